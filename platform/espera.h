@@ -1,0 +1,17 @@
+#pragma once
+// The three ways the program waits. Nothing else in the program waits or spins.
+//  - esperar_despatxant: a wait that keeps windows, timers and devices alive (a nested event loop woken by a
+//    short timer), optionally ending early when a condition holds;
+//  - esperar_sense_despatxar: a wait that handles nothing meanwhile (the thread sleeps);
+//  - despatxar: one round of pending events.
+#include <functional>
+
+namespace espera {
+
+void esperar_despatxant(int ms);
+// Returns true when the condition held before the time ran out (ms < 0: no limit).
+bool esperar_despatxant_fins(const std::function<bool()>& condicio, int ms);
+void esperar_sense_despatxar(int ms);
+void despatxar();
+
+} // namespace espera

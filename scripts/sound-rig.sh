@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# A private PulseAudio server with a null loudspeaker ("Altaveu") and a microphone that hears it ("Micro").
+# Source this file: it exports XDG_RUNTIME_DIR and PULSE_SERVER for the tests.
+export XDG_RUNTIME_DIR=${QUIBOLET_XDG:-/tmp/quibolet-xdg-$(id -u)}
+mkdir -p "$XDG_RUNTIME_DIR"; chmod 700 "$XDG_RUNTIME_DIR"
+if ! pactl info >/dev/null 2>&1; then
+  pulseaudio --daemonize=yes --exit-idle-time=-1 -n --load=module-native-protocol-unix \
+    --load="module-null-sink sink_name=altaveu sink_properties=device.description=Altaveu" \
+    --load="module-remap-source master=altaveu.monitor source_name=micro source_properties=device.description=Micro" \
+    >/dev/null 2>&1 || true
+  for _ in $(seq 1 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+  pactl set-default-sink altaveu >/dev/null 2>&1 || true
+  pactl set-default-source micro >/dev/null 2>&1 || true
+fi
+pactl info >/dev/null 2>&1 && echo "sound rig: PulseAudio ready" || echo "sound rig: no PulseAudio (sound tests will report no device)"
