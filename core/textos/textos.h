@@ -1,0 +1,24 @@
+#pragma once
+// The program's fixed texts in Catalan, Spanish and Galician: numbered messages and keyed texts, and the
+// swap of order keywords inside list texts. Every text is Windows-1252 bytes.
+#include <string>
+#include <string_view>
+
+// The user's language: "catala", "español" (with ñ, as one Windows-1252 byte) or "galego".
+std::string& idioma();
+inline const std::string idioma_catala = "catala";
+extern const std::string idioma_espanyol; // "español" in Windows-1252
+inline const std::string idioma_galego = "galego";
+
+// Numbered messages 0..94 in the current language; "" for an absent number or an unknown language.
+std::string missatge(int n);
+std::string missatges_catala(int n);
+std::string missatges_espanyol(int n);
+std::string missatges_galego(int n);
+
+// A keyed text in the current language; "" for a missing key; the key itself for an unknown language.
+std::string traduir(std::string_view clau);
+
+// Order keywords at entry starts: mode 0 from the user's language to Catalan (for files), mode 1 from Catalan
+// to the user's language (for memory).
+std::string traduir_ordres(std::string_view text, int mode);
