@@ -135,7 +135,8 @@ TEST(RessaltarControl, GraellaAmbForats)
     ressaltar_control(cel_les, 3, [&] { ++cancel_lats; });
     EXPECT_EQ(cancel_lats, 1);
     for (int i = 1; i <= 37; ++i)
-        if (cel_les[static_cast<size_t>(i)])
+        if (cel_les[static_cast<size_t>(i)]) {
             EXPECT_EQ(cel_les[static_cast<size_t>(i)]->frameShadow(), i == 3 ? QFrame::Raised : QFrame::Plain) << i;
+        }
     EXPECT_EQ(cel_les[0]->frameShadow(), QFrame::Raised); // cell 0 untouched
 }

@@ -29,7 +29,7 @@ QStringList llistats(QFileDialog* d, int esperats)
 {
     auto* vista = d->findChild<QListView*>(QStringLiteral("listView"));
     QStringList noms;
-    QTest::qWaitFor([&] { return vista && vista->model()->rowCount(vista->rootIndex()) >= esperats; }, 5000);
+    (void)QTest::qWaitFor([&] { return vista && vista->model()->rowCount(vista->rootIndex()) >= esperats; }, 5000);
     if (!vista)
         return noms;
     for (int i = 0; i < vista->model()->rowCount(vista->rootIndex()); ++i)
