@@ -464,13 +464,14 @@ TEST(FitxerQbl, FailedSaveLeavesTheOldFileWhole)
     ASSERT_TRUE(desar_qbl(*e.m, cami));
     const std::string abans = llegir_fitxer(cami);
     e.m->fitxer_actual = "anterior.qbl";
-    prova::omplir_ric(*e.m, e.exercicis, 40, 10);
-    // The file-size limit makes the write fail half-way, as a full disk would.
+    prova::omplir_ric(*e.m, e.exercicis);
+    // The file-size limit makes the write fail half-way, as a full disk would. The exercise is smaller than
+    // Qt's write buffer, where a short write would only show at the final flush.
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit antic{};
     getrlimit(RLIMIT_FSIZE, &antic);
     rlimit petit = antic;
-    petit.rlim_cur = 4096;
+    petit.rlim_cur = 1024;
     setrlimit(RLIMIT_FSIZE, &petit);
     const bool ok = desar_qbl(*e.m, cami);
     setrlimit(RLIMIT_FSIZE, &antic);
