@@ -14,6 +14,8 @@
 
 #include <QDate>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLocale>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -194,6 +196,15 @@ void ControlExecucio::engegar_exercici()
     if (c_.finestra && !(c_.finestra->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))) {
         c_.finestra->setWindowTitle(QString());
         c_.finestra->showMaximized();
+        // The layout below needs the maximised size, which the window system reports asynchronously; only
+        // window-system events are taken here, no input.
+        QGuiApplication::sync();
+        // Without a window manager nobody maximises the window: give it the screen's area ourselves.
+        const QScreen* pantalla = c_.finestra->screen();
+        if (pantalla && c_.finestra->geometry() != pantalla->availableGeometry()) {
+            c_.finestra->setGeometry(pantalla->availableGeometry());
+            QGuiApplication::sync();
+        }
     }
     e_.us_moure_ratoli = algun_item_moure_ratoli(m_);
 
