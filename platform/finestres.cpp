@@ -17,7 +17,8 @@ void RegistreFinestres::registrar(QWidget* finestra)
         return;
     finestres_.emplace_back(finestra);
     finestra->installEventFilter(this);
-    QObject::connect(finestra, &QObject::destroyed, this, [this](QObject* o) { treure(o, true); });
+    // A window that goes away hides first (its Hide event activates the main window).
+    QObject::connect(finestra, &QObject::destroyed, this, [this](QObject* o) { treure(o, false); });
 }
 
 void RegistreFinestres::descarregar(QWidget* finestra)
@@ -25,7 +26,8 @@ void RegistreFinestres::descarregar(QWidget* finestra)
     if (!finestra || !esta_carregada(finestra))
         return;
     finestra->removeEventFilter(this);
-    treure(finestra, true);
+    // A hidden window gave the activation back when it hid.
+    treure(finestra, finestra->isVisible());
 }
 
 void RegistreFinestres::treure(const QObject* finestra, bool activar)

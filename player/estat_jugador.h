@@ -32,8 +32,6 @@ struct EstatJugador {
     int16_t mode_inici = 0;
     int16_t informe_flag = 0;
     std::array<int16_t, 2> posicio_punter{};
-    // The one medium last opened through the multimedia commands that may still be open ("" = none).
-    std::string media_obert;
     // Counts the run stops, so that a start whose wait saw a stop does not go on.
     uint32_t aturades = 0;
 };

@@ -3,6 +3,7 @@
 #include "core/cp1252.h"
 #include "core/llistes.h"
 #include "core/model.h"
+#include "core/reproduir.h"
 #include "core/rellotge.h"
 #include "core/textos/textos.h"
 #include "core/vbtext.h"
@@ -259,7 +260,7 @@ void ControlExecucio::engegar_exercici()
         if (p_.reproduir_fitxer)
             p_.reproduir_fitxer(m_.so_fons);
         // The next medium played must not close the background sound.
-        e_.media_obert.clear();
+        media_obert().clear();
         if (e_.aturades != aturades)
             return;
     }
@@ -335,15 +336,15 @@ void ControlExecucio::exercici_atura()
     if (c_.Image1)
         c_.Image1->hide();
 
-    if (!e_.media_obert.empty()) {
+    if (!media_obert().empty()) {
         if (p_.reproduir_fitxer)
             p_.reproduir_fitxer(std::string());
     } else if (!m_.so_fons.empty()) {
-        e_.media_obert = cami_curt(m_.so_fons);
+        media_obert() = cami_curt(m_.so_fons);
         if (p_.reproduir_fitxer)
             p_.reproduir_fitxer(std::string());
     }
-    e_.media_obert.clear();
+    media_obert().clear();
 
     if (con.estat_reconeixement == -2) {
         d_.motor().PararReconeixement();

@@ -1,7 +1,9 @@
 #include "player/form1.h"
 
 #include "core/cp1252.h"
+#include "core/ajustos.h"
 #include "core/fitxer_qbl.h"
+#include "core/reproduir.h"
 #include "core/model.h"
 #include "devices/serveis_dispositius.h"
 #include "platform/caixes.h"
@@ -25,6 +27,21 @@ public:
 
 private:
     Caixes& c_;
+};
+
+// Playback pauses the sound engine while a file opens, through this window's devices.
+class EntornForm1 : public EntornReproduccio {
+public:
+    explicit EntornForm1(Form1& f) : f_(f) {}
+    int16_t estat_reconeixement() const override { return f_.dispositius().estat().estat_reconeixement; }
+    void PararReconeixement() override { f_.dispositius().motor().PararReconeixement(); }
+    void IniciarReconeixement() override { f_.dispositius().motor().IniciarReconeixement(); }
+    void FinalitzarCapturaNivellDeSo() override { f_.dispositius().motor().FinalitzarCapturaNivellDeSo(); }
+    void IniciarCapturaNivellDeSo() override { f_.dispositius().motor().IniciarCapturaNivellDeSo(&f_); }
+    void avancar_temps_estimul(float segons) override { f_.estat().temps_estimul[2] += segons; }
+
+private:
+    Form1& f_;
 };
 
 QTimer* temporitzador(QObject* pare, const char* nom, int interval_ms)
@@ -60,6 +77,12 @@ Form1::Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes)
         }
     };
     passos_cicle_.llegir_qbl = [this](const std::string& cami) { llegir_qbl(m_, cami); };
+    passos_cicle_.llegir_ini_rfid = [] { llegir_ini_rfid(); };
+    passos_.reproduir_fitxer = [](const std::string& entrada) { reproduir_fitxer(entrada); };
+    passos_.llegir_ini_scan = [this] { llegir_ini_scan(m_); };
+    passos_.rfid_port = [] { return std::to_string(ajustos_rfid().rfid_port); };
+    entorn_ = std::make_unique<EntornForm1>(*this);
+    instal_lar_entorn_reproduccio(entorn_.get());
     QObject::connect(menus_.accio("mn_FI"), &QAction::triggered, this, [this] {
         sortint_ = true;
         cicle_.pas_descarrega();
@@ -70,6 +93,7 @@ Form1::Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes)
 
 Form1::~Form1()
 {
+    instal_lar_entorn_reproduccio(nullptr);
     m_.serveis.posar_titol = nullptr;
     m_.serveis.finestra_maximitzada = nullptr;
     m_.serveis.rectangle_escriptori = nullptr;

@@ -11,7 +11,10 @@
 
 #include <QMainWindow>
 
+#include <memory>
+
 struct Model;
+class EntornReproduccio;
 class ServeisDispositius;
 class Caixes;
 
@@ -32,6 +35,7 @@ public:
     CicleForm1& cicle() { return cicle_; }
     PassosExecucio& passos() { return passos_; }
     PassosCicle& passos_cicle() { return passos_cicle_; }
+    ServeisDispositius& dispositius() { return d_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -54,4 +58,5 @@ private:
     ControlExecucio execucio_;
     CicleForm1 cicle_;
     bool sortint_ = false;
+    std::unique_ptr<EntornReproduccio> entorn_;
 };

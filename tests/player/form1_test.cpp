@@ -1,3 +1,5 @@
+#include "player/form1_prova.h"
+
 #include "core/fitxer_qbl.h"
 #include "core/model.h"
 #include "core/rellotge.h"
@@ -18,44 +20,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void escriure(const QString& fitxer, const QByteArray& contingut)
-{
-    QFile f(fitxer);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(contingut);
-}
-
-// A program folder of its own, the window with fake devices, scripted boxes and a recorded program end.
-class Form1Prova : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(carpeta.isValid());
-        qputenv("QUIBOLET_CARPETA", carpeta.path().toUtf8());
-        qputenv("XDG_RUNTIME_DIR", carpeta.path().toUtf8());
-        instal_lar_final([this](int codi) { finals.push_back(codi); });
-    }
-    void TearDown() override { instal_lar_final(nullptr); }
-
-    Form1& finestra()
-    {
-        if (!f) {
-            f = std::make_unique<Form1>(m, dispositius, caixes);
-            f->passos().buscar_estimul = [this] { ++estimuls; };
-        }
-        return *f;
-    }
-    QString cami(const char* nom) const { return carpeta.filePath(QString::fromLatin1(nom)); }
-
-    QTemporaryDir carpeta;
-    Model m;
-    ServeisDispositiusFals dispositius;
-    CaixesEnregistrades caixes;
-    std::vector<int> finals;
-    int estimuls = 0;
-    std::unique_ptr<Form1> f;
-};
 
 TEST_F(Form1Prova, EstatInicialSenseAjustos)
 {
