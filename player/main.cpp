@@ -8,10 +8,28 @@
 #include "player/form1.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QTimer>
+#include "platform/final.h"
 #include <QStringList>
 
 #include <cstdio>
 #include <string_view>
+
+namespace {
+
+std::string memoria_maxima_kb()
+{
+    QFile estat(QStringLiteral("/proc/self/status"));
+    if (!estat.open(QIODevice::ReadOnly))
+        return "0";
+    for (const QByteArray& linia : estat.readAll().split('\n'))
+        if (linia.startsWith("VmHWM:"))
+            return linia.mid(6).trimmed().split(' ').value(0).toStdString();
+    return "0";
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -39,6 +57,19 @@ int main(int argc, char** argv)
     // The whole command line is one exercise path.
     if (!finestra.carregar(cp1252::de_qstring(args.join(QLatin1Char(' ')))))
         return 0;
+    if (qEnvironmentVariableIsSet("QUIBOLET_MESURA")) {
+        // For the benchmarks: say when the window is up and when the first stimulus is asked for (with the
+        // peak memory so far), then end.
+        finestra.passos().buscar_estimul = [] {
+            std::printf("estimul %s\n", memoria_maxima_kb().c_str());
+            std::fflush(stdout);
+            acabar_programa(0);
+        };
+        QTimer::singleShot(0, &finestra, [] {
+            std::printf("finestra\n");
+            std::fflush(stdout);
+        });
+    }
     finestra.mostrar_i_activar();
     return app.exec();
 }
