@@ -82,7 +82,7 @@ int WebcamTracker::SaveParameters(const char* path, int slot, const std::array<i
     // The whole file is rewritten, so a text of another length cannot spill into the next line.
     const auto index = static_cast<std::size_t>(slot);
     while (lines.size() <= index) {
-        if (!lines.empty() && lines.back().back() != '\n')
+        if (!lines.empty() && (lines.back().empty() || lines.back().back() != '\n'))
             lines.back() += '\n';
         lines.emplace_back();
     }
