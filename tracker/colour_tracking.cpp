@@ -199,8 +199,12 @@ int WebcamTracker::CreateHistogram(int x, int y, int slot)
 
     // The patch is placed by the working image's height (rows in memory order), on the camera frame.
     const int pictureHeight = workingImage.empty() ? frame.rows : workingImage.rows;
-    const cv::Rect patch =
-        cv::Rect(x - 10, pictureHeight - y - 10, 20, 20) & cv::Rect(0, 0, frame.cols, frame.rows);
+    // Any int may arrive here: clip in 64 bits before making the rectangle.
+    const long long left = std::clamp(static_cast<long long>(x) - 10, -100LL, static_cast<long long>(frame.cols));
+    const long long top = std::clamp(static_cast<long long>(pictureHeight) - y - 10, -100LL,
+                                     static_cast<long long>(frame.rows));
+    const cv::Rect patch = cv::Rect(static_cast<int>(left), static_cast<int>(top), 20, 20)
+                           & cv::Rect(0, 0, frame.cols, frame.rows);
     if (patch.empty()) {
         hist[slot] = cv::Mat::zeros(kHistBins, 1, CV_32F);
         return 0;

@@ -61,6 +61,13 @@ TEST_F(OverlayTest, MarksAreDrawnWhereAndInTheColourAsked)
     EXPECT_EQ(image.at<cv::Vec3b>(240, 325), kRed);
     EXPECT_EQ(image.at<cv::Vec3b>(240, 327), kBlack);
     EXPECT_EQ(countColour(image, {0, 0, 640, 480}, kRed), countColour(image, {314, 234, 13, 13}, kRed));
+
+    // Coordinates far outside the picture draw nothing there and do no harm.
+    ASSERT_EQ(ZEBCaptureFrame(h, 0, 0), 0);
+    ZEBWritePoints(h, INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN, INT32_MAX, INT32_MIN, INT32_MIN, INT32_MAX);
+    ZEBDrawCircle(h, INT32_MIN, INT32_MAX);
+    ZEBPaintLines(h, 2, 2, INT32_MIN, INT32_MAX, INT32_MIN, INT32_MAX);
+    EXPECT_TRUE(sameImage(picture(h, 0), image));
 }
 
 // A four-line parameter file with lines of different lengths and a Windows line end.
