@@ -19,6 +19,19 @@ std::string missatges_galego(int n);
 // A keyed text in the current language; "" for a missing key; the key itself for an unknown language.
 std::string traduir(std::string_view clau);
 
+// One table's keyed text whatever the current language; "" for a missing key.
+std::string textos_catala(std::string_view clau);
+std::string textos_espanyol(std::string_view clau);
+std::string textos_galego(std::string_view clau);
+
+// The key of a control's caption: "Form1|mn_disc | 4|c|" for element 4 of an array, "Form1|mn_inici ||c|" for a
+// single control (index < 0).
+std::string clau_control(std::string_view finestra, std::string_view control, int index);
+
 // Order keywords at entry starts: mode 0 from the user's language to Catalan (for files), mode 1 from Catalan
 // to the user's language (for memory).
+// A language outside the three leaves the text unchanged.
 std::string traduir_ordres(std::string_view text, int mode);
+
+// Re-keys one list text after a change of language: to Catalan under the old language, then to the new one.
+std::string canviar_idioma_text(std::string_view text, const std::string& antic, const std::string& nou);

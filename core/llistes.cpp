@@ -1,0 +1,287 @@
+#include "core/llistes.h"
+
+#include "core/cp1252.h"
+#include "core/textos/textos.h"
+#include "core/vbtext.h"
+
+#include <QDir>
+#include <array>
+
+namespace {
+
+char primer_caracter(std::string_view separador) { return separador.empty() ? ' ' : separador.front(); }
+
+// Entries split as the counting rule reads them: each ends at the separator, a separator at the very end opens
+// no further entry.
+std::vector<std::string_view> trossejar(std::string_view t, char s)
+{
+    std::vector<std::string_view> trossos;
+    while (!t.empty()) {
+        auto p = t.find(s);
+        if (p == std::string_view::npos) {
+            trossos.push_back(t);
+            break;
+        }
+        trossos.push_back(t.substr(0, p));
+        t.remove_prefix(p + 1);
+    }
+    return trossos;
+}
+
+std::string carpeta_amb_barra(const std::string& carpeta)
+{
+    if (!carpeta.empty() && carpeta.back() == '/')
+        return carpeta;
+    return carpeta + '/';
+}
+
+bool comenca_per(std::string_view t, std::string_view prefix)
+{
+    return t.size() >= prefix.size() && t.substr(0, prefix.size()) == prefix;
+}
+
+bool absolut(std::string_view nom)
+{
+    auto p = nom.find_first_not_of(' ');
+    return p != std::string_view::npos && nom[p] == '/';
+}
+
+// The order keywords that mark a segment as something other than a file name. Lists in memory carry the user's
+// language; for a language that is none of the three they keep the Catalan keywords.
+std::string paraula_ordre(int n)
+{
+    std::string text = missatge(n);
+    if (text.empty())
+        text = missatges_catala(n);
+    return vb::ucase(text);
+}
+
+constexpr std::array<int, 13> ordres_sense_cami = {5, 6, 7, 8, 10, 62, 63, 64, 65, 66, 69, 76, 79};
+
+// A picture order (GFONS_name, ZFONS_name) gets the folder in front of its file name.
+std::string completar_ordre_imatge(const std::string& segment, const std::string& paraula, const std::string& carpeta)
+{
+    if (paraula.empty() || segment.find(':') != std::string::npos || segment.find(paraula) == std::string::npos)
+        return segment;
+    auto ratlla = segment.find('_');
+    if (ratlla == std::string::npos)
+        return segment;
+    std::string_view nom = std::string_view(segment).substr(ratlla + 1);
+    // A name without an extension has no end to find, and an absolute one needs nothing.
+    if (nom.find('.') == std::string_view::npos || absolut(nom))
+        return segment;
+    return paraula + '_' + carpeta + std::string(nom);
+}
+
+} // namespace
+
+int16_t separar_llista(std::string_view llista, std::vector<std::string>& linies)
+{
+    auto p = llista.find(separador_element);
+    if (p == std::string_view::npos)
+        return 0;
+    auto n = vb::cint(vb::val(llista.substr(0, p + 1)));
+    if (!n || *n <= 0)
+        return 0;
+
+    linies.assign(static_cast<size_t>(*n) + 1, std::string());
+    std::string_view resta = llista.substr(p + 1);
+    for (size_t j = 1; j <= static_cast<size_t>(*n); ++j) {
+        auto barra = resta.find(separador_linia);
+        if (barra == std::string_view::npos) {
+            linies[j] = std::string(resta);
+            break;
+        }
+        linies[j] = vb::trim(resta.substr(0, barra));
+        resta.remove_prefix(barra + 1);
+    }
+    return *n;
+}
+
+int comptar_elements(std::string_view text, std::string_view separador)
+{
+    std::string t = vb::trim(text);
+    return static_cast<int>(trossejar(t, primer_caracter(separador)).size());
+}
+
+std::string element_llista(std::string_view text, int n, std::string_view separador)
+{
+    std::string t = camins_relatius(vb::trim(text));
+    if (t.empty() || n < 1)
+        return {};
+    std::string serie = traduir("Sèrie"_cp);
+    if (!serie.empty() && comenca_per(t, serie)) {
+        auto blanc = t.find(' ');
+        if (blanc != std::string::npos)
+            t.erase(0, blanc + 1);
+    }
+    auto trossos = trossejar(t, primer_caracter(separador));
+    if (static_cast<size_t>(n) > trossos.size())
+        return {};
+    return std::string(trossos[static_cast<size_t>(n) - 1]);
+}
+
+std::string part_fitxer(std::string_view entrada, int mode)
+{
+    if (mode != 0 && mode != 1)
+        return {};
+    // From the third character: "C:" is a drive, not the option colon.
+    auto dos_punts = vb::instr(3, entrada, ":");
+    if (mode == 0)
+        return dos_punts > 0 ? vb::trim(entrada.substr(0, static_cast<size_t>(dos_punts) - 1)) : vb::trim(entrada);
+    if (dos_punts == 0)
+        return {};
+    // The options follow the first colon after the extension's dot; a name without a dot falls back to the
+    // colon found from the third character.
+    auto punt = vb::instr(entrada, ".");
+    auto opcions = vb::instr(punt > 0 ? punt : 3, entrada, ":");
+    if (opcions == 0)
+        return {};
+    return vb::trim(entrada.substr(static_cast<size_t>(opcions)));
+}
+
+bool claus_equilibrades(std::string_view text)
+{
+    int obertes = 0;
+    for (char c : text) {
+        if (c == '{')
+            ++obertes;
+        else if (c == '}' && --obertes < 0)
+            return false;
+    }
+    return obertes == 0;
+}
+
+std::string convertir_claus(std::string_view text, int mode)
+{
+    if (text.empty() || (mode != 0 && mode != 1))
+        return std::string(text);
+    const std::string element(1, separador_element);
+    const std::string marca(1, separador_text);
+    std::string t(text);
+    if (mode == 0) {
+        if (t.front() == '{')
+            t.erase(0, 1);
+        else
+            t.insert(0, marca);
+        if (!t.empty() && t.back() == '}')
+            t.pop_back();
+        else
+            t += marca;
+        t = vb::replace(t, "}{", element);
+        t = vb::replace(t, "}", element + marca);
+        t = vb::replace(t, "{", marca + element);
+    } else {
+        t = vb::replace(t, marca + element, "{");
+        t = vb::replace(t, element + marca, "}");
+        t = vb::replace(t, element, "}{");
+        if (t.front() == separador_text)
+            t.erase(0, 1);
+        else
+            t.insert(0, "{");
+        if (!t.empty() && t.back() == separador_text)
+            t.pop_back();
+        else
+            t += '}';
+    }
+    return t;
+}
+
+std::string moure_element_llista(int desti, int index, int desplacament, int nombre, std::string_view llista)
+{
+    const std::string_view separador(&separador_element, 1);
+    const int s = index + desplacament;
+    const int t = desti + desplacament;
+    const std::string mogut = element_llista(llista, s, separador);
+    std::string resultat;
+    bool posat = false;
+    for (int k = 1; k <= nombre; ++k) {
+        if (k == s)
+            continue;
+        if (k == t && !posat) {
+            resultat += '{' + mogut + '}';
+            posat = true;
+        }
+        resultat += '{' + element_llista(llista, k, separador) + '}';
+    }
+    if (!posat)
+        resultat += '{' + mogut + '}';
+    return resultat;
+}
+
+std::string substituir_separadors(std::string_view text, int mode)
+{
+    static constexpr std::array<std::pair<char, char>, 4> canvis = {
+        {{' ', separador_element}, {separador_element, ' '}, {',', '^'}, {'^', ','}}};
+    std::string t(text);
+    if (mode < 0 || mode >= static_cast<int>(canvis.size()))
+        return t;
+    auto [de, a] = canvis[static_cast<size_t>(mode)];
+    for (char& c : t)
+        if (c == de)
+            c = a;
+    return t;
+}
+
+std::string carpeta_treball() { return cp1252::de_qstring(QDir::currentPath()); }
+
+std::string camins_relatius(std::string_view text)
+{
+    std::string t(text);
+    const std::string cami = carpeta_amb_barra(carpeta_treball());
+    // Only a reference that starts a name is the folder's: at the text's start, or with no "/" between it and
+    // the start of its entry. "/home/u/ex/a.bmp" must survive a current folder "/ex".
+    auto inici_de_nom = [&](size_t pos) {
+        auto limit = t.find_last_of(std::string{separador_element, separador_linia}, pos == 0 ? 0 : pos - 1);
+        size_t des_de = (limit == std::string::npos || pos == 0) ? 0 : limit + 1;
+        return pos == 0 || t.find('/', des_de) >= pos;
+    };
+    size_t pos = 0;
+    while ((pos = t.find(cami, pos)) != std::string::npos) {
+        if (inici_de_nom(pos)) {
+            t.erase(pos, cami.size());
+            // Taking it off may join a new occurrence across the cut.
+            pos = pos >= cami.size() ? pos - cami.size() + 1 : 0;
+        } else {
+            ++pos;
+        }
+    }
+    return t;
+}
+
+std::string completar_camins(std::string_view text)
+{
+    if (vb::trim(text).empty())
+        return {};
+    const std::string carpeta = carpeta_amb_barra(carpeta_treball());
+    std::vector<std::string> paraules;
+    for (int n : ordres_sense_cami)
+        paraules.push_back(paraula_ordre(n));
+    const std::string gfons = paraula_ordre(64);
+    const std::string zfons = paraula_ordre(76);
+
+    std::string resultat;
+    std::string_view resta = text;
+    auto recompte = text.find(separador_element);
+    if (recompte != std::string_view::npos) {
+        resultat = std::string(text.substr(0, recompte + 1));
+        resta.remove_prefix(recompte + 1);
+    }
+    while (!resta.empty()) {
+        auto fi = resta.find_first_of(std::string_view("\xBB|"));
+        size_t mida = fi == std::string_view::npos ? resta.size() : fi + 1;
+        std::string segment(resta.substr(0, mida));
+        std::string_view entrada(resta.substr(0, fi == std::string_view::npos ? resta.size() : fi));
+        resta.remove_prefix(mida);
+
+        bool igual = segment.find(':') != std::string::npos || segment.find(separador_serie) != std::string::npos;
+        for (const auto& paraula : paraules)
+            igual = igual || (!paraula.empty() && segment.find(paraula) != std::string::npos);
+        if (!igual && !entrada.empty() && !absolut(entrada))
+            segment.insert(0, carpeta);
+        segment = completar_ordre_imatge(segment, gfons, carpeta);
+        segment = completar_ordre_imatge(segment, zfons, carpeta);
+        resultat += segment;
+    }
+    return resultat;
+}
