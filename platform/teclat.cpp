@@ -222,7 +222,7 @@ std::string char_to_oem(std::string_view text)
     return out;
 }
 
-TeclaWindows de_qt(int key, unsigned modificadors, const std::u16string& text)
+TeclaWindows de_qt(int key, unsigned modificadors, const std::u16string& text, uint32_t codi_x11)
 {
     const bool teclat_numeric = (modificadors & Qt::KeypadModifier) != 0;
     uint16_t vk = 0;
@@ -313,26 +313,28 @@ TeclaWindows de_qt(int key, unsigned modificadors, const std::u16string& text)
         }
         vk = vk_de_scan(s);
     }
-    return {vk, static_cast<uint8_t>(map_virtual_key(vk, 0))};
-}
-
-TeclaWindows de_qt(const QKeyEvent& event)
-{
-    const QString t = event.text();
-    TeclaWindows r = de_qt(event.key(), static_cast<unsigned>(event.modifiers().toInt()),
-                           std::u16string(reinterpret_cast<const char16_t*>(t.utf16()), size_t(t.size())));
-    const quint32 natiu = event.nativeScanCode();
-    const QString plataforma = QGuiApplication::platformName();
-    if (natiu > 8 && (plataforma == QStringLiteral("xcb") || plataforma.startsWith(QStringLiteral("wayland")))) {
-        const uint32_t scan = natiu - 8;
+    TeclaWindows r{vk, static_cast<uint8_t>(map_virtual_key(vk, 0))};
+    if (codi_x11 > 8) {
+        const uint32_t scan = codi_x11 - 8;
         // Only the main block: its key codes are the set-1 codes; the extended keys follow the table path.
         if (scan <= 0x58 && vk_de_scan(int(scan)) != 0) {
             r.scan = static_cast<uint8_t>(scan);
+            // The key's own virtual key when it maps to this key (the keypad's digits), else the key's by position.
             if (r.vk == 0 || map_virtual_key(r.vk, 0) != scan)
                 r.vk = vk_de_scan(int(scan));
         }
     }
     return r;
+}
+
+TeclaWindows de_qt(const QKeyEvent& event)
+{
+    const QString t = event.text();
+    const QString plataforma = QGuiApplication::platformName();
+    const bool codis_x11 = plataforma == QStringLiteral("xcb") || plataforma.startsWith(QStringLiteral("wayland"));
+    return de_qt(event.key(), static_cast<unsigned>(event.modifiers().toInt()),
+                 std::u16string(reinterpret_cast<const char16_t*>(t.utf16()), size_t(t.size())),
+                 codis_x11 ? event.nativeScanCode() : 0);
 }
 
 } // namespace teclat

@@ -46,7 +46,8 @@ struct TeclaWindows {
 // (X11 and Wayland key codes are the set-1 codes plus 8 there); otherwise the key, its modifiers and its text
 // are read through the layout tables. A key the tables do not know gives vk 0.
 TeclaWindows de_qt(const QKeyEvent& event);
-// The table path alone: a Qt::Key, Qt keyboard modifiers and the event's text (UTF-16).
-TeclaWindows de_qt(int key, unsigned modificadors, const std::u16string& text);
+// The same from a Qt::Key, Qt keyboard modifiers, the event's text (UTF-16) and an X11/evdev key code
+// (0 when the platform gives none).
+TeclaWindows de_qt(int key, unsigned modificadors, const std::u16string& text, uint32_t codi_x11 = 0);
 
 } // namespace teclat
