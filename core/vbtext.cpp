@@ -122,8 +122,17 @@ int32_t clng_sat(double v) { return saturate<int32_t>(v); }
 
 std::string num(double v) { return format(v, 15); }
 std::string num_single(float v) { return format(static_cast<double>(v), 7); }
-std::string str(double v) { return (v >= 0 ? " " : "") + num(v); }
-std::string str_single(float v) { return (v >= 0 ? " " : "") + num_single(v); }
+namespace {
+std::string amb_signe(bool no_negatiu, std::string digits)
+{
+    if (no_negatiu)
+        digits.insert(digits.begin(), ' ');
+    return digits;
+}
+} // namespace
+
+std::string str(double v) { return amb_signe(v >= 0, num(v)); }
+std::string str_single(float v) { return amb_signe(v >= 0, num_single(v)); }
 
 std::string hex2(int64_t n)
 {
