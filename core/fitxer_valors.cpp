@@ -191,7 +191,9 @@ bool desar_bytes(const std::string& cami, const std::string& dades)
     if (cami.empty())
         return false;
     QSaveFile f(camins::resoldre(cami));
-    if (!f.open(QIODevice::WriteOnly))
+    // Unbuffered: a short write (full disk, size limit) shows in write()'s count. Through the buffer it
+    // would only fail the final flush, and QSaveFile::commit() ignores that and renames a truncated file.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     if (f.write(dades.data(), static_cast<qint64>(dades.size())) != static_cast<qint64>(dades.size())) {
         f.cancelWriting();
