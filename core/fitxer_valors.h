@@ -1,0 +1,53 @@
+#pragma once
+// The value layout of the exercise and card files: one value a line, CR LF, texts between double quotes with
+// no escaping, numbers bare with "." whatever the locale and no 0 before the point of a fraction (".5").
+// Reading splits on line ends and on commas outside quotes, skips leading blanks, and ends a quoted value at
+// the next double quote. Bytes are Windows-1252 throughout.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class EscriptorValors {
+public:
+    void text(std::string_view t);
+    void enter(int64_t v);
+    void senzill(float v); // a Single
+    const std::string& dades() const { return dades_; }
+
+private:
+    std::string dades_;
+};
+
+// Numbers as the file writer prints them: "0", "5", "-3", ".5", "-.25", "1.5E+20"; the shortest text that
+// reads back as the same Single.
+std::string format_senzill(float v);
+
+class LectorValors {
+public:
+    explicit LectorValors(std::string dades) : dades_(std::move(dades)) {}
+
+    struct Valor {
+        std::string text;
+        bool entre_cometes = false;
+    };
+    // The next value; nullopt past the end.
+    std::optional<Valor> seguent();
+    bool al_final() const { return pos_ >= dades_.size(); }
+
+private:
+    std::string dades_;
+    std::size_t pos_ = 0;
+};
+
+// Number parsing by the file's own rules (sign, digits, one ".", exponent); nullopt when the text is no number.
+// An empty text is 0.
+std::optional<double> valor_numeric(std::string_view t);
+
+// The exercise file's value reader: the next value that is not a comment (a quoted text beginning with "#"),
+// converted to the target's type. Past the end the target becomes 0 or empty; a value that does not convert
+// leaves it as it was. Without comments: the card file's reader.
+void llegir_valor(LectorValors& f, std::string& desti, bool comentaris = true);
+void llegir_valor(LectorValors& f, int16_t& desti, bool comentaris = true);
+void llegir_valor(LectorValors& f, int32_t& desti, bool comentaris = true);
+void llegir_valor(LectorValors& f, float& desti, bool comentaris = true);

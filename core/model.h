@@ -1,0 +1,200 @@
+#pragma once
+// The exercise model: the one in-memory picture of the exercise (items, zones, general data, card table,
+// current file, usage flags) with the state of its neighbours that a new exercise resets. The program holds
+// one Model (model()); tests make their own. Texts are Windows-1252 bytes; "Integer" values are int16_t,
+// "Long" int32_t, "Single" float, as the exercise file keeps them. Flags are -1/0; item options are 1/0.
+#include "core/serveis.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct ItemExercici {
+    std::array<int16_t, 11> opcions_teclat{};
+    std::array<int16_t, 4> opcions_ratoli{};
+    std::string zones_ratoli;  // "H" + 2 hex digits per zone
+    std::string no_usat;       // copied with the item, never stored
+    std::string llista_codis;  // a run of 3-character action codes
+    std::string serie;         // one action code per step, "HFF" = any action
+    std::array<int16_t, 9> opcions_joystick{};  // element 8 never stored
+    std::array<int16_t, 13> opcions_webcam{};   // element 12 never stored
+    std::string zones_webcam;  // "W" + 2 hex digits per zone
+    std::array<int16_t, 3> nivell_so{};
+    std::array<int16_t, 16> veus{};  // slot k = the trained sound named by the hex digit of k (1..15)
+    std::string targetes;       // "I" + 2 hex digits per card
+    std::string zones_escaneig; // "N" + 2 hex digits per zone
+    std::string reservat;
+    std::string estimuls;       // list texts (count, 187, lines separated by "|")
+    std::string reaccions_be;
+    std::string reaccions_mal;
+    float temps_be = 0;
+    float temps_mal = 0;
+    float temps_accio = 0;
+    float durada_estimul = 0;
+
+    bool operator==(const ItemExercici&) const = default;
+};
+
+struct Zona {
+    int32_t esquerra = 0;
+    int32_t dalt = 0;
+    int32_t dreta = 0;
+    int32_t baix = 0;
+    std::string imatge;
+    int16_t moviment = 0; // measured during a run, never stored
+    std::string text;     // position word, "_" and the text
+    std::string so;
+
+    bool operator==(const Zona&) const = default;
+};
+
+struct TipusLletra {
+    std::string nom;
+    int16_t mida = 0;
+    int32_t color = 0;
+    int16_t negreta = 0;
+    int16_t cursiva = 0;
+
+    bool operator==(const TipusLletra&) const = default;
+};
+
+// The player's run state that a new exercise resets.
+struct EstatExecucio {
+    float velocitat = 1;
+    int16_t item_actual = 0;
+    int16_t darrer_item = 0;
+    int16_t darrera_reaccio_be = 0;
+    int16_t darrera_reaccio_mal = 0;
+    int16_t escaneig_interval = 0;
+    int16_t escaneig_gruix = 0;
+    int32_t escaneig_color = 0;
+    int16_t escaneig_tipus = 0;
+    float temps_pas_escaneig = 0;
+    // The zones scaled to the player window (element 0: the background picture's area); rebuilt at run start.
+    std::vector<Rectangle> zones_pantalla;
+};
+
+struct AjustosWebcam {
+    std::string motor_webcam; // "mrx" or "zeb"
+    int16_t wc_retard = 0;
+    int16_t wc_modus = 0;
+    int16_t zeb_retard = 0;
+    int16_t zeb_sensi = 0;
+    int16_t zeb_precis = 0;
+    TrackerHandle handle_zeb = 0;
+    int16_t zona_mes_moviment = 0;
+};
+
+struct EstatDispositius {
+    int16_t n_joysticks = 0;
+    std::array<int16_t, 5> sensibilitat_joystick{};
+    int16_t patrons_preparats = 0;
+    float versio_motor_sons = 0;
+    int16_t servidor_xarxa = 0;          // -1 on the network server
+    std::string codi_targeta;            // the card code just read
+};
+
+// The editor's arrays that a new exercise re-dimensions and clears.
+struct EstatEditor {
+    // ordres_graella(0..7, 0..4, 0..5)
+    std::array<std::array<std::array<std::string, 6>, 5>, 8> ordres_graella{};
+    // ordres_estat(2..3, 0..4, 0..5): index [k - 2]
+    std::array<std::array<std::array<int16_t, 6>, 5>, 2> ordres_estat{};
+    std::vector<std::string> linies_accions{1};
+};
+
+struct Model {
+    Model();
+
+    // items[0] is the working copy, items[1..n_items()] the exercise's items.
+    std::vector<ItemExercici> items{2};
+    int n_items() const { return static_cast<int>(items.size()) - 1; }
+    // The editor's buffer: [0] the edited item, [1] the item clipboard.
+    std::array<ItemExercici, 2> items_edicio{};
+    // zones[0] holds the design screen's rectangle only.
+    std::vector<Zona> zones{1};
+    int n_zones() const { return static_cast<int>(zones.size()) - 1; }
+    double escala_pantalla = 1;
+
+    // The lines of one list of the current item (element 0 unused).
+    std::vector<std::string> linies_estimuls{1}, linies_be{1}, linies_mal{1};
+    int16_t n_linies_estimuls = 0, n_linies_be = 0, n_linies_mal = 0;
+
+    // General data.
+    int32_t color_fons = 0;
+    TipusLletra lletra_exercici{"Arial", 24, 65535, -1, 0};
+    int16_t modus_finestra = 0;
+    std::string llista_sons; // llista_sons(0): the sound names, separated by ","
+    std::string fitxer_patrons;
+    int32_t reservat_llarg = 0;
+    int16_t reservat_enter = 0;
+    int16_t decimes_reconeixement = 0;
+    std::string consigna;
+    int16_t temps_consigna = 4;
+    int16_t consigna_estimul = 0;
+    int16_t temps_total = 0;
+    int16_t modificar_tots_estimul = 0;
+    int16_t modificar_tots_be = 0;
+    int16_t modificar_tots_mal = 0;
+    float temps_accio_defecte = 5;
+    float durada_estimul_defecte = 0;
+    float temps_be_defecte = 1;
+    float temps_mal_defecte = 1;
+    std::string sequencial = "0";
+    std::string fitxer_fons;
+    int16_t ajust_fons = 0;
+    std::string so_fons;
+    int16_t modificar_tots_temps = 1;
+
+    std::string exercici_seguent;
+    std::string so_be, so_mal;
+    std::string so_be_defecte, so_mal_defecte;
+    std::string home_accio, home_fitxer;
+
+    // The card table: "#" + "code=number#" per entry, or empty.
+    int16_t n_targetes = 0;
+    std::string fitxer_targetes;
+    std::string targetes_rfid;
+    int16_t targetes_modificades = 0;
+
+    // Current file. carpeta_actual ends with the separator; both empty for a new exercise.
+    std::string fitxer_actual;
+    std::string carpeta_actual;
+    int16_t modificat = 0;
+
+    // Usage flags.
+    int16_t estat_nivell_so = 0;
+    int16_t us_escaneig = 0;
+    int16_t us_rfid = 0;
+
+    EstatExecucio execucio;
+    AjustosWebcam webcam;
+    EstatDispositius dispositius;
+    EstatEditor editor;
+
+    Serveis serveis;
+};
+
+// The program's model.
+Model& model();
+
+void nou_exercici(Model& m);
+
+bool altres_items_webcam(const Model& m, int n);
+bool altres_items_nivell_so(const Model& m, int n);
+int16_t algun_item_moure_ratoli(const Model& m);
+bool altres_items_veu(const Model& m, int n);
+void actualitzar_sons_usats(Model& m);
+void marcar_so_usat(Model& m, int k, int mode);
+
+// Item i's list texts split into linies_* / n_linies_*; an item number out of range changes nothing.
+void separar_estimuls(Model& m, int i);
+void separar_reaccions_be(Model& m, int i);
+void separar_reaccions_mal(Model& m, int i);
+
+// A change of language: every list text held in memory gets the order keywords of the new language.
+void canviar_idioma_model(Model& m, const std::string& antic, const std::string& nou);
+
+// Items as their usage flags see them (the loader and the editor's item store).
+void marcar_us_item(Model& m, const ItemExercici& it);

@@ -1,0 +1,64 @@
+#include "core/serveis.h"
+
+#include "core/cp1252.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <cstdio>
+
+void Serveis::titol(const std::string& t) const
+{
+    if (posar_titol)
+        posar_titol(t);
+}
+
+bool Serveis::maximitzada() const { return finestra_maximitzada ? finestra_maximitzada() : false; }
+
+std::optional<Rectangle> Serveis::escriptori() const
+{
+    if (rectangle_escriptori)
+        return rectangle_escriptori();
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return std::nullopt;
+    const QScreen* pantalla = QGuiApplication::primaryScreen();
+    if (!pantalla)
+        return std::nullopt;
+    const QRect g = pantalla->geometry();
+    return Rectangle{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+}
+
+bool Serveis::registrar_joystick(int16_t n) const { return joystick_registrar ? joystick_registrar(n) : false; }
+
+void Serveis::restaurar() const
+{
+    if (restaurar_procediments)
+        restaurar_procediments();
+}
+
+bool Serveis::obrir_patrons(const std::string& cami) const
+{
+    return obrir_patrons_carpeta ? obrir_patrons_carpeta(cami) : false;
+}
+
+void Serveis::enviar(const std::string& text) const
+{
+    if (enviar_xarxa)
+        enviar_xarxa(text);
+}
+
+int32_t Serveis::pixels_no_zero(TrackerHandle h, int32_t x, int32_t y, int32_t ample, int32_t alt) const
+{
+    return zeb_pixels_no_zero ? zeb_pixels_no_zero(h, x, y, ample, alt) : 0;
+}
+
+int16_t Serveis::item_editor() const { return item_editor_actual ? item_editor_actual() : 0; }
+
+void Serveis::critic(const std::string& text) const
+{
+    if (dialegs) {
+        dialegs->critic(text);
+        return;
+    }
+    std::fprintf(stderr, "Quibolet: %s\n", cp1252::a_utf8(text).c_str());
+}

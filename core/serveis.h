@@ -1,0 +1,72 @@
+#pragma once
+// What the model and its files ask of the rest of the program (main window, devices, tracker, editor, message
+// boxes, screen). Each member is a seam: empty by default, it does nothing and answers the neutral value, so
+// the core runs and tests before its owners exist; the owners install the real ones, tests install fakes.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Left, top, right, bottom in pixels.
+struct Rectangle {
+    int32_t esquerra = 0;
+    int32_t dalt = 0;
+    int32_t dreta = 0;
+    int32_t baix = 0;
+    bool operator==(const Rectangle&) const = default;
+};
+
+// Message boxes.
+class Dialegs {
+public:
+    virtual ~Dialegs() = default;
+    // A box with the critical-error icon and one OK button.
+    virtual void critic(const std::string& text) = 0;
+};
+
+// Keeps every message it is asked to show (tests).
+class DialegsEnregistrats : public Dialegs {
+public:
+    void critic(const std::string& text) override { critics.push_back(text); }
+    std::vector<std::string> critics;
+};
+
+using TrackerHandle = int32_t;
+
+struct Serveis {
+    // Main window.
+    std::function<void(const std::string& titol)> posar_titol;
+    std::function<bool()> finestra_maximitzada;
+    // The desktop's rectangle; empty answer (or no seam and no screen) keeps the old value.
+    std::function<std::optional<Rectangle>()> rectangle_escriptori;
+
+    // Devices.
+    std::function<bool(int16_t n)> joystick_registrar;
+    // Gives the main window back the event handling it had before the sound engine's hooks.
+    std::function<void()> restaurar_procediments;
+    std::function<bool(const std::string& cami)> obrir_patrons_carpeta;
+    std::function<void(const std::string& text)> enviar_xarxa;
+
+    // Webcam tracker: moving pixels in a rectangle of the camera frame.
+    std::function<int32_t(TrackerHandle, int32_t x, int32_t y, int32_t ample, int32_t alt)> zeb_pixels_no_zero;
+
+    // Editor: the number of the item shown in its item navigator.
+    std::function<int16_t()> item_editor_actual;
+
+    std::shared_ptr<Dialegs> dialegs;
+
+    // Calls that fall back to the neutral answer when no seam is installed.
+    void titol(const std::string& t) const;
+    bool maximitzada() const;
+    std::optional<Rectangle> escriptori() const;
+    bool registrar_joystick(int16_t n) const;
+    void restaurar() const;
+    bool obrir_patrons(const std::string& cami) const;
+    void enviar(const std::string& text) const;
+    int32_t pixels_no_zero(TrackerHandle h, int32_t x, int32_t y, int32_t ample, int32_t alt) const;
+    int16_t item_editor() const;
+    // Without a Dialegs the text goes to the standard error stream, so that it is never lost silently.
+    void critic(const std::string& text) const;
+};

@@ -1,0 +1,457 @@
+// The real multimedia layer: sampled sound through Qt Multimedia (FFmpeg back-end) on an audio thread of its
+// own, so that sound goes on while the program waits without handling events; MIDI through FluidSynth; videos in
+// a widget on the window thread. Lengths and positions are answered at once from our own bookkeeping.
+#include "platform/mci.h"
+
+#include "platform/durada_media.h"
+
+#include <QAudioDevice>
+#include <QAudioOutput>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QMediaDevices>
+#include <QMediaPlayer>
+#include <QPointer>
+#include <QThread>
+#include <QUrl>
+#include <QVideoWidget>
+#include <QWidget>
+
+#include <fluidsynth.h>
+
+#include <cctype>
+#include <map>
+#include <optional>
+#include <set>
+
+namespace mci {
+
+namespace {
+
+std::string minuscules(std::string_view s)
+{
+    std::string r(s);
+    for (char& c : r)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return r;
+}
+
+// A failing device is told once per kind: the rest of the program goes on.
+void avisar_una_vegada(const char* tipus, const QString& detall)
+{
+    static std::set<std::string> avisats;
+    if (avisats.insert(tipus).second)
+        qWarning("multimedia: %s: %s", tipus, qUtf8Printable(detall));
+}
+
+QString sound_font()
+{
+    const QString propi = qEnvironmentVariable("QUIBOLET_SOUNDFONT");
+    if (!propi.isEmpty())
+        return propi;
+    for (const char* c : {"/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf2/TimGM6mb.sf2",
+                          "/usr/share/sounds/sf2/FluidR3_GM.sf2"})
+        if (QFileInfo::exists(QString::fromLatin1(c)))
+            return QString::fromLatin1(c);
+    return {};
+}
+
+void silenciar_fluidsynth()
+{
+    static bool fet = false;
+    if (fet)
+        return;
+    fet = true;
+    for (int nivell : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
+        fluid_set_log_function(nivell, nullptr, nullptr);
+}
+
+// One MIDI device: its own synthesizer, driver and sequence player.
+struct Midi {
+    fluid_settings_t* ajustos = nullptr;
+    fluid_synth_t* sintetitzador = nullptr;
+    fluid_audio_driver_t* sortida = nullptr;
+    fluid_player_t* sequencia = nullptr;
+
+    ~Midi() { aturar(); if (sintetitzador) delete_fluid_synth(sintetitzador); if (ajustos) delete_fluid_settings(ajustos); }
+    void aturar()
+    {
+        if (sortida)
+            delete_fluid_audio_driver(sortida); // no more callbacks after this
+        sortida = nullptr;
+        if (sequencia) {
+            fluid_player_stop(sequencia);
+            delete_fluid_player(sequencia);
+        }
+        sequencia = nullptr;
+        if (sintetitzador)
+            fluid_synth_system_reset(sintetitzador);
+    }
+};
+
+// The audio thread's own players, touched only on that thread.
+struct Reproductors {
+    std::map<int, QMediaPlayer*> per_id;
+};
+
+struct Dispositiu {
+    enum class Tipus { So, Midi, Video } tipus = Tipus::So;
+    std::string token;
+    std::string alies; // lower case, may be empty
+    QString cami;
+    std::optional<int64_t> durada_ms;
+    int id = 0;
+    bool sonant = false;
+    bool preparat = false; // the audio thread holds a player for it
+    QElapsedTimer des_de;
+    std::unique_ptr<Midi> midi;
+    QPointer<QMediaPlayer> video;
+    QPointer<QVideoWidget> superficie;
+};
+
+class MciQt : public Mci {
+public:
+    MciQt()
+    {
+        // The program picks the FFmpeg back-end itself: the other one lacks WAV, MP3 and AVI here.
+        if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+            qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+    }
+    ~MciQt() override
+    {
+        for (auto& [k, d] : dispositius_)
+            alliberar(*d);
+        dispositius_.clear();
+        if (fil_) {
+            fil_->quit();
+            fil_->wait();
+            delete context_;
+            delete fil_;
+        }
+    }
+
+    int enviar(std::string_view text, std::string* resposta) override
+    {
+        const Ordre o = analitzar(text);
+        if (o.verb == "open")
+            return obrir(o);
+        if (o.verb == "close")
+            return tancar(o.dispositiu);
+        if (o.verb == "play")
+            return reproduir(o.dispositiu);
+        if (o.verb == "status")
+            return estat(o, resposta);
+        if (o.verb == "set")
+            return establir(o);
+        if (o.verb == "put")
+            return posar(o);
+        return err_ordre_desconeguda;
+    }
+
+private:
+    std::map<std::string, std::unique_ptr<Dispositiu>> dispositius_; // by lower-case token
+    QThread* fil_ = nullptr;
+    QObject* context_ = nullptr;
+    std::shared_ptr<Reproductors> reproductors_ = std::make_shared<Reproductors>();
+    int seguent_id_ = 1;
+
+    Dispositiu* trobar(std::string_view nom)
+    {
+        const std::string n = minuscules(nom);
+        if (n.empty())
+            return nullptr;
+        auto it = dispositius_.find(n);
+        if (it != dispositius_.end())
+            return it->second.get();
+        for (auto& [k, d] : dispositius_)
+            if (d->alies == n)
+                return d.get();
+        return nullptr;
+    }
+
+    void assegurar_fil()
+    {
+        if (fil_)
+            return;
+        fil_ = new QThread;
+        fil_->setObjectName(QStringLiteral("so"));
+        context_ = new QObject;
+        context_->moveToThread(fil_);
+        fil_->start();
+    }
+
+    template <typename F> void al_fil(F f)
+    {
+        assegurar_fil();
+        QMetaObject::invokeMethod(context_, std::move(f), Qt::QueuedConnection);
+    }
+
+    Dispositiu* crear(const std::string& token, const QString& cami, Dispositiu::Tipus tipus)
+    {
+        auto d = std::make_unique<Dispositiu>();
+        d->tipus = tipus;
+        d->token = token;
+        d->cami = cami;
+        d->id = seguent_id_++;
+        if (tipus != Dispositiu::Tipus::Video)
+            d->durada_ms = durada_media::durada_ms(cami);
+        Dispositiu* r = d.get();
+        dispositius_[minuscules(token)] = std::move(d);
+        return r;
+    }
+
+    static std::string parametre(const Ordre& o, std::string_view nom)
+    {
+        for (std::size_t i = 0; i + 1 < o.resta.size(); ++i)
+            if (minuscules(o.resta[i]) == nom)
+                return o.resta[i + 1];
+        return {};
+    }
+
+    int obrir(const Ordre& o)
+    {
+        if (o.dispositiu.empty())
+            return err_parametre;
+        const QString cami = desfer_nom_curt(o.dispositiu);
+        if (cami.isEmpty() || !QFileInfo(cami).isFile())
+            return err_fitxer;
+        const std::string alies = minuscules(parametre(o, "alias"));
+        if (trobar(o.dispositiu) || (!alies.empty() && trobar(alies)))
+            return err_parametre; // already open under that name
+        const std::string tipus = minuscules(parametre(o, "type"));
+        if (tipus == "avivideo")
+            return obrir_video(o, cami, alies);
+        Dispositiu* d = crear(o.dispositiu, cami,
+                              durada_media::es_midi(cami) ? Dispositiu::Tipus::Midi : Dispositiu::Tipus::So);
+        d->alies = alies;
+        return correcte;
+    }
+
+    int obrir_video(const Ordre& o, const QString& cami, const std::string& alies)
+    {
+        bool ok = false;
+        const qulonglong wid = QString::fromStdString(parametre(o, "parent")).toULongLong(&ok);
+        QWidget* pare = ok ? QWidget::find(static_cast<WId>(wid)) : nullptr;
+        if (!pare)
+            return err_parametre;
+        Dispositiu* d = crear(o.dispositiu, cami, Dispositiu::Tipus::Video);
+        d->alies = alies;
+        d->superficie = new QVideoWidget(pare);
+        d->superficie->setObjectName(QStringLiteral("video_mci"));
+        d->superficie->setGeometry(pare->rect());
+        d->video = new QMediaPlayer(d->superficie);
+        d->video->setVideoOutput(d->superficie.data());
+        QObject::connect(d->video, &QMediaPlayer::errorOccurred, d->video,
+                         [](QMediaPlayer::Error, const QString& e) { avisar_una_vegada("video", e); });
+        d->video->setSource(QUrl::fromLocalFile(cami));
+        return correcte;
+    }
+
+    int reproduir(std::string_view nom)
+    {
+        Dispositiu* d = trobar(nom);
+        if (!d) {
+            // Playing a file by its name opens it first, the device taking the file's name.
+            const QString cami = desfer_nom_curt(nom);
+            if (cami.isEmpty() || !QFileInfo(cami).isFile())
+                return err_fitxer;
+            d = crear(std::string(nom), cami,
+                      durada_media::es_midi(cami) ? Dispositiu::Tipus::Midi : Dispositiu::Tipus::So);
+        }
+        actualitzar(*d);
+        if (d->sonant)
+            return correcte; // already playing: it goes on
+        switch (d->tipus) {
+        case Dispositiu::Tipus::Video:
+            if (!d->video || !d->superficie)
+                return err_sense_dispositiu;
+            d->superficie->show();
+            d->superficie->raise();
+            d->video->setPosition(0);
+            d->video->play();
+            break;
+        case Dispositiu::Tipus::Midi:
+            if (int e = reproduir_midi(*d); e != correcte)
+                return e;
+            break;
+        case Dispositiu::Tipus::So:
+            reproduir_so(*d);
+            break;
+        }
+        d->sonant = true;
+        d->des_de.start();
+        return correcte;
+    }
+
+    void reproduir_so(Dispositiu& d)
+    {
+        if (QMediaDevices::audioOutputs().isEmpty())
+            avisar_una_vegada("sound", QStringLiteral("no sound output device"));
+        const int id = d.id;
+        const bool preparat = d.preparat;
+        const QString cami = d.cami;
+        d.preparat = true;
+        auto r = reproductors_;
+        al_fil([r, id, preparat, cami] {
+            QMediaPlayer* p = nullptr;
+            if (preparat) {
+                auto it = r->per_id.find(id);
+                if (it == r->per_id.end())
+                    return;
+                p = it->second;
+                p->setPosition(0);
+            } else {
+                p = new QMediaPlayer;
+                auto* sortida = new QAudioOutput(p);
+                p->setAudioOutput(sortida);
+                QObject::connect(p, &QMediaPlayer::errorOccurred, p,
+                                 [](QMediaPlayer::Error, const QString& e) { avisar_una_vegada("sound", e); });
+                p->setSource(QUrl::fromLocalFile(cami));
+                r->per_id[id] = p;
+            }
+            p->play();
+        });
+    }
+
+    int reproduir_midi(Dispositiu& d)
+    {
+        silenciar_fluidsynth();
+        if (!d.midi) {
+            const QString sf = sound_font();
+            if (sf.isEmpty()) {
+                avisar_una_vegada("midi", QStringLiteral("no General MIDI sound font"));
+                return err_sense_dispositiu;
+            }
+            auto m = std::make_unique<Midi>();
+            m->ajustos = new_fluid_settings();
+            fluid_settings_setstr(m->ajustos, "audio.driver", "pulseaudio");
+            fluid_settings_setint(m->ajustos, "audio.period-size", 512);
+            m->sintetitzador = new_fluid_synth(m->ajustos);
+            if (!m->sintetitzador || fluid_synth_sfload(m->sintetitzador, QFile::encodeName(sf).constData(), 1) < 0) {
+                avisar_una_vegada("midi", QStringLiteral("the sound font could not be loaded"));
+                return err_sense_dispositiu;
+            }
+            d.midi = std::move(m);
+        }
+        Midi& m = *d.midi;
+        m.aturar();
+        m.sequencia = new_fluid_player(m.sintetitzador);
+        if (!m.sequencia || fluid_player_add(m.sequencia, QFile::encodeName(d.cami).constData()) != FLUID_OK)
+            return err_fitxer;
+        m.sortida = new_fluid_audio_driver(m.ajustos, m.sintetitzador);
+        if (!m.sortida) {
+            avisar_una_vegada("midi", QStringLiteral("no sound server"));
+            return err_sense_dispositiu;
+        }
+        fluid_player_play(m.sequencia);
+        return correcte;
+    }
+
+    // A medium that has played its length counts as ended: its position reads 0 from then on.
+    void actualitzar(Dispositiu& d)
+    {
+        if (d.sonant && d.durada_ms && d.des_de.elapsed() >= *d.durada_ms)
+            d.sonant = false;
+    }
+
+    void alliberar(Dispositiu& d)
+    {
+        if (d.preparat && fil_) {
+            auto r = reproductors_;
+            const int id = d.id;
+            al_fil([r, id] {
+                auto it = r->per_id.find(id);
+                if (it == r->per_id.end())
+                    return;
+                it->second->stop();
+                delete it->second;
+                r->per_id.erase(it);
+            });
+        }
+        d.midi.reset();
+        if (d.video) {
+            d.video->stop();
+            d.video->setVideoOutput(static_cast<QObject*>(nullptr));
+        }
+        if (d.superficie) {
+            d.superficie->hide();
+            d.superficie->setParent(nullptr);
+            d.superficie->deleteLater(); // its signals may be on the stack of a wait
+        }
+    }
+
+    int tancar(std::string_view nom)
+    {
+        Dispositiu* d = trobar(nom);
+        if (!d)
+            return err_dispositiu_desconegut;
+        alliberar(*d);
+        dispositius_.erase(minuscules(d->token));
+        return correcte;
+    }
+
+    int estat(const Ordre& o, std::string* resposta)
+    {
+        Dispositiu* d = trobar(o.dispositiu);
+        if (!d)
+            return err_dispositiu_desconegut;
+        if (o.resta.size() != 1)
+            return err_parametre;
+        const std::string que = minuscules(o.resta[0]);
+        actualitzar(*d);
+        int64_t valor = 0;
+        if (que == "length") {
+            if (!d->durada_ms)
+                return err_fitxer;
+            valor = *d->durada_ms;
+        } else if (que == "position") {
+            valor = d->sonant ? d->des_de.elapsed() : 0;
+            if (d->durada_ms)
+                valor = std::min(valor, *d->durada_ms);
+        } else {
+            return err_parametre;
+        }
+        if (resposta)
+            *resposta = std::to_string(valor);
+        return correcte;
+    }
+
+    int establir(const Ordre& o)
+    {
+        if (!trobar(o.dispositiu))
+            return err_dispositiu_desconegut;
+        // Only the time format is ever set, and milliseconds is the only one served.
+        if (o.resta.size() == 3 && minuscules(o.resta[0]) == "time" && minuscules(o.resta[1]) == "format" &&
+            (minuscules(o.resta[2]) == "milliseconds" || minuscules(o.resta[2]) == "ms"))
+            return correcte;
+        return err_parametre;
+    }
+
+    int posar(const Ordre& o)
+    {
+        Dispositiu* d = trobar(o.dispositiu);
+        if (!d)
+            return err_dispositiu_desconegut;
+        if (d->tipus != Dispositiu::Tipus::Video || o.resta.size() != 6 || minuscules(o.resta[0]) != "window" ||
+            minuscules(o.resta[1]) != "at")
+            return err_parametre;
+        int v[4];
+        for (int i = 0; i < 4; ++i) {
+            bool ok = false;
+            v[i] = QString::fromStdString(o.resta[2 + static_cast<std::size_t>(i)]).toInt(&ok);
+            if (!ok)
+                return err_parametre;
+        }
+        if (d->superficie)
+            d->superficie->setGeometry(v[0], v[1], std::max(0, v[2]), std::max(0, v[3]));
+        return correcte;
+    }
+};
+
+} // namespace
+
+std::unique_ptr<Mci> crear_mci_real() { return std::make_unique<MciQt>(); }
+
+} // namespace mci

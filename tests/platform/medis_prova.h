@@ -1,0 +1,123 @@
+#pragma once
+// Media made by the tests themselves: tones and speech (sox, espeak-ng), a small MIDI file with tempo changes,
+// and a listener on the sound rig's microphone.
+#include <QByteArray>
+#include <QFile>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <cmath>
+#include <cstdint>
+
+namespace medis_prova {
+
+inline bool executar(const QString& programa, const QStringList& args)
+{
+    QProcess p;
+    p.start(programa, args);
+    return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// sox -n -r <rate> -c 1 <file> synth <s> sine <hz>
+inline bool to(const QString& fitxer, double segons, int rate = 22050, int hz = 440)
+{
+    return executar(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), QString::number(rate),
+                                            QStringLiteral("-c"), QStringLiteral("1"), fitxer,
+                                            QStringLiteral("synth"), QString::number(segons),
+                                            QStringLiteral("sine"), QString::number(hz)});
+}
+
+inline bool parla(const QString& fitxer, const QString& text)
+{
+    return executar(QStringLiteral("espeak-ng"), {QStringLiteral("-v"), QStringLiteral("ca"), QStringLiteral("-w"),
+                                                  fitxer, text});
+}
+
+inline double soxi(const QString& fitxer)
+{
+    QProcess p;
+    p.start(QStringLiteral("soxi"), {QStringLiteral("-D"), fitxer});
+    p.waitForFinished(30000);
+    return QString::fromLatin1(p.readAllStandardOutput()).trimmed().toDouble();
+}
+
+// Format 1, 480 ticks a quarter: two quarters at 120 bpm (1 s), then a tempo change to 240 bpm and two more
+// quarters (0.5 s): 1.5 s in all. The notes use running status.
+inline QByteArray midi_amb_canvis_de_tempo()
+{
+    auto pista = [](const QByteArray& cos) {
+        QByteArray p("MTrk");
+        const auto n = static_cast<uint32_t>(cos.size());
+        p += static_cast<char>(n >> 24); p += static_cast<char>(n >> 16);
+        p += static_cast<char>(n >> 8); p += static_cast<char>(n);
+        return p + cos;
+    };
+    auto b = [](std::initializer_list<int> v) { QByteArray r; for (int x : v) r += static_cast<char>(x); return r; };
+    // 960 ticks = 0x87 0x40 as a variable-length quantity.
+    const QByteArray tempo = b({0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20,   // 500000 us
+                                0x87, 0x40, 0xFF, 0x51, 0x03, 0x03, 0xD0, 0x90, // 250000 us at tick 960
+                                0x87, 0x40, 0xFF, 0x2F, 0x00});              // end at tick 1920
+    const QByteArray notes = b({0x00, 0xC0, 0x00,                 // piano
+                                0x00, 0x90, 0x3C, 0x64,           // C on
+                                0x83, 0x60, 0x3C, 0x00,           // 480: C off (running status, velocity 0)
+                                0x00, 0x40, 0x64,                 // E on
+                                0x83, 0x60, 0x40, 0x00,           // 960
+                                0x00, 0x43, 0x64,                 // G on
+                                0x87, 0x40, 0x43, 0x00,           // 1920
+                                0x00, 0xFF, 0x2F, 0x00});
+    QByteArray f("MThd");
+    f += b({0, 0, 0, 6, 0, 1, 0, 2, 0x01, 0xE0});
+    return f + pista(tempo) + pista(notes);
+}
+
+inline bool escriure(const QString& fitxer, const QByteArray& dades)
+{
+    QFile f(fitxer);
+    return f.open(QIODevice::WriteOnly) && f.write(dades) == dades.size();
+}
+
+inline bool hi_ha_servidor_de_so()
+{
+    QProcess p;
+    p.start(QStringLiteral("pactl"), {QStringLiteral("info")});
+    return p.waitForFinished(5000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// Records the rig's microphone (unsigned 8-bit, 11025 Hz, mono) while it lives.
+class Microfon {
+public:
+    bool engegar()
+    {
+        p_.start(QStringLiteral("parec"), {QStringLiteral("--device=micro"), QStringLiteral("--format=u8"),
+                                           QStringLiteral("--rate=11025"), QStringLiteral("--channels=1"),
+                                           QStringLiteral("--raw"), QStringLiteral("--latency-msec=10")});
+        return p_.waitForStarted(5000);
+    }
+    QByteArray llegir()
+    {
+        dades_ += p_.readAllStandardOutput();
+        return dades_;
+    }
+    // Largest distance from silence (byte 128) in the window [des_de, fins) of samples.
+    static int pic(const QByteArray& d, qsizetype des_de = 0, qsizetype fins = -1)
+    {
+        if (fins < 0 || fins > d.size())
+            fins = d.size();
+        int m = 0;
+        for (qsizetype i = des_de; i < fins; ++i)
+            m = std::max(m, std::abs(static_cast<unsigned char>(d[i]) - 128));
+        return m;
+    }
+    ~Microfon()
+    {
+        p_.kill();
+        p_.waitForFinished(2000);
+    }
+
+private:
+    QProcess p_;
+    QByteArray dades_;
+};
+
+} // namespace medis_prova
