@@ -1,6 +1,10 @@
 #include "core/fitxer_valors.h"
 
 #include "core/vbtext.h"
+#include "platform/camins.h"
+
+#include <QFile>
+#include <QSaveFile>
 
 #include <charconv>
 #include <cmath>
@@ -167,4 +171,33 @@ void llegir_valor(LectorValors& f, float& desti, bool comentaris)
             return std::nullopt;
         return static_cast<float>(d);
     });
+}
+
+std::optional<std::string> llegir_bytes(const std::string& cami)
+{
+    if (cami.empty())
+        return std::nullopt;
+    QFile f(camins::resoldre(cami));
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray b = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return std::string(b.constData(), static_cast<std::size_t>(b.size()));
+}
+
+bool desar_bytes(const std::string& cami, const std::string& dades)
+{
+    if (cami.empty())
+        return false;
+    QSaveFile f(camins::resoldre(cami));
+    // Unbuffered: a short write (full disk, size limit) shows in write()'s count. Through the buffer it
+    // would only fail the final flush, and QSaveFile::commit() ignores that and renames a truncated file.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    if (f.write(dades.data(), static_cast<qint64>(dades.size())) != static_cast<qint64>(dades.size())) {
+        f.cancelWriting();
+        return false;
+    }
+    return f.commit();
 }

@@ -51,3 +51,9 @@ void llegir_valor(LectorValors& f, std::string& desti, bool comentaris = true);
 void llegir_valor(LectorValors& f, int16_t& desti, bool comentaris = true);
 void llegir_valor(LectorValors& f, int32_t& desti, bool comentaris = true);
 void llegir_valor(LectorValors& f, float& desti, bool comentaris = true);
+
+// A whole file's bytes; nullopt when it cannot be opened. The name is resolved as the program resolves media
+// names ("\" separators, letter case).
+std::optional<std::string> llegir_bytes(const std::string& cami);
+// Writes through a temporary file and a rename: on failure the old file is left whole.
+bool desar_bytes(const std::string& cami, const std::string& dades);

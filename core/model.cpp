@@ -1,5 +1,7 @@
 #include "core/model.h"
 
+#include "core/llistes.h"
+#include "core/textos/textos.h"
 #include "core/vbtext.h"
 #include "platform/camins.h"
 #include "platform/ini.h"
@@ -224,4 +226,49 @@ void marcar_us_item(Model& m, const ItemExercici& it)
         m.us_escaneig = -1;
     if (vb::instr(it.serie, "I") > 0 || !it.targetes.empty())
         m.us_rfid = -1;
+}
+
+namespace {
+
+const ItemExercici* item_valid(const Model& m, int i)
+{
+    return i >= 0 && i <= m.n_items() ? &m.items[static_cast<std::size_t>(i)] : nullptr;
+}
+
+} // namespace
+
+void separar_estimuls(Model& m, int i)
+{
+    if (const ItemExercici* it = item_valid(m, i))
+        m.n_linies_estimuls = separar_llista(it->estimuls, m.linies_estimuls);
+}
+
+void separar_reaccions_be(Model& m, int i)
+{
+    if (const ItemExercici* it = item_valid(m, i))
+        m.n_linies_be = separar_llista(it->reaccions_be, m.linies_be);
+}
+
+void separar_reaccions_mal(Model& m, int i)
+{
+    if (const ItemExercici* it = item_valid(m, i))
+        m.n_linies_mal = separar_llista(it->reaccions_mal, m.linies_mal);
+}
+
+void canviar_idioma_model(Model& m, const std::string& antic, const std::string& nou)
+{
+    auto canviar = [&](std::string& t) { t = canviar_idioma_text(t, antic, nou); };
+    auto canviar_item = [&](ItemExercici& it) {
+        canviar(it.estimuls);
+        canviar(it.reaccions_be);
+        canviar(it.reaccions_mal);
+    };
+    for (ItemExercici& it : m.items)
+        canviar_item(it);
+    for (ItemExercici& it : m.items_edicio)
+        canviar_item(it);
+    canviar(m.consigna);
+    for (auto* linies : {&m.linies_estimuls, &m.linies_be, &m.linies_mal})
+        for (std::string& l : *linies)
+            canviar(l);
 }

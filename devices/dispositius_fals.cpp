@@ -58,16 +58,13 @@ void ServeisDispositiusFals::joystick_configuracio() { registre.push_back("joyst
 std::optional<std::string> ServeisDispositiusFals::engegar_nivell_so(QObject*)
 {
     registre.push_back("engegar_nivell_so");
-    if (resultat_nivell_so) {
+    if (resultat_nivell_so)
         estat().proc_anterior_nivell = 1;
-        estat().versio_motor_sons = versio_motor_en_engegar;
-    }
     return resultat_nivell_so;
 }
 void ServeisDispositiusFals::aturar_nivell_so()
 {
     registre.push_back("aturar_nivell_so");
-    estat().estat_nivell_so = -1;
 }
 void ServeisDispositiusFals::restaurar_procediments() { registre.push_back("restaurar_procediments"); }
 bool ServeisDispositiusFals::joystick_registrar(int n)

@@ -57,7 +57,6 @@ public:
     RegistreCrides registre;
     // Answers.
     std::optional<std::string> resultat_nivell_so = std::string("ok");
-    float versio_motor_en_engegar = 89; // what engegar_nivell_so writes into versio_motor_sons
     int32_t resultat_captura = 1;       // non-zero: a capture driver connected
     int32_t resultat_mrx = 0;
     int16_t resultat_lector = 0;

@@ -33,7 +33,7 @@ public:
     void llegir_config_xarxa() override {}
     void joystick_configuracio() override {}
     std::optional<std::string> engegar_nivell_so(QObject*) override { return std::nullopt; }
-    void aturar_nivell_so() override { estat().estat_nivell_so = -1; }
+    void aturar_nivell_so() override {}
     void restaurar_procediments() override {}
     bool joystick_registrar(int) override { return false; }
     int32_t obrir_captura(QWidget*) override { return 0; }

@@ -1,7 +1,7 @@
 #pragma once
 // The main program's side of the devices, as the player sees it: the sound engine binding, the joysticks, the
 // webcam settings and engines, the RFID reader link, the control board and the network partner. The state
-// these services and the player share lives in EstatDispositius, one per program.
+// these services and the player share lives in EstatConnexions, one per program.
 #include "devices/motor_sons.h"
 #include "devices/seguidor.h"
 
@@ -13,43 +13,29 @@
 
 class QWidget;
 
-struct EstatDispositius {
-    // Sound engine binding.
-    int16_t estat_reconeixement = 0; // -2 recognising, -1 started and idle, 0 not started
-    int16_t estat_nivell_so = 0;     // -2 level capture running, -1 stopped
-    int32_t proc_anterior_sons = 0;  // non-zero: the recognised-sound hook is installed
+// The states of the device links that the player and the device services share. The devices' settings and the
+// engine's version live in the exercise model (AjustosWebcam, EstatDispositius).
+struct EstatConnexions {
+    int16_t estat_reconeixement = 0;  // -2 recognising, -1 started and idle, 0 not started
+    int32_t proc_anterior_sons = 0;   // non-zero: the recognised-sound hook is installed
     int32_t proc_anterior_nivell = 0; // non-zero: the level hook is installed
-    float versio_motor_sons = 0;     // 0 while the engine has not been started
-    int16_t patrons_preparats = 0;   // -1 when a pattern set is ready
-
-    // Webcam.
-    int16_t estat_webcam = 0; // -1 ready, -2 timers running, 1 failed, 0 off
-    TrackerHandle handle_zeb = 0;
-    std::string motor_webcam; // "mrx" or "zeb"
-    int16_t wc_retard = 100;
-    int16_t wc_modus = 0;
-    int16_t zeb_retard = 100;
-    int16_t zeb_sensi = 2;
-    int16_t zeb_precis = 80;
-
-    // RFID reader link: 1 open, 0 closed.
-    int16_t estat_lector_rfid = 0;
+    int16_t estat_webcam = 0;         // -1 ready, -2 timers running, 1 failed, 0 off
+    int16_t estat_lector_rfid = 0;    // 1 open, 0 closed
 
     // Joystick button table ([Joystick]); the main window's load step sets the defaults.
     int16_t num_joy_button = 4;
     std::array<std::string, 5> taula_joystick{"1234", "1", "2", "3", "4"};
 
-    // Network partner ([xarxa]).
+    // Network partner ([xarxa]): this station's player name, empty = no network play.
     std::string nom_xarxa;
-    int16_t servidor_xarxa = 0;
 };
 
 class ServeisDispositius {
 public:
     virtual ~ServeisDispositius() = default;
 
-    EstatDispositius& estat() { return estat_; }
-    const EstatDispositius& estat() const { return estat_; }
+    EstatConnexions& estat() { return estat_; }
+    const EstatConnexions& estat() const { return estat_; }
 
     virtual MotorSons& motor() = 0;
     virtual Seguidor& seguidor() = 0;
@@ -63,6 +49,7 @@ public:
     // Sound engine binding. engegar_nivell_so answers "ok" or the text that explains the refusal; nullopt when
     // the engine library cannot be loaded.
     virtual std::optional<std::string> engegar_nivell_so(QObject* receptor) = 0;
+    // Stops level capture; the caller then marks estat_nivell_so stopped (-1) in the model.
     virtual void aturar_nivell_so() = 0;
     // Gives the main window back the procedures the engine hooks replaced (at program end).
     virtual void restaurar_procediments() = 0;
@@ -86,7 +73,7 @@ public:
     virtual void enviar_xarxa(const std::string& text) = 0;
 
 private:
-    EstatDispositius estat_;
+    EstatConnexions estat_;
 };
 
 // The set the program uses while no device library is present here: every library reports that it cannot be

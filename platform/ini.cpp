@@ -175,7 +175,9 @@ bool escriure(const std::string& fitxer, std::string_view seccio, std::string_vi
     }
 
     QSaveFile f(nom);
-    if (!f.open(QIODevice::WriteOnly))
+    // Unbuffered: a short write (full disk, size limit) shows in write()'s count. Through the buffer it
+    // would only fail the final flush, and QSaveFile::commit() ignores that and renames a truncated file.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     if (f.write(resultat.data(), static_cast<qint64>(resultat.size())) != static_cast<qint64>(resultat.size())) {
         f.cancelWriting();

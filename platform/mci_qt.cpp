@@ -328,6 +328,8 @@ private:
             m->ajustos = new_fluid_settings();
             fluid_settings_setstr(m->ajustos, "audio.driver", "pulseaudio");
             fluid_settings_setint(m->ajustos, "audio.period-size", 512);
+            // FluidSynth's default gain is far quieter than a system MIDI synthesizer.
+            fluid_settings_setnum(m->ajustos, "synth.gain", 1.0);
             m->sintetitzador = new_fluid_synth(m->ajustos);
             if (!m->sintetitzador || fluid_synth_sfload(m->sintetitzador, QFile::encodeName(sf).constData(), 1) < 0) {
                 avisar_una_vegada("midi", QStringLiteral("the sound font could not be loaded"));

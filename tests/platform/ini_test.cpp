@@ -6,7 +6,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <unistd.h>
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -98,11 +99,15 @@ TEST_F(Ini, FailedWriteLeavesTheOldFileWhole)
 {
     const std::string abans = "[inici]\r\nidioma=catala\r\n";
     escriure_tot(fitxer, abans);
-    QFile::setPermissions(tmp.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    const bool ok = ini::escriure(fitxer, "inici", "idioma", "galego");
-    QFile::setPermissions(tmp.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (ok && geteuid() == 0)
-        GTEST_SKIP() << "running with rights that ignore folder permissions";
+    // The file-size limit makes the write fail half-way, as a full disk would.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit antic{};
+    getrlimit(RLIMIT_FSIZE, &antic);
+    rlimit petit = antic;
+    petit.rlim_cur = 1024;
+    setrlimit(RLIMIT_FSIZE, &petit);
+    const bool ok = ini::escriure(fitxer, "inici", "idioma", std::string(4096, 'x'));
+    setrlimit(RLIMIT_FSIZE, &antic);
     EXPECT_FALSE(ok);
     EXPECT_EQ(llegir_tot(fitxer), abans);
 }

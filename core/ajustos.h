@@ -1,0 +1,32 @@
+#pragma once
+// The settings file's [scan] and [RFID] sections, and the registry lookups they lead to: the COM port of a
+// USB-serial card reader and the start of the outside Morix program.
+#include "core/model.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The program folder followed by the settings file's name.
+std::string fitxer_ajustos();
+
+struct AjustosRfid {
+    std::string rfid_lector = "COMM"; // "COMM" a serial reader, "KEYBOARDUSB" one that types
+    int16_t rfid_key_code_i = 0;
+    int16_t rfid_key_code_f = 0;
+    int16_t rfid_port = 0; // -1: look it up in the registry
+    std::string rfid_tipus; // "14": text frames
+};
+AjustosRfid& ajustos_rfid();
+
+// [scan] into the run's four scanning values; a missing or empty key leaves its value.
+void llegir_ini_scan(Model& m);
+// [RFID]; a port of -1 is then looked up in the registry.
+void llegir_ini_rfid();
+int16_t port_rfid_registre();
+// A registry value as text: REG_SZ with its NUL, "hex:AA,BB", "dword:0000000C"; "" for anything else.
+std::string llegir_valor_registre(std::string_view arrel, std::string_view clau, std::string_view nom);
+// The installer's identifier of the outside Morix program (its uninstall key is this followed by "_is1").
+inline constexpr std::string_view id_instal_lador_morix = "Morix";
+// The handle of the started Morix program, 0 when its install entry is missing or it did not start.
+int32_t engegar_morix();

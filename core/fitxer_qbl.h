@@ -1,0 +1,26 @@
+#pragma once
+// The exercise file (.qbl), version 8.2 written, 8 to 8.2 read here, older versions handed to their own
+// reader; and the editor's undo copy (qbl.tmp, with rfi.tmp for its cards) in the program folder.
+#include <functional>
+#include <string>
+
+struct Model;
+class LectorValors;
+
+// Writes the model as version 8.2 (and its card file when needed), atomically. False, with a message shown,
+// when the exercise or its card file was not written; a failed exercise write leaves the old file whole and
+// the current-file state as it was. References are stored relative to the folder of the file being written
+// (the undo copy: relative to the current folder).
+bool desar_qbl(Model& m, const std::string& cami);
+
+// Fills the model from the file (callers reset it with nou_exercici first, except the undo). True when the
+// file carried an exercise of a known version. Never throws.
+bool llegir_qbl(Model& m, const std::string& cami);
+
+// The undo copy and its card file.
+std::string copia_desfer();
+std::string targetes_desfer();
+
+// The reader of versions 1 to 7.2, continuing after the header; none installed reads nothing more.
+using LectorQblAntic = std::function<void(Model& m, LectorValors& f, const std::string& capcalera)>;
+LectorQblAntic& lector_qbl_antic();

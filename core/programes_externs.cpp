@@ -1,0 +1,34 @@
+#include "core/programes_externs.h"
+
+#include "core/vbtext.h"
+#include "platform/camins.h"
+#include "platform/programes.h"
+
+#include <QFileInfo>
+
+std::optional<int32_t> executar_programa(std::string_view nom, int16_t /*show_mode*/)
+{
+    std::string complet(nom);
+    const std::string maj = vb::ucase(nom);
+    // A bare name is one of the program's own files; a drive form or a "/" path stands as it is.
+    if (vb::instr(maj, ".EXE") == 0 && vb::instr(maj, ":") == 0 && vb::instr(maj, ".COM") == 0 &&
+        !camins::es_absolut(nom))
+        complet = camins::carpeta_programa() + "\\" + complet;
+    const QString cami = camins::resoldre(complet);
+    const QFileInfo fi(cami);
+    if (complet.empty() || !fi.isFile())
+        return std::nullopt;
+    if (programes::es_programa_windows(cami))
+        return 0;
+    auto& p = programes::Programes::actual();
+    const QString absolut = fi.absoluteFilePath();
+    return programes::es_executable(absolut) ? p.iniciar_programa(absolut, {}) : p.obrir_document(absolut);
+}
+
+void tancar_finestra(int32_t finestra)
+{
+    if (finestra != 0)
+        programes::Programes::actual().tancar(finestra);
+}
+
+bool finestra_viva(int32_t finestra) { return finestra != 0 && programes::Programes::actual().viu(finestra); }

@@ -1,0 +1,37 @@
+#pragma once
+// Playing the media entries of lists ("file[:option]") through the multimedia commands, one medium at a time,
+// with the sound engine paused while a file opens; lengths of sounds and of whole list lines.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class QWidget;
+
+// What playback uses of the main window and the sound engine. Every member does nothing by default.
+class EntornReproduccio {
+public:
+    virtual ~EntornReproduccio() = default;
+    virtual int16_t estat_reconeixement() const { return 0; }
+    virtual int16_t estat_nivell_so() const;           // the model's by default
+    virtual void PararReconeixement() {}
+    virtual void IniciarReconeixement() {}
+    virtual void FinalitzarCapturaNivellDeSo() {}
+    virtual void IniciarCapturaNivellDeSo() {}         // with the main window's handle
+    virtual QWidget* picture1() { return nullptr; }   // the main window's video surface
+    virtual void engegar_serie_mal(int16_t /*item*/) {}
+    virtual void avancar_temps_estimul(float /*segons*/) {} // temps_estimul[2] += segons
+};
+// nullptr restores the default (nothing connected).
+void instal_lar_entorn_reproduccio(EntornReproduccio* e);
+
+// The device name of the medium last started that may still be open; "" when none.
+std::string& media_obert();
+
+int16_t reproduir_fitxer(std::string_view entrada);
+void reproduir(std::string_view entrada);
+// Seconds; nullopt when the length cannot be read.
+std::optional<float> durada_so(std::string_view fitxer);
+void reproduir_i_esperar(std::string_view fitxer);
+// Whole seconds of a list line; nullopt when a ":T---" sound cannot be measured.
+std::optional<int16_t> durada_llista(std::string_view linia);

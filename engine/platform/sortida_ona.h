@@ -1,0 +1,12 @@
+#pragma once
+// Synchronous playback of 8-bit unsigned mono samples at 11025 Hz: the sound plays on a worker thread (the audio
+// sink needs an event loop of its own) while the calling thread waits without dispatching anything.
+#include <cstddef>
+#include <cstdint>
+
+namespace sorvin {
+
+// Returns false when no output device could play it (at once, never hanging).
+bool reproduir_sincron(const uint8_t* mostres, size_t n);
+
+} // namespace sorvin

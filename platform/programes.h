@@ -1,0 +1,57 @@
+#pragma once
+// Starting and closing the outside programs and documents that exercises name. A program starts from an
+// argument vector, never through a shell, in a process group of its own; a document opens with the desktop's
+// default opener. The handle stands for the started process: "still there" means the process is alive, and
+// closing ends its process group.
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace programes {
+
+using Handle = int32_t; // 0: nothing started
+
+class Programes {
+public:
+    virtual ~Programes() = default;
+    virtual Handle iniciar_programa(const QString& programa, const QStringList& arguments) = 0;
+    virtual Handle obrir_document(const QString& document) = 0;
+    virtual bool viu(Handle h) = 0;
+    virtual void tancar(Handle h) = 0;
+
+    static Programes& actual();
+    static void instal_lar(std::unique_ptr<Programes> p);
+};
+
+// Programs made for Windows (by their extension, or by the "MZ" header of an executable): they cannot start
+// here. A native program or script that merely carries such a name (its execute bit set and an ELF or "#!"
+// header) is not one.
+bool es_programa_windows(const QString& cami);
+// A file that runs itself (execute bit set): started directly, not handed to the opener.
+bool es_executable(const QString& cami);
+
+// Records every call (tests); handles count up from 1 unless refused.
+class ProgramesGravats : public Programes {
+public:
+    struct Crida {
+        QString que; // "programa", "document", "tancar"
+        QString cami;
+        QStringList arguments;
+        Handle handle = 0;
+    };
+    Handle iniciar_programa(const QString& programa, const QStringList& arguments) override;
+    Handle obrir_document(const QString& document) override;
+    bool viu(Handle h) override;
+    void tancar(Handle h) override;
+
+    std::vector<Crida> crides;
+    bool refusar = false;
+
+private:
+    Handle seguent_ = 1;
+    std::vector<Handle> vius_;
+};
+
+} // namespace programes

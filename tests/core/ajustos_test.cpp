@@ -1,0 +1,182 @@
+#include "core/ajustos.h"
+#include "core/cp1252.h"
+#include "platform/programes.h"
+#include "platform/registre.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+void escriure(const QString& cami, const QByteArray& dades)
+{
+    QDir().mkpath(QFileInfo(cami).path());
+    QFile f(cami);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(dades);
+}
+
+// Counts every query and answers nothing.
+class RegistreEspia : public registre::Registre {
+public:
+    std::optional<registre::Valor> consultar(std::string_view, std::string_view, std::string_view) override
+    {
+        ++consultes;
+        return std::nullopt;
+    }
+    int consultes = 0;
+};
+
+class Ajustos : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qputenv("QUIBOLET_CARPETA", carpeta.path().toUtf8());
+        ajustos_rfid() = AjustosRfid{};
+    }
+    void TearDown() override
+    {
+        registre::Registre::instal_lar(nullptr);
+        programes::Programes::instal_lar(nullptr);
+    }
+    void ini(const QByteArray& text) { escriure(carpeta.path() + QStringLiteral("/quibolet.ini"), text); }
+    void reg(const QByteArray& text) { escriure(carpeta.path() + QStringLiteral("/quibolet.reg"), text); }
+    QTemporaryDir carpeta;
+};
+
+const QByteArray store =
+    "REGEDIT4\r\n\r\n"
+    "[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\FTDIBUS\\Enum]\r\n"
+    "\"Count\"=dword:0000000c\r\n"
+    "\"11\"=\"FTDIBUS\\\\VID_0403+PID_6001\\\\0000\"\r\n"
+    "[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Enum\\FTDIBUS\\VID_0403+PID_6001\\0000\\Device Parameters]\r\n"
+    "\"PortName\"=\"COM7\"\r\n"
+    "[HKEY_CURRENT_USER\\Software\\Prova]\r\n"
+    "@=\"per defecte\"\r\n"
+    "\"u\"=dword:00000001\r\n"
+    "\"b\"=hex:0a,ff,\\\r\n  10\r\n"
+    "\"buit\"=hex:\r\n"
+    "\"cadena\"=hex(2):41,00\r\n";
+
+} // namespace
+
+TEST_F(Ajustos, ScanKeysTakeTheLeadingNumberRoundedToEven)
+{
+    ini("; comentari\r\n[Scan]\r\nCOLOR = 65280\r\ngruix=3abc\r\ninterval=2.5\r\ntipus=\r\n");
+    Model m;
+    m.execucio.escaneig_tipus = 7;
+    llegir_ini_scan(m);
+    EXPECT_EQ(m.execucio.escaneig_color, 65280);
+    EXPECT_EQ(m.execucio.escaneig_gruix, 3);
+    EXPECT_EQ(m.execucio.escaneig_interval, 2);
+    EXPECT_EQ(m.execucio.escaneig_tipus, 7); // empty: unchanged
+    ini("[scan]\r\ninterval=3.5\r\ngruix=99999\r\n");
+    llegir_ini_scan(m);
+    EXPECT_EQ(m.execucio.escaneig_interval, 4);
+    EXPECT_EQ(m.execucio.escaneig_gruix, 3); // out of range: unchanged
+}
+
+TEST_F(Ajustos, RfidSectionAndRegistryPortLookup)
+{
+    ini("[inici]\r\nidioma=catala\r\n");
+    ajustos_rfid().rfid_lector = "KEYBOARDUSB";
+    llegir_ini_rfid();
+    EXPECT_EQ(ajustos_rfid().rfid_lector, "COMM"); // no section
+    EXPECT_EQ(ajustos_rfid().rfid_tipus, "");
+
+    reg(store);
+    ini("[RFID]\r\nrfid_lector=keyboardusb\r\nrfid_key_code_i=12x\r\nrfid_key_code_f= 13 \r\nrfid_port=-1\r\n"
+        "rfid_tipus=14x\r\nrfid_service=ftdibus\r\n");
+    ajustos_rfid().rfid_key_code_i = 5;
+    llegir_ini_rfid();
+    EXPECT_EQ(ajustos_rfid().rfid_lector, "keyboardusb");
+    EXPECT_EQ(ajustos_rfid().rfid_key_code_i, 5); // not a whole number: kept
+    EXPECT_EQ(ajustos_rfid().rfid_key_code_f, 13);
+    EXPECT_EQ(ajustos_rfid().rfid_tipus, "14");
+    EXPECT_EQ(ajustos_rfid().rfid_port, 7); // Count 12 -> instance "11" -> COM7
+
+    ini("[RFID]\r\nrfid_port=-1\r\nrfid_service=\r\n");
+    EXPECT_EQ(port_rfid_registre(), 0);
+    ini("[RFID]\r\nrfid_port=-1\r\nrfid_service=cap\r\n");
+    EXPECT_EQ(port_rfid_registre(), 0);
+
+    auto* espia = new RegistreEspia;
+    registre::Registre::instal_lar(std::unique_ptr<registre::Registre>(espia));
+    ini("[RFID]\r\nrfid_port=4\r\nrfid_service=ftdibus\r\n");
+    llegir_ini_rfid();
+    EXPECT_EQ(ajustos_rfid().rfid_port, 4);
+    EXPECT_EQ(espia->consultes, 0);
+}
+
+TEST_F(Ajustos, RegistryValuesAsText)
+{
+    reg(store);
+    using namespace std::string_literals;
+    EXPECT_EQ(llegir_valor_registre("hkey_current_user", "Software\\PROVA", "u"), "dword:00000001");
+    EXPECT_EQ(llegir_valor_registre("HKEY_CURRENT_USER", "Software\\Prova", "b"), "hex:0A,FF,10");
+    EXPECT_EQ(llegir_valor_registre("HKEY_CURRENT_USER", "Software\\Prova", "buit"), "hex");
+    EXPECT_EQ(llegir_valor_registre("HKEY_CURRENT_USER", "Software\\Prova", ""), "per defecte\0"s);
+    EXPECT_EQ(llegir_valor_registre("HKEY_LOCAL_MACHINE",
+                                    "SYSTEM\\CurrentControlSet\\Enum\\FTDIBUS\\VID_0403+PID_6001\\0000\\Device Parameters",
+                                    "PortName"),
+              "COM7\0"s);
+    EXPECT_EQ(llegir_valor_registre("HKEY_CURRENT_USER", "Software\\Prova", "cadena"), ""); // another type
+    EXPECT_EQ(llegir_valor_registre("HKEY_CLASSES_ROOT", "Software\\Prova", "u"), "");
+    EXPECT_EQ(llegir_valor_registre("HKEY_CURRENT_USER", "Software\\Prova", "cap"), "");
+}
+
+TEST_F(Ajustos, SerialPortsOfADriverFromSysfs)
+{
+    QTemporaryDir sys;
+    auto tty = [&](const char* nom, const char* driver) {
+        const QString dev = sys.path() + QStringLiteral("/devices/") + QLatin1String(nom);
+        const QString drv = sys.path() + QStringLiteral("/bus/drivers/") + QLatin1String(driver);
+        QDir().mkpath(dev);
+        QDir().mkpath(drv);
+        QDir().mkpath(sys.path() + QStringLiteral("/class/tty/") + QLatin1String(nom));
+        ASSERT_TRUE(QFile::link(drv, dev + QStringLiteral("/driver")));
+        ASSERT_TRUE(QFile::link(dev, sys.path() + QStringLiteral("/class/tty/") + QLatin1String(nom) + QStringLiteral("/device")));
+    };
+    tty("ttyUSB0", "cp210x");
+    tty("ttyUSB10", "ftdi_sio");
+    tty("ttyUSB2", "ftdi_sio");
+    tty("ttyS0", "serial8250");
+    auto c = std::make_unique<registre::RegistreCompost>();
+    c->afegir(std::make_unique<registre::RegistreSerie>(sys.path()));
+    registre::Registre::instal_lar(std::move(c));
+    ini("[RFID]\r\nrfid_port=-1\r\nrfid_service=FTDI_SIO\r\n");
+    using namespace std::string_literals;
+    const std::string enumera = "SYSTEM\\CurrentControlSet\\Services\\ftdi_sio\\Enum";
+    EXPECT_EQ(llegir_valor_registre("HKEY_LOCAL_MACHINE", enumera, "Count"), "dword:00000002");
+    EXPECT_EQ(llegir_valor_registre("HKEY_LOCAL_MACHINE", enumera, "1"), "TTY\\ttyUSB10\0"s);
+    llegir_ini_rfid();
+    EXPECT_EQ(ajustos_rfid().rfid_port, 11); // the last instance, ttyUSB10
+    EXPECT_EQ(registre::cami_port(11, fitxer_ajustos()), QStringLiteral("/dev/ttyUSB10"));
+    EXPECT_EQ(registre::port_de_tty("ttyACM0"), 65);
+    EXPECT_EQ(registre::port_de_tty("ttyS1"), 130);
+    EXPECT_EQ(registre::port_de_tty("tty1"), 0);
+    // The settings file names another device for a port (a pseudo-terminal in tests).
+    ini("[ports]\r\nCOM11=/dev/pts/9\r\n");
+    EXPECT_EQ(registre::cami_port(11, fitxer_ajustos()), QStringLiteral("/dev/pts/9"));
+}
+
+TEST_F(Ajustos, MorixStartsFromItsInstallEntryOnly)
+{
+    auto* g = new programes::ProgramesGravats;
+    programes::Programes::instal_lar(std::unique_ptr<programes::Programes>(g));
+    EXPECT_EQ(engegar_morix(), 0);
+    EXPECT_TRUE(g->crides.empty());
+
+    QTemporaryDir morix;
+    escriure(morix.path() + QStringLiteral("/bin/Morix.exe"), "#!/bin/sh\nsleep 30\n");
+    QFile(morix.path() + QStringLiteral("/bin/Morix.exe")).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    QByteArray carpeta = morix.path().toUtf8();
+    carpeta.replace('/', "\\\\");
+    reg("REGEDIT4\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Morix_is1]\r\n"
+        "\"Inno Setup: App Path\"=\"" + carpeta + "\"\r\n");
+    EXPECT_EQ(engegar_morix(), 1);
+    ASSERT_EQ(g->crides.size(), 1u);
+    EXPECT_EQ(g->crides[0].cami, morix.path() + QStringLiteral("/bin/Morix.exe"));
+}

@@ -1,0 +1,568 @@
+#include "core/fitxer_qbl.h"
+#include "core/fitxer_rfid.h"
+#include "core/fitxer_valors.h"
+#include "core/vbtext.h"
+#include "platform/ini.h"
+
+#include "core/exercici_prova.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <random>
+#include <sys/resource.h>
+
+using prova::Entorn;
+using prova::linies;
+using prova::llegir_fitxer;
+using prova::escriure_fitxer;
+
+namespace {
+
+// Everything the file keeps, compared field by field, with a name for the failure message.
+void comparar(const Model& a, const Model& b)
+{
+    ASSERT_EQ(a.n_items(), b.n_items());
+    for (int i = 1; i <= a.n_items(); ++i) {
+        SCOPED_TRACE("item " + std::to_string(i));
+        const ItemExercici &x = a.items[static_cast<std::size_t>(i)], &y = b.items[static_cast<std::size_t>(i)];
+        EXPECT_EQ(x.opcions_teclat, y.opcions_teclat);
+        EXPECT_EQ(x.opcions_ratoli, y.opcions_ratoli);
+        EXPECT_EQ(x.zones_ratoli, y.zones_ratoli);
+        EXPECT_EQ(x.llista_codis, y.llista_codis);
+        EXPECT_EQ(x.serie, y.serie);
+        for (std::size_t k = 0; k < 8; ++k)
+            EXPECT_EQ(x.opcions_joystick[k], y.opcions_joystick[k]);
+        for (std::size_t k = 0; k < 12; ++k)
+            EXPECT_EQ(x.opcions_webcam[k], y.opcions_webcam[k]);
+        EXPECT_EQ(x.zones_webcam, y.zones_webcam);
+        EXPECT_EQ(x.nivell_so, y.nivell_so);
+        for (std::size_t k = 1; k < 16; ++k)
+            EXPECT_EQ(x.veus[k], y.veus[k]) << "slot " << k;
+        EXPECT_EQ(x.targetes, y.targetes);
+        EXPECT_EQ(x.zones_escaneig, y.zones_escaneig);
+        EXPECT_EQ(x.reservat, y.reservat);
+        EXPECT_EQ(x.estimuls, y.estimuls);
+        EXPECT_EQ(x.reaccions_be, y.reaccions_be);
+        EXPECT_EQ(x.reaccions_mal, y.reaccions_mal);
+        EXPECT_EQ(x.temps_be, y.temps_be);
+        EXPECT_EQ(x.temps_mal, y.temps_mal);
+        EXPECT_EQ(x.temps_accio, y.temps_accio);
+        EXPECT_EQ(x.durada_estimul, y.durada_estimul);
+    }
+    EXPECT_EQ(a.color_fons, b.color_fons);
+    EXPECT_EQ(a.lletra_exercici, b.lletra_exercici);
+    EXPECT_EQ(a.modus_finestra, b.modus_finestra);
+    EXPECT_EQ(a.llista_sons, b.llista_sons);
+    EXPECT_EQ(a.fitxer_patrons, b.fitxer_patrons);
+    EXPECT_EQ(a.reservat_llarg, b.reservat_llarg);
+    EXPECT_EQ(a.reservat_enter, b.reservat_enter);
+    EXPECT_EQ(a.decimes_reconeixement, b.decimes_reconeixement);
+    EXPECT_EQ(a.consigna, b.consigna);
+    EXPECT_EQ(a.temps_consigna, b.temps_consigna);
+    EXPECT_EQ(a.consigna_estimul, b.consigna_estimul);
+    EXPECT_EQ(a.temps_total, b.temps_total);
+    EXPECT_EQ(a.modificar_tots_estimul, b.modificar_tots_estimul);
+    EXPECT_EQ(a.modificar_tots_be, b.modificar_tots_be);
+    EXPECT_EQ(a.modificar_tots_mal, b.modificar_tots_mal);
+    EXPECT_EQ(a.temps_accio_defecte, b.temps_accio_defecte);
+    EXPECT_EQ(a.durada_estimul_defecte, b.durada_estimul_defecte);
+    EXPECT_EQ(a.temps_be_defecte, b.temps_be_defecte);
+    EXPECT_EQ(a.temps_mal_defecte, b.temps_mal_defecte);
+    EXPECT_EQ(a.sequencial, b.sequencial);
+    EXPECT_EQ(a.fitxer_fons, b.fitxer_fons);
+    EXPECT_EQ(a.ajust_fons, b.ajust_fons);
+    EXPECT_EQ(a.so_fons, b.so_fons);
+    EXPECT_EQ(a.modificar_tots_temps, b.modificar_tots_temps);
+    ASSERT_EQ(a.n_zones(), b.n_zones());
+    for (int z = 0; z <= a.n_zones(); ++z) {
+        SCOPED_TRACE("zona " + std::to_string(z));
+        const Zona &x = a.zones[static_cast<std::size_t>(z)], &y = b.zones[static_cast<std::size_t>(z)];
+        EXPECT_EQ(x.esquerra, y.esquerra);
+        EXPECT_EQ(x.dalt, y.dalt);
+        EXPECT_EQ(x.dreta, y.dreta);
+        EXPECT_EQ(x.baix, y.baix);
+        if (z > 0) {
+            EXPECT_EQ(x.imatge, y.imatge);
+            EXPECT_EQ(x.so, y.so);
+            EXPECT_EQ(x.text, y.text);
+        }
+    }
+    EXPECT_EQ(a.exercici_seguent, b.exercici_seguent);
+    EXPECT_EQ(a.so_be, b.so_be);
+    EXPECT_EQ(a.so_mal, b.so_mal);
+    EXPECT_EQ(a.n_targetes, b.n_targetes);
+    EXPECT_EQ(a.fitxer_targetes, b.fitxer_targetes);
+    EXPECT_EQ(a.targetes_rfid, b.targetes_rfid);
+}
+
+// A second model in the same environment, reset as every caller but the undo does before a load.
+std::unique_ptr<Model> model_nou(Entorn& e)
+{
+    auto m = std::make_unique<Model>();
+    m->serveis = e.m->serveis;
+    nou_exercici(*m);
+    return m;
+}
+
+} // namespace
+
+TEST(FitxerQbl, NewExerciseSavesTheFormatsExactBytes)
+{
+    Entorn e;
+    nou_exercici(*e.m);
+    const std::string cami = e.exercicis + "/nou.qbl";
+    ASSERT_TRUE(desar_qbl(*e.m, cami));
+    // Written out from the format's table: header, count, one item of 67 values, the general data, zone 0.
+    std::vector<std::string> esperat = {"\"QUIBOLET8.2\"", "1"};
+    for (int k = 0; k < 53; ++k)
+        esperat.push_back("0");
+    for (const char* v : {"\"\"", "\"\"", "1", "1", "\"\"", "\"\"", "\"\"", "\"\"", "5", "0", "\"\"", "\"\"", "\"\"", "\"\""})
+        esperat.push_back(v);
+    for (const char* v : {"0", "\"Arial\"", "24", "-1", "0", "65535", "0", "\"\"", "\"\"", "0", "0", "0", "\"\"",
+                          "4", "0", "0", "0", "0", "0", "5", "0", "1", "1", "\"0\"", "\"\"", "0", "\"\"", "1",
+                          "0", "0", "0", "800", "600", "\"\"", "\"\"", "\"\"", "\"\"", "\"\"", "\"\"", "\"HOME\"",
+                          "\"\"", "\"\"", "0", "\"\""})
+        esperat.push_back(v);
+    ASSERT_EQ(esperat.size(), 39u + 67u + 7u);
+    std::string bytes;
+    for (const auto& l : esperat)
+        bytes += l + "\r\n";
+    EXPECT_EQ(llegir_fitxer(cami), bytes);
+    EXPECT_EQ(e.m->fitxer_actual, cami);
+    EXPECT_EQ(e.m->carpeta_actual, e.exercicis + "/");
+    EXPECT_EQ(e.titols.back(), "QUIBOLET - " + cami);
+}
+
+class RoundTrip : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(RoundTrip, RichExerciseReadsBackFieldForField)
+{
+    Entorn e;
+    idioma() = GetParam();
+    nou_exercici(*e.m);
+    prova::omplir_ric(*e.m, e.exercicis);
+    // Saved from another folder: references are stored relative to the file's own folder all the same.
+    QDir::setCurrent(cp1252::a_qstring(e.programa));
+    const std::string cami = e.exercicis + "/ric.qbl";
+    ASSERT_TRUE(desar_qbl(*e.m, cami)) << (e.dialegs->critics.empty() ? "" : e.dialegs->critics[0]);
+    ASSERT_TRUE(e.dialegs->critics.empty());
+
+    const std::string dades = llegir_fitxer(cami);
+    EXPECT_EQ(linies(dades).size(), 39u + 67u * 3u + 7u * 3u);
+    // The file keeps Catalan keywords and relative names whatever the user's language.
+    EXPECT_NE(dades.find("\"1\xBB" "FONT_Arial 24 -1 0\xBB" "be.wav\""), std::string::npos);
+    EXPECT_NE(dades.find("CFONT_255\xBBGFONS_fons.bmp___|mal.wav \""), std::string::npos);
+    EXPECT_EQ(dades.find(e.exercicis), std::string::npos);
+    EXPECT_TRUE(QFileInfo::exists(cp1252::a_qstring(e.exercicis + "/targetes.rfi")));
+
+    auto llegit = model_nou(e);
+    ASSERT_TRUE(llegir_qbl(*llegit, cami));
+    EXPECT_TRUE(e.dialegs->critics.empty());
+    comparar(*e.m, *llegit);
+    // Memory holds the user's keywords.
+    EXPECT_EQ(vb::instr(llegit->items[1].reaccions_be, cp1252::majuscules(missatge(62)) + "_"), 3);
+    EXPECT_EQ(llegit->estat_nivell_so, -1);
+    EXPECT_EQ(llegit->us_escaneig, -1);
+    EXPECT_EQ(llegit->us_rfid, -1);
+    EXPECT_EQ(llegit->fitxer_actual, cami);
+    EXPECT_EQ(prova::bytes(QDir::currentPath()), e.exercicis);
+}
+
+INSTANTIATE_TEST_SUITE_P(Idiomes, RoundTrip,
+                         ::testing::Values(std::string("catala"), std::string("espa\xF1ol"), std::string("galego")),
+                         [](const auto& info) { return std::to_string(info.index); });
+
+TEST(FitxerQbl, HeadersTable)
+{
+    struct Cas {
+        std::string contingut;
+        int missatge; // 0 = none
+        bool llegit;
+        int16_t n_items; // after the load, from a reset model (1)
+    } casos[] = {
+        {"\"QUIBOLET9\"\r\n2\r\n", 46, false, 1},
+        {"\"QUIBOLET8.3\"\r\n2\r\n", 46, false, 1},
+        {"\"QUIBOLET3.5\"\r\n2\r\n", 0, false, 1},
+        {"\"QUIBOLET5\"\r\n2\r\n", 0, false, 1},   // an older version with no reader installed reads nothing
+        {"\"EXERCICI\"\r\n2\r\n", 45, false, 1},
+        {"garbage", 45, false, 1},
+        {"", 45, false, 1},
+        {"\"#un comentari\"\r\n\"#i un altre\"\r\n\"QUIBOLET8.2\"\r\n\"#\"\r\n2\r\n", 0, true, 2},
+        {"\"QUIBOLET8\"\r\n0\r\n", 0, true, 0},
+        {"\"QUIBOLET8.1\"\r\n3\r\n", 0, true, 3},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.contingut);
+        Entorn e;
+        nou_exercici(*e.m);
+        const std::string cami = e.exercicis + "/h.qbl";
+        escriure_fitxer(cami, c.contingut);
+        EXPECT_EQ(llegir_qbl(*e.m, cami), c.llegit);
+        EXPECT_EQ(e.m->n_items(), c.n_items);
+        if (c.missatge) {
+            ASSERT_EQ(e.dialegs->critics.size(), 1u);
+            EXPECT_EQ(e.dialegs->critics[0], missatge(c.missatge) + "\r" + cami);
+            // The file that could not be read is not the current one: a later save cannot overwrite it.
+            EXPECT_EQ(e.m->fitxer_actual, "");
+            EXPECT_EQ(e.m->carpeta_actual, "");
+        } else {
+            EXPECT_TRUE(e.dialegs->critics.empty());
+            EXPECT_EQ(e.m->fitxer_actual, cami);
+        }
+    }
+    // A missing file: message 45.
+    Entorn e;
+    const std::string absent = e.exercicis + "/cap.qbl";
+    EXPECT_FALSE(llegir_qbl(*e.m, absent));
+    ASSERT_EQ(e.dialegs->critics.size(), 1u);
+    EXPECT_EQ(e.dialegs->critics[0], missatge(45) + "\r" + absent);
+}
+
+TEST(FitxerQbl, OlderVersionsGoToTheirReader)
+{
+    Entorn e;
+    std::string vist;
+    lector_qbl_antic() = [&](Model&, LectorValors& f, const std::string& capcalera) {
+        std::string seguent;
+        llegir_valor(f, seguent);
+        vist = capcalera + "/" + seguent;
+    };
+    escriure_fitxer(e.exercicis + "/v.qbl", "\"QUIBOLET4_2\"\r\n7\r\n");
+    EXPECT_TRUE(llegir_qbl(*e.m, e.exercicis + "/v.qbl"));
+    lector_qbl_antic() = nullptr;
+    EXPECT_EQ(vist, "QUIBOLET4_2/7");
+}
+
+TEST(FitxerQbl, QuotedPathServerBroadcastAndHomeFallback)
+{
+    Entorn e;
+    nou_exercici(*e.m);
+    const std::string cami = e.exercicis + "/ex.qbl";
+    ASSERT_TRUE(desar_qbl(*e.m, cami));
+    // The project's own settings file gives the home values; the program's is the last resort.
+    ASSERT_TRUE(ini::escriure(e.exercicis + "/_projecte.ini", "inici", "home_accio", "T41"));
+    ASSERT_TRUE(ini::escriure(e.exercicis + "/_projecte.ini", "inici", "home_fitxer", "casa.qbl"));
+    ASSERT_TRUE(ini::escriure(e.programa + "/quibolet.ini", "inici", "home_accio", "T42"));
+
+    auto m = model_nou(e);
+    m->dispositius.servidor_xarxa = -1;
+    m->temps_consigna = 0;
+    ASSERT_TRUE(llegir_qbl(*m, "\"" + cami + "\""));
+    EXPECT_EQ(m->fitxer_actual, cami);
+    EXPECT_EQ(m->carpeta_actual, e.exercicis + "/");
+    ASSERT_EQ(e.enviats.size(), 1u);
+    EXPECT_EQ(e.enviats[0], "SERVIDOR|Load|" + e.exercicis + "/");
+    EXPECT_EQ(m->home_accio, "T41");
+    EXPECT_EQ(m->home_fitxer, e.exercicis + "/casa.qbl");
+
+    QFile::remove(cp1252::a_qstring(e.exercicis + "/_projecte.ini"));
+    auto m2 = model_nou(e);
+    ASSERT_TRUE(llegir_qbl(*m2, cami));
+    EXPECT_EQ(m2->home_accio, "T42");
+    EXPECT_EQ(m2->home_fitxer, "");
+    EXPECT_EQ(e.enviats.size(), 1u); // not the server
+}
+
+TEST(FitxerQbl, StoredValuesTheLoaderAdjusts)
+{
+    Entorn e;
+    nou_exercici(*e.m);
+    ASSERT_TRUE(ini::escriure(e.programa + "/quibolet.ini", "inici", "so_be", "be.wav"));
+    e.m->temps_consigna = 0;     // a 0 cannot survive a load: it reads as 4
+    e.m->exercici_seguent = "2"; // a number stays a number
+    e.m->sequencial = "007";
+    e.m->home_accio = "T41";     // home values are written empty
+    e.m->home_fitxer = e.exercicis + "/casa.qbl";
+    const std::string cami = e.exercicis + "/ex.qbl";
+    ASSERT_TRUE(desar_qbl(*e.m, cami));
+    auto m = model_nou(e);
+    ASSERT_TRUE(llegir_qbl(*m, cami));
+    EXPECT_EQ(m->temps_consigna, 4);
+    EXPECT_EQ(m->exercici_seguent, "2");
+    EXPECT_EQ(m->sequencial, "7");
+    EXPECT_EQ(m->home_accio, "");
+    EXPECT_EQ(m->home_fitxer, "");
+    EXPECT_EQ(m->so_be, e.programa + "/be.wav"); // stored empty: the installation's default comes back
+    const auto l = linies(llegir_fitxer(cami));
+    EXPECT_EQ(l[l.size() - 5], "\"HOME\"");
+    EXPECT_EQ(l[l.size() - 4], "\"\"");
+    EXPECT_EQ(l[l.size() - 3], "\"\"");
+}
+
+TEST(FitxerQbl, PatternSetOpensThroughItsSeam)
+{
+    Entorn e;
+    nou_exercici(*e.m);
+    e.m->fitxer_patrons = e.exercicis + "/sons.pat";
+    e.m->llista_sons = "1,2,";
+    ASSERT_TRUE(desar_qbl(*e.m, e.exercicis + "/ex.qbl"));
+    auto m = model_nou(e);
+    std::string obert;
+    m->serveis.obrir_patrons_carpeta = [&](const std::string& c) {
+        obert = c;
+        m->llista_sons = "hola,adeu";
+        return true;
+    };
+    ASSERT_TRUE(llegir_qbl(*m, e.exercicis + "/ex.qbl"));
+    EXPECT_EQ(obert, e.exercicis + "/sons.pat");
+    EXPECT_EQ(m->llista_sons, "hola,adeu");
+    EXPECT_EQ(prova::linies(llegir_fitxer(e.exercicis + "/ex.qbl"))[2 + 67 + 7], "\"1^2^\"");
+}
+
+// ------------------------------------------------------------------------------------------ what a save or load must never lose
+
+TEST(FitxerQbl, UndoCopyKeepsTheExerciseFolderAndItsCards)
+{
+    Entorn e;
+    nou_exercici(*e.m);
+    prova::omplir_ric(*e.m, e.exercicis, 2, 1);
+    e.m->fitxer_actual = e.exercicis + "/ex.qbl";
+    e.m->carpeta_actual = e.exercicis + "/";
+    e.m->modificat = -1;
+    const std::string abans_titols = e.titols.empty() ? "" : e.titols.back();
+
+    ASSERT_TRUE(desar_qbl(*e.m, copia_desfer()));
+    EXPECT_EQ(e.m->fitxer_actual, e.exercicis + "/ex.qbl");
+    EXPECT_EQ(e.m->targetes_modificades, -1);                     // rfi.tmp is no card file of the exercise
+    EXPECT_FALSE(QFileInfo::exists(cp1252::a_qstring(e.exercicis + "/targetes.rfi")));
+    EXPECT_NE(llegir_fitxer(targetes_desfer()).find("\"0000FF=2\""), std::string::npos);
+    EXPECT_EQ((e.titols.empty() ? "" : e.titols.back()), abans_titols);
+
+    Model original = *e.m;
+    // An editing step, then undo over the current model.
+    e.m->items[1].estimuls.clear();
+    e.m->n_targetes = 1;
+    e.m->targetes_rfid = "#X=1#";
+    ASSERT_TRUE(llegir_qbl(*e.m, copia_desfer()));
+    comparar(original, *e.m);
+    EXPECT_EQ(e.m->fitxer_actual, e.exercicis + "/ex.qbl");
+    EXPECT_EQ(e.m->carpeta_actual, e.exercicis + "/");
+    EXPECT_EQ(e.m->modificat, -1);
+    EXPECT_EQ(prova::bytes(QDir::currentPath()), e.exercicis);
+}
+
+TEST(FitxerQbl, FirstSaveWithCardsNamesTheCardFileAfterThePath)
+{
+    Entorn e;
+    nou_exercici(*e.m);
+    e.m->n_targetes = 1;
+    e.m->targetes_rfid = "#AB12=1#";
+    e.m->targetes_modificades = -1;
+    ASSERT_TRUE(desar_qbl(*e.m, e.exercicis + "/primer.qbl"));
+    EXPECT_EQ(e.m->fitxer_targetes, e.exercicis + "/primer.rfi");
+    EXPECT_EQ(llegir_fitxer(e.exercicis + "/primer.rfi"), "\"QUIBOLET_RFID8.2\"\r\n1\r\n\"AB12=1\"\r\n");
+    EXPECT_EQ(linies(llegir_fitxer(e.exercicis + "/primer.qbl")).back(), "\"primer.rfi\"");
+    EXPECT_EQ(e.m->targetes_modificades, 0);
+}
+
+TEST(FitxerQbl, CardFileNamedByAnExerciseMustBeACardFile)
+{
+    Entorn e;
+    const std::string victima = e.exercicis + "/important.txt";
+    escriure_fitxer(victima, "no em toquis");
+    nou_exercici(*e.m);
+    e.m->n_targetes = 1;
+    e.m->targetes_rfid = "#AB12=1#";
+    e.m->fitxer_targetes = victima;
+    ASSERT_TRUE(desar_qbl(*e.m, e.exercicis + "/rebut.qbl")); // unchanged cards: nothing to write
+    auto m = model_nou(e);
+    llegir_qbl(*m, e.exercicis + "/rebut.qbl");
+    m->targetes_rfid = "#AB12=1#";
+    m->n_targetes = 1;
+    m->targetes_modificades = -1;
+    e.dialegs->critics.clear();
+    EXPECT_FALSE(desar_qbl(*m, e.exercicis + "/rebut.qbl"));
+    EXPECT_EQ(llegir_fitxer(victima), "no em toquis");
+    ASSERT_EQ(e.dialegs->critics.size(), 1u);
+    EXPECT_NE(e.dialegs->critics[0].find(victima), std::string::npos);
+    EXPECT_NE(e.dialegs->critics[0].find(".rfi"), std::string::npos);
+    // The exercise itself was saved.
+    EXPECT_EQ(linies(llegir_fitxer(e.exercicis + "/rebut.qbl")).back(), "\"important.txt\"");
+    // Any letter case of the extension is a card file.
+    m->fitxer_targetes = e.exercicis + "/Cartes.RFI";
+    EXPECT_TRUE(desar_qbl(*m, e.exercicis + "/rebut.qbl"));
+    EXPECT_NE(llegir_fitxer(e.exercicis + "/Cartes.RFI"), "<absent>");
+}
+
+TEST(FitxerQbl, TextsTheFormatCannotCarry)
+{
+    Entorn e;
+    nou_exercici(*e.m);
+    e.m->items[1].reservat = "diu \"hola\"";
+    e.m->fitxer_fons = e.exercicis + "/#fons.bmp";
+    e.m->zones.push_back(Zona{1, 2, 3, 4, e.exercicis + "/#1.bmp", 0, "_#no", ""});
+    const std::string cami = e.exercicis + "/ex.qbl";
+    ASSERT_TRUE(desar_qbl(*e.m, cami));
+    const std::string dades = llegir_fitxer(cami);
+    EXPECT_NE(dades.find("\"diu \x94hola\x94\""), std::string::npos);
+    EXPECT_NE(dades.find("\"./#fons.bmp\""), std::string::npos);
+    auto m = model_nou(e);
+    ASSERT_TRUE(llegir_qbl(*m, cami));
+    EXPECT_EQ(m->items[1].reservat, "diu \x94hola\x94");
+    EXPECT_EQ(m->fitxer_fons, e.exercicis + "/#fons.bmp");
+    ASSERT_EQ(m->n_zones(), 1);
+    EXPECT_EQ(m->zones[1].imatge, e.exercicis + "/#1.bmp");
+    EXPECT_EQ(m->zones[1].text, "_#no");
+    EXPECT_EQ(m->lletra_exercici.nom, "Arial"); // nothing after them shifted
+
+    // Any other text beginning with "#" cannot be stored: nothing is written, the field is named.
+    struct Cas {
+        std::function<void(Model&)> posar;
+        std::string camp;
+    } casos[] = {
+        {[](Model& x) { x.items[1].reservat = "#x"; }, "item 1: reservat"},
+        {[](Model& x) { x.lletra_exercici.nom = "#font"; }, "lletra_exercici"},
+        {[](Model& x) { x.llista_sons = "#,"; }, "llista_sons"},
+        {[](Model& x) { x.zones[1].text = "#t"; }, "zona 1: text"},
+        {[](Model& x) { x.items[1].llista_codis = "#41"; }, "item 1: llista_codis"},
+    };
+    for (const auto& c : casos) {
+        auto x = model_nou(e);
+        ASSERT_TRUE(llegir_qbl(*x, cami));
+        const std::string abans = llegir_fitxer(cami);
+        c.posar(*x);
+        e.dialegs->critics.clear();
+        e.titols.clear();
+        EXPECT_FALSE(desar_qbl(*x, cami)) << c.camp;
+        EXPECT_EQ(llegir_fitxer(cami), abans);
+        ASSERT_EQ(e.dialegs->critics.size(), 1u);
+        EXPECT_NE(e.dialegs->critics[0].find(c.camp), std::string::npos) << e.dialegs->critics[0];
+        EXPECT_TRUE(e.titols.empty());
+    }
+}
+
+TEST(FitxerQbl, SavingIntoAnotherFolderKeepsReferencesValid)
+{
+    Entorn e;
+    QDir(cp1252::a_qstring(e.exercicis)).mkpath(QStringLiteral("sub"));
+    nou_exercici(*e.m);
+    const std::string sub = e.exercicis + "/sub";
+    e.m->fitxer_fons = sub + "/fons.bmp";          // inside the new folder: stored relative
+    e.m->so_fons = e.exercicis + "/musica.mid";    // outside it: stays absolute
+    e.m->items[1].estimuls = "1\xBB" + sub + "/a.bmp\xBB" + e.exercicis + "/b.bmp";
+    // Still in the exercise's folder (as after a load) when "save as" goes elsewhere.
+    ASSERT_TRUE(desar_qbl(*e.m, sub + "/copia.qbl"));
+    EXPECT_EQ(e.m->carpeta_actual, sub + "/");
+    const std::string dades = llegir_fitxer(sub + "/copia.qbl");
+    EXPECT_NE(dades.find("\"fons.bmp\""), std::string::npos);
+    EXPECT_NE(dades.find("\"" + e.exercicis + "/musica.mid\""), std::string::npos);
+    auto m = model_nou(e);
+    ASSERT_TRUE(llegir_qbl(*m, sub + "/copia.qbl"));
+    EXPECT_EQ(m->fitxer_fons, e.m->fitxer_fons);
+    EXPECT_EQ(m->so_fons, e.m->so_fons);
+    EXPECT_EQ(m->items[1].estimuls, e.m->items[1].estimuls);
+}
+
+TEST(FitxerQbl, FailedSaveLeavesTheOldFileWhole)
+{
+    Entorn e;
+    nou_exercici(*e.m);
+    const std::string cami = e.exercicis + "/ex.qbl";
+    ASSERT_TRUE(desar_qbl(*e.m, cami));
+    const std::string abans = llegir_fitxer(cami);
+    e.m->fitxer_actual = "anterior.qbl";
+    prova::omplir_ric(*e.m, e.exercicis);
+    // The file-size limit makes the write fail half-way, as a full disk would. The exercise is smaller than
+    // Qt's write buffer, where a short write would only show at the final flush.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit antic{};
+    getrlimit(RLIMIT_FSIZE, &antic);
+    rlimit petit = antic;
+    petit.rlim_cur = 1024;
+    setrlimit(RLIMIT_FSIZE, &petit);
+    const bool ok = desar_qbl(*e.m, cami);
+    setrlimit(RLIMIT_FSIZE, &antic);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(llegir_fitxer(cami), abans);
+    ASSERT_EQ(e.dialegs->critics.size(), 1u);
+    EXPECT_NE(e.dialegs->critics[0].find(cami), std::string::npos);
+    EXPECT_EQ(e.m->fitxer_actual, "anterior.qbl");
+    // A folder that does not exist fails the same way.
+    EXPECT_FALSE(desar_qbl(*e.m, e.exercicis + "/no/hi/es.qbl"));
+}
+
+TEST(FitxerQbl, FailedLoadThenSaveNeverOverwritesANewerFile)
+{
+    Entorn e;
+    const std::string nou = e.exercicis + "/futur.qbl";
+    const std::string contingut = "\"QUIBOLET9.0\"\r\n5\r\n\"el que sigui\"\r\n";
+    escriure_fitxer(nou, contingut);
+    nou_exercici(*e.m);
+    EXPECT_FALSE(llegir_qbl(*e.m, nou));
+    // What the file menu's save does: save to the current file when there is one.
+    EXPECT_TRUE(e.m->fitxer_actual.empty());
+    EXPECT_TRUE(e.m->carpeta_actual.empty());
+    EXPECT_EQ(llegir_fitxer(nou), contingut);
+}
+
+// ------------------------------------------------------------------------------------------ bad input
+
+TEST(FitxerQbl, TruncatedFilesGiveZeroAndEmptyForWhatIsMissing)
+{
+    Entorn e;
+    nou_exercici(*e.m);
+    prova::omplir_ric(*e.m, e.exercicis);
+    const std::string cami = e.exercicis + "/ric.qbl";
+    ASSERT_TRUE(desar_qbl(*e.m, cami));
+    const std::string dades = llegir_fitxer(cami);
+    for (std::size_t tall = 0; tall < dades.size(); tall += 37) {
+        escriure_fitxer(e.exercicis + "/tallat.qbl", dades.substr(0, tall));
+        auto m = model_nou(e);
+        llegir_qbl(*m, e.exercicis + "/tallat.qbl");
+    }
+    // Cut right after the first item's first 20 values: the rest of it is 0 / empty.
+    const auto l = linies(dades);
+    std::string tallat;
+    for (std::size_t k = 0; k < 2 + 20; ++k)
+        tallat += l[k] + "\r\n";
+    escriure_fitxer(e.exercicis + "/tallat.qbl", tallat);
+    auto m = model_nou(e);
+    ASSERT_TRUE(llegir_qbl(*m, e.exercicis + "/tallat.qbl"));
+    EXPECT_EQ(m->n_items(), 3);
+    EXPECT_EQ(m->items[1].opcions_teclat, e.m->items[1].opcions_teclat);
+    EXPECT_EQ(m->items[1].veus[15], 1);
+    EXPECT_EQ(m->items[1].veus[1], 0);
+    EXPECT_EQ(m->items[1].estimuls, "");
+    EXPECT_EQ(m->items[1].temps_accio, 0);
+    EXPECT_EQ(m->lletra_exercici.nom, "");
+    EXPECT_EQ(m->n_zones(), 0);
+    EXPECT_EQ(m->temps_consigna, 4);
+}
+
+TEST(FitxerQbl, GarbageAndHugeLinesNeverCrashOrHang)
+{
+    Entorn e;
+    std::mt19937 atzar(12345);
+    const std::string cami = e.exercicis + "/brossa.qbl";
+    for (int k = 0; k < 200; ++k) {
+        std::string dades = k % 2 ? "\"QUIBOLET8.2\"\r\n" : "\"QUIBOLET8.1\",";
+        const int n = static_cast<int>(atzar() % 3000);
+        for (int j = 0; j < n; ++j) {
+            const char alfabet[] = "0123456789-.,\"\r\n #\xBB\xB1|E+abc";
+            dades += alfabet[atzar() % (sizeof alfabet - 1)];
+        }
+        escriure_fitxer(cami, dades);
+        auto m = model_nou(e);
+        llegir_qbl(*m, cami);
+        EXPECT_LE(m->n_items(), 32767);
+    }
+    // A 10 MB line: an unclosed quote, then a bare value.
+    for (const std::string& cos : {std::string("\"") + std::string(10 << 20, 'x'), std::string(10 << 20, '7')}) {
+        escriure_fitxer(cami, "\"QUIBOLET8.2\"\r\n2\r\n" + cos);
+        auto m = model_nou(e);
+        EXPECT_TRUE(llegir_qbl(*m, cami));
+        EXPECT_EQ(m->n_items(), 2);
+    }
+    // Huge counts with nothing behind them.
+    escriure_fitxer(cami, "\"QUIBOLET8.2\"\r\n32767\r\n");
+    auto m = model_nou(e);
+    EXPECT_TRUE(llegir_qbl(*m, cami));
+    EXPECT_EQ(m->n_items(), 32767);
+    escriure_fitxer(cami, "\"QUIBOLET8.2\"\r\n-5\r\n99999999\r\n");
+    auto m2 = model_nou(e);
+    EXPECT_TRUE(llegir_qbl(*m2, cami));
+    EXPECT_EQ(m2->n_items(), 1);
+}

@@ -1,0 +1,99 @@
+#include "core/programes_externs.h"
+#include "platform/programes.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+void fitxer(const QString& cami, const QByteArray& dades, bool executable)
+{
+    QFile f(cami);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(dades);
+    f.close();
+    if (executable)
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+}
+
+class Programes : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qputenv("QUIBOLET_CARPETA", carpeta.path().toUtf8());
+        QDir::setCurrent(actual.path());
+    }
+    void TearDown() override { programes::Programes::instal_lar(nullptr); }
+    QTemporaryDir carpeta, actual;
+};
+
+} // namespace
+
+TEST_F(Programes, NamesCompleteAndWindowsProgramsFailAtOnce)
+{
+    auto* g = new programes::ProgramesGravats;
+    programes::Programes::instal_lar(std::unique_ptr<programes::Programes>(g));
+    fitxer(carpeta.path() + QStringLiteral("/eina.sh"), "#!/bin/sh\n", true);
+    fitxer(carpeta.path() + QStringLiteral("/calc.exe"), "MZ\x90\x00", false);
+    fitxer(actual.path() + QStringLiteral("/CALC.EXE"), "MZ\x90\x00", false);
+    fitxer(actual.path() + QStringLiteral("/doc a.txt"), "hola", false);
+    fitxer(actual.path() + QStringLiteral("/Morix.exe"), "#!/bin/sh\nsleep 30\n", true);
+
+    EXPECT_EQ(executar_programa("eina.sh", 1), 1); // from the program folder
+    EXPECT_EQ(g->crides.back().cami, carpeta.path() + QStringLiteral("/eina.sh"));
+    EXPECT_EQ(g->crides.back().arguments, QStringList());
+    EXPECT_EQ(executar_programa("calc.exe", 1), 0);  // a Windows program: refused without a start
+    EXPECT_EQ(executar_programa("CALC.EXE", 1), 0);  // looked up in the current folder, refused too
+    EXPECT_EQ(executar_programa("nou.exe", 1), std::nullopt); // missing: nothing starts
+    EXPECT_EQ(executar_programa("cap", 1), std::nullopt);
+    EXPECT_EQ(executar_programa((actual.path() + QStringLiteral("/DOC A.TXT")).toStdString(), 3), 2);
+    EXPECT_EQ(g->crides.back().que, QStringLiteral("document"));
+    EXPECT_EQ(g->crides.back().cami, actual.path() + QStringLiteral("/doc a.txt"));
+    // A native program that merely carries a Windows name runs.
+    EXPECT_EQ(executar_programa("Morix.EXE", 1), 3);
+    EXPECT_EQ(g->crides.size(), 3u);
+    tancar_finestra(0);
+    EXPECT_EQ(g->crides.size(), 3u);
+}
+
+TEST_F(Programes, AStartedHelperIsClosedWithinASecond)
+{
+    // The helper starts a child of its own: closing ends the whole group.
+    const QString pid = actual.path() + QStringLiteral("/fill.pid");
+    fitxer(carpeta.path() + QStringLiteral("/ajudant"),
+           "#!/bin/sh\nsleep 30 &\necho $! > '" + pid.toUtf8() + "'\nwait\n", true);
+    QElapsedTimer t;
+    t.start();
+    const auto h = executar_programa("ajudant", 1);
+    ASSERT_TRUE(h && *h != 0);
+    EXPECT_LT(t.elapsed(), 500);
+    EXPECT_TRUE(finestra_viva(*h));
+    QFile f(pid);
+    for (int i = 0; i < 200 && f.size() == 0; ++i)
+        QThread::msleep(10);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const int fill = f.readAll().trimmed().toInt();
+    ASSERT_GT(fill, 0);
+    t.restart();
+    tancar_finestra(*h);
+    EXPECT_LT(t.elapsed(), 1000);
+    EXPECT_FALSE(finestra_viva(*h));
+    for (int i = 0; i < 100 && QFile::exists(QStringLiteral("/proc/%1").arg(fill)); ++i)
+        QThread::msleep(10);
+    QFile estat(QStringLiteral("/proc/%1/stat").arg(fill));
+    EXPECT_TRUE(!estat.open(QIODevice::ReadOnly) || estat.readAll().contains(") Z ")) << "the helper's child lives on";
+}
+
+TEST_F(Programes, AProgramThatCannotRunFailsCleanly)
+{
+    // Execute bit set, but no interpreter: the start fails at once and is reported as 0.
+    fitxer(carpeta.path() + QStringLiteral("/trencat"), "#!/no/such/interpreter\n", true);
+    QElapsedTimer t;
+    t.start();
+    EXPECT_EQ(executar_programa("trencat", 1), 0);
+    EXPECT_LT(t.elapsed(), 500);
+}

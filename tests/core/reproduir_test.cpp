@@ -1,0 +1,244 @@
+#include "core/cp1252.h"
+#include "core/model.h"
+#include "core/reproduir.h"
+#include "core/rellotge.h"
+#include "core/textos/textos.h"
+#include "platform/mci.h"
+#include "platform/mci_gravador.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs twenty times faster than real time, so a 3 s wait takes 150 ms.
+class RellotgeRapid : public Rellotge {
+public:
+    RellotgeRapid() { t_.start(); }
+    double segons() const override { return 1000.0 + t_.nsecsElapsed() / 1e9 * 20; }
+
+private:
+    QElapsedTimer t_;
+};
+
+class EntornGravat : public EntornReproduccio {
+public:
+    int16_t estat_reconeixement() const override { return reconeixement; }
+    int16_t estat_nivell_so() const override { return nivell; }
+    void PararReconeixement() override { log->push_back("PararReconeixement"); }
+    void IniciarReconeixement() override { log->push_back("IniciarReconeixement"); }
+    void FinalitzarCapturaNivellDeSo() override { log->push_back("FinalitzarCapturaNivellDeSo"); }
+    void IniciarCapturaNivellDeSo() override { log->push_back("IniciarCapturaNivellDeSo"); }
+    QWidget* picture1() override { return picture; }
+    void engegar_serie_mal(int16_t item) override { log->push_back("engegar_serie_mal " + std::to_string(item)); }
+    void avancar_temps_estimul(float s) override { temps_estimul_2 += s; }
+
+    std::vector<std::string>* log = nullptr;
+    int16_t reconeixement = -2, nivell = -2;
+    QWidget* picture = nullptr;
+    float temps_estimul_2 = 0;
+};
+
+class Reproduir : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Rellotge::instal_lar(std::make_unique<RellotgeRapid>());
+        gravador = new mci::MciGravador;
+        gravador->en_ordre = [this](const std::string& o) { log.push_back(o); };
+        mci::Mci::instal_lar(std::unique_ptr<mci::Mci>(gravador));
+        entorn.log = &log;
+        instal_lar_entorn_reproduccio(&entorn);
+        media_obert().clear();
+        idioma() = idioma_catala;
+    }
+    void TearDown() override
+    {
+        instal_lar_entorn_reproduccio(nullptr);
+        mci::Mci::instal_lar(nullptr);
+        Rellotge::instal_lar(nullptr);
+    }
+    std::string fitxer(const char* nom, int64_t ms = 1000)
+    {
+        const QString c = dir.path() + QLatin1Char('/') + QString::fromUtf8(nom);
+        QFile f(c);
+        f.open(QIODevice::WriteOnly);
+        f.write("x");
+        f.close();
+        const std::string cami = cp1252::de_qstring(c);
+        gravador->durades_ms[mci::nom_curt(cami)] = ms;
+        return cami;
+    }
+
+    QTemporaryDir dir;
+    mci::MciGravador* gravador = nullptr;
+    EntornGravat entorn;
+    std::vector<std::string> log;
+};
+
+} // namespace
+
+TEST_F(Reproduir, TimedPartPausesTheEngineWaitsServingEventsAndCloses)
+{
+    const std::string a = fitxer("a.wav"), abans = fitxer("abans.wav");
+    const std::string ta = mci::nom_curt(a), tabans = mci::nom_curt(abans);
+    media_obert() = tabans;
+    int tics = 0;
+    QTimer t;
+    QObject::connect(&t, &QTimer::timeout, [&] { ++tics; log.push_back("tic"); });
+    t.start(100);
+    const double inici = Rellotge::actual().segons();
+    reproduir_fitxer(a + ":T1E");
+    t.stop();
+    const double esperat = Rellotge::actual().segons() - inici;
+    EXPECT_GE(esperat, 2.5);
+    EXPECT_LE(esperat, 3.6);
+    EXPECT_GE(tics, 1);
+    log.erase(std::remove(log.begin(), log.end(), "tic"), log.end());
+    EXPECT_EQ(log, (std::vector<std::string>{"PararReconeixement", "FinalitzarCapturaNivellDeSo", "close " + tabans,
+                                             "play " + ta, "close " + ta, "IniciarReconeixement",
+                                             "IniciarCapturaNivellDeSo"}));
+    EXPECT_EQ(media_obert(), "");
+}
+
+TEST_F(Reproduir, OptionsDecideTheWait)
+{
+    const std::string a = fitxer("a.wav");
+    const std::string ta = mci::nom_curt(a);
+    entorn.reconeixement = 0;
+    entorn.nivell = 0;
+    struct Cas { std::string opcio; double minim, maxim; bool obert; };
+    for (const Cas& c : {Cas{":T4", 0, 0.5, true}, Cas{":T5", 0.5, 1.6, false}, Cas{":P050", 0, 0.5, true},
+                         Cas{"", 0, 0.5, true}}) {
+        log.clear();
+        media_obert().clear();
+        const double inici = Rellotge::actual().segons();
+        reproduir_fitxer(a + c.opcio);
+        const double esperat = Rellotge::actual().segons() - inici;
+        EXPECT_GE(esperat, c.minim) << c.opcio;
+        EXPECT_LE(esperat, c.maxim) << c.opcio;
+        EXPECT_EQ(media_obert(), c.obert ? ta : "") << c.opcio;
+        EXPECT_EQ(log.front(), "play " + ta) << c.opcio;
+    }
+    // An option that is no hexadecimal number stops the call before anything happens.
+    log.clear();
+    reproduir_fitxer(a + ":TZZ");
+    EXPECT_TRUE(log.empty());
+    // A missing file: the wait still happens, nothing is named.
+    media_obert() = "x";
+    reproduir_fitxer(cp1252::de_qstring(dir.path()) + "/cap.wav:T5");
+    EXPECT_EQ(media_obert(), "");
+}
+
+TEST_F(Reproduir, EmptyEntryClosesAndWholeSoundIsMeasured)
+{
+    QDir().mkpath(dir.path() + QStringLiteral("/x y"));
+    const std::string b2 = fitxer("x y/b b.wav", 2400);
+    const std::string tb = mci::nom_curt(b2);
+    ASSERT_EQ(tb.find(' '), std::string::npos);
+    reproduir_fitxer(b2 + ":T---");
+    EXPECT_EQ(log[0], "Open " + tb + " alias SoundFile");
+    EXPECT_EQ(log[2], "Status SoundFile length");
+    EXPECT_EQ(log[3], "Close SoundFile");
+    EXPECT_EQ(log[6], "play " + tb);
+    EXPECT_EQ(log[7], "close " + tb);
+    log.clear();
+    // Unmeasurable: nothing is paused, closed or played, and no Close is sent.
+    media_obert() = "abc";
+    reproduir_fitxer(cp1252::de_qstring(dir.path()) + "/cap.wav:T---");
+    EXPECT_EQ(log.size(), 3u);
+    EXPECT_EQ(media_obert(), "abc");
+    log.clear();
+    reproduir_fitxer("");
+    EXPECT_EQ(log, (std::vector<std::string>{"PararReconeixement", "FinalitzarCapturaNivellDeSo", "close abc",
+                                             "play ", "IniciarReconeixement", "IniciarCapturaNivellDeSo"}));
+    EXPECT_EQ(media_obert(), "");
+}
+
+TEST_F(Reproduir, NestedCallKeepsItsMediumNamed)
+{
+    const std::string a = fitxer("a.wav"), b = fitxer("b.wav");
+    QTimer::singleShot(30, [&] { reproduir_fitxer(b); });
+    reproduir_fitxer(a + ":T14");
+    EXPECT_EQ(media_obert(), mci::nom_curt(b));
+}
+
+TEST_F(Reproduir, VideoCoversTheWindowAndTheNextCallClosesIt)
+{
+    entorn.reconeixement = 0;
+    entorn.nivell = 0;
+    QWidget finestra;
+    QWidget picture(&finestra);
+    entorn.picture = &picture;
+    finestra.show();
+    const std::string v = fitxer("v.AVI");
+    const std::string tv = mci::nom_curt(v);
+    reproduir_fitxer(v + ":T1E");
+    const QRect s = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "open " + tv + " type AVIVideo alias animation parent " + std::to_string(picture.winId()) +
+                           " style 1073741824",
+                       "put animation window at 1 1 " + std::to_string(s.width() - 2) + " " + std::to_string(s.height() - 2),
+                       "play animation"}));
+    EXPECT_TRUE(picture.isVisible());
+    EXPECT_EQ(picture.geometry(), QRect(0, 0, s.width(), s.height()));
+    EXPECT_EQ(media_obert(), tv);
+    log.clear();
+    reproduir_fitxer("");
+    EXPECT_EQ(log[0], "close animation");
+    EXPECT_EQ(log[1], "close " + tv);
+    EXPECT_FALSE(picture.isVisible());
+}
+
+TEST_F(Reproduir, WrongStepFeedbackBlocksWithoutEvents)
+{
+    const std::string m = fitxer("mal.wav", 2600);
+    model().execucio.item_actual = 4;
+    int tics = 0;
+    QTimer t;
+    QObject::connect(&t, &QTimer::timeout, [&] { ++tics; });
+    t.start(20);
+    const double inici = Rellotge::actual().segons();
+    reproduir_i_esperar(m);
+    EXPECT_EQ(tics, 0);
+    EXPECT_GE(Rellotge::actual().segons() - inici, 2.5);
+    EXPECT_FLOAT_EQ(entorn.temps_estimul_2, 3);
+    EXPECT_EQ(log[0], "engegar_serie_mal 4");
+    EXPECT_EQ(std::count(log.begin(), log.end(), "engegar_serie_mal 4"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "play " + mci::nom_curt(m)), 1);
+}
+
+TEST_F(Reproduir, LineLengthsInWholeSeconds)
+{
+    // Real files measured by the real layer.
+    mci::Mci::instal_lar(nullptr);
+    const QString a = dir.path() + QStringLiteral("/a.wav"), b = dir.path() + QStringLiteral("/b.wav");
+    for (auto [f, s] : {std::pair{a, "1"}, std::pair{b, "2.4"}})
+        ASSERT_EQ(QProcess::execute(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("22050"),
+                                                            f, QStringLiteral("synth"), QLatin1String(s), QStringLiteral("sine"), QStringLiteral("440")}),
+                  0);
+    const std::string da = cp1252::de_qstring(a), db = cp1252::de_qstring(b);
+    const std::string s = "\xBB";
+    struct Cas { std::string linia; std::optional<int16_t> segons; };
+    for (const Cas& c : {Cas{da + ":T1E" + s + "ESPERA_20" + s + db + ":T---", 7},
+                         Cas{da + ":T1E" + s + s + db + ":T14", 3},
+                         Cas{da + ":T123", 29},
+                         Cas{da + ":T1234", 0},
+                         Cas{da + ":T0105", 26},          // written by the chooser: 261 tenths
+                         Cas{da + ":T01E", 3},
+                         Cas{"ESPERA_15" + s + "ESPERA_15", 4}, // 1.5 -> 2, 2 + 1.5 -> 4
+                         Cas{"x.wav:T---", std::nullopt}}) {
+        EXPECT_EQ(durada_llista(c.linia), c.segons) << c.linia;
+    }
+    idioma() = idioma_galego;
+    EXPECT_EQ(durada_llista("ESPERAR_20"), 2);
+    EXPECT_EQ(durada_llista("ESPERA_20"), 0);
+}

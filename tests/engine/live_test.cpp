@@ -1,0 +1,99 @@
+// The real audio path: Qt's audio input on the test rig's private PulseAudio server, whose microphone hears what
+// is played on its loudspeaker. Without a server the start must fail at once with the engine's message.
+#include "motor_prova.h"
+#include "paraules_prova.h"
+
+#include "engine/text8.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace sorvin;
+
+namespace {
+
+bool hi_ha_servidor() { return prova::executar(QStringLiteral("pactl"), {QStringLiteral("info")}) == 0; }
+
+class Live : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        establir_ui(&ui);
+        Motor::establir_durada_splash(0);
+        establir_fabrica_entrada({}); // the real input
+        m = Motor::instancia();
+        ASSERT_NE(m, nullptr);
+    }
+    void TearDown() override
+    {
+        m->PararReconeixement();
+        establir_ui(nullptr);
+    }
+    prova::UiRegistre ui;
+    prova::Host host;
+    Motor* m = nullptr;
+};
+
+// Plays u8 samples on the default loudspeaker, in the background.
+std::unique_ptr<QProcess> tocar(const std::vector<uint8_t>& mostres, const QString& cami)
+{
+    QFile f(cami);
+    if (!f.open(QIODevice::WriteOnly))
+        return nullptr;
+    f.write(reinterpret_cast<const char*>(mostres.data()), qint64(mostres.size()));
+    f.close();
+    auto p = std::make_unique<QProcess>();
+    p->start(QStringLiteral("paplay"), {QStringLiteral("--raw"), QStringLiteral("--format=u8"),
+                                        QStringLiteral("--rate=11025"), QStringLiteral("--channels=1"), cami});
+    return p;
+}
+
+} // namespace
+
+TEST_F(Live, WithoutASoundServerTheStartFailsAtOnce)
+{
+    if (hi_ha_servidor())
+        GTEST_SKIP() << "a sound server is running";
+    QElapsedTimer t;
+    t.start();
+    EXPECT_EQ(m->IniciarCapturaNivellDeSo(host.id()), 1);
+    EXPECT_LT(t.elapsed(), 5000);
+    ASSERT_FALSE(ui.textos.empty());
+    EXPECT_EQ(ui.textos.back().substr(0, 30), "No és possible obrir el dispos"_w);
+}
+
+TEST_F(Live, LevelsAndATrainedWordThroughTheMicrophone)
+{
+    if (!hi_ha_servidor())
+        GTEST_SKIP() << "no sound server (source scripts/sound-rig.sh)";
+    if (!prova::eines_de_veu())
+        GTEST_SKIP() << "espeak-ng or sox missing";
+    QTemporaryDir dir;
+    const auto p = prova::paraula(QStringLiteral("hola"));
+    const auto so = prova::enunciat(p, 0.8, 0.8);
+
+    ASSERT_EQ(m->IniciarCapturaNivellDeSo(host.id()), 0) << (ui.textos.empty() ? "" : ui.textos.back());
+    auto reproductor = tocar(so, dir.filePath(QStringLiteral("a.raw")));
+    int32_t maxim = 0;
+    const bool fort = QTest::qWaitFor(
+        [&] {
+            for (auto [w, l] : host.missatges)
+                maxim = std::max(maxim, l);
+            return maxim >= 40;
+        },
+        10000);
+    EXPECT_TRUE(fort) << "loudest level " << maxim;
+    reproductor->waitForFinished(5000);
+    m->FinalitzarCapturaNivellDeSo();
+
+    // One utterance collected from the live stream ends a one-word training.
+    host.missatges.clear();
+    ASSERT_EQ(m->IniciarUnitReconeixementDeSons(host.id(), 1, "hola", false), 0);
+    ASSERT_EQ(m->IniciarEntrenament(), 0);
+    QTest::qWait(300);
+    reproductor = tocar(so, dir.filePath(QStringLiteral("b.raw")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m->dades().Entrenat; }, 10000));
+    EXPECT_EQ(host.paraules(), std::vector<int32_t>{kEntrenamentAcabat});
+    reproductor->waitForFinished(5000);
+}

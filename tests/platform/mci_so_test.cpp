@@ -1,0 +1,94 @@
+// Real playback through the sound rig's null loudspeaker, heard at its microphone. Skipped without the rig.
+#include "core/cp1252.h"
+#include "platform/espera.h"
+#include "platform/mci.h"
+#include "medis_prova.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLockFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace medis_prova;
+
+namespace {
+
+class SoReal : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!hi_ha_servidor_de_so())
+            GTEST_SKIP() << "no sound server (source scripts/sound-rig.sh)";
+        // Every test hears the one shared loudspeaker: those that listen take turns.
+        torn.setStaleLockTime(0);
+        ASSERT_TRUE(torn.tryLock(60000));
+        ASSERT_TRUE(mic.engegar());
+        // The first capture stream takes a while to deliver: wait for its first bytes.
+        ASSERT_TRUE(espera::esperar_despatxant_fins([&] { return mic.llegir().size() > 1000; }, 5000));
+    }
+    QString f(const char* nom) const { return dir.path() + QLatin1Char('/') + QLatin1String(nom); }
+
+    // Plays the token, listens while it should sound and a little after; returns the fraction of its length
+    // during which the microphone heard something, and the position the layer answers after the end.
+    double escoltar(const std::string& token, double segons, std::string* posicio_final)
+    {
+        const qsizetype inici = mic.llegir().size();
+        EXPECT_EQ(mci::Mci::actual().enviar("play " + token), 0);
+        espera::esperar_despatxant(static_cast<int>(segons * 1000) + 600);
+        mci::Mci::actual().enviar("Status " + token + " position", posicio_final);
+        const QByteArray d = mic.llegir();
+        int blocs = 0;
+        for (qsizetype i = inici; i + 110 <= d.size(); i += 110)
+            if (Microfon::pic(d, i, i + 110) > 6)
+                ++blocs;
+        return blocs * 0.01 / segons;
+    }
+
+    QLockFile torn{QDir::tempPath() + QStringLiteral("/quibolet-altaveu.lock")};
+    QTemporaryDir dir;
+    Microfon mic;
+};
+
+} // namespace
+
+TEST_F(SoReal, WavMp3AndMidiPlayToTheirEndAndAreHeard)
+{
+    ASSERT_TRUE(to(f("t a.wav"), 1.5, 22050, 660));
+    ASSERT_TRUE(to(f("t.mp3"), 1.5, 44100, 520));
+    ASSERT_TRUE(escriure(f("m.mid"), midi_amb_canvis_de_tempo()));
+    struct Cas { const char* nom; double minim; };
+    // A piano note fades, so the MIDI file is heard for less of its length.
+    for (const Cas& c : {Cas{"t a.wav", 0.85}, Cas{"t.mp3", 0.85}, Cas{"m.mid", 0.5}}) {
+        const std::string tok = mci::nom_curt(cp1252::de_qstring(f(c.nom)));
+        std::string posicio;
+        EXPECT_GE(escoltar(tok, 1.5, &posicio), c.minim) << c.nom;
+        EXPECT_EQ(posicio, "0") << c.nom << ": an ended medium reads position 0";
+        EXPECT_EQ(mci::Mci::actual().enviar("close " + tok), 0);
+    }
+}
+
+TEST_F(SoReal, PositionRunsWhilePlayingAndCloseStopsTheSound)
+{
+    ASSERT_TRUE(to(f("llarg.wav"), 3.0));
+    const std::string tok = mci::nom_curt(cp1252::de_qstring(f("llarg.wav")));
+    auto& m = mci::Mci::actual();
+    ASSERT_EQ(m.enviar("play " + tok), 0);
+    std::string p;
+    EXPECT_EQ(m.enviar("Status " + tok + " position", &p), 0);
+    EXPECT_LT(std::stoi(p), 100);
+    espera::esperar_despatxant(500);
+    EXPECT_EQ(m.enviar("status " + tok + " position", &p), 0);
+    EXPECT_NEAR(std::stoi(p), 500, 100);
+    // Sound goes on while the window thread sleeps without handling anything.
+    const qsizetype antes = mic.llegir().size();
+    espera::esperar_sense_despatxar(600);
+    espera::esperar_despatxant(100);
+    const QByteArray d = mic.llegir();
+    EXPECT_GT(Microfon::pic(d, antes), 20);
+    EXPECT_EQ(m.enviar("close " + tok), 0);
+    espera::esperar_despatxant(400);
+    const qsizetype despres = mic.llegir().size();
+    espera::esperar_despatxant(500);
+    EXPECT_LT(Microfon::pic(mic.llegir(), despres), 4) << "closed but still heard";
+}

@@ -1,0 +1,52 @@
+// A video made with OpenCV plays in a real (offscreen) window through the "animation" commands.
+#include "core/cp1252.h"
+#include "platform/espera.h"
+#include "platform/mci.h"
+
+#include <QTemporaryDir>
+#include <QVideoFrame>
+#include <QVideoSink>
+#include <QVideoWidget>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <opencv2/videoio.hpp>
+
+TEST(MciVideo, AviPlaysInsideTheParentWidgetAndCloses)
+{
+    QTemporaryDir dir;
+    const QString avi = dir.path() + QStringLiteral("/peli.avi");
+    {
+        cv::VideoWriter w(avi.toStdString(), cv::VideoWriter::fourcc('M', 'J', 'P', 'G'), 10, {320, 240});
+        ASSERT_TRUE(w.isOpened());
+        for (int i = 0; i < 10; ++i)
+            w.write(cv::Mat(240, 320, CV_8UC3, cv::Scalar(i * 25, 100, 255 - i * 25)));
+    }
+    QWidget finestra;
+    finestra.resize(640, 480);
+    QWidget picture1(&finestra);
+    picture1.setGeometry(0, 0, 640, 480);
+    finestra.show();
+
+    auto& m = mci::Mci::actual();
+    const std::string tok = mci::nom_curt(cp1252::de_qstring(avi));
+    ASSERT_EQ(m.enviar("open " + tok + " type AVIVideo alias animation parent " + std::to_string(picture1.winId()) +
+                       " style 1073741824"),
+              0);
+    ASSERT_EQ(m.enviar("put animation window at 1 1 638 478"), 0);
+    auto* video = picture1.findChild<QVideoWidget*>();
+    ASSERT_NE(video, nullptr);
+    EXPECT_EQ(video->geometry(), QRect(1, 1, 638, 478));
+    int quadres = 0;
+    QObject::connect(video->videoSink(), &QVideoSink::videoFrameChanged, video,
+                     [&](const QVideoFrame& q) { quadres += q.isValid() ? 1 : 0; });
+    ASSERT_EQ(m.enviar("play animation"), 0);
+    EXPECT_TRUE(video->isVisible());
+    EXPECT_TRUE(espera::esperar_despatxant_fins([&] { return quadres >= 3; }, 5000)) << quadres << " frames";
+
+    EXPECT_EQ(m.enviar("close animation"), 0);
+    espera::esperar_despatxant(50);
+    EXPECT_EQ(picture1.findChild<QVideoWidget*>(), nullptr);
+    EXPECT_NE(m.enviar("play animation"), 0);
+    // A parent that is no window of ours opens nothing.
+    EXPECT_NE(m.enviar("open " + tok + " type AVIVideo alias animation parent 12345 style 1073741824"), 0);
+}
