@@ -17,6 +17,7 @@ struct Model;
 class EntornReproduccio;
 class ServeisDispositius;
 class Caixes;
+struct EscenariForm1;
 
 class Form1 : public QMainWindow {
 public:
@@ -59,4 +60,5 @@ private:
     CicleForm1 cicle_;
     bool sortint_ = false;
     std::unique_ptr<EntornReproduccio> entorn_;
+    std::unique_ptr<EscenariForm1> escenari_;
 };
