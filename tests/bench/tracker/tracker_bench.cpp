@@ -1,0 +1,199 @@
+// Per-frame costs of the tracker on 640 × 480 frames, on one core. Run with
+// --benchmark_repetitions=5 --benchmark_report_aggregates_only=true for medians.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+#include <opencv2/videoio.hpp>
+
+#include "tracker/zeb.h"
+
+namespace {
+
+std::filesystem::path g_folder;
+constexpr int kFrames = 120;
+const int kHues[] = {0, 39, 75, 130};
+
+cv::Scalar hsvColour(int hue)
+{
+    cv::Mat one(1, 1, CV_8UC3, cv::Scalar(hue, 220, 230));
+    cv::cvtColor(one, one, cv::COLOR_HSV2BGR);
+    const cv::Vec3b bgr = one.at<cv::Vec3b>(0, 0);
+    return cv::Scalar(bgr[0], bgr[1], bgr[2]);
+}
+
+// A lossless video of a textured scene with four coloured discs and a block moving across it; with noise the
+// scene also gets speckles of every hue, which make many small contours.
+std::string writeVideo(const std::string& name, bool noisy)
+{
+    const std::string file = (g_folder / name).string();
+    cv::VideoWriter writer(file, cv::VideoWriter::fourcc('F', 'F', 'V', '1'), 30, cv::Size(640, 480));
+    cv::RNG random(7);
+    cv::Mat texture(480, 640, CV_8UC3);
+    random.fill(texture, cv::RNG::UNIFORM, 60, 90);
+    for (int i = 0; i < kFrames; ++i) {
+        cv::Mat frame = texture.clone();
+        cv::rectangle(frame, cv::Rect(40 + 3 * i, 200, 80, 80), cv::Scalar(230, 230, 230), cv::FILLED);
+        for (int slot = 0; slot < 4; ++slot)
+            cv::circle(frame, cv::Point(100 + 140 * slot + i, 100 + 60 * slot), 18, hsvColour(kHues[slot]),
+                       cv::FILLED);
+        if (noisy) {
+            cv::Mat speckles(480, 640, CV_8UC3);
+            random.fill(speckles, cv::RNG::UNIFORM, 0, 256);
+            cv::Mat keep;
+            cv::Mat chance(480, 640, CV_8UC1);
+            random.fill(chance, cv::RNG::UNIFORM, 0, 100);
+            cv::compare(chance, 5, keep, cv::CMP_LT);
+            speckles.copyTo(frame, keep);
+        }
+        writer.write(frame);
+    }
+    return file;
+}
+
+std::string histogramFile(int slot)
+{
+    const std::string file = (g_folder / ("slot" + std::to_string(slot) + ".xml")).string();
+    std::ofstream out(file, std::ios::binary);
+    out << "<?xml version=\"1.0\"?>\r\n<opencv_storage>\r\n<hist type_id=\"opencv-nd-matrix\">\r\n<sizes>\r\n"
+           "16</sizes>\r\n<dt>f</dt>\r\n<data>\r\n";
+    for (int bin = 0; bin < 16; ++bin)
+        out << (bin == kHues[slot] * 16 / 180 ? "400" : "0") << "\r\n";
+    out << "</data></hist>\r\n</opencv_storage>";
+    return file;
+}
+
+std::string g_clean, g_noisy;
+
+class Camera {
+public:
+    explicit Camera(const std::string& video)
+    {
+        ::setenv("ZEB_CAMERA", video.c_str(), 1);
+        handle = ZEBCreate();
+        ZEBInitializeWebcam(handle, 0, 0, 0);
+    }
+    ~Camera() { ZEBDestroy(handle); }
+    // The next frame, starting the video over at its end.
+    void next()
+    {
+        if (ZEBCaptureFrame(handle, 640, 480) == 1)
+            return;
+        ZEBInitializeWebcam(handle, 0, 0, 0);
+        ZEBCaptureFrame(handle, 640, 480);
+    }
+    TrackerHandle handle = 0;
+};
+
+void BM_CaptureToWorkingImage(benchmark::State& state)
+{
+    Camera camera(g_clean);
+    for (auto _ : state)
+        camera.next();
+}
+BENCHMARK(BM_CaptureToWorkingImage)->Unit(benchmark::kMillisecond);
+
+void BM_MovementWith17Counts(benchmark::State& state)
+{
+    Camera camera(g_clean);
+    camera.next();
+    ZEBCalculateMovement(camera.handle);
+    for (auto _ : state) {
+        state.PauseTiming();
+        camera.next();
+        state.ResumeTiming();
+        ZEBCalculateMovement(camera.handle);
+        int32_t total = ZEBGetPixelsNoZero(camera.handle, 0, 0, 640, 480);
+        for (int zone = 0; zone < 16; ++zone)
+            total += ZEBGetPixelsNoZero(camera.handle, (zone % 4) * 160, (zone / 4) * 120, 160, 120);
+        benchmark::DoNotOptimize(total);
+    }
+}
+BENCHMARK(BM_MovementWith17Counts)->Unit(benchmark::kMillisecond);
+
+void BM_ColourTracking(benchmark::State& state)
+{
+    const int slots = static_cast<int>(state.range(0));
+    Camera camera(state.range(1) != 0 ? g_noisy : g_clean);
+    std::vector<std::string> files;
+    for (int slot = 0; slot < slots; ++slot)
+        files.push_back(histogramFile(slot));
+    // Searches repeat on one frame: decoding the next frame would cost more than the search itself.
+    camera.next();
+    for (auto _ : state) {
+        for (int slot = 0; slot < slots; ++slot)
+            ZEBCalculateColorBackground(camera.handle, files[static_cast<std::size_t>(slot)].c_str(), slot, 640, 480,
+                                        10, 10, 30, 20);
+    }
+}
+BENCHMARK(BM_ColourTracking)->ArgNames({"slots", "noise"})->Args({1, 0})->Args({4, 0})->Args({1, 1})->Args({4, 1})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_WindowsPicture(benchmark::State& state)
+{
+    Camera camera(g_clean);
+    camera.next();
+    for (auto _ : state) {
+        ZebBitmapInfoHeader* bitmap = ZEBGetWindowsPicture(camera.handle, 0, 0);
+        benchmark::DoNotOptimize(bitmap);
+        std::free(bitmap);
+    }
+}
+BENCHMARK(BM_WindowsPicture)->Unit(benchmark::kMicrosecond);
+
+long residentBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * ::sysconf(_SC_PAGESIZE);
+}
+
+// Trackers are never freed: what one use (camera, movement, four colour slots, then destroy) leaves behind.
+void BM_ResidentMemoryPerTracker(benchmark::State& state)
+{
+    constexpr int kTrackers = 10;
+    std::vector<std::string> files;
+    for (int slot = 0; slot < 4; ++slot)
+        files.push_back(histogramFile(slot));
+    for (auto _ : state) {
+        const long before = residentBytes();
+        for (int i = 0; i < kTrackers; ++i) {
+            Camera camera(g_clean);
+            camera.next();
+            ZEBCalculateMovement(camera.handle);
+            for (int slot = 0; slot < 4; ++slot)
+                ZEBCalculateColorBackground(camera.handle, files[static_cast<std::size_t>(slot)].c_str(), slot, 640,
+                                            480, 10, 10, 30, 20);
+        }
+        state.counters["MB_per_tracker"] =
+            static_cast<double>(residentBytes() - before) / kTrackers / (1024.0 * 1024.0);
+    }
+}
+BENCHMARK(BM_ResidentMemoryPerTracker)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // One core, as the budget is stated.
+    cv::setNumThreads(1);
+    std::string pattern = (std::filesystem::temp_directory_path() / "zeb-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr)
+        return 1;
+    g_folder = pattern;
+    g_clean = writeVideo("clean.mkv", false);
+    g_noisy = writeVideo("noisy.mkv", true);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::filesystem::remove_all(g_folder);
+    return 0;
+}

@@ -1,0 +1,81 @@
+#include "histogram_file.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include <unistd.h>
+
+namespace zeb {
+
+cv::Mat readHistogramFile(const std::string& path)
+{
+    try {
+        cv::FileStorage storage(path, cv::FileStorage::READ);
+        if (!storage.isOpened())
+            return {};
+        cv::Mat loaded;
+        storage.getFirstTopLevelNode() >> loaded;
+        if (loaded.empty() || loaded.total() != 16 || loaded.channels() != 1)
+            return {};
+        cv::Mat model;
+        loaded.reshape(1, 16).convertTo(model, CV_32F);
+        // A model with NaN or infinite bins would make nonsense of the back projection.
+        cv::patchNaNs(model, 0);
+        for (int bin = 0; bin < 16; ++bin) {
+            float& value = model.at<float>(bin);
+            if (!std::isfinite(value))
+                value = value > 0 ? 1e9f : -1e9f;
+        }
+        return model;
+    } catch (const cv::Exception&) {
+        return {};
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+std::string histogramFileText(const cv::Mat& histogram)
+{
+    std::string text = "<?xml version=\"1.0\"?>\r\n"
+                       "<opencv_storage>\r\n"
+                       "<hist type_id=\"opencv-nd-matrix\">\r\n"
+                       "<sizes>\r\n"
+                       "16</sizes>\r\n"
+                       "<dt>f</dt>\r\n"
+                       "<data>\r\n";
+    for (int bin = 0; bin < 16; ++bin) {
+        const float value = bin < static_cast<int>(histogram.total()) ? histogram.at<float>(bin) : 0.0f;
+        text += std::floor(value) >= 20.0f ? "400\r\n" : "0\r\n";
+    }
+    text += "</data></hist>\r\n"
+            "</opencv_storage>";
+    return text;
+}
+
+bool writeFileAtomically(const std::string& path, const std::string& text)
+{
+    const std::filesystem::path target(path);
+    if (target.filename().empty())
+        return false;
+    std::filesystem::path temporary = target;
+    temporary += ".part" + std::to_string(::getpid());
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (file == nullptr)
+        return false;
+    bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    written = (std::fflush(file) == 0) && written;
+    written = (::fsync(::fileno(file)) == 0) && written;
+    written = (std::fclose(file) == 0) && written;
+    std::error_code error;
+    if (written)
+        std::filesystem::rename(temporary, target, error);
+    if (!written || error) {
+        std::filesystem::remove(temporary, error);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace zeb

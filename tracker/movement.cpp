@@ -1,0 +1,66 @@
+#include "webcam_tracker.h"
+
+#include <opencv2/imgproc.hpp>
+
+namespace zeb {
+
+namespace {
+
+// The count's limits are those of a 640 × 480 picture, whatever the working size.
+constexpr int kCountWidth = 640;
+constexpr int kCountHeight = 480;
+
+}  // namespace
+
+int WebcamTracker::CalculateMovement()
+{
+    if (workingImage.empty())
+        return 0;
+    if (previousFrame.empty()) {
+        const cv::Size size = workingImage.size();
+        grayCurrent.create(size, CV_8UC1);
+        grayPrevious.create(size, CV_8UC1);
+        difference.create(size, CV_8UC1);
+        motionMask.create(size, CV_8UC1);
+        motionColor.create(size, CV_8UC3);
+        // The first step compares the frame with itself: a black start would report movement everywhere.
+        workingImage.copyTo(previousFrame);
+    }
+    cv::cvtColor(workingImage, grayCurrent, cv::COLOR_BGR2GRAY);
+    cv::cvtColor(previousFrame, grayPrevious, cv::COLOR_BGR2GRAY);
+    cv::absdiff(grayCurrent, grayPrevious, difference);
+    cv::threshold(difference, difference, moveThreshold, 255, cv::THRESH_BINARY);
+
+    motionContours.clear();
+    motionHierarchy.clear();
+    cv::findContours(difference, motionContours, motionHierarchy, cv::RETR_CCOMP, cv::CHAIN_APPROX_SIMPLE);
+
+    motionMask.setTo(0);
+    // Outer boundaries only, each alone: thick outlines of the changed regions, not their holes.
+    for (std::size_t i = 0; i < motionContours.size(); ++i) {
+        if (motionHierarchy[i][3] < 0)
+            cv::drawContours(motionMask, motionContours, static_cast<int>(i), cv::Scalar(255), 8, cv::LINE_8);
+    }
+    workingImage.copyTo(previousFrame);
+    return 0;
+}
+
+int WebcamTracker::GetPixelsNoZero(int x, int y, int width, int height)
+{
+    if (x < 0 || y < 0 || width < 0 || height < 0 || x > kCountWidth || width > kCountWidth || y > kCountHeight
+        || height > kCountHeight)
+        return 0;
+    if (!motionMask.empty()) {
+        const cv::Rect inside = cv::Rect(x, y, width, height) & cv::Rect(0, 0, motionMask.cols, motionMask.rows);
+        nonZeroCount = inside.empty() ? 0 : cv::countNonZero(motionMask(inside));
+    }
+    return nonZeroCount;
+}
+
+int WebcamTracker::SetMoveThreshold(int threshold)
+{
+    moveThreshold = threshold;
+    return 0;
+}
+
+}  // namespace zeb

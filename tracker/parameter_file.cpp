@@ -1,0 +1,128 @@
+#include "webcam_tracker.h"
+
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+#include <memory>
+
+#include "diagnostics.h"
+#include "histogram_file.h"
+
+namespace zeb {
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// The file's lines, each with its own line end, so that lines we do not touch keep their bytes.
+std::vector<std::string> readLines(std::FILE* file)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    int c = 0;
+    while ((c = std::fgetc(file)) != EOF) {
+        line.push_back(static_cast<char>(c));
+        if (c == '\n') {
+            lines.push_back(std::move(line));
+            line.clear();
+        }
+    }
+    if (!line.empty())
+        lines.push_back(std::move(line));
+    return lines;
+}
+
+// Six integers as "%d %d %d %d %d %d" reads them, with no value outside 32 bits.
+bool parseSix(const std::string& line, std::array<int32_t, 6>& values)
+{
+    const char* at = line.data();
+    const char* end = line.data() + line.size();
+    for (int32_t& value : values) {
+        while (at < end && std::isspace(static_cast<unsigned char>(*at)))
+            ++at;
+        bool negative = false;
+        if (at < end && (*at == '+' || *at == '-')) {
+            negative = *at == '-';
+            ++at;
+        }
+        long long magnitude = 0;
+        const auto [next, error] = std::from_chars(at, end, magnitude);
+        if (error != std::errc() || next == at || magnitude < 0)
+            return false;
+        const long long signedValue = negative ? -magnitude : magnitude;
+        if (signedValue < INT32_MIN || signedValue > INT32_MAX)
+            return false;
+        value = static_cast<int32_t>(signedValue);
+        at = next;
+    }
+    return true;
+}
+
+}  // namespace
+
+int WebcamTracker::SaveParameters(const char* path, int slot, const std::array<int32_t, 6>& values)
+{
+    // The file must exist and be writable: the library never creates it.
+    File file(path != nullptr ? std::fopen(path, "r+b") : nullptr);
+    if (!file) {
+        diagnostic("ERROR opening file %s\n\n", path != nullptr ? path : "");
+        return -1;
+    }
+    if (!validSlot(slot))
+        return 0;
+    std::vector<std::string> lines = readLines(file.get());
+    file.reset();
+
+    char text[96];
+    std::snprintf(text, sizeof text, "%d %d %d %d %d %d", values[0], values[1], values[2], values[3], values[4],
+                  values[5]);
+    // The whole file is rewritten, so a text of another length cannot spill into the next line.
+    const auto index = static_cast<std::size_t>(slot);
+    while (lines.size() <= index) {
+        if (!lines.empty() && (lines.back().empty() || lines.back().back() != '\n'))
+            lines.back() += '\n';
+        lines.emplace_back();
+    }
+    std::string& line = lines[index];
+    std::string ending;
+    if (line.size() >= 2 && line.compare(line.size() - 2, 2, "\r\n") == 0)
+        ending = "\r\n";
+    else if (!line.empty() && line.back() == '\n')
+        ending = "\n";
+    line = text + ending;
+
+    std::string content;
+    for (const std::string& each : lines)
+        content += each;
+    if (!writeFileAtomically(path, content)) {
+        diagnostic("ERROR opening file %s\n\n", path);
+        return -1;
+    }
+    return 0;
+}
+
+int WebcamTracker::GetParameters(const char* path, int slot, const std::array<int32_t*, 6>& values)
+{
+    File file(path != nullptr ? std::fopen(path, "rb") : nullptr);
+    if (!file) {
+        diagnostic("ERROR opening file %s\n\n", path != nullptr ? path : "");
+        return -1;
+    }
+    if (!validSlot(slot))
+        return -1;
+    const std::vector<std::string> lines = readLines(file.get());
+    std::array<int32_t, 6> parsed{};
+    // A line that does not hold six numbers leaves the caller's values as they were.
+    if (static_cast<std::size_t>(slot) >= lines.size() || !parseSix(lines[static_cast<std::size_t>(slot)], parsed))
+        return -1;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (values[i] != nullptr)
+            *values[i] = parsed[i];
+    }
+    return 0;
+}
+
+}  // namespace zeb
