@@ -6,7 +6,7 @@
 #include "core/textos/textos.h"
 #include "core/triar_fitxer.h"
 #include "platform/camins.h"
-#include "platform/imatge.h"
+#include "platform/imatges.h"
 #include "platform/ini.h"
 
 #include <QFileInfo>
@@ -55,7 +55,7 @@ bool crear_imatges_menu(const std::string& carpeta)
         if (!enrere)
             for (auto& q : p)
                 q.setX(costat - q.x());
-        return imatge::escriure_wmf(costat, costat, 0xFFFFFFu, {{p, 0xA05020u}});
+        return imatges::escriure_wmf(costat, costat, 0xFFFFFFu, {{p, 0xA05020u}});
     };
     bool ok = true;
     for (bool enrere : {true, false}) {

@@ -10,7 +10,7 @@
 #include "core/textos/textos.h"
 #include "core/vbtext.h"
 #include "platform/camins.h"
-#include "platform/imatge.h"
+#include "platform/imatges.h"
 #include "platform/mci.h"
 
 #include <QComboBox>
@@ -452,7 +452,7 @@ void RecGraf::file1_click()
     } else if (es_de(e, {".GIF", ".JPG", ".BMP", ".WMF"})) {
         Frame1->setEnabled(true);
         Frame2->setEnabled(false);
-        const QImage i = imatge::llegir(cami_seleccionat());
+        const QImage i = imatges::carregar(cp1252::de_qstring(cami_seleccionat()));
         if (!i.isNull())
             Image1->setPixmap(QPixmap::fromImage(i));
     } else {

@@ -3,8 +3,12 @@
 // (WMF), which Qt cannot read, drawn through libwmf. Names are resolved as exercise files name them (any case,
 // "\" separators). Decoded pictures are kept in a small cache keyed by path, size and modification time, so a
 // screen that is prepared again and again does not decode the same files each time.
+#include <QByteArray>
 #include <QImage>
+#include <QPointF>
+#include <QVector>
 #include <QSize>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -18,5 +22,16 @@ std::optional<QSize> mida(std::string_view fitxer);
 QImage llegir_wmf(const QByteArray& dades);
 
 void buidar_memoria_cau();
+
+// A placeable or plain metafile header.
+bool es_wmf(const QByteArray& dades);
+
+// A placeable metafile of `ample` x `alt` logical units (1440 an inch) with a background rectangle and filled
+// polygons, colours as 0x00BBGGRR: the program's own page pictures.
+struct Poligon {
+    QVector<QPointF> punts;
+    uint32_t color = 0;
+};
+QByteArray escriure_wmf(int ample, int alt, uint32_t color_fons, const QVector<Poligon>& poligons);
 
 } // namespace imatges

@@ -6,7 +6,7 @@ PACKAGES=(
   qt6-base-dev qt6-multimedia-dev qt6-serialport-dev libqt6opengl6-dev qt6-qpa-plugins
   libopencv-dev libsdl2-dev libsndfile1-dev libfluidsynth-dev timgm6mb-soundfont libwmf-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  pulseaudio pulseaudio-utils espeak-ng sox libsox-fmt-all ffmpeg xvfb xauth imagemagick xdg-utils
+  pulseaudio pulseaudio-utils espeak-ng sox libsox-fmt-all ffmpeg xvfb xauth imagemagick xdg-utils fonts-liberation
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

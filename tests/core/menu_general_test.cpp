@@ -3,7 +3,7 @@
 #include "core/fitxer_qbl.h"
 #include "core/menu_general.h"
 #include "core/textos/textos.h"
-#include "platform/imatge.h"
+#include "platform/imatges.h"
 #include "platform/ini.h"
 
 #include <QDir>
@@ -109,7 +109,7 @@ TEST_F(Menu, TaulaDePagines)
     // The page pictures are real metafiles.
     QFile f(QString::fromStdString(ant));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_FALSE(imatge::llegir_wmf(f.readAll()).isNull());
+    EXPECT_FALSE(imatges::llegir_wmf(f.readAll()).isNull());
 }
 
 TEST_F(Menu, EliminarInserirCopiarEnganxar)
