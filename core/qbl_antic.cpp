@@ -7,6 +7,7 @@
 #include "core/textos/textos.h"
 #include "core/vbtext.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -62,6 +63,25 @@ void llegir_numero_text(LectorValors& f, float& desti)
         if (std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max())
             desti = static_cast<float>(d);
     }
+}
+
+// The decimal form of the number a text holds, as the current files' reader gives it ("01" -> "1", "" -> "0").
+std::string forma_decimal(std::string_view text)
+{
+    const double v = vb::val(text);
+    if (v == std::trunc(v) && std::fabs(v) < 1e15) {
+        char buf[24];
+        auto r = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(v));
+        return std::string(buf, r.ptr);
+    }
+    char buf[48];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    std::string s(buf, r.ptr);
+    if (s.rfind("0.", 0) == 0)
+        s.erase(0, 1);
+    else if (s.rfind("-0.", 0) == 0)
+        s.erase(1, 1);
+    return s;
 }
 
 // An item list: versions 1 to 3 separated entries by blanks; later ones hold Catalan order keywords.
@@ -226,7 +246,7 @@ void llegir_general(Model& m, LectorValors& f, Versio v)
         if (v >= v7)
             llegir_numero_text(f, m.temps_mal_defecte);
         if (auto s = f.seguent())
-            m.sequencial = vb::num(vb::val(s->text));
+            m.sequencial = forma_decimal(s->text);
     }
     llegir(f, m.fitxer_fons);
     m.fitxer_fons = completar_camins(m.fitxer_fons);

@@ -430,3 +430,29 @@ TEST(QblAntic, GarbageAndTruncatedFilesNeverCrash)
         }
     }
 }
+
+TEST(QblAntic, AnOldFileSavedAsCurrentReadsBackTheSame)
+{
+    Entorn e;
+    // Every header over the same values; a fractional and a huge sequence number among them.
+    const std::string cos = R"(1
+0,0,0,1,0,0,0,0,0,0,0, 0,0,0,0,0,0,0,0, 0,0,0,0,0,0,0,0,0,0,0,0,0,0,0, "1","10","60", "0","1","0","0","0","0","0","0","0","0","0","1", 0,0,0,0, "", "W01", 2, 2.5, "1 a.wav", "1 b.wav", "{Soroll entre 5 10 }ab", "{Zona 3}", 3, 4, "1 c.bmp d.wav"
+255, "Arial", 20, -1, 0, 65535, 1, "hola^adeu", "", 7, 8, 10, "PEU_x", "9", "0", "0", "0", "5", "2", "1.5", "3", "SEQ", "f.jpg", "s.mid", 0
+"2", "0","0","800","600", "x", 10,20,30,40, "z.bmp", 50,60,70,80, "", "", "", "mal.wav"
+)";
+    for (const char* seq : {"0.5", "5E+96", "007"})
+        for (const char* capcalera : {"QUIBOLET1", "QUIBOLET2", "QUIBOLET3", "QUIBOLET4", "QUIBOLET4_1",
+                                      "QUIBOLET4_2", "QUIBOLET5", "QUIBOLET6", "QUIBOLET6.1", "QUIBOLET7",
+                                      "QUIBOLET7.1", "QUIBOLET7.2"}) {
+            SCOPED_TRACE(std::string(capcalera) + " " + seq);
+            auto l = carregar(e, "\"" + std::string(capcalera) + "\"\n" + vb::replace(cos, "SEQ", seq));
+            const std::string a = e.exercicis + "/a.qbl", b = e.exercicis + "/b.qbl";
+            ASSERT_TRUE(desar_qbl(*l.m, a));
+            auto m2 = std::make_unique<Model>();
+            m2->serveis = l.m->serveis;
+            nou_exercici(*m2);
+            ASSERT_TRUE(llegir_qbl(*m2, a));
+            ASSERT_TRUE(desar_qbl(*m2, b));
+            EXPECT_EQ(llegir_fitxer(a), llegir_fitxer(b));
+        }
+}
