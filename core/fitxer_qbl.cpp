@@ -6,6 +6,7 @@
 #include "core/fitxer_valors.h"
 #include "core/llistes.h"
 #include "core/model.h"
+#include "core/qbl_antic.h"
 #include "core/textos/textos.h"
 #include "core/vbtext.h"
 #include "platform/camins.h"
@@ -290,7 +291,7 @@ std::string targetes_desfer() { return camins::carpeta_programa() + "/rfi.tmp"; 
 
 LectorQblAntic& lector_qbl_antic()
 {
-    static LectorQblAntic lector;
+    static LectorQblAntic lector = llegir_qbl_antic;
     return lector;
 }
 
