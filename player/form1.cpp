@@ -57,7 +57,9 @@ QTimer* temporitzador(QObject* pare, const char* nom, int interval_ms)
 Form1::Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes)
     : m_(model), d_(dispositius), caixes_(caixes), registre_(this), menus_(*this, registre_),
       execucio_(model, estat_, dispositius, c_, passos_, caixes),
-      cicle_(model, estat_, dispositius, c_, menus_, registre_, execucio_, passos_cicle_, caixes)
+      cicle_(model, estat_, dispositius, c_, menus_, registre_, execucio_, passos_cicle_, caixes),
+      temporitzadors_(model, estat_, torn_, nivells_, c_, dispositius, sortida_, passos_temporitzadors_),
+      encadenament_(model, estat_, torn_, caixes, passos_encadenament_)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("QUIBOLET"));
@@ -68,6 +70,7 @@ Form1::Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes)
     setFont(lletra);
     crear_controls();
     instal_lar_serveis_model();
+    connectar_temporitzadors();
 
     // Until the key handling of a run arrives: Esc stops the run and gives the menus back.
     passos_.tecla_avall = [this](int& tecla, int) {
@@ -201,6 +204,35 @@ void Form1::instal_lar_serveis_model()
     m_.serveis.joystick_registrar = [this](int16_t n) { return d_.joystick_registrar(n); };
     m_.serveis.restaurar_procediments = [this] { d_.restaurar_procediments(); };
     m_.serveis.dialegs = std::make_shared<DialegsCaixes>(caixes_);
+}
+
+void Form1::connectar_temporitzadors()
+{
+    auto& pt = passos_temporitzadors_;
+    pt.buscar_estimul = [this] {
+        if (passos_.buscar_estimul)
+            passos_.buscar_estimul();
+    };
+    pt.focus = [this] { execucio_.focus(); };
+    pt.exercici_atura = [this] { execucio_.exercici_atura(); };
+    pt.engegar_exercici = [this] { execucio_.engegar_exercici(); };
+    pt.carregar_qbl = [this](const std::string& cami) { encadenament_.carregar_qbl(cami); };
+    pt.finestra_ocupada = [this] { return menus_.menus_visibles() || RegistreFinestres::actual().comptar() > 1; };
+
+    auto& pr = passos_resposta_;
+    pr.reproduir_fitxer = [this](const std::string& e) {
+        if (passos_.reproduir_fitxer)
+            passos_.reproduir_fitxer(e);
+    };
+    pr.buscar_estimul = pt.buscar_estimul;
+    pr.minimitzar = [this] { showMinimized(); };
+    pr.atrapa_si = [this] { execucio_.atrapa_si(); };
+    pr.atrapa_no = [this] { execucio_.atrapa_no(); };
+    pr.engegar_home = [this] { encadenament_.ENGEGA_general_home_fitxer(); };
+
+    passos_encadenament_.exercici_atura = pt.exercici_atura;
+    passos_.situar_zona_scan = [this] { temporitzadors_.situar_zona_scan(); };
+    temporitzadors_.connectar();
 }
 
 bool Form1::carregar(const std::string& linia_ordres)
