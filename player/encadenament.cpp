@@ -76,8 +76,9 @@ Encadenament::Encadenament(Model& model, EstatJugador& jugador, EstatTorn& torn,
 {
 }
 
-void Encadenament::carregar_qbl(const std::string& cami)
+void Encadenament::carregar_qbl(std::string cami)
 {
+    // Taken by value: the path may be one of the model's own texts, which the reset empties.
     nou_exercici(m_);
     llegir_qbl(m_, cami);
     Punter::actual().mostrar_del_tot();
@@ -91,8 +92,10 @@ void Encadenament::ENGEGA_general_home_fitxer()
     // One shared form on both sides: a home file written on Windows, or in another spelling of the same
     // path, must still be recognised as the current exercise.
     if (normalitzar_cami(m_.home_fitxer) != normalitzar_cami(m_.fitxer_actual)) {
+        // A copy: the reaction may load another exercise, which resets the model's texts.
+        const std::string linia = m_.home_fitxer;
         if (p_.executar_reaccio)
-            p_.executar_reaccio(m_.home_fitxer, 1);
+            p_.executar_reaccio(linia, 1);
         return;
     }
     const std::string num = ini::llegir(fitxer_ajustos(), "menu", "num");

@@ -46,7 +46,7 @@ public:
     Encadenament(Model& model, EstatJugador& jugador, EstatTorn& torn, Caixes& caixes, PassosEncadenament& passos);
 
     // Replaces the current exercise by the file; the caller stops the run before and starts it after.
-    void carregar_qbl(const std::string& cami);
+    void carregar_qbl(std::string cami);
     // The home action.
     void ENGEGA_general_home_fitxer();
 
