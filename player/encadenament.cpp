@@ -84,7 +84,7 @@ void Encadenament::carregar_qbl(std::string cami)
     Punter::actual().mostrar_del_tot();
     if (e_.informe_flag != 0 && p_.prep_informe)
         p_.prep_informe();
-    t_.salt_pendent = "1";
+    t_.salt_pendent.assign(1, '1'); // item 1 next (assign: GCC 12 misreads a literal here)
 }
 
 void Encadenament::ENGEGA_general_home_fitxer()
