@@ -65,25 +65,6 @@ void llegir_numero_text(LectorValors& f, float& desti)
     }
 }
 
-// The decimal form of the number a text holds, as the current files' reader gives it ("01" -> "1", "" -> "0").
-std::string forma_decimal(std::string_view text)
-{
-    const double v = vb::val(text);
-    if (v == std::trunc(v) && std::fabs(v) < 1e15) {
-        char buf[24];
-        auto r = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(v));
-        return std::string(buf, r.ptr);
-    }
-    char buf[48];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    std::string s(buf, r.ptr);
-    if (s.rfind("0.", 0) == 0)
-        s.erase(0, 1);
-    else if (s.rfind("-0.", 0) == 0)
-        s.erase(1, 1);
-    return s;
-}
-
 // An item list: versions 1 to 3 separated entries by blanks; later ones hold Catalan order keywords.
 std::string llista(const std::string& t, Versio v)
 {

@@ -8,6 +8,7 @@
 // The decisions (entry kinds, picture placement, the random choice of a line, order parsing, the sequence's
 // cuts) are plain functions over values, declared in player/pantalla.h and here.
 #include "core/model.h"
+#include "player/execucio.h" // color_windows
 
 #include <QColor>
 #include <QPointer>
@@ -199,4 +200,3 @@ private:
     bool label_autosize_ = true;
 };
 
-QColor color_windows(int32_t c);

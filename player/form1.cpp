@@ -8,6 +8,7 @@
 #include "devices/serveis_dispositius.h"
 #include "platform/caixes.h"
 #include "platform/finestres.h"
+#include "player/escenari_form1.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -85,6 +86,7 @@ Form1::Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes)
     passos_.llegir_ini_scan = [this] { llegir_ini_scan(m_); };
     passos_.rfid_port = [] { return std::to_string(ajustos_rfid().rfid_port); };
     entorn_ = std::make_unique<EntornForm1>(*this);
+    escenari_ = connectar_escenari(*this, m_);
     instal_lar_entorn_reproduccio(entorn_.get());
     QObject::connect(menus_.accio("mn_FI"), &QAction::triggered, this, [this] {
         sortint_ = true;

@@ -20,6 +20,7 @@ struct Model;
 class EntornReproduccio;
 class ServeisDispositius;
 class Caixes;
+struct EscenariForm1;
 
 class Form1 : public QMainWindow {
 public:
@@ -79,4 +80,5 @@ private:
     Encadenament encadenament_;
     bool sortint_ = false;
     std::unique_ptr<EntornReproduccio> entorn_;
+    std::unique_ptr<EscenariForm1> escenari_;
 };

@@ -134,12 +134,6 @@ Lloc coberta_serie(const Lloc& im, double f)
 
 // ---- The stage's screen work ----
 
-QColor color_windows(int32_t c)
-{
-    const auto u = static_cast<uint32_t>(c);
-    return QColor(static_cast<int>(u & 0xFF), static_cast<int>((u >> 8) & 0xFF), static_cast<int>((u >> 16) & 0xFF));
-}
-
 namespace {
 
 void posar_lloc(QWidget* w, const Lloc& l) { w->setGeometry(l.x, l.y, std::max(0, l.amplada), std::max(0, l.alcada)); }

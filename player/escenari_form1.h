@@ -1,0 +1,16 @@
+#pragma once
+// The stage on the main window: its controls, the run state it shares with the window, and the steps the run
+// start calls (the next stimulus, the instruction, zone pictures).
+#include "player/escenari.h"
+
+#include <memory>
+
+class Form1;
+
+struct EscenariForm1 {
+    EstatTorn torn;
+    ControlsEscena controls;
+    std::unique_ptr<Escenari> escenari;
+};
+
+std::unique_ptr<EscenariForm1> connectar_escenari(Form1& f, Model& m);
