@@ -60,7 +60,11 @@ std::string cami_curt(const std::string& cami)
 
 } // namespace
 
-// color_windows lives with the stage's screen work (player/pantalla.cpp).
+QColor color_windows(int32_t rgb)
+{
+    const auto u = static_cast<uint32_t>(rgb);
+    return QColor(u & 0xFF, (u >> 8) & 0xFF, (u >> 16) & 0xFF);
+}
 
 ControlExecucio::ControlExecucio(Model& model, EstatJugador& estat, ServeisDispositius& dispositius,
                                  ControlsForm1& controls, PassosExecucio& passos, Caixes& caixes)

@@ -41,10 +41,10 @@ public:
     PassosCicle& passos_cicle() { return passos_cicle_; }
     ServeisDispositius& dispositius() { return d_; }
     // The run's timers and chaining, with the answer output they share with the device handlers.
-    EstatTorn& torn() { return torn_; }
+    EstatTorn& torn();
     NivellsSo& nivells() { return nivells_; }
-    Temporitzadors& temporitzadors() { return temporitzadors_; }
-    Encadenament& encadenament() { return encadenament_; }
+    Temporitzadors& temporitzadors() { return *temporitzadors_; }
+    Encadenament& encadenament() { return *encadenament_; }
     PassosTemporitzadors& passos_temporitzadors() { return passos_temporitzadors_; }
     PassosResposta& passos_resposta() { return passos_resposta_; }
     PassosEncadenament& passos_encadenament() { return passos_encadenament_; }
@@ -70,14 +70,13 @@ private:
     PassosCicle passos_cicle_;
     ControlExecucio execucio_;
     CicleForm1 cicle_;
-    EstatTorn torn_;
     NivellsSo nivells_;
     PassosResposta passos_resposta_;
     SortidaPassos sortida_{passos_resposta_};
     PassosTemporitzadors passos_temporitzadors_;
     PassosEncadenament passos_encadenament_;
-    Temporitzadors temporitzadors_;
-    Encadenament encadenament_;
+    std::unique_ptr<Temporitzadors> temporitzadors_;
+    std::unique_ptr<Encadenament> encadenament_;
     bool sortint_ = false;
     std::unique_ptr<EntornReproduccio> entorn_;
     std::unique_ptr<EscenariForm1> escenari_;
