@@ -1,5 +1,7 @@
 // The run's timers ticked by hand with a set clock and a scripted random source, the devices through their
 // fakes, on a window of the fixed offscreen screen; chaining and the home action on real exercise files.
+#include "player/form1_prova.h"
+
 #include "core/ajustos.h"
 #include "core/fitxer_qbl.h"
 #include "core/model.h"
@@ -23,15 +25,6 @@
 #include <deque>
 
 namespace {
-
-class RellotgeFix : public Rellotge {
-public:
-    explicit RellotgeFix(double& t) : t_(t) {}
-    double segons() const override { return t_; }
-
-private:
-    double& t_;
-};
 
 class AtzarGuio : public Atzar {
 public:
@@ -552,6 +545,33 @@ TEST(NormalitzarCami, UnaFormaPerAlsDosCostats)
     QDir::setCurrent(d.path());
     const std::string relatiu = normalitzar_cami("no_hi_es.qbl");
     EXPECT_TRUE(QDir::isAbsolutePath(QString::fromStdString(relatiu)));
+}
+
+} // namespace
+
+namespace {
+
+// On the main window: the stop and the chained start are the window's own, the next file loaded for real.
+TEST_F(Form1Prova, ElLimitDeLaFinestraEncadena)
+{
+    Form1& w = jugador();
+    Model fitxer;
+    nou_exercici(fitxer);
+    fitxer.items.resize(4);
+    const std::string seguent = cami("seguent.qbl").toStdString();
+    ASSERT_TRUE(desar_qbl(fitxer, seguent));
+    w.execucio().engegar_exercici();
+    const int engegades = w.execucio().engegades();
+    m.exercici_seguent = seguent;
+    m.temps_total = 5;
+    w.controls().t_total->posar_caption(vb::str_single(static_cast<float>(ara)));
+    ara += 5.5;
+    w.temporitzadors().t_estimular_Timer();
+    EXPECT_EQ(w.execucio().engegades(), engegades + 1);
+    EXPECT_EQ(m.fitxer_actual, seguent);
+    EXPECT_EQ(m.n_items(), 3);
+    // The pending jump was taken by the new run's first stimulus, or waits for it.
+    EXPECT_TRUE(w.torn().salt_pendent.empty() || w.torn().salt_pendent == "1");
 }
 
 } // namespace
