@@ -73,7 +73,7 @@ struct ServeisEscenari {
 };
 
 struct InformeTorn {
-    int16_t n_be = 0, n_mal = 0, n_preguntes = 0, n_respostes = 0, n_no_respostes = 0;
+    int32_t n_be = 0, n_mal = 0, n_preguntes = 0, n_respostes = 0, n_no_respostes = 0;
     int16_t sense_resposta = 0;
     std::string dispositiu;
 };

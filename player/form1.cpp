@@ -84,6 +84,7 @@ Form1::Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes)
     passos_.rfid_port = [] { return std::to_string(ajustos_rfid().rfid_port); };
     entorn_ = std::make_unique<EntornForm1>(*this);
     escenari_ = connectar_escenari(*this, m_);
+    connectar_temporitzadors();
     instal_lar_entorn_reproduccio(entorn_.get());
     QObject::connect(menus_.accio("mn_FI"), &QAction::triggered, this, [this] {
         sortint_ = true;
@@ -203,6 +204,56 @@ void Form1::instal_lar_serveis_model()
     m_.serveis.joystick_registrar = [this](int16_t n) { return d_.joystick_registrar(n); };
     m_.serveis.restaurar_procediments = [this] { d_.restaurar_procediments(); };
     m_.serveis.dialegs = std::make_shared<DialegsCaixes>(caixes_);
+}
+
+EstatTorn& Form1::torn() { return escenari_->torn; }
+
+void Form1::connectar_temporitzadors()
+{
+    // The timers and chaining share the stage's run state.
+    temporitzadors_ = std::make_unique<Temporitzadors>(m_, estat_, escenari_->torn, nivells_, c_, d_, sortida_,
+                                                       passos_temporitzadors_);
+    encadenament_ = std::make_unique<Encadenament>(m_, estat_, escenari_->torn, caixes_, passos_encadenament_);
+    Escenari& esc = *escenari_->escenari;
+
+    auto& pt = passos_temporitzadors_;
+    pt.buscar_estimul = [this] {
+        if (passos_.buscar_estimul)
+            passos_.buscar_estimul();
+    };
+    pt.presentar_estimul = [&esc](int item, int variant) { esc.presentar_estimul(item, variant); };
+    pt.engegar_reaccio_mal = [&esc](int item) { esc.engegar_reaccio_mal(item); };
+    pt.focus = [this] { execucio_.focus(); };
+    pt.exercici_atura = [this] { execucio_.exercici_atura(); };
+    pt.engegar_exercici = [this] { execucio_.engegar_exercici(); };
+    pt.carregar_qbl = [this](const std::string& cami) { encadenament_->carregar_qbl(cami); };
+    pt.finestra_ocupada = [this] { return menus_.menus_visibles() || RegistreFinestres::actual().comptar() > 1; };
+
+    auto& pr = passos_resposta_;
+    pr.reproduir_fitxer = [&esc](const std::string& e) {
+        if (esc.serveis().reproduir_fitxer)
+            esc.serveis().reproduir_fitxer(e);
+    };
+    pr.reproduir_i_esperar = [&esc](const std::string& f) { esc.reproduir_i_esperar(f); };
+    pr.engegar_reforc = [&esc](int item) { esc.engegar_reforc(item); };
+    pr.engegar_reaccio_mal = pt.engegar_reaccio_mal;
+    pr.engegar_serie_be = [&esc](int item) { esc.engegar_serie_be(item); };
+    pr.presentar_estimul = pt.presentar_estimul;
+    pr.pantalla_prepara = [&esc] { esc.pantalla_prepara(); };
+    pr.buscar_estimul = pt.buscar_estimul;
+    pr.minimitzar = [this] { showMinimized(); };
+    pr.atrapa_si = [this] { execucio_.atrapa_si(); };
+    pr.atrapa_no = [this] { execucio_.atrapa_no(); };
+    pr.engegar_home = [this] { encadenament_->ENGEGA_general_home_fitxer(); };
+
+    passos_encadenament_.exercici_atura = pt.exercici_atura;
+    passos_encadenament_.executar_reaccio = [&esc](const std::string& linia, float limit) {
+        esc.executar_reaccio(linia, limit);
+    };
+    // An exercise entry of a reaction chains through the same loader.
+    esc.serveis().carregar_qbl = pt.carregar_qbl;
+    passos_.situar_zona_scan = [this] { temporitzadors_->situar_zona_scan(); };
+    temporitzadors_->connectar();
 }
 
 bool Form1::carregar(const std::string& linia_ordres)

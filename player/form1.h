@@ -6,8 +6,11 @@
 #include "player/cicle_form1.h"
 #include "player/controls_form1.h"
 #include "player/estat_jugador.h"
+#include "player/encadenament.h"
+#include "player/escenari.h"
 #include "player/execucio.h"
 #include "player/menus_form1.h"
+#include "player/temporitzadors.h"
 
 #include <QMainWindow>
 
@@ -37,6 +40,14 @@ public:
     PassosExecucio& passos() { return passos_; }
     PassosCicle& passos_cicle() { return passos_cicle_; }
     ServeisDispositius& dispositius() { return d_; }
+    // The run's timers and chaining, with the answer output they share with the device handlers.
+    EstatTorn& torn();
+    NivellsSo& nivells() { return nivells_; }
+    Temporitzadors& temporitzadors() { return *temporitzadors_; }
+    Encadenament& encadenament() { return *encadenament_; }
+    PassosTemporitzadors& passos_temporitzadors() { return passos_temporitzadors_; }
+    PassosResposta& passos_resposta() { return passos_resposta_; }
+    PassosEncadenament& passos_encadenament() { return passos_encadenament_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -46,6 +57,7 @@ protected:
 private:
     void crear_controls();
     void instal_lar_serveis_model();
+    void connectar_temporitzadors();
 
     Model& m_;
     ServeisDispositius& d_;
@@ -58,6 +70,13 @@ private:
     PassosCicle passos_cicle_;
     ControlExecucio execucio_;
     CicleForm1 cicle_;
+    NivellsSo nivells_;
+    PassosResposta passos_resposta_;
+    SortidaPassos sortida_{passos_resposta_};
+    PassosTemporitzadors passos_temporitzadors_;
+    PassosEncadenament passos_encadenament_;
+    std::unique_ptr<Temporitzadors> temporitzadors_;
+    std::unique_ptr<Encadenament> encadenament_;
     bool sortint_ = false;
     std::unique_ptr<EntornReproduccio> entorn_;
     std::unique_ptr<EscenariForm1> escenari_;
