@@ -8,6 +8,7 @@
 #include "devices/serveis_dispositius.h"
 #include "platform/caixes.h"
 #include "platform/finestres.h"
+#include "player/esdeveniments.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -69,13 +70,10 @@ Form1::Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes)
     crear_controls();
     instal_lar_serveis_model();
 
-    // Until the key handling of a run arrives: Esc stops the run and gives the menus back.
-    passos_.tecla_avall = [this](int& tecla, int) {
-        if (tecla == 27) {
-            execucio_.exercici_atura();
-            menus_.mostrar_menus(true);
-        }
-    };
+    respostes_ = new RespostesForm1(*this, m_);
+    passos_.tecla_avall = [this](int& tecla, int shift) { respostes_->tecla_avall(tecla, shift); };
+    passos_.buscar_estimul = [this] { respostes_->escenari().buscar_estimul(); };
+    passos_.engegar_consigna = [this] { respostes_->escenari().engegar_consigna(); };
     passos_cicle_.llegir_qbl = [this](const std::string& cami) { llegir_qbl(m_, cami); };
     passos_cicle_.llegir_ini_rfid = [] { llegir_ini_rfid(); };
     passos_.reproduir_fitxer = [](const std::string& entrada) { reproduir_fitxer(entrada); };
@@ -226,17 +224,16 @@ void Form1::closeEvent(QCloseEvent* event)
 
 void Form1::keyPressEvent(QKeyEvent* event)
 {
-    int tecla = event->key() == Qt::Key_Escape ? 27 : 0;
-    if (tecla != 0 && passos_.tecla_avall) {
-        passos_.tecla_avall(tecla, 0);
-        return;
-    }
-    QMainWindow::keyPressEvent(event);
+    respostes_->tecla_qt(*event);
 }
 
 bool Form1::eventFilter(QObject* objecte, QEvent* event)
 {
     if (objecte == c_.llenc && event->type() == QEvent::Resize)
         cicle_.situar_controls();
+    if (objecte == c_.llenc &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick ||
+         event->type() == QEvent::MouseMove))
+        return respostes_->ratoli_qt(objecte, *event);
     return QMainWindow::eventFilter(objecte, event);
 }

@@ -17,6 +17,7 @@ struct Model;
 class EntornReproduccio;
 class ServeisDispositius;
 class Caixes;
+class RespostesForm1;
 
 class Form1 : public QMainWindow {
 public:
@@ -36,6 +37,8 @@ public:
     PassosExecucio& passos() { return passos_; }
     PassosCicle& passos_cicle() { return passos_cicle_; }
     ServeisDispositius& dispositius() { return d_; }
+    // The pupil's keys and clicks, the answer evaluation and the run's stage.
+    RespostesForm1& respostes() { return *respostes_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -59,4 +62,5 @@ private:
     CicleForm1 cicle_;
     bool sortint_ = false;
     std::unique_ptr<EntornReproduccio> entorn_;
+    RespostesForm1* respostes_ = nullptr;
 };

@@ -134,11 +134,7 @@ Lloc coberta_serie(const Lloc& im, double f)
 
 // ---- The stage's screen work ----
 
-QColor color_windows(int32_t c)
-{
-    const auto u = static_cast<uint32_t>(c);
-    return QColor(static_cast<int>(u & 0xFF), static_cast<int>((u >> 8) & 0xFF), static_cast<int>((u >> 16) & 0xFF));
-}
+// color_windows: defined once, with the run control (player/execucio.cpp).
 
 namespace {
 
