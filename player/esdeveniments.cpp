@@ -135,7 +135,8 @@ private:
     RespostesForm1& r_;
 };
 
-RespostesForm1::RespostesForm1(Form1& finestra, Model& model) : QObject(&finestra), f_(finestra), m_(model)
+RespostesForm1::RespostesForm1(Form1& finestra, Model& model, Caixes& caixes)
+    : QObject(&finestra), f_(finestra), m_(model), caixes_(caixes)
 {
     ControlsForm1& c = f_.controls();
     controls_escena_.llenc = c.llenc;
@@ -286,7 +287,7 @@ void RespostesForm1::editar_menu_general(float x, float y)
         if (obrir_mn_medit)
             obrir_mn_medit();
     } else {
-        Caixes::actual().mostrar(missatge(90), Caixes::Botons::ok, Caixes::Icona::cap);
+        caixes_.mostrar(missatge(90), Caixes::Botons::ok, Caixes::Icona::cap);
     }
 }
 

@@ -15,6 +15,7 @@
 #include <string>
 
 class Form1;
+class Caixes;
 class QEvent;
 class QKeyEvent;
 class QMouseEvent;
@@ -22,7 +23,7 @@ struct Model;
 
 class RespostesForm1 : public QObject {
 public:
-    RespostesForm1(Form1& finestra, Model& model);
+    RespostesForm1(Form1& finestra, Model& model, Caixes& caixes);
     ~RespostesForm1() override;
 
     // KeyDown: tecla is the virtual-key code (the keypad's digits become the main digits on the way, as the
@@ -71,6 +72,7 @@ private:
 
     Form1& f_;
     Model& m_;
+    Caixes& caixes_;
     EstatTorn torn_;
     NivellsSo nivells_;
     ControlsEscena controls_escena_;

@@ -70,7 +70,7 @@ Form1::Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes)
     crear_controls();
     instal_lar_serveis_model();
 
-    respostes_ = new RespostesForm1(*this, m_);
+    respostes_ = new RespostesForm1(*this, m_, caixes_);
     passos_.tecla_avall = [this](int& tecla, int shift) { respostes_->tecla_avall(tecla, shift); };
     passos_.buscar_estimul = [this] { respostes_->escenari().buscar_estimul(); };
     passos_.engegar_consigna = [this] { respostes_->escenari().engegar_consigna(); };
