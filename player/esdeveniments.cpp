@@ -160,6 +160,7 @@ RespostesForm1::RespostesForm1(Form1& finestra, Model& model, Caixes& caixes)
     sortida_ = std::make_unique<Sortida>(*this);
 
     // The card reader's box takes no input until its start key; it keeps every key it is given.
+    fitxa_ = c.fitxa;
     if (c.fitxa) {
         c.fitxa->setEnabled(false);
         c.fitxa->installEventFilter(this);
@@ -450,8 +451,8 @@ bool RespostesForm1::ratoli_qt(QObject* origen, QEvent& e)
 
 bool RespostesForm1::eventFilter(QObject* objecte, QEvent* event)
 {
-    QLineEdit* fitxa = f_.controls().fitxa;
-    if (objecte == fitxa && fitxa) {
+    QLineEdit* fitxa = objecte && objecte == fitxa_.data() ? qobject_cast<QLineEdit*>(objecte) : nullptr;
+    if (fitxa && fitxa->window() && fitxa->window()->isVisible()) {
         if (event->type() == QEvent::FocusIn) {
             fitxa_focus();
         } else if (event->type() == QEvent::KeyPress) {

@@ -8,7 +8,9 @@
 #include "player/avaluadors.h"
 #include "player/escenari.h"
 
+#include <QLineEdit>
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -78,6 +80,8 @@ private:
     ControlsEscena controls_escena_;
     std::unique_ptr<Escenari> escenari_;
     std::unique_ptr<SortidaResposta> sortida_;
+    // Kept apart: the filter may still hear the box while the window is being destroyed.
+    QPointer<QObject> fitxa_;
 };
 
 // The Shift mask of a Qt event: 1 Shift, 2 Ctrl, 4 Alt.
