@@ -10,14 +10,7 @@ namespace {
 struct Sincronia {
     Sincronia(Form1& f, EscenariForm1& e) : f_(f), e_(e)
     {
-        const ControlsForm1& c = f_.controls();
-        auto& ce = e_.controls;
-        ce.I_zona.assign(1, nullptr);
-        ce.e_zona.assign(1, nullptr);
-        for (size_t i = 1; i < c.zones.size(); ++i) {
-            ce.I_zona.push_back(c.zones[i].I_zona);
-            ce.e_zona.push_back(c.zones[i].e_zona);
-        }
+        sincronitzar_zones(f_, e_);
         const EstatJugador& s = f_.estat();
         e_.torn.flag_estimular = s.flag_estimular;
         e_.torn.temps_estimul = s.temps_estimul;
@@ -28,22 +21,37 @@ struct Sincronia {
         e_.torn.informe.dispositiu = s.informe.dispositiu;
         e_.torn.media_obert = media_obert();
     }
-    ~Sincronia()
-    {
-        EstatJugador& s = f_.estat();
-        s.flag_estimular = e_.torn.flag_estimular;
-        s.temps_estimul = e_.torn.temps_estimul;
-        s.informe_detall = e_.torn.informe_detall;
-        s.informe.n_preguntes = e_.torn.informe.n_preguntes;
-        s.informe.n_no_respostes = e_.torn.informe.n_no_respostes;
-        s.informe.sense_resposta = e_.torn.informe.sense_resposta;
-        media_obert() = e_.torn.media_obert;
-    }
+    ~Sincronia() { publicar_torn(f_, e_); }
     Form1& f_;
     EscenariForm1& e_;
 };
 
 } // namespace
+
+void sincronitzar_zones(Form1& f, EscenariForm1& e)
+{
+    const ControlsForm1& c = f.controls();
+    auto& ce = e.controls;
+    ce.I_zona.assign(1, nullptr);
+    ce.e_zona.assign(1, nullptr);
+    for (size_t i = 1; i < c.zones.size(); ++i) {
+        ce.I_zona.push_back(c.zones[i].I_zona);
+        ce.e_zona.push_back(c.zones[i].e_zona);
+    }
+}
+
+void publicar_torn(Form1& f, const EscenariForm1& e)
+{
+    EstatJugador& s = f.estat();
+    s.flag_estimular = e.torn.flag_estimular;
+    s.temps_estimul = e.torn.temps_estimul;
+    s.informe_detall = e.torn.informe_detall;
+    s.informe.n_preguntes = e.torn.informe.n_preguntes;
+    s.informe.n_no_respostes = e.torn.informe.n_no_respostes;
+    s.informe.sense_resposta = e.torn.informe.sense_resposta;
+    s.informe.dispositiu = e.torn.informe.dispositiu;
+    media_obert() = e.torn.media_obert;
+}
 
 std::unique_ptr<EscenariForm1> connectar_escenari(Form1& f, Model& m)
 {

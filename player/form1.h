@@ -21,6 +21,7 @@ class EntornReproduccio;
 class ServeisDispositius;
 class Caixes;
 struct EscenariForm1;
+class RespostesForm1;
 
 class Form1 : public QMainWindow {
 public:
@@ -48,6 +49,8 @@ public:
     PassosTemporitzadors& passos_temporitzadors() { return passos_temporitzadors_; }
     PassosResposta& passos_resposta() { return passos_resposta_; }
     PassosEncadenament& passos_encadenament() { return passos_encadenament_; }
+    // The pupil's keys, clicks and card reader, judged on the stage's run state through the same answer output.
+    RespostesForm1& respostes() { return *respostes_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -80,4 +83,6 @@ private:
     bool sortint_ = false;
     std::unique_ptr<EntornReproduccio> entorn_;
     std::unique_ptr<EscenariForm1> escenari_;
+    // Declared last, so destroyed first: it uses the stage's run state, the answer output and the sound levels.
+    std::unique_ptr<RespostesForm1> respostes_;
 };
