@@ -40,6 +40,7 @@ public:
     void FinalitzarCapturaNivellDeSo() override { f_.dispositius().motor().FinalitzarCapturaNivellDeSo(); }
     void IniciarCapturaNivellDeSo() override { f_.dispositius().motor().IniciarCapturaNivellDeSo(&f_); }
     void avancar_temps_estimul(float segons) override { f_.estat().temps_estimul[2] += segons; }
+    void engegar_serie_mal(int16_t item) override { f_.escenari().engegar_serie_mal(item); }
 
 private:
     Form1& f_;
@@ -102,6 +103,7 @@ Form1::~Form1()
     m_.serveis.rectangle_escriptori = nullptr;
     m_.serveis.joystick_registrar = nullptr;
     m_.serveis.restaurar_procediments = nullptr;
+    m_.serveis.enviar_xarxa = nullptr;
     m_.serveis.dialegs.reset();
 }
 
@@ -203,17 +205,20 @@ void Form1::instal_lar_serveis_model()
     };
     m_.serveis.joystick_registrar = [this](int16_t n) { return d_.joystick_registrar(n); };
     m_.serveis.restaurar_procediments = [this] { d_.restaurar_procediments(); };
+    m_.serveis.enviar_xarxa = [this](const std::string& text) { d_.enviar_xarxa(text); };
     m_.serveis.dialegs = std::make_shared<DialegsCaixes>(caixes_);
 }
 
-EstatTorn& Form1::torn() { return escenari_->torn; }
+Escenari& Form1::escenari() { return *escenari_->escenari; }
+void Form1::engegar_reforc(int item) { escenari_->escenari->engegar_reforc(item); }
+void Form1::engegar_reaccio_mal(int item) { escenari_->escenari->engegar_reaccio_mal(item); }
 
 void Form1::connectar_temporitzadors()
 {
     // The timers and chaining share the stage's run state.
-    temporitzadors_ = std::make_unique<Temporitzadors>(m_, estat_, escenari_->torn, nivells_, c_, d_, sortida_,
+    temporitzadors_ = std::make_unique<Temporitzadors>(m_, estat_, estat_, nivells_, c_, d_, sortida_,
                                                        passos_temporitzadors_);
-    encadenament_ = std::make_unique<Encadenament>(m_, estat_, escenari_->torn, caixes_, passos_encadenament_);
+    encadenament_ = std::make_unique<Encadenament>(m_, estat_, estat_, caixes_, passos_encadenament_);
     Escenari& esc = *escenari_->escenari;
 
     auto& pt = passos_temporitzadors_;

@@ -91,9 +91,9 @@ TEST(Ordres, ColorsSaltsIEspera)
     e.executar_ordre("ESPERA_x");
     EXPECT_LE(r.elapsed(), 100);
 
-    es.t.pagina_menu = 0;
+    estat_menu().pagina_menu = 0;
     e.executar_ordre("MENU-SEG_");
-    es.t.pagina_menu = 21;
+    estat_menu().pagina_menu = 21;
     e.executar_ordre("MENU-ANT_");
     EXPECT_EQ(es.crides, (std::vector<std::string>{"menu_engegar 11", "menu_engegar 11"}));
 }
@@ -236,17 +236,17 @@ TEST(Reaccions, BeIMalament)
     es.e().executar_ordre(""); // nothing at all
     es.atzar({}, 0.0);
     es.e().engegar_reforc(3);
-    EXPECT_EQ(es.t.darrera_reaccio_be, "3R0");
+    EXPECT_EQ(es.m.execucio.darrera_reaccio_be, "3R0");
     EXPECT_NE(es.t.informe_detall.find(llista("| BE A»±»B»±»C")), std::string::npos);
     EXPECT_EQ(es.c.Label_par->text(), QStringLiteral("C"));
 
     // No good lines: an empty line, the key of index 0 kept; no bad lines: the key unchanged.
     es.m.items[2].temps_be = 0;
     es.e().engegar_reforc(2);
-    EXPECT_EQ(es.t.darrera_reaccio_be, "2R0");
-    es.t.darrera_reaccio_mal = "9R9";
+    EXPECT_EQ(es.m.execucio.darrera_reaccio_be, "2R0");
+    es.m.execucio.darrera_reaccio_mal = "9R9";
     es.e().engegar_reaccio_mal(2);
-    EXPECT_EQ(es.t.darrera_reaccio_mal, "9R9");
+    EXPECT_EQ(es.m.execucio.darrera_reaccio_mal, "9R9");
 
     // A bad line with a jump presents the item jumped to at once.
     es.m.items[1].estimuls = llista("1»Un");
@@ -360,7 +360,7 @@ TEST(Sequencia, PasEquivocatMateixaLiniaIRetencio)
     // A wrong answer plays a bad line; the wrong step then shows the same one.
     s.atzar({0.9}, 0.9);
     s.e().engegar_reaccio_mal(1);
-    EXPECT_EQ(s.t.darrera_reaccio_mal, "1R1");
+    EXPECT_EQ(s.m.execucio.darrera_reaccio_mal, "1R1");
     s.m.execucio.item_actual = 1;
     s.t.codis_serie = "H01";
     s.atzar({}, 0.0);
