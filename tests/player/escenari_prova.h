@@ -165,6 +165,17 @@ struct Escena {
 
 inline QRect lloc(const QWidget* w) { return w->geometry(); }
 
+// A zone with only its rectangle (left, top, right, bottom).
+inline Zona zona_rect(int32_t esquerra, int32_t dalt, int32_t dreta, int32_t baix)
+{
+    Zona z;
+    z.esquerra = esquerra;
+    z.dalt = dalt;
+    z.dreta = dreta;
+    z.baix = baix;
+    return z;
+}
+
 // "a»b»c" lists written with "»" in UTF-8 source.
 inline std::string llista(const std::string& utf8) { return cp1252::de_utf8(utf8); }
 

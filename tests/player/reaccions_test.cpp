@@ -18,6 +18,7 @@
 
 using prova::Escena;
 using prova::llista;
+using prova::zona_rect;
 
 namespace {
 
@@ -102,8 +103,8 @@ TEST(Ordres, FonsIZones)
 {
     Escena es(1024, 768, 2);
     es.m.zones.resize(3);
-    es.m.zones[0] = {0, 0, 1024, 768};
-    es.m.zones[1] = {100, 100, 300, 300};
+    es.m.zones[0] = zona_rect(0, 0, 1024, 768);
+    es.m.zones[1] = zona_rect(100, 100, 300, 300);
     es.m.zones[1].text = "PEU_propi";
     auto& e = es.e();
     const std::string bmp = es.imatge("f.bmp", 64, 48);
@@ -397,11 +398,11 @@ TEST(PantallaPrepara, FonsProporcionalIZones)
 {
     Escena es(1280, 1024, 3);
     es.m.zones.resize(4);
-    es.m.zones[0] = {0, 0, 1024, 768};
-    es.m.zones[1] = {100, 100, 300, 200};
+    es.m.zones[0] = zona_rect(0, 0, 1024, 768);
+    es.m.zones[1] = zona_rect(100, 100, 300, 200);
     es.m.zones[1].imatge = es.imatge("z1.bmp", 200, 100);
-    es.m.zones[2] = {0, 0, 0, 0};
-    es.m.zones[3] = {400, 400, 500, 500};
+    es.m.zones[2] = zona_rect(0, 0, 0, 0);
+    es.m.zones[3] = zona_rect(400, 400, 500, 500);
     es.m.zones[3].imatge = es.imatge("z3.bmp", 200, 100) + ":P050";
     es.m.ajust_fons = 1;
     es.m.fitxer_fons = es.imatge("fons.bmp", 1024, 768, Qt::blue);
@@ -419,9 +420,9 @@ TEST(PantallaPrepara, FonsProporcionalIZones)
     // A missing picture in zone 2 of 3 ends the preparation there.
     Escena f(800, 600, 3);
     f.m.zones.resize(4);
-    f.m.zones[0] = {0, 0, 800, 600};
+    f.m.zones[0] = zona_rect(0, 0, 800, 600);
     for (int i = 1; i <= 3; ++i)
-        f.m.zones[static_cast<size_t>(i)] = {10 * i, 10, 10 * i + 10, 20};
+        f.m.zones[static_cast<size_t>(i)] = zona_rect(10 * i, 10, 10 * i + 10, 20);
     f.m.zones[1].imatge = f.imatge("a.bmp", 10, 10);
     f.m.zones[2].imatge = f.cami("no_hi_es.bmp");
     f.m.zones[3].imatge = f.imatge("c.bmp", 10, 10);
