@@ -3,16 +3,38 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include <unistd.h>
 
 namespace zeb {
 
+namespace {
+
+// A model file is a few hundred bytes of text; anything far larger is not one.
+constexpr std::size_t kMaxHistogramFileBytes = 1 << 20;
+
+}  // namespace
+
 cv::Mat readHistogramFile(const std::string& path)
 {
     try {
-        cv::FileStorage storage(path, cv::FileStorage::READ);
+        // The image library's parser crashes on some damaged texts (a NUL byte inside the XML prologue, for one), so
+        // the file is read here and only a text reaches it, from memory.
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        if (file == nullptr)
+            return {};
+        std::string text;
+        char chunk[4096];
+        std::size_t got = 0;
+        while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0 && text.size() <= kMaxHistogramFileBytes)
+            text.append(chunk, got);
+        const bool readWhole = std::ferror(file) == 0 && text.size() <= kMaxHistogramFileBytes;
+        std::fclose(file);
+        if (!readWhole || text.empty() || text.find('\0') != std::string::npos)
+            return {};
+        cv::FileStorage storage(text, cv::FileStorage::READ | cv::FileStorage::MEMORY);
         if (!storage.isOpened())
             return {};
         cv::Mat loaded;
