@@ -15,13 +15,35 @@ namespace {
 // A model file is a few hundred bytes of text; anything far larger is not one.
 constexpr std::size_t kMaxHistogramFileBytes = 1 << 20;
 
+// The image library's XML parser dereferences a null pointer when the text ends inside a tag or a quoted value
+// (a truncated file). Such a text is refused here: every tag opened is closed, quotes included.
+bool tagsClosed(const std::string& text)
+{
+    bool inTag = false;
+    char quote = 0;
+    for (const char c : text) {
+        if (quote != 0) {
+            if (c == quote)
+                quote = 0;
+        } else if (inTag) {
+            if (c == '"' || c == '\'')
+                quote = c;
+            else if (c == '>')
+                inTag = false;
+        } else if (c == '<') {
+            inTag = true;
+        }
+    }
+    return !inTag && quote == 0;
+}
+
 }  // namespace
 
 cv::Mat readHistogramFile(const std::string& path)
 {
     try {
-        // The image library's parser crashes on some damaged texts (a NUL byte inside the XML prologue, for one), so
-        // the file is read here and only a text reaches it, from memory.
+        // The image library's parser crashes on some damaged texts (a NUL byte inside the XML prologue, a text that
+        // ends inside a tag), so the file is read and checked here and only then parsed, from memory.
         std::FILE* file = std::fopen(path.c_str(), "rb");
         if (file == nullptr)
             return {};
@@ -33,6 +55,9 @@ cv::Mat readHistogramFile(const std::string& path)
         const bool readWhole = std::ferror(file) == 0 && text.size() <= kMaxHistogramFileBytes;
         std::fclose(file);
         if (!readWhole || text.empty() || text.find('\0') != std::string::npos)
+            return {};
+        const std::size_t start = text.find_first_not_of(" \t\r\n");
+        if (start != std::string::npos && text[start] == '<' && !tagsClosed(text))
             return {};
         cv::FileStorage storage(text, cv::FileStorage::READ | cv::FileStorage::MEMORY);
         if (!storage.isOpened())

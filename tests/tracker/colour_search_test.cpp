@@ -3,6 +3,7 @@
 // step, on cluttered frames where the shortcuts matter.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "tracker_fixture.h"
 
@@ -145,22 +146,26 @@ TEST_F(ColourSearchTest, SlotsOfOneFrameGiveWhatThePlainChainGives)
     }
 }
 
-// Texts that crash the image library's own parser (a NUL byte inside the XML prologue) are refused before it sees
-// them: the search is skipped with its diagnostic and the process lives on.
-TEST_F(ColourSearchTest, ModelTextWithANulByteSkipsTheSearch)
+// Texts that crash the image library's own parser (a NUL byte inside the XML prologue, a text ending inside a
+// tag) are refused before it sees them: the search is skipped with its diagnostic and the process lives on.
+TEST_F(ColourSearchTest, ModelTextsThatCrashTheParserSkipTheSearch)
 {
     useCamera({cv::Mat(48, 64, CV_8UC3, cv::Scalar(90, 90, 90))});
     const TrackerHandle h = openTracker();
     ASSERT_EQ(ZEBCaptureFrame(h, 0, 0), 1);
-    std::string text = histogramText(1, 2);
-    text.replace(text.find("=") + 1, 60, std::string(60, '\0'));
-    const std::string file = path("damaged.xml");
-    writeFile(file, text);
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(ZEBCalculateColorBackground(h, file.c_str(), 0, 64, 48, 0, 0, 20, 30), 0);
-    EXPECT_NE(testing::internal::GetCapturedStdout().find(file), std::string::npos);
-    int32_t x = -1, y = -1;
-    EXPECT_EQ(ZEBGetColorPosition(h, 0, &x, &y), 0);
+    std::string withNul = histogramText(1, 2);
+    withNul.replace(withNul.find('=') + 1, 60, std::string(60, '\0'));
+    const std::string texts[] = {withNul, "<?xml version=", "<?xml version=\"1.0\"?>\r\n<opencv_storage>\r\n<hist t"};
+    for (std::size_t i = 0; i < std::size(texts); ++i) {
+        SCOPED_TRACE(i);
+        const std::string file = path("damaged" + std::to_string(i) + ".xml");
+        writeFile(file, texts[i]);
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(ZEBCalculateColorBackground(h, file.c_str(), 0, 64, 48, 0, 0, 20, 30), 0);
+        EXPECT_NE(testing::internal::GetCapturedStdout().find(file), std::string::npos);
+        int32_t x = -1, y = -1;
+        EXPECT_EQ(ZEBGetColorPosition(h, 0, &x, &y), 0);
+    }
 }
 
 }  // namespace
