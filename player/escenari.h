@@ -8,6 +8,7 @@
 // The decisions (entry kinds, picture placement, the random choice of a line, order parsing, the sequence's
 // cuts) are plain functions over values, declared in player/pantalla.h and here.
 #include "core/model.h"
+#include "player/estat_jugador.h"
 #include "player/execucio.h" // color_windows
 
 #include <QColor>
@@ -49,7 +50,7 @@ public:
 
 // Each member may be empty: the step it stands for then does nothing (and answers 0 / the text unchanged).
 struct ServeisEscenari {
-    // Media (the entry with its options; the service keeps the open device in EstatTorn::media_obert).
+    // Media (the entry with its options; the open device is kept in media_obert()).
     std::function<void(const std::string& entrada)> reproduir_fitxer;
     std::function<void(const std::string& entrada)> reproduir;
     // Programs: the window handle of the started program (0: none); closing it; whether it still exists.
@@ -72,11 +73,8 @@ struct ServeisEscenari {
     std::function<int()> interval_t_estimular;
 };
 
-struct InformeTorn {
-    int32_t n_be = 0, n_mal = 0, n_preguntes = 0, n_respostes = 0, n_no_respostes = 0;
-    int16_t sense_resposta = 0;
-    std::string dispositiu;
-};
+// The report record the answers count into: the player's own (EstatJugador::informe).
+using InformeTorn = DadesInforme;
 
 // Network settings of this station ([xarxa]).
 struct AjustosXarxa {
@@ -87,21 +85,16 @@ struct AjustosXarxa {
     std::vector<std::pair<std::string, std::string>> jugadors; // name, picture file
 };
 
-// The run state the stage reads and writes besides the model (item_actual(0), darrer_item, velocitat and
-// zones_pantalla live in Model::execucio).
-struct EstatTorn {
-    InformeTorn informe;
-    std::string informe_detall;
+// The player's run state with the current question's part, one object that the main window owns and the stage,
+// the timers, chaining and the answer handlers share. The report, the log, flag_estimular and temps_estimul are
+// the player's (EstatJugador); item_actual(0), darrer_item, velocitat, zones_pantalla and the reaction keys
+// (darrera_reaccio_be/mal) live in Model::execucio, since a new exercise resets them; the open medium is
+// media_obert() of the playback module and the general menu's page is estat_menu().pagina_menu.
+struct EstatTorn : EstatJugador {
     int16_t variant_actual = 0; // item_actual(1)
-    int16_t flag_estimular = 0;
-    std::array<float, 3> temps_estimul{};
     std::string codis_serie;
     std::string serie_restant;
-    std::string darrera_reaccio_be; // reaction keys "<item>R<index>"
-    std::string darrera_reaccio_mal;
     std::string salt_pendent;
-    std::string media_obert;
-    int16_t pagina_menu = 0;
     AjustosXarxa xarxa;
 };
 

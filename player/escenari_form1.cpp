@@ -1,56 +1,50 @@
 #include "player/escenari_form1.h"
 
+#include "core/menu_general.h"
+#include "core/programes_externs.h"
 #include "core/reproduir.h"
+#include "core/text_zona.h"
+#include "devices/serveis_dispositius.h"
 #include "player/form1.h"
-#include "platform/final.h"
+
+#include <QLabel>
 
 namespace {
 
-// The window's run state and the stage's meet around each call.
-struct Sincronia {
-    Sincronia(Form1& f, EscenariForm1& e) : f_(f), e_(e)
+class EtiquetesForm1 : public EtiquetesZona {
+public:
+    explicit EtiquetesForm1(Form1& f) : f_(f) {}
+    QLabel* e_zona(int16_t n) override
     {
-        sincronitzar_zones(f_, e_);
-        const EstatJugador& s = f_.estat();
-        e_.torn.flag_estimular = s.flag_estimular;
-        e_.torn.temps_estimul = s.temps_estimul;
-        e_.torn.informe_detall = s.informe_detall;
-        e_.torn.informe.n_preguntes = s.informe.n_preguntes;
-        e_.torn.informe.n_no_respostes = s.informe.n_no_respostes;
-        e_.torn.informe.sense_resposta = s.informe.sense_resposta;
-        e_.torn.informe.dispositiu = s.informe.dispositiu;
-        e_.torn.media_obert = media_obert();
+        const auto& z = f_.controls().zones;
+        return n >= 1 && static_cast<size_t>(n) < z.size() ? z[static_cast<size_t>(n)].e_zona.data() : nullptr;
     }
-    ~Sincronia() { publicar_torn(f_, e_); }
+
+private:
     Form1& f_;
-    EscenariForm1& e_;
 };
+
+// The zone's text on its rectangle as scaled to the window (zones_pantalla); no rectangle, no text.
+void text_zona(Form1& f, Model& m, int n)
+{
+    const auto& zp = m.execucio.zones_pantalla;
+    if (n < 1 || static_cast<size_t>(n) >= zp.size())
+        return;
+    EtiquetesForm1 e(f);
+    situar_text_zona(m, e, static_cast<int16_t>(n), zp[static_cast<size_t>(n)], f);
+}
 
 } // namespace
 
-void sincronitzar_zones(Form1& f, EscenariForm1& e)
+void EscenariForm1::sincronitzar_zones(Form1& f)
 {
     const ControlsForm1& c = f.controls();
-    auto& ce = e.controls;
-    ce.I_zona.assign(1, nullptr);
-    ce.e_zona.assign(1, nullptr);
+    controls.I_zona.assign(1, nullptr);
+    controls.e_zona.assign(1, nullptr);
     for (size_t i = 1; i < c.zones.size(); ++i) {
-        ce.I_zona.push_back(c.zones[i].I_zona);
-        ce.e_zona.push_back(c.zones[i].e_zona);
+        controls.I_zona.push_back(c.zones[i].I_zona);
+        controls.e_zona.push_back(c.zones[i].e_zona);
     }
-}
-
-void publicar_torn(Form1& f, const EscenariForm1& e)
-{
-    EstatJugador& s = f.estat();
-    s.flag_estimular = e.torn.flag_estimular;
-    s.temps_estimul = e.torn.temps_estimul;
-    s.informe_detall = e.torn.informe_detall;
-    s.informe.n_preguntes = e.torn.informe.n_preguntes;
-    s.informe.n_no_respostes = e.torn.informe.n_no_respostes;
-    s.informe.sense_resposta = e.torn.informe.sense_resposta;
-    s.informe.dispositiu = e.torn.informe.dispositiu;
-    media_obert() = e.torn.media_obert;
 }
 
 std::unique_ptr<EscenariForm1> connectar_escenari(Form1& f, Model& m)
@@ -64,43 +58,53 @@ std::unique_ptr<EscenariForm1> connectar_escenari(Form1& f, Model& m)
     e->controls.guanyador = c.guanyador;
     e->controls.ImaTge_fons = c.ImaTge_fons;
     e->controls.Picture1 = nullptr;
+    e->presentacions = std::make_shared<PresentacionsAnotades>();
 
     ServeisEscenari s;
-    s.reproduir_fitxer = [p = e.get()](const std::string& entrada) {
-        media_obert() = p->torn.media_obert;
-        reproduir_fitxer(entrada);
-        p->torn.media_obert = media_obert();
+    s.reproduir_fitxer = [](const std::string& entrada) { reproduir_fitxer(entrada); };
+    s.reproduir = [](const std::string& entrada) { reproduir(entrada); };
+    s.executar_programa = [](const std::string& fitxer, int mode) -> int64_t {
+        return executar_programa(fitxer, static_cast<int16_t>(mode)).value_or(0);
     };
-    s.reproduir = [p = e.get()](const std::string& entrada) {
-        media_obert() = p->torn.media_obert;
-        reproduir(entrada);
-        p->torn.media_obert = media_obert();
-    };
-    s.situar_text_zona = [&f](int n) {
-        if (f.passos().situar_text_zona)
-            f.passos().situar_text_zona(n);
-    };
+    s.tancar_finestra = [](int64_t h) { tancar_finestra(static_cast<int32_t>(h)); };
+    s.finestra_existeix = [](int64_t h) { return finestra_viva(static_cast<int32_t>(h)); };
+    s.presentacions = e->presentacions;
+    s.situar_text_zona = [&f, &m](int n) { text_zona(f, m, n); };
+    s.ajustar_text = [&f, &m](const std::string& text, int32_t amplada) { return ajustar_text(m, text, f, amplada); };
+    s.enviar_xarxa = [&m](const std::string& text) { m.serveis.enviar(text); };
     s.exercici_atura = [&f] { f.execucio().exercici_atura(); };
     s.engegar_exercici = [&f] { f.execucio().engegar_exercici(); };
+    s.carregar_qbl = [&f](const std::string& cami) { f.encadenament().carregar_qbl(cami); };
+    // The general menu's start belongs to the menu; until it is there the page order does nothing.
+    s.menu_engegar = [&f](int desplacament) {
+        if (f.passos_encadenament().menu_engegar)
+            f.passos_encadenament().menu_engegar(desplacament);
+        else if (estat_menu().menu_engegar)
+            estat_menu().menu_engegar(static_cast<int16_t>(desplacament));
+    };
     s.activar_t_estimular = [&f] {
         if (f.controls().t_estimular && !f.controls().t_estimular->isActive())
             f.controls().t_estimular->start();
     };
     s.interval_t_estimular = [&f] { return f.controls().t_estimular ? f.controls().t_estimular->interval() : 100; };
-    e->escenari = std::make_unique<Escenari>(m, e->torn, e->controls, std::move(s));
+    e->escenari = std::make_unique<Escenari>(m, f.torn(), e->controls, std::move(s));
 
+    // The run start: the station's network name is read with the settings, before any run.
     PassosExecucio& p = f.passos();
     p.buscar_estimul = [&f, q = e.get()] {
-        Sincronia sinc(f, *q);
+        f.torn().xarxa.nom_xarxa = f.dispositius().estat().nom_xarxa;
+        q->sincronitzar_zones(f);
         q->escenari->buscar_estimul();
     };
     p.engegar_consigna = [&f, q = e.get()] {
-        Sincronia sinc(f, *q);
+        f.torn().xarxa.nom_xarxa = f.dispositius().estat().nom_xarxa;
+        q->sincronitzar_zones(f);
         q->escenari->engegar_consigna();
     };
     p.imatge_zona = [&f, q = e.get()](int n, const std::string& entrada) {
-        Sincronia sinc(f, *q);
+        q->sincronitzar_zones(f);
         q->escenari->imatge_zona(n, entrada);
     };
+    p.situar_text_zona = [&f, &m](int n) { text_zona(f, m, n); };
     return e;
 }

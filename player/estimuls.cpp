@@ -4,6 +4,7 @@
 
 #include "core/cp1252.h"
 #include "core/llistes.h"
+#include "core/reproduir.h"
 #include "core/rellotge.h"
 #include "core/vbtext.h"
 #include "platform/espera.h"
@@ -106,7 +107,7 @@ void Escenari::buscar_estimul()
     t_.variant_actual = 0;
     t_.codis_serie.clear();
     t_.serie_restant.clear();
-    t_.darrera_reaccio_mal.clear();
+    m_.execucio.darrera_reaccio_mal.clear();
 
     const int n = m_.n_items();
     if (a >= 1 && a <= n && m_.items[static_cast<size_t>(a)].estimuls.size() < 3) {
@@ -188,14 +189,14 @@ void Escenari::engegar_consigna()
 
 void Escenari::final_visualitzacio()
 {
-    if (!t_.media_obert.empty()) {
-        if (vb::ucase(vb::right(vb::trim(t_.media_obert), 4)) == ".AVI") {
+    if (!media_obert().empty()) {
+        if (vb::ucase(vb::right(vb::trim(media_obert()), 4)) == ".AVI") {
             mci::Mci::actual().enviar("close animation");
             if (c_.Picture1)
                 c_.Picture1->hide();
         }
-        mci::Mci::actual().enviar("close " + t_.media_obert);
-        t_.media_obert.clear();
+        mci::Mci::actual().enviar("close " + media_obert());
+        media_obert().clear();
     }
     if (c_.Image2) {
         c_.Image2->hide();

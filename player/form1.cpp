@@ -41,6 +41,7 @@ public:
     void FinalitzarCapturaNivellDeSo() override { f_.dispositius().motor().FinalitzarCapturaNivellDeSo(); }
     void IniciarCapturaNivellDeSo() override { f_.dispositius().motor().IniciarCapturaNivellDeSo(&f_); }
     void avancar_temps_estimul(float segons) override { f_.estat().temps_estimul[2] += segons; }
+    void engegar_serie_mal(int16_t item) override { f_.escenari().engegar_serie_mal(item); }
 
 private:
     Form1& f_;
@@ -80,7 +81,7 @@ Form1::Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes)
     entorn_ = std::make_unique<EntornForm1>(*this);
     escenari_ = connectar_escenari(*this, m_);
     connectar_temporitzadors();
-    respostes_ = std::make_unique<RespostesForm1>(*this, m_, caixes_, escenari_->torn, nivells_, sortida_);
+    respostes_ = std::make_unique<RespostesForm1>(*this, m_, caixes_, estat_, nivells_, sortida_);
     instal_lar_entorn_reproduccio(entorn_.get());
     QObject::connect(menus_.accio("mn_FI"), &QAction::triggered, this, [this] {
         sortint_ = true;
@@ -98,6 +99,7 @@ Form1::~Form1()
     m_.serveis.rectangle_escriptori = nullptr;
     m_.serveis.joystick_registrar = nullptr;
     m_.serveis.restaurar_procediments = nullptr;
+    m_.serveis.enviar_xarxa = nullptr;
     m_.serveis.dialegs.reset();
 }
 
@@ -199,17 +201,20 @@ void Form1::instal_lar_serveis_model()
     };
     m_.serveis.joystick_registrar = [this](int16_t n) { return d_.joystick_registrar(n); };
     m_.serveis.restaurar_procediments = [this] { d_.restaurar_procediments(); };
+    m_.serveis.enviar_xarxa = [this](const std::string& text) { d_.enviar_xarxa(text); };
     m_.serveis.dialegs = std::make_shared<DialegsCaixes>(caixes_);
 }
 
-EstatTorn& Form1::torn() { return escenari_->torn; }
+Escenari& Form1::escenari() { return *escenari_->escenari; }
+void Form1::engegar_reforc(int item) { escenari_->escenari->engegar_reforc(item); }
+void Form1::engegar_reaccio_mal(int item) { escenari_->escenari->engegar_reaccio_mal(item); }
 
 void Form1::connectar_temporitzadors()
 {
     // The timers and chaining share the stage's run state.
-    temporitzadors_ = std::make_unique<Temporitzadors>(m_, estat_, escenari_->torn, nivells_, c_, d_, sortida_,
+    temporitzadors_ = std::make_unique<Temporitzadors>(m_, estat_, estat_, nivells_, c_, d_, sortida_,
                                                        passos_temporitzadors_);
-    encadenament_ = std::make_unique<Encadenament>(m_, estat_, escenari_->torn, caixes_, passos_encadenament_);
+    encadenament_ = std::make_unique<Encadenament>(m_, estat_, estat_, caixes_, passos_encadenament_);
     Escenari& esc = *escenari_->escenari;
     EscenariForm1& ef = *escenari_;
 
@@ -220,11 +225,11 @@ void Form1::connectar_temporitzadors()
     };
     // The run's layout loads and unloads the zone controls: the stage sees the current ones at each step.
     pt.presentar_estimul = [this, &ef, &esc](int item, int variant) {
-        sincronitzar_zones(*this, ef);
+        ef.sincronitzar_zones(*this);
         esc.presentar_estimul(item, variant);
     };
     pt.engegar_reaccio_mal = [this, &ef, &esc](int item) {
-        sincronitzar_zones(*this, ef);
+        ef.sincronitzar_zones(*this);
         esc.engegar_reaccio_mal(item);
     };
     pt.focus = [this] { execucio_.focus(); };
@@ -235,15 +240,14 @@ void Form1::connectar_temporitzadors()
 
     // The one answer output: keys, clicks and cards (RespostesForm1) and the polled devices (the timers).
     auto& pr = passos_resposta_;
-    pr.reproduir_fitxer = [this, &ef](const std::string& e) {
+    pr.reproduir_fitxer = [this](const std::string& e) {
         if (passos_.reproduir_fitxer)
             passos_.reproduir_fitxer(e);
         else
             ::reproduir_fitxer(e);
-        ef.torn.media_obert = media_obert();
     };
     pr.reproduir_i_esperar = [this, &ef, &esc](const std::string& f) {
-        sincronitzar_zones(*this, ef);
+        ef.sincronitzar_zones(*this);
         esc.reproduir_i_esperar(f);
     };
     pr.serie_completa = [this] {
@@ -255,26 +259,20 @@ void Form1::connectar_temporitzadors()
             c_.guanyador->hide();
     };
     pr.engegar_reforc = [this, &ef, &esc](int item) {
-        sincronitzar_zones(*this, ef);
+        ef.sincronitzar_zones(*this);
         esc.engegar_reforc(item);
     };
     pr.engegar_reaccio_mal = pt.engegar_reaccio_mal;
     pr.engegar_serie_be = [this, &ef, &esc](int item) {
-        sincronitzar_zones(*this, ef);
+        ef.sincronitzar_zones(*this);
         esc.engegar_serie_be(item);
     };
     pr.presentar_estimul = pt.presentar_estimul;
     pr.pantalla_prepara = [this, &ef, &esc] {
-        sincronitzar_zones(*this, ef);
+        ef.sincronitzar_zones(*this);
         esc.pantalla_prepara();
     };
-    // The answer has just written the run state (counts, device word, the reaction's log line); the window's
-    // copy takes it before the next stimulus reads that copy.
-    pr.buscar_estimul = [this, &ef] {
-        publicar_torn(*this, ef);
-        if (passos_.buscar_estimul)
-            passos_.buscar_estimul();
-    };
+    pr.buscar_estimul = pt.buscar_estimul;
     pr.netejar_pantalla = [this] {
         if (c_.Image2) {
             c_.Image2->hide();

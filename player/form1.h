@@ -42,14 +42,18 @@ public:
     PassosCicle& passos_cicle() { return passos_cicle_; }
     ServeisDispositius& dispositius() { return d_; }
     // The run's timers and chaining, with the answer output they share with the device handlers.
-    EstatTorn& torn();
+    EstatTorn& torn() { return estat_; }
     NivellsSo& nivells() { return nivells_; }
     Temporitzadors& temporitzadors() { return *temporitzadors_; }
     Encadenament& encadenament() { return *encadenament_; }
     PassosTemporitzadors& passos_temporitzadors() { return passos_temporitzadors_; }
     PassosResposta& passos_resposta() { return passos_resposta_; }
     PassosEncadenament& passos_encadenament() { return passos_encadenament_; }
-    // The pupil's keys, clicks and card reader, judged on the stage's run state through the same answer output.
+    // The run's stage (stimuli, orders, reactions, sequence steps) and the two answer reactions.
+    Escenari& escenari();
+    void engegar_reforc(int item);
+    void engegar_reaccio_mal(int item);
+    // The pupil's keys, clicks and card reader, judged on the run state through the same answer output.
     RespostesForm1& respostes() { return *respostes_; }
 
 protected:
@@ -65,7 +69,7 @@ private:
     Model& m_;
     ServeisDispositius& d_;
     Caixes& caixes_;
-    EstatJugador estat_;
+    EstatTorn estat_; // the player's run state, shared by the stage, the timers and the answer handlers
     ControlsForm1 c_;
     formularis::RegistreFormulari registre_;
     MenusForm1 menus_;

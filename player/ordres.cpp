@@ -4,6 +4,7 @@
 #include "player/pantalla.h"
 
 #include "core/cp1252.h"
+#include "core/menu_general.h"
 #include "core/rellotge.h"
 #include "core/textos/textos.h"
 #include "core/vbtext.h"
@@ -150,10 +151,10 @@ void Escenari::executar_ordre(const std::string& entrada)
         text_ordre(atzar, arg);
     } else if (p == "MENU-ANT") {
         if (s_.menu_engegar)
-            s_.menu_engegar(pagina_anterior(t_.pagina_menu));
+            s_.menu_engegar(pagina_anterior(estat_menu().pagina_menu));
     } else if (p == "MENU-SEG") {
         if (s_.menu_engegar)
-            s_.menu_engegar(pagina_seguent(t_.pagina_menu));
+            s_.menu_engegar(pagina_seguent(estat_menu().pagina_menu));
     } else {
         final_comu();
     }

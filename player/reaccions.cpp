@@ -79,8 +79,8 @@ void Escenari::engegar_reforc(int item)
     m_.n_linies_be = n;
     amagar_punter();
     pantalla_prepara();
-    const int index = triar_index_reaccio(n, item, t_.darrera_reaccio_be);
-    t_.darrera_reaccio_be = clau_reaccio(item, index);
+    const int index = triar_index_reaccio(n, item, m_.execucio.darrera_reaccio_be);
+    m_.execucio.darrera_reaccio_be = clau_reaccio(item, index);
     std::string linia = index < n ? vb::trim(l[static_cast<size_t>(index) + 1]) : std::string();
     t_.informe_detall += linia;
     if (servidor && c_.guanyador) {
@@ -120,8 +120,8 @@ void Escenari::engegar_reaccio_mal(int item)
     pantalla_prepara();
     std::string linia;
     if (n != 0) {
-        const int index = triar_index_reaccio(n, item, t_.darrera_reaccio_mal);
-        t_.darrera_reaccio_mal = clau_reaccio(item, index);
+        const int index = triar_index_reaccio(n, item, m_.execucio.darrera_reaccio_mal);
+        m_.execucio.darrera_reaccio_mal = clau_reaccio(item, index);
         linia = vb::trim(l[static_cast<size_t>(index) + 1]);
     }
     t_.informe_detall += linia;

@@ -78,8 +78,8 @@ void Escenari::engegar_serie_be(int item)
         const std::vector<std::string> l = linies(it.reaccions_be, n);
         m_.linies_be = l;
         m_.n_linies_be = n;
-        const int index = triar_index_reaccio(n, item, t_.darrera_reaccio_be);
-        t_.darrera_reaccio_be = clau_reaccio(item, index);
+        const int index = triar_index_reaccio(n, item, m_.execucio.darrera_reaccio_be);
+        m_.execucio.darrera_reaccio_be = clau_reaccio(item, index);
         std::string triada;
         bool trobada = n == 0;
         for (int k = 0; k < n; ++k) {
@@ -108,24 +108,24 @@ void Escenari::engegar_serie_mal(int item)
     m_.linies_mal = l;
     m_.n_linies_mal = n;
     auto varies = [&](int i) { return l[static_cast<size_t>(i) + 1].find(separador_element) != std::string::npos; };
-    if (t_.darrera_reaccio_mal.empty()) {
+    if (m_.execucio.darrera_reaccio_mal.empty()) {
         if (n >= 2) {
             for (int intent = 0; intent < 101; ++intent) {
-                const int i = triar_index_reaccio(n, item, t_.darrera_reaccio_mal);
+                const int i = triar_index_reaccio(n, item, m_.execucio.darrera_reaccio_mal);
                 if (varies(i)) {
-                    t_.darrera_reaccio_mal = clau_reaccio(item, i);
+                    m_.execucio.darrera_reaccio_mal = clau_reaccio(item, i);
                     break;
                 }
             }
         } else if (n == 1 && varies(0)) {
-            t_.darrera_reaccio_mal = clau_reaccio(item, 0);
+            m_.execucio.darrera_reaccio_mal = clau_reaccio(item, 0);
         }
     }
     if (n == 0)
         return;
     std::optional<int> index;
-    if (!t_.darrera_reaccio_mal.empty())
-        index = index_clau(t_.darrera_reaccio_mal, item, n);
+    if (!m_.execucio.darrera_reaccio_mal.empty())
+        index = index_clau(m_.execucio.darrera_reaccio_mal, item, n);
     if (!index)
         index = Atzar::actual().posicio(n);
     const std::string linia = vb::trim(l[static_cast<size_t>(*index) + 1]);

@@ -4,6 +4,8 @@
 #include "player/escenari.h"
 
 #include "core/cp1252.h"
+#include "core/menu_general.h"
+#include "core/reproduir.h"
 #include "core/rellotge.h"
 #include "platform/punter.h"
 
@@ -60,6 +62,9 @@ public:
 struct Escena {
     explicit Escena(int w = 1024, int h = 768, int n_zones = 0)
     {
+        // The open medium and the menu page are the program's; each scene starts from none.
+        media_obert().clear();
+        estat_menu().pagina_menu = 0;
         finestra = std::make_unique<QWidget>();
         finestra->setFixedSize(w, h);
         auto etiqueta = [&] {
@@ -103,7 +108,13 @@ struct Escena {
             crides.push_back("situar_text_zona " + std::to_string(z) + " " + m.zones[static_cast<size_t>(z)].text);
         };
     }
-    ~Escena() { Punter::instal_lar(nullptr); Atzar::instal_lar(nullptr); }
+    ~Escena()
+    {
+        Punter::instal_lar(nullptr);
+        Atzar::instal_lar(nullptr);
+        media_obert().clear();
+        estat_menu().pagina_menu = 0;
+    }
 
     Escenari& e()
     {
@@ -153,6 +164,17 @@ struct Escena {
 };
 
 inline QRect lloc(const QWidget* w) { return w->geometry(); }
+
+// A zone with only its rectangle (left, top, right, bottom).
+inline Zona zona_rect(int32_t esquerra, int32_t dalt, int32_t dreta, int32_t baix)
+{
+    Zona z;
+    z.esquerra = esquerra;
+    z.dalt = dalt;
+    z.dreta = dreta;
+    z.baix = baix;
+    return z;
+}
 
 // "a»b»c" lists written with "»" in UTF-8 source.
 inline std::string llista(const std::string& utf8) { return cp1252::de_utf8(utf8); }

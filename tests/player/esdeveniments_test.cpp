@@ -100,8 +100,8 @@ TEST_F(Esdeveniments, TeclaQualsevolEncertaIBuscaElSeguent)
     EXPECT_EQ(medis, std::vector<std::string>{"be.wav"});
 }
 
-// A key and a polled joystick answer the same item: one run state, one output, and the window's copy of the
-// state already holds each answer when the next stimulus is looked for.
+// A key and a polled joystick answer the same item: one run state and one output, and each answer is in the
+// state (counted, logged) when the next stimulus is looked for.
 TEST_F(Esdeveniments, TeclatIJoystickPerLaMateixaSortida)
 {
     Form1& w = en_joc(1, 1);
@@ -120,13 +120,11 @@ TEST_F(Esdeveniments, TeclatIJoystickPerLaMateixaSortida)
         sense_resposta.push_back(w.estat().informe.sense_resposta);
         registrat.push_back(w.estat().informe_detall.find("| BE ") != std::string::npos);
         // The next question, as the stage presents it.
-        w.torn().informe.sense_resposta = -1;
-        sumar(w.torn().informe.n_no_respostes);
         w.estat().informe.sense_resposta = -1;
-        w.estat().informe.n_no_respostes = static_cast<int16_t>(w.torn().informe.n_no_respostes);
+        sumar(w.estat().informe.n_no_respostes);
     };
-    w.torn().informe.sense_resposta = w.estat().informe.sense_resposta = -1;
-    w.torn().informe.n_no_respostes = w.estat().informe.n_no_respostes = 1;
+    w.estat().informe.sense_resposta = -1;
+    w.estat().informe.n_no_respostes = 1;
     tecla(Qt::Key_A);
     EXPECT_EQ(informe().dispositiu, "Teclat");
     m.dispositius.n_joysticks = 1;
@@ -135,6 +133,7 @@ TEST_F(Esdeveniments, TeclatIJoystickPerLaMateixaSortida)
     EXPECT_EQ(informe().dispositiu, "joystic1");
     EXPECT_EQ(informe().n_respostes, 2);
     EXPECT_EQ(informe().n_be, 2);
+    EXPECT_EQ(informe().n_no_respostes, 1); // each answered question stopped being unanswered
     EXPECT_EQ(reforcos, 2);
     EXPECT_EQ(medis, (std::vector<std::string>{"be.wav", "be.wav"}));
     EXPECT_EQ(sense_resposta, (std::vector<int>{0, 0}));

@@ -18,6 +18,7 @@
 
 using prova::Escena;
 using prova::llista;
+using prova::zona_rect;
 
 namespace {
 
@@ -91,9 +92,9 @@ TEST(Ordres, ColorsSaltsIEspera)
     e.executar_ordre("ESPERA_x");
     EXPECT_LE(r.elapsed(), 100);
 
-    es.t.pagina_menu = 0;
+    estat_menu().pagina_menu = 0;
     e.executar_ordre("MENU-SEG_");
-    es.t.pagina_menu = 21;
+    estat_menu().pagina_menu = 21;
     e.executar_ordre("MENU-ANT_");
     EXPECT_EQ(es.crides, (std::vector<std::string>{"menu_engegar 11", "menu_engegar 11"}));
 }
@@ -102,8 +103,8 @@ TEST(Ordres, FonsIZones)
 {
     Escena es(1024, 768, 2);
     es.m.zones.resize(3);
-    es.m.zones[0] = {0, 0, 1024, 768};
-    es.m.zones[1] = {100, 100, 300, 300};
+    es.m.zones[0] = zona_rect(0, 0, 1024, 768);
+    es.m.zones[1] = zona_rect(100, 100, 300, 300);
     es.m.zones[1].text = "PEU_propi";
     auto& e = es.e();
     const std::string bmp = es.imatge("f.bmp", 64, 48);
@@ -236,17 +237,17 @@ TEST(Reaccions, BeIMalament)
     es.e().executar_ordre(""); // nothing at all
     es.atzar({}, 0.0);
     es.e().engegar_reforc(3);
-    EXPECT_EQ(es.t.darrera_reaccio_be, "3R0");
+    EXPECT_EQ(es.m.execucio.darrera_reaccio_be, "3R0");
     EXPECT_NE(es.t.informe_detall.find(llista("| BE A»±»B»±»C")), std::string::npos);
     EXPECT_EQ(es.c.Label_par->text(), QStringLiteral("C"));
 
     // No good lines: an empty line, the key of index 0 kept; no bad lines: the key unchanged.
     es.m.items[2].temps_be = 0;
     es.e().engegar_reforc(2);
-    EXPECT_EQ(es.t.darrera_reaccio_be, "2R0");
-    es.t.darrera_reaccio_mal = "9R9";
+    EXPECT_EQ(es.m.execucio.darrera_reaccio_be, "2R0");
+    es.m.execucio.darrera_reaccio_mal = "9R9";
     es.e().engegar_reaccio_mal(2);
-    EXPECT_EQ(es.t.darrera_reaccio_mal, "9R9");
+    EXPECT_EQ(es.m.execucio.darrera_reaccio_mal, "9R9");
 
     // A bad line with a jump presents the item jumped to at once.
     es.m.items[1].estimuls = llista("1»Un");
@@ -360,7 +361,7 @@ TEST(Sequencia, PasEquivocatMateixaLiniaIRetencio)
     // A wrong answer plays a bad line; the wrong step then shows the same one.
     s.atzar({0.9}, 0.9);
     s.e().engegar_reaccio_mal(1);
-    EXPECT_EQ(s.t.darrera_reaccio_mal, "1R1");
+    EXPECT_EQ(s.m.execucio.darrera_reaccio_mal, "1R1");
     s.m.execucio.item_actual = 1;
     s.t.codis_serie = "H01";
     s.atzar({}, 0.0);
@@ -397,11 +398,11 @@ TEST(PantallaPrepara, FonsProporcionalIZones)
 {
     Escena es(1280, 1024, 3);
     es.m.zones.resize(4);
-    es.m.zones[0] = {0, 0, 1024, 768};
-    es.m.zones[1] = {100, 100, 300, 200};
+    es.m.zones[0] = zona_rect(0, 0, 1024, 768);
+    es.m.zones[1] = zona_rect(100, 100, 300, 200);
     es.m.zones[1].imatge = es.imatge("z1.bmp", 200, 100);
-    es.m.zones[2] = {0, 0, 0, 0};
-    es.m.zones[3] = {400, 400, 500, 500};
+    es.m.zones[2] = zona_rect(0, 0, 0, 0);
+    es.m.zones[3] = zona_rect(400, 400, 500, 500);
     es.m.zones[3].imatge = es.imatge("z3.bmp", 200, 100) + ":P050";
     es.m.ajust_fons = 1;
     es.m.fitxer_fons = es.imatge("fons.bmp", 1024, 768, Qt::blue);
@@ -419,9 +420,9 @@ TEST(PantallaPrepara, FonsProporcionalIZones)
     // A missing picture in zone 2 of 3 ends the preparation there.
     Escena f(800, 600, 3);
     f.m.zones.resize(4);
-    f.m.zones[0] = {0, 0, 800, 600};
+    f.m.zones[0] = zona_rect(0, 0, 800, 600);
     for (int i = 1; i <= 3; ++i)
-        f.m.zones[static_cast<size_t>(i)] = {10 * i, 10, 10 * i + 10, 20};
+        f.m.zones[static_cast<size_t>(i)] = zona_rect(10 * i, 10, 10 * i + 10, 20);
     f.m.zones[1].imatge = f.imatge("a.bmp", 10, 10);
     f.m.zones[2].imatge = f.cami("no_hi_es.bmp");
     f.m.zones[3].imatge = f.imatge("c.bmp", 10, 10);

@@ -10,6 +10,8 @@
 
 namespace {
 
+using prova::zona_rect;
+
 void BM_PantallaPrepara12Zones(benchmark::State& state)
 {
     prova::Escena es(1024, 768, 12);
@@ -17,7 +19,7 @@ void BM_PantallaPrepara12Zones(benchmark::State& state)
     es.m.zones[0].dreta = 1024; es.m.zones[0].baix = 768;
     for (int i = 1; i <= 12; ++i) {
         const int x = ((i - 1) % 4) * 256, y = ((i - 1) / 4) * 256;
-        es.m.zones[static_cast<size_t>(i)] = {x, y, x + 250, y + 250};
+        es.m.zones[static_cast<size_t>(i)] = zona_rect(x, y, x + 250, y + 250);
         es.m.zones[static_cast<size_t>(i)].imatge = es.imatge("z" + std::to_string(i) + ".jpg", 800, 600, QColor(i * 20, 90, 200));
     }
     es.m.fitxer_fons = es.imatge("fons.jpg", 1024, 768, Qt::darkGreen);
