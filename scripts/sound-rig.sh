@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A private PulseAudio server with a null loudspeaker ("Altaveu") and a microphone that hears it ("Micro").
-# Source this file: it exports XDG_RUNTIME_DIR and PULSE_SERVER for the tests.
+# Source this file: it exports XDG_RUNTIME_DIR, where the tests find the server.
 export XDG_RUNTIME_DIR=${QUIBOLET_XDG:-/tmp/quibolet-xdg-$(id -u)}
 mkdir -p "$XDG_RUNTIME_DIR"; chmod 700 "$XDG_RUNTIME_DIR"
 if ! pactl info >/dev/null 2>&1; then
@@ -11,5 +11,12 @@ if ! pactl info >/dev/null 2>&1; then
   for _ in $(seq 1 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
   pactl set-default-sink altaveu >/dev/null 2>&1 || true
   pactl set-default-source micro >/dev/null 2>&1 || true
+  # A new server's first capture stream is slow to deliver: pay that once here, before the tests listen.
+  if pactl info >/dev/null 2>&1; then
+    timeout 3 parec --device=micro --raw >/dev/null 2>&1 &
+    head -c 11025 /dev/zero | tr '\0' '\200' |
+      timeout 3 paplay --raw --format=u8 --rate=11025 --channels=1 >/dev/null 2>&1 || true
+    wait
+  fi
 fi
 pactl info >/dev/null 2>&1 && echo "sound rig: PulseAudio ready" || echo "sound rig: no PulseAudio (sound tests will report no device)"

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
@@ -126,7 +127,8 @@ TEST(Wave, PlaybackIsHeardAndLeavesNoTemporaryFile)
                                           QStringLiteral("--rate=11025"), QStringLiteral("--channels=1"),
                                           QStringLiteral("--device=micro"), rec});
     parec.waitForStarted();
-    QTest::qWait(400);
+    // A capture stream on a server that has just started may take a while to deliver: play only once it does.
+    (void)QTest::qWaitFor([&] { return QFileInfo(rec).size() > 2000; }, 8000);
     const QStringList abans = QDir::current().entryList({QStringLiteral("temp*.wav")});
     QElapsedTimer t;
     t.start();

@@ -10,6 +10,8 @@
 #include <QFontDialog>
 #include <QListView>
 #include <QMessageBox>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -36,6 +38,16 @@ QStringList llistats(QFileDialog* d, int esperats)
         noms << vista->model()->index(i, 0, vista->rootIndex()).data().toString();
     return noms;
 }
+// Chooses a file and accepts. QFileDialog::selectFile leaves the name box alone while that box has the keyboard
+// focus, which depends on when the window was activated; the name is then typed into the box, as a user would.
+void acceptar_fitxer(QFileDialog* d, const QString& cami)
+{
+    d->selectFile(cami);
+    if (d->selectedFiles().value(0) != cami)
+        if (auto* nom = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            nom->setText(QFileInfo(cami).fileName());
+    static_cast<QDialog*>(d)->accept();
+}
 } // namespace
 
 TEST(Filtres, ParellsIConversioQt)
@@ -55,8 +67,7 @@ TEST(DialegObrir, FiltreEnMajusculesTrobaFitxersEnMinuscules)
     QStringList vistos;
     en_modal<QFileDialog>([&](QFileDialog* d) {
         vistos = llistats(d, 1);
-        d->selectFile(dir.filePath(QStringLiteral("a.qbl")));
-        static_cast<QDialog*>(d)->accept();
+        acceptar_fitxer(d, dir.filePath(QStringLiteral("a.qbl")));
     });
     DialegsQt dq;
     const std::string triat =
@@ -71,8 +82,7 @@ TEST(DialegObrir, CamiLlargNoEsTallaICancelarDonaBuit)
     const QString llarg = dir.filePath(QString(150, QLatin1Char('n')) + QStringLiteral(".qbl"));
     tocar(llarg);
     en_modal<QFileDialog>([&](QFileDialog* d) {
-        d->selectFile(llarg);
-        static_cast<QDialog*>(d)->accept();
+        acceptar_fitxer(d, llarg);
     });
     DialegsQt dq;
     EXPECT_EQ(dq.obrir(nullptr, "T", cp1252::de_qstring(dir.path()), {}, true), cp1252::de_qstring(llarg));
@@ -87,7 +97,7 @@ TEST(DialegDesar, OfereixElNomINoDemanaSobreescriure)
     bool sense_avis = false;
     en_modal<QFileDialog>([&](QFileDialog* d) {
         sense_avis = d->testOption(QFileDialog::DontConfirmOverwrite) && d->acceptMode() == QFileDialog::AcceptSave;
-        static_cast<QDialog*>(d)->accept();
+        acceptar_fitxer(d, dir.filePath(QStringLiteral("ex.qbl")));
     });
     DialegsQt dq;
     const std::string cami = dq.desar(nullptr, "Desar", cp1252::de_qstring(dir.path()), "Q\0*.qbl"s, "ex.qbl");
