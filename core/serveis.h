@@ -18,13 +18,8 @@ struct Rectangle {
     bool operator==(const Rectangle&) const = default;
 };
 
-// Message boxes.
-class Dialegs {
-public:
-    virtual ~Dialegs() = default;
-    // A box with the critical-error icon and one OK button.
-    virtual void critic(const std::string& text) = 0;
-};
+// Message boxes and common dialogs: Dialegs (platform/dialegs.h).
+#include "platform/dialegs.h"
 
 // Keeps every message it is asked to show (tests).
 class DialegsEnregistrats : public Dialegs {

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Builds the program and starts it with the demo exercise.
+# Builds the program and starts it on the demo exercise, which the program writes itself (pictures drawn by
+# code, a sound made with sox or espeak-ng). With arguments, starts it on those instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake -S . -B build -G Ninja >/dev/null
 cmake --build build -j "$(nproc)"
-if [ ! -x build/bin/quibolet ]; then
-  echo "The program window is not built yet: the build stops here."
-  exit 0
+if [ "$#" -gt 0 ]; then
+  exec build/bin/quibolet "$@"
 fi
-exec build/bin/quibolet "$@"
+build/bin/quibolet --demo build/demo
+exec build/bin/quibolet "$PWD/build/demo/demo.qbl"

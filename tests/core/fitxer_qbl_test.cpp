@@ -312,7 +312,7 @@ TEST(FitxerQbl, PatternSetOpensThroughItsSeam)
     EXPECT_EQ(prova::linies(llegir_fitxer(e.exercicis + "/ex.qbl"))[2 + 67 + 7], "\"1^2^\"");
 }
 
-// ------------------------------------------------------------------------------------------ rulings
+// ------------------------------------------------------------------------------------------ what a save or load must never lose
 
 TEST(FitxerQbl, UndoCopyKeepsTheExerciseFolderAndItsCards)
 {

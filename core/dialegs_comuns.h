@@ -1,0 +1,43 @@
+#pragma once
+// The common dialogs as the windows call them: colours and fonts as the model keeps them, file dialogs with
+// classic filter texts, and the unsaved-changes prompt. Every call goes through a Dialegs (platform/dialegs.h).
+#include "core/model.h"
+#include "platform/dialegs.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class QWidget;
+
+// The dialogs the program uses: the model's when installed, else Qt's own.
+Dialegs& dialegs_de(Model& m);
+
+// Classic open-dialog flags: the path must exist, hide the read-only box, the file must exist.
+inline constexpr uint32_t flags_desar = 0x804;
+inline constexpr uint32_t flags_obrir = 0x1804;
+
+// "desc|pat|desc|pat" with every "|" made a NUL character.
+std::string filtre_dialeg(std::string_view filtre);
+
+// A colour (0x00BBGGRR; -1 = none preset) chosen in the colour dialog, or -1 when cancelled.
+int32_t dialeg_color(Dialegs& d, QWidget* propietari, int32_t inicial);
+// Fills `lletra` from the font dialog: "True" when a font was chosen, "False" (record unchanged) otherwise.
+std::string dialeg_lletra(Dialegs& d, QWidget* propietari, TipusLletra& lletra);
+// The open dialog; `flags` 0x1000 asks for an existing file. "" when cancelled.
+std::string dialeg_obrir(Dialegs& d, const std::string& titol, const std::string& carpeta, const std::string& filtre,
+                         uint32_t flags, QWidget* propietari);
+// The save dialog offering `nom`; the flags are always 0x804, whatever is passed. "" when cancelled.
+std::string dialeg_desar(Dialegs& d, const std::string& titol, const std::string& carpeta, const std::string& filtre,
+                         uint32_t flags, QWidget* propietari, const std::string& nom);
+std::string obrir_fitxer_dialeg(Dialegs& d, QWidget* propietari, const std::string& carpeta,
+                                const std::string& filtre, const std::string& titol);
+// Creates a missing initial folder first.
+std::string desar_fitxer_dialeg(Dialegs& d, const std::string& nom, QWidget* propietari, const std::string& carpeta,
+                                const std::string& filtre, const std::string& titol);
+// A colour written as decimal text; "-1" when cancelled.
+std::string triar_color(Dialegs& d, QWidget* propietari, std::string_view color);
+std::string triar_font(Dialegs& d, QWidget* propietari, TipusLletra& lletra);
+// With unsaved changes (modificat = -1) asks with message 30; true unless OK was pressed. False without asking
+// otherwise.
+bool avis_modificacions(Model& m);

@@ -1,0 +1,81 @@
+#include "platform/caixes.h"
+
+#include "core/cp1252.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+
+namespace {
+
+class CaixesQt : public Caixes {
+public:
+    Resposta mostrar(const std::string& text, Botons botons, Icona icona, const std::string& titol) override
+    {
+        QMessageBox caixa(QApplication::activeWindow());
+        caixa.setWindowTitle(titol.empty() ? QCoreApplication::applicationName() : cp1252::a_qstring(titol));
+        // The system's boxes end lines with CR; Qt needs LF.
+        QString t = cp1252::a_qstring(text);
+        t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        caixa.setText(t);
+        switch (icona) {
+        case Icona::cap: caixa.setIcon(QMessageBox::NoIcon); break;
+        case Icona::exclamacio: caixa.setIcon(QMessageBox::Warning); break;
+        case Icona::critica: caixa.setIcon(QMessageBox::Critical); break;
+        case Icona::informacio: caixa.setIcon(QMessageBox::Information); break;
+        }
+        caixa.setStandardButtons(botons == Botons::ok ? QMessageBox::Ok : QMessageBox::Ok | QMessageBox::Cancel);
+        return caixa.exec() == QMessageBox::Ok ? Resposta::ok : Resposta::cancel;
+    }
+};
+
+// For tests that run the program as a process: each box is appended to a file as one line of UTF-8.
+class CaixesAFitxer : public Caixes {
+public:
+    explicit CaixesAFitxer(QString fitxer) : fitxer_(std::move(fitxer)) {}
+    Resposta mostrar(const std::string& text, Botons, Icona icona, const std::string&) override
+    {
+        QFile f(fitxer_);
+        if (f.open(QIODevice::Append)) {
+            QString linia = cp1252::a_qstring(text);
+            linia.replace(QLatin1Char('\r'), QStringLiteral("\\r")).replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+            f.write(QString::number(static_cast<int>(icona)).toUtf8() + "|" + linia.toUtf8() + "\n");
+        }
+        return Resposta::ok;
+    }
+
+private:
+    QString fitxer_;
+};
+
+std::unique_ptr<Caixes>& caixes()
+{
+    static std::unique_ptr<Caixes> c;
+    return c;
+}
+
+} // namespace
+
+Caixes::Resposta CaixesEnregistrades::mostrar(const std::string& text, Botons botons, Icona icona, const std::string&)
+{
+    mostrades.push_back({text, botons, icona});
+    if (respostes.empty())
+        return Resposta::ok;
+    const Resposta r = respostes.front();
+    respostes.pop_front();
+    return r;
+}
+
+Caixes& Caixes::actual()
+{
+    if (!caixes()) {
+        const QString fitxer = qEnvironmentVariable("QUIBOLET_CAIXES");
+        if (!fitxer.isEmpty())
+            caixes() = std::make_unique<CaixesAFitxer>(fitxer);
+        else
+            caixes() = std::make_unique<CaixesQt>();
+    }
+    return *caixes();
+}
+
+void Caixes::instal_lar(std::unique_ptr<Caixes> c) { caixes() = std::move(c); }

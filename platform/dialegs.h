@@ -1,0 +1,81 @@
+#pragma once
+// Message boxes and the common dialogs (colour, font, open, save) behind one interface. The program installs
+// the Qt one (DialegsQt); tests install the scripted one (DialegsGuionats). Every answer that means "cancelled"
+// is the neutral one: no colour, false, an empty path.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class QWidget;
+
+// What the font dialog shows and gives back. Sizes are whole points, colours 0x00BBGGRR.
+struct LletraDialeg {
+    std::string nom;
+    int punts = 0;
+    bool negreta = false;
+    bool cursiva = false;
+    uint32_t color = 0;
+    bool operator==(const LletraDialeg&) const = default;
+};
+
+class Dialegs {
+public:
+    virtual ~Dialegs() = default;
+    // A box with the critical-error icon and one OK button.
+    virtual void critic(const std::string& text) = 0;
+    // A box with the critical-error icon and OK and Cancel; true when OK was pressed.
+    virtual bool critic_acceptar(const std::string& titol, const std::string& text)
+    {
+        (void)titol;
+        (void)text;
+        return false;
+    }
+    // The colour dialog opened in full; `inicial` presets a colour. nullopt when cancelled.
+    virtual std::optional<uint32_t> color(QWidget* propietari, std::optional<uint32_t> inicial)
+    {
+        (void)propietari;
+        (void)inicial;
+        return std::nullopt;
+    }
+    // The font dialog with the text colour; `lletra` is filled only when a font was chosen.
+    virtual bool lletra(QWidget* propietari, LletraDialeg& lletra)
+    {
+        (void)propietari;
+        (void)lletra;
+        return false;
+    }
+    // The open dialog; the filter is "desc NUL pattern NUL desc NUL pattern", patterns separated by ";".
+    // `ha_d_existir`: only an existing file may be chosen. Returns "" when cancelled.
+    virtual std::string obrir(QWidget* propietari, const std::string& titol, const std::string& carpeta,
+                              const std::string& filtre, bool ha_d_existir)
+    {
+        (void)propietari, (void)titol, (void)carpeta, (void)filtre, (void)ha_d_existir;
+        return {};
+    }
+    // The save dialog, offering `nom`; it never asks before overwriting. Returns "" when cancelled.
+    virtual std::string desar(QWidget* propietari, const std::string& titol, const std::string& carpeta,
+                              const std::string& filtre, const std::string& nom)
+    {
+        (void)propietari, (void)titol, (void)carpeta, (void)filtre, (void)nom;
+        return {};
+    }
+};
+
+namespace dialegs {
+
+// A NUL-separated filter ("A NUL *.a;*.b NUL B NUL *.c") as Qt's "A (*.a *.b);;B (*.c)". A lone trailing
+// description gets "*".
+QString filtre_qt(std::string_view filtre);
+// The same pairs as (description, patterns) lists.
+struct ParellFiltre {
+    QString descripcio;
+    QStringList patrons;
+};
+QList<ParellFiltre> parells_filtre(std::string_view filtre);
+
+} // namespace dialegs

@@ -1,0 +1,9 @@
+#pragma once
+// Ending the program at once, from wherever it is, nested waits included: what must be written is flushed and
+// the process ends without unwinding (no further events of any window run). Tests install a recorder instead;
+// callers return right after the call.
+#include <functional>
+
+void acabar_programa(int codi = 0);
+// nullptr restores the real end.
+void instal_lar_final(std::function<void(int)> f);

@@ -1,0 +1,37 @@
+#pragma once
+// The program's own loaded windows: constructed and not yet unloaded, shown or not. "How many windows are
+// loaded" means this list, never Qt's top-level widgets (menus, message boxes and the engine's hidden windows
+// are not ours). When one of our windows hides or goes away while the main window stays, the main window's
+// activation step runs, at once, as the classic runtime ran it when the activation came back.
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+class RegistreFinestres : public QObject {
+public:
+    static RegistreFinestres& actual();
+
+    // A window of ours was loaded; it is counted until it is destroyed or unloaded.
+    void registrar(QWidget* finestra);
+    // Unload without destroying (the window may still be on the stack of a nested wait).
+    void descarregar(QWidget* finestra);
+    int comptar() const;
+    bool esta_carregada(const QWidget* finestra) const;
+
+    // The main window and its activation step.
+    void posar_principal(QWidget* finestra, std::function<void()> activacio);
+    void activar_principal();
+
+protected:
+    bool eventFilter(QObject* objecte, QEvent* event) override;
+
+private:
+    void treure(const QObject* finestra, bool activar);
+
+    std::vector<QPointer<QWidget>> finestres_;
+    QPointer<QWidget> principal_;
+    std::function<void()> activacio_;
+};

@@ -1,0 +1,196 @@
+#include "player/cicle_form1.h"
+
+#include "core/cp1252.h"
+#include "core/model.h"
+#include "core/textos/formulari.h"
+#include "core/textos/textos.h"
+#include "core/vbtext.h"
+#include "devices/serveis_dispositius.h"
+#include "player/disposicio.h"
+#include "player/execucio.h"
+#include "player/menus_form1.h"
+#include "platform/caixes.h"
+#include "platform/camins.h"
+#include "platform/final.h"
+#include "platform/ini.h"
+#include "platform/instancia.h"
+#include "platform/punter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QScreen>
+
+#include <cmath>
+
+namespace {
+
+std::string fitxer_ajustos() { return camins::carpeta_programa() + "/quibolet.ini"; }
+
+// A settings value as the classic profile call read it: at most 255 characters.
+std::string llegir_inici(const char* clau) { return vb::left(ini::llegir(fitxer_ajustos(), "inici", clau), 255); }
+
+} // namespace
+
+CicleForm1::CicleForm1(Model& model, EstatJugador& estat, ServeisDispositius& dispositius, ControlsForm1& controls,
+                       MenusForm1& menus, formularis::RegistreFormulari& registre, ControlExecucio& execucio,
+                       PassosCicle& passos, Caixes& caixes)
+    : m_(model), e_(estat), d_(dispositius), c_(controls), menus_(menus), registre_(registre), execucio_(execucio),
+      p_(passos), caixes_(caixes)
+{
+}
+
+bool CicleForm1::pas_carrega()
+{
+    const std::string carpeta = camins::carpeta_programa();
+    fitxer_ajuda_ = carpeta + "/quibolet.chm";
+    idioma() = idioma_catala;
+
+    d_.llegir_config_webcam();
+    d_.llegir_placa_control();
+    if (p_.llegir_ini_rfid)
+        p_.llegir_ini_rfid();
+    d_.llegir_config_xarxa();
+
+    if (const std::string r = llegir_inici("informe_flag"); !r.empty())
+        e_.informe_flag = vb::cint_sat(vb::val(r));
+    if (QAction* a = menus_.accio("mn_informe", 1))
+        a->setChecked(e_.informe_flag != 0);
+
+    if (const std::string r = llegir_inici("idioma"); !r.empty())
+        idioma() = r;
+    const std::string* idiomes[] = {&idioma_catala, &idioma_espanyol, &idioma_galego};
+    for (int i = 0; i < 3; ++i)
+        if (QAction* a = menus_.accio("mn_idioma", i))
+            a->setChecked(idioma() == *idiomes[i]);
+
+    // Message 31 comes after the settings, so that it speaks the user's language.
+    if (!instancia::adquirir(cp1252::a_qstring(carpeta))) {
+        caixes_.mostrar(missatge(31), Caixes::Botons::ok, Caixes::Icona::exclamacio);
+        acabar_programa(0);
+        return false;
+    }
+
+    QDir::setCurrent(camins::resoldre(carpeta));
+
+    auto& con = d_.estat();
+    con.num_joy_button = 4;
+    con.taula_joystick = {"1234", "1", "2", "3", "4"};
+    d_.joystick_configuracio();
+
+    nou_exercici(m_);
+
+    if (c_.finestra) {
+        const QScreen* pantalla = c_.finestra->screen() ? c_.finestra->screen() : QGuiApplication::primaryScreen();
+        if (pantalla) {
+            const QRect r = pantalla->geometry();
+            // Whole pixels, as the classic runtime converted its twips.
+            auto px = [](double v) { return static_cast<int>(std::floor(v)); };
+            c_.finestra->setGeometry(r.x() + px(r.width() * 0.05), r.y() + px(r.height() * 0.05),
+                                     px(r.width() * 0.9), px(r.height() * 0.9));
+        }
+    }
+    if (c_.ImaTge_fons) {
+        c_.ImaTge_fons->setScaledContents(true);
+        c_.ImaTge_fons->move(5, 5);
+    }
+    if (p_.reiniciar_menu_general)
+        p_.reiniciar_menu_general();
+    return true;
+}
+
+void CicleForm1::pas_activacio()
+{
+    if (c_.forat)
+        c_.forat->setVisible(true);
+    if (e_.mode_inici == 0 && c_.finestra)
+        c_.finestra->setWindowTitle(QStringLiteral("QUIBOLET - Sense nom"));
+    traduir_formulari(registre_);
+
+    const NombresVelocitat n = nombres_velocitat(m_.execucio.velocitat);
+    const int32_t nombres[] = {n.mes_rapid, n.actual, n.mes_lent};
+    for (int i = 0; i < 3; ++i)
+        if (QAction* a = menus_.accio("mn_velocitat", i))
+            a->setText(cp1252::a_qstring(traduir("Form1|mn_velocitat | " + std::to_string(i) + "|c|") +
+                                         vb::str(nombres[i])));
+
+    const std::string motor = camins::carpeta_programa() + "/" + nom_biblioteca_motor;
+    if (QFileInfo::exists(camins::resoldre(motor))) {
+        if (QAction* a = menus_.accio("mn_nafuro", 0))
+            a->setEnabled(true);
+        if (QAction* a = menus_.accio("mn_nafuro", 1))
+            a->setEnabled(!m_.llista_sons.empty());
+    }
+    if (m_.dispositius.patrons_preparats == -1)
+        for (int i = 1; i <= 4; ++i)
+            if (QAction* a = menus_.accio("mn_nafuro", i))
+                a->setEnabled(true);
+
+    if (!linia_ordres_.empty() && e_.mode_inici == 0) {
+        // Set before the start: a window closing during the first presentation activates this window again,
+        // and the exercise must not be loaded and started a second time inside the first.
+        e_.mode_inici = 1;
+        const std::string cami = cami_linia_ordres(linia_ordres_, camins::carpeta_programa(), ReglaCamins::linux);
+        if (p_.llegir_qbl)
+            p_.llegir_qbl(cami);
+        execucio_.engegar_exercici();
+        return;
+    }
+    if (m_.n_linies_be == 0 && e_.mode_inici == 0) {
+        menus_.mostrar_menus(true);
+        if (p_.mn_inici_Click)
+            p_.mn_inici_Click();
+    }
+    if (e_.mode_inici == 2) {
+        menus_.mostrar_menus(true);
+        if (c_.Image1)
+            c_.Image1->hide();
+    }
+    e_.mode_inici = 1;
+}
+
+bool CicleForm1::pas_descarrega()
+{
+    if (p_.avis_modificacions) {
+        if (!p_.avis_modificacions())
+            return false;
+    } else if (m_.modificat != 0 &&
+               caixes_.mostrar(missatge(30), Caixes::Botons::ok_cancel, Caixes::Icona::cap) != Caixes::Resposta::ok) {
+        return false;
+    }
+    Punter::actual().mostrar_del_tot();
+    execucio_.atrapa_no();
+    auto& con = d_.estat();
+    if (!con.nom_xarxa.empty())
+        d_.desconnectar_xarxa(con.nom_xarxa);
+    if (con.proc_anterior_nivell != 0 || con.proc_anterior_sons != 0)
+        d_.restaurar_procediments();
+    const QString carpeta = camins::resoldre(camins::carpeta_programa());
+    for (const char* nom : {"qbl.tmp", "rfi.tmp"}) {
+        const QString f = carpeta + QLatin1Char('/') + QLatin1String(nom);
+        if (QFile::exists(f))
+            QFile::remove(f);
+    }
+    acabar_programa(0);
+    return true;
+}
+
+void CicleForm1::situar_controls()
+{
+    if (!c_.llenc || !c_.Image1)
+        return;
+    const ControlsSituats s =
+        ::situar_controls(c_.llenc->width(), c_.llenc->height(), c_.Image1->width(), c_.Image1->height());
+    if (c_.forat)
+        c_.forat->move(s.trampes_x, s.trampes_y);
+    if (c_.fitxa) {
+        c_.fitxa->move(s.trampes_x, s.trampes_y);
+        c_.fitxa->setVisible(true);
+        c_.fitxa->clear();
+    }
+    e_.posicio_punter = {vb::cint_sat(s.imatge1_x), vb::cint_sat(s.imatge1_y)};
+    c_.Image1->move(s.imatge1_x, s.imatge1_y);
+    Punter::actual().situar(c_.llenc->mapToGlobal(QPoint(s.punter_x, s.punter_y)));
+}

@@ -1,0 +1,140 @@
+#include "player/demo.h"
+
+#include "core/cp1252.h"
+#include "core/fitxer_qbl.h"
+#include "core/llistes.h"
+#include "core/model.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace {
+
+constexpr int amplada_disseny = 1024;
+constexpr int alcada_disseny = 768;
+
+bool dibuixar_fons(const QString& fitxer)
+{
+    QImage imatge(amplada_disseny, alcada_disseny, QImage::Format_RGB32);
+    QPainter p(&imatge);
+    QLinearGradient cel(0, 0, 0, alcada_disseny);
+    cel.setColorAt(0, QColor(70, 150, 230));
+    cel.setColorAt(0.7, QColor(170, 215, 250));
+    cel.setColorAt(0.7001, QColor(90, 170, 70));
+    cel.setColorAt(1, QColor(60, 130, 50));
+    p.fillRect(imatge.rect(), cel);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 220, 60));
+    p.drawEllipse(QPoint(860, 130), 70, 70);
+    p.setBrush(Qt::white);
+    for (int x : {180, 420})
+        for (int k = 0; k < 3; ++k)
+            p.drawEllipse(QPoint(x + k * 45, 120 + (k % 2) * 15), 50, 35);
+    p.end();
+    return imatge.save(fitxer, "PNG");
+}
+
+bool dibuixar_figura(const QString& fitxer, const QColor& color, bool rodona)
+{
+    QImage imatge(256, 256, QImage::Format_ARGB32);
+    imatge.fill(Qt::transparent);
+    QPainter p(&imatge);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 6));
+    p.setBrush(color);
+    if (rodona)
+        p.drawEllipse(QRect(16, 16, 224, 224));
+    else
+        p.drawRoundedRect(QRect(16, 16, 224, 224), 30, 30);
+    p.end();
+    return imatge.save(fitxer, "PNG");
+}
+
+// A short sound: a tone from sox, or else a spoken word from espeak-ng; nothing when neither is installed.
+bool fer_so(const QString& fitxer)
+{
+    const QString sox = QStandardPaths::findExecutable(QStringLiteral("sox"));
+    const QString espeak = QStandardPaths::findExecutable(QStringLiteral("espeak-ng"));
+    QProcess proces;
+    if (!sox.isEmpty())
+        proces.start(sox, {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("22050"), QStringLiteral("-c"),
+                           QStringLiteral("1"), fitxer, QStringLiteral("synth"), QStringLiteral("0.4"),
+                           QStringLiteral("sine"), QStringLiteral("660"), QStringLiteral("fade"),
+                           QStringLiteral("0.02"), QStringLiteral("0.4"), QStringLiteral("0.1")});
+    else if (!espeak.isEmpty())
+        proces.start(espeak, {QStringLiteral("-v"), QStringLiteral("ca"), QStringLiteral("-w"), fitxer,
+                              QStringLiteral("molt be")});
+    else
+        return false;
+    return proces.waitForFinished(20000) && proces.exitStatus() == QProcess::NormalExit && proces.exitCode() == 0 &&
+           QFile::exists(fitxer);
+}
+
+std::string llista(const std::vector<std::string>& linies)
+{
+    std::string text = std::to_string(linies.size()) + separador_element;
+    for (size_t i = 0; i < linies.size(); ++i) {
+        if (i > 0)
+            text += separador_linia;
+        text += linies[i];
+    }
+    return text;
+}
+
+} // namespace
+
+std::string escriure_demo(const std::string& carpeta_cp)
+{
+    const QString carpeta = cp1252::a_qstring(carpeta_cp);
+    if (!QDir().mkpath(carpeta))
+        return "Cannot make the folder " + carpeta_cp;
+    const QDir dir(carpeta);
+    if (!dibuixar_fons(dir.filePath(QStringLiteral("fons.png"))) ||
+        !dibuixar_figura(dir.filePath(QStringLiteral("sol.png")), QColor(250, 200, 40), true) ||
+        !dibuixar_figura(dir.filePath(QStringLiteral("casa.png")), QColor(220, 80, 70), false))
+        return "Cannot write the demo pictures in " + carpeta_cp;
+    const bool so = fer_so(dir.filePath(QStringLiteral("be.wav")));
+
+    const std::string base = cp1252::de_qstring(dir.absolutePath()) + "/";
+    Model m;
+    nou_exercici(m);
+    m.zones.assign(3, Zona{});
+    m.zones[0].dreta = amplada_disseny;
+    m.zones[0].baix = alcada_disseny;
+    m.zones[1].esquerra = 150;
+    m.zones[1].dalt = 400;
+    m.zones[1].dreta = 400;
+    m.zones[1].baix = 650;
+    m.zones[1].imatge = base + "sol.png";
+    m.zones[1].text = "_Sol";
+    m.zones[2].esquerra = 624;
+    m.zones[2].dalt = 400;
+    m.zones[2].dreta = 874;
+    m.zones[2].baix = 650;
+    m.zones[2].imatge = base + "casa.png";
+    m.zones[2].text = "_Casa";
+    m.fitxer_fons = base + "fons.png";
+    m.ajust_fons = 1;
+    m.color_fons = 0;
+
+    m.items.assign(3, ItemExercici{});
+    for (int i = 1; i <= 2; ++i) {
+        ItemExercici& it = m.items[static_cast<size_t>(i)];
+        it.temps_accio = 5;
+        it.temps_be = 1;
+        it.temps_mal = 1;
+        it.opcions_ratoli[3] = 1; // a click inside the item's zone
+        it.zones_ratoli = i == 1 ? "H01" : "H02";
+        it.opcions_teclat[0] = 1; // or any key
+        it.estimuls = llista({base + (i == 1 ? "sol.png" : "casa.png") + ":P050"});
+        it.reaccions_be = llista({so ? base + "be.wav" : std::string("Molt be!")});
+        it.reaccions_mal = llista({"Torna-hi"});
+    }
+    if (!desar_qbl(m, base + "demo.qbl"))
+        return "Cannot write " + base + "demo.qbl";
+    return {};
+}

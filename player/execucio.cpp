@@ -1,0 +1,509 @@
+#include "player/execucio.h"
+
+#include "core/cp1252.h"
+#include "core/llistes.h"
+#include "core/model.h"
+#include "core/reproduir.h"
+#include "core/rellotge.h"
+#include "core/textos/textos.h"
+#include "core/vbtext.h"
+#include "devices/serveis_dispositius.h"
+#include "platform/caixes.h"
+#include "platform/camins.h"
+#include "platform/espera.h"
+#include "platform/punter.h"
+
+#include <QDate>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QLocale>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QTime>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+float rellotge() { return static_cast<float>(Rellotge::actual().segons()); }
+
+int32_t arrodonir(double v) { return vb::clng_sat(v); }
+
+void encendre(QTimer* t)
+{
+    // start() would restart a running countdown.
+    if (t && !t->isActive())
+        t->start();
+}
+
+void apagar(QTimer* t)
+{
+    if (t)
+        t->stop();
+}
+
+void mostrar_menus(const ControlsForm1& c, bool visibles)
+{
+    for (QMenu* menu : {c.mn_opcions, c.mn_Ajuda, c.mn_id, c.mn_conf})
+        if (menu)
+            menu->menuAction()->setVisible(visibles);
+}
+
+// The short form of a path is the path itself here, when the file exists.
+std::string cami_curt(const std::string& cami)
+{
+    return QFileInfo::exists(camins::resoldre(cami)) ? cami : std::string();
+}
+
+} // namespace
+
+QColor color_windows(int32_t rgb)
+{
+    const auto u = static_cast<uint32_t>(rgb);
+    return QColor(u & 0xFF, (u >> 8) & 0xFF, (u >> 16) & 0xFF);
+}
+
+ControlExecucio::ControlExecucio(Model& model, EstatJugador& estat, ServeisDispositius& dispositius,
+                                 ControlsForm1& controls, PassosExecucio& passos, Caixes& caixes)
+    : m_(model), e_(estat), d_(dispositius), c_(controls), p_(passos), caixes_(caixes)
+{
+}
+
+QPoint ControlExecucio::a_pantalla(Punt32 p) const
+{
+    // Window pixels are screen pixels while the window fills the screen; mapping keeps it right otherwise.
+    return c_.llenc ? c_.llenc->mapToGlobal(QPoint(p.x, p.y)) : QPoint(p.x, p.y);
+}
+
+void ControlExecucio::avortar(const std::string& text)
+{
+    caixes_.mostrar(text, Caixes::Botons::ok, Caixes::Icona::cap);
+    int tecla = 27;
+    if (p_.tecla_avall)
+        p_.tecla_avall(tecla, 0);
+    Punter::actual().forma(Punter::Forma::defecte);
+}
+
+bool ControlExecucio::engegar_nivell_so()
+{
+    auto& con = d_.estat();
+    if (con.proc_anterior_sons != 0) {
+        avortar(missatge(57) + "\r" + missatge(53));
+        return false;
+    }
+    if (m_.dispositius.versio_motor_sons >= 89) {
+        const auto r = d_.motor().IniciarCapturaNivellDeSo(c_.finestra);
+        // An engine library that cannot be loaded refuses, as the engine's own refusal does.
+        if (!r || *r != 0) {
+            avortar(missatge(57));
+            return false;
+        }
+        m_.estat_nivell_so = -2;
+        return true;
+    }
+    const auto text = d_.engegar_nivell_so(c_.finestra);
+    if (!text) {
+        avortar(missatge(57));
+        return false;
+    }
+    if (*text != "ok") {
+        avortar(missatge(57) + "\r" + *text);
+        return false;
+    }
+    m_.estat_nivell_so = -2;
+    return true;
+}
+
+bool ControlExecucio::engegar_veu()
+{
+    auto& con = d_.estat();
+    if (con.proc_anterior_nivell != 0) {
+        avortar(missatge(57) + "\r" + missatge(54));
+        return false;
+    }
+    if (!m_.fitxer_patrons.empty() || m_.dispositius.patrons_preparats == -1) {
+        const auto r = d_.motor().IniciarReconeixement();
+        if (r && *r == 0)
+            con.estat_reconeixement = -2;
+        else
+            caixes_.mostrar("\r" + missatge(57), Caixes::Botons::ok, Caixes::Icona::cap);
+    }
+    return true;
+}
+
+void ControlExecucio::engegar_webcam()
+{
+    auto& con = d_.estat();
+    auto& w = m_.webcam;
+    // No capture driver: the webcam is simply not used in this run.
+    if (d_.obrir_captura(c_.finestra) == 0)
+        return;
+    d_.tancar_captura();
+    if (w.motor_webcam.empty())
+        w.motor_webcam = "zeb";
+    if (w.motor_webcam == "mrx") {
+        d_.iniciar_mrx(w.wc_modus);
+    } else if (w.motor_webcam == "zeb") {
+        w.handle_zeb = d_.seguidor().ZEBCreate();
+        d_.seguidor().ZEBInitializeWebcam(w.handle_zeb, 0, 0, 0);
+        if (w.handle_zeb >= 1) {
+            con.estat_webcam = -1;
+            if (w.zeb_sensi < 2)
+                w.zeb_sensi = 2;
+        } else {
+            con.estat_webcam = 1;
+        }
+    }
+    if (con.estat_webcam <= 0)
+        con.estat_webcam = -1;
+}
+
+void ControlExecucio::engegar_escaneig()
+{
+    auto& x = m_.execucio;
+    if (p_.llegir_ini_scan)
+        p_.llegir_ini_scan();
+    if (x.escaneig_color == 0)
+        x.escaneig_color = 255; // red, as Windows keeps it
+    if (x.escaneig_gruix == 0)
+        x.escaneig_gruix = 3;
+    if (x.escaneig_interval == 0)
+        x.escaneig_interval = 2;
+    if (x.escaneig_tipus == 0)
+        x.escaneig_tipus = 1;
+    if (x.escaneig_tipus < 0)
+        x.escaneig_tipus = static_cast<int16_t>(-x.escaneig_tipus);
+    if (c_.scan_marc)
+        c_.scan_marc->posar_estil(x.escaneig_color, x.escaneig_gruix);
+    e_.zona_escaneig_actual = 0;
+    if (p_.situar_zona_scan)
+        p_.situar_zona_scan();
+    e_.zona_escaneig_actual = 1;
+    x.temps_pas_escaneig = rellotge();
+}
+
+void ControlExecucio::engegar_exercici()
+{
+    ++engegades_;
+    auto& con = d_.estat();
+    Punter::actual().forma(Punter::Forma::ocupat);
+    e_.informe = {};
+    if (c_.Image1)
+        c_.Image1->show();
+    mostrar_menus(c_, false);
+    if (c_.finestra && !(c_.finestra->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))) {
+        c_.finestra->setWindowTitle(QString());
+        c_.finestra->showMaximized();
+        // The layout below needs the maximised size, which the window system reports asynchronously; only
+        // window-system events are taken here, no input.
+        QGuiApplication::sync();
+        // Without a window manager nobody maximises the window: give it the screen's area ourselves.
+        const QScreen* pantalla = c_.finestra->screen();
+        if (pantalla && c_.finestra->geometry() != pantalla->availableGeometry()) {
+            c_.finestra->setGeometry(pantalla->availableGeometry());
+            QGuiApplication::sync();
+        }
+    }
+    e_.us_moure_ratoli = algun_item_moure_ratoli(m_);
+
+    const QColor fons = color_windows(m_.color_fons);
+    for (QWidget* w : {static_cast<QWidget*>(c_.llenc), static_cast<QWidget*>(c_.Label_par)}) {
+        if (!w)
+            continue;
+        QPalette p = w->palette();
+        p.setColor(QPalette::Window, fons);
+        w->setPalette(p);
+        w->setAutoFillBackground(true);
+    }
+
+    e_.informe.data_hora = cp1252::de_qstring(QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat) +
+                                              QStringLiteral("   ") +
+                                              QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
+    e_.informe.temps_inici = arrodonir(rellotge());
+    e_.informe.nom_exercici = m_.fitxer_actual;
+    e_.informe_detall.clear();
+
+    if (c_.Label_par) {
+        const auto& l = m_.lletra_exercici;
+        QFont f(cp1252::a_qstring(l.nom));
+        if (l.mida > 0)
+            f.setPointSize(l.mida);
+        f.setBold(l.negreta != 0);
+        f.setItalic(l.cursiva != 0);
+        c_.Label_par->setFont(f);
+        QPalette p = c_.Label_par->palette();
+        p.setColor(QPalette::WindowText, color_windows(l.color));
+        c_.Label_par->setPalette(p);
+    }
+
+    if (altres_items_nivell_so(m_, 0) && !engegar_nivell_so())
+        return;
+    if (!con.nom_xarxa.empty())
+        d_.connectar_xarxa(con.nom_xarxa);
+    if (altres_items_veu(m_, 0) && !engegar_veu())
+        return;
+    if (altres_items_webcam(m_, 0))
+        engegar_webcam();
+    if (m_.us_rfid != 0)
+        d_.obrir_lector_rfid(p_.rfid_port ? p_.rfid_port() : std::string(), "9600,n,8,1");
+    if (m_.us_escaneig != 0)
+        engegar_escaneig();
+
+    disposar_pantalla();
+
+    // A stop during one of the waits below (Esc) ends the start: the stopped run must not go on.
+    const uint32_t aturades = e_.aturades;
+    if (!m_.so_fons.empty()) {
+        if (p_.reproduir_fitxer)
+            p_.reproduir_fitxer(m_.so_fons);
+        // The next medium played must not close the background sound.
+        media_obert().clear();
+        if (e_.aturades != aturades)
+            return;
+    }
+
+    m_.execucio.darrer_item = -1;
+    if (m_.temps_total != 0 && c_.t_total)
+        c_.t_total->posar_caption(vb::str_single(rellotge()));
+
+    if (con.estat_webcam == -1) {
+        const bool mrx = m_.webcam.motor_webcam == "mrx";
+        const int web = mrx ? m_.webcam.wc_retard : m_.webcam.zeb_retard;
+        const int control = mrx ? m_.webcam.wc_retard : arrodonir(m_.webcam.zeb_retard / 2.0);
+        if (c_.t_web) {
+            c_.t_web->setInterval(std::max(0, web));
+            encendre(c_.t_web);
+        }
+        if (c_.t_web_control) {
+            c_.t_web_control->setInterval(std::max(0, control));
+            encendre(c_.t_web_control);
+        }
+        con.estat_webcam = -2;
+    }
+    encendre(c_.t_joystick);
+    encendre(c_.Timer1);
+    encendre(c_.T_so);
+
+    if (!m_.consigna.empty()) {
+        const int16_t temps = m_.temps_consigna;
+        if (m_.temps_consigna > 4)
+            m_.temps_consigna = 4;
+        if (p_.engegar_consigna)
+            p_.engegar_consigna();
+        m_.temps_consigna = temps;
+        if (e_.aturades != aturades)
+            return;
+    }
+    Punter::actual().forma(Punter::Forma::defecte);
+
+    if (!c_.finestra || !c_.finestra->isMaximized())
+        return;
+    c_.finestra->activateWindow();
+    c_.finestra->setFocus();
+    encendre(c_.t_estimular);
+    e_.flag_estimular = 0;
+    if (p_.buscar_estimul)
+        p_.buscar_estimul();
+}
+
+void ControlExecucio::descarregar_zona(size_t i)
+{
+    if (i >= c_.zones.size())
+        return;
+    ControlsZona& z = c_.zones[i];
+    // Hidden and marked, never deleted: their events may be on the stack of a nested wait.
+    for (QLabel* l : {z.I_zona.data(), z.e_zona.data()})
+        if (l) {
+            l->hide();
+            l->clear();
+        }
+    z.carregada = false;
+}
+
+void ControlExecucio::exercici_atura()
+{
+    ++e_.aturades;
+    auto& con = d_.estat();
+    apagar(c_.t_estimular);
+    if (!con.nom_xarxa.empty())
+        d_.desconnectar_xarxa(con.nom_xarxa);
+    e_.informe.temps_final = arrodonir(rellotge());
+    // The continuous clock keeps a run across midnight positive.
+    e_.informe.durada = e_.informe.temps_final - e_.informe.temps_inici;
+    if (c_.Image1)
+        c_.Image1->hide();
+
+    if (!media_obert().empty()) {
+        if (p_.reproduir_fitxer)
+            p_.reproduir_fitxer(std::string());
+    } else if (!m_.so_fons.empty()) {
+        media_obert() = cami_curt(m_.so_fons);
+        if (p_.reproduir_fitxer)
+            p_.reproduir_fitxer(std::string());
+    }
+    media_obert().clear();
+
+    if (con.estat_reconeixement == -2) {
+        d_.motor().PararReconeixement();
+        con.estat_reconeixement = -1;
+    }
+    if (m_.estat_nivell_so == -2) {
+        d_.aturar_nivell_so();
+        m_.estat_nivell_so = -1;
+    }
+    if (con.estat_webcam < 0) {
+        apagar(c_.t_web);
+        apagar(c_.t_web_control);
+        if (c_.web_cursor)
+            c_.web_cursor->hide();
+        d_.MRXFinalitza();
+        if (m_.webcam.handle_zeb != 0)
+            d_.seguidor().ZEBDestroy(m_.webcam.handle_zeb);
+        con.estat_webcam = 0;
+    }
+    apagar(c_.t_joystick);
+    apagar(c_.Timer1);
+    if (m_.us_escaneig != 0) {
+        if (m_.execucio.escaneig_tipus > 0)
+            m_.execucio.escaneig_tipus = static_cast<int16_t>(-m_.execucio.escaneig_tipus);
+        if (c_.scan_marc)
+            c_.scan_marc->hide();
+    }
+    apagar(c_.T_so);
+    e_.temps_estimul[0] = 0;
+    if (c_.Image2) {
+        c_.Image2->hide();
+        c_.Image2->setScaledContents(false);
+    }
+    if (c_.Label_par)
+        c_.Label_par->hide();
+    if (c_.guanyador)
+        c_.guanyador->hide();
+    for (int i = 1; i <= m_.n_zones(); ++i) {
+        const Zona& z = m_.zones[static_cast<size_t>(i)];
+        if (static_cast<int64_t>(z.esquerra) + z.dalt + z.dreta + z.baix > 0)
+            descarregar_zona(static_cast<size_t>(i));
+    }
+    Punter::actual().mostrar_del_tot();
+    if (m_.us_rfid != 0) {
+        d_.tancar_lector_rfid();
+        con.estat_lector_rfid = 0;
+    }
+    atrapa_no();
+}
+
+void ControlExecucio::atrapa_no()
+{
+    auto& con = d_.estat();
+    if (c_.forat)
+        c_.forat->setEnabled(false);
+    if (c_.llenc)
+        Punter::actual().situar(a_pantalla(centre_finestra(c_.llenc->width(), c_.llenc->height())));
+    encendre(c_.t_joystick);
+    encendre(c_.Timer1);
+    if (con.estat_webcam == -1) {
+        encendre(c_.t_web);
+        con.estat_webcam = -2;
+    }
+    if (c_.finestra && c_.finestra->isVisible() && !c_.finestra->isMinimized()) {
+        c_.finestra->activateWindow();
+        c_.finestra->setFocus();
+    }
+}
+
+void ControlExecucio::focus()
+{
+    if (!c_.llenc || !c_.finestra)
+        return;
+    Punter::actual().situar(a_pantalla(centre_finestra(c_.llenc->width(), c_.llenc->height())));
+    // The middle click that took the focus back: raise and focus the window, then the hold, which handles
+    // nothing meanwhile.
+    c_.finestra->raise();
+    c_.finestra->activateWindow();
+    c_.finestra->setFocus();
+    espera::esperar_sense_despatxar(10);
+}
+
+void ControlExecucio::disposar_pantalla()
+{
+    if (!c_.llenc || !c_.ImaTge_fons)
+        return;
+    std::vector<Rect32> zones;
+    zones.reserve(m_.zones.size());
+    for (const Zona& z : m_.zones)
+        zones.push_back({z.esquerra, z.dalt, z.dreta, z.baix});
+    const QRect g = c_.ImaTge_fons->geometry();
+    const bool hi_ha_fons = !m_.fitxer_fons.empty();
+    const DisposicioPantalla d = ::disposar_pantalla(zones, hi_ha_fons, m_.ajust_fons,
+                                                   {g.x(), g.y(), g.width(), g.height()}, c_.llenc->width(),
+                                                   c_.llenc->height());
+
+    auto& zp = m_.execucio.zones_pantalla;
+    zp.assign(d.zones_pantalla.size(), Rectangle{});
+    for (size_t i = 0; i < d.zones_pantalla.size(); ++i) {
+        const Rect32& r = d.zones_pantalla[i];
+        zp[i] = {r.esquerra, r.dalt, r.dreta, r.baix};
+    }
+
+    if (hi_ha_fons) {
+        if (d.fons) {
+            // A picture that does not load leaves the control with the one it held.
+            QPixmap imatge(camins::resoldre(part_fitxer(m_.fitxer_fons, 0)));
+            if (!imatge.isNull())
+                c_.ImaTge_fons->setPixmap(imatge);
+            c_.ImaTge_fons->setScaledContents(true);
+            c_.ImaTge_fons->setGeometry(d.fons->x, d.fons->y, d.fons->amplada, d.fons->alcada);
+        }
+        c_.ImaTge_fons->lower();
+        c_.ImaTge_fons->show();
+    } else {
+        c_.ImaTge_fons->clear();
+    }
+
+    const size_t n = d.zones_pantalla.size() - 1;
+    if (c_.zones.size() < n + 1)
+        c_.zones.resize(n + 1);
+    for (size_t i = 1; i <= n; ++i) {
+        ControlsZona& z = c_.zones[i];
+        if (!z.e_zona) {
+            z.e_zona = new QLabel(c_.llenc);
+            if (c_.e_zona0) {
+                z.e_zona->setFont(c_.e_zona0->font());
+                z.e_zona->setPalette(c_.e_zona0->palette());
+                z.e_zona->setAlignment(c_.e_zona0->alignment());
+                z.e_zona->setWordWrap(c_.e_zona0->wordWrap());
+            }
+            z.e_zona->setObjectName(QStringLiteral("e_zona"));
+            z.e_zona->hide();
+        }
+        if (!z.I_zona) {
+            z.I_zona = new QLabel(c_.llenc);
+            z.I_zona->setObjectName(QStringLiteral("I_zona"));
+            // Clicks on the zone picture go to the window.
+            z.I_zona->setAttribute(Qt::WA_TransparentForMouseEvents);
+            z.I_zona->setScaledContents(true);
+            z.I_zona->hide();
+        }
+        z.e_zona->adjustSize();
+        z.I_zona->raise();
+        z.carregada = true;
+        if (!d.llocs_zona[i])
+            continue;
+        const Lloc& l = *d.llocs_zona[i];
+        z.I_zona->setGeometry(l.x, l.y, l.amplada, l.alcada);
+        const Zona& zona = m_.zones[i];
+        if (p_.imatge_zona)
+            p_.imatge_zona(static_cast<int>(i), zona.imatge);
+        if (p_.situar_text_zona)
+            p_.situar_text_zona(static_cast<int>(i));
+    }
+    for (size_t i = 1; i <= n; ++i) {
+        if (c_.zones[i].I_zona)
+            c_.zones[i].I_zona->show();
+        if (c_.zones[i].e_zona)
+            c_.zones[i].e_zona->show();
+    }
+}

@@ -1,0 +1,63 @@
+#pragma once
+// Starting and stopping a run of the loaded exercise, and the run screen's layout on the main window.
+#include "player/controls_form1.h"
+#include "player/disposicio.h"
+#include "player/estat_jugador.h"
+
+#include <functional>
+#include <string>
+
+struct Model;
+class ServeisDispositius;
+class Caixes;
+
+// What the run start and stop call in the other parts of the player and in the core services. An empty member
+// is a step that is skipped.
+struct PassosExecucio {
+    std::function<void(const std::string& entrada)> reproduir_fitxer; // media playback ("" closes media_obert)
+    std::function<void()> engegar_consigna;                           // the initial instruction
+    std::function<void()> buscar_estimul;                             // the next stimulus
+    std::function<void(int n, const std::string& entrada)> imatge_zona;
+    std::function<void(int n)> situar_text_zona;
+    std::function<void()> situar_zona_scan;
+    std::function<void()> llegir_ini_scan; // [scan] of the settings file
+    std::function<std::string()> rfid_port; // [RFID] of the settings file
+    std::function<void(int& tecla, int shift)> tecla_avall; // the window's key-down handling
+};
+
+class ControlExecucio {
+public:
+    ControlExecucio(Model& model, EstatJugador& estat, ServeisDispositius& dispositius, ControlsForm1& controls,
+                    PassosExecucio& passos, Caixes& caixes);
+
+    void engegar_exercici();
+    void exercici_atura();
+    void atrapa_si() {}
+    void atrapa_no();
+    void focus();
+    // The run screen: background picture, zones_pantalla, zone controls.
+    void disposar_pantalla();
+
+    int engegades() const { return engegades_; }
+
+private:
+    void avortar(const std::string& text);
+    // Step 9 and 11 of the start; false when the start was aborted.
+    bool engegar_nivell_so();
+    bool engegar_veu();
+    void engegar_webcam();
+    void engegar_escaneig();
+    void descarregar_zona(size_t i);
+    QPoint a_pantalla(Punt32 p) const;
+
+    Model& m_;
+    EstatJugador& e_;
+    ServeisDispositius& d_;
+    ControlsForm1& c_;
+    PassosExecucio& p_;
+    Caixes& caixes_;
+    int engegades_ = 0;
+};
+
+// Windows colours keep red in the low byte.
+QColor color_windows(int32_t rgb);

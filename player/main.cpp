@@ -1,0 +1,75 @@
+// Quibolet: the program. The main window is its only entry point; with --demo <folder> it writes the demo
+// exercise into that folder and ends.
+#include "core/cp1252.h"
+#include "core/model.h"
+#include "devices/serveis_dispositius.h"
+#include "platform/caixes.h"
+#include "player/demo.h"
+#include "player/form1.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTimer>
+#include "platform/final.h"
+#include <QStringList>
+
+#include <cstdio>
+#include <string_view>
+
+namespace {
+
+std::string memoria_maxima_kb()
+{
+    QFile estat(QStringLiteral("/proc/self/status"));
+    if (!estat.open(QIODevice::ReadOnly))
+        return "0";
+    for (const QByteArray& linia : estat.readAll().split('\n'))
+        if (linia.startsWith("VmHWM:"))
+            return linia.mid(6).trimmed().split(' ').value(0).toStdString();
+    return "0";
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::string_view(argv[1]) == "--demo") {
+        // No window is needed to write the demo.
+        QCoreApplication app(argc, argv);
+        const std::string error = escriure_demo(cp1252::de_qstring(QCoreApplication::arguments().at(2)));
+        if (!error.empty()) {
+            std::fprintf(stderr, "%s\n", cp1252::a_utf8(error).c_str());
+            return 1;
+        }
+        return 0;
+    }
+    // The program places the pointer and keeps its window on top: X11 allows both where Wayland is offered too.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quibolet"));
+
+    QStringList args = QApplication::arguments();
+    args.removeFirst();
+
+    auto dispositius = serveis_sense_dispositius();
+    Form1 finestra(model(), *dispositius, Caixes::actual());
+    // The whole command line is one exercise path.
+    if (!finestra.carregar(cp1252::de_qstring(args.join(QLatin1Char(' ')))))
+        return 0;
+    if (qEnvironmentVariableIsSet("QUIBOLET_MESURA")) {
+        // For the benchmarks: say when the window is up and when the first stimulus is asked for (with the
+        // peak memory so far), then end.
+        finestra.passos().buscar_estimul = [] {
+            std::printf("estimul %s\n", memoria_maxima_kb().c_str());
+            std::fflush(stdout);
+            acabar_programa(0);
+        };
+        QTimer::singleShot(0, &finestra, [] {
+            std::printf("finestra\n");
+            std::fflush(stdout);
+        });
+    }
+    finestra.mostrar_i_activar();
+    return app.exec();
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The main window's menu actions, made once and named as the design names the menu items; the four top-level
+// menus are assembled from them. Tests and other windows reach an action by its name and element.
+#include "platform/formularis.h"
+
+#include <QAction>
+#include <QMenu>
+#include <map>
+#include <string>
+#include <utility>
+
+class QMainWindow;
+
+class MenusForm1 {
+public:
+    MenusForm1(QMainWindow& finestra, formularis::RegistreFormulari& registre);
+
+    // nullptr for a name the window does not have.
+    QAction* accio(const std::string& nom, int index = -1) const;
+    QMenu* mn_opcions() const { return mn_opcions_; }
+    QMenu* mn_conf() const { return mn_conf_; }
+    QMenu* mn_id() const { return mn_id_; }
+    QMenu* mn_Ajuda() const { return mn_Ajuda_; }
+    void mostrar_menus(bool visibles);
+    bool menus_visibles() const;
+
+private:
+    QAction* afegir(QMenu* menu, const char* nom, int index, const char* caption);
+    QMenu* submenu(QMenu* pare, const char* nom, const char* caption);
+
+    QMainWindow& finestra_;
+    formularis::RegistreFormulari& registre_;
+    std::map<std::pair<std::string, int>, QAction*> accions_;
+    QMenu* mn_opcions_ = nullptr;
+    QMenu* mn_conf_ = nullptr;
+    QMenu* mn_id_ = nullptr;
+    QMenu* mn_Ajuda_ = nullptr;
+};

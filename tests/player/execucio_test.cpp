@@ -1,0 +1,426 @@
+#include "player/form1_prova.h"
+
+#include "core/reproduir.h"
+#include "core/textos/textos.h"
+#include "platform/punter.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QTest>
+
+namespace {
+
+class Engegada : public Form1Prova {
+protected:
+    void SetUp() override
+    {
+        Form1Prova::SetUp();
+        jugador();
+    }
+    ItemExercici& item() { return m.items[1]; }
+    void usa_nivell() { item().nivell_so[0] = 1; }
+    void usa_veu() { item().serie = "V01"; }
+    void usa_webcam() { item().opcions_webcam[1] = 1; }
+    bool corre() const { return f->controls().t_estimular->isActive(); }
+    std::vector<std::string> textos() const
+    {
+        std::vector<std::string> t;
+        for (const auto& c : caixes.mostrades)
+            t.push_back(c.text);
+        return t;
+    }
+    using V = std::vector<std::string>;
+};
+
+// The sound level and recognition branches: refusals abort the start and give the menus back.
+TEST_F(Engegada, NivellAmbElGanxoDeReconeixementAvorta)
+{
+    usa_nivell();
+    dispositius.estat().proc_anterior_sons = 5;
+    f->execucio().engegar_exercici();
+    EXPECT_EQ(textos(), V{missatge(57) + "\r" + missatge(53)});
+    EXPECT_EQ(caixes.mostrades[0].icona, Caixes::Icona::cap);
+    EXPECT_TRUE(f->menus().menus_visibles());
+    EXPECT_FALSE(corre());
+    EXPECT_EQ(estimuls, 0);
+    EXPECT_EQ(m.estat_nivell_so, 0);
+    EXPECT_EQ(Punter::actual().forma(), Punter::Forma::defecte);
+}
+
+TEST_F(Engegada, NivellAmbElMotorJaEngegat)
+{
+    usa_nivell();
+    m.dispositius.versio_motor_sons = 89;
+    f->execucio().engegar_exercici();
+    EXPECT_TRUE(caixes.mostrades.empty());
+    EXPECT_EQ(m.estat_nivell_so, -2);
+    EXPECT_TRUE(dispositius.ha_cridat("IniciarCapturaNivellDeSo"));
+    EXPECT_FALSE(dispositius.ha_cridat("engegar_nivell_so"));
+    EXPECT_TRUE(corre());
+    EXPECT_EQ(estimuls, 1);
+}
+
+TEST_F(Engegada, NivellRefusatPelMotor)
+{
+    struct Cas {
+        float versio;
+        std::optional<int16_t> captura;
+        std::optional<std::string> enllac;
+        std::string esperat;
+    };
+    const Cas casos[] = {
+        {89, 2, "ok", missatge(57)},
+        {89, std::nullopt, "ok", missatge(57)}, // a library that cannot be loaded is a refusal
+        {0, 0, "No va\r", missatge(57) + "\r" + "No va\r"},
+        {0, 0, std::nullopt, missatge(57)},
+    };
+    usa_nivell();
+    for (const Cas& c : casos) {
+        caixes.mostrades.clear();
+        m.estat_nivell_so = 0;
+        dispositius.estat().proc_anterior_nivell = 0;
+        m.dispositius.versio_motor_sons = c.versio;
+        dispositius.motor_fals().resultat_nivell = c.captura;
+        dispositius.resultat_nivell_so = c.enllac;
+        f->execucio().engegar_exercici();
+        EXPECT_EQ(textos(), V{c.esperat}) << c.esperat;
+        EXPECT_EQ(m.estat_nivell_so, 0);
+        EXPECT_FALSE(corre());
+    }
+}
+
+TEST_F(Engegada, VeuAmbElGanxoDeNivellAvorta)
+{
+    usa_veu();
+    dispositius.estat().proc_anterior_nivell = 3;
+    f->execucio().engegar_exercici();
+    EXPECT_EQ(textos(), V{missatge(57) + "\r" + missatge(54)});
+    EXPECT_FALSE(corre());
+}
+
+TEST_F(Engegada, VeuRefusadaAvisaISegueix)
+{
+    usa_veu();
+    m.fitxer_patrons = "/p.SvrSR02";
+    for (std::optional<int16_t> r : {std::optional<int16_t>(1), std::optional<int16_t>()}) {
+        caixes.mostrades.clear();
+        estimuls = 0;
+        dispositius.motor_fals().resultat_reconeixement = r;
+        f->execucio().engegar_exercici();
+        EXPECT_EQ(textos(), V{"\r" + missatge(57)});
+        EXPECT_EQ(dispositius.estat().estat_reconeixement, 0);
+        EXPECT_EQ(estimuls, 1);
+    }
+}
+
+TEST_F(Engegada, VeuEngegadaISensePatronsNoEngega)
+{
+    usa_veu();
+    f->execucio().engegar_exercici();
+    EXPECT_FALSE(dispositius.ha_cridat("IniciarReconeixement"));
+    m.dispositius.patrons_preparats = -1;
+    f->execucio().engegar_exercici();
+    EXPECT_EQ(dispositius.estat().estat_reconeixement, -2);
+    EXPECT_TRUE(caixes.mostrades.empty());
+}
+
+TEST_F(Engegada, WebcamSenseCameraNoDiuRes)
+{
+    usa_webcam();
+    dispositius.resultat_captura = 0;
+    f->execucio().engegar_exercici();
+    EXPECT_TRUE(caixes.mostrades.empty());
+    EXPECT_EQ(dispositius.estat().estat_webcam, 0);
+    EXPECT_FALSE(dispositius.ha_cridat("ZEBCreate"));
+    EXPECT_FALSE(f->controls().t_web->isActive());
+    EXPECT_EQ(estimuls, 1);
+}
+
+TEST_F(Engegada, WebcamZeb)
+{
+    struct Cas {
+        TrackerHandle handle;
+        int16_t retard;
+        int16_t estat;
+        int web_ms, control_ms;
+    };
+    // Half of 65 rounds to even: 32.
+    const Cas casos[] = {{0, 75, 1, -1, -1}, {4, 75, -2, 75, 38}, {4, 65, -2, 65, 32}};
+    usa_webcam();
+    for (const Cas& c : casos) {
+        f->execucio().exercici_atura();
+        dispositius.estat().estat_webcam = 0;
+        m.webcam.motor_webcam.clear();
+        m.webcam.zeb_retard = c.retard;
+        m.webcam.zeb_sensi = 1;
+        dispositius.seguidor_fals().handle = c.handle;
+        f->execucio().engegar_exercici();
+        EXPECT_EQ(m.webcam.motor_webcam, "zeb");
+        EXPECT_EQ(dispositius.estat().estat_webcam, c.estat) << c.handle;
+        EXPECT_TRUE(dispositius.ha_cridat("ZEBInitializeWebcam " + std::to_string(c.handle) + " 0 0 0"));
+        EXPECT_TRUE(dispositius.ha_cridat("tancar_captura"));
+        EXPECT_EQ(f->controls().t_web->isActive(), c.web_ms > 0);
+        if (c.web_ms > 0) {
+            EXPECT_EQ(f->controls().t_web->interval(), c.web_ms);
+            EXPECT_EQ(f->controls().t_web_control->interval(), c.control_ms);
+            EXPECT_EQ(m.webcam.zeb_sensi, 2);
+        }
+    }
+}
+
+TEST_F(Engegada, WebcamMrx)
+{
+    usa_webcam();
+    m.webcam.motor_webcam = "mrx";
+    m.webcam.wc_retard = 120;
+    dispositius.resultat_mrx = 1;
+    f->execucio().engegar_exercici();
+    EXPECT_EQ(dispositius.estat().estat_webcam, -2);
+    EXPECT_EQ(f->controls().t_web->interval(), 120);
+    EXPECT_EQ(f->controls().t_web_control->interval(), 120);
+    // The outside library fails: the webcam is marked failed and stays so.
+    f->execucio().exercici_atura();
+    dispositius.resultat_mrx = 0;
+    f->execucio().engegar_exercici();
+    EXPECT_EQ(dispositius.estat().estat_webcam, 1);
+    EXPECT_FALSE(f->controls().t_web->isActive());
+}
+
+TEST_F(Engegada, LectorXarxaIEscaneig)
+{
+    m.us_rfid = 1;
+    m.us_escaneig = 1;
+    m.execucio.escaneig_tipus = -1;
+    dispositius.estat().nom_xarxa = "anna";
+    escriure(cami("quibolet.ini"), "[scan]\r\ncolor=0\r\n");
+    int situades = 0;
+    f->passos().situar_zona_scan = [&] {
+        ++situades;
+        EXPECT_EQ(f->estat().zona_escaneig_actual, 0);
+    };
+    f->passos().rfid_port = [] { return std::string("3"); };
+    f->execucio().engegar_exercici();
+    EXPECT_TRUE(dispositius.ha_cridat("obrir_lector_rfid 3 9600,n,8,1"));
+    EXPECT_EQ(dispositius.estat().estat_lector_rfid, 1);
+    EXPECT_TRUE(dispositius.ha_cridat("connectar_xarxa anna"));
+    EXPECT_EQ(m.execucio.escaneig_color, 255);
+    EXPECT_EQ(f->controls().scan_marc->color(), QColor(255, 0, 0));
+    EXPECT_EQ(m.execucio.escaneig_gruix, 3);
+    EXPECT_EQ(m.execucio.escaneig_interval, 2);
+    EXPECT_EQ(m.execucio.escaneig_tipus, 1);
+    EXPECT_EQ(situades, 1);
+    EXPECT_EQ(f->estat().zona_escaneig_actual, 1);
+    EXPECT_FLOAT_EQ(m.execucio.temps_pas_escaneig, 1000);
+}
+
+TEST_F(Engegada, InformeTempsTotalIConsigna)
+{
+    ara = 100.25;
+    m.fitxer_actual = "/ex/a.qbl";
+    m.temps_total = 60;
+    m.consigna = "1\xBBHola";
+    m.temps_consigna = 10;
+    f->estat().informe.n_be = 4;
+    int16_t temps_vist = 0;
+    f->passos().engegar_consigna = [&] { temps_vist = m.temps_consigna; };
+    f->execucio().engegar_exercici();
+    EXPECT_EQ(temps_vist, 4);
+    EXPECT_EQ(m.temps_consigna, 10);
+    EXPECT_EQ(f->estat().informe.n_be, 0);
+    EXPECT_EQ(f->estat().informe.temps_inici, 100);
+    EXPECT_EQ(f->estat().informe.nom_exercici, "/ex/a.qbl");
+    EXPECT_NE(f->estat().informe.data_hora.find("   "), std::string::npos);
+    EXPECT_EQ(f->controls().t_total->caption(), " 100.25");
+    EXPECT_EQ(m.execucio.darrer_item, -1);
+    EXPECT_TRUE(f->isMaximized());
+    EXPECT_FALSE(f->menus().menus_visibles());
+    EXPECT_TRUE(f->controls().t_joystick->isActive());
+    EXPECT_TRUE(f->controls().Timer1->isActive());
+    EXPECT_TRUE(f->controls().T_so->isActive());
+    EXPECT_EQ(f->estat().flag_estimular, 0);
+}
+
+TEST_F(Engegada, EscDurantLaConsignaAcabaLEngegada)
+{
+    m.consigna = "1\xBBHola";
+    f->passos().engegar_consigna = [&] {
+        int esc = 27;
+        f->passos().tecla_avall(esc, 0);
+    };
+    f->execucio().engegar_exercici();
+    EXPECT_FALSE(corre());
+    EXPECT_EQ(estimuls, 0);
+    EXPECT_TRUE(f->menus().menus_visibles());
+}
+
+TEST_F(Engegada, EscDurantElSoDeFonsAcabaLEngegada)
+{
+    m.so_fons = "/no/fons.wav";
+    f->passos().reproduir_fitxer = [&](const std::string& e) {
+        medis.push_back(e);
+        if (e.empty())
+            return;
+        int esc = 27;
+        f->passos().tecla_avall(esc, 0);
+    };
+    f->execucio().engegar_exercici();
+    EXPECT_FALSE(corre());
+    EXPECT_EQ(estimuls, 0);
+    EXPECT_EQ(medis, (V{"/no/fons.wav", ""}));
+}
+
+TEST_F(Engegada, MinimitzadaNoPresentaCapEstimul)
+{
+    f->showMinimized();
+    f->execucio().engegar_exercici();
+    EXPECT_FALSE(corre());
+    EXPECT_EQ(estimuls, 0);
+    EXPECT_TRUE(f->controls().t_joystick->isActive());
+}
+
+// The state table after a stop of a run that used every device.
+TEST_F(Engegada, AturadaTornaCadaEstat)
+{
+    usa_nivell();
+    m.items.push_back(ItemExercici{});
+    m.items[2].serie = "V01";
+    m.items[2].opcions_webcam[1] = 1;
+    m.dispositius.versio_motor_sons = 89;
+    m.dispositius.patrons_preparats = -1;
+    m.us_rfid = 1;
+    m.us_escaneig = 1;
+    m.zones.push_back(Zona{});
+    m.zones[1].dreta = 10;
+    m.zones[1].baix = 10;
+    f->execucio().engegar_exercici();
+    ASSERT_EQ(dispositius.estat().estat_webcam, -2);
+    ASSERT_EQ(dispositius.estat().estat_reconeixement, -2);
+    ASSERT_EQ(m.estat_nivell_so, -2);
+    ASSERT_TRUE(f->controls().zones[1].I_zona->isVisible());
+    f->estat().temps_estimul[0] = 3;
+    media_obert() = "estimul";
+    Punter::actual().amagar();
+
+    f->execucio().exercici_atura();
+    const auto& c = f->controls();
+    EXPECT_EQ(dispositius.estat().estat_reconeixement, -1);
+    EXPECT_EQ(m.estat_nivell_so, -1);
+    EXPECT_EQ(dispositius.estat().estat_webcam, 0);
+    EXPECT_LT(m.execucio.escaneig_tipus, 0);
+    EXPECT_EQ(dispositius.estat().estat_lector_rfid, 0);
+    EXPECT_EQ(f->estat().temps_estimul[0], 0);
+    EXPECT_EQ(media_obert(), "");
+    EXPECT_EQ(medis, V{""});
+    for (QTimer* t : {c.t_estimular, c.t_web, c.t_web_control, c.T_so})
+        EXPECT_FALSE(t->isActive()) << t->objectName().toStdString();
+    EXPECT_TRUE(c.t_joystick->isActive());
+    EXPECT_TRUE(c.Timer1->isActive());
+    EXPECT_FALSE(c.zones[1].I_zona->isVisible());
+    EXPECT_FALSE(c.zones[1].e_zona->isVisible());
+    EXPECT_FALSE(c.zones[1].carregada);
+    EXPECT_FALSE(c.scan_marc->isVisible());
+    EXPECT_FALSE(c.Image1->isVisible());
+    EXPECT_GE(Punter::actual().comptador(), 0);
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    EXPECT_TRUE(!cursor || cursor->shape() != Qt::BlankCursor);
+    for (const char* crida : {"PararReconeixement", "aturar_nivell_so", "MRXFinalitza", "ZEBDestroy 1",
+                              "tancar_lector_rfid"})
+        EXPECT_TRUE(dispositius.ha_cridat(crida)) << crida;
+
+    // Stopping again finds everything stopped and repeats only the harmless steps.
+    const auto crides = dispositius.registre.size();
+    f->execucio().exercici_atura();
+    EXPECT_EQ(dispositius.estat().estat_reconeixement, -1);
+    EXPECT_EQ(dispositius.estat().estat_webcam, 0);
+    EXPECT_LT(m.execucio.escaneig_tipus, 0);
+    const V segona(dispositius.registre.begin() + static_cast<long>(crides), dispositius.registre.end());
+    EXPECT_EQ(segona, V{"tancar_lector_rfid"});
+}
+
+TEST_F(Engegada, AturadaTancaElSoDeFonsNomesSenseAltreMedi)
+{
+    const QString so = cami("fons.wav");
+    escriure(so, "RIFF");
+    m.so_fons = so.toStdString();
+    std::vector<std::string> oberts;
+    f->passos().reproduir_fitxer = [&](const std::string& e) {
+        medis.push_back(e);
+        oberts.push_back(media_obert());
+    };
+    f->execucio().exercici_atura();
+    EXPECT_EQ(medis, V{""});
+    EXPECT_EQ(oberts, V{so.toStdString()});
+    EXPECT_EQ(media_obert(), "");
+}
+
+TEST_F(Engegada, DuradaAmbElRellotgeContinu)
+{
+    ara = 100;
+    f->execucio().engegar_exercici();
+    ara = 175.4;
+    f->execucio().exercici_atura();
+    EXPECT_EQ(f->estat().informe.durada, 75);
+    // A run across midnight: the clock goes on counting.
+    ara = 86390;
+    f->execucio().engegar_exercici();
+    ara = 86400 + 20;
+    f->execucio().exercici_atura();
+    EXPECT_EQ(f->estat().informe.durada, 30);
+}
+
+TEST_F(Engegada, FocusPosaElPunterAlCentre)
+{
+    f->execucio().engegar_exercici();
+    QCursor::setPos(3, 3);
+    f->execucio().focus();
+    const QWidget* llenc = f->controls().llenc;
+    EXPECT_EQ(QCursor::pos(), llenc->mapToGlobal(QPoint(llenc->width() / 2, llenc->height() / 2)));
+}
+
+// The layout on a screen other than the design one.
+TEST_F(Engegada, DisposicioSobreLaFinestra)
+{
+    QImage fons(800, 600, QImage::Format_RGB32);
+    fons.fill(Qt::blue);
+    ASSERT_TRUE(fons.save(cami("fons.png")));
+    m.fitxer_fons = cami("fons.png").toStdString();
+    m.ajust_fons = 0;
+    m.zones.assign(3, Zona{});
+    m.zones[0].dreta = 800;
+    m.zones[0].baix = 600;
+    m.zones[1].esquerra = 100;
+    m.zones[1].dalt = 100;
+    m.zones[1].dreta = 200;
+    m.zones[1].baix = 200;
+    m.zones[1].imatge = "/z.png";
+    std::vector<std::pair<int, std::string>> imatges;
+    std::vector<int> textos_zona;
+    f->passos().imatge_zona = [&](int n, const std::string& e) { imatges.emplace_back(n, e); };
+    f->passos().situar_text_zona = [&](int n) { textos_zona.push_back(n); };
+    f->execucio().engegar_exercici();
+    const auto& c = f->controls();
+    ASSERT_EQ(c.llenc->size(), QSize(1024, 768));
+    EXPECT_EQ(c.ImaTge_fons->geometry(), QRect(0, 0, 1024, 768));
+    EXPECT_TRUE(c.ImaTge_fons->isVisible());
+    // sx = 1.28, sy = 1.28: (128, 128) + 1, 128 × 128.
+    ASSERT_EQ(m.execucio.zones_pantalla.size(), 3u);
+    EXPECT_EQ(m.execucio.zones_pantalla[0], (Rectangle{0, 0, 1024, 768}));
+    EXPECT_EQ(m.execucio.zones_pantalla[1], (Rectangle{129, 129, 257, 257}));
+    EXPECT_EQ(m.execucio.zones_pantalla[2], (Rectangle{}));
+    EXPECT_EQ(c.zones[1].I_zona->geometry(), QRect(129, 129, 128, 128));
+    for (int i = 1; i <= 2; ++i) {
+        EXPECT_TRUE(c.zones[static_cast<size_t>(i)].I_zona->isVisible()) << i;
+        EXPECT_TRUE(c.zones[static_cast<size_t>(i)].e_zona->isVisible()) << i;
+    }
+    EXPECT_EQ(imatges, (std::vector<std::pair<int, std::string>>{{1, "/z.png"}}));
+    EXPECT_EQ(textos_zona, std::vector<int>{1});
+    // Zone pictures never take a click: it goes to the window.
+    EXPECT_TRUE(c.zones[1].I_zona->testAttribute(Qt::WA_TransparentForMouseEvents));
+    // The next run reuses the controls.
+    const QLabel* abans = c.zones[1].I_zona;
+    f->execucio().exercici_atura();
+    f->execucio().engegar_exercici();
+    EXPECT_EQ(c.zones[1].I_zona.data(), abans);
+}
+
+} // namespace

@@ -1,0 +1,78 @@
+#pragma once
+// A main window in a program folder of its own, with fake devices, scripted message boxes, a recorded program
+// end and a settable clock.
+#include "core/model.h"
+#include "core/rellotge.h"
+#include "devices/dispositius_fals.h"
+#include "platform/caixes.h"
+#include "platform/final.h"
+#include "player/form1.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+class RellotgeFix : public Rellotge {
+public:
+    explicit RellotgeFix(double& t) : t_(t) {}
+    double segons() const override { return t_; }
+
+private:
+    double& t_;
+};
+
+inline void escriure(const QString& fitxer, const QByteArray& contingut)
+{
+    QFile f(fitxer);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(contingut);
+}
+
+// A program folder of its own, the window with fake devices, scripted boxes and a recorded program end.
+class Form1Prova : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Rellotge::instal_lar(std::make_unique<RellotgeFix>(ara));
+        ASSERT_TRUE(carpeta.isValid());
+        qputenv("QUIBOLET_CARPETA", carpeta.path().toUtf8());
+        qputenv("XDG_RUNTIME_DIR", carpeta.path().toUtf8());
+        instal_lar_final([this](int codi) { finals.push_back(codi); });
+    }
+    void TearDown() override
+    {
+        f.reset();
+        instal_lar_final(nullptr);
+        Rellotge::instal_lar(nullptr);
+    }
+
+    Form1& finestra()
+    {
+        if (!f) {
+            f = std::make_unique<Form1>(m, dispositius, caixes);
+            f->passos().buscar_estimul = [this] { ++estimuls; };
+        }
+        return *f;
+    }
+    // Loaded and shown, with media playback recorded instead of played.
+    Form1& jugador()
+    {
+        Form1& w = finestra();
+        EXPECT_TRUE(w.carregar(""));
+        w.passos().reproduir_fitxer = [this](const std::string& e) { medis.push_back(e); };
+        w.show();
+        return w;
+    }
+    QString cami(const char* nom) const { return carpeta.filePath(QString::fromLatin1(nom)); }
+
+    QTemporaryDir carpeta;
+    Model m;
+    ServeisDispositiusFals dispositius;
+    CaixesEnregistrades caixes;
+    std::vector<int> finals;
+    int estimuls = 0;
+    double ara = 1000;
+    std::vector<std::string> medis;
+    std::unique_ptr<Form1> f;
+};
+

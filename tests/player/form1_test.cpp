@@ -1,0 +1,225 @@
+#include "player/form1_prova.h"
+
+#include "core/fitxer_qbl.h"
+#include "core/model.h"
+#include "core/rellotge.h"
+#include "core/textos/textos.h"
+#include "devices/dispositius_fals.h"
+#include "platform/caixes.h"
+#include "platform/final.h"
+#include "platform/finestres.h"
+#include "platform/punter.h"
+#include "player/form1.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST_F(Form1Prova, EstatInicialSenseAjustos)
+{
+    ASSERT_TRUE(finestra().carregar(""));
+    EXPECT_EQ(idioma(), "catala");
+    EXPECT_TRUE(f->menus().accio("mn_idioma", 0)->isChecked());
+    EXPECT_FALSE(f->menus().accio("mn_idioma", 1)->isChecked());
+    EXPECT_EQ(f->estat().informe_flag, 0);
+    EXPECT_FALSE(f->menus().accio("mn_informe", 1)->isChecked());
+    EXPECT_EQ(f->geometry(), QRect(51, 38, 921, 691));
+    EXPECT_EQ(QDir::currentPath(), QDir(carpeta.path()).canonicalPath());
+    EXPECT_EQ(f->controls().ImaTge_fons->pos(), QPoint(5, 5));
+    EXPECT_EQ(dispositius.estat().taula_joystick[0], "1234");
+    // The settings sections are read in the designed order, the joystick table after them.
+    const RegistreCrides esperat{"llegir_config_webcam", "llegir_placa_control", "llegir_config_xarxa",
+                                 "joystick_configuracio"};
+    ASSERT_GE(dispositius.registre.size(), esperat.size());
+    EXPECT_EQ(RegistreCrides(dispositius.registre.begin(), dispositius.registre.begin() + 4), esperat);
+    EXPECT_TRUE(finals.empty());
+}
+
+TEST_F(Form1Prova, AjustosIdiomaIInforme)
+{
+    escriure(cami("quibolet.ini"), "[inici]\r\nidioma=galego\r\ninforme_flag=3\r\n");
+    ASSERT_TRUE(finestra().carregar(""));
+    EXPECT_EQ(idioma(), "galego");
+    EXPECT_TRUE(f->menus().accio("mn_idioma", 2)->isChecked());
+    EXPECT_FALSE(f->menus().accio("mn_idioma", 0)->isChecked());
+    EXPECT_EQ(f->estat().informe_flag, 3);
+    EXPECT_TRUE(f->menus().accio("mn_informe", 1)->isChecked());
+}
+
+TEST_F(Form1Prova, IdiomaDesconegutNoMarcaCapIdioma)
+{
+    escriure(cami("quibolet.ini"), "[inici]\r\nidioma=klingon\r\n");
+    ASSERT_TRUE(finestra().carregar(""));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(f->menus().accio("mn_idioma", i)->isChecked());
+    EXPECT_EQ(missatge(31), "");
+}
+
+TEST_F(Form1Prova, ActivacioTitolIVelocitats)
+{
+    ASSERT_TRUE(finestra().carregar(""));
+    bool inici = false;
+    f->passos_cicle().mn_inici_Click = [&] { inici = true; };
+    f->cicle().pas_activacio();
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("QUIBOLET - Sense nom"));
+    EXPECT_EQ(f->menus().accio("mn_velocitat", 0)->text(), QStringLiteral("+ Ràpid 125"));
+    EXPECT_EQ(f->menus().accio("mn_velocitat", 1)->text(), QStringLiteral("Normal 100"));
+    EXPECT_EQ(f->menus().accio("mn_velocitat", 2)->text(), QStringLiteral("- Ràpid 80"));
+    // Without a command line the start window opens with the menus shown.
+    EXPECT_TRUE(inici);
+    EXPECT_TRUE(f->menus().menus_visibles());
+    EXPECT_EQ(f->estat().mode_inici, 1);
+    // The sound-pattern menus stay off without the engine library in the program folder.
+    EXPECT_FALSE(f->menus().accio("mn_nafuro", 0)->isEnabled());
+}
+
+TEST_F(Form1Prova, MenusDePatronsAmbElMotor)
+{
+    escriure(cami(nom_biblioteca_motor), "");
+    ASSERT_TRUE(finestra().carregar(""));
+    m.llista_sons = "A,I";
+    f->cicle().pas_activacio();
+    EXPECT_TRUE(f->menus().accio("mn_nafuro", 0)->isEnabled());
+    EXPECT_TRUE(f->menus().accio("mn_nafuro", 1)->isEnabled());
+    EXPECT_FALSE(f->menus().accio("mn_nafuro", 2)->isEnabled());
+    m.dispositius.patrons_preparats = -1;
+    f->cicle().pas_activacio();
+    EXPECT_TRUE(f->menus().accio("mn_nafuro", 4)->isEnabled());
+}
+
+TEST_F(Form1Prova, LiniaOrdresEngegaUnSolCop)
+{
+    {
+        Model ex;
+        nou_exercici(ex);
+        ex.temps_total = 30;
+        ASSERT_TRUE(desar_qbl(ex, cami("a.qbl").toStdString()));
+    }
+    ASSERT_TRUE(finestra().carregar("\\a.qbl"));
+    f->mostrar_i_activar();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f->execucio().engegades() == 1; }, 5000));
+    EXPECT_EQ(m.fitxer_actual, cami("a.qbl").toStdString());
+    EXPECT_EQ(m.temps_total, 30);
+    EXPECT_EQ(estimuls, 1);
+    EXPECT_EQ(f->estat().mode_inici, 1);
+    // Another window of the program closes: the main window is activated again, the exercise is not restarted.
+    QDialog altra;
+    RegistreFinestres::actual().registrar(&altra);
+    altra.show();
+    altra.hide();
+    RegistreFinestres::actual().descarregar(&altra);
+    QTest::qWait(50);
+    EXPECT_EQ(f->execucio().engegades(), 1);
+}
+
+TEST_F(Form1Prova, LaPrimeraEngegadaNoEsRepeteixDinsDeSiMateixa)
+{
+    ASSERT_TRUE(finestra().carregar("res.qbl"));
+    // A window that closes during the first presentation activates the main window again, nested.
+    f->passos().buscar_estimul = [&] { RegistreFinestres::actual().activar_principal(); };
+    f->cicle().pas_activacio();
+    EXPECT_EQ(f->execucio().engegades(), 1);
+}
+
+TEST_F(Form1Prova, SortidaAmbCanvisCancel_lada)
+{
+    ASSERT_TRUE(finestra().carregar(""));
+    f->show();
+    escriure(cami("qbl.tmp"), "x");
+    escriure(cami("rfi.tmp"), "x");
+    m.modificat = 1;
+    caixes.respostes = {Caixes::Resposta::cancel};
+    f->menus().accio("mn_FI")->trigger();
+    ASSERT_EQ(caixes.mostrades.size(), 1u);
+    EXPECT_EQ(caixes.mostrades[0].text, missatge(30));
+    EXPECT_EQ(caixes.mostrades[0].botons, Caixes::Botons::ok_cancel);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_TRUE(QFile::exists(cami("qbl.tmp")));
+    EXPECT_TRUE(finals.empty());
+    // Closing the window another way asks too, and a Cancel keeps it open.
+    caixes.respostes = {Caixes::Resposta::cancel};
+    EXPECT_FALSE(f->close());
+    EXPECT_TRUE(finals.empty());
+}
+
+TEST_F(Form1Prova, SortidaAcceptadaEsborraLesCopiesDesfer)
+{
+    ASSERT_TRUE(finestra().carregar(""));
+    f->show();
+    escriure(cami("qbl.tmp"), "x");
+    escriure(cami("rfi.tmp"), "x");
+    m.modificat = 1;
+    dispositius.estat().nom_xarxa = "pep";
+    dispositius.estat().proc_anterior_sons = 7;
+    caixes.respostes = {Caixes::Resposta::ok};
+    f->menus().accio("mn_FI")->trigger();
+    EXPECT_EQ(finals, std::vector<int>{0});
+    EXPECT_FALSE(QFile::exists(cami("qbl.tmp")));
+    EXPECT_FALSE(QFile::exists(cami("rfi.tmp")));
+    EXPECT_TRUE(dispositius.ha_cridat("desconnectar_xarxa pep"));
+    EXPECT_TRUE(dispositius.ha_cridat("restaurar_procediments"));
+    EXPECT_GE(Punter::actual().comptador(), 0);
+}
+
+TEST_F(Form1Prova, SituarControlsEnRedimensionar)
+{
+    ASSERT_TRUE(finestra().carregar(""));
+    f->show();
+    f->resize(800, 600);
+    QTest::qWait(20);
+    const QWidget* llenc = f->controls().llenc;
+    const QSize s = llenc->size();
+    EXPECT_EQ(f->controls().forat->pos(), QPoint(s.width(), s.height()));
+    EXPECT_EQ(f->controls().fitxa->pos(), QPoint(s.width(), s.height()));
+    const QPoint centre = f->controls().Image1->geometry().center() + QPoint(1, 1);
+    EXPECT_LE((QCursor::pos() - llenc->mapToGlobal(centre)).manhattanLength(), 1);
+}
+
+// The single-instance check with two real processes: the second shows message 31 in its language and ends,
+// the first goes on.
+TEST(Form1Processos, SegonaCopiaRefusada)
+{
+    QTemporaryDir carpeta;
+    ASSERT_TRUE(carpeta.isValid());
+    escriure(carpeta.filePath(QStringLiteral("quibolet.ini")), "[inici]\r\nidioma=espa\xF1ol\r\n");
+    // The program lies in bin/ beside the tests' folder when QUIBOLET_BIN does not say.
+    QString bin = qEnvironmentVariable("QUIBOLET_BIN");
+    if (bin.isEmpty())
+        bin = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin");
+    const QString programa = bin + QStringLiteral("/quibolet");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QUIBOLET_CARPETA"), carpeta.path());
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), carpeta.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QUIBOLET_CAIXES"), carpeta.filePath(QStringLiteral("caixes-a.txt")));
+    QProcess a;
+    a.setProcessEnvironment(env);
+    a.start(programa, {});
+    ASSERT_TRUE(a.waitForStarted(10000)) << programa.toStdString() << " " << a.errorString().toStdString();
+    // The first copy holds the lock once its lock file is there.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !QDir(carpeta.path()).entryList({QStringLiteral("quibolet-*.lock")}, QDir::Files).isEmpty();
+        },
+        20000));
+    env.insert(QStringLiteral("QUIBOLET_CAIXES"), carpeta.filePath(QStringLiteral("caixes-b.txt")));
+    QProcess b;
+    b.setProcessEnvironment(env);
+    b.start(programa, {});
+    ASSERT_TRUE(b.waitForFinished(20000));
+    EXPECT_EQ(b.exitCode(), 0);
+    QFile caixes(carpeta.filePath(QStringLiteral("caixes-b.txt")));
+    ASSERT_TRUE(caixes.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(caixes.readAll()), QStringLiteral("1|Lo Quibolet ya se está ejecutando!\n"));
+    EXPECT_EQ(a.state(), QProcess::Running);
+    a.kill();
+    a.waitForFinished(5000);
+}
+
+} // namespace
