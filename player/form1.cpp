@@ -7,6 +7,7 @@
 #include "core/model.h"
 #include "devices/serveis_dispositius.h"
 #include "platform/caixes.h"
+#include "platform/dialegs_qt.h"
 #include "platform/finestres.h"
 
 #include <QCloseEvent>
@@ -19,11 +20,15 @@
 
 namespace {
 
-// Dialegs of the model, shown through the program's message boxes.
-class DialegsCaixes : public Dialegs {
+// Dialegs of the model: its message boxes through the program's, the common dialogs Qt's.
+class DialegsCaixes : public DialegsQt {
 public:
     explicit DialegsCaixes(Caixes& c) : c_(c) {}
     void critic(const std::string& text) override { c_.mostrar(text, Caixes::Botons::ok, Caixes::Icona::critica); }
+    bool critic_acceptar(const std::string& titol, const std::string& text) override
+    {
+        return c_.mostrar(text, Caixes::Botons::ok_cancel, Caixes::Icona::critica, titol) == Caixes::Resposta::ok;
+    }
 
 private:
     Caixes& c_;
@@ -88,6 +93,9 @@ Form1::Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes)
         cicle_.pas_descarrega();
         sortint_ = false;
     });
+    accions_menus_ =
+        std::make_unique<AccionsMenus>(m_, estat_, menus_, registre_, execucio_, d_, caixes_, obridors_, this);
+    passos_cicle_.mn_inici_Click = [this] { accions_menus_->mn_inici_Click(); };
     RegistreFinestres::actual().posar_principal(this, [this] { cicle_.pas_activacio(); });
 }
 

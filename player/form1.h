@@ -7,7 +7,9 @@
 #include "player/controls_form1.h"
 #include "player/estat_jugador.h"
 #include "player/execucio.h"
+#include "player/menus.h"
 #include "player/menus_form1.h"
+#include "player/obridors.h"
 
 #include <QMainWindow>
 
@@ -36,6 +38,8 @@ public:
     PassosExecucio& passos() { return passos_; }
     PassosCicle& passos_cicle() { return passos_cicle_; }
     ServeisDispositius& dispositius() { return d_; }
+    AccionsMenus& accions_menus() { return *accions_menus_; }
+    ObridorsFinestres& obridors() { return obridors_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -57,6 +61,8 @@ private:
     PassosCicle passos_cicle_;
     ControlExecucio execucio_;
     CicleForm1 cicle_;
+    ObridorsFinestres obridors_;
+    std::unique_ptr<AccionsMenus> accions_menus_;
     bool sortint_ = false;
     std::unique_ptr<EntornReproduccio> entorn_;
 };

@@ -1,0 +1,98 @@
+#pragma once
+// What the main window's menu entries do: files, planning, running, the report, the general menu's settings and
+// edit popup, the device windows, speed, sound patterns, language and help. The actions themselves are made by
+// MenusForm1; connectar() hooks each one to its handler here, once. The public handlers are the main window's
+// public procedures that other windows call (the start window, the editor's test run, the orders that turn the
+// general menu's pages).
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+struct Model;
+struct EstatJugador;
+class MenusForm1;
+class ControlExecucio;
+class ServeisDispositius;
+class Caixes;
+class ObridorsFinestres;
+class QWidget;
+class inici;
+namespace formularis {
+class RegistreFormulari;
+}
+
+// The general menu of exercises as the menus see it.
+struct EstatMenuGeneral {
+    int16_t n_menu = 0;        // entries in [menu]
+    int16_t pagina_menu = 0;   // first entry of the shown page: 0, 11, 21, ...
+    int16_t configurar_menu = 0; // -1: a right click on the general menu opens the edit popup
+};
+
+// Steps owned by other parts of the program. An empty member is a step that is skipped (and answers 0).
+struct PassosMenus {
+    std::function<void()> carregar_menu;            // lays page pagina_menu into the loaded menu exercise
+    std::function<void(int operacio)> editar_menu;  // 1 insert, 2 delete, 3 picture, 4 exercise, 5 copy, 6 paste
+    std::function<int16_t()> engegar_reconeixement_sons; // 0 when the recognition unit did not start
+};
+
+class AccionsMenus {
+public:
+    AccionsMenus(Model& model, EstatJugador& estat, MenusForm1& menus, formularis::RegistreFormulari& registre,
+                 ControlExecucio& execucio, ServeisDispositius& dispositius, Caixes& caixes,
+                 ObridorsFinestres& obridors, QWidget* finestra);
+    ~AccionsMenus();
+
+    PassosMenus& passos() { return passos_; }
+    EstatMenuGeneral& menu_general() { return menu_; }
+
+    // The main window's public procedures.
+    void mn_DISC_Click(int index);
+    void mn_engegar_Click();
+    void mn_idioma_Click(int index);
+    void menu_engegar(int n);
+
+    // The other entries.
+    void mn_inici_Click();
+    void mn_FITXERS_Click();
+    void mn_informe_Click(int index);
+    void mn_menu_cfg_Click();
+    void mn_mrx_Click(int index);
+    void mn_rfid_Click();
+    void mn_xarxa_Click(int index);
+    void mn_velocitat_Click(int index);
+    void mn_nafuro_Click(int index);
+    void Ajuda_Click();
+    void Quant_a_Click();
+    void mn_m_edit_Click(int index);
+    void mn_m_edit_e_Click(int index);
+
+    // The speed entries' captions: keyed text and the percentage each would give.
+    void posar_captions_velocitat();
+    // The start window while it is up (tests).
+    inici* finestra_inici() const { return inici_; }
+
+private:
+    void connectar();
+    void descarregar_altres_finestres();
+    void activar_nafuro(int des_de, int fins_a);
+    void mostrar_inici(bool nou_exercici);
+    void posar_titol();
+
+    Model& m_;
+    EstatJugador& e_;
+    MenusForm1& menus_;
+    formularis::RegistreFormulari& registre_;
+    ControlExecucio& execucio_;
+    ServeisDispositius& d_;
+    Caixes& caixes_;
+    ObridorsFinestres& obridors_;
+    QWidget* finestra_;
+    PassosMenus passos_;
+    EstatMenuGeneral menu_;
+    inici* inici_ = nullptr;
+};
+
+// The help document in the program folder; written there from the program's own copy when it is missing.
+// "" when it could not be written.
+std::string document_ajuda();
