@@ -38,6 +38,7 @@ std::string nom_amb_qbl(const std::string& nom);
 bool nom_valid(const std::string& nom);
 
 class inici : public QDialog {
+    Q_OBJECT
 public:
     inici(Model& model, EstatJugador& estat, Caixes& caixes, Dialegs& dialegs, int16_t& n_menu, ServeisInici serveis,
           QWidget* propietari);

@@ -123,7 +123,7 @@ void AccionsMenus::posar_titol()
 void AccionsMenus::mn_DISC_Click(int index)
 {
     descarregar_altres_finestres();
-    const std::string titol = traduir(titol_fitxers);
+    const std::string titol = traduir(cp1252::de_utf8(titol_fitxers));
     const std::string filtre = filtre_dialeg(traduir(filtre_fitxers));
     std::string carpeta_inicial = camins::carpeta_programa();
     if (!m_.fitxer_actual.empty()) {
