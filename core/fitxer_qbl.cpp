@@ -6,6 +6,7 @@
 #include "core/fitxer_valors.h"
 #include "core/llistes.h"
 #include "core/model.h"
+#include "core/qbl_antic.h"
 #include "core/textos/textos.h"
 #include "core/vbtext.h"
 #include "platform/camins.h"
@@ -40,25 +41,6 @@ bool acaba_en(std::string_view text, std::string_view final_)
 {
     return text.size() >= final_.size() &&
            cp1252::majuscules(text.substr(text.size() - final_.size())) == cp1252::majuscules(final_);
-}
-
-// The decimal form of the number a text holds (leading zeros and blanks go).
-std::string forma_decimal(std::string_view text)
-{
-    const double v = vb::val(text);
-    if (v == std::trunc(v) && std::fabs(v) < 1e15) {
-        char buf[24];
-        auto r = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(v));
-        return std::string(buf, r.ptr);
-    }
-    char buf[48];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    std::string s(buf, r.ptr);
-    if (s.rfind("0.", 0) == 0)
-        s.erase(0, 1);
-    else if (s.rfind("-0.", 0) == 0)
-        s.erase(1, 1);
-    return s;
 }
 
 // A single stored file reference made absolute; "./#..." was written so that the name is not read as a comment.
@@ -290,7 +272,7 @@ std::string targetes_desfer() { return camins::carpeta_programa() + "/rfi.tmp"; 
 
 LectorQblAntic& lector_qbl_antic()
 {
-    static LectorQblAntic lector;
+    static LectorQblAntic lector = llegir_qbl_antic;
     return lector;
 }
 

@@ -201,3 +201,21 @@ bool desar_bytes(const std::string& cami, const std::string& dades)
     }
     return f.commit();
 }
+
+std::string forma_decimal(std::string_view text)
+{
+    const double v = vb::val(text);
+    if (v == std::trunc(v) && std::fabs(v) < 1e15) {
+        char buf[24];
+        auto r = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(v));
+        return std::string(buf, r.ptr);
+    }
+    char buf[48];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    std::string s(buf, r.ptr);
+    if (s.rfind("0.", 0) == 0)
+        s.erase(0, 1);
+    else if (s.rfind("-0.", 0) == 0)
+        s.erase(1, 1);
+    return s;
+}

@@ -23,6 +23,9 @@ private:
 // reads back as the same Single.
 std::string format_senzill(float v);
 
+// The decimal form of the number a text holds, as the exercise reader keeps it ("01" -> "1", "" -> "0").
+std::string forma_decimal(std::string_view text);
+
 class LectorValors {
 public:
     explicit LectorValors(std::string dades) : dades_(std::move(dades)) {}

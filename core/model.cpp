@@ -77,8 +77,8 @@ void nou_exercici(Model& m)
     m.llista_sons.clear();
     m.fitxer_patrons.clear();
     m.consigna.clear();
-    m.execucio.darrera_reaccio_be = 0;
-    m.execucio.darrera_reaccio_mal = 0;
+    m.execucio.darrera_reaccio_be.clear();
+    m.execucio.darrera_reaccio_mal.clear();
     m.fitxer_targetes.clear();
     m.targetes_rfid.clear();
     m.dispositius.codi_targeta.clear();

@@ -64,8 +64,9 @@ struct EstatExecucio {
     float velocitat = 1;
     int16_t item_actual = 0;
     int16_t darrer_item = 0;
-    int16_t darrera_reaccio_be = 0;
-    int16_t darrera_reaccio_mal = 0;
+    // The keys ("<item>R<index>") of the good and the bad reaction line played last.
+    std::string darrera_reaccio_be;
+    std::string darrera_reaccio_mal;
     int16_t escaneig_interval = 0;
     int16_t escaneig_gruix = 0;
     int32_t escaneig_color = 0;

@@ -10,7 +10,7 @@
 #include "core/textos/textos.h"
 #include "core/vbtext.h"
 #include "platform/camins.h"
-#include "platform/imatge.h"
+#include "platform/imatges.h"
 #include "platform/mci.h"
 
 #include <QComboBox>
@@ -452,7 +452,7 @@ void RecGraf::file1_click()
     } else if (es_de(e, {".GIF", ".JPG", ".BMP", ".WMF"})) {
         Frame1->setEnabled(true);
         Frame2->setEnabled(false);
-        const QImage i = imatge::llegir(cami_seleccionat());
+        const QImage i = imatges::carregar(cp1252::de_qstring(cami_seleccionat()));
         if (!i.isNull())
             Image1->setPixmap(QPixmap::fromImage(i));
     } else {
@@ -464,7 +464,15 @@ void RecGraf::file1_click()
 void RecGraf::posar_nom_fitxer(const std::string& nom)
 {
     const std::string absolut = completar_camins(nom);
-    const QString resolt = camins::resoldre(absolut.empty() ? nom : absolut);
+    QString resolt = camins::resoldre(absolut.empty() ? nom : absolut);
+    // A wildcard name stands for the first file it matches, as a directory lookup gives it.
+    if (const QString patro = QFileInfo(resolt).fileName();
+        patro.contains(QLatin1Char('*')) || patro.contains(QLatin1Char('?'))) {
+        const QDir carpeta = QFileInfo(resolt).absoluteDir();
+        const QStringList trobats = carpeta.entryList({patro}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+        if (!trobats.isEmpty())
+            resolt = carpeta.filePath(trobats.first());
+    }
     const QFileInfo info(resolt);
     posar_carpeta(info.absolutePath());
     // The name as the folder holds it; "" when there is no such file.

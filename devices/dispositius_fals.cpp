@@ -72,6 +72,32 @@ bool ServeisDispositiusFals::joystick_registrar(int n)
     registre.push_back("joystick_registrar " + std::to_string(n));
     return joysticks;
 }
+std::string ServeisDispositiusFals::joystick_estat(int n)
+{
+    registre.push_back("joystick_estat " + std::to_string(n));
+    if (n < 1 || static_cast<size_t>(n) > estats_joystick.size())
+        return {};
+    auto& cua = estats_joystick[static_cast<size_t>(n) - 1];
+    if (cua.empty())
+        return {};
+    std::string s = cua.front();
+    cua.erase(cua.begin());
+    return s;
+}
+int16_t ServeisDispositiusFals::posicio_mrx(int16_t& y, int16_t& x)
+{
+    registre.push_back("posicio_mrx");
+    if (resultat_posicio_mrx != 0) {
+        x = mrx_x;
+        y = mrx_y;
+    }
+    return resultat_posicio_mrx;
+}
+int16_t ServeisDispositiusFals::moviment_zeb(TrackerHandle tracker)
+{
+    registre.push_back("moviment_zeb " + std::to_string(tracker));
+    return resultat_moviment_zeb;
+}
 int32_t ServeisDispositiusFals::obrir_captura(QWidget*)
 {
     registre.push_back("obrir_captura");

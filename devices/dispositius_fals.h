@@ -61,6 +61,12 @@ public:
     int32_t resultat_mrx = 0;
     int16_t resultat_lector = 0;
     bool joysticks = false;
+    // Joystick states by number (1-based), read once each: a state is taken off the front at each poll.
+    std::vector<std::vector<std::string>> estats_joystick;
+    // The colour marker: status, x, y.
+    int16_t resultat_posicio_mrx = 0;
+    int16_t mrx_x = 0, mrx_y = 0;
+    int16_t resultat_moviment_zeb = 0;
 
     MotorSonsFals& motor_fals() { return motor_; }
     SeguidorFals& seguidor_fals() { return seguidor_; }
@@ -76,6 +82,9 @@ public:
     void aturar_nivell_so() override;
     void restaurar_procediments() override;
     bool joystick_registrar(int n) override;
+    std::string joystick_estat(int n) override;
+    int16_t posicio_mrx(int16_t& y, int16_t& x) override;
+    int16_t moviment_zeb(TrackerHandle tracker) override;
     int32_t obrir_captura(QWidget* finestra) override;
     void tancar_captura() override;
     int32_t iniciar_mrx(int16_t modus) override;

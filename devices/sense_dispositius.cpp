@@ -36,6 +36,7 @@ public:
     void aturar_nivell_so() override {}
     void restaurar_procediments() override {}
     bool joystick_registrar(int) override { return false; }
+    std::string joystick_estat(int) override { return {}; }
     int32_t obrir_captura(QWidget*) override { return 0; }
     void tancar_captura() override {}
     int32_t iniciar_mrx(int16_t) override
@@ -45,6 +46,9 @@ public:
         return 0;
     }
     void MRXFinalitza() override {}
+    int16_t posicio_mrx(int16_t&, int16_t&) override { return 0; }
+    // No tracker library: the movement step fails.
+    int16_t moviment_zeb(TrackerHandle) override { return 0; }
     int16_t obrir_lector_rfid(const std::string&, const std::string&) override
     {
         return estat().estat_lector_rfid != 0 ? 1 : 255;

@@ -54,14 +54,20 @@ public:
     // Gives the main window back the procedures the engine hooks replaced (at program end).
     virtual void restaurar_procediments() = 0;
 
-    // Joysticks.
+    // Joysticks. The state of joystick n: "D"/"E", "R"/"A" past the sensitivity, then the pressed buttons'
+    // digits, mapped through [Joystick]; "" when nothing is pressed or n is not registered.
     virtual bool joystick_registrar(int n) = 0;
+    virtual std::string joystick_estat(int n) = 0;
 
     // Webcam: the capture probe (non-zero when a capture driver connects), the outside colour library.
     virtual int32_t obrir_captura(QWidget* finestra) = 0;
     virtual void tancar_captura() = 0;
     virtual int32_t iniciar_mrx(int16_t modus) = 0;
     virtual void MRXFinalitza() = 0;
+    // The colour marker in screen pixels, written only when it is seen; the status is non-zero then.
+    virtual int16_t posicio_mrx(int16_t& y, int16_t& x) = 0;
+    // One movement step of the run's tracker (capture, then movement): 1 when it succeeded, else 0.
+    virtual int16_t moviment_zeb(TrackerHandle tracker) = 0;
 
     // RFID reader: 0 opened, 1 already open, 255 failed.
     virtual int16_t obrir_lector_rfid(const std::string& port, const std::string& ajustos) = 0;

@@ -132,6 +132,9 @@ bool Motor::ObrirFitxerReconeixementDeParaules(const std::string& cami)
         d.LongitudParaula[size_t(k)] = s->longituds[size_t(k - 1)];
         for (size_t i = 0; i < m.size(); ++i)
             d.Ona[size_t(k)][i] = m[i];
+        // A constant-increment set recomputes its patterns over F * N samples, which can run past the stored ones:
+        // they read as silence, never as what an earlier set left in the slot.
+        std::fill(d.Ona[size_t(k)].begin() + std::ptrdiff_t(m.size()), d.Ona[size_t(k)].end(), 0);
     }
     for (int k = 1; k <= n; ++k)
         CalcularPatro(d, k, d.Ona[size_t(k)], d.LongitudParaula[size_t(k)]);

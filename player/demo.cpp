@@ -38,10 +38,12 @@ bool dibuixar_fons(const QString& fitxer)
     return imatge.save(fitxer, "PNG");
 }
 
+// Pictures of list entries are BMP, GIF, JPG or WMF files; they go on a white card, since BMP has no transparency.
 bool dibuixar_figura(const QString& fitxer, const QColor& color, bool rodona)
 {
-    QImage imatge(256, 256, QImage::Format_ARGB32);
-    imatge.fill(Qt::transparent);
+    const bool targeta = fitxer.endsWith(QStringLiteral(".bmp"));
+    QImage imatge(256, 256, targeta ? QImage::Format_RGB32 : QImage::Format_ARGB32);
+    imatge.fill(targeta ? Qt::white : Qt::transparent);
     QPainter p(&imatge);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(Qt::black, 6));
@@ -51,7 +53,7 @@ bool dibuixar_figura(const QString& fitxer, const QColor& color, bool rodona)
     else
         p.drawRoundedRect(QRect(16, 16, 224, 224), 30, 30);
     p.end();
-    return imatge.save(fitxer, "PNG");
+    return imatge.save(fitxer);
 }
 
 // A short sound: a tone from sox, or else a spoken word from espeak-ng; nothing when neither is installed.
@@ -94,6 +96,9 @@ std::string escriure_demo(const std::string& carpeta_cp)
         return "Cannot make the folder " + carpeta_cp;
     const QDir dir(carpeta);
     if (!dibuixar_fons(dir.filePath(QStringLiteral("fons.png"))) ||
+        !dibuixar_figura(dir.filePath(QStringLiteral("sol.bmp")), QColor(250, 200, 40), true) ||
+        !dibuixar_figura(dir.filePath(QStringLiteral("casa.bmp")), QColor(220, 80, 70), false) ||
+        !dibuixar_figura(dir.filePath(QStringLiteral("be.bmp")), QColor(120, 200, 90), true) ||
         !dibuixar_figura(dir.filePath(QStringLiteral("sol.png")), QColor(250, 200, 40), true) ||
         !dibuixar_figura(dir.filePath(QStringLiteral("casa.png")), QColor(220, 80, 70), false))
         return "Cannot write the demo pictures in " + carpeta_cp;
@@ -130,9 +135,17 @@ std::string escriure_demo(const std::string& carpeta_cp)
         it.opcions_ratoli[3] = 1; // a click inside the item's zone
         it.zones_ratoli = i == 1 ? "H01" : "H02";
         it.opcions_teclat[0] = 1; // or any key
-        it.estimuls = llista({base + (i == 1 ? "sol.png" : "casa.png") + ":P050"});
-        it.reaccions_be = llista({so ? base + "be.wav" : std::string("Molt be!")});
-        it.reaccions_mal = llista({"Torna-hi"});
+        it.temps_be = 2;
+        // The stimulus: the picture, then a header order asking for it.
+        const std::string nom = i == 1 ? "sol" : "casa";
+        it.estimuls = llista({base + nom + ".bmp:P025" + separador_element + "CAPÇALERA_"_cp +
+                              (i == 1 ? "On és el sol?"_cp : "On és la casa?"_cp)});
+        // The good reaction: a picture, a centred text and the sound, for two seconds.
+        std::string be = base + "be.bmp:P030" + separador_element + "CENTRAT_Molt bé!"_cp;
+        if (so)
+            be += separador_element + base + "be.wav";
+        it.reaccions_be = llista({be});
+        it.reaccions_mal = llista({"CENTRAT_Torna-hi"});
     }
     if (!desar_qbl(m, base + "demo.qbl"))
         return "Cannot write " + base + "demo.qbl";

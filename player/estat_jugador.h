@@ -10,11 +10,12 @@ struct DadesInforme {
     int32_t temps_inici = 0;
     int32_t temps_final = 0;
     int32_t durada = 0;
-    int16_t n_be = 0;
-    int16_t n_mal = 0;
-    int16_t n_preguntes = 0;
-    int16_t n_respostes = 0;
-    int16_t n_no_respostes = 0;
+    // Counted wider than the report shows them, and stopped at the top rather than wrapped.
+    int32_t n_be = 0;
+    int32_t n_mal = 0;
+    int32_t n_preguntes = 0;
+    int32_t n_respostes = 0;
+    int32_t n_no_respostes = 0;
     int16_t sense_resposta = 0;
     std::string nom_exercici;
     std::string dispositiu;

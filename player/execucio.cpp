@@ -299,7 +299,11 @@ void ControlExecucio::engegar_exercici()
     }
     Punter::actual().forma(Punter::Forma::defecte);
 
-    if (!c_.finestra || !c_.finestra->isMaximized())
+    if (!c_.finestra || c_.finestra->isMinimized())
+        return;
+    // Without a window manager the window that was given the screen's area above stands for a maximised one.
+    const QScreen* pantalla = c_.finestra->screen();
+    if (!c_.finestra->isMaximized() && !(pantalla && c_.finestra->geometry() == pantalla->availableGeometry()))
         return;
     c_.finestra->activateWindow();
     c_.finestra->setFocus();

@@ -9,6 +9,9 @@
 #include "platform/caixes.h"
 #include "platform/dialegs_qt.h"
 #include "platform/finestres.h"
+#include "core/menu_general.h"
+#include "player/informe.h"
+#include "player/escenari_form1.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -44,6 +47,7 @@ public:
     void FinalitzarCapturaNivellDeSo() override { f_.dispositius().motor().FinalitzarCapturaNivellDeSo(); }
     void IniciarCapturaNivellDeSo() override { f_.dispositius().motor().IniciarCapturaNivellDeSo(&f_); }
     void avancar_temps_estimul(float segons) override { f_.estat().temps_estimul[2] += segons; }
+    void engegar_serie_mal(int16_t item) override { f_.escenari().engegar_serie_mal(item); }
 
 private:
     Form1& f_;
@@ -87,15 +91,26 @@ Form1::Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes)
     passos_.llegir_ini_scan = [this] { llegir_ini_scan(m_); };
     passos_.rfid_port = [] { return std::to_string(ajustos_rfid().rfid_port); };
     entorn_ = std::make_unique<EntornForm1>(*this);
+    escenari_ = connectar_escenari(*this, m_);
+    connectar_temporitzadors();
     instal_lar_entorn_reproduccio(entorn_.get());
     QObject::connect(menus_.accio("mn_FI"), &QAction::triggered, this, [this] {
         sortint_ = true;
         cicle_.pas_descarrega();
         sortint_ = false;
     });
-    accions_menus_ =
-        std::make_unique<AccionsMenus>(m_, estat_, menus_, registre_, execucio_, d_, caixes_, obridors_, this);
+    accions_menus_ = std::make_unique<AccionsMenus>(m_, estat_, menus_, registre_, execucio_, d_, caixes_, obridors_,
+                                                    estat_menu(), this);
     passos_cicle_.mn_inici_Click = [this] { accions_menus_->mn_inici_Click(); };
+    // The chaining and the general menu's orders start pages through the menus; the home action has just read
+    // [menu] num for itself.
+    passos_encadenament_.prep_informe = [this] { prep_informe(estat_.informe, estat_.informe_detall, caixes_); };
+    passos_encadenament_.menu_engegar = [this](int n) {
+        accions_menus_->llegir_n_menu();
+        accions_menus_->menu_engegar(n);
+    };
+    passos_encadenament_.descarregar_inici = [this] { accions_menus_->descarregar_inici(); };
+    estat_menu().menu_engegar = [this](int16_t n) { accions_menus_->menu_engegar(n); };
     RegistreFinestres::actual().posar_principal(this, [this] { cicle_.pas_activacio(); });
 }
 
@@ -107,7 +122,9 @@ Form1::~Form1()
     m_.serveis.rectangle_escriptori = nullptr;
     m_.serveis.joystick_registrar = nullptr;
     m_.serveis.restaurar_procediments = nullptr;
+    m_.serveis.enviar_xarxa = nullptr;
     m_.serveis.dialegs.reset();
+    estat_menu().menu_engegar = nullptr;
 }
 
 void Form1::crear_controls()
@@ -208,7 +225,60 @@ void Form1::instal_lar_serveis_model()
     };
     m_.serveis.joystick_registrar = [this](int16_t n) { return d_.joystick_registrar(n); };
     m_.serveis.restaurar_procediments = [this] { d_.restaurar_procediments(); };
+    m_.serveis.enviar_xarxa = [this](const std::string& text) { d_.enviar_xarxa(text); };
     m_.serveis.dialegs = std::make_shared<DialegsCaixes>(caixes_);
+}
+
+Escenari& Form1::escenari() { return *escenari_->escenari; }
+void Form1::engegar_reforc(int item) { escenari_->escenari->engegar_reforc(item); }
+void Form1::engegar_reaccio_mal(int item) { escenari_->escenari->engegar_reaccio_mal(item); }
+
+void Form1::connectar_temporitzadors()
+{
+    // The timers and chaining share the stage's run state.
+    temporitzadors_ = std::make_unique<Temporitzadors>(m_, estat_, estat_, nivells_, c_, d_, sortida_,
+                                                       passos_temporitzadors_);
+    encadenament_ = std::make_unique<Encadenament>(m_, estat_, estat_, caixes_, passos_encadenament_);
+    Escenari& esc = *escenari_->escenari;
+
+    auto& pt = passos_temporitzadors_;
+    pt.buscar_estimul = [this] {
+        if (passos_.buscar_estimul)
+            passos_.buscar_estimul();
+    };
+    pt.presentar_estimul = [&esc](int item, int variant) { esc.presentar_estimul(item, variant); };
+    pt.engegar_reaccio_mal = [&esc](int item) { esc.engegar_reaccio_mal(item); };
+    pt.focus = [this] { execucio_.focus(); };
+    pt.exercici_atura = [this] { execucio_.exercici_atura(); };
+    pt.engegar_exercici = [this] { execucio_.engegar_exercici(); };
+    pt.carregar_qbl = [this](const std::string& cami) { encadenament_->carregar_qbl(cami); };
+    pt.finestra_ocupada = [this] { return menus_.menus_visibles() || RegistreFinestres::actual().comptar() > 1; };
+
+    auto& pr = passos_resposta_;
+    pr.reproduir_fitxer = [&esc](const std::string& e) {
+        if (esc.serveis().reproduir_fitxer)
+            esc.serveis().reproduir_fitxer(e);
+    };
+    pr.reproduir_i_esperar = [&esc](const std::string& f) { esc.reproduir_i_esperar(f); };
+    pr.engegar_reforc = [&esc](int item) { esc.engegar_reforc(item); };
+    pr.engegar_reaccio_mal = pt.engegar_reaccio_mal;
+    pr.engegar_serie_be = [&esc](int item) { esc.engegar_serie_be(item); };
+    pr.presentar_estimul = pt.presentar_estimul;
+    pr.pantalla_prepara = [&esc] { esc.pantalla_prepara(); };
+    pr.buscar_estimul = pt.buscar_estimul;
+    pr.minimitzar = [this] { showMinimized(); };
+    pr.atrapa_si = [this] { execucio_.atrapa_si(); };
+    pr.atrapa_no = [this] { execucio_.atrapa_no(); };
+    pr.engegar_home = [this] { encadenament_->ENGEGA_general_home_fitxer(); };
+
+    passos_encadenament_.exercici_atura = pt.exercici_atura;
+    passos_encadenament_.executar_reaccio = [&esc](const std::string& linia, float limit) {
+        esc.executar_reaccio(linia, limit);
+    };
+    // An exercise entry of a reaction chains through the same loader.
+    esc.serveis().carregar_qbl = pt.carregar_qbl;
+    passos_.situar_zona_scan = [this] { temporitzadors_->situar_zona_scan(); };
+    temporitzadors_->connectar();
 }
 
 bool Form1::carregar(const std::string& linia_ordres)

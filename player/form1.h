@@ -6,10 +6,13 @@
 #include "player/cicle_form1.h"
 #include "player/controls_form1.h"
 #include "player/estat_jugador.h"
+#include "player/encadenament.h"
+#include "player/escenari.h"
 #include "player/execucio.h"
 #include "player/menus.h"
 #include "player/menus_form1.h"
 #include "player/obridors.h"
+#include "player/temporitzadors.h"
 
 #include <QMainWindow>
 
@@ -19,6 +22,7 @@ struct Model;
 class EntornReproduccio;
 class ServeisDispositius;
 class Caixes;
+struct EscenariForm1;
 
 class Form1 : public QMainWindow {
 public:
@@ -40,6 +44,18 @@ public:
     ServeisDispositius& dispositius() { return d_; }
     AccionsMenus& accions_menus() { return *accions_menus_; }
     ObridorsFinestres& obridors() { return obridors_; }
+    // The run's timers and chaining, with the answer output they share with the device handlers.
+    EstatTorn& torn() { return estat_; }
+    NivellsSo& nivells() { return nivells_; }
+    Temporitzadors& temporitzadors() { return *temporitzadors_; }
+    Encadenament& encadenament() { return *encadenament_; }
+    PassosTemporitzadors& passos_temporitzadors() { return passos_temporitzadors_; }
+    PassosResposta& passos_resposta() { return passos_resposta_; }
+    PassosEncadenament& passos_encadenament() { return passos_encadenament_; }
+    // The run's stage (stimuli, orders, reactions, sequence steps) and the two answer reactions.
+    Escenari& escenari();
+    void engegar_reforc(int item);
+    void engegar_reaccio_mal(int item);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -49,11 +65,12 @@ protected:
 private:
     void crear_controls();
     void instal_lar_serveis_model();
+    void connectar_temporitzadors();
 
     Model& m_;
     ServeisDispositius& d_;
     Caixes& caixes_;
-    EstatJugador estat_;
+    EstatTorn estat_; // the player's run state, shared by the stage, the timers and the answer handlers
     ControlsForm1 c_;
     formularis::RegistreFormulari registre_;
     MenusForm1 menus_;
@@ -63,6 +80,14 @@ private:
     CicleForm1 cicle_;
     ObridorsFinestres obridors_;
     std::unique_ptr<AccionsMenus> accions_menus_;
+    NivellsSo nivells_;
+    PassosResposta passos_resposta_;
+    SortidaPassos sortida_{passos_resposta_};
+    PassosTemporitzadors passos_temporitzadors_;
+    PassosEncadenament passos_encadenament_;
+    std::unique_ptr<Temporitzadors> temporitzadors_;
+    std::unique_ptr<Encadenament> encadenament_;
     bool sortint_ = false;
     std::unique_ptr<EntornReproduccio> entorn_;
+    std::unique_ptr<EscenariForm1> escenari_;
 };

@@ -5,6 +5,7 @@
 #include "core/drecera.h"
 #include "core/fitxer_qbl.h"
 #include "core/llistes.h"
+#include "core/menu_general.h"
 #include "core/model.h"
 #include "core/textos/formulari.h"
 #include "core/textos/textos.h"
@@ -56,9 +57,9 @@ void amb(QAction* a, const std::function<void(QAction*)>& f)
 AccionsMenus::AccionsMenus(Model& model, EstatJugador& estat, MenusForm1& menus,
                            formularis::RegistreFormulari& registre, ControlExecucio& execucio,
                            ServeisDispositius& dispositius, Caixes& caixes, ObridorsFinestres& obridors,
-                           QWidget* finestra)
+                           EstatMenu& menu, QWidget* finestra)
     : m_(model), e_(estat), menus_(menus), registre_(registre), execucio_(execucio), d_(dispositius),
-      caixes_(caixes), obridors_(obridors), finestra_(finestra)
+      caixes_(caixes), obridors_(obridors), finestra_(finestra), menu_(menu)
 {
     connectar();
 }
@@ -240,8 +241,8 @@ void AccionsMenus::mn_informe_Click(int index)
 
 void AccionsMenus::mn_menu_cfg_Click()
 {
-    menu_.configurar_menu = menu_.configurar_menu != 0 ? 0 : -1;
-    amb(menus_.accio("mn_menu_cfg"), [this](QAction* a) { a->setChecked(menu_.configurar_menu != 0); });
+    configurar_menu_ = configurar_menu_ != 0 ? 0 : -1;
+    amb(menus_.accio("mn_menu_cfg"), [this](QAction* a) { a->setChecked(configurar_menu_ != 0); });
 }
 
 void AccionsMenus::mn_mrx_Click(int index)
@@ -375,6 +376,8 @@ void AccionsMenus::mn_m_edit_Click(int index)
         return;
     if (passos_.editar_menu)
         passos_.editar_menu(operacio[index]);
+    else
+        editar_menu(m_, menu_, operacio[index]);
 }
 
 void AccionsMenus::mn_m_edit_e_Click(int index)
@@ -383,6 +386,8 @@ void AccionsMenus::mn_m_edit_e_Click(int index)
         return;
     if (passos_.editar_menu)
         passos_.editar_menu(index == 0 ? 3 : 4);
+    else
+        editar_menu(m_, menu_, index == 0 ? 3 : 4);
 }
 
 void AccionsMenus::menu_engegar(int n)
@@ -394,7 +399,22 @@ void AccionsMenus::menu_engegar(int n)
     llegir_qbl(m_, camins::carpeta_programa() + "/qbl.menu");
     if (passos_.carregar_menu)
         passos_.carregar_menu();
+    else
+        carregar_menu(m_, menu_);
     execucio_.engegar_exercici();
+}
+
+void AccionsMenus::llegir_n_menu()
+{
+    const std::string num = ini::llegir(fitxer_ajustos_programa(), "menu", "num");
+    if (!num.empty())
+        menu_.n_menu = vb::cint_sat(vb::val(num));
+}
+
+void AccionsMenus::descarregar_inici()
+{
+    if (inici_)
+        inici_->descarregar();
 }
 
 std::string document_ajuda()

@@ -22,14 +22,10 @@ namespace formularis {
 class RegistreFormulari;
 }
 
-// The general menu of exercises as the menus see it.
-struct EstatMenuGeneral {
-    int16_t n_menu = 0;        // entries in [menu]
-    int16_t pagina_menu = 0;   // first entry of the shown page: 0, 11, 21, ...
-    int16_t configurar_menu = 0; // -1: a right click on the general menu opens the edit popup
-};
+struct EstatMenu;
 
-// Steps owned by other parts of the program. An empty member is a step that is skipped (and answers 0).
+// Steps owned by other parts of the program. engegar_reconeixement_sons empty answers 0 (not started); the
+// general menu's two steps, when empty, are the core's own (carregar_menu, editar_menu).
 struct PassosMenus {
     std::function<void()> carregar_menu;            // lays page pagina_menu into the loaded menu exercise
     std::function<void(int operacio)> editar_menu;  // 1 insert, 2 delete, 3 picture, 4 exercise, 5 copy, 6 paste
@@ -40,11 +36,17 @@ class AccionsMenus {
 public:
     AccionsMenus(Model& model, EstatJugador& estat, MenusForm1& menus, formularis::RegistreFormulari& registre,
                  ControlExecucio& execucio, ServeisDispositius& dispositius, Caixes& caixes,
-                 ObridorsFinestres& obridors, QWidget* finestra);
+                 ObridorsFinestres& obridors, EstatMenu& menu, QWidget* finestra);
     ~AccionsMenus();
 
     PassosMenus& passos() { return passos_; }
-    EstatMenuGeneral& menu_general() { return menu_; }
+    EstatMenu& menu_general() { return menu_; }
+    // -1: a right click on the general menu opens its edit popup.
+    int16_t configurar_menu() const { return configurar_menu_; }
+    // [menu] num of the settings file into n_menu; an empty answer keeps the old value.
+    void llegir_n_menu();
+    // Closes the start window when it is up.
+    void descarregar_inici();
 
     // The main window's public procedures.
     void mn_DISC_Click(int index);
@@ -88,8 +90,9 @@ private:
     Caixes& caixes_;
     ObridorsFinestres& obridors_;
     QWidget* finestra_;
+    EstatMenu& menu_;
     PassosMenus passos_;
-    EstatMenuGeneral menu_;
+    int16_t configurar_menu_ = 0;
     inici* inici_ = nullptr;
 };
 

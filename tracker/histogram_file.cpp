@@ -3,16 +3,63 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include <unistd.h>
 
 namespace zeb {
 
+namespace {
+
+// A model file is a few hundred bytes of text; anything far larger is not one.
+constexpr std::size_t kMaxHistogramFileBytes = 1 << 20;
+
+// The image library's XML parser dereferences a null pointer when the text ends inside a tag or a quoted value
+// (a truncated file). Such a text is refused here: every tag opened is closed, quotes included.
+bool tagsClosed(const std::string& text)
+{
+    bool inTag = false;
+    char quote = 0;
+    for (const char c : text) {
+        if (quote != 0) {
+            if (c == quote)
+                quote = 0;
+        } else if (inTag) {
+            if (c == '"' || c == '\'')
+                quote = c;
+            else if (c == '>')
+                inTag = false;
+        } else if (c == '<') {
+            inTag = true;
+        }
+    }
+    return !inTag && quote == 0;
+}
+
+}  // namespace
+
 cv::Mat readHistogramFile(const std::string& path)
 {
     try {
-        cv::FileStorage storage(path, cv::FileStorage::READ);
+        // The image library's parser crashes on some damaged texts (a NUL byte inside the XML prologue, a text that
+        // ends inside a tag), so the file is read and checked here and only then parsed, from memory.
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        if (file == nullptr)
+            return {};
+        std::string text;
+        char chunk[4096];
+        std::size_t got = 0;
+        while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0 && text.size() <= kMaxHistogramFileBytes)
+            text.append(chunk, got);
+        const bool readWhole = std::ferror(file) == 0 && text.size() <= kMaxHistogramFileBytes;
+        std::fclose(file);
+        if (!readWhole || text.empty() || text.find('\0') != std::string::npos)
+            return {};
+        const std::size_t start = text.find_first_not_of(" \t\r\n");
+        if (start != std::string::npos && text[start] == '<' && !tagsClosed(text))
+            return {};
+        cv::FileStorage storage(text, cv::FileStorage::READ | cv::FileStorage::MEMORY);
         if (!storage.isOpened())
             return {};
         cv::Mat loaded;

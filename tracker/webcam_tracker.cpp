@@ -249,7 +249,11 @@ void WebcamTracker::ConvertBGRToRGB(IplImage* image)
 void WebcamTracker::ResetCapture()
 {
     workingImage.release();
+    hsvSource.release();
     hsv.release();
+    hue.release();
+    colourMask.release();
+    maskValid = false;
     previousFrame.release();
     for (cv::Mat& image : backProject)
         image.release();

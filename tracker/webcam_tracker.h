@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <opencv2/core.hpp>
@@ -64,6 +66,8 @@ private:
     static bool validSlot(int slot) { return slot >= 0 && slot < kSlots; }
     const cv::Mat* picture(int kind, int slot);
     void makeSharedColourImages();
+    void refreshColourPlanes(int vmin, int smin);
+    void countMaskedHues(int from, int to, int sign);
     void makeSlotImages(int slot);
     void ensureSlotModel(int slot);
     void drawHistogram(const cv::Mat& histogram, cv::Mat& picture) const;
@@ -80,16 +84,26 @@ private:
     // Frames from the camera layer are bottom-up; pictures made from them keep that row order.
     bool bottomUp = true;
 
-    cv::Mat hsv, hue;
-    std::array<cv::Mat, kSlots> mask, backProject, backProjectColor;
+    // The colour searches of one frame share their HSV planes and saturation/value mask: hsvSource is the working
+    // image they were made from, and only rows that changed since (a new frame, a box drawn) are converted again.
+    cv::Mat hsvSource, hsv, hue, colourMask;
+    int maskVmin = 0, maskSmin = 0;
+    bool maskValid = false;
+    std::array<int, 256> maskedHueCounts{};  // pixels under the mask, per hue value
+    std::vector<std::pair<int, int>> changedRows;
+    std::array<cv::Mat, kSlots> backProject, backProjectColor;
+    // The back projection with a 1-pixel zero border, as the contour scanner wants it, and its reused storage.
     cv::Mat contourWork;
+    struct ContourStorageDeleter {
+        void operator()(CvMemStorage* storage) const;
+    };
+    std::unique_ptr<CvMemStorage, ContourStorageDeleter> contourStorage;
     cv::Mat histImageAll;
     std::array<cv::Mat, kSlots> histImage;
     std::array<cv::Mat, kSlots> hist;
     cv::Mat histAll;
     std::array<int, kSlots> minDistance;
     int noiseThreshold = 3;
-    std::vector<std::vector<cv::Point>> storage;
     std::array<int, kSlots> found{};
     std::array<int, kSlots> posX{}, posY{};
 

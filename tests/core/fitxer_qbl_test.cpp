@@ -186,7 +186,7 @@ TEST(FitxerQbl, HeadersTable)
         {"\"QUIBOLET9\"\r\n2\r\n", 46, false, 1},
         {"\"QUIBOLET8.3\"\r\n2\r\n", 46, false, 1},
         {"\"QUIBOLET3.5\"\r\n2\r\n", 0, false, 1},
-        {"\"QUIBOLET5\"\r\n2\r\n", 0, false, 1},   // an older version with no reader installed reads nothing
+        {"\"QUIBOLET5\"\r\n2\r\n", 0, true, 2},    // an older version goes to its own reader
         {"\"EXERCICI\"\r\n2\r\n", 45, false, 1},
         {"garbage", 45, false, 1},
         {"", 45, false, 1},

@@ -404,3 +404,19 @@ TEST_F(Triar, CopiarACarpetaNoms)
     }
     QFile::setPermissions(ex_, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
+
+// With QUIBOLET_CAPTURA naming a PNG, saves a picture of the chooser with a picture previewed.
+TEST_F(Triar, Captura)
+{
+    const QByteArray desti = qgetenv("QUIBOLET_CAPTURA");
+    if (desti.isEmpty())
+        GTEST_SKIP() << "QUIBOLET_CAPTURA not set";
+    imatge(ex_ + QStringLiteral("/casa.gif"));
+    imatge(ex_ + QStringLiteral("/gat.jpg"), "JPG");
+    QDir(ex_).mkpath(QStringLiteral("sons"));
+    triar(s(ex_) + "/casa.gif:P050", 1, [&](RecGraf& f) {
+        QTest::qWait(300);
+        f.grab().save(QString::fromLocal8Bit(desti));
+        f.Command1[1]->click();
+    });
+}

@@ -1,5 +1,6 @@
 // The real audio path: Qt's audio input on the test rig's private PulseAudio server, whose microphone hears what
 // is played on its loudspeaker. Without a server the start must fail at once with the engine's message.
+#include "support/altaveu.h"
 #include "motor_prova.h"
 #include "paraules_prova.h"
 
@@ -69,6 +70,8 @@ TEST_F(Live, LevelsAndATrainedWordThroughTheMicrophone)
         GTEST_SKIP() << "no sound server (source scripts/sound-rig.sh)";
     if (!prova::eines_de_veu())
         GTEST_SKIP() << "espeak-ng or sox missing";
+    prova::TornAltaveu torn;
+    ASSERT_TRUE(torn.te());
     QTemporaryDir dir;
     const auto p = prova::paraula(QStringLiteral("hola"));
     const auto so = prova::enunciat(p, 0.8, 0.8);

@@ -1,3 +1,4 @@
+#include "support/altaveu.h"
 #include "motor_prova.h"
 #include "paraules_prova.h"
 
@@ -110,6 +111,8 @@ TEST(Wave, PlaybackIsHeardAndLeavesNoTemporaryFile)
 {
     if (prova::executar(QStringLiteral("pactl"), {QStringLiteral("info")}) != 0)
         GTEST_SKIP() << "no sound server (source scripts/sound-rig.sh)";
+    prova::TornAltaveu torn;
+    ASSERT_TRUE(torn.te());
     prova::UiRegistre ui;
     Motor* m = prova::motor_de_prova(ui);
     auto& d = m->dades();

@@ -6,7 +6,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QLockFile>
+#include "support/altaveu.h"
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -21,8 +21,7 @@ protected:
         if (!hi_ha_servidor_de_so())
             GTEST_SKIP() << "no sound server (source scripts/sound-rig.sh)";
         // Every test hears the one shared loudspeaker: those that listen take turns.
-        torn.setStaleLockTime(0);
-        ASSERT_TRUE(torn.tryLock(60000));
+        ASSERT_TRUE(torn.te());
         ASSERT_TRUE(mic.engegar());
         // The first capture stream takes a while to deliver: wait for its first bytes.
         ASSERT_TRUE(espera::esperar_despatxant_fins([&] { return mic.llegir().size() > 1000; }, 5000));
@@ -45,7 +44,7 @@ protected:
         return blocs * 0.01 / segons;
     }
 
-    QLockFile torn{QDir::tempPath() + QStringLiteral("/quibolet-altaveu.lock")};
+    prova::TornAltaveu torn;
     QTemporaryDir dir;
     Microfon mic;
 };

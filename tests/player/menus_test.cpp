@@ -335,10 +335,10 @@ TEST_F(MenusProva, MenuGeneral)
     w().accions_menus().passos().carregar_menu = [&] { ++pagines; };
 
     accio("mn_menu_cfg")->trigger();
-    EXPECT_EQ(w().accions_menus().menu_general().configurar_menu, -1);
+    EXPECT_EQ(w().accions_menus().configurar_menu(), -1);
     EXPECT_TRUE(accio("mn_menu_cfg")->isChecked());
     accio("mn_menu_cfg")->trigger();
-    EXPECT_EQ(w().accions_menus().menu_general().configurar_menu, 0);
+    EXPECT_EQ(w().accions_menus().configurar_menu(), 0);
     EXPECT_FALSE(accio("mn_menu_cfg")->isChecked());
 
     // Enganxar is enabled by the right click that opens the popup.
@@ -351,6 +351,7 @@ TEST_F(MenusProva, MenuGeneral)
     EXPECT_EQ(operacions, (std::vector<int>{1, 2, 5, 6, 3, 4}));
 
     // No entries: nothing runs.
+    w().accions_menus().menu_general().n_menu = 0;
     w().accions_menus().menu_engegar(0);
     EXPECT_EQ(pagines, 0);
     EXPECT_EQ(w().execucio().engegades(), 0);

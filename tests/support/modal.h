@@ -1,8 +1,11 @@
 #pragma once
 // Drives a modal dialog from a test: once a modal widget of type T is up, `accio` runs on it (inside the dialog's
-// own event loop). Gives up after `limit_ms`, closing whatever modal widget is up so that the test never hangs.
+// own event loop). Whatever modal widget is still up `limit_ms` after that (or after waiting that long plus a
+// minute for one to appear) is closed, so that a failing test never hangs.
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -14,20 +17,31 @@ void en_modal(std::function<void(T*)> accio, int limit_ms = 10000)
 {
     auto* temporitzador = new QTimer;
     auto rellotge = std::make_shared<QElapsedTimer>();
+    auto fet = std::make_shared<bool>(false);
     rellotge->start();
     temporitzador->setInterval(10);
-    QObject::connect(temporitzador, &QTimer::timeout, [temporitzador, accio, rellotge, limit_ms] {
+    QObject::connect(temporitzador, &QTimer::timeout, [temporitzador, accio, rellotge, fet, limit_ms] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (T* d = qobject_cast<T*>(modal)) {
-            temporitzador->stop();
-            temporitzador->deleteLater();
-            accio(d);
+        if (!*fet) {
+            if (T* d = qobject_cast<T*>(modal)) {
+                *fet = true;
+                rellotge->restart();
+                accio(d);
+                return;
+            }
+            if (rellotge->elapsed() > limit_ms + 60000) {
+                temporitzador->stop();
+                temporitzador->deleteLater();
+            }
             return;
         }
-        if (rellotge->elapsed() > limit_ms) {
+        if (!modal) {
             temporitzador->stop();
             temporitzador->deleteLater();
-            if (modal)
+        } else if (rellotge->elapsed() > limit_ms) {
+            if (auto* d = qobject_cast<QDialog*>(modal))
+                d->reject();
+            else
                 modal->close();
         }
     });

@@ -125,9 +125,12 @@ void BM_ColourTracking(benchmark::State& state)
     std::vector<std::string> files;
     for (int slot = 0; slot < slots; ++slot)
         files.push_back(histogramFile(slot));
-    // Searches repeat on one frame: decoding the next frame would cost more than the search itself.
-    camera.next();
+    // Each iteration is one new frame (decoded outside the timing, as it costs more than the search), so the
+    // per-frame work the searches share is counted every time.
     for (auto _ : state) {
+        state.PauseTiming();
+        camera.next();
+        state.ResumeTiming();
         for (int slot = 0; slot < slots; ++slot)
             ZEBCalculateColorBackground(camera.handle, files[static_cast<std::size_t>(slot)].c_str(), slot, 640, 480,
                                         10, 10, 30, 20);

@@ -1,0 +1,46 @@
+#pragma once
+// The general menu of exercises: the pupil's pages of exercise pictures. The entries live in the settings
+// file's [menu] section, the page layout in the menu exercise "qbl.menu" of the program folder (zones 1 to 11 the
+// entries, zone 12 the next-page picture; zone 1 the previous-page picture on later pages).
+#include "core/model.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct EntradaMenu {
+    std::string aud;  // sound file
+    std::string graf; // picture file
+    std::string qbl;  // exercise file
+    bool operator==(const EntradaMenu&) const = default;
+};
+
+struct EstatMenu {
+    // [0] the editor's copy slot; [1..] the entries while an edit runs.
+    std::vector<EntradaMenu> menu_general{1};
+    int16_t n_menu = 0;
+    int16_t pagina_menu = 0;       // the offset the page was started with: 0, 11, 21, 31 ...
+    int16_t zona_menu_clicada = 0; // the zone under the last right click
+
+    // Restarts the page at an offset (the main window's menu start). Nothing when not installed.
+    std::function<void(int16_t pagina)> menu_engegar;
+    // Chooses a file; triar_fitxer on the program's model when not installed.
+    std::function<std::string(std::string_view entrada, std::string_view caption)> triar;
+};
+
+// The program's menu state.
+EstatMenu& estat_menu();
+
+// The page pictures in the program folder, made when missing; false when they could not be written.
+bool crear_imatges_menu(const std::string& carpeta);
+
+// Lays page pagina_menu into the loaded menu exercise.
+void carregar_menu(Model& m, const EstatMenu& e);
+// 1 insert, 2 delete, 3 choose picture, 4 choose exercise, 5 copy, 6 paste the entry under zona_menu_clicada.
+// False when the settings file could not be written.
+bool editar_menu(Model& m, EstatMenu& e, int operacio);
+// Chooses the picture (mode 0) or the exercise (mode 1) of the entry at `posicio`; a position past the last
+// entry appends one and moves there. A cancelled choice keeps what the entry had.
+void triar_fitxer_menu(Model& m, EstatMenu& e, int16_t& posicio, int mode);

@@ -1,0 +1,238 @@
+#include "platform/imatges.h"
+
+#include "platform/camins.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+
+#include <libwmf/api.h>
+#include <libwmf/gd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <list>
+#include <utility>
+
+namespace imatges {
+
+namespace {
+
+struct Entrada {
+    QString cami;
+    qint64 mida_fitxer = 0;
+    QDateTime modificat;
+    QImage imatge;
+};
+
+// Most recently used first; bounded by the pixels it holds.
+std::list<Entrada>& cau()
+{
+    static std::list<Entrada> c;
+    return c;
+}
+constexpr qint64 max_bytes_cau = 256ll * 1024 * 1024;
+
+QImage descodificar(const QString& cami)
+{
+    // The content decides, not the name: a metafile under any name, and a PNG named .bmp, both read.
+    QFile f(cami);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray cap = f.peek(18);
+    if (es_wmf(cap))
+        return llegir_wmf(f.readAll());
+    f.close();
+    QImageReader lector(cami);
+    lector.setAutoTransform(false);
+    QImage im = lector.read();
+    if (im.isNull())
+        return {};
+    // One format for every picture: drawing and scaling then need no conversion.
+    if (im.hasAlphaChannel())
+        return im.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return im.convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+bool es_wmf(const QByteArray& d)
+{
+    if (d.size() < 18)
+        return false;
+    const auto b = [&](int i) { return static_cast<uint8_t>(d[i]); };
+    // Placeable header key, or a bare metafile header (type 1 or 2, header size 9 words, version 0x100/0x300).
+    if (b(0) == 0xD7 && b(1) == 0xCD && b(2) == 0xC6 && b(3) == 0x9A)
+        return true;
+    const int tipus = b(0) | (b(1) << 8), capcalera = b(2) | (b(3) << 8), versio = b(4) | (b(5) << 8);
+    return (tipus == 1 || tipus == 2) && capcalera == 9 && (versio == 0x100 || versio == 0x300);
+}
+
+QImage llegir_wmf(const QByteArray& dades)
+{
+    if (dades.size() < 18)
+        return {};
+    wmfAPI* api = nullptr;
+    wmfAPI_Options opcions{};
+    opcions.function = wmf_gd_function;
+    const unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL;
+    if (wmf_api_create(&api, flags, &opcions) != wmf_E_None || !api) {
+        if (api)
+            wmf_api_destroy(api);
+        return {};
+    }
+    QImage resultat;
+    // libwmf reads the buffer as unsigned char*; it keeps no pointer past wmf_mem_close.
+    QByteArray copia = dades;
+    wmfD_Rect bbox{};
+    unsigned int amplada = 0, alcada = 0;
+    if (wmf_mem_open(api, reinterpret_cast<unsigned char*>(copia.data()), static_cast<long>(copia.size())) ==
+        wmf_E_None) {
+        if (wmf_scan(api, 0, &bbox) == wmf_E_None &&
+            wmf_display_size(api, &amplada, &alcada, 96, 96) == wmf_E_None && amplada > 0 && alcada > 0 &&
+            amplada <= 16384 && alcada <= 16384) {
+            wmf_gd_t* dd = WMF_GD_GetData(api);
+            dd->type = wmf_gd_image;
+            dd->width = amplada;
+            dd->height = alcada;
+            dd->bbox = bbox;
+            if (wmf_play(api, 0, &bbox) == wmf_E_None && dd->gd_image) {
+                const int* px = wmf_gd_image_pixels(dd->gd_image);
+                if (px) {
+                    resultat = QImage(static_cast<int>(amplada), static_cast<int>(alcada), QImage::Format_RGB32);
+                    for (unsigned int y = 0; y < alcada; ++y) {
+                        auto* fila = reinterpret_cast<QRgb*>(resultat.scanLine(static_cast<int>(y)));
+                        for (unsigned int x = 0; x < amplada; ++x)
+                            fila[x] = 0xFF000000u | (static_cast<unsigned>(px[y * amplada + x]) & 0xFFFFFFu);
+                    }
+                }
+            }
+        }
+        wmf_mem_close(api);
+    }
+    wmf_api_destroy(api);
+    return resultat;
+}
+
+QImage carregar(std::string_view fitxer)
+{
+    if (fitxer.empty())
+        return {};
+    const QString cami = camins::resoldre(fitxer);
+    const QFileInfo info(cami);
+    if (!info.isFile())
+        return {};
+    auto& c = cau();
+    for (auto it = c.begin(); it != c.end(); ++it) {
+        if (it->cami == cami) {
+            if (it->mida_fitxer == info.size() && it->modificat == info.lastModified()) {
+                c.splice(c.begin(), c, it);
+                return c.front().imatge;
+            }
+            c.erase(it);
+            break;
+        }
+    }
+    QImage im = descodificar(cami);
+    if (im.isNull())
+        return {};
+    c.push_front({cami, info.size(), info.lastModified(), im});
+    qint64 total = 0;
+    for (auto it = c.begin(); it != c.end();) {
+        total += it->imatge.sizeInBytes();
+        if (total > max_bytes_cau && it != c.begin())
+            it = c.erase(it);
+        else
+            ++it;
+    }
+    return im;
+}
+
+std::optional<QSize> mida(std::string_view fitxer)
+{
+    // Qt reads the size from the header without decoding; a metafile has to be drawn.
+    QImageReader lector(camins::resoldre(fitxer));
+    const QSize s = lector.size();
+    if (s.isValid())
+        return s;
+    const QImage im = carregar(fitxer);
+    if (im.isNull())
+        return std::nullopt;
+    return im.size();
+}
+
+void buidar_memoria_cau() { cau().clear(); }
+
+QByteArray escriure_wmf(int ample, int alt, uint32_t color_fons, const QVector<Poligon>& poligons)
+{
+    QByteArray registres;
+    uint32_t max_registre = 0;
+    auto paraula = [](QByteArray& b, int v) {
+        b.append(static_cast<char>(v & 0xFF));
+        b.append(static_cast<char>((v >> 8) & 0xFF));
+    };
+    auto doble = [&](QByteArray& b, uint32_t v) {
+        paraula(b, static_cast<int>(v & 0xFFFF));
+        paraula(b, static_cast<int>(v >> 16));
+    };
+    auto registre = [&](int funcio, const QVector<int>& params) {
+        const auto mida = static_cast<uint32_t>(3 + params.size());
+        max_registre = std::max(max_registre, mida);
+        doble(registres, mida);
+        paraula(registres, funcio);
+        for (int p : params)
+            paraula(registres, p);
+    };
+    auto pinzell = [&](uint32_t color) {
+        registre(0x02FC, {0, static_cast<int>(color & 0xFFFF), static_cast<int>(color >> 16), 0}); // solid brush
+        registre(0x012D, {0});                                                                     // select it
+        registre(0x01F0, {0});                                                                     // delete it
+    };
+    registre(0x020B, {0, 0});        // window origin (y, x)
+    registre(0x020C, {alt, ample});  // window extent (y, x)
+    registre(0x02FA, {5, 0, 0, 0, 0}); // null pen
+    registre(0x012D, {0});
+    pinzell(color_fons);
+    registre(0x041B, {alt, ample, 0, 0}); // rectangle (bottom, right, top, left)
+    for (const auto& p : poligons) {
+        pinzell(p.color);
+        QVector<int> params{static_cast<int>(p.punts.size())};
+        for (const auto& q : p.punts) {
+            params.append(static_cast<int>(std::lround(q.x())));
+            params.append(static_cast<int>(std::lround(q.y())));
+        }
+        registre(0x0324, params); // polygon
+    }
+    registre(0x0000, {}); // end of file
+
+    QByteArray sortida;
+    // Placeable header: key, handle, bounding box, units an inch, reserved, checksum of the ten words before it.
+    QByteArray capcalera;
+    doble(capcalera, 0x9AC6CDD7u);
+    paraula(capcalera, 0);
+    paraula(capcalera, 0);
+    paraula(capcalera, 0);
+    paraula(capcalera, ample);
+    paraula(capcalera, alt);
+    paraula(capcalera, 1440);
+    doble(capcalera, 0);
+    int suma = 0;
+    for (int i = 0; i < 20; i += 2)
+        suma ^= static_cast<uint8_t>(capcalera[i]) | (static_cast<uint8_t>(capcalera[i + 1]) << 8);
+    paraula(capcalera, suma);
+    sortida += capcalera;
+    // Metafile header: on disk, 9 words, version 3, total size in words, objects, largest record, no parameters.
+    const auto total_paraules = static_cast<uint32_t>(9 + registres.size() / 2);
+    paraula(sortida, 1);
+    paraula(sortida, 9);
+    paraula(sortida, 0x0300);
+    doble(sortida, total_paraules);
+    paraula(sortida, 2);
+    doble(sortida, max_registre);
+    paraula(sortida, 0);
+    sortida += registres;
+    return sortida;
+}
+
+} // namespace imatges

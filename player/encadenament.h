@@ -1,0 +1,64 @@
+#pragma once
+// Handing a run over to another exercise while the program keeps going: loading a chained exercise
+// (carregar_qbl), the choice of the exercise that follows a timed run (exercici_seguent), and the home action
+// (ENGEGA_general_home_fitxer), which brings the pupil to the home exercise or, from there, to the general menu.
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+struct Model;
+struct EstatJugador;
+struct EstatTorn;
+class Caixes;
+class Atzar;
+
+// What chaining asks of the rest of the player. An empty member is a step that is skipped.
+struct PassosEncadenament {
+    // The report of the run that has just stopped (shows its log in a box when the automatic report is on).
+    std::function<void()> prep_informe;
+    // Plays one reaction line with a time limit in seconds.
+    std::function<void(const std::string& linia, float limit)> executar_reaccio;
+    std::function<void()> exercici_atura;
+    // Opens the general menu at a first-entry offset, as a new run.
+    std::function<void(int desplacament)> menu_engegar;
+    // Closes the start window when it is loaded.
+    std::function<void()> descarregar_inici;
+};
+
+// The exercises of a folder ("*qbl", names compared without regard to case, in name order), as file names.
+std::vector<std::string> llistar_exercicis(const QString& carpeta);
+
+// The exercise that follows a timed run, as a file name of `llista` (the folder's listing), or "" for none.
+// `actual` is the current exercise's file name. "1"/" 1": the next one of the listing; "2"/" 2": a random one
+// (never the current one when another follows it); any other text names the file itself.
+std::string triar_exercici_seguent(const std::string& exercici_seguent, const std::vector<std::string>& llista,
+                                   const std::string& actual, Atzar& atzar);
+
+// One form for comparing exercise paths: "\" as "/", made absolute against the current folder, "." and ".."
+// resolved, links followed when the file exists. Letter case is kept: names that differ in case differ.
+std::string normalitzar_cami(const std::string& cami);
+
+class Encadenament {
+public:
+    Encadenament(Model& model, EstatJugador& jugador, EstatTorn& torn, Caixes& caixes, PassosEncadenament& passos);
+
+    // Replaces the current exercise by the file; the caller stops the run before and starts it after.
+    void carregar_qbl(std::string cami);
+    // The home action.
+    void ENGEGA_general_home_fitxer();
+
+    // The general menu's entry count, from [menu] num ("" keeps it).
+    int16_t n_menu() const { return n_menu_; }
+    void posar_n_menu(int16_t n) { n_menu_ = n; }
+
+private:
+    Model& m_;
+    EstatJugador& e_;
+    EstatTorn& t_;
+    Caixes& caixes_;
+    PassosEncadenament& p_;
+    int16_t n_menu_ = 0;
+};

@@ -1,0 +1,195 @@
+#pragma once
+// The run's stage: choosing the next item, presenting its stimulus, obeying orders, playing good and bad
+// reactions and the steps of a sequence answer, and preparing the screen between them. Escenari works on the
+// exercise model, its own run state (EstatTorn) and the main window's controls (ControlsEscena); everything it
+// asks of other parts of the program (media, programs, slide shows and Flash, zone texts, the run's start and
+// stop, the network) goes through ServeisEscenari, so tests hand in recording fakes.
+//
+// The decisions (entry kinds, picture placement, the random choice of a line, order parsing, the sequence's
+// cuts) are plain functions over values, declared in player/pantalla.h and here.
+#include "core/model.h"
+#include "player/estat_jugador.h"
+#include "player/execucio.h" // color_windows
+
+#include <QColor>
+#include <QPointer>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QWidget;
+
+// The controls of the main window that stimuli and reactions use. Element 0 of the zone arrays is unused.
+struct ControlsEscena {
+    QWidget* llenc = nullptr; // the canvas: its size is the window's inner size, its colour the window's
+    QLabel* Image1 = nullptr; // the pointer picture
+    QLabel* Image2 = nullptr; // the stimulus and reaction picture
+    QLabel* Label_par = nullptr;
+    QLabel* guanyador = nullptr;
+    QLabel* ImaTge_fons = nullptr;
+    QWidget* Picture1 = nullptr; // the surface of videos
+    std::vector<QPointer<QLabel>> I_zona{1};
+    std::vector<QPointer<QLabel>> e_zona{1};
+};
+
+// Slide shows and Flash films.
+class Presentacions {
+public:
+    virtual ~Presentacions() = default;
+    virtual void pps_executa(const std::string& fitxer) = 0;
+    virtual void pps_atura() = 0;
+    // Loads the Flash window with the film and shows it maximised in front; tancar unloads it.
+    virtual void flash_obrir(const std::string& entrada) = 0;
+    virtual void flash_tancar() = 0;
+};
+
+// Each member may be empty: the step it stands for then does nothing (and answers 0 / the text unchanged).
+struct ServeisEscenari {
+    // Media (the entry with its options; the open device is kept in media_obert()).
+    std::function<void(const std::string& entrada)> reproduir_fitxer;
+    std::function<void(const std::string& entrada)> reproduir;
+    // Programs: the window handle of the started program (0: none); closing it; whether it still exists.
+    std::function<int64_t(const std::string& fitxer, int mode)> executar_programa;
+    std::function<void(int64_t finestra)> tancar_finestra;
+    std::function<bool(int64_t finestra)> finestra_existeix;
+    std::shared_ptr<Presentacions> presentacions;
+    // Zone texts and text wrapping (widths in twips).
+    std::function<void(int zona)> situar_text_zona;
+    std::function<std::string(const std::string& text, int32_t amplada_twips)> ajustar_text;
+    // Network partner: sends one game text ("Mens" goes in front on the wire).
+    std::function<void(const std::string& text)> enviar_xarxa;
+    // The run.
+    std::function<void()> exercici_atura;
+    std::function<void()> engegar_exercici;
+    std::function<void(const std::string& fitxer)> carregar_qbl;
+    std::function<void(int desplacament)> menu_engegar;
+    std::function<void()> activar_t_estimular;
+    // The stimulus timer's interval in ms (100 when empty).
+    std::function<int()> interval_t_estimular;
+};
+
+// The report record the answers count into: the player's own (EstatJugador::informe).
+using InformeTorn = DadesInforme;
+
+// Network settings of this station ([xarxa]).
+struct AjustosXarxa {
+    std::string nom_xarxa; // empty: no network play
+    // Winner pictures by device: teclat, mouse, micro, webcam, joystic1..joystic4.
+    std::string teclat, mouse, micro, webcam;
+    std::array<std::string, 4> joystic;
+    std::vector<std::pair<std::string, std::string>> jugadors; // name, picture file
+};
+
+// The player's run state with the current question's part, one object that the main window owns and the stage,
+// the timers, chaining and the answer handlers share. The report, the log, flag_estimular and temps_estimul are
+// the player's (EstatJugador); item_actual(0), darrer_item, velocitat, zones_pantalla and the reaction keys
+// (darrera_reaccio_be/mal) live in Model::execucio, since a new exercise resets them; the open medium is
+// media_obert() of the playback module and the general menu's page is estat_menu().pagina_menu.
+struct EstatTorn : EstatJugador {
+    int16_t variant_actual = 0; // item_actual(1)
+    std::string codis_serie;
+    std::string serie_restant;
+    std::string salt_pendent;
+    AjustosXarxa xarxa;
+};
+
+// The kind of a list entry by the last three characters of its file part.
+enum class TipusEntrada { flash, diapositives, programa, exercici, so, media, imatge, ordre };
+// reaccio: reaction lines know exercise files and play WAV sounds apart; stimulus lines hand them on.
+TipusEntrada tipus_entrada(const std::string& entrada, bool reaccio);
+// A line that is one screen-saver file.
+bool es_estalvi_pantalla(const std::string& linia);
+// Splits off the first entry; `queda` tells whether a separator was found.
+std::string treure_entrada(std::string& resta, bool* queda = nullptr);
+
+// "<item>R<index>"
+std::string clau_reaccio(int item, int index);
+// The random choice of a reaction line: up to 101 draws avoiding the previous key when there are two or more
+// lines. Returns the 0-based index.
+int triar_index_reaccio(int n, int item, const std::string& clau_anterior);
+// The part of a good line after its last series separator (the whole line without one).
+std::string part_final_serie(const std::string& linia);
+// The winner picture for the answering device or player ("" when none matches).
+std::string imatge_guanyador(const AjustosXarxa& x, const std::string& dispositiu);
+
+// Orders: keyword (before the first "_") and argument.
+struct Ordre {
+    std::string paraula, argument;
+};
+Ordre partir_ordre(const std::string& entrada);
+// The general menu's page offsets.
+int pagina_anterior(int pagina_menu);
+int pagina_seguent(int pagina_menu);
+// The sequence step for a separated reaction line: the part to play at `passos` steps done; nullopt when the
+// line has too few separators.
+std::optional<std::string> part_serie(const std::string& linia, int passos);
+
+// The time of day as the log writes it.
+std::string hora_registre();
+
+class Escenari {
+public:
+    Escenari(Model& m, EstatTorn& t, ControlsEscena& c, ServeisEscenari s);
+
+    Model& model() { return m_; }
+    EstatTorn& torn() { return t_; }
+    ControlsEscena& controls() { return c_; }
+    ServeisEscenari& serveis() { return s_; }
+
+    // Stimulus choice and presentation.
+    void buscar_estimul();
+    void engegar_consigna();
+    void presentar_estimul(int item, int variant);
+
+    // Orders.
+    void executar_ordre(const std::string& entrada);
+
+    // Answer reactions and their playback.
+    void engegar_reforc(int item);
+    void engegar_reaccio_mal(int item);
+    void executar_reaccio(const std::string& linia, float limit);
+
+    // Sequence answers, and the wrong-step feedback sound that freezes the run meanwhile.
+    void engegar_serie_be(int item);
+    void engegar_serie_mal(int item);
+    void reproduir_i_esperar(const std::string& fitxer);
+
+    // Screen preparation and zone pictures; false when a step failed (the rest was not done).
+    bool pantalla_prepara();
+    bool imatge_zona(int zona, const std::string& entrada);
+
+    // The stimulus and reaction picture, placed by its size option; false when the file cannot be read.
+    bool colocar_imatge(const std::string& entrada);
+
+    int amplada() const;
+    int alcada() const;
+    QColor color_finestra() const { return color_finestra_; }
+
+private:
+    double ara() const;
+    void esperar_fins(double final);
+    void registre(const std::string& text);
+    void posar_color_finestra(QColor c);
+    void posar_fons_etiqueta(QColor c);
+    void amagar_punter();
+    void situar_punter(int x, int y);
+    void final_visualitzacio();
+    void mostrar_pas(const std::string& entrada, const std::string& linia);
+    void text_ordre(int lloc, const std::string& argument);
+    void final_comu();
+    void repintar();
+    std::vector<std::string> linies(const std::string& llista, int16_t& n);
+
+    Model& m_;
+    EstatTorn& t_;
+    ControlsEscena& c_;
+    ServeisEscenari s_;
+    QColor color_finestra_{Qt::black};
+    bool label_autosize_ = true;
+};
+

@@ -1,0 +1,110 @@
+#include "player/escenari_form1.h"
+
+#include "core/menu_general.h"
+#include "core/programes_externs.h"
+#include "core/reproduir.h"
+#include "core/text_zona.h"
+#include "devices/serveis_dispositius.h"
+#include "player/form1.h"
+
+#include <QLabel>
+
+namespace {
+
+class EtiquetesForm1 : public EtiquetesZona {
+public:
+    explicit EtiquetesForm1(Form1& f) : f_(f) {}
+    QLabel* e_zona(int16_t n) override
+    {
+        const auto& z = f_.controls().zones;
+        return n >= 1 && static_cast<size_t>(n) < z.size() ? z[static_cast<size_t>(n)].e_zona.data() : nullptr;
+    }
+
+private:
+    Form1& f_;
+};
+
+// The zone's text on its rectangle as scaled to the window (zones_pantalla); no rectangle, no text.
+void text_zona(Form1& f, Model& m, int n)
+{
+    const auto& zp = m.execucio.zones_pantalla;
+    if (n < 1 || static_cast<size_t>(n) >= zp.size())
+        return;
+    EtiquetesForm1 e(f);
+    situar_text_zona(m, e, static_cast<int16_t>(n), zp[static_cast<size_t>(n)], f);
+}
+
+} // namespace
+
+void EscenariForm1::sincronitzar_zones(Form1& f)
+{
+    const ControlsForm1& c = f.controls();
+    controls.I_zona.assign(1, nullptr);
+    controls.e_zona.assign(1, nullptr);
+    for (size_t i = 1; i < c.zones.size(); ++i) {
+        controls.I_zona.push_back(c.zones[i].I_zona);
+        controls.e_zona.push_back(c.zones[i].e_zona);
+    }
+}
+
+std::unique_ptr<EscenariForm1> connectar_escenari(Form1& f, Model& m)
+{
+    auto e = std::make_unique<EscenariForm1>();
+    const ControlsForm1& c = f.controls();
+    e->controls.llenc = c.llenc;
+    e->controls.Image1 = c.Image1;
+    e->controls.Image2 = c.Image2;
+    e->controls.Label_par = c.Label_par;
+    e->controls.guanyador = c.guanyador;
+    e->controls.ImaTge_fons = c.ImaTge_fons;
+    e->controls.Picture1 = nullptr;
+    e->presentacions = std::make_shared<PresentacionsAnotades>();
+
+    ServeisEscenari s;
+    s.reproduir_fitxer = [](const std::string& entrada) { reproduir_fitxer(entrada); };
+    s.reproduir = [](const std::string& entrada) { reproduir(entrada); };
+    s.executar_programa = [](const std::string& fitxer, int mode) -> int64_t {
+        return executar_programa(fitxer, static_cast<int16_t>(mode)).value_or(0);
+    };
+    s.tancar_finestra = [](int64_t h) { tancar_finestra(static_cast<int32_t>(h)); };
+    s.finestra_existeix = [](int64_t h) { return finestra_viva(static_cast<int32_t>(h)); };
+    s.presentacions = e->presentacions;
+    s.situar_text_zona = [&f, &m](int n) { text_zona(f, m, n); };
+    s.ajustar_text = [&f, &m](const std::string& text, int32_t amplada) { return ajustar_text(m, text, f, amplada); };
+    s.enviar_xarxa = [&m](const std::string& text) { m.serveis.enviar(text); };
+    s.exercici_atura = [&f] { f.execucio().exercici_atura(); };
+    s.engegar_exercici = [&f] { f.execucio().engegar_exercici(); };
+    s.carregar_qbl = [&f](const std::string& cami) { f.encadenament().carregar_qbl(cami); };
+    // The general menu's start belongs to the menu; until it is there the page order does nothing.
+    s.menu_engegar = [&f](int desplacament) {
+        if (f.passos_encadenament().menu_engegar)
+            f.passos_encadenament().menu_engegar(desplacament);
+        else if (estat_menu().menu_engegar)
+            estat_menu().menu_engegar(static_cast<int16_t>(desplacament));
+    };
+    s.activar_t_estimular = [&f] {
+        if (f.controls().t_estimular && !f.controls().t_estimular->isActive())
+            f.controls().t_estimular->start();
+    };
+    s.interval_t_estimular = [&f] { return f.controls().t_estimular ? f.controls().t_estimular->interval() : 100; };
+    e->escenari = std::make_unique<Escenari>(m, f.torn(), e->controls, std::move(s));
+
+    // The run start: the station's network name is read with the settings, before any run.
+    PassosExecucio& p = f.passos();
+    p.buscar_estimul = [&f, q = e.get()] {
+        f.torn().xarxa.nom_xarxa = f.dispositius().estat().nom_xarxa;
+        q->sincronitzar_zones(f);
+        q->escenari->buscar_estimul();
+    };
+    p.engegar_consigna = [&f, q = e.get()] {
+        f.torn().xarxa.nom_xarxa = f.dispositius().estat().nom_xarxa;
+        q->sincronitzar_zones(f);
+        q->escenari->engegar_consigna();
+    };
+    p.imatge_zona = [&f, q = e.get()](int n, const std::string& entrada) {
+        q->sincronitzar_zones(f);
+        q->escenari->imatge_zona(n, entrada);
+    };
+    p.situar_text_zona = [&f, &m](int n) { text_zona(f, m, n); };
+    return e;
+}

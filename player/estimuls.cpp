@@ -1,0 +1,327 @@
+// Choosing the next item and presenting its stimulus.
+#include "player/escenari.h"
+#include "player/pantalla.h"
+
+#include "core/cp1252.h"
+#include "core/llistes.h"
+#include "core/reproduir.h"
+#include "core/rellotge.h"
+#include "core/vbtext.h"
+#include "platform/espera.h"
+#include "platform/mci.h"
+#include "platform/punter.h"
+
+#include <QLabel>
+#include <QTime>
+#include <QWidget>
+
+#include <cmath>
+
+std::string hora_registre()
+{
+    return cp1252::de_qstring(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
+}
+
+TipusEntrada tipus_entrada(const std::string& entrada, bool reaccio)
+{
+    const std::string ext = vb::right(vb::ucase(part_fitxer(entrada, 0)), 3);
+    if (ext == "SWF")
+        return TipusEntrada::flash;
+    if (ext == "PPS" || ext == "PPT")
+        return TipusEntrada::diapositives;
+    if (ext == "EXE")
+        return TipusEntrada::programa;
+    if (reaccio && ext == "QBL")
+        return TipusEntrada::exercici;
+    if (ext == "WAV")
+        return reaccio ? TipusEntrada::so : TipusEntrada::media;
+    if (ext == "MID" || ext == "MP3" || ext == "AVI")
+        return TipusEntrada::media;
+    if (ext == "BMP" || ext == "WMF" || ext == "GIF" || ext == "JPG")
+        return TipusEntrada::imatge;
+    return TipusEntrada::ordre;
+}
+
+bool es_estalvi_pantalla(const std::string& linia)
+{
+    return linia.find(separador_element) == std::string::npos && vb::ucase(vb::right(linia, 4)) == ".SCR";
+}
+
+std::string treure_entrada(std::string& resta, bool* queda)
+{
+    const auto p = resta.find(separador_element);
+    std::string entrada;
+    if (p == std::string::npos) {
+        entrada = std::move(resta);
+        resta.clear();
+        if (queda)
+            *queda = false;
+    } else {
+        entrada = resta.substr(0, p);
+        resta = resta.substr(p + 1);
+        if (queda)
+            *queda = true;
+    }
+    return entrada;
+}
+
+double Escenari::ara() const { return Rellotge::actual().segons(); }
+
+void Escenari::esperar_fins(double final)
+{
+    espera::esperar_despatxant_fins([&] { return ara() > final; }, -1);
+}
+
+void Escenari::registre(const std::string& text) { t_.informe_detall += "\r\n" + hora_registre() + text; }
+
+std::vector<std::string> Escenari::linies(const std::string& llista, int16_t& n)
+{
+    std::vector<std::string> l{1};
+    n = separar_llista(llista, l);
+    if (n <= 0) {
+        n = 0;
+        l.assign(1, {});
+    }
+    l.resize(static_cast<size_t>(n) + 1);
+    return l;
+}
+
+void Escenari::buscar_estimul()
+{
+    auto& ex = m_.execucio;
+    const bool servidor = m_.dispositius.servidor_xarxa != 0;
+    // A client presents what the server announced; an item or variant from the wire out of range shows nothing.
+    if (!t_.xarxa.nom_xarxa.empty() && !servidor) {
+        registre("|************ NOU ESTIMUL ************");
+        if (ex.item_actual >= 0 && ex.item_actual <= m_.n_items()) {
+            int16_t n = 0;
+            linies(m_.items[static_cast<size_t>(ex.item_actual)].estimuls, n);
+            if (t_.variant_actual >= 0 && t_.variant_actual <= n)
+                presentar_estimul(ex.item_actual, t_.variant_actual);
+        }
+        return;
+    }
+
+    const int a = ex.item_actual;
+    ex.item_actual = 0;
+    t_.variant_actual = 0;
+    t_.codis_serie.clear();
+    t_.serie_restant.clear();
+    m_.execucio.darrera_reaccio_mal.clear();
+
+    const int n = m_.n_items();
+    if (a >= 1 && a <= n && m_.items[static_cast<size_t>(a)].estimuls.size() < 3) {
+        presentar_estimul(0, 0);
+        t_.flag_estimular = 0;
+        return;
+    }
+
+    int escollit = 0;
+    if (n >= 1) {
+        int s;
+        if (vb::val(m_.sequencial) != 0) {
+            s = ((ex.darrer_item + 1) % n + n) % n;
+        } else {
+            do {
+                espera::despatxar();
+                s = Atzar::actual().posicio(n);
+            } while (s == ex.darrer_item && n != 1);
+        }
+        if (!t_.salt_pendent.empty()) {
+            const double salt = vb::val(t_.salt_pendent);
+            // A jump to no item of this exercise is ignored.
+            if (salt >= 1 && salt <= n && salt == std::floor(salt))
+                s = static_cast<int>(salt) - 1;
+            t_.salt_pendent.clear();
+        }
+        ex.darrer_item = static_cast<int16_t>(s);
+        int tornades = 0;
+        for (;;) {
+            espera::despatxar();
+            if (m_.items[static_cast<size_t>(s) + 1].estimuls.size() > 2) {
+                escollit = s + 1;
+                break;
+            }
+            s = (s + 1) % n;
+            if (s == 0 && ++tornades == 2)
+                break;
+        }
+    }
+
+    if (escollit > 0) {
+        t_.informe.n_preguntes++;
+        t_.informe.n_no_respostes++;
+        t_.informe.sense_resposta = -1;
+        ex.item_actual = static_cast<int16_t>(escollit);
+        const std::string& est = m_.items[static_cast<size_t>(escollit)].estimuls;
+        const auto p = est.find(separador_element);
+        const int compte = p == std::string::npos ? 0 : vb::cint_sat(vb::val(est.substr(0, p + 1)));
+        m_.n_linies_estimuls = static_cast<int16_t>(std::max(compte, 0));
+        if (compte > 0)
+            t_.variant_actual = static_cast<int16_t>(Atzar::actual().posicio(compte) + 1);
+        if (servidor && s_.enviar_xarxa)
+            s_.enviar_xarxa("SERVIDOR|Estimul|" + std::to_string(escollit) + "|" +
+                            std::to_string(t_.variant_actual));
+        registre("|************ NOU ESTIMUL ************");
+        presentar_estimul(ex.item_actual, t_.variant_actual);
+    }
+    if (ex.item_actual == 0 && t_.variant_actual == 0 && m_.consigna_estimul == 1)
+        engegar_consigna();
+}
+
+void Escenari::engegar_consigna()
+{
+    ItemExercici it;
+    it.estimuls = "1" + std::string(1, separador_element) + m_.consigna;
+    it.reaccions_be = it.estimuls;
+    it.opcions_teclat[0] = -1;
+    it.opcions_ratoli[0] = -1;
+    it.opcions_ratoli[1] = -1;
+    it.temps_accio = m_.temps_consigna;
+    it.durada_estimul = m_.temps_consigna;
+    m_.items[0] = it;
+    m_.execucio.item_actual = 0;
+    t_.variant_actual = 0;
+    presentar_estimul(0, 0);
+    t_.flag_estimular = 0;
+    Punter::actual().forma(Punter::Forma::defecte);
+}
+
+void Escenari::final_visualitzacio()
+{
+    if (!media_obert().empty()) {
+        if (vb::ucase(vb::right(vb::trim(media_obert()), 4)) == ".AVI") {
+            mci::Mci::actual().enviar("close animation");
+            if (c_.Picture1)
+                c_.Picture1->hide();
+        }
+        mci::Mci::actual().enviar("close " + media_obert());
+        media_obert().clear();
+    }
+    if (c_.Image2) {
+        c_.Image2->hide();
+        c_.Image2->setScaledContents(false);
+    }
+    if (c_.Label_par)
+        c_.Label_par->hide();
+    if (c_.guanyador)
+        c_.guanyador->hide();
+    posar_color_finestra(color_windows(m_.color_fons));
+}
+
+void Escenari::presentar_estimul(int item, int /*variant*/)
+{
+    if (item < 0 || item > m_.n_items())
+        return;
+    ItemExercici& it = m_.items[static_cast<size_t>(item)];
+    int16_t n = 0;
+    const std::vector<std::string> l = linies(it.estimuls, n);
+    m_.linies_estimuls = l;
+    m_.n_linies_estimuls = n;
+    const float vel = m_.execucio.velocitat;
+    // Kept as it always was: the default written into the item is saved with it later.
+    if (it.temps_accio == 0)
+        it.temps_accio = 1 * vel;
+    t_.temps_estimul[1] = vel * it.temps_accio;
+    t_.temps_estimul[2] = static_cast<float>(std::nearbyint(ara()));
+    t_.temps_estimul[0] = vel * it.durada_estimul;
+    t_.flag_estimular = -1;
+    t_.codis_serie.clear();
+    t_.serie_restant.clear();
+
+    pantalla_prepara();
+    if (c_.Image1) {
+        if (m_.items[0].opcions_ratoli[0] == 1) {
+            c_.Image1->show();
+            situar_punter(c_.Image1->x() + 2, c_.Image1->y() + 2);
+        } else {
+            c_.Image1->hide();
+        }
+    }
+
+    std::string linia;
+    if (n != 0) {
+        int x;
+        if (t_.variant_actual == 0) {
+            x = Atzar::actual().posicio(n);
+            t_.variant_actual = static_cast<int16_t>(x + 1);
+        } else {
+            x = t_.variant_actual - 1;
+        }
+        if (x >= 0 && x < n)
+            linia = vb::trim(l[static_cast<size_t>(x) + 1]);
+    }
+    if (!linia.empty())
+        registre("| ESTIMUL " + linia);
+
+    if (es_estalvi_pantalla(linia)) {
+        if (c_.Image1)
+            c_.Image1->show();
+        if (s_.executar_programa)
+            s_.executar_programa(linia, 1);
+        return;
+    }
+
+    const double durada = t_.temps_estimul[0];
+    std::string resta = linia;
+    bool queda = true;
+    double t0 = std::nearbyint(ara());
+    for (;;) {
+        const std::string entrada = treure_entrada(resta, &queda);
+        t0 = std::nearbyint(ara());
+        bool acaba = false;
+        switch (tipus_entrada(entrada, false)) {
+        case TipusEntrada::flash:
+            if (s_.presentacions)
+                s_.presentacions->flash_obrir(entrada);
+            t0 = std::nearbyint(ara());
+            esperar_fins(t0 + durada);
+            if (s_.presentacions)
+                s_.presentacions->flash_tancar();
+            break;
+        case TipusEntrada::diapositives:
+            if (s_.presentacions)
+                s_.presentacions->pps_executa(entrada);
+            esperar_fins(t0 + durada);
+            if (c_.Image1)
+                c_.Image1->show();
+            if (s_.presentacions)
+                s_.presentacions->pps_atura();
+            break;
+        case TipusEntrada::programa: {
+            const int64_t h = s_.executar_programa ? s_.executar_programa(entrada, 3) : 0;
+            esperar_fins(t0 + durada);
+            if (c_.Image1)
+                c_.Image1->show();
+            if (s_.tancar_finestra && h != 0)
+                s_.tancar_finestra(h);
+            break;
+        }
+        case TipusEntrada::so:
+        case TipusEntrada::media:
+            if (s_.reproduir_fitxer)
+                s_.reproduir_fitxer(entrada);
+            break;
+        case TipusEntrada::imatge:
+            colocar_imatge(entrada);
+            break;
+        case TipusEntrada::exercici:
+        case TipusEntrada::ordre:
+            executar_ordre(entrada);
+            acaba = !queda;
+            break;
+        }
+        if (acaba)
+            break;
+        if (!(ara() - t0 <= durada || durada == 0))
+            break;
+    }
+    esperar_fins(t0 + durada);
+    if (durada != 0) {
+        final_visualitzacio();
+        if (c_.Image1)
+            c_.Image1->show();
+        if (c_.ImaTge_fons && !m_.fitxer_fons.empty())
+            c_.ImaTge_fons->show();
+    }
+}

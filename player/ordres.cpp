@@ -1,0 +1,161 @@
+// The order interpreter: colours, fonts, backgrounds, zone pictures and texts, jumps, waits, the closing order,
+// texts placed on the window and the general menu's paging.
+#include "player/escenari.h"
+#include "player/pantalla.h"
+
+#include "core/cp1252.h"
+#include "core/menu_general.h"
+#include "core/rellotge.h"
+#include "core/textos/textos.h"
+#include "core/vbtext.h"
+#include "platform/espera.h"
+#include "platform/final.h"
+#include "platform/imatges.h"
+
+#include <QLabel>
+#include <QPixmap>
+#include <QWidget>
+
+Ordre partir_ordre(const std::string& entrada)
+{
+    const auto p = entrada.find('_');
+    if (p == std::string::npos)
+        return {{}, entrada};
+    return {entrada.substr(0, p), entrada.substr(p + 1)};
+}
+
+int pagina_anterior(int pagina_menu) { return pagina_menu == 11 ? 0 : pagina_menu - 10; }
+int pagina_seguent(int pagina_menu) { return pagina_menu == 0 ? 11 : pagina_menu + 10; }
+
+namespace {
+
+enum Lloc_text { dalt, centre, peu, atzar };
+
+// The argument's last three characters name a zone; the rest is the order's own argument.
+int zona_argument(const std::string& arg) { return vb::cint_sat(vb::val(vb::right(arg, 3))); }
+std::string sense_zona(const std::string& arg) { return arg.size() >= 3 ? arg.substr(0, arg.size() - 3) : ""; }
+
+} // namespace
+
+void Escenari::final_comu()
+{
+    posar_fons_etiqueta(color_finestra_);
+    if (c_.Label_par) {
+        c_.Label_par->raise();
+        c_.Label_par->show();
+    }
+    repintar();
+}
+
+void Escenari::text_ordre(int lloc, const std::string& argument)
+{
+    QLabel* l = c_.Label_par;
+    if (l && c_.llenc) {
+        // The wrap width is the window's outer width in twips, in 32 bits: wide screens keep their texts.
+        QWidget* finestra = c_.llenc->window();
+        const int dpi = std::max(1, finestra->logicalDpiX());
+        const int32_t twips = static_cast<int32_t>(static_cast<int64_t>(finestra->frameGeometry().width()) * 1440 / dpi);
+        const std::string text = s_.ajustar_text ? s_.ajustar_text(argument, twips) : argument;
+        l->setText(cp1252::a_qstring(text));
+        if (label_autosize_)
+            l->adjustSize();
+        const int sw = amplada(), sh = alcada(), lw = l->width(), lh = l->height();
+        int x = arrodonir((sw - lw) / 2.0), y = 0;
+        switch (lloc) {
+        case dalt: y = arrodonir(sh * 0.1); break;
+        case centre: y = arrodonir((sh - lh) / 2.0); break;
+        case peu: y = arrodonir((sh - lh) * 0.9); break;
+        default: {
+            const double r1 = Atzar::actual().treure();
+            const double r2 = Atzar::actual().treure();
+            x = arrodonir((sw - lw) * r1);
+            y = arrodonir((sh - lh) * r2);
+        }
+        }
+        l->move(x, y);
+    }
+    final_comu();
+}
+
+void Escenari::executar_ordre(const std::string& entrada)
+{
+    if (entrada.empty())
+        return;
+    label_autosize_ = true;
+    const Ordre o = partir_ordre(entrada);
+    const std::string& p = o.paraula;
+    const std::string& arg = o.argument;
+    auto es = [&](int n) { return p == cp1252::majuscules(missatge(n)); };
+
+    if (es(10)) {
+        if (c_.ImaTge_fons)
+            c_.ImaTge_fons->hide();
+        const QColor c = color_windows(vb::clng_sat(vb::val(arg)));
+        posar_color_finestra(c);
+        posar_fons_etiqueta(c);
+        repintar();
+    } else if (es(62)) {
+        // The font order is recognised and changes nothing.
+    } else if (es(63)) {
+        if (c_.Label_par) {
+            QPalette pal = c_.Label_par->palette();
+            pal.setColor(QPalette::WindowText, color_windows(vb::clng_sat(vb::val(arg))));
+            c_.Label_par->setPalette(pal);
+        }
+    } else if (es(69)) {
+        posar_fons_etiqueta(color_windows(vb::clng_sat(vb::val(arg))));
+        repintar();
+    } else if (es(64)) {
+        const QImage im = imatges::carregar(sense_zona(arg));
+        if (im.isNull() || !c_.ImaTge_fons)
+            return;
+        c_.ImaTge_fons->setScaledContents(true);
+        c_.ImaTge_fons->setPixmap(QPixmap::fromImage(im));
+        c_.ImaTge_fons->setGeometry(0, 0, amplada(), alcada());
+        c_.ImaTge_fons->show();
+        repintar();
+    } else if (es(76)) {
+        const int z = zona_argument(arg);
+        if (z < 1 || z > m_.n_zones())
+            return;
+        imatge_zona(z, sense_zona(arg));
+        repintar();
+    } else if (es(91)) {
+        const int z = zona_argument(arg);
+        if (z < 1 || z > m_.n_zones())
+            return;
+        Zona& zona = m_.zones[static_cast<size_t>(z)];
+        const std::string propi = zona.text;
+        zona.text = sense_zona(arg);
+        if (s_.situar_text_zona)
+            s_.situar_text_zona(z);
+        m_.zones[static_cast<size_t>(z)].text = propi;
+        repintar();
+    } else if (p == missatge(79)) {
+        t_.salt_pendent = vb::right(arg, 3);
+    } else if (es(65)) {
+        const int interval = s_.interval_t_estimular ? s_.interval_t_estimular() : 100;
+        const float final = static_cast<float>(ara() + interval * vb::val(arg) / 1000.0);
+        espera::esperar_despatxant_fins([&] { return !(static_cast<float>(ara()) < final); }, -1);
+    } else if (es(66)) {
+        if (s_.exercici_atura)
+            s_.exercici_atura();
+        acabar_programa(0);
+    } else if (es(5) || p.empty()) {
+        text_ordre(dalt, arg);
+    } else if (es(6)) {
+        text_ordre(centre, arg);
+    } else if (es(7)) {
+        text_ordre(peu, arg);
+    } else if (es(8)) {
+        text_ordre(atzar, arg);
+    } else if (p == "MENU-ANT") {
+        if (s_.menu_engegar)
+            s_.menu_engegar(pagina_anterior(estat_menu().pagina_menu));
+    } else if (p == "MENU-SEG") {
+        if (s_.menu_engegar)
+            s_.menu_engegar(pagina_seguent(estat_menu().pagina_menu));
+    } else {
+        final_comu();
+    }
+}

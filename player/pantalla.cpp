@@ -1,0 +1,325 @@
+#include "player/pantalla.h"
+#include "player/escenari.h"
+
+#include "core/cp1252.h"
+#include "core/llistes.h"
+#include "core/vbtext.h"
+#include "platform/espera.h"
+#include "platform/imatges.h"
+#include "platform/punter.h"
+
+#include <QLabel>
+#include <QPixmap>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+
+int arrodonir(double v)
+{
+    if (!std::isfinite(v))
+        return 0;
+    return vb::clng_sat(v);
+}
+
+int opcio_mida(const std::string& entrada)
+{
+    const std::string opcions = part_fitxer(entrada, 1);
+    const int n = comptar_elements(opcions, ":");
+    for (int i = 1; i <= n; ++i) {
+        const std::string e = element_llista(opcions, i, ":");
+        if (!e.empty() && e[0] == 'P')
+            return vb::cint_sat(vb::val(e.substr(1)));
+    }
+    return 1;
+}
+
+int opcio_mida_zona(const std::string& entrada)
+{
+    const std::string opcions = part_fitxer(entrada, 1);
+    if (!opcions.empty() && opcions[0] == 'P')
+        return vb::cint_sat(vb::val(vb::mid(opcions, 2, 3)));
+    return 1;
+}
+
+Lloc lloc_imatge(int w, int h, int p, int sw, int sh)
+{
+    if (p == 1) {
+        if (w > sw || h > sh)
+            return {0, 0, sw, sh};
+        return {arrodonir((sw - w) / 2.0), arrodonir((sh - h) / 2.0), w, h};
+    }
+    if (p == 100 || w <= 0 || h <= 0 || sw <= 0 || sh <= 0)
+        return {0, 0, sw, sh};
+    int amp, alc;
+    if (static_cast<double>(w) / sw < static_cast<double>(h) / sh) {
+        alc = arrodonir(sh * p / 100.0);
+        amp = arrodonir(w * (static_cast<double>(alc) / h));
+    } else {
+        amp = arrodonir(sw * p / 100.0);
+        alc = arrodonir(h * (static_cast<double>(amp) / w));
+    }
+    amp = std::max(amp, 0);
+    alc = std::max(alc, 0);
+    return {arrodonir((sw - amp) / 2.0), arrodonir((sh - alc) / 2.0), amp, alc};
+}
+
+Lloc lloc_fons_proporcional(int dw, int dh, int w, int h)
+{
+    if (dw <= 0 || dh <= 0 || w <= 0 || h <= 0)
+        return {0, 0, w, h};
+    if (static_cast<double>(dh) / h < static_cast<double>(dw) / w) {
+        const int alc = arrodonir(static_cast<double>(dh) * w / dw);
+        return {0, arrodonir((h - alc) / 2.0), w, alc};
+    }
+    const int amp = arrodonir(static_cast<double>(dw) * h / dh);
+    return {arrodonir((w - amp) / 2.0), 0, amp, h};
+}
+
+Lloc rectangle_zona(const Rect32& z, int dw, int dh, int ajust_fons, const Lloc& fons, int w, int h)
+{
+    if (dw <= 0 || dh <= 0)
+        return {};
+    double sx, sy, x0 = 0, y0 = 0;
+    if (ajust_fons == 1) {
+        sx = static_cast<double>(fons.amplada) / dw;
+        sy = static_cast<double>(fons.alcada) / dh;
+        x0 = fons.x;
+        y0 = fons.y;
+    } else {
+        sx = static_cast<double>(w) / dw;
+        sy = static_cast<double>(h) / dh;
+    }
+    return {arrodonir(sx * z.esquerra + x0), arrodonir(sy * z.dalt + y0), arrodonir(sx * (z.dreta - z.esquerra)),
+            arrodonir(sy * (z.baix - z.dalt))};
+}
+
+Lloc encaix_zona(int w, int h, int a, const Lloc& z)
+{
+    Lloc r = z;
+    if (a == 1) {
+        if (w <= 0 || h <= 0 || z.amplada <= 0 || z.alcada <= 0)
+            return r;
+        if (static_cast<double>(h) / z.alcada > static_cast<double>(w) / z.amplada)
+            r.amplada = arrodonir(w * (static_cast<double>(z.alcada) / h));
+        else
+            r.alcada = arrodonir(h * (static_cast<double>(z.amplada) / w));
+    } else if (a != 100) {
+        r.amplada = std::max(0, arrodonir(z.amplada * a / 100.0));
+        r.alcada = std::max(0, arrodonir(z.alcada * a / 100.0));
+    }
+    return r;
+}
+
+Lloc caixa_serie(int w, int h, int p, int sw, int sh)
+{
+    if (p == 100 || w <= 0 || h <= 0)
+        return {0, 0, sw, sh};
+    int amp = arrodonir(sw * p / 100.0);
+    int alc = arrodonir(amp * static_cast<double>(h) / w);
+    if (static_cast<double>(sh) / h < static_cast<double>(sw) / w) {
+        alc = arrodonir(sh * p / 100.0);
+        amp = arrodonir(alc * static_cast<double>(w) / h);
+    }
+    amp = std::max(amp, 0);
+    alc = std::max(alc, 0);
+    return {arrodonir((sw - amp) / 2.0), arrodonir((sh - alc) / 2.0), amp, alc};
+}
+
+Lloc coberta_serie(const Lloc& im, double f)
+{
+    const double tros = im.amplada * f;
+    return {arrodonir(im.x + tros), im.y, std::max(0, arrodonir(im.amplada - tros)), im.alcada};
+}
+
+// ---- The stage's screen work ----
+
+namespace {
+
+void posar_lloc(QWidget* w, const Lloc& l) { w->setGeometry(l.x, l.y, std::max(0, l.amplada), std::max(0, l.alcada)); }
+
+void posar_imatge(QLabel* l, const QImage& im)
+{
+    l->setScaledContents(true);
+    l->setPixmap(QPixmap::fromImage(im));
+}
+
+} // namespace
+
+Escenari::Escenari(Model& m, EstatTorn& t, ControlsEscena& c, ServeisEscenari s)
+    : m_(m), t_(t), c_(c), s_(std::move(s))
+{
+}
+
+int Escenari::amplada() const { return c_.llenc ? c_.llenc->width() : 0; }
+int Escenari::alcada() const { return c_.llenc ? c_.llenc->height() : 0; }
+
+void Escenari::posar_color_finestra(QColor c)
+{
+    color_finestra_ = c;
+    if (!c_.llenc)
+        return;
+    QPalette p = c_.llenc->palette();
+    p.setColor(QPalette::Window, c);
+    c_.llenc->setPalette(p);
+    c_.llenc->setAutoFillBackground(true);
+}
+
+void Escenari::posar_fons_etiqueta(QColor c)
+{
+    if (!c_.Label_par)
+        return;
+    QPalette p = c_.Label_par->palette();
+    p.setColor(QPalette::Window, c);
+    c_.Label_par->setPalette(p);
+    c_.Label_par->setAutoFillBackground(true);
+}
+
+void Escenari::repintar()
+{
+    if (c_.llenc)
+        c_.llenc->repaint();
+}
+
+void Escenari::situar_punter(int x, int y)
+{
+    if (!c_.llenc)
+        return;
+    Punter::actual().situar(c_.llenc->mapToGlobal(QPoint(x, y)));
+}
+
+void Escenari::amagar_punter()
+{
+    // The display counter goes below zero however many times it was shown.
+    int guard = 0;
+    while (Punter::actual().amagar() >= 0 && ++guard < 1000) {
+    }
+}
+
+bool Escenari::colocar_imatge(const std::string& entrada)
+{
+    QLabel* im2 = c_.Image2;
+    if (!im2)
+        return false;
+    const QImage im = imatges::carregar(part_fitxer(entrada, 0));
+    // A picture that cannot be read leaves the one the control held; it is still placed and shown.
+    if (!im.isNull())
+        posar_imatge(im2, im);
+    const QPixmap* actual = nullptr;
+    QPixmap pm = im2->pixmap();
+    if (!pm.isNull())
+        actual = &pm;
+    const int w = actual ? actual->width() : 0;
+    const int h = actual ? actual->height() : 0;
+    posar_lloc(im2, lloc_imatge(w, h, opcio_mida(entrada), amplada(), alcada()));
+    im2->raise();
+    if (c_.Label_par && c_.Label_par->isVisible())
+        c_.Label_par->raise();
+    im2->show();
+    repintar();
+    return !im.isNull();
+}
+
+bool Escenari::imatge_zona(int zona, const std::string& entrada)
+{
+    if (zona < 1 || zona > m_.n_zones())
+        return false;
+    const Zona& z = m_.zones[static_cast<size_t>(zona)];
+    if (entrada.empty() && z.imatge.empty())
+        return true;
+    const std::string fitxer = part_fitxer(entrada, 0);
+    const int a = opcio_mida_zona(entrada);
+    const QImage im = imatges::carregar(fitxer);
+    if (im.isNull())
+        return false;
+    if (static_cast<size_t>(zona) >= c_.I_zona.size() || !c_.I_zona[static_cast<size_t>(zona)])
+        return false;
+    const Zona& z0 = m_.zones[0];
+    Lloc fons{};
+    if (c_.ImaTge_fons)
+        fons = {c_.ImaTge_fons->x(), c_.ImaTge_fons->y(), c_.ImaTge_fons->width(), c_.ImaTge_fons->height()};
+    const Rect32 r{z.esquerra, z.dalt, z.dreta, z.baix};
+    const Lloc rect = rectangle_zona(r, z0.dreta, z0.baix, m_.ajust_fons, fons, amplada(), alcada());
+    const Lloc l = encaix_zona(im.width(), im.height(), a, rect);
+    QLabel* etiqueta = c_.I_zona[static_cast<size_t>(zona)];
+    posar_imatge(etiqueta, im);
+    posar_lloc(etiqueta, l);
+    etiqueta->show();
+    auto& zp = m_.execucio.zones_pantalla;
+    if (zp.size() <= static_cast<size_t>(zona))
+        zp.resize(static_cast<size_t>(zona) + 1);
+    zp[static_cast<size_t>(zona)] = {l.x, l.y, l.x + l.amplada, l.y + l.alcada};
+    return true;
+}
+
+bool Escenari::pantalla_prepara()
+{
+    if (c_.Image1)
+        c_.Image1->hide();
+    if (c_.Image2) {
+        c_.Image2->hide();
+        c_.Image2->clear();
+    }
+    if (c_.Label_par)
+        c_.Label_par->hide();
+    if (c_.guanyador)
+        c_.guanyador->hide();
+
+    const QColor fons = color_windows(m_.color_fons);
+    posar_color_finestra(fons);
+    posar_fons_etiqueta(fons);
+    if (c_.Label_par) {
+        const TipusLletra& ll = m_.lletra_exercici;
+        QFont f(cp1252::a_qstring(ll.nom));
+        if (ll.mida > 0)
+            f.setPointSize(ll.mida);
+        f.setBold(ll.negreta != 0);
+        f.setItalic(ll.cursiva != 0);
+        c_.Label_par->setFont(f);
+        QPalette p = c_.Label_par->palette();
+        p.setColor(QPalette::WindowText, color_windows(ll.color));
+        c_.Label_par->setPalette(p);
+    }
+
+    if (c_.ImaTge_fons) {
+        if (!m_.fitxer_fons.empty()) {
+            const Zona& z0 = m_.zones[0];
+            if (m_.ajust_fons == 0) {
+                const QImage im = imatges::carregar(part_fitxer(m_.fitxer_fons, 0));
+                if (im.isNull())
+                    return false;
+                posar_imatge(c_.ImaTge_fons, im);
+                posar_lloc(c_.ImaTge_fons, {0, 0, amplada(), alcada()});
+            } else if (m_.ajust_fons == 1) {
+                c_.ImaTge_fons->setScaledContents(true);
+                posar_lloc(c_.ImaTge_fons, lloc_fons_proporcional(z0.dreta, z0.baix, amplada(), alcada()));
+            }
+            c_.ImaTge_fons->show();
+        } else {
+            c_.ImaTge_fons->clear();
+        }
+    }
+
+    const int n = m_.n_zones();
+    for (int i = 1; i <= n; ++i) {
+        const auto k = static_cast<size_t>(i);
+        if (k < c_.e_zona.size() && c_.e_zona[k])
+            c_.e_zona[k]->hide();
+        const Zona& z = m_.zones[k];
+        if (static_cast<int64_t>(z.esquerra) + z.dalt + z.dreta + z.baix != 0) {
+            if (!imatge_zona(i, z.imatge))
+                return false;
+            if (s_.situar_text_zona)
+                s_.situar_text_zona(i);
+        }
+    }
+    for (int i = 1; i <= n; ++i) {
+        const auto k = static_cast<size_t>(i);
+        if (k < c_.e_zona.size() && c_.e_zona[k])
+            c_.e_zona[k]->show();
+    }
+    if (c_.Image1)
+        situar_punter(arrodonir(c_.Image1->x() + c_.Image1->width() / 2.0),
+                      arrodonir(c_.Image1->y() + c_.Image1->height() / 2.0));
+    return true;
+}

@@ -1,0 +1,259 @@
+// Good and bad reactions to an answer, and the playback of one reaction line.
+#include "player/escenari.h"
+#include "player/pantalla.h"
+
+#include "core/cp1252.h"
+#include "core/llistes.h"
+#include "core/rellotge.h"
+#include "core/vbtext.h"
+#include "platform/espera.h"
+#include "platform/imatges.h"
+#include "platform/mci.h"
+#include "platform/punter.h"
+
+#include <QLabel>
+#include <QPixmap>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+
+std::string clau_reaccio(int item, int index) { return std::to_string(item) + "R" + std::to_string(index); }
+
+int triar_index_reaccio(int n, int item, const std::string& clau_anterior)
+{
+    int index = 0;
+    for (int intent = 0; intent < 101; ++intent) {
+        const float u = static_cast<float>(Atzar::actual().treure());
+        index = static_cast<int>(std::floor(static_cast<float>(n) * u));
+        if (index >= n)
+            index = n > 0 ? n - 1 : 0;
+        if (n < 2 || clau_reaccio(item, index) != clau_anterior)
+            break;
+    }
+    return index;
+}
+
+std::string part_final_serie(const std::string& linia)
+{
+    const auto p = linia.rfind(separador_serie);
+    if (p == std::string::npos)
+        return linia;
+    return p + 2 <= linia.size() ? linia.substr(p + 2) : std::string();
+}
+
+std::string imatge_guanyador(const AjustosXarxa& x, const std::string& dispositiu)
+{
+    const std::string d = cp1252::majuscules(dispositiu);
+    if (d == "TECLAT")
+        return x.teclat;
+    if (d == "RATOLI")
+        return x.mouse;
+    if (d == "MICRO")
+        return x.micro;
+    if (d == "WEBCAM")
+        return x.webcam;
+    // The joystick word comes with or without the blank before its number.
+    for (int j = 1; j <= 4; ++j)
+        if (d == "JOYSTIC " + std::to_string(j) || d == "JOYSTIC" + std::to_string(j))
+            return x.joystic[static_cast<size_t>(j - 1)];
+    for (const auto& [nom, fitxer] : x.jugadors)
+        if (cp1252::majuscules(nom) == d)
+            return fitxer;
+    return {};
+}
+
+void Escenari::engegar_reforc(int item)
+{
+    registre("| BE ");
+    const bool servidor = m_.dispositius.servidor_xarxa != 0;
+    if (!t_.xarxa.nom_xarxa.empty() && !servidor && s_.enviar_xarxa)
+        s_.enviar_xarxa(t_.xarxa.nom_xarxa + "|BE");
+    int16_t n = 0;
+    const bool valid = item >= 0 && item <= m_.n_items();
+    const std::vector<std::string> l = valid ? linies(m_.items[static_cast<size_t>(item)].reaccions_be, n)
+                                             : std::vector<std::string>{1};
+    if (!valid)
+        n = 0;
+    m_.linies_be = l;
+    m_.n_linies_be = n;
+    amagar_punter();
+    pantalla_prepara();
+    const int index = triar_index_reaccio(n, item, m_.execucio.darrera_reaccio_be);
+    m_.execucio.darrera_reaccio_be = clau_reaccio(item, index);
+    std::string linia = index < n ? vb::trim(l[static_cast<size_t>(index) + 1]) : std::string();
+    t_.informe_detall += linia;
+    if (servidor && c_.guanyador) {
+        const std::string f = imatge_guanyador(t_.xarxa, t_.informe.dispositiu);
+        if (f.empty()) {
+            c_.guanyador->clear();
+        } else {
+            const QImage im = imatges::carregar(f);
+            if (!im.isNull()) {
+                c_.guanyador->setScaledContents(false);
+                c_.guanyador->setPixmap(QPixmap::fromImage(im));
+                c_.guanyador->setGeometry(0, 0, im.width(), im.height());
+            }
+        }
+        c_.guanyador->raise();
+        c_.guanyador->show();
+    }
+    linia = part_final_serie(linia);
+    executar_reaccio(linia, valid ? m_.items[static_cast<size_t>(item)].temps_be : 0.0f);
+    espera::despatxar();
+    if (m_.execucio.item_actual == 0 && m_.consigna_estimul == 1)
+        engegar_consigna();
+}
+
+void Escenari::engegar_reaccio_mal(int item)
+{
+    registre("| mal ");
+    int16_t n = 0;
+    const bool valid = item >= 0 && item <= m_.n_items();
+    const std::vector<std::string> l = valid ? linies(m_.items[static_cast<size_t>(item)].reaccions_mal, n)
+                                             : std::vector<std::string>{1};
+    if (!valid)
+        n = 0;
+    m_.linies_mal = l;
+    m_.n_linies_mal = n;
+    amagar_punter();
+    pantalla_prepara();
+    std::string linia;
+    if (n != 0) {
+        const int index = triar_index_reaccio(n, item, m_.execucio.darrera_reaccio_mal);
+        m_.execucio.darrera_reaccio_mal = clau_reaccio(item, index);
+        linia = vb::trim(l[static_cast<size_t>(index) + 1]);
+    }
+    t_.informe_detall += linia;
+    executar_reaccio(linia, valid ? m_.items[static_cast<size_t>(item)].temps_mal : 0.0f);
+    if (!t_.salt_pendent.empty()) {
+        if (s_.activar_t_estimular)
+            s_.activar_t_estimular();
+        t_.flag_estimular = 0;
+        buscar_estimul();
+    }
+}
+
+void Escenari::executar_reaccio(const std::string& linia, float limit)
+{
+    double inici = ara();
+    auto passat = [&] { return static_cast<float>(ara() - inici) > limit; };
+    auto esperar_limit = [&] { espera::esperar_despatxant_fins(passat, -1); };
+
+    auto final_limit = [&] {
+        if (c_.Image1) {
+            c_.Image1->show();
+            if (m_.items[0].opcions_ratoli[0] == 1)
+                situar_punter(c_.Image1->x() + 2, c_.Image1->y() + 2);
+        }
+    };
+
+    if (es_estalvi_pantalla(linia)) {
+        if (c_.Image1)
+            c_.Image1->show();
+        int64_t finestra = s_.executar_programa ? s_.executar_programa(linia, 1) : 0;
+        inici = ara();
+        if (limit != 0) {
+            // Started again only while starts succeed: a file that cannot start here is tried once.
+            espera::esperar_despatxant_fins(
+                [&] {
+                    if (passat())
+                        return true;
+                    if (finestra != 0 && s_.finestra_existeix && !s_.finestra_existeix(finestra))
+                        finestra = s_.executar_programa ? s_.executar_programa(linia, 1) : 0;
+                    return passat();
+                },
+                -1);
+            final_limit();
+        }
+        Punter::actual().mostrar_del_tot();
+        return;
+    }
+
+    std::string resta = linia;
+    bool queda = true;
+    for (;;) {
+        const std::string entrada = treure_entrada(resta, &queda);
+        switch (tipus_entrada(entrada, true)) {
+        case TipusEntrada::flash:
+            if (s_.presentacions)
+                s_.presentacions->flash_obrir(entrada);
+            inici = ara();
+            if (limit != 0) {
+                esperar_limit();
+                if (s_.presentacions)
+                    s_.presentacions->flash_tancar();
+            }
+            break;
+        case TipusEntrada::diapositives:
+            if (s_.presentacions)
+                s_.presentacions->pps_executa(entrada);
+            inici = ara();
+            if (limit != 0)
+                esperar_limit();
+            break;
+        case TipusEntrada::programa: {
+            const int64_t h = s_.executar_programa ? s_.executar_programa(entrada, 3) : 0;
+            inici = ara();
+            if (limit != 0) {
+                esperar_limit();
+                if (s_.tancar_finestra && h != 0)
+                    s_.tancar_finestra(h);
+            }
+            break;
+        }
+        case TipusEntrada::exercici:
+            if (s_.exercici_atura)
+                s_.exercici_atura();
+            if (s_.carregar_qbl)
+                s_.carregar_qbl(entrada);
+            m_.execucio.darrer_item = -1;
+            t_.salt_pendent.clear();
+            if (s_.activar_t_estimular)
+                s_.activar_t_estimular();
+            m_.execucio.item_actual = 1;
+            if (s_.engegar_exercici)
+                s_.engegar_exercici();
+            return;
+        case TipusEntrada::so:
+            if (s_.reproduir)
+                s_.reproduir(entrada);
+            break;
+        case TipusEntrada::media:
+            if (s_.reproduir_fitxer)
+                s_.reproduir_fitxer(entrada);
+            break;
+        case TipusEntrada::imatge:
+            colocar_imatge(entrada);
+            break;
+        case TipusEntrada::ordre:
+            if (!entrada.empty())
+                executar_ordre(entrada);
+            break;
+        }
+        if (limit == 0) {
+            if (!queda) {
+                Punter::actual().mostrar_del_tot();
+                return;
+            }
+            continue;
+        }
+        if (passat())
+            break;
+        if (!queda) {
+            // The rest of the limit passes without handling events; what was shown is painted first.
+            repintar();
+            while (!passat()) {
+                const double falta = limit - (ara() - inici);
+                espera::esperar_sense_despatxar(std::clamp(static_cast<int>(falta * 1000) + 1, 1, 10));
+            }
+            break;
+        }
+    }
+
+    final_visualitzacio();
+    if (c_.ImaTge_fons && !m_.fitxer_fons.empty())
+        c_.ImaTge_fons->show();
+    final_limit();
+    Punter::actual().mostrar_del_tot();
+}

@@ -1,0 +1,242 @@
+// Sequence answers: each right step reveals more of the first entry of a good line (or plays its next part);
+// a wrong step shows a bad line as far as the good one had come.
+#include "player/escenari.h"
+#include "player/pantalla.h"
+
+#include "core/cp1252.h"
+#include "core/llistes.h"
+#include "core/rellotge.h"
+#include "core/textos/textos.h"
+#include "core/vbtext.h"
+#include "platform/camins.h"
+#include "platform/durada_media.h"
+#include "platform/espera.h"
+#include "platform/imatges.h"
+
+#include <QLabel>
+#include <QPixmap>
+#include <QWidget>
+
+#include <cmath>
+
+std::optional<std::string> part_serie(const std::string& linia, int passos)
+{
+    if (passos < 1)
+        return std::nullopt;
+    std::vector<size_t> pos;
+    for (size_t i = 0; i < linia.size() && pos.size() < static_cast<size_t>(passos) + 1; ++i)
+        if (linia[i] == separador_serie)
+            pos.push_back(i + 1); // 1-based
+    if (pos.size() < static_cast<size_t>(passos) + 1)
+        return std::nullopt;
+    const auto a = static_cast<int64_t>(pos[static_cast<size_t>(passos) - 1]);
+    const auto b = static_cast<int64_t>(pos[static_cast<size_t>(passos)]);
+    return vb::mid(linia, a + 2, std::max<int64_t>(0, b - a - 3));
+}
+
+namespace {
+
+bool linia_acceptable(const std::string& l)
+{
+    const std::string t = vb::trim(l);
+    if (t.find(separador_element) != std::string::npos)
+        return true;
+    const std::string ext = vb::ucase(vb::right(t, 4));
+    return ext != ".SCR" && ext != ".QBL" && ext != ".WAV";
+}
+
+// The index kept in a reaction key of this item; nullopt for a key of another item or past the list.
+std::optional<int> index_clau(const std::string& clau, int item, int n)
+{
+    const std::string prefix = std::to_string(item) + "R";
+    if (clau.compare(0, prefix.size(), prefix) != 0)
+        return std::nullopt;
+    const double v = vb::val(clau.substr(prefix.size()));
+    if (v < 0 || v >= n)
+        return std::nullopt;
+    return static_cast<int>(v);
+}
+
+} // namespace
+
+void Escenari::engegar_serie_be(int item)
+{
+    if (item < 0 || item > m_.n_items())
+        return;
+    t_.informe_detall += "\r\n" + hora_registre() + " SERIE BE ";
+    if (c_.Image1)
+        situar_punter(arrodonir(c_.Image1->x() + c_.Image1->width() / 2.0),
+                      arrodonir(c_.Image1->y() + c_.Image1->height() / 2.0));
+    const ItemExercici& it = m_.items[static_cast<size_t>(item)];
+    if (m_.execucio.item_actual == 0) {
+        m_.execucio.item_actual = static_cast<int16_t>(item);
+        t_.temps_estimul[1] = m_.execucio.velocitat * it.temps_accio;
+        t_.temps_estimul[2] = static_cast<float>(std::nearbyint(ara()));
+    }
+    if (t_.serie_restant.empty()) {
+        int16_t n = 0;
+        const std::vector<std::string> l = linies(it.reaccions_be, n);
+        m_.linies_be = l;
+        m_.n_linies_be = n;
+        const int index = triar_index_reaccio(n, item, m_.execucio.darrera_reaccio_be);
+        m_.execucio.darrera_reaccio_be = clau_reaccio(item, index);
+        std::string triada;
+        bool trobada = n == 0;
+        for (int k = 0; k < n; ++k) {
+            const int j = (index + k) % n;
+            if (linia_acceptable(l[static_cast<size_t>(j) + 1])) {
+                triada = vb::trim(l[static_cast<size_t>(j) + 1]);
+                trobada = true;
+                break;
+            }
+        }
+        if (!trobada)
+            return;
+        t_.serie_restant = triada;
+    }
+    std::string resta = t_.serie_restant;
+    const std::string entrada = treure_entrada(resta);
+    mostrar_pas(entrada, t_.serie_restant);
+}
+
+void Escenari::engegar_serie_mal(int item)
+{
+    if (item < 0 || item > m_.n_items())
+        return;
+    int16_t n = 0;
+    const std::vector<std::string> l = linies(m_.items[static_cast<size_t>(item)].reaccions_mal, n);
+    m_.linies_mal = l;
+    m_.n_linies_mal = n;
+    auto varies = [&](int i) { return l[static_cast<size_t>(i) + 1].find(separador_element) != std::string::npos; };
+    if (m_.execucio.darrera_reaccio_mal.empty()) {
+        if (n >= 2) {
+            for (int intent = 0; intent < 101; ++intent) {
+                const int i = triar_index_reaccio(n, item, m_.execucio.darrera_reaccio_mal);
+                if (varies(i)) {
+                    m_.execucio.darrera_reaccio_mal = clau_reaccio(item, i);
+                    break;
+                }
+            }
+        } else if (n == 1 && varies(0)) {
+            m_.execucio.darrera_reaccio_mal = clau_reaccio(item, 0);
+        }
+    }
+    if (n == 0)
+        return;
+    std::optional<int> index;
+    if (!m_.execucio.darrera_reaccio_mal.empty())
+        index = index_clau(m_.execucio.darrera_reaccio_mal, item, n);
+    if (!index)
+        index = Atzar::actual().posicio(n);
+    const std::string linia = vb::trim(l[static_cast<size_t>(*index) + 1]);
+    std::string resta = linia;
+    const std::string entrada = treure_entrada(resta);
+    mostrar_pas(entrada, linia);
+}
+
+void Escenari::mostrar_pas(const std::string& entrada, const std::string& linia)
+{
+    const std::string& serie = m_.items[0].serie;
+    const double fraccio = serie.empty() ? 0.0 : static_cast<double>(t_.codis_serie.size()) / serie.size();
+    const int passos = static_cast<int>(t_.codis_serie.size() / 3);
+    const int sw = amplada(), sh = alcada();
+
+    if (tipus_entrada(entrada, true) == TipusEntrada::imatge) {
+        int p = opcio_mida(entrada);
+        QLabel* im2 = c_.Image2;
+        QLabel* lp = c_.Label_par;
+        if (!im2 || !lp)
+            return;
+        const QImage im = imatges::carregar(part_fitxer(entrada, 0));
+        if (!im.isNull()) {
+            im2->setPixmap(QPixmap::fromImage(im));
+        }
+        const QPixmap pm = im2->pixmap();
+        const int w = pm.width(), h = pm.height();
+        if (p == 1) {
+            // Own size, cut to the part revealed so far.
+            const int amp = arrodonir(w * fraccio);
+            im2->setScaledContents(false);
+            im2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            im2->setGeometry(arrodonir((sw - amp) / 2.0), arrodonir((sh - h) / 2.0), std::max(0, amp), h);
+            im2->raise();
+            if (lp->isVisible())
+                lp->raise();
+            im2->show();
+        } else {
+            if (t_.codis_serie.size() == 3) {
+                const Lloc caixa = caixa_serie(w, h, p, sw, sh);
+                im2->setScaledContents(true);
+                im2->setGeometry(caixa.x, caixa.y, caixa.amplada, caixa.alcada);
+                lp->setText({});
+                lp->setGeometry(im2->geometry());
+                lp->show();
+                im2->raise();
+                lp->raise();
+                im2->show();
+            }
+            const Lloc imatge{im2->x(), im2->y(), im2->width(), im2->height()};
+            const Lloc c = coberta_serie(imatge, fraccio);
+            lp->setGeometry(c.x, c.y, c.amplada, c.alcada);
+            lp->show();
+            lp->raise();
+        }
+        repintar();
+        return;
+    }
+
+    if (entrada.find('_') == std::string::npos && !entrada.empty() && entrada[0] == separador_serie) {
+        const std::optional<std::string> part = part_serie(linia, passos);
+        if (part) {
+            executar_reaccio(*part, 0);
+        } else {
+            // Too few separators for this step: the whole rest of the line is played.
+            std::string resta = linia;
+            treure_entrada(resta);
+            executar_reaccio(resta, 0);
+        }
+        return;
+    }
+
+    if (entrada.find('_') != std::string::npos) {
+        const Ordre o = partir_ordre(entrada);
+        if (o.paraula == cp1252::majuscules(missatge(10))) {
+            QLabel* lp = c_.Label_par;
+            if (!lp || !c_.llenc)
+                return;
+            label_autosize_ = false;
+            lp->setText({});
+            const QColor color = color_windows(vb::clng_sat(vb::val(o.argument)));
+            posar_fons_etiqueta(color);
+            const QRect marc = c_.llenc->window()->frameGeometry();
+            lp->setGeometry(0, 0, arrodonir(marc.width() * fraccio), marc.height());
+            lp->raise();
+            lp->show();
+            repintar();
+            return;
+        }
+        const auto n = static_cast<int64_t>(o.argument.size());
+        executar_ordre(o.paraula + "_" + vb::left(o.argument, arrodonir(static_cast<double>(n) * fraccio)));
+        repintar();
+        return;
+    }
+
+    // An entry of no kind of its own: the rest of the line, cut to the part revealed, as a header text.
+    std::string resta = linia;
+    treure_entrada(resta);
+    const auto n = static_cast<int64_t>(resta.size());
+    executar_ordre("_" + vb::left(resta, arrodonir(static_cast<double>(n) * fraccio)));
+    repintar();
+}
+
+void Escenari::reproduir_i_esperar(const std::string& fitxer)
+{
+    engegar_serie_mal(m_.execucio.item_actual);
+    repintar();
+    if (s_.reproduir_fitxer)
+        s_.reproduir_fitxer(fitxer);
+    const auto ms = durada_media::durada_ms(camins::resoldre(part_fitxer(fitxer, 0)));
+    const int segons = ms ? static_cast<int>(std::nearbyint(static_cast<double>(*ms) / 1000.0)) : 0;
+    espera::esperar_sense_despatxar(segons * 1000);
+    t_.temps_estimul[2] += static_cast<float>(segons);
+}

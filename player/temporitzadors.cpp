@@ -1,0 +1,317 @@
+#include "player/temporitzadors.h"
+
+#include "core/codis.h"
+#include "core/cp1252.h"
+#include "core/llistes.h"
+#include "core/model.h"
+#include "core/rellotge.h"
+#include "core/vbtext.h"
+#include "devices/serveis_dispositius.h"
+#include "platform/punter.h"
+#include "player/controls_form1.h"
+#include "player/encadenament.h"
+#include "player/estat_jugador.h"
+
+#include <QDir>
+#include <QMainWindow>
+
+#include <cmath>
+
+namespace {
+
+float rellotge() { return static_cast<float>(Rellotge::actual().segons()); }
+
+void encendre(QTimer* t)
+{
+    // start() would restart a running countdown.
+    if (t && !t->isActive())
+        t->start();
+}
+
+const ItemExercici* item_valid(const Model& m, int item)
+{
+    if (item < 1 || item > m.n_items())
+        return nullptr;
+    return &m.items[static_cast<size_t>(item)];
+}
+
+int32_t mig(int32_t a, int32_t b) { return static_cast<int32_t>(std::nearbyint((static_cast<double>(a) + b) / 2.0)); }
+
+} // namespace
+
+QPoint centre_zona(int32_t esquerra, int32_t dalt, int32_t dreta, int32_t baix)
+{
+    return {mig(esquerra, dreta), mig(dalt, baix)};
+}
+
+Temporitzadors::Temporitzadors(Model& model, EstatJugador& jugador, EstatTorn& torn, NivellsSo& nivells,
+                               ControlsForm1& controls, ServeisDispositius& dispositius, SortidaResposta& sortida,
+                               PassosTemporitzadors& passos)
+    : m_(model), e_(jugador), t_(torn), nivells_(nivells), c_(controls), d_(dispositius), s_(sortida), p_(passos),
+      ctx_{model, torn, nivells, sortida}
+{
+}
+
+void Temporitzadors::connectar()
+{
+    auto lligar = [this](QTimer* t, void (Temporitzadors::*h)()) {
+        if (t)
+            QObject::connect(t, &QTimer::timeout, this, [this, h] { (this->*h)(); });
+    };
+    lligar(c_.t_estimular, &Temporitzadors::t_estimular_Timer);
+    lligar(c_.t_joystick, &Temporitzadors::t_joystick_Timer);
+    lligar(c_.T_so, &Temporitzadors::T_so_Timer);
+    lligar(c_.t_web, &Temporitzadors::t_web_Timer);
+    lligar(c_.t_web_control, &Temporitzadors::t_web_control_Timer);
+    lligar(c_.Timer1, &Temporitzadors::Timer1_Timer);
+    if (c_.t_total)
+        QObject::connect(c_.t_total, &EtiquetaTotal::canviat, this, [this] { t_total_Change(); });
+}
+
+bool Temporitzadors::ocupada() const { return p_.finestra_ocupada && p_.finestra_ocupada(); }
+
+void Temporitzadors::mostrar_finestra()
+{
+    // The window stays on top from the run start on; changing its flags here would re-create it.
+    if (!c_.finestra)
+        return;
+    c_.finestra->showMaximized();
+    c_.finestra->raise();
+    c_.finestra->activateWindow();
+}
+
+void Temporitzadors::t_estimular_Timer()
+{
+    const float ara = rellotge();
+    if (m_.temps_total != 0 && c_.t_total && ara - static_cast<float>(vb::val(c_.t_total->caption())) > m_.temps_total) {
+        c_.t_total->posar_caption("-1");
+        // The change handler has stopped the run (and may have started the next one): this tick is over,
+        // or it would present a stimulus on a stopped run.
+        return;
+    }
+
+    if (t_.flag_estimular == -1 && ara - t_.temps_estimul[2] >= t_.temps_estimul[1]) {
+        mostrar_finestra();
+        if (!t_.codis_serie.empty() && p_.engegar_reaccio_mal)
+            p_.engegar_reaccio_mal(m_.execucio.item_actual);
+        if (p_.focus)
+            p_.focus();
+        if (p_.buscar_estimul)
+            p_.buscar_estimul();
+    }
+
+    const ItemExercici* it = item_valid(m_, m_.execucio.item_actual);
+    if (it && !it->serie.empty() && it->estimuls.empty() && ara - t_.temps_estimul[2] >= t_.temps_estimul[1]) {
+        mostrar_finestra();
+        if (!t_.codis_serie.empty() && p_.engegar_reaccio_mal)
+            p_.engegar_reaccio_mal(m_.execucio.item_actual);
+        m_.execucio.item_actual = 0;
+        if (p_.presentar_estimul)
+            p_.presentar_estimul(0, 0);
+    }
+}
+
+void Temporitzadors::t_total_Change()
+{
+    if (!c_.t_total || vb::val(c_.t_total->caption()) >= 0)
+        return;
+    if (p_.exercici_atura)
+        p_.exercici_atura();
+    // The current folder is the current exercise's (the loader made it so).
+    const std::string actual = camins_relatius(m_.fitxer_actual);
+    const std::string f = triar_exercici_seguent(m_.exercici_seguent, llistar_exercicis(QDir::currentPath()),
+                                                 actual, Atzar::actual());
+    if (f.empty())
+        return;
+    if (p_.carregar_qbl)
+        p_.carregar_qbl(f);
+    if (p_.engegar_exercici)
+        p_.engegar_exercici();
+}
+
+bool Temporitzadors::despatxar(const ParametresReaccio& p, bool netejar, bool comptar_abans_home,
+                               const std::function<std::string()>& codi_home,
+                               const std::function<int16_t(int)>& avaluar)
+{
+    s_.atrapa_si();
+    if (comptar_abans_home)
+        comptar_resposta(ctx_);
+    // An empty home code is the usual case (exercise files store none): no action's code can stand for it.
+    if (!m_.home_accio.empty() && codi_home && codi_home() == m_.home_accio)
+        s_.engegar_home();
+    if (netejar)
+        s_.netejar_pantalla();
+    if (!comptar_abans_home)
+        comptar_resposta(ctx_);
+    const int actual = m_.execucio.item_actual;
+    int16_t r_actual = 0;
+    const auto final = avaluar_i_reaccionar(ctx_, p, [&](int i) {
+        const int16_t r = avaluar(i);
+        if (actual != 0 && i == actual)
+            r_actual = r;
+        return r;
+    });
+    if (final == FinalReaccio::minimitzat)
+        return true;
+    s_.atrapa_no();
+    return actual != 0 && r_actual > 0;
+}
+
+void Temporitzadors::t_joystick_Timer()
+{
+    if (ocupada())
+        return;
+    const int n = m_.dispositius.n_joysticks;
+    for (int b = 1; b <= n; ++b) {
+        const std::string s = d_.joystick_estat(b);
+        if (s.empty())
+            continue;
+        const std::string paraula = "joystic" + std::to_string(b);
+        ParametresReaccio p{paraula, paraula};
+        const bool acabat = despatxar(
+            p, true, false, [&] { return codi_joystick(s); },
+            [&](int item) { return avaluar_joystick(ctx_, item, s, b); });
+        if (acabat)
+            break;
+    }
+}
+
+void Temporitzadors::T_so_Timer()
+{
+    if (m_.estat_nivell_so == 0 || nivells_.nivell_so_actual == 0 || ocupada())
+        return;
+    const int actual = m_.execucio.item_actual;
+    if (actual != 0) {
+        const int16_t r = avaluar_micro(ctx_, actual);
+        if (r == -2)
+            return;
+        if (c_.T_so)
+            c_.T_so->stop();
+        despatxar({"micro", "micro"}, true, false, {}, [r](int) { return r; });
+        // On again on every path, the minimised window's too.
+        encendre(c_.T_so);
+        return;
+    }
+
+    // No current item: every item in turn. Each one that decides counts one answer (the report keeps the
+    // noise of a free run as answers).
+    bool despatxat = false;
+    for (int i = 1; i <= m_.n_items(); ++i) {
+        const int16_t r = avaluar_micro(ctx_, i);
+        if (r == -2)
+            continue;
+        if (c_.T_so)
+            c_.T_so->stop();
+        if (!despatxat)
+            s_.atrapa_si();
+        despatxat = true;
+        s_.netejar_pantalla();
+        comptar_resposta(ctx_);
+        if (r == 0)
+            continue;
+        if (r == -1) {
+            s_.engegar_serie_be(i);
+            break;
+        }
+        t_.flag_estimular = 0;
+        t_.informe.dispositiu = "micro";
+        sumar(t_.informe.n_be);
+        if (!m_.so_be.empty())
+            s_.reproduir_fitxer(m_.so_be);
+        s_.engegar_reforc(i);
+        break;
+    }
+    if (!despatxat)
+        return;
+    s_.atrapa_no();
+    encendre(c_.T_so);
+}
+
+void Temporitzadors::t_web_Timer()
+{
+    if (ocupada())
+        return;
+    const bool mrx = m_.webcam.motor_webcam == "mrx";
+    int16_t x = 0, y = 0;
+    int16_t st = 0;
+    if (mrx) {
+        st = d_.posicio_mrx(y, x);
+    } else {
+        st = d_.moviment_zeb(m_.webcam.handle_zeb);
+        if (p_.moviment_zones_zeb)
+            p_.moviment_zones_zeb();
+    }
+    const int actual = m_.execucio.item_actual;
+    if (st == 0 && actual == 0)
+        return;
+    const ItemExercici* it = item_valid(m_, actual);
+    const bool fora = it && it->opcions_webcam[2] == 1;
+    const bool serie_quiet = it && vb::instr(it->serie, "WC2") > 0;
+    if (st == 0 && !fora && !serie_quiet)
+        return;
+    const int xi = x, yi = y;
+    despatxar(
+        {"webcam", "webcam"}, true, true, [&] { return codi_webcam(m_, xi, yi, m_.home_accio); },
+        [&](int item) { return mrx ? avaluar_webcam_mrx(ctx_, item, xi, yi) : avaluar_webcam_zeb(ctx_, item); });
+}
+
+void Temporitzadors::t_web_control_Timer()
+{
+    int32_t x = 0, y = 0;
+    int a = 0;
+    if (m_.webcam.motor_webcam == "mrx") {
+        int16_t xs = 0, ys = 0;
+        a = d_.posicio_mrx(ys, xs);
+        x = xs;
+        y = ys;
+    } else {
+        a = m_.webcam.zona_mes_moviment;
+        if (a >= 1 && a <= m_.n_zones()) {
+            const Zona& z = m_.zones[static_cast<size_t>(a)];
+            const QPoint c = centre_zona(z.esquerra, z.dalt, z.dreta, z.baix);
+            x = c.x();
+            y = c.y();
+        } else {
+            a = 0;
+        }
+    }
+    if (!c_.web_cursor)
+        return;
+    if (a != 0) {
+        c_.web_cursor->move(x, y);
+        c_.web_cursor->show();
+        c_.web_cursor->raise();
+    } else {
+        c_.web_cursor->hide();
+    }
+}
+
+void Temporitzadors::Timer1_Timer()
+{
+    auto& x = m_.execucio;
+    const float ara = rellotge();
+    if (x.escaneig_tipus != 1 || !(ara - x.temps_pas_escaneig > x.escaneig_interval))
+        return;
+    situar_zona_scan();
+    ++e_.zona_escaneig_actual;
+    if (e_.zona_escaneig_actual > m_.n_zones())
+        e_.zona_escaneig_actual = 1;
+    x.temps_pas_escaneig = ara;
+}
+
+void Temporitzadors::situar_zona_scan()
+{
+    // The frame and the pointer go on the zone as the window shows it, where the switch's click is judged.
+    const auto& zp = m_.execucio.zones_pantalla;
+    const int z = e_.zona_escaneig_actual;
+    if (z < 0 || static_cast<size_t>(z) >= zp.size() || !c_.scan_marc)
+        return;
+    const Rectangle& r = zp[static_cast<size_t>(z)];
+    c_.scan_marc->posar_estil(m_.execucio.escaneig_color, m_.execucio.escaneig_gruix);
+    c_.scan_marc->setGeometry(r.esquerra, r.dalt, r.dreta - r.esquerra, r.baix - r.dalt);
+    c_.scan_marc->show();
+    c_.scan_marc->raise();
+    const QPoint centre = centre_zona(r.esquerra, r.dalt, r.dreta, r.baix);
+    QWidget* pare = c_.scan_marc->parentWidget();
+    Punter::actual().situar(pare ? pare->mapToGlobal(centre) : centre);
+}

@@ -1,0 +1,278 @@
+// Choosing the next item and presenting its stimulus, on an offscreen window.
+#include "player/escenari_prova.h"
+
+#include "core/llistes.h"
+#include "core/textos/textos.h"
+#include "platform/mci.h"
+#include "platform/mci_gravador.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+#include <regex>
+
+using prova::Escena;
+using prova::llista;
+
+namespace {
+
+void items(Model& m, const std::vector<std::string>& estimuls)
+{
+    m.items.assign(estimuls.size() + 1, ItemExercici{});
+    for (size_t i = 0; i < estimuls.size(); ++i)
+        m.items[i + 1].estimuls = llista(estimuls[i]);
+}
+
+struct CasEleccio {
+    const char* nom;
+    std::vector<std::string> estimuls;
+    std::string sequencial;
+    int darrer_item;
+    std::string salt;
+    std::deque<double> atzar;
+    int item_esperat;
+    int darrer_esperat;
+};
+
+TEST(BuscarEstimul, TaulaDEleccio)
+{
+    const std::vector<std::string> cinc(5, "1»a");
+    const CasEleccio casos[] = {
+        {"en ordre des del principi", cinc, "1", -1, "", {0.0}, 1, 0},
+        {"en ordre, el primer amb estímul", {"", "0»", "1»x"}, "1", -1, "", {0.0}, 3, 0},
+        {"salt", cinc, "1", 0, "3", {0.0}, 3, 2},
+        {"salt fora de l'exercici", cinc, "1", 0, "9", {0.0}, 2, 1},
+        {"salt ITEM_000", cinc, "1", 0, "000", {0.0}, 2, 1},
+        {"salt de text", cinc, "1", 0, "x", {0.0}, 2, 1},
+        {"a l'atzar es torna a treure", {"1»a", "1»b"}, "0", 1, "", {0.6, 0.7, 0.1, 0.0}, 1, 0},
+        {"un sol item a l'atzar", {"1»a"}, "0", 0, "", {0.3, 0.0}, 1, 0},
+    };
+    for (const auto& c : casos) {
+        Escena es;
+        items(es.m, c.estimuls);
+        es.m.sequencial = c.sequencial;
+        es.m.execucio.darrer_item = static_cast<int16_t>(c.darrer_item);
+        es.t.salt_pendent = c.salt;
+        es.atzar(c.atzar);
+        es.e().buscar_estimul();
+        EXPECT_EQ(es.m.execucio.item_actual, c.item_esperat) << c.nom;
+        EXPECT_EQ(es.m.execucio.darrer_item, c.darrer_esperat) << c.nom;
+        EXPECT_EQ(es.t.salt_pendent, "") << c.nom;
+        EXPECT_EQ(es.t.informe.n_preguntes, 1) << c.nom;
+        EXPECT_EQ(es.t.informe.sense_resposta, -1) << c.nom;
+    }
+}
+
+TEST(BuscarEstimul, DespresDUnSaltElSeguentEnOrdre)
+{
+    Escena es;
+    items(es.m, std::vector<std::string>(5, "1»a"));
+    es.m.sequencial = "1";
+    es.t.salt_pendent = "3";
+    es.atzar({}, 0.0);
+    es.e().buscar_estimul();
+    EXPECT_EQ(es.m.execucio.item_actual, 3);
+    es.e().buscar_estimul();
+    EXPECT_EQ(es.m.execucio.item_actual, 4);
+}
+
+TEST(BuscarEstimul, CasosLimit)
+{
+    {   // No items: nothing found, nothing counted, no crash.
+        Escena es;
+        es.m.items.assign(1, ItemExercici{});
+        es.m.sequencial = "1";
+        es.e().buscar_estimul();
+        EXPECT_EQ(es.m.execucio.item_actual, 0);
+        EXPECT_EQ(es.t.informe.n_preguntes, 0);
+        es.m.sequencial = "0";
+        es.e().buscar_estimul();
+        EXPECT_EQ(es.t.informe.n_preguntes, 0);
+    }
+    {   // No item has a stimulus: the instruction when asked for.
+        Escena es;
+        items(es.m, {"", "0»"});
+        es.m.sequencial = "1";
+        es.m.consigna = "Hola";
+        es.m.consigna_estimul = 1;
+        es.m.temps_consigna = 0;
+        es.atzar({}, 0.0);
+        es.e().buscar_estimul();
+        EXPECT_EQ(es.t.informe.n_preguntes, 0);
+        EXPECT_EQ(es.m.items[0].estimuls, llista("1»Hola"));
+        EXPECT_EQ(es.m.items[0].opcions_teclat[0], -1);
+        EXPECT_EQ(es.t.flag_estimular, 0);
+        EXPECT_EQ(es.c.Label_par->text(), QStringLiteral("Hola"));
+    }
+    {   // Without "»" the variant stays 0 and nothing is shown.
+        Escena es;
+        items(es.m, {"abc"});
+        es.m.sequencial = "1";
+        es.m.execucio.darrer_item = -1;
+        es.atzar({}, 0.0);
+        es.e().buscar_estimul();
+        EXPECT_EQ(es.m.execucio.item_actual, 1);
+        EXPECT_EQ(es.t.variant_actual, 0);
+    }
+    {   // The item just answered has no stimulus: free mode on item 0.
+        Escena es;
+        items(es.m, {"", "1»a"});
+        es.m.execucio.item_actual = 1;
+        es.e().buscar_estimul();
+        EXPECT_EQ(es.m.execucio.item_actual, 0);
+        EXPECT_EQ(es.t.flag_estimular, 0);
+        EXPECT_EQ(es.t.informe.n_preguntes, 0);
+    }
+}
+
+TEST(BuscarEstimul, XarxaIRegistre)
+{
+    {
+        Escena es;
+        items(es.m, {"1»a", "1»b", "2»c|d"});
+        es.m.sequencial = "1";
+        es.m.execucio.darrer_item = 1;
+        es.m.dispositius.servidor_xarxa = -1;
+        es.t.xarxa.nom_xarxa = "Servidor";
+        es.atzar({0.7}, 0.0); // variant 2 of 2
+        es.e().buscar_estimul();
+        ASSERT_EQ(es.enviats.size(), 1u);
+        EXPECT_EQ(es.enviats[0], "SERVIDOR|Estimul|3|2");
+        EXPECT_TRUE(std::regex_search(es.t.informe_detall,
+                                      std::regex("^\r\n\\d\\d:\\d\\d:\\d\\d\\|\\*{12} NOU ESTIMUL \\*{12}")));
+        EXPECT_NE(es.t.informe_detall.find("| ESTIMUL d"), std::string::npos);
+    }
+    {   // A client re-presents what the server announced, and counts nothing; out of range: nothing shown.
+        Escena es;
+        items(es.m, {"1»a", "2»Hola|Adeu"});
+        es.t.xarxa.nom_xarxa = "Grup1";
+        es.m.execucio.item_actual = 2;
+        es.t.variant_actual = 2;
+        es.m.execucio.darrer_item = 0;
+        es.e().buscar_estimul();
+        EXPECT_EQ(es.c.Label_par->text(), QStringLiteral("Adeu"));
+        EXPECT_EQ(es.t.informe.n_preguntes, 0);
+        EXPECT_EQ(es.m.execucio.darrer_item, 0);
+        EXPECT_TRUE(es.enviats.empty());
+        for (auto [item, variant] : {std::pair{7, 1}, std::pair{2, 5}, std::pair{-1, 1}}) {
+            es.c.Label_par->clear();
+            es.m.execucio.item_actual = static_cast<int16_t>(item);
+            es.t.variant_actual = static_cast<int16_t>(variant);
+            es.e().buscar_estimul();
+            EXPECT_TRUE(es.c.Label_par->text().isEmpty()) << item << " " << variant;
+        }
+    }
+}
+
+TEST(PresentarEstimul, EntradesIMides)
+{
+    Escena es(1024, 768);
+    const std::string pic = es.imatge("a.bmp", 800, 600);
+    const std::string gran = es.imatge("g.jpg", 1200, 900);
+    const std::string gif = es.imatge("p.gif", 100, 50);
+    struct Cas { std::string linia; QRect esperat; };
+    const Cas casos[] = {
+        {gif, {462, 359, 100, 50}},
+        {gran, {0, 0, 1024, 768}},
+        {pic + ":P100", {0, 0, 1024, 768}},
+        {pic + ":P050", {256, 192, 512, 384}},
+        {gif + llista("»") + pic + ":P050", {256, 192, 512, 384}}, // the last picture stays
+    };
+    for (const auto& c : casos) {
+        es.m.items.assign(2, ItemExercici{});
+        es.m.items[1].estimuls = "1" + llista("»") + c.linia;
+        es.t.variant_actual = 0;
+        es.e().presentar_estimul(1, 0);
+        EXPECT_TRUE(es.c.Image2->isVisible()) << c.linia;
+        EXPECT_EQ(es.c.Image2->geometry(), c.esperat) << c.linia;
+    }
+}
+
+TEST(PresentarEstimul, TempsIQuirks)
+{
+    Escena es;
+    es.m.items.assign(2, ItemExercici{});
+    es.m.execucio.velocitat = 2;
+    es.m.items[1].estimuls = llista("2»Hola|Adeu");
+    es.m.items[1].durada_estimul = 0;
+    es.t.variant_actual = 2;
+    es.e().presentar_estimul(1, 7); // the variant argument is not consulted
+    EXPECT_EQ(es.c.Label_par->text(), QStringLiteral("Adeu"));
+    // The default action time is written back into the item, and then scaled once more.
+    EXPECT_FLOAT_EQ(es.m.items[1].temps_accio, 2);
+    EXPECT_FLOAT_EQ(es.t.temps_estimul[1], 4);
+    EXPECT_EQ(es.t.flag_estimular, -1);
+    // A variant past the lines: an empty line.
+    es.c.Label_par->clear();
+    es.t.variant_actual = 5;
+    es.e().presentar_estimul(1, 0);
+    EXPECT_TRUE(es.c.Label_par->text().isEmpty());
+    EXPECT_EQ(es.t.informe_detall.find("ESTIMUL  "), std::string::npos);
+}
+
+TEST(PresentarEstimul, TipusDEntradaIEstalviDePantalla)
+{
+    Escena es;
+    es.m.items.assign(2, ItemExercici{});
+    es.m.items[1].estimuls = llista("1»s.wav:T1E»f.swf»x.jpeg»m.mid");
+    es.e().presentar_estimul(1, 0);
+    EXPECT_EQ(es.crides, (std::vector<std::string>{"reproduir_fitxer s.wav:T1E", "reproduir_fitxer m.mid"}));
+    EXPECT_EQ(es.presentacions->crides, (std::vector<std::string>{"flash f.swf", "flash_tancar"}));
+    EXPECT_EQ(es.c.Label_par->text(), QStringLiteral("x.jpeg")); // an unknown file goes to the orders as a text
+
+    es.crides.clear();
+    es.m.items[1].estimuls = llista("1»X.SCR");
+    es.t.variant_actual = 0;
+    es.e().presentar_estimul(1, 0);
+    EXPECT_EQ(es.crides, (std::vector<std::string>{"programa X.SCR 1"}));
+}
+
+TEST(PresentarEstimul, TempsDeVisualitzacio)
+{
+    mci::Mci::instal_lar(std::make_unique<mci::MciGravador>());
+    auto& gravador = static_cast<mci::MciGravador&>(mci::Mci::actual());
+    Escena es;
+    es.m.items.assign(2, ItemExercici{});
+    // Display time 0: every entry is played and nothing is closed.
+    es.m.items[1].estimuls = llista("1»p.exe»Hola»v.avi");
+    es.s.reproduir_fitxer = [&](const std::string& e) { media_obert() = e; };
+    es.e().presentar_estimul(1, 0);
+    EXPECT_EQ(media_obert(), "v.avi");
+    EXPECT_TRUE(gravador.ordres.empty());
+    EXPECT_EQ(es.c.Label_par->text(), QStringLiteral("Hola"));
+
+    // Display time 2 with a program first: its wait outlasts the time, the later entries are not played.
+    es.c.Label_par->clear();
+    es.t.variant_actual = 0;
+    es.m.items[1].durada_estimul = 2;
+    es.programa_resultat = 42;
+    QElapsedTimer rellotge;
+    rellotge.start();
+    es.e().presentar_estimul(1, 0);
+    EXPECT_GE(rellotge.elapsed(), 1400);
+    EXPECT_LE(rellotge.elapsed(), 4000);
+    EXPECT_TRUE(es.c.Label_par->text().isEmpty());
+    EXPECT_NE(std::find(es.crides.begin(), es.crides.end(), "tancar 42"), es.crides.end());
+    // The end of display closed the video left open.
+    EXPECT_EQ(gravador.ordres, (std::vector<std::string>{"close animation", "close v.avi"}));
+    EXPECT_TRUE(media_obert().empty());
+    mci::Mci::instal_lar(nullptr);
+}
+
+TEST(PresentarEstimul, LaVisualitzacioDespatxa)
+{
+    Escena es;
+    es.m.items.assign(2, ItemExercici{});
+    es.m.items[1].estimuls = llista("1»Hola");
+    es.m.items[1].durada_estimul = 2;
+    int tics = 0;
+    QTimer t;
+    QObject::connect(&t, &QTimer::timeout, [&] { ++tics; });
+    t.start(100);
+    es.e().presentar_estimul(1, 0);
+    EXPECT_GE(tics, 10);
+    EXPECT_FALSE(es.c.Label_par->isVisible()); // end of display
+}
+
+} // namespace

@@ -1,0 +1,303 @@
+// The stage on the real main window: runs of exercises written by the exercise writer, with pictures drawn in
+// the test and sounds made by sox, on the fixed offscreen screen. The clock runs with real time from a set
+// start; the random source is scripted; the multimedia commands are recorded.
+#include "player/form1_prova.h"
+
+#include "core/fitxer_qbl.h"
+#include "core/model.h"
+#include "core/reproduir.h"
+#include "core/rellotge.h"
+#include "platform/mci.h"
+#include "platform/mci_gravador.h"
+#include "platform/punter.h"
+#include "player/escenari_form1.h"
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QLabel>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <deque>
+
+namespace {
+
+// Seconds from a set start, running with real time, so that the run's waits end.
+class RellotgeCorrent : public Rellotge {
+public:
+    explicit RellotgeCorrent(double inici) : inici_(inici) { t_.start(); }
+    double segons() const override { return inici_ + static_cast<double>(t_.nsecsElapsed()) / 1e9; }
+
+private:
+    double inici_;
+    QElapsedTimer t_;
+};
+
+class AtzarGuio : public Atzar {
+public:
+    explicit AtzarGuio(std::deque<double>& d) : d_(d) {}
+    double treure() override
+    {
+        if (d_.empty())
+            return 0;
+        const double v = d_.front();
+        d_.pop_front();
+        return v;
+    }
+
+private:
+    std::deque<double>& d_;
+};
+
+class PunterQuiet : public Punter {
+public:
+    void situar(QPoint global) override { pos_ = global; }
+    QPoint posicio() const override { return pos_; }
+
+private:
+    QPoint pos_;
+};
+
+std::string sep() { return std::string(1, '\xBB'); }
+
+class EscenariForm1Prova : public Form1Prova {
+protected:
+    void SetUp() override
+    {
+        Form1Prova::SetUp();
+        Rellotge::instal_lar(std::make_unique<RellotgeCorrent>(1000));
+        Atzar::instal_lar(std::make_unique<AtzarGuio>(atzar));
+        Punter::instal_lar(std::make_unique<PunterQuiet>());
+        auto g = std::make_unique<mci::MciGravador>();
+        mci_ = g.get();
+        mci::Mci::instal_lar(std::move(g));
+        media_obert().clear();
+        f = std::make_unique<Form1>(m, dispositius, caixes);
+        ASSERT_TRUE(f->carregar(""));
+        f->show();
+    }
+    void TearDown() override
+    {
+        f.reset();
+        mci::Mci::instal_lar(nullptr);
+        Punter::instal_lar(nullptr);
+        Atzar::instal_lar(nullptr);
+        media_obert().clear();
+        Form1Prova::TearDown();
+    }
+
+    std::string fitxer(const char* nom) const { return cami(nom).toStdString(); }
+    std::string imatge(const char* nom, int w, int h, QColor c)
+    {
+        QImage im(w, h, QImage::Format_RGB32);
+        im.fill(c);
+        EXPECT_TRUE(im.save(cami(nom)));
+        return fitxer(nom);
+    }
+    // An exercise written by the exercise writer and read back into the window's model.
+    std::string exercici(const char* nom, const std::vector<ItemExercici>& items, const std::string& sequencial = "1")
+    {
+        Model e;
+        nou_exercici(e);
+        e.items.resize(items.size() + 1);
+        for (size_t i = 0; i < items.size(); ++i)
+            e.items[i + 1] = items[i];
+        e.sequencial = sequencial;
+        e.zones[0] = zona(0, 0, 1024, 768);
+        e.zones.push_back(zona(100, 100, 300, 200));
+        e.zones[1].text = "CENTRAT_Zona u";
+        const std::string c = fitxer(nom);
+        EXPECT_TRUE(desar_qbl(e, c));
+        return c;
+    }
+    void obrir(const std::string& c) { ASSERT_TRUE(llegir_qbl(m, c)); }
+    static Zona zona(int32_t esquerra, int32_t dalt, int32_t dreta, int32_t baix)
+    {
+        Zona z;
+        z.esquerra = esquerra;
+        z.dalt = dalt;
+        z.dreta = dreta;
+        z.baix = baix;
+        return z;
+    }
+    static ItemExercici item(const std::string& estimuls, float durada, float accio)
+    {
+        ItemExercici it;
+        it.estimuls = estimuls;
+        it.durada_estimul = durada;
+        it.temps_accio = accio;
+        it.opcions_teclat[0] = 1;
+        return it;
+    }
+    double ara_s() const { return Rellotge::actual().segons(); }
+    QLabel* Image2() { return f->controls().Image2; }
+    QLabel* Label_par() { return f->controls().Label_par; }
+    // Looks at the window after `ms` while a wait in the run dispatches events.
+    void mirar(int ms, std::function<void()> que) { QTimer::singleShot(ms, f.get(), std::move(que)); }
+
+    std::deque<double> atzar;
+    mci::MciGravador* mci_ = nullptr;
+};
+
+// The first stimulus of a run: the picture in its box while the display time lasts, cleaned away after it; the
+// answer time then brings the next item in order through the stimulus timer.
+TEST_F(EscenariForm1Prova, PrimerEstimulDuradaITempsDeResposta)
+{
+    imatge("a.bmp", 200, 100, Qt::red);
+    imatge("b.bmp", 200, 100, Qt::blue);
+    obrir(exercici("e.qbl", {item("1" + sep() + "a.bmp:P050", 1, 1), item("1" + sep() + "b.bmp", 1, 1)}));
+    EXPECT_EQ(&f->estat(), static_cast<EstatJugador*>(&f->torn())); // one run state
+
+    bool vist = false;
+    QRect lloc;
+    mirar(400, [&] {
+        vist = Image2()->isVisible();
+        lloc = Image2()->geometry();
+    });
+    f->execucio().engegar_exercici();
+
+    EXPECT_TRUE(vist);
+    // P050 of a 200×100 picture on 1024×768: half the width, proportions kept, centred.
+    EXPECT_EQ(lloc, QRect(256, 256, 512, 256));
+    // The display starts at the whole second the presentation began in (1000) and lasts one second.
+    EXPECT_GT(ara_s(), 1001.0);
+    EXPECT_LT(ara_s(), 1002.5);
+    EXPECT_FALSE(Image2()->isVisible());
+    EXPECT_EQ(m.execucio.item_actual, 1);
+    EXPECT_EQ(f->torn().variant_actual, 1);
+    const EstatJugador& e = f->estat();
+    EXPECT_EQ(e.flag_estimular, -1);
+    EXPECT_FLOAT_EQ(e.temps_estimul[0], 1);
+    EXPECT_FLOAT_EQ(e.temps_estimul[1], 1);
+    EXPECT_FLOAT_EQ(e.temps_estimul[2], 1000);
+    EXPECT_EQ(e.informe.n_preguntes, 1);
+    EXPECT_EQ(e.informe.sense_resposta, -1);
+    EXPECT_NE(e.informe_detall.find("|************ NOU ESTIMUL ************"), std::string::npos);
+    EXPECT_NE(e.informe_detall.find("| ESTIMUL a.bmp:P050"), std::string::npos);
+
+    // The answer time is over one second after the start: the stimulus timer presents item 2.
+    ASSERT_TRUE(f->controls().t_estimular->isActive());
+    QElapsedTimer t;
+    t.start();
+    while (m.execucio.item_actual != 2 && t.elapsed() < 5000)
+        QTest::qWait(20);
+    EXPECT_EQ(m.execucio.item_actual, 2);
+    EXPECT_EQ(f->estat().informe.n_preguntes, 2);
+    // Zone texts were placed at the layout through the dialogs' zone-text step.
+    ASSERT_GE(f->controls().zones.size(), 2u);
+    EXPECT_EQ(f->controls().zones[1].e_zona->text(), QStringLiteral("Zona u"));
+}
+
+// Orders of a stimulus line: the window colour, a centred text and a zone text; the server's announcement goes
+// to the network partner.
+TEST_F(EscenariForm1Prova, OrdresIAnunciDelServidor)
+{
+    obrir(exercici("o.qbl", {item("1" + sep() + "COLOR_65280" + sep() + "CENTRAT_Hola" + sep() + "ZTEXT_CENTRAT_Nou001", 0, 5)}));
+    m.dispositius.servidor_xarxa = -1;
+    dispositius.estat().nom_xarxa = "Servidor";
+    f->execucio().engegar_exercici();
+
+    EXPECT_EQ(f->escenari().color_finestra(), QColor(0, 255, 0));
+    EXPECT_EQ(f->controls().llenc->palette().color(QPalette::Window), QColor(0, 255, 0));
+    EXPECT_TRUE(Label_par()->isVisible());
+    EXPECT_EQ(Label_par()->text(), QStringLiteral("Hola"));
+    EXPECT_EQ(Label_par()->x(), (1024 - Label_par()->width()) / 2);
+    EXPECT_EQ(f->controls().zones[1].e_zona->text(), QStringLiteral("Nou"));
+    // The zone keeps its own text for the next screen.
+    EXPECT_EQ(m.zones[1].text, "CENTRAT_Zona u");
+    EXPECT_TRUE(dispositius.ha_cridat("enviar_xarxa SERVIDOR|Estimul|1|1"));
+}
+
+// A good reaction with a limit: the picture and the sound, the limit kept without handling events, then the
+// screen cleaned; the reaction key is the model's, and a new exercise forgets it.
+TEST_F(EscenariForm1Prova, ReaccioBeAmbLimitTornaATemps)
+{
+    imatge("be.jpg", 300, 300, Qt::yellow);
+    ASSERT_EQ(QProcess::execute(QStringLiteral("sox"), {QStringLiteral("-n"), cami("be.wav"), QStringLiteral("synth"),
+                                                        QStringLiteral("0.3"), QStringLiteral("sine"),
+                                                        QStringLiteral("440")}),
+              0);
+    ItemExercici it = item("1" + sep() + "CENTRAT_x", 0, 5);
+    it.reaccions_be = "1" + sep() + "be.jpg" + sep() + "be.wav";
+    it.temps_be = 1.5f;
+    obrir(exercici("r.qbl", {it}));
+    f->execucio().engegar_exercici();
+
+    int tics = 0;
+    QTimer tic;
+    QObject::connect(&tic, &QTimer::timeout, [&] { ++tics; });
+    tic.start(100);
+    const double inici = ara_s();
+    f->engegar_reforc(1);
+    const double durada = ara_s() - inici;
+    tic.stop();
+
+    EXPECT_GE(durada, 1.5);
+    EXPECT_LT(durada, 1.5 + 0.4);
+    EXPECT_LE(tics, 2); // the remainder of the limit handles no events
+    EXPECT_FALSE(Image2()->isVisible());
+    EXPECT_FALSE(Label_par()->isVisible());
+    EXPECT_EQ(f->escenari().color_finestra(), QColor(Qt::black));
+    bool so = false;
+    for (const auto& o : mci_->ordres)
+        so = so || o.find("be.wav") != std::string::npos;
+    EXPECT_TRUE(so);
+    EXPECT_EQ(m.execucio.darrera_reaccio_be, "1R0");
+    const std::string& log = f->estat().informe_detall;
+    EXPECT_NE(log.find("| BE "), std::string::npos);
+    EXPECT_NE(log.find("be.jpg" + sep()), std::string::npos);
+
+    m.execucio.darrera_reaccio_mal = "1R3";
+    nou_exercici(m);
+    EXPECT_EQ(m.execucio.darrera_reaccio_be, "");
+    EXPECT_EQ(m.execucio.darrera_reaccio_mal, "");
+}
+
+// An exercise entry of a reaction takes over the run: the chained exercise starts at its first item and the
+// rest of the line never shows.
+TEST_F(EscenariForm1Prova, EntradaExerciciPrenElTorn)
+{
+    imatge("no.bmp", 50, 50, Qt::green);
+    const std::string b = exercici("b.qbl", {item("1" + sep() + "CENTRAT_Segon", 0, 5), item("1" + sep() + "CENTRAT_x", 0, 5)});
+    ItemExercici it = item("1" + sep() + "CENTRAT_Primer", 0, 5);
+    it.reaccions_mal = "1" + sep() + b + sep() + "no.bmp";
+    it.temps_mal = 3;
+    obrir(exercici("a.qbl", {it}));
+    f->execucio().engegar_exercici();
+    EXPECT_EQ(Label_par()->text(), QStringLiteral("Primer"));
+
+    const double inici = ara_s();
+    f->engegar_reaccio_mal(1);
+    EXPECT_LT(ara_s() - inici, 2.0); // the limit is not waited
+    EXPECT_NE(m.fitxer_actual.find("b.qbl"), std::string::npos);
+    EXPECT_EQ(m.n_items(), 2);
+    EXPECT_EQ(m.execucio.item_actual, 1);
+    EXPECT_EQ(Label_par()->text(), QStringLiteral("Segon"));
+    EXPECT_TRUE(f->torn().salt_pendent.empty());
+    EXPECT_TRUE(f->controls().t_estimular->isActive());
+    EXPECT_FALSE(Image2()->isVisible());
+    EXPECT_NE(Image2()->pixmap().width(), 50);
+}
+
+// The wrong-step sound of a sequence reaches the stage through playback: the bad line's step is shown.
+TEST_F(EscenariForm1Prova, PasEquivocatArribaALEscenari)
+{
+    imatge("mal.bmp", 400, 300, Qt::magenta);
+    ItemExercici it = item("1" + sep() + "CENTRAT_s", 0, 5);
+    it.serie = "H01H02H03";
+    it.reaccions_mal = "1" + sep() + "mal.bmp:P100" + sep() + "CENTRAT_no";
+    obrir(exercici("s.qbl", {it}));
+    f->execucio().engegar_exercici();
+    f->torn().codis_serie = "H01";
+    m.items[0] = m.items[1];
+    const int16_t abans = model().execucio.item_actual;
+    model().execucio.item_actual = 1;
+    reproduir_i_esperar(fitxer("cap.wav")); // no sound file: only the step is shown
+    model().execucio.item_actual = abans;
+    EXPECT_TRUE(Image2()->isVisible());
+    EXPECT_EQ(Image2()->geometry(), QRect(0, 0, f->escenari().amplada(), f->escenari().alcada()));
+}
+
+} // namespace

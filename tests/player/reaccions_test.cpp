@@ -1,0 +1,478 @@
+// Orders, reactions and their playback, sequence steps and the screen preparation, on an offscreen window.
+#include "player/escenari_prova.h"
+#include "player/pantalla.h"
+
+#include "core/llistes.h"
+#include "core/textos/textos.h"
+#include "platform/final.h"
+#include "platform/imatges.h"
+#include "tests/platform/medis_prova.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using prova::Escena;
+using prova::llista;
+using prova::zona_rect;
+
+namespace {
+
+QColor fons(const QWidget* w) { return w->palette().color(QPalette::Window); }
+
+TEST(Ordres, ParaulesPerIdioma)
+{
+    Escena es;
+    auto& e = es.e();
+    e.executar_ordre("CENTRAT_Hola");
+    const QRect l = es.c.Label_par->geometry();
+    EXPECT_EQ(es.c.Label_par->text(), QStringLiteral("Hola"));
+    EXPECT_EQ(l.x(), arrodonir((1024 - l.width()) / 2.0));
+    EXPECT_EQ(l.y(), arrodonir((768 - l.height()) / 2.0));
+
+    es.c.Label_par->setText(QStringLiteral("abans"));
+    e.executar_ordre("centrat_Hola"); // another case: not recognised, only shown again
+    EXPECT_EQ(es.c.Label_par->text(), QStringLiteral("abans"));
+    idioma() = "español"_cp;
+    e.executar_ordre("CENTRAT_Hola");
+    EXPECT_EQ(es.c.Label_par->text(), QStringLiteral("abans"));
+    e.executar_ordre("CENTRADO_Hola");
+    EXPECT_EQ(es.c.Label_par->text(), QStringLiteral("Hola"));
+    idioma() = "catala";
+
+    e.executar_ordre("Sense paraula");
+    EXPECT_EQ(es.c.Label_par->y(), arrodonir(768 * 0.1));
+    e.executar_ordre("PEU_x");
+    EXPECT_EQ(es.c.Label_par->y(), arrodonir((768 - es.c.Label_par->height()) * 0.9));
+    es.atzar({0.5, 0.25});
+    e.executar_ordre("ATZAR_x");
+    EXPECT_EQ(es.c.Label_par->x(), arrodonir((1024 - es.c.Label_par->width()) * 0.5));
+    EXPECT_EQ(es.c.Label_par->y(), arrodonir((768 - es.c.Label_par->height()) * 0.25));
+}
+
+TEST(Ordres, ColorsSaltsIEspera)
+{
+    Escena es;
+    auto& e = es.e();
+    e.executar_ordre("COLOR_255");
+    EXPECT_EQ(fons(es.c.llenc), QColor(255, 0, 0));
+    // CTFONS before a text is undone by the text's own colour; after it, it colours the label.
+    e.executar_ordre("COLOR_0");
+    e.executar_ordre("CTFONS_255");
+    e.executar_ordre("CAPÇALERA_x"_cp);
+    EXPECT_EQ(fons(es.c.Label_par), QColor(0, 0, 0));
+    e.executar_ordre("CTFONS_255");
+    EXPECT_EQ(fons(es.c.Label_par), QColor(255, 0, 0));
+    e.executar_ordre("CFONT_65280");
+    EXPECT_EQ(es.c.Label_par->palette().color(QPalette::WindowText), QColor(0, 255, 0));
+    const QFont abans = es.c.Label_par->font();
+    e.executar_ordre("FONT_Courier 40 -1 0");
+    EXPECT_EQ(es.c.Label_par->font(), abans);
+
+    e.executar_ordre("ITEM_7");
+    EXPECT_EQ(es.t.salt_pendent, "7");
+    e.executar_ordre("ITEM_1234");
+    EXPECT_EQ(es.t.salt_pendent, "234");
+
+    int tics = 0;
+    QTimer t;
+    QObject::connect(&t, &QTimer::timeout, [&] { ++tics; });
+    t.start(50);
+    QElapsedTimer r;
+    r.start();
+    e.executar_ordre("ESPERA_5");
+    EXPECT_GE(r.elapsed(), 450);
+    EXPECT_LE(r.elapsed(), 1500);
+    EXPECT_GE(tics, 3);
+    r.restart();
+    e.executar_ordre("ESPERA_x");
+    EXPECT_LE(r.elapsed(), 100);
+
+    estat_menu().pagina_menu = 0;
+    e.executar_ordre("MENU-SEG_");
+    estat_menu().pagina_menu = 21;
+    e.executar_ordre("MENU-ANT_");
+    EXPECT_EQ(es.crides, (std::vector<std::string>{"menu_engegar 11", "menu_engegar 11"}));
+}
+
+TEST(Ordres, FonsIZones)
+{
+    Escena es(1024, 768, 2);
+    es.m.zones.resize(3);
+    es.m.zones[0] = zona_rect(0, 0, 1024, 768);
+    es.m.zones[1] = zona_rect(100, 100, 300, 300);
+    es.m.zones[1].text = "PEU_propi";
+    auto& e = es.e();
+    const std::string bmp = es.imatge("f.bmp", 64, 48);
+    e.executar_ordre("GFONS_" + bmp + "001");
+    EXPECT_TRUE(es.c.ImaTge_fons->isVisible());
+    EXPECT_EQ(es.c.ImaTge_fons->geometry(), QRect(0, 0, 1024, 768));
+    e.executar_ordre("ZTEXT_CENTRAT_nou001");
+    EXPECT_EQ(es.crides.back(), "situar_text_zona 1 CENTRAT_nou");
+    EXPECT_EQ(es.m.zones[1].text, "PEU_propi");
+    const std::string z = es.imatge("z.png", 200, 100);
+    e.executar_ordre("ZFONS_" + es.imatge("z.bmp", 200, 100) + "001");
+    EXPECT_EQ(es.c.I_zona[1]->geometry(), QRect(100, 100, 200, 100));
+    EXPECT_EQ(es.m.execucio.zones_pantalla[1], (Rectangle{100, 100, 300, 200}));
+    // Zones that do not exist are skipped.
+    e.executar_ordre("ZFONS_" + bmp + "009");
+    e.executar_ordre("ZTEXT_x000");
+}
+
+// The closing order ends the program at once: in a child process, without the exit steps.
+TEST(Ordres, TancarEnUnSubproces)
+{
+    if (qEnvironmentVariableIsSet("QUIBOLET_PROVA_TANCAR")) {
+        QFile f(qEnvironmentVariable("QUIBOLET_PROVA_TANCAR"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("qbl");
+        f.close();
+        Escena es;
+        es.m.items.assign(2, ItemExercici{});
+        es.m.items[1].estimuls = llista("1»TANCAR_");
+        es.e().presentar_estimul(1, 0);
+        ADD_FAILURE() << "still running";
+        return;
+    }
+    QTemporaryDir dir;
+    const QString tmp = dir.filePath(QStringLiteral("qbl.tmp"));
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QUIBOLET_PROVA_TANCAR"), tmp);
+    p.setProcessEnvironment(env);
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=Ordres.TancarEnUnSubproces")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().toStdString();
+    EXPECT_TRUE(QFile::exists(tmp));
+}
+
+TEST(ExecutarReaccio, ImatgesIOrdres)
+{
+    Escena es(800, 600);
+    auto& e = es.e();
+    e.executar_reaccio(es.imatge("a.bmp", 200, 100) + ":P050", 0);
+    EXPECT_EQ(es.c.Image2->geometry(), QRect(200, 200, 400, 200));
+    e.executar_reaccio(es.imatge("b.bmp", 1000, 700), 0);
+    EXPECT_EQ(es.c.Image2->geometry(), QRect(0, 0, 800, 600));
+    e.executar_reaccio(es.imatge("c.jpg", 200, 100) + ":P", 0);
+    EXPECT_EQ(es.c.Image2->size(), QSize(0, 0));
+    e.executar_reaccio(llista("x.JPEG»s.wav»m.mp3»p.pps"), 0);
+    EXPECT_EQ(es.c.Label_par->text(), QStringLiteral("x.JPEG"));
+    EXPECT_EQ(es.crides, (std::vector<std::string>{"reproduir s.wav", "reproduir_fitxer m.mp3"}));
+    EXPECT_EQ(es.presentacions->crides, (std::vector<std::string>{"pps p.pps"}));
+    EXPECT_GE(es.punter->comptador(), 0);
+}
+
+TEST(ExecutarReaccio, LimitSenseDespatxarINetejat)
+{
+    Escena es(800, 600);
+    auto& e = es.e();
+    QElapsedTimer r;
+    r.start();
+    e.executar_reaccio("", 0);
+    EXPECT_LE(r.elapsed(), 100);
+
+    int tics = 0;
+    QTimer t;
+    QObject::connect(&t, &QTimer::timeout, [&] { ++tics; });
+    t.start(100);
+    es.punter->amagar();
+    r.restart();
+    e.executar_reaccio(es.imatge("a.bmp", 200, 100), 2);
+    const qint64 ms = r.elapsed();
+    EXPECT_GE(ms, 2000);
+    EXPECT_LE(ms, 2150);
+    EXPECT_EQ(tics, 0);              // the remainder did not dispatch
+    EXPECT_FALSE(es.c.Image2->isVisible());
+    EXPECT_TRUE(es.c.Image1->isVisible());
+    EXPECT_GE(es.punter->comptador(), 0);
+}
+
+TEST(ExecutarReaccio, ProgramaIEstalviDePantalla)
+{
+    Escena es(800, 600);
+    auto& e = es.e();
+    es.programa_resultat = 7;
+    QElapsedTimer r;
+    r.start();
+    e.executar_reaccio(llista("a.wav»helper.exe»després"), 1);
+    EXPECT_GE(r.elapsed(), 1000);
+    EXPECT_EQ(es.crides, (std::vector<std::string>{"reproduir a.wav", "programa helper.exe 3", "tancar 7"}));
+    EXPECT_TRUE(es.c.Label_par->text().isEmpty()); // entries after the program are not played
+
+    // A screen saver that cannot start is started once; the limit is waited out.
+    es.crides.clear();
+    es.programa_resultat = 0;
+    e.executar_reaccio("x.scr", 1);
+    EXPECT_EQ(es.crides, (std::vector<std::string>{"programa x.scr 1"}));
+}
+
+TEST(ExecutarReaccio, UnExerciciPrenElTorn)
+{
+    Escena es(800, 600);
+    es.t.salt_pendent = "3";
+    es.m.execucio.darrer_item = 4;
+    const std::string pic = es.imatge("a.bmp", 20, 10);
+    es.e().executar_reaccio("b.qbl" + llista("»") + pic, 5);
+    EXPECT_EQ(es.crides, (std::vector<std::string>{"exercici_atura", "carregar_qbl b.qbl", "t_estimular",
+                                                   "engegar_exercici"}));
+    EXPECT_EQ(es.t.salt_pendent, "");
+    EXPECT_EQ(es.m.execucio.darrer_item, -1);
+    EXPECT_EQ(es.m.execucio.item_actual, 1);
+    EXPECT_FALSE(es.c.Image2->isVisible());
+}
+
+TEST(Reaccions, BeIMalament)
+{
+    Escena es;
+    es.m.items.assign(4, ItemExercici{});
+    es.m.items[3].reaccions_be = llista("1»A»±»B»±»C");
+    es.m.items[3].temps_be = 0;
+    std::vector<std::string> jugades;
+    es.e().executar_ordre(""); // nothing at all
+    es.atzar({}, 0.0);
+    es.e().engegar_reforc(3);
+    EXPECT_EQ(es.m.execucio.darrera_reaccio_be, "3R0");
+    EXPECT_NE(es.t.informe_detall.find(llista("| BE A»±»B»±»C")), std::string::npos);
+    EXPECT_EQ(es.c.Label_par->text(), QStringLiteral("C"));
+
+    // No good lines: an empty line, the key of index 0 kept; no bad lines: the key unchanged.
+    es.m.items[2].temps_be = 0;
+    es.e().engegar_reforc(2);
+    EXPECT_EQ(es.m.execucio.darrera_reaccio_be, "2R0");
+    es.m.execucio.darrera_reaccio_mal = "9R9";
+    es.e().engegar_reaccio_mal(2);
+    EXPECT_EQ(es.m.execucio.darrera_reaccio_mal, "9R9");
+
+    // A bad line with a jump presents the item jumped to at once.
+    es.m.items[1].estimuls = llista("1»Un");
+    es.m.items[2].estimuls = llista("1»Dos");
+    es.m.items[1].reaccions_mal = llista("1»ITEM_002");
+    es.m.sequencial = "1";
+    es.e().engegar_reaccio_mal(1);
+    EXPECT_EQ(es.m.execucio.item_actual, 2);
+    EXPECT_EQ(es.c.Label_par->text(), QStringLiteral("Dos"));
+    EXPECT_EQ(es.t.flag_estimular, -1);
+}
+
+TEST(Reaccions, Xarxa)
+{
+    {
+        Escena es;
+        es.t.xarxa.nom_xarxa = "Grup1";
+        es.e().engegar_reforc(1);
+        EXPECT_EQ(es.enviats, (std::vector<std::string>{"Grup1|BE"}));
+    }
+    {
+        Escena es;
+        es.m.dispositius.servidor_xarxa = -1;
+        es.t.xarxa.nom_xarxa = "Servidor";
+        es.t.xarxa.jugadors = {{"GRUP1", es.imatge("g.bmp", 30, 20)}};
+        es.m.items[1].temps_be = 0; // with a limit the end of the reaction hides the winner again
+        es.t.informe.dispositiu = "grup1";
+        es.e().engegar_reforc(1);
+        EXPECT_TRUE(es.enviats.empty());
+        EXPECT_TRUE(es.c.guanyador->isVisible());
+        EXPECT_EQ(es.c.guanyador->pixmap().size(), QSize(30, 20));
+        es.t.informe.dispositiu = "xx";
+        es.e().engegar_reforc(1);
+        EXPECT_TRUE(es.c.guanyador->isVisible());
+        EXPECT_TRUE(es.c.guanyador->pixmap().isNull());
+    }
+}
+
+struct Serie : Escena {
+    Serie() : Escena(1024, 768)
+    {
+        m.items.assign(2, ItemExercici{});
+        m.items[1].serie = "H01H02H03";
+        m.items[0] = m.items[1];
+        m.execucio.item_actual = 1;
+        atzar({}, 0.0);
+    }
+    void pas(const std::string& codi)
+    {
+        t.codis_serie += codi;
+        e().engegar_serie_be(1);
+    }
+};
+
+TEST(Sequencia, ImatgeDescoberta)
+{
+    Serie s;
+    const std::string pic = s.imatge("p.bmp", 800, 600);
+    s.m.items[1].reaccions_be = "1" + llista("»") + pic + ":P050";
+    s.pas("H01");
+    EXPECT_EQ(s.c.Image2->geometry(), QRect(256, 192, 512, 384));
+    EXPECT_EQ(s.c.Label_par->x(), 427);
+    s.pas("H02");
+    EXPECT_EQ(s.c.Label_par->x(), 597);
+    EXPECT_EQ(s.c.Label_par->x() + s.c.Label_par->width(), 768);
+    EXPECT_NE(s.t.informe_detall.find(" SERIE BE "), std::string::npos);
+
+    Serie s2;
+    s2.m.items[1].reaccions_be = "1" + llista("»") + pic;
+    s2.pas("H01");
+    EXPECT_EQ(s2.c.Image2->width(), 267);
+    EXPECT_EQ(s2.c.Image2->x(), arrodonir((1024 - 267) / 2.0));
+    s2.pas("H02");
+    EXPECT_EQ(s2.c.Image2->width(), 533);
+}
+
+TEST(Sequencia, BandaTextIParts)
+{
+    Serie s;
+    s.m.items[1].serie = s.m.items[0].serie = "H01H02H03H04";
+    s.m.items[1].reaccions_be = llista("1»COLOR_255");
+    const int amplada = s.finestra->frameGeometry().width();
+    for (int k = 1; k <= 3; ++k) {
+        s.pas("H0" + std::to_string(k));
+        EXPECT_EQ(s.c.Label_par->width(), arrodonir(amplada * k / 4.0));
+        EXPECT_EQ(fons(s.c.Label_par), QColor(255, 0, 0));
+    }
+
+    Serie t;
+    t.m.items[1].serie = t.m.items[0].serie = "H01H02H03H04";
+    t.m.items[1].reaccions_be = llista("1»CAPÇALERA_abcdefghij");
+    const char* esperats[] = {"ab", "abcde", "abcdefgh"};
+    for (int k = 1; k <= 3; ++k) {
+        t.pas("H0" + std::to_string(k));
+        EXPECT_EQ(t.c.Label_par->text(), QString::fromLatin1(esperats[k - 1]));
+    }
+
+    Serie u;
+    u.m.items[1].reaccions_be = llista("2»x.wav|±»A»±»B»±»C");
+    u.pas("H01");
+    EXPECT_EQ(u.c.Label_par->text(), QStringLiteral("A"));
+    u.pas("H02");
+    EXPECT_EQ(u.c.Label_par->text(), QStringLiteral("B"));
+}
+
+TEST(Sequencia, PasEquivocatMateixaLiniaIRetencio)
+{
+    Serie s;
+    s.m.items[1].reaccions_be = llista("1»CAPÇALERA_abcdefghij");
+    s.m.items[1].reaccions_mal = llista("2»CAPÇALERA_uuu»x|PEU_vvvvvv»y");
+    // A wrong answer plays a bad line; the wrong step then shows the same one.
+    s.atzar({0.9}, 0.9);
+    s.e().engegar_reaccio_mal(1);
+    EXPECT_EQ(s.m.execucio.darrera_reaccio_mal, "1R1");
+    s.m.execucio.item_actual = 1;
+    s.t.codis_serie = "H01";
+    s.atzar({}, 0.0);
+
+    const QString so = QString::fromStdString(s.cami("mal.wav"));
+    ASSERT_TRUE(medis_prova::to(so, 2.6));
+    s.t.temps_estimul[2] = 100;
+    int tics = 0;
+    QTimer t;
+    QObject::connect(&t, &QTimer::timeout, [&] { ++tics; });
+    t.start(100);
+    QElapsedTimer r;
+    r.start();
+    s.e().reproduir_i_esperar(cp1252::de_qstring(so));
+    EXPECT_GE(r.elapsed(), 2900);
+    EXPECT_EQ(tics, 0);
+    EXPECT_FLOAT_EQ(s.t.temps_estimul[2], 103);
+    EXPECT_EQ(s.c.Label_par->text(), QStringLiteral("vv")); // 6 letters × 1/3
+}
+
+TEST(Sequencia, LiniesNoAcceptables)
+{
+    Serie s;
+    s.m.items[1].reaccions_be = llista("3»x.wav|y.qbl|CAPÇALERA_AB");
+    s.pas("H01");
+    EXPECT_EQ(s.t.serie_restant, "CAPÇALERA_AB"_cp);
+    Serie t;
+    t.m.items[1].reaccions_be = llista("2»x.wav|z.SCR");
+    t.pas("H01");
+    EXPECT_TRUE(t.t.serie_restant.empty());
+}
+
+TEST(PantallaPrepara, FonsProporcionalIZones)
+{
+    Escena es(1280, 1024, 3);
+    es.m.zones.resize(4);
+    es.m.zones[0] = zona_rect(0, 0, 1024, 768);
+    es.m.zones[1] = zona_rect(100, 100, 300, 200);
+    es.m.zones[1].imatge = es.imatge("z1.bmp", 200, 100);
+    es.m.zones[2] = zona_rect(0, 0, 0, 0);
+    es.m.zones[3] = zona_rect(400, 400, 500, 500);
+    es.m.zones[3].imatge = es.imatge("z3.bmp", 200, 100) + ":P050";
+    es.m.ajust_fons = 1;
+    es.m.fitxer_fons = es.imatge("fons.bmp", 1024, 768, Qt::blue);
+    es.c.ImaTge_fons->setPixmap(QPixmap::fromImage(imatges::carregar(es.m.fitxer_fons)));
+    ASSERT_TRUE(es.e().pantalla_prepara());
+    EXPECT_EQ(es.c.ImaTge_fons->geometry(), QRect(0, 32, 1280, 960));
+    EXPECT_EQ(es.c.I_zona[1]->geometry(), QRect(125, 157, 250, 125));
+    EXPECT_EQ(es.m.execucio.zones_pantalla[1], (Rectangle{125, 157, 375, 282}));
+    EXPECT_EQ(es.c.I_zona[3]->size(), QSize(62, 62)); // 62.5 goes to even
+    EXPECT_FALSE(es.c.I_zona[2]->isVisible());
+    EXPECT_TRUE(es.c.e_zona[2]->isVisible());
+    EXPECT_EQ(es.crides, (std::vector<std::string>{"situar_text_zona 1 ", "situar_text_zona 3 "}));
+    ASSERT_FALSE(es.punter->llocs.empty());
+
+    // A missing picture in zone 2 of 3 ends the preparation there.
+    Escena f(800, 600, 3);
+    f.m.zones.resize(4);
+    f.m.zones[0] = zona_rect(0, 0, 800, 600);
+    for (int i = 1; i <= 3; ++i)
+        f.m.zones[static_cast<size_t>(i)] = zona_rect(10 * i, 10, 10 * i + 10, 20);
+    f.m.zones[1].imatge = f.imatge("a.bmp", 10, 10);
+    f.m.zones[2].imatge = f.cami("no_hi_es.bmp");
+    f.m.zones[3].imatge = f.imatge("c.bmp", 10, 10);
+    EXPECT_FALSE(f.e().pantalla_prepara());
+    EXPECT_TRUE(f.c.I_zona[1]->isVisible());
+    EXPECT_FALSE(f.c.I_zona[3]->isVisible());
+    EXPECT_FALSE(f.c.e_zona[1]->isVisible());
+    EXPECT_TRUE(f.punter->llocs.empty());
+}
+
+// A metafile drawn by hand: a placeable header, a solid green brush and one rectangle filling the frame.
+QByteArray wmf_prova()
+{
+    QByteArray d;
+    auto w16 = [&](int v) { d += static_cast<char>(v & 0xFF); d += static_cast<char>((v >> 8) & 0xFF); };
+    auto w32 = [&](int64_t v) { w16(static_cast<int>(v & 0xFFFF)); w16(static_cast<int>((v >> 16) & 0xFFFF)); };
+    w32(0x9AC6CDD7); w16(0); w16(0); w16(0); w16(200); w16(100); w16(96); w32(0);
+    int check = 0;
+    for (int i = 0; i < 20; i += 2)
+        check ^= (static_cast<unsigned char>(d[i]) | (static_cast<unsigned char>(d[i + 1]) << 8));
+    w16(check);
+    const int records = 5 + 7 + 4 + 7 + 3;
+    w16(1); w16(9); w16(0x300); w32(9 + records); w16(1); w32(7); w16(0);
+    w32(5); w16(0x020B); w16(0); w16(0);             // SetWindowOrg
+    w32(5); w16(0x020C); w16(100); w16(200);         // SetWindowExt
+    w32(7); w16(0x02FC); w16(0); w32(0x0000FF00); w16(0); // CreateBrushIndirect: solid green
+    w32(4); w16(0x012D); w16(0);                     // SelectObject
+    w32(7); w16(0x041B); w16(100); w16(200); w16(0); w16(0); // Rectangle
+    w32(3); w16(0);                                  // EOF
+    return d;
+}
+
+TEST(Imatges, MetafitxerILectorsDeQt)
+{
+    const QImage im = imatges::llegir_wmf(wmf_prova());
+    ASSERT_FALSE(im.isNull());
+    EXPECT_EQ(im.size(), QSize(200, 100));
+    EXPECT_EQ(QColor(im.pixel(100, 50)), QColor(0, 255, 0));
+    EXPECT_TRUE(imatges::llegir_wmf(QByteArray("no")).isNull());
+
+    QTemporaryDir dir;
+    const QString wmf = dir.filePath(QStringLiteral("Menu.WMF"));
+    QFile f(wmf);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(wmf_prova());
+    f.close();
+    // Named as a Windows exercise names it: another case, "\" separators.
+    const std::string nom = cp1252::de_qstring(dir.path()) + "\\menu.wmf";
+    EXPECT_EQ(imatges::mida(nom), std::optional<QSize>(QSize(200, 100)));
+    EXPECT_TRUE(imatges::carregar(cp1252::de_qstring(dir.filePath(QStringLiteral("cap.bmp")))).isNull());
+}
+
+} // namespace

@@ -1,0 +1,577 @@
+// The run's timers ticked by hand with a set clock and a scripted random source, the devices through their
+// fakes, on a window of the fixed offscreen screen; chaining and the home action on real exercise files.
+#include "player/form1_prova.h"
+
+#include "core/ajustos.h"
+#include "core/fitxer_qbl.h"
+#include "core/model.h"
+#include "core/rellotge.h"
+#include "core/textos/textos.h"
+#include "core/vbtext.h"
+#include "devices/dispositius_fals.h"
+#include "platform/caixes.h"
+#include "platform/ini.h"
+#include "platform/punter.h"
+#include "player/controls_form1.h"
+#include "player/encadenament.h"
+#include "player/estat_jugador.h"
+#include "player/temporitzadors.h"
+
+#include <QDir>
+#include <QMainWindow>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <deque>
+
+namespace {
+
+class AtzarGuio : public Atzar {
+public:
+    explicit AtzarGuio(std::deque<double>& d) : d_(d) {}
+    double treure() override
+    {
+        if (d_.empty())
+            return 0;
+        const double v = d_.front();
+        d_.pop_front();
+        return v;
+    }
+
+private:
+    std::deque<double>& d_;
+};
+
+class PunterFix : public Punter {
+public:
+    void situar(QPoint global) override { pos_ = global; }
+    QPoint posicio() const override { return pos_; }
+
+private:
+    QPoint pos_{-1, -1};
+};
+
+std::string qs(const QString& s) { return s.toStdString(); }
+
+Zona zona(int32_t esquerra, int32_t dalt, int32_t dreta, int32_t baix)
+{
+    Zona z;
+    z.esquerra = esquerra;
+    z.dalt = dalt;
+    z.dreta = dreta;
+    z.baix = baix;
+    return z;
+}
+
+class Temporitzats : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(carpeta.isValid());
+        qputenv("QUIBOLET_CARPETA", carpeta.path().toUtf8());
+        Rellotge::instal_lar(std::make_unique<RellotgeFix>(ara));
+        Atzar::instal_lar(std::make_unique<AtzarGuio>(atzar));
+        Punter::instal_lar(std::make_unique<PunterFix>());
+
+        finestra.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+        auto* llenc = new QWidget(&finestra);
+        finestra.setCentralWidget(llenc);
+        c.finestra = &finestra;
+        c.llenc = llenc;
+        c.scan_marc = new MarcEscaneig(llenc);
+        c.scan_marc->hide();
+        c.web_cursor = new QLabel(llenc);
+        c.web_cursor->hide();
+        c.t_total = new EtiquetaTotal(&finestra);
+        for (QTimer** t : {&c.t_estimular, &c.t_joystick, &c.T_so, &c.t_web, &c.Timer1, &c.t_web_control})
+            *t = new QTimer(&finestra);
+        finestra.showMaximized();
+
+        m.serveis.zeb_pixels_no_zero = [this](TrackerHandle h, int32_t x, int32_t y, int32_t w, int32_t a) {
+            return d.seguidor_fals().ZEBGetPixelsNoZero(h, x, y, w, a);
+        };
+        auto anota = [this](std::string s) { return [this, s] { crides.push_back(s); }; };
+        auto anota_item = [this](std::string s) {
+            return [this, s](int i) { crides.push_back(s + " " + std::to_string(i)); };
+        };
+        pr.engegar_reforc = anota_item("reforc");
+        pr.engegar_reaccio_mal = anota_item("mal");
+        pr.engegar_serie_be = anota_item("serie_be");
+        pr.buscar_estimul = anota("buscar_estimul");
+        pr.engegar_home = anota("home");
+        pr.atrapa_no = anota("atrapa_no");
+        pr.minimitzar = [this] {
+            crides.push_back("minimitzar");
+            finestra.showMinimized();
+        };
+        pt.buscar_estimul = anota("buscar_estimul");
+        pt.engegar_reaccio_mal = anota_item("mal");
+        pt.focus = anota("focus");
+        pt.exercici_atura = [this] {
+            crides.push_back("atura");
+            c.t_estimular->stop();
+        };
+        pt.engegar_exercici = anota("engegar_exercici");
+        pt.carregar_qbl = [this](const std::string& f) { enc.carregar_qbl(f); };
+        pt.presentar_estimul = [this](int i, int v) {
+            crides.push_back("presentar " + std::to_string(i) + " " + std::to_string(v));
+        };
+        pe.exercici_atura = anota("atura");
+        pe.prep_informe = anota("prep_informe");
+        pe.menu_engegar = anota_item("menu_engegar");
+        pe.descarregar_inici = anota("descarregar_inici");
+        temps.connectar();
+    }
+    void TearDown() override
+    {
+        Punter::instal_lar(nullptr);
+        Atzar::instal_lar(nullptr);
+        Rellotge::instal_lar(nullptr);
+    }
+
+    std::string cami(const char* nom) const { return qs(carpeta.filePath(QString::fromLatin1(nom))); }
+    // A real exercise file of n items.
+    std::string exercici(const char* nom, int n = 1)
+    {
+        Model e;
+        nou_exercici(e);
+        e.items.resize(static_cast<size_t>(n) + 1);
+        const std::string c = cami(nom);
+        EXPECT_TRUE(desar_qbl(e, c));
+        return c;
+    }
+    ItemExercici& item(int i)
+    {
+        if (m.n_items() < i)
+            m.items.resize(static_cast<size_t>(i) + 1);
+        return m.items[static_cast<size_t>(i)];
+    }
+    bool ha_cridat(const std::string& s) const { return std::find(crides.begin(), crides.end(), s) != crides.end(); }
+
+    QTemporaryDir carpeta;
+    double ara = 1000;
+    std::deque<double> atzar;
+    Model m;
+    EstatJugador e;
+    EstatTorn t;
+    NivellsSo n;
+    QMainWindow finestra;
+    ControlsForm1 c;
+    ServeisDispositiusFals d;
+    CaixesEnregistrades caixes;
+    PassosResposta pr;
+    SortidaPassos s{pr};
+    PassosTemporitzadors pt;
+    PassosEncadenament pe;
+    Temporitzadors temps{m, e, t, n, c, d, s, pt};
+    Encadenament enc{m, e, t, caixes, pe};
+    std::vector<std::string> crides;
+};
+
+// The limit passes on the first tick that exceeds it; that tick presents nothing on the stopped run.
+TEST_F(Temporitzats, ElLimitAturaAlPrimerTicQueElPassa)
+{
+    m.temps_total = 60;
+    c.t_total->posar_caption(vb::str_single(1000));
+    c.t_estimular->start();
+    t.flag_estimular = -1;
+    t.temps_estimul = {0, 60.05f, 1000}; // due on the same tick as the limit
+    for (double s : {1010.0, 1059.9, 1060.0}) {
+        ara = s;
+        temps.t_estimular_Timer();
+    }
+    EXPECT_TRUE(crides.empty());
+    ara = 1060.1;
+    temps.t_estimular_Timer();
+    EXPECT_EQ(c.t_total->caption(), "-1");
+    EXPECT_EQ(crides, (std::vector<std::string>{"atura"}));
+    // No next exercise: the run stays stopped.
+    EXPECT_FALSE(c.t_estimular->isActive());
+}
+
+TEST_F(Temporitzats, SeguentEstimulDespresDeLaEsperaINoAbans)
+{
+    t.flag_estimular = -1;
+    t.temps_estimul = {0, 5, 1000};
+    t.codis_serie = "J0D";
+    m.execucio.item_actual = 1;
+    item(1);
+    ara = 1004.9;
+    temps.t_estimular_Timer();
+    EXPECT_TRUE(crides.empty());
+    ara = 1005;
+    temps.t_estimular_Timer();
+    // An unfinished sequence counts as wrong before the next stimulus.
+    EXPECT_EQ(crides, (std::vector<std::string>{"mal 1", "focus", "buscar_estimul"}));
+}
+
+TEST_F(Temporitzats, SerieSenseEstimulTornaSenseItemActual)
+{
+    item(1).serie = "J0DJ0A";
+    m.execucio.item_actual = 1;
+    t.temps_estimul = {0, 3, 1000};
+    ara = 1003;
+    temps.t_estimular_Timer();
+    EXPECT_EQ(m.execucio.item_actual, 0);
+    EXPECT_EQ(crides, (std::vector<std::string>{"presentar 0 0"}));
+}
+
+// The folder listing A, b, C (names without regard to case) and the choice of what follows.
+TEST_F(Temporitzats, TriaDelSeguentSobreLaCarpeta)
+{
+    exercici("A.qbl");
+    exercici("b.QBL");
+    exercici("C.qbl");
+    const auto llista = llistar_exercicis(carpeta.path());
+    ASSERT_EQ(llista, (std::vector<std::string>{"A.qbl", "b.QBL", "C.qbl"}));
+    struct Cas {
+        const char* seguent;
+        const char* actual;
+        double atzar;
+        const char* esperat;
+    };
+    for (const Cas& k : {Cas{"1", "B.qbl", 0, "C.qbl"}, Cas{" 1", "C.qbl", 0, ""}, Cas{"1", "X.qbl", 0, ""},
+                         Cas{"2", "C.qbl", 0.0, "A.qbl"}, Cas{" 2", "a.qbl", 0.0, "b.QBL"},
+                         Cas{"2", "C.qbl", 0.015, "A.qbl"}, Cas{"2", "A.qbl", 0.025, "b.QBL"},
+                         Cas{"2", "A.qbl", 0.04, "A.qbl" /* n = 4 wraps to the first */},
+                         Cas{"2", "C.qbl", 0.03, ""}, Cas{"altre.qbl", "A.qbl", 0, "altre.qbl"}, Cas{"", "A.qbl", 0, ""}}) {
+        atzar = {k.atzar};
+        std::string esperat = k.esperat;
+        // n = 4 lands on A, which is current there: the one after it.
+        if (std::string(k.seguent) == "2" && k.atzar == 0.04)
+            esperat = "b.QBL";
+        EXPECT_EQ(triar_exercici_seguent(k.seguent, llista, k.actual, Atzar::actual()), esperat)
+            << k.seguent << " " << k.actual << " " << k.atzar;
+    }
+}
+
+// The limit of B ends it and C is loaded from its file and started with its first item next.
+TEST_F(Temporitzats, ElLimitEncadenaAlSeguentDeLaCarpeta)
+{
+    exercici("A.qbl");
+    const std::string b = exercici("B.qbl");
+    exercici("C.qbl", 3);
+    nou_exercici(m);
+    ASSERT_TRUE(llegir_qbl(m, b));
+    m.exercici_seguent = " 1";
+    m.temps_total = 10;
+    e.informe_flag = -1;
+    c.t_total->posar_caption(vb::str_single(1000));
+    ara = 1010.5;
+    temps.t_estimular_Timer();
+    EXPECT_EQ(crides, (std::vector<std::string>{"atura", "prep_informe", "engegar_exercici"}));
+    EXPECT_EQ(QFileInfo(QString::fromStdString(m.fitxer_actual)).fileName(), QStringLiteral("C.qbl"));
+    EXPECT_EQ(m.n_items(), 3);
+    EXPECT_EQ(t.salt_pendent, "1");
+    EXPECT_GE(Punter::actual().comptador(), 0);
+}
+
+TEST_F(Temporitzats, ElLimitAmbAtzarIAmbFitxerDonat)
+{
+    const std::string a = exercici("A.qbl");
+    exercici("B.qbl", 2);
+    exercici("C.qbl", 4);
+    nou_exercici(m);
+    ASSERT_TRUE(llegir_qbl(m, a));
+    m.exercici_seguent = "2";
+    atzar = {0.0}; // n = 0: the first file, which is current: the next one
+    c.t_total->posar_caption("-1");
+    EXPECT_EQ(m.n_items(), 2);
+    m.exercici_seguent = "C.qbl";
+    c.t_total->posar_caption("1000");
+    c.t_total->posar_caption("-1");
+    EXPECT_EQ(m.n_items(), 4);
+    EXPECT_EQ(std::count(crides.begin(), crides.end(), "engegar_exercici"), 2);
+}
+
+// A right sound-level answer in the minimise mode: down, then back maximised with the next stimulus, and the
+// level is polled again.
+TEST_F(Temporitzats, ModeMinimitzarTornaAmbElSeguentEstimul)
+{
+    m.modus_finestra = 1;
+    item(1).nivell_so = {1, 20, 60};
+    m.execucio.item_actual = 1;
+    m.estat_nivell_so = -2;
+    n.nivell_so_actual = 40;
+    c.T_so->start();
+    t.temps_estimul = {0, 5, 1000};
+    ara = 1001;
+    temps.T_so_Timer();
+    EXPECT_TRUE(finestra.windowState() & Qt::WindowMinimized);
+    EXPECT_EQ(t.flag_estimular, -1);
+    EXPECT_TRUE(c.T_so->isActive());
+    EXPECT_EQ(t.informe.n_be, 1);
+    EXPECT_EQ(t.informe.dispositiu, "micro");
+    EXPECT_TRUE(ha_cridat("reforc 1"));
+    EXPECT_FALSE(ha_cridat("buscar_estimul"));
+    ara = 1004;
+    temps.t_estimular_Timer();
+    EXPECT_TRUE(finestra.windowState() & Qt::WindowMinimized);
+    ara = 1005;
+    temps.t_estimular_Timer();
+    EXPECT_FALSE(finestra.windowState() & Qt::WindowMinimized);
+    EXPECT_TRUE(finestra.windowState() & Qt::WindowMaximized);
+    EXPECT_TRUE(ha_cridat("buscar_estimul"));
+}
+
+TEST_F(Temporitzats, NivellIndecisNoFaResISenseItemCompta)
+{
+    item(1).nivell_so = {1, 20, 60};
+    item(2).nivell_so = {1, 50, 90};
+    m.estat_nivell_so = -2;
+    n.nivell_so_actual = 10; // undecided for both
+    temps.T_so_Timer();
+    EXPECT_EQ(t.informe.n_respostes, 0);
+    n.nivell_so_actual = 70; // too loud for 1, right for 2
+    temps.T_so_Timer();
+    EXPECT_EQ(t.informe.n_respostes, 2);
+    EXPECT_TRUE(ha_cridat("reforc 2"));
+    EXPECT_FALSE(ha_cridat("buscar_estimul"));
+}
+
+// "D1": right and button 1 are two steps of the sequence in one poll.
+TEST_F(Temporitzats, JoystickD1DonaDosPassos)
+{
+    m.dispositius.n_joysticks = 2;
+    item(1).opcions_teclat[10] = 1;
+    item(1).serie = "J0DJ01J0A";
+    m.execucio.item_actual = 1;
+    d.estats_joystick = {{"D1"}, {}};
+    temps.t_joystick_Timer();
+    EXPECT_EQ(t.codis_serie, "J0DJ01");
+    EXPECT_EQ(t.informe.n_be, 2);
+    EXPECT_EQ(t.informe.dispositiu, "joystic1");
+    EXPECT_EQ(t.informe.n_respostes, 1);
+    EXPECT_TRUE(ha_cridat("serie_be 1"));
+    EXPECT_TRUE(d.ha_cridat("joystick_estat 2"));
+    EXPECT_FALSE(ha_cridat("home"));
+}
+
+TEST_F(Temporitzats, JoystickCodiDeCasaIMenusOberts)
+{
+    m.dispositius.n_joysticks = 1;
+    m.home_accio = "J0A";
+    item(1).opcions_joystick[0] = 1;
+    d.estats_joystick = {{"A", "A"}};
+    bool ocupada = true;
+    pt.finestra_ocupada = [&] { return ocupada; };
+    temps.t_joystick_Timer();
+    EXPECT_FALSE(d.ha_cridat("joystick_estat 1"));
+    ocupada = false;
+    temps.t_joystick_Timer();
+    EXPECT_TRUE(ha_cridat("home"));
+    EXPECT_TRUE(ha_cridat("reforc 1"));
+}
+
+// The tracker: a movement item answered when something moves, a "no movement" item on the first still tick.
+TEST_F(Temporitzats, WebcamMovimentIQuietud)
+{
+    m.webcam.motor_webcam = "zeb";
+    m.webcam.handle_zeb = 7;
+    m.webcam.zeb_sensi = 2;
+    item(1).opcions_webcam[0] = 1;
+    item(2).opcions_webcam[2] = 1;
+    int zones = 0;
+    pt.moviment_zones_zeb = [&] { ++zones; };
+
+    m.execucio.item_actual = 1;
+    d.resultat_moviment_zeb = 0;
+    temps.t_web_Timer(); // nothing moves: not an answer for a movement item
+    EXPECT_EQ(t.informe.n_respostes, 0);
+    d.resultat_moviment_zeb = 1;
+    d.seguidor_fals().pixels = 40000;
+    temps.t_web_Timer();
+    EXPECT_TRUE(ha_cridat("reforc 1"));
+    EXPECT_TRUE(d.ha_cridat("moviment_zeb 7"));
+    EXPECT_EQ(zones, 2);
+
+    crides.clear();
+    m.execucio.item_actual = 2;
+    d.resultat_moviment_zeb = 0;
+    d.seguidor_fals().pixels = 0;
+    temps.t_web_Timer();
+    EXPECT_TRUE(ha_cridat("reforc 2"));
+    EXPECT_EQ(t.informe.n_be, 2);
+    EXPECT_EQ(t.informe.dispositiu, "webcam");
+}
+
+// With the marker seen and no home code, the home action never starts (it would on every tick otherwise).
+TEST_F(Temporitzats, WebcamSenseCodiDeCasaNoFaLaProva)
+{
+    m.webcam.motor_webcam = "mrx";
+    item(1).opcions_webcam[0] = 1;
+    m.execucio.item_actual = 1;
+    d.resultat_posicio_mrx = 1;
+    d.mrx_x = 100;
+    d.mrx_y = 100;
+    temps.t_web_Timer();
+    EXPECT_FALSE(ha_cridat("home"));
+    EXPECT_EQ(t.informe.n_respostes, 1);
+    EXPECT_TRUE(ha_cridat("reforc 1"));
+    m.home_accio = "WC1";
+    temps.t_web_Timer();
+    EXPECT_TRUE(ha_cridat("home"));
+}
+
+TEST_F(Temporitzats, CursorWebAlMigDeLaZonaMesMoguda)
+{
+    m.zones.resize(3);
+    m.zones[2] = zona(101, 50, 200, 151);
+    m.webcam.motor_webcam = "zeb";
+    m.webcam.zona_mes_moviment = 2;
+    temps.t_web_control_Timer();
+    EXPECT_TRUE(c.web_cursor->isVisible());
+    EXPECT_EQ(c.web_cursor->pos(), QPoint(150, 100)); // 150.5 and 100.5: halves to even
+    m.webcam.zona_mes_moviment = 0;
+    temps.t_web_control_Timer();
+    EXPECT_FALSE(c.web_cursor->isVisible());
+}
+
+// The frame steps at its interval on the screen zones, wraps to zone 1, and the pointer sits on each centre.
+TEST_F(Temporitzats, EscaneigPasAPasIVolta)
+{
+    m.zones.resize(3);
+    m.zones[1] = zona(10, 10, 20, 20); // design pixels: not where the window shows the zone
+    m.zones[2] = zona(30, 30, 40, 40);
+    m.execucio.zones_pantalla = {{0, 0, 1024, 768}, {100, 50, 300, 150}, {400, 300, 500, 420}};
+    m.execucio.escaneig_tipus = 1;
+    m.execucio.escaneig_interval = 2;
+    m.execucio.escaneig_gruix = 5;
+    m.execucio.escaneig_color = 0x00FF00;
+    m.execucio.temps_pas_escaneig = 1000;
+    e.zona_escaneig_actual = 1;
+    struct Pas {
+        double ara;
+        QRect marc;
+        QPoint punter;
+    };
+    const QRect z1(100, 50, 200, 100), z2(400, 300, 100, 120);
+    ara = 1002;
+    temps.Timer1_Timer();
+    EXPECT_FALSE(c.scan_marc->isVisible());
+    for (const Pas& p : {Pas{1002.1, z1, {200, 100}}, Pas{1003, z1, {200, 100}}, Pas{1004.2, z2, {450, 360}},
+                         Pas{1006.3, z1, {200, 100}}}) {
+        ara = p.ara;
+        temps.Timer1_Timer();
+        EXPECT_EQ(c.scan_marc->geometry(), p.marc) << p.ara;
+        EXPECT_EQ(Punter::actual().posicio(), c.llenc->mapToGlobal(p.punter)) << p.ara;
+    }
+    EXPECT_TRUE(c.scan_marc->isVisible());
+    EXPECT_EQ(c.scan_marc->gruix(), 5);
+    EXPECT_EQ(c.scan_marc->color(), QColor(0, 255, 0));
+    // Paused while the run is stopped.
+    m.execucio.escaneig_tipus = -1;
+    ara = 1010;
+    temps.Timer1_Timer();
+    EXPECT_EQ(e.zona_escaneig_actual, 2);
+}
+
+// The home action on real files: from another exercise into the home one, from the home one into the menu.
+class AccioCasa : public Temporitzats {
+protected:
+    void SetUp() override
+    {
+        Temporitzats::SetUp();
+        casa = exercici("casa.qbl", 2);
+        altre = exercici("altre.qbl", 5);
+        // A reaction line holding an exercise file chains to it, as the reaction player does.
+        pe.executar_reaccio = [this](const std::string& linia, float limit) {
+            crides.push_back("reaccio " + std::to_string(limit));
+            pt.exercici_atura();
+            enc.carregar_qbl(linia);
+            pt.engegar_exercici();
+        };
+        nou_exercici(m);
+    }
+    std::string casa, altre;
+};
+
+TEST_F(AccioCasa, DUnAltreExerciciALExerciciDeCasa)
+{
+    ASSERT_TRUE(llegir_qbl(m, altre));
+    m.home_fitxer = casa;
+    enc.ENGEGA_general_home_fitxer();
+    EXPECT_EQ(crides, (std::vector<std::string>{"reaccio 1.000000", "atura", "engegar_exercici"}));
+    EXPECT_EQ(m.fitxer_actual, casa);
+    EXPECT_EQ(m.n_items(), 2);
+    EXPECT_EQ(t.salt_pendent, "1");
+}
+
+TEST_F(AccioCasa, DesDeLExerciciDeCasaAlMenuGeneral)
+{
+    ASSERT_TRUE(ini::escriure(fitxer_ajustos(), "menu", "num", "3"));
+    ASSERT_TRUE(llegir_qbl(m, casa));
+    // The same file spelt the Windows way, through "." and ".."
+    std::string windows = carpeta.path().toStdString() + "\\sub\\..\\.\\casa.qbl";
+    QDir(carpeta.path()).mkdir(QStringLiteral("sub"));
+    m.home_fitxer = windows;
+    e.mode_inici = 2;
+    enc.ENGEGA_general_home_fitxer();
+    // The run is stopped before the menu starts its own.
+    EXPECT_EQ(crides, (std::vector<std::string>{"atura", "menu_engegar 0", "descarregar_inici"}));
+    EXPECT_EQ(e.mode_inici, 0);
+    EXPECT_EQ(enc.n_menu(), 3);
+    EXPECT_TRUE(caixes.mostrades.empty());
+}
+
+TEST_F(AccioCasa, SenseMenuMissatge92)
+{
+    ASSERT_TRUE(ini::escriure(fitxer_ajustos(), "menu", "num", "0"));
+    ASSERT_TRUE(llegir_qbl(m, casa));
+    m.home_fitxer = casa;
+    enc.posar_n_menu(4);
+    enc.ENGEGA_general_home_fitxer();
+    ASSERT_EQ(caixes.mostrades.size(), 1u);
+    EXPECT_EQ(caixes.mostrades[0].text, missatge(92));
+    EXPECT_TRUE(crides.empty());
+    // A missing key keeps the count read before.
+    ASSERT_TRUE(ini::escriure(fitxer_ajustos(), "menu", "num", ""));
+    enc.posar_n_menu(2);
+    enc.ENGEGA_general_home_fitxer();
+    EXPECT_TRUE(ha_cridat("menu_engegar 0"));
+}
+
+TEST(NormalitzarCami, UnaFormaPerAlsDosCostats)
+{
+    QTemporaryDir d;
+    const std::string arrel = d.path().toStdString();
+    QFile f(d.filePath(QStringLiteral("Ex.qbl")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    EXPECT_EQ(normalitzar_cami(arrel + "\\Ex.qbl"), normalitzar_cami(arrel + "/Ex.qbl"));
+    EXPECT_EQ(normalitzar_cami(arrel + "/./x/../Ex.qbl"), normalitzar_cami(arrel + "/Ex.qbl"));
+    EXPECT_NE(normalitzar_cami(arrel + "/Altre.qbl"), normalitzar_cami(arrel + "/Ex.qbl"));
+    EXPECT_EQ(normalitzar_cami(""), "");
+    QDir::setCurrent(d.path());
+    const std::string relatiu = normalitzar_cami("no_hi_es.qbl");
+    EXPECT_TRUE(QDir::isAbsolutePath(QString::fromStdString(relatiu)));
+}
+
+} // namespace
+
+namespace {
+
+// On the main window: the stop and the chained start are the window's own, the next file loaded for real.
+TEST_F(Form1Prova, ElLimitDeLaFinestraEncadena)
+{
+    Form1& w = jugador();
+    Model fitxer;
+    nou_exercici(fitxer);
+    fitxer.items.resize(4);
+    const std::string seguent = cami("seguent.qbl").toStdString();
+    ASSERT_TRUE(desar_qbl(fitxer, seguent));
+    w.execucio().engegar_exercici();
+    const int engegades = w.execucio().engegades();
+    m.exercici_seguent = seguent;
+    m.temps_total = 5;
+    w.controls().t_total->posar_caption(vb::str_single(static_cast<float>(ara)));
+    ara += 5.5;
+    w.temporitzadors().t_estimular_Timer();
+    EXPECT_EQ(w.execucio().engegades(), engegades + 1);
+    EXPECT_EQ(m.fitxer_actual, seguent);
+    EXPECT_EQ(m.n_items(), 3);
+    // The pending jump was taken by the new run's first stimulus, or waits for it.
+    EXPECT_TRUE(w.torn().salt_pendent.empty() || w.torn().salt_pendent == "1");
+}
+
+} // namespace
