@@ -30,8 +30,26 @@
 namespace {
 
 const char* const filtre_qbl = "Fitxers quibolet|*.qbl|Altres fitxers|*.*";
-const char* const text_nom_no_valid = "El nom no pot contenir \"/\" ni \"\\\" ni ser \".\" o \"..\"";
-const char* const text_carpeta_no_creada = "No s'ha pogut crear la carpeta ";
+// Two texts of this window's own, beyond the program's numbered and keyed ones.
+struct TextPropi {
+    const char* ca;
+    const char* es;
+    const char* gl;
+};
+const TextPropi text_nom_no_valid{"El nom no pot contenir \"/\" ni \"\\\" ni ser \".\" o \"..\"",
+                                  "El nombre no puede contener \"/\" ni \"\\\" ni ser \".\" o \"..\"",
+                                  "O nome non pode conter \"/\" nin \"\\\" nin ser \".\" ou \"..\""};
+const TextPropi text_carpeta_no_creada{"No s'ha pogut crear la carpeta ", "No se ha podido crear la carpeta ",
+                                       "Non se puido crear o cartafol "};
+
+std::string text(const TextPropi& t)
+{
+    if (idioma() == idioma_espanyol)
+        return cp1252::de_utf8(t.es);
+    if (idioma() == idioma_galego)
+        return cp1252::de_utf8(t.gl);
+    return cp1252::de_utf8(t.ca);
+}
 
 // Twips of the design at 15 to the pixel.
 int px(int twips) { return twips / 15; }
@@ -262,7 +280,7 @@ bool inici::nom_acceptable(const std::string& nom)
 {
     if (nom_valid(nom))
         return true;
-    caixes_.mostrar(traduir(text_nom_no_valid), Caixes::Botons::ok, Caixes::Icona::critica);
+    caixes_.mostrar(text(text_nom_no_valid), Caixes::Botons::ok, Caixes::Icona::critica);
     return false;
 }
 
@@ -332,7 +350,7 @@ void inici::Command1_Click(int index)
             return;
         }
         if (!QDir().mkdir(camins::resoldre(carpeta))) {
-            caixes_.mostrar(traduir(text_carpeta_no_creada) + carpeta, Caixes::Botons::ok, Caixes::Icona::critica);
+            caixes_.mostrar(text(text_carpeta_no_creada) + carpeta, Caixes::Botons::ok, Caixes::Icona::critica);
             return;
         }
         mostrar_frame(Frame1_, 3540, 5325);

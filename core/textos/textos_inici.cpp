@@ -1,5 +1,5 @@
-// Captions of the window inici, and the two texts it shows of its own. Catalan is the window's own caption,
-// except where a row corrects it; the Spanish and Galician texts are ours.
+// Captions of the window inici. Catalan is the window's own caption, except where a row corrects it; the
+// Spanish and Galician texts are ours.
 #include "core/textos/textos_taula.h"
 
 namespace textos_detall {
@@ -17,12 +17,6 @@ const FilaText files[] = {
     {"inici|Label1 ||c|", "Idioma", "Idioma", "Idioma"},
     {"inici|Label3 ||c|", "Nom Fitxer", "Nombre Archivo", "Nome Arquivo"},
     {"inici|Label5 ||c|", "Nom del projecte", "Nombre del proyecto", "Nome do proxecto"},
-    {"El nom no pot contenir \"/\" ni \"\\\" ni ser \".\" o \"..\"",
-     "El nom no pot contenir \"/\" ni \"\\\" ni ser \".\" o \"..\"",
-     "El nombre no puede contener \"/\" ni \"\\\" ni ser \".\" o \"..\"",
-     "O nome non pode conter \"/\" nin \"\\\" nin ser \".\" ou \"..\""},
-    {"No s'ha pogut crear la carpeta ", "No s'ha pogut crear la carpeta ", "No se ha podido crear la carpeta ",
-     "Non se puido crear o cartafol "},
 };
 } // namespace
 

@@ -162,7 +162,7 @@ TEST_F(IniciProva, ProjecteExistentORefusat)
     }
     ASSERT_EQ(caixes.mostrades.size(), 4u);
     for (const auto& c : caixes.mostrades)
-        EXPECT_EQ(c.text, traduir("El nom no pot contenir \"/\" ni \"\\\" ni ser \".\" o \"..\""));
+        EXPECT_EQ(c.text, "El nom no pot contenir \"/\" ni \"\\\" ni ser \".\" o \"..\"");
     EXPECT_FALSE(caixes.mostrades[0].text.empty());
     EXPECT_EQ(QDir(carpeta.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), abans);
     EXPECT_FALSE(QFileInfo::exists(carpeta.path() + QStringLiteral("/../fora")));

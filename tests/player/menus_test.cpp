@@ -4,6 +4,7 @@
 
 #include "core/cp1252.h"
 #include "core/fitxer_qbl.h"
+#include "core/menu_general.h"
 #include "core/textos/textos.h"
 #include "core/vbtext.h"
 #include "platform/dialegs_guionats.h"
