@@ -351,20 +351,34 @@ void comptar_resposta(ContextAvaluacio& c)
     }
 }
 
+void reaccio_encert(ContextAvaluacio& c, int item, const std::string& paraula)
+{
+    c.t.flag_estimular = 0;
+    c.t.informe.dispositiu = paraula;
+    sumar(c.t.informe.n_be);
+    if (!c.m.so_be.empty())
+        c.s.reproduir_fitxer(c.m.so_be);
+    c.s.engegar_reforc(item);
+}
+
+FinalReaccio seguir_encert(ContextAvaluacio& c)
+{
+    if (c.m.modus_finestra == 1) {
+        c.s.atrapa_no();
+        c.s.minimitzar();
+        c.t.flag_estimular = -1;
+        return FinalReaccio::minimitzat;
+    }
+    c.s.buscar_estimul();
+    return FinalReaccio::continuar;
+}
+
 FinalReaccio avaluar_i_reaccionar(ContextAvaluacio& c, const ParametresReaccio& p,
                                   const std::function<int16_t(int)>& avaluar)
 {
     Model& m = c.m;
     EstatTorn& t = c.t;
     SortidaResposta& s = c.s;
-    auto encert = [&](int item, const std::string& paraula) {
-        t.flag_estimular = 0;
-        t.informe.dispositiu = paraula;
-        sumar(t.informe.n_be);
-        if (!m.so_be.empty())
-            s.reproduir_fitxer(m.so_be);
-        s.engegar_reforc(item);
-    };
 
     const int actual = m.execucio.item_actual;
     if (actual != 0) {
@@ -382,14 +396,8 @@ FinalReaccio avaluar_i_reaccionar(ContextAvaluacio& c, const ParametresReaccio& 
             s.engegar_reaccio_mal(actual);
             s.presentar_estimul(m.execucio.item_actual, t.variant_actual);
         } else {
-            encert(actual, p.paraula_actual);
-            if (m.modus_finestra == 1) {
-                s.atrapa_no();
-                s.minimitzar();
-                t.flag_estimular = -1;
-                return FinalReaccio::minimitzat;
-            }
-            s.buscar_estimul();
+            reaccio_encert(c, actual, p.paraula_actual);
+            return seguir_encert(c);
         }
         return FinalReaccio::continuar;
     }
@@ -406,7 +414,7 @@ FinalReaccio avaluar_i_reaccionar(ContextAvaluacio& c, const ParametresReaccio& 
             if (p.lliure_fa_actual)
                 m.execucio.item_actual = static_cast<int16_t>(i);
         } else {
-            encert(i, p.paraula_lliure);
+            reaccio_encert(c, i, p.paraula_lliure);
         }
         break;
     }

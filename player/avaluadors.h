@@ -91,6 +91,8 @@ int16_t f_so(NivellsSo& n, int16_t inferior, int16_t superior, int mode);
 // n_respostes + 1; a question still unanswered stops being one.
 void comptar_resposta(ContextAvaluacio& c);
 
+enum class FinalReaccio { continuar, minimitzat };
+
 struct ParametresReaccio {
     std::string paraula_actual; // device word with a current item ("Teclat", "ratoli", ...)
     std::string paraula_lliure; // device word in free mode ("teclat", "ratoli", ...)
@@ -100,7 +102,11 @@ struct ParametresReaccio {
     bool lliure_fa_actual = false;
 };
 
-enum class FinalReaccio { continuar, minimitzat };
+// A right answer: flag_estimular cleared, the device word, n_be, the good sound and the good reaction.
+void reaccio_encert(ContextAvaluacio& c, int item, const std::string& paraula);
+// After a right answer to the current item: the waiting mode minimises the window (atrapa_no done), otherwise
+// the next stimulus is looked for.
+FinalReaccio seguir_encert(ContextAvaluacio& c);
 
 // Evaluates the answer against the current item or, with none, against every item in turn, and reacts.
 // `avaluar(item)` is the device's evaluator. `minimitzat` means the handler must end now (atrapa_no done).

@@ -12,6 +12,7 @@
 #include "core/menu_general.h"
 #include "player/informe.h"
 #include "player/escenari_form1.h"
+#include "player/esdeveniments.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -78,13 +79,7 @@ Form1::Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes)
     crear_controls();
     instal_lar_serveis_model();
 
-    // Until the key handling of a run arrives: Esc stops the run and gives the menus back.
-    passos_.tecla_avall = [this](int& tecla, int) {
-        if (tecla == 27) {
-            execucio_.exercici_atura();
-            menus_.mostrar_menus(true);
-        }
-    };
+    passos_.tecla_avall = [this](int& tecla, int shift) { respostes_->tecla_avall(tecla, shift); };
     passos_cicle_.llegir_qbl = [this](const std::string& cami) { llegir_qbl(m_, cami); };
     passos_cicle_.llegir_ini_rfid = [] { llegir_ini_rfid(); };
     passos_.reproduir_fitxer = [](const std::string& entrada) { reproduir_fitxer(entrada); };
@@ -93,6 +88,7 @@ Form1::Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes)
     entorn_ = std::make_unique<EntornForm1>(*this);
     escenari_ = connectar_escenari(*this, m_);
     connectar_temporitzadors();
+    respostes_ = std::make_unique<RespostesForm1>(*this, m_, caixes_, estat_, nivells_, sortida_);
     instal_lar_entorn_reproduccio(entorn_.get());
     QObject::connect(menus_.accio("mn_FI"), &QAction::triggered, this, [this] {
         sortint_ = true;
@@ -240,32 +236,78 @@ void Form1::connectar_temporitzadors()
                                                        passos_temporitzadors_);
     encadenament_ = std::make_unique<Encadenament>(m_, estat_, estat_, caixes_, passos_encadenament_);
     Escenari& esc = *escenari_->escenari;
+    EscenariForm1& ef = *escenari_;
 
     auto& pt = passos_temporitzadors_;
     pt.buscar_estimul = [this] {
         if (passos_.buscar_estimul)
             passos_.buscar_estimul();
     };
-    pt.presentar_estimul = [&esc](int item, int variant) { esc.presentar_estimul(item, variant); };
-    pt.engegar_reaccio_mal = [&esc](int item) { esc.engegar_reaccio_mal(item); };
+    // The run's layout loads and unloads the zone controls: the stage sees the current ones at each step.
+    pt.presentar_estimul = [this, &ef, &esc](int item, int variant) {
+        ef.sincronitzar_zones(*this);
+        esc.presentar_estimul(item, variant);
+    };
+    pt.engegar_reaccio_mal = [this, &ef, &esc](int item) {
+        ef.sincronitzar_zones(*this);
+        esc.engegar_reaccio_mal(item);
+    };
     pt.focus = [this] { execucio_.focus(); };
     pt.exercici_atura = [this] { execucio_.exercici_atura(); };
     pt.engegar_exercici = [this] { execucio_.engegar_exercici(); };
     pt.carregar_qbl = [this](const std::string& cami) { encadenament_->carregar_qbl(cami); };
     pt.finestra_ocupada = [this] { return menus_.menus_visibles() || RegistreFinestres::actual().comptar() > 1; };
 
+    // The one answer output: keys, clicks and cards (RespostesForm1) and the polled devices (the timers).
     auto& pr = passos_resposta_;
-    pr.reproduir_fitxer = [&esc](const std::string& e) {
-        if (esc.serveis().reproduir_fitxer)
-            esc.serveis().reproduir_fitxer(e);
+    pr.reproduir_fitxer = [this](const std::string& e) {
+        if (passos_.reproduir_fitxer)
+            passos_.reproduir_fitxer(e);
+        else
+            ::reproduir_fitxer(e);
     };
-    pr.reproduir_i_esperar = [&esc](const std::string& f) { esc.reproduir_i_esperar(f); };
-    pr.engegar_reforc = [&esc](int item) { esc.engegar_reforc(item); };
+    pr.reproduir_i_esperar = [this, &ef, &esc](const std::string& f) {
+        ef.sincronitzar_zones(*this);
+        esc.reproduir_i_esperar(f);
+    };
+    pr.serie_completa = [this] {
+        if (c_.Label_par) {
+            c_.Label_par->adjustSize();
+            c_.Label_par->hide();
+        }
+        if (c_.guanyador)
+            c_.guanyador->hide();
+    };
+    pr.engegar_reforc = [this, &ef, &esc](int item) {
+        ef.sincronitzar_zones(*this);
+        esc.engegar_reforc(item);
+    };
     pr.engegar_reaccio_mal = pt.engegar_reaccio_mal;
-    pr.engegar_serie_be = [&esc](int item) { esc.engegar_serie_be(item); };
+    pr.engegar_serie_be = [this, &ef, &esc](int item) {
+        ef.sincronitzar_zones(*this);
+        esc.engegar_serie_be(item);
+    };
     pr.presentar_estimul = pt.presentar_estimul;
-    pr.pantalla_prepara = [&esc] { esc.pantalla_prepara(); };
+    pr.pantalla_prepara = [this, &ef, &esc] {
+        ef.sincronitzar_zones(*this);
+        esc.pantalla_prepara();
+    };
     pr.buscar_estimul = pt.buscar_estimul;
+    pr.netejar_pantalla = [this] {
+        if (c_.Image2) {
+            c_.Image2->hide();
+            c_.Image2->clear();
+        }
+        if (c_.Label_par)
+            c_.Label_par->hide();
+        if (c_.guanyador)
+            c_.guanyador->hide();
+        if (c_.llenc) {
+            QPalette p = c_.llenc->palette();
+            p.setColor(QPalette::Window, color_windows(m_.color_fons));
+            c_.llenc->setPalette(p);
+        }
+    };
     pr.minimitzar = [this] { showMinimized(); };
     pr.atrapa_si = [this] { execucio_.atrapa_si(); };
     pr.atrapa_no = [this] { execucio_.atrapa_no(); };
@@ -304,17 +346,16 @@ void Form1::closeEvent(QCloseEvent* event)
 
 void Form1::keyPressEvent(QKeyEvent* event)
 {
-    int tecla = event->key() == Qt::Key_Escape ? 27 : 0;
-    if (tecla != 0 && passos_.tecla_avall) {
-        passos_.tecla_avall(tecla, 0);
-        return;
-    }
-    QMainWindow::keyPressEvent(event);
+    respostes_->tecla_qt(*event);
 }
 
 bool Form1::eventFilter(QObject* objecte, QEvent* event)
 {
     if (objecte == c_.llenc && event->type() == QEvent::Resize)
         cicle_.situar_controls();
+    if (objecte == c_.llenc &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick ||
+         event->type() == QEvent::MouseMove))
+        return respostes_->ratoli_qt(objecte, *event);
     return QMainWindow::eventFilter(objecte, event);
 }

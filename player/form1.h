@@ -23,6 +23,7 @@ class EntornReproduccio;
 class ServeisDispositius;
 class Caixes;
 struct EscenariForm1;
+class RespostesForm1;
 
 class Form1 : public QMainWindow {
 public:
@@ -56,6 +57,8 @@ public:
     Escenari& escenari();
     void engegar_reforc(int item);
     void engegar_reaccio_mal(int item);
+    // The pupil's keys, clicks and card reader, judged on the run state through the same answer output.
+    RespostesForm1& respostes() { return *respostes_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -90,4 +93,6 @@ private:
     bool sortint_ = false;
     std::unique_ptr<EntornReproduccio> entorn_;
     std::unique_ptr<EscenariForm1> escenari_;
+    // Declared last, so destroyed first: it uses the stage's run state, the answer output and the sound levels.
+    std::unique_ptr<RespostesForm1> respostes_;
 };

@@ -1,0 +1,346 @@
+#include "player/esdeveniments.h"
+
+#include "core/ajustos.h"
+#include "core/codis.h"
+#include "core/cp1252.h"
+#include "core/model.h"
+#include "core/reproduir.h"
+#include "core/textos/textos.h"
+#include "core/vbtext.h"
+#include "platform/caixes.h"
+#include "platform/camins.h"
+#include "platform/final.h"
+#include "platform/finestres.h"
+#include "platform/teclat.h"
+#include "player/form1.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScreen>
+
+#include <cmath>
+
+int mascara_shift(unsigned modificadors)
+{
+    int m = 0;
+    if (modificadors & Qt::ShiftModifier)
+        m |= 1;
+    if (modificadors & Qt::ControlModifier)
+        m |= 2;
+    if (modificadors & Qt::AltModifier)
+        m |= 4;
+    return m;
+}
+
+int boto_windows(int boto_qt)
+{
+    switch (boto_qt) {
+    case Qt::LeftButton: return 1;
+    case Qt::RightButton: return 2;
+    case Qt::MiddleButton: return 4;
+    default: return 0;
+    }
+}
+
+RespostesForm1::RespostesForm1(Form1& finestra, Model& model, Caixes& caixes, EstatTorn& torn, NivellsSo& nivells,
+                               SortidaResposta& sortida)
+    : QObject(&finestra), f_(finestra), m_(model), caixes_(caixes), torn_(torn), nivells_(nivells), sortida_(sortida)
+{
+    // The card reader's box takes no input until its start key; it keeps every key it is given.
+    ControlsForm1& c = f_.controls();
+    fitxa_ = c.fitxa;
+    if (c.fitxa) {
+        c.fitxa->setEnabled(false);
+        c.fitxa->installEventFilter(this);
+    }
+}
+
+RespostesForm1::~RespostesForm1() = default;
+
+bool RespostesForm1::menus_o_finestres(int maxim_finestres) const
+{
+    const ControlsForm1& c = f_.controls();
+    const bool menus = c.mn_opcions && f_.menus().menus_visibles();
+    const int n = RegistreFinestres::actual().comptar();
+    // The keyboard stops at exactly two windows; the mouse at more than one.
+    return menus || (maxim_finestres == 2 ? n == 2 : n > maxim_finestres);
+}
+
+void RespostesForm1::esc()
+{
+    f_.execucio().exercici_atura();
+    f_.showNormal();
+    if (const QScreen* pantalla = f_.screen() ? f_.screen() : QGuiApplication::primaryScreen()) {
+        const QRect r = pantalla->geometry();
+        auto px = [](double v) { return static_cast<int>(std::floor(v)); };
+        f_.setGeometry(r.x() + px(r.width() * 0.05), r.y() + px(r.height() * 0.05), px(r.width() * 0.9),
+                       px(r.height() * 0.9));
+    }
+    ControlsForm1& c = f_.controls();
+    if (c.llenc) {
+        QPalette p = c.llenc->palette();
+        p.setColor(QPalette::Window, Qt::black);
+        c.llenc->setPalette(p);
+    }
+    f_.menus().mostrar_menus(true);
+    f_.setWindowTitle(cp1252::a_qstring("QUIBOLET - " + m_.fitxer_actual));
+    if (c.ImaTge_fons)
+        c.ImaTge_fons->hide();
+    f_.update();
+    if (RegistreFinestres::actual().comptar() == 2) {
+        // Only a planning window that exists is hidden; none is made for it.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("planificar") && RegistreFinestres::actual().esta_carregada(w))
+                w->hide();
+    }
+}
+
+void RespostesForm1::tecla_avall(int& tecla, int shift)
+{
+    if (tecla == 27 && shift == 1) {
+        acabar_programa(0);
+        return;
+    }
+    if (tecla == 27) {
+        esc();
+        return;
+    }
+    ContextAvaluacio c = context();
+    if (codi_teclat(tecla) == m_.home_accio)
+        sortida_.engegar_home();
+    const AjustosRfid& rfid = ajustos_rfid();
+    if (tecla != 0 && tecla == rfid.rfid_key_code_i) {
+        QLineEdit* fitxa = f_.controls().fitxa;
+        if (fitxa && fitxa->text().isEmpty()) {
+            fitxa->setEnabled(true);
+            fitxa->setFocus();
+            // A box that already had the focus hears no focus event: its step runs here.
+            if (fitxa->hasFocus() && QApplication::focusWidget() == fitxa)
+                fitxa_focus();
+        }
+        return;
+    }
+    if (!media_obert().empty())
+        sortida_.reproduir_fitxer("");
+    sortida_.atrapa_si();
+    if (menus_o_finestres(2)) {
+        sortida_.atrapa_no();
+        return;
+    }
+    comptar_resposta(c);
+    if (tecla >= 96 && tecla <= 105)
+        tecla -= 48;
+    const int t = tecla;
+    const ParametresReaccio p{"Teclat", "teclat", true, false};
+    if (avaluar_i_reaccionar(c, p, [&](int i) { return avaluar_teclat(c, i, t); }) == FinalReaccio::minimitzat)
+        return;
+    sortida_.atrapa_no();
+}
+
+void RespostesForm1::editar_menu_general(float x, float y)
+{
+    const int64_t px = static_cast<int64_t>(std::nearbyint(x)), py = static_cast<int64_t>(std::nearbyint(y));
+    const auto& zp = m_.execucio.zones_pantalla;
+    int n = 1;
+    for (; n <= m_.n_zones(); ++n)
+        if (static_cast<size_t>(n) < zp.size() && dins_rectangle(zp[static_cast<size_t>(n)], px, py))
+            break;
+    zona_menu_clicada = static_cast<int16_t>(n);
+    // A click outside every zone has nothing to edit.
+    if (n > m_.n_zones())
+        return;
+    auto barres = [](std::string s) {
+        for (char& ch : s)
+            if (ch == '\\')
+                ch = '/';
+        return s;
+    };
+    const std::string imatge = barres(m_.zones[static_cast<size_t>(n)].imatge);
+    const std::string carpeta = barres(camins::carpeta_programa());
+    auto a_carpeta = [&](const char* nom) {
+        return carpeta + (carpeta.empty() || carpeta.back() != '/' ? "/" : "") + nom;
+    };
+    if (imatge != a_carpeta("menu_seg.wmf") && imatge != a_carpeta("menu_ant.wmf")) {
+        if (obrir_mn_medit)
+            obrir_mn_medit();
+    } else {
+        caixes_.mostrar(missatge(90), Caixes::Botons::ok, Caixes::Icona::cap);
+    }
+}
+
+void RespostesForm1::ratoli_avall(int boto, int /*shift*/, float x, float y)
+{
+    if (boto == 4)
+        return;
+    if (vb::instr(m_.fitxer_actual, "qbl.menu") > 0 && boto == 2 && configurar_menu != 0)
+        editar_menu_general(x, y);
+    if (menus_o_finestres(1))
+        return;
+    ContextAvaluacio c = context();
+    sortida_.atrapa_si();
+    if (codi_ratoli(m_, static_cast<int16_t>(boto), x, y) == m_.home_accio)
+        sortida_.engegar_home();
+    InformeTorn& inf = torn_.informe;
+    sumar(inf.n_respostes);
+    if (!media_obert().empty())
+        sortida_.reproduir_fitxer("");
+    if (inf.sense_resposta == -1) {
+        inf.sense_resposta = 0;
+        sumar(inf.n_no_respostes, -1);
+    }
+    const ParametresReaccio p{"ratoli", "ratoli", false, true};
+    if (avaluar_i_reaccionar(c, p, [&](int i) { return avaluar_ratoli(c, i, boto, x, y); }) ==
+        FinalReaccio::minimitzat)
+        return;
+    sortida_.atrapa_no();
+}
+
+void RespostesForm1::ratoli_moure(int boto, int /*shift*/, float x, float y)
+{
+    if (boto == 4)
+        return;
+    if (menus_o_finestres(1))
+        return;
+    if (f_.estat().us_moure_ratoli == 0 || !torn_.codis_serie.empty())
+        return;
+    ContextAvaluacio c = context();
+    const int actual = m_.execucio.item_actual;
+    if (actual != 0) {
+        const int16_t r = avaluar_ratoli(c, actual, -1, x, y);
+        if (r == 0)
+            return;
+        if (r != -1) {
+            sortida_.atrapa_si();
+            comptar_resposta(c);
+            reaccio_encert(c, actual, "ratoli");
+            if (seguir_encert(c) == FinalReaccio::minimitzat)
+                return;
+        }
+        sortida_.atrapa_no();
+        return;
+    }
+    // Free mode: movement is not counted as an answer.
+    const int n_inici = m_.n_items();
+    for (int i = 1; i <= n_inici && i <= m_.n_items(); ++i) {
+        const int16_t r = avaluar_ratoli(c, i, -1, x, y);
+        if (r != 0 && r != -1) {
+            sortida_.atrapa_si();
+            reaccio_encert(c, i, "ratoli");
+            sortida_.atrapa_no();
+            break;
+        }
+    }
+    sortida_.atrapa_no();
+}
+
+void RespostesForm1::fitxa_focus()
+{
+    QLineEdit* fitxa = f_.controls().fitxa;
+    if (fitxa && vb::ucase(ajustos_rfid().rfid_lector) != "KEYBOARDUSB") {
+        fitxa->setEnabled(false);
+        fitxa->clear();
+        f_.setFocus();
+    }
+    m_.dispositius.codi_targeta.clear();
+}
+
+bool RespostesForm1::fitxa_tecla(int tecla)
+{
+    const int16_t final = ajustos_rfid().rfid_key_code_f;
+    if (tecla != final)
+        return false;
+    QLineEdit* fitxa = f_.controls().fitxa;
+    const std::string text = fitxa ? cp1252::de_qstring(fitxa->text()) : std::string();
+    m_.dispositius.codi_targeta = std::string(1, static_cast<char>(final)) + text;
+    if (fitxa)
+        fitxa->clear();
+    if (rfid_avaluacio_substitut)
+        rfid_avaluacio_substitut();
+    else
+        rfid_avaluacio();
+    if (fitxa) {
+        fitxa->setEnabled(false);
+        fitxa->clear();
+    }
+    return true;
+}
+
+void RespostesForm1::rfid_avaluacio()
+{
+    ContextAvaluacio c = context();
+    std::string& codi = m_.dispositius.codi_targeta;
+    const std::string targeta = codi;
+    sortida_.atrapa_si();
+    if (codi_rfid(m_, targeta) == m_.home_accio)
+        sortida_.engegar_home();
+    comptar_resposta(c);
+    const bool actual = m_.execucio.item_actual != 0;
+    const ParametresReaccio p{"RFID", "rfid", true, false};
+    const FinalReaccio f = avaluar_i_reaccionar(c, p, [&](int i) {
+        const int16_t r = avaluar_rfid(c, i, targeta);
+        if (actual)
+            codi.clear();
+        return r;
+    });
+    codi.clear();
+    if (f == FinalReaccio::minimitzat)
+        return;
+    sortida_.atrapa_no();
+}
+
+bool RespostesForm1::tecla_qt(QKeyEvent& e)
+{
+    int tecla = teclat::de_qt(e).vk;
+    tecla_avall(tecla, mascara_shift(static_cast<unsigned>(e.modifiers().toInt())));
+    return true;
+}
+
+bool RespostesForm1::ratoli_qt(QObject* origen, QEvent& e)
+{
+    auto& me = static_cast<QMouseEvent&>(e);
+    const QPointF p = me.position();
+    const int shift = mascara_shift(static_cast<unsigned>(me.modifiers().toInt()));
+    if (e.type() == QEvent::MouseMove) {
+        int botons = 0;
+        for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
+            if (me.buttons() & b)
+                botons |= boto_windows(b);
+        ratoli_moure(botons, shift, static_cast<float>(p.x()), static_cast<float>(p.y()));
+        return true;
+    }
+    const int boto = boto_windows(me.button());
+    if (boto == 0)
+        return true;
+    // A zone's text and the pointer picture pass their clicks on only while the window is in play.
+    if (auto* llenc = qobject_cast<QWidget*>(origen)) {
+        QWidget* fill = llenc->childAt(p.toPoint());
+        const ControlsForm1& c = f_.controls();
+        bool etiqueta_zona = fill && fill == c.Image1;
+        for (const auto& z : c.zones)
+            etiqueta_zona = etiqueta_zona || (fill && fill == z.e_zona.data());
+        if (etiqueta_zona && menus_o_finestres(1))
+            return true;
+    }
+    ratoli_avall(boto, shift, static_cast<float>(p.x()), static_cast<float>(p.y()));
+    return true;
+}
+
+bool RespostesForm1::eventFilter(QObject* objecte, QEvent* event)
+{
+    QLineEdit* fitxa = objecte && objecte == fitxa_.data() ? qobject_cast<QLineEdit*>(objecte) : nullptr;
+    if (fitxa && fitxa->window() && fitxa->window()->isVisible()) {
+        if (event->type() == QEvent::FocusIn) {
+            fitxa_focus();
+        } else if (event->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(event);
+            if (!fitxa_tecla(teclat::de_qt(*k).vk))
+                static_cast<QObject*>(fitxa)->event(event);
+            // The box keeps every key: none goes on to the window.
+            event->accept();
+            return true;
+        }
+    }
+    return QObject::eventFilter(objecte, event);
+}

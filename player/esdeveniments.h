@@ -1,0 +1,85 @@
+#pragma once
+// The pupil's keyboard and mouse on the main window: key-down (Esc, Shift+Esc, the home code, the keyboard
+// card reader's start key, the menus and windows gate, the answer), mouse-down (the general menu's editing
+// click, the answer), pointer movement, and the keyboard card reader's text box. The handlers take the
+// classic arguments (virtual-key code and Shift mask; button, Shift mask and window pixels) so that the
+// window's Qt events and other callers (the run start's Esc, posted keystrokes of recognised sounds) meet in
+// one place. The answer itself goes through the evaluators and the shared dispatch, on the window's run state and
+// through the window's answer output, the ones the timers' polled devices use too.
+#include "player/avaluadors.h"
+#include "player/escenari.h"
+
+#include <QLineEdit>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <string>
+
+class Form1;
+class Caixes;
+class QEvent;
+class QKeyEvent;
+class QMouseEvent;
+struct Model;
+
+class RespostesForm1 : public QObject {
+public:
+    RespostesForm1(Form1& finestra, Model& model, Caixes& caixes, EstatTorn& torn, NivellsSo& nivells,
+                   SortidaResposta& sortida);
+    ~RespostesForm1() override;
+
+    // KeyDown: tecla is the virtual-key code (the keypad's digits become the main digits on the way, as the
+    // caller sees afterwards); shift: 1 Shift, 2 Ctrl, 4 Alt.
+    void tecla_avall(int& tecla, int shift);
+    // MouseDown / MouseMove: boto 1 left, 2 right, 4 middle (movement: the buttons held).
+    void ratoli_avall(int boto, int shift, float x, float y);
+    void ratoli_moure(int boto, int shift, float x, float y);
+    // The keyboard card reader's text box.
+    void fitxa_focus();
+    // True when the key was the end key (taken here); other keys are typed into the box.
+    bool fitxa_tecla(int tecla);
+    // Judges codi_targeta (both card readers end here).
+    void rfid_avaluacio();
+
+    // The window's Qt events, translated; true when taken.
+    bool tecla_qt(QKeyEvent& e);
+    bool ratoli_qt(QObject* origen, QEvent& e);
+
+    EstatTorn& torn() { return torn_; }
+    NivellsSo& nivells() { return nivells_; }
+    SortidaResposta& sortida() { return sortida_; }
+    ContextAvaluacio context() { return {m_, torn_, nivells_, sortida_}; }
+
+    // Menu-configuration mode of the general menu and the zone of its last right click.
+    int16_t configurar_menu = 0;
+    int16_t zona_menu_clicada = 0;
+
+    // Steps that other parts of the program own; an empty one is skipped.
+    // The general menu's editing popup (mn_medit, with its paste entry set), at the pointer.
+    std::function<void()> obrir_mn_medit;
+    // Replaces the card judgement (tests of the reader's framing).
+    std::function<void()> rfid_avaluacio_substitut;
+
+protected:
+    bool eventFilter(QObject* objecte, QEvent* event) override;
+
+private:
+    bool menus_o_finestres(int maxim_finestres) const;
+    void esc();
+    void editar_menu_general(float x, float y);
+
+    Form1& f_;
+    Model& m_;
+    Caixes& caixes_;
+    EstatTorn& torn_;
+    NivellsSo& nivells_;
+    SortidaResposta& sortida_;
+    // Kept apart: the filter may still hear the box while the window is being destroyed.
+    QPointer<QObject> fitxa_;
+};
+
+// The Shift mask of a Qt event: 1 Shift, 2 Ctrl, 4 Alt.
+int mascara_shift(unsigned modificadors);
+// A Qt mouse button as the classic button number (1 left, 2 right, 4 middle; 0 for others).
+int boto_windows(int boto_qt);

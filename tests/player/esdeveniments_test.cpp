@@ -1,0 +1,407 @@
+// The pupil's keys and clicks on the real main window (offscreen): the gates, Esc and Shift+Esc, the home code,
+// the card reader's framing, and answers judged through the evaluators up to the reactions.
+#include "form1_prova.h"
+
+#include "core/ajustos.h"
+#include "core/codis.h"
+#include "core/cp1252.h"
+#include "core/vbtext.h"
+#include "core/textos/textos.h"
+#include "platform/camins.h"
+#include "platform/finestres.h"
+#include "platform/punter.h"
+#include "player/esdeveniments.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+
+namespace {
+
+class Esdeveniments : public Form1Prova {
+protected:
+    void SetUp() override
+    {
+        Form1Prova::SetUp();
+        ajustos_rfid() = AjustosRfid{};
+    }
+    void TearDown() override
+    {
+        ajustos_rfid() = AjustosRfid{};
+        Form1Prova::TearDown();
+    }
+
+    // A window in play: loaded, shown, active, menus hidden, items 1..n, item `actual` current.
+    Form1& en_joc(int n_items, int actual)
+    {
+        Form1& w = jugador();
+        w.passos_resposta().engegar_home = [this] { ++homes; };
+        m.items.assign(static_cast<size_t>(n_items) + 1, ItemExercici{});
+        m.execucio.item_actual = static_cast<int16_t>(actual);
+        m.fitxer_actual = "/exercicis/prova.qbl";
+        w.menus().mostrar_menus(false);
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        EXPECT_EQ(RegistreFinestres::actual().comptar(), 1);
+        // The run's clock moves on, so that waits for a stimulus's time end.
+        rellotge = std::make_unique<QTimer>();
+        QObject::connect(rellotge.get(), &QTimer::timeout, [this] { ara += 0.5; });
+        rellotge->start(2);
+        return w;
+    }
+    InformeTorn& informe() { return f->respostes().torn().informe; }
+    // A key as the platform delivers it: to the widget with the focus.
+    void tecla(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QWidget* desti = QApplication::focusWidget() ? QApplication::focusWidget() : f.get();
+        QTest::keyClick(desti, k, mods);
+    }
+    void clic(QPoint p, Qt::MouseButton b = Qt::LeftButton)
+    {
+        QTest::mouseClick(f->controls().llenc, b, Qt::NoModifier, p);
+    }
+    void zones(std::vector<Rectangle> rs)
+    {
+        m.zones.assign(rs.size() + 1, Zona{});
+        m.execucio.zones_pantalla.assign(1, Rectangle{});
+        for (size_t k = 0; k < rs.size(); ++k) {
+            Zona& z = m.zones[k + 1];
+            z.esquerra = rs[k].esquerra;
+            z.dalt = rs[k].dalt;
+            z.dreta = rs[k].dreta;
+            z.baix = rs[k].baix;
+            m.execucio.zones_pantalla.push_back(rs[k]);
+        }
+    }
+
+    // Only the key itself, with the modifiers held (no presses of the modifier keys).
+    void nomes_tecla(Qt::Key k, Qt::KeyboardModifiers mods)
+    {
+        QKeyEvent e(QEvent::KeyPress, k, mods);
+        QApplication::sendEvent(f.get(), &e);
+    }
+
+    int homes = 0;
+    std::unique_ptr<QTimer> rellotge;
+};
+
+TEST_F(Esdeveniments, TeclaQualsevolEncertaIBuscaElSeguent)
+{
+    Form1& w = en_joc(2, 1);
+    m.items[1].opcions_teclat[0] = 1;
+    m.so_be = "be.wav";
+    tecla(Qt::Key_A);
+    EXPECT_EQ(informe().n_respostes, 1);
+    EXPECT_EQ(informe().n_be, 1);
+    EXPECT_EQ(informe().dispositiu, "Teclat");
+    EXPECT_EQ(estimuls, 1);
+    EXPECT_NE(w.respostes().torn().informe_detall.find("| BE "), std::string::npos);
+    EXPECT_EQ(medis, std::vector<std::string>{"be.wav"});
+}
+
+// A key and a polled joystick answer the same item: one run state and one output, and each answer is in the
+// state (counted, logged) when the next stimulus is looked for.
+TEST_F(Esdeveniments, TeclatIJoystickPerLaMateixaSortida)
+{
+    Form1& w = en_joc(1, 1);
+    m.items[1].opcions_teclat[0] = 1;
+    m.items[1].opcions_joystick[0] = 1;
+    m.so_be = "be.wav";
+    int reforcos = 0;
+    auto reforc = w.passos_resposta().engegar_reforc;
+    w.passos_resposta().engegar_reforc = [&](int i) {
+        ++reforcos;
+        reforc(i);
+    };
+    std::vector<int> sense_resposta;
+    std::vector<bool> registrat;
+    w.passos().buscar_estimul = [&] {
+        sense_resposta.push_back(w.estat().informe.sense_resposta);
+        registrat.push_back(w.estat().informe_detall.find("| BE ") != std::string::npos);
+        // The next question, as the stage presents it.
+        w.estat().informe.sense_resposta = -1;
+        sumar(w.estat().informe.n_no_respostes);
+    };
+    w.estat().informe.sense_resposta = -1;
+    w.estat().informe.n_no_respostes = 1;
+    tecla(Qt::Key_A);
+    EXPECT_EQ(informe().dispositiu, "Teclat");
+    m.dispositius.n_joysticks = 1;
+    dispositius.estats_joystick = {{"A"}};
+    w.temporitzadors().t_joystick_Timer();
+    EXPECT_EQ(informe().dispositiu, "joystic1");
+    EXPECT_EQ(informe().n_respostes, 2);
+    EXPECT_EQ(informe().n_be, 2);
+    EXPECT_EQ(informe().n_no_respostes, 1); // each answered question stopped being unanswered
+    EXPECT_EQ(reforcos, 2);
+    EXPECT_EQ(medis, (std::vector<std::string>{"be.wav", "be.wav"}));
+    EXPECT_EQ(sense_resposta, (std::vector<int>{0, 0}));
+    EXPECT_EQ(registrat, (std::vector<bool>{true, true}));
+}
+
+TEST_F(Esdeveniments, TeclesPerCodiVirtualIPerCodiDeTecla)
+{
+    en_joc(3, 1);
+    // By scan code: F1's code "H3B" in the item's code list.
+    m.items[1].opcions_teclat[3] = 1;
+    m.items[1].llista_codis = "H3B";
+    tecla(Qt::Key_F2);
+    EXPECT_EQ(informe().n_mal, 1);
+    tecla(Qt::Key_F1);
+    EXPECT_EQ(informe().n_be, 1);
+    // By virtual key: the function-key option takes 112..123.
+    m.execucio.item_actual = 2;
+    m.items[2].opcions_teclat[4] = 1;
+    tecla(Qt::Key_F12);
+    EXPECT_EQ(informe().n_be, 2);
+    // Shift alone is a key like any other.
+    m.execucio.item_actual = 3;
+    m.items[3].opcions_teclat[0] = 1;
+    tecla(Qt::Key_Shift);
+    EXPECT_EQ(informe().n_be, 3);
+    EXPECT_EQ(informe().n_respostes, 4);
+}
+
+TEST_F(Esdeveniments, TeclatNumericAvaluatComADigitIHomeAmbElCodiOriginal)
+{
+    en_joc(1, 1);
+    m.home_accio = codi_teclat(101); // keypad 5
+    m.items[1].opcions_teclat[3] = 1;
+    m.items[1].llista_codis = codi_teclat(53); // main 5
+    tecla(Qt::Key_5, Qt::KeypadModifier);
+    EXPECT_EQ(homes, 1);
+    EXPECT_EQ(informe().n_be, 1);
+    // The home code works even while the menus are shown; the key is then ignored.
+    f->menus().mostrar_menus(true);
+    tecla(Qt::Key_5, Qt::KeypadModifier);
+    EXPECT_EQ(homes, 2);
+    EXPECT_EQ(informe().n_respostes, 1);
+}
+
+TEST_F(Esdeveniments, RespostaErroniaIModeLliure)
+{
+    Form1& w = en_joc(2, 2);
+    m.items[2].opcions_teclat[1] = 1; // Enter only
+    m.so_mal = "mal.wav";
+    tecla(Qt::Key_A);
+    EXPECT_EQ(informe().n_mal, 1);
+    EXPECT_EQ(medis, std::vector<std::string>{"mal.wav"});
+    EXPECT_NE(w.respostes().torn().informe_detall.find("| mal "), std::string::npos);
+    // Free mode: a key no item takes is counted and plays nothing.
+    m.execucio.item_actual = 0;
+    const std::string registre = w.respostes().torn().informe_detall;
+    tecla(Qt::Key_A);
+    EXPECT_EQ(informe().n_respostes, 2);
+    EXPECT_EQ(informe().n_mal, 1);
+    EXPECT_EQ(w.respostes().torn().informe_detall, registre);
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(informe().n_be, 1);
+    EXPECT_EQ(informe().dispositiu, "teclat");
+    EXPECT_EQ(estimuls, 0); // free mode looks for no next stimulus
+}
+
+TEST_F(Esdeveniments, EscAturaIMostraElsMenus)
+{
+    Form1& w = en_joc(1, 1);
+    w.showMaximized();
+    nomes_tecla(Qt::Key_Escape, Qt::ControlModifier); // any other modifier: still Esc
+    EXPECT_TRUE(w.menus().menus_visibles());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("QUIBOLET - /exercicis/prova.qbl"));
+    const QRect r = w.screen()->geometry();
+    EXPECT_EQ(w.geometry(), QRect(r.width() / 20, r.height() / 20, r.width() * 9 / 10, r.height() * 9 / 10));
+    EXPECT_FALSE(w.controls().ImaTge_fons->isVisible());
+    EXPECT_TRUE(finals.empty());
+    EXPECT_EQ(informe().n_respostes, 0);
+}
+
+TEST_F(Esdeveniments, ShiftEscAcabaElProgramaSenseElsPassosDeSortida)
+{
+    en_joc(1, 1);
+    const QString tmp = cp1252::a_qstring(camins::carpeta_programa()) + QStringLiteral("/qbl.tmp");
+    escriure(tmp, "QUIBOLET");
+    f->menus().mostrar_menus(true); // also while the menus are shown
+    nomes_tecla(Qt::Key_Escape, Qt::ShiftModifier);
+    EXPECT_EQ(finals, std::vector<int>{0});
+    EXPECT_TRUE(QFile::exists(tmp));
+    for (const std::string& c : dispositius.registre)
+        EXPECT_EQ(c.rfind("desconnectar_xarxa", 0), std::string::npos) << c;
+}
+
+TEST_F(Esdeveniments, AltresFinestresCarregades)
+{
+    en_joc(1, 1);
+    m.items[1].opcions_teclat[0] = 1;
+    m.items[1].opcions_ratoli[1] = 1;
+    QWidget segona, tercera;
+    RegistreFinestres::actual().registrar(&segona);
+    tecla(Qt::Key_A);
+    clic({10, 10});
+    EXPECT_EQ(informe().n_respostes, 0);
+    RegistreFinestres::actual().registrar(&tercera);
+    tecla(Qt::Key_A);
+    EXPECT_EQ(informe().n_respostes, 1); // three loaded: keys are taken
+    clic({10, 10});
+    EXPECT_EQ(informe().n_respostes, 1); // ... clicks are not
+    RegistreFinestres::actual().descarregar(&segona);
+    RegistreFinestres::actual().descarregar(&tercera);
+}
+
+TEST_F(Esdeveniments, ClicsSobreZonesEncavalcadesIEtiquetesDeZona)
+{
+    Form1& w = en_joc(2, 1);
+    zones({{0, 0, 100, 100}, {50, 50, 150, 150}});
+    m.items[1].opcions_teclat[3] = 1;
+    m.items[1].llista_codis = "Z01";
+    clic({60, 60}); // in both: the first zone names it
+    EXPECT_EQ(informe().n_be, 1);
+    EXPECT_EQ(informe().dispositiu, "ratoli");
+    clic({120, 120});
+    EXPECT_EQ(informe().n_mal, 1);
+    // A click on a zone's text is judged where it falls on the window.
+    m.execucio.item_actual = 2;
+    m.items[2].opcions_ratoli[3] = 1;
+    m.items[2].zones_ratoli = "H02";
+    auto* text = new QLabel(QStringLiteral("dos"), w.controls().llenc);
+    text->setGeometry(110, 110, 30, 20);
+    text->show();
+    w.controls().zones.resize(3);
+    w.controls().zones[2].e_zona = text;
+    clic({120, 120});
+    EXPECT_EQ(informe().n_be, 2);
+    clic({120, 120}, Qt::MiddleButton); // the middle button is no answer
+    EXPECT_EQ(informe().n_respostes, 3);
+}
+
+TEST_F(Esdeveniments, PolsadorAmbEscaneigEsUnClicALaZonaDelMarc)
+{
+    Form1& w = en_joc(1, 1);
+    zones({{0, 0, 100, 100}, {200, 200, 300, 300}});
+    m.items[1].opcions_ratoli[3] = 1;
+    m.items[1].zones_ratoli = "H02";
+    // The scanning frame stands on zone 2 and the pointer is inside it: the switch clicks there.
+    MarcEscaneig* marc = w.controls().scan_marc;
+    marc->setGeometry(200, 200, 100, 100);
+    marc->show();
+    marc->raise();
+    clic({250, 250});
+    EXPECT_EQ(informe().n_be, 1);
+    clic({50, 50});
+    EXPECT_EQ(informe().n_mal, 1);
+}
+
+TEST_F(Esdeveniments, LectorDeTargetesPerTeclat)
+{
+    Form1& w = en_joc(1, 1);
+    ajustos_rfid().rfid_lector = "keyboardusb";
+    ajustos_rfid().rfid_key_code_i = 123; // F12
+    ajustos_rfid().rfid_key_code_f = 13;
+    std::vector<std::string> targetes;
+    w.respostes().rfid_avaluacio_substitut = [&] { targetes.push_back(m.dispositius.codi_targeta); };
+    QLineEdit* fitxa = w.controls().fitxa;
+    EXPECT_FALSE(fitxa->isEnabled());
+    tecla(Qt::Key_F12);
+    EXPECT_TRUE(fitxa->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), fitxa);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0012AB"));
+    EXPECT_EQ(fitxa->text().toUpper(), QStringLiteral("0012AB"));
+    tecla(Qt::Key_F1); // a key the box does not type stays in the box too
+    EXPECT_EQ(informe().n_respostes, 0);
+    tecla(Qt::Key_Return);
+    ASSERT_EQ(targetes.size(), 1u);
+    EXPECT_EQ(vb::ucase(targetes[0]), "\r0012AB");
+    EXPECT_FALSE(fitxa->isEnabled());
+    EXPECT_TRUE(fitxa->text().isEmpty());
+    EXPECT_EQ(informe().n_respostes, 0);
+}
+
+TEST_F(Esdeveniments, TargetaJutjadaPerLaFitxaRfid)
+{
+    Form1& w = en_joc(1, 1);
+    ajustos_rfid().rfid_lector = "KEYBOARDUSB";
+    ajustos_rfid().rfid_key_code_i = 123;
+    ajustos_rfid().rfid_key_code_f = 13;
+    m.targetes_rfid = "#\r77=2#";
+    m.items[1].targetes = "I02";
+    tecla(Qt::Key_F12);
+    tecla(Qt::Key_7);
+    tecla(Qt::Key_7);
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(informe().n_be, 1);
+    EXPECT_EQ(informe().dispositiu, "RFID");
+    EXPECT_TRUE(m.dispositius.codi_targeta.empty());
+    // With a serial reader configured the box gives the focus back at once.
+    ajustos_rfid().rfid_lector = "COMM";
+    tecla(Qt::Key_F12);
+    EXPECT_FALSE(w.controls().fitxa->isEnabled());
+}
+
+TEST_F(Esdeveniments, ClicDretDeConfiguracioDelMenuGeneral)
+{
+    Form1& w = en_joc(1, 1);
+    zones({{0, 0, 100, 100}, {200, 200, 300, 300}});
+    m.zones[2].imatge = camins::carpeta_programa() + "\\menu_seg.wmf";
+    m.fitxer_actual = camins::carpeta_programa() + "/qbl.menu";
+    w.respostes().configurar_menu = -1;
+    int popups = 0;
+    w.respostes().obrir_mn_medit = [&] { ++popups; };
+    clic({250, 250}, Qt::RightButton);
+    ASSERT_EQ(caixes.mostrades.size(), 1u);
+    EXPECT_EQ(caixes.mostrades[0].text, missatge(90));
+    EXPECT_EQ(informe().n_respostes, 1); // then an ordinary right click
+    clic({50, 50}, Qt::RightButton);
+    EXPECT_EQ(popups, 1);
+    EXPECT_EQ(w.respostes().zona_menu_clicada, 1);
+    clic({500, 500}, Qt::RightButton); // in no zone: nothing to edit
+    EXPECT_EQ(popups, 1);
+    EXPECT_EQ(caixes.mostrades.size(), 1u);
+    EXPECT_EQ(informe().n_respostes, 3);
+}
+
+class PunterQuiet : public Punter {
+public:
+    void situar(QPoint) override {}
+};
+
+TEST_F(Esdeveniments, MovimentDelPunter)
+{
+    // The pointer parked by the end of an answer would be one more movement; here it stays put.
+    Punter::instal_lar(std::make_unique<PunterQuiet>());
+    Form1& w = en_joc(2, 1);
+    w.estat().us_moure_ratoli = -1;
+    m.items[1].opcions_ratoli[0] = 1;
+    QTest::mouseMove(w.controls().llenc, {40, 40});
+    EXPECT_EQ(informe().n_be, 1);
+    EXPECT_EQ(informe().n_respostes, 1);
+    // Free mode: right, but not counted as an answer.
+    m.execucio.item_actual = 0;
+    QTest::mouseMove(w.controls().llenc, {80, 80});
+    EXPECT_EQ(informe().n_be, 2);
+    EXPECT_EQ(informe().n_respostes, 1);
+    // A sequence under way: movement is ignored.
+    w.respostes().torn().codis_serie = "H3B";
+    QTest::mouseMove(w.controls().llenc, {90, 90});
+    EXPECT_EQ(informe().n_be, 2);
+    Punter::instal_lar(nullptr);
+}
+
+// A key handler that waits inside a nested loop (the wrong-step sound holds none, the reaction does) still
+// takes the posted keys in order.
+TEST_F(Esdeveniments, TeclesPublicadesDesDeLaCua)
+{
+    Form1& w = en_joc(1, 1);
+    m.items[1].opcions_teclat[10] = 1;
+    m.items[1].serie = "H1EH30";
+    for (int vk : {'A', 'B'})
+        QMetaObject::invokeMethod(
+            &w, [&w, vk] {
+                int t = vk;
+                w.passos().tecla_avall(t, 0);
+            },
+            Qt::QueuedConnection);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return informe().n_respostes == 2; }, 5000));
+    EXPECT_EQ(informe().n_be, 2); // the step's own count and the completed sequence's
+    EXPECT_TRUE(w.respostes().torn().codis_serie.empty());
+}
+
+} // namespace
