@@ -107,6 +107,8 @@ Form1::Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes)
     };
     passos_encadenament_.descarregar_inici = [this] { accions_menus_->descarregar_inici(); };
     estat_menu().menu_engegar = [this](int16_t n) { accions_menus_->menu_engegar(n); };
+    accions_menus_->passos().configurar_menu_canviat = [this](int16_t v) { respostes_->configurar_menu = v; };
+    respostes_->obrir_mn_medit = [this] { accions_menus_->obrir_mn_medit(respostes_->zona_menu_clicada); };
     RegistreFinestres::actual().posar_principal(this, [this] { cicle_.pas_activacio(); });
 }
 

@@ -26,6 +26,7 @@
 #include "player/obridors.h"
 
 #include <QClipboard>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -243,6 +244,8 @@ void AccionsMenus::mn_menu_cfg_Click()
 {
     configurar_menu_ = configurar_menu_ != 0 ? 0 : -1;
     amb(menus_.accio("mn_menu_cfg"), [this](QAction* a) { a->setChecked(configurar_menu_ != 0); });
+    if (passos_.configurar_menu_canviat)
+        passos_.configurar_menu_canviat(configurar_menu_);
 }
 
 void AccionsMenus::mn_mrx_Click(int index)
@@ -409,6 +412,14 @@ void AccionsMenus::llegir_n_menu()
     const std::string num = ini::llegir(fitxer_ajustos_programa(), "menu", "num");
     if (!num.empty())
         menu_.n_menu = vb::cint_sat(vb::val(num));
+}
+
+void AccionsMenus::obrir_mn_medit(int16_t zona)
+{
+    menu_.zona_menu_clicada = zona;
+    const EntradaMenu& copia = menu_.menu_general.at(0);
+    amb(menus_.accio("mn_m_edit", 4), [&](QAction* a) { a->setEnabled(!copia.graf.empty() || !copia.qbl.empty()); });
+    menus_.mn_medit()->popup(QCursor::pos());
 }
 
 void AccionsMenus::descarregar_inici()

@@ -30,6 +30,8 @@ struct PassosMenus {
     std::function<void()> carregar_menu;            // lays page pagina_menu into the loaded menu exercise
     std::function<void(int operacio)> editar_menu;  // 1 insert, 2 delete, 3 picture, 4 exercise, 5 copy, 6 paste
     std::function<int16_t()> engegar_reconeixement_sons; // 0 when the recognition unit did not start
+    // The right-click handling keeps its own copy of the general menu's configuration switch.
+    std::function<void(int16_t configurar_menu)> configurar_menu_canviat;
 };
 
 class AccionsMenus {
@@ -45,6 +47,8 @@ public:
     int16_t configurar_menu() const { return configurar_menu_; }
     // [menu] num of the settings file into n_menu; an empty answer keeps the old value.
     void llegir_n_menu();
+    // The edit popup for the right-clicked zone, at the pointer; "Enganxar" only with something in the copy slot.
+    void obrir_mn_medit(int16_t zona);
     // Closes the start window when it is up.
     void descarregar_inici();
 

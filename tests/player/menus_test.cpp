@@ -11,6 +11,7 @@
 #include "platform/finestres.h"
 #include "platform/ini.h"
 #include "platform/programes.h"
+#include "player/esdeveniments.h"
 #include "support/modal.h"
 
 #include <QClipboard>
@@ -365,6 +366,24 @@ TEST_F(MenusProva, MenuGeneral)
     EXPECT_EQ(w().accions_menus().menu_general().pagina_menu, 11);
     EXPECT_EQ(m.n_items(), 12);
     EXPECT_EQ(w().execucio().engegades(), 1);
+}
+
+TEST_F(MenusProva, PopupDEdicioDelMenuGeneral)
+{
+    w();
+    accio("mn_menu_cfg")->trigger();
+    EXPECT_EQ(w().respostes().configurar_menu, -1);
+    estat_menu().menu_general.at(0) = {};
+    w().respostes().zona_menu_clicada = 3;
+    w().respostes().obrir_mn_medit();
+    EXPECT_EQ(estat_menu().zona_menu_clicada, 3);
+    EXPECT_TRUE(w().menus().mn_medit()->isVisible());
+    EXPECT_FALSE(accio("mn_m_edit", 4)->isEnabled());
+    w().menus().mn_medit()->hide();
+    estat_menu().menu_general.at(0).qbl = "a.qbl";
+    w().accions_menus().obrir_mn_medit(2);
+    EXPECT_TRUE(accio("mn_m_edit", 4)->isEnabled());
+    w().menus().mn_medit()->hide();
 }
 
 TEST_F(MenusProva, PatronsDeSons)
