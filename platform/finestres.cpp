@@ -45,6 +45,15 @@ int RegistreFinestres::comptar() const
     return static_cast<int>(std::count_if(finestres_.begin(), finestres_.end(), [](const auto& p) { return !p.isNull(); }));
 }
 
+std::vector<QWidget*> RegistreFinestres::carregades() const
+{
+    std::vector<QWidget*> r;
+    for (const auto& p : finestres_)
+        if (p)
+            r.push_back(p.data());
+    return r;
+}
+
 bool RegistreFinestres::esta_carregada(const QWidget* finestra) const
 {
     return std::any_of(finestres_.begin(), finestres_.end(), [finestra](const auto& p) { return p.data() == finestra; });

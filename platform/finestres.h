@@ -19,6 +19,8 @@ public:
     // Unload without destroying (the window may still be on the stack of a nested wait).
     void descarregar(QWidget* finestra);
     int comptar() const;
+    // The loaded windows, in loading order.
+    std::vector<QWidget*> carregades() const;
     bool esta_carregada(const QWidget* finestra) const;
 
     // The main window and its activation step.

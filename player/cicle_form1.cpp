@@ -45,7 +45,7 @@ CicleForm1::CicleForm1(Model& model, EstatJugador& estat, ServeisDispositius& di
 bool CicleForm1::pas_carrega()
 {
     const std::string carpeta = camins::carpeta_programa();
-    fitxer_ajuda_ = carpeta + "/quibolet.chm";
+    fitxer_ajuda_ = carpeta + "/quibolet.html";
     idioma() = idioma_catala;
 
     d_.llegir_config_webcam();

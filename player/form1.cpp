@@ -7,7 +7,10 @@
 #include "core/model.h"
 #include "devices/serveis_dispositius.h"
 #include "platform/caixes.h"
+#include "platform/dialegs_qt.h"
 #include "platform/finestres.h"
+#include "core/menu_general.h"
+#include "player/informe.h"
 #include "player/escenari_form1.h"
 #include "player/esdeveniments.h"
 
@@ -21,11 +24,15 @@
 
 namespace {
 
-// Dialegs of the model, shown through the program's message boxes.
-class DialegsCaixes : public Dialegs {
+// Dialegs of the model: its message boxes through the program's, the common dialogs Qt's.
+class DialegsCaixes : public DialegsQt {
 public:
     explicit DialegsCaixes(Caixes& c) : c_(c) {}
     void critic(const std::string& text) override { c_.mostrar(text, Caixes::Botons::ok, Caixes::Icona::critica); }
+    bool critic_acceptar(const std::string& titol, const std::string& text) override
+    {
+        return c_.mostrar(text, Caixes::Botons::ok_cancel, Caixes::Icona::critica, titol) == Caixes::Resposta::ok;
+    }
 
 private:
     Caixes& c_;
@@ -88,6 +95,20 @@ Form1::Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes)
         cicle_.pas_descarrega();
         sortint_ = false;
     });
+    accions_menus_ = std::make_unique<AccionsMenus>(m_, estat_, menus_, registre_, execucio_, d_, caixes_, obridors_,
+                                                    estat_menu(), this);
+    passos_cicle_.mn_inici_Click = [this] { accions_menus_->mn_inici_Click(); };
+    // The chaining and the general menu's orders start pages through the menus; the home action has just read
+    // [menu] num for itself.
+    passos_encadenament_.prep_informe = [this] { prep_informe(estat_.informe, estat_.informe_detall, caixes_); };
+    passos_encadenament_.menu_engegar = [this](int n) {
+        accions_menus_->llegir_n_menu();
+        accions_menus_->menu_engegar(n);
+    };
+    passos_encadenament_.descarregar_inici = [this] { accions_menus_->descarregar_inici(); };
+    estat_menu().menu_engegar = [this](int16_t n) { accions_menus_->menu_engegar(n); };
+    accions_menus_->passos().configurar_menu_canviat = [this](int16_t v) { respostes_->configurar_menu = v; };
+    respostes_->obrir_mn_medit = [this] { accions_menus_->obrir_mn_medit(respostes_->zona_menu_clicada); };
     RegistreFinestres::actual().posar_principal(this, [this] { cicle_.pas_activacio(); });
 }
 
@@ -101,6 +122,7 @@ Form1::~Form1()
     m_.serveis.restaurar_procediments = nullptr;
     m_.serveis.enviar_xarxa = nullptr;
     m_.serveis.dialegs.reset();
+    estat_menu().menu_engegar = nullptr;
 }
 
 void Form1::crear_controls()

@@ -9,7 +9,9 @@
 #include "player/encadenament.h"
 #include "player/escenari.h"
 #include "player/execucio.h"
+#include "player/menus.h"
 #include "player/menus_form1.h"
+#include "player/obridors.h"
 #include "player/temporitzadors.h"
 
 #include <QMainWindow>
@@ -41,6 +43,8 @@ public:
     PassosExecucio& passos() { return passos_; }
     PassosCicle& passos_cicle() { return passos_cicle_; }
     ServeisDispositius& dispositius() { return d_; }
+    AccionsMenus& accions_menus() { return *accions_menus_; }
+    ObridorsFinestres& obridors() { return obridors_; }
     // The run's timers and chaining, with the answer output they share with the device handlers.
     EstatTorn& torn() { return estat_; }
     NivellsSo& nivells() { return nivells_; }
@@ -77,6 +81,8 @@ private:
     PassosCicle passos_cicle_;
     ControlExecucio execucio_;
     CicleForm1 cicle_;
+    ObridorsFinestres obridors_;
+    std::unique_ptr<AccionsMenus> accions_menus_;
     NivellsSo nivells_;
     PassosResposta passos_resposta_;
     SortidaPassos sortida_{passos_resposta_};

@@ -1,6 +1,7 @@
 #pragma once
 // The main window's menu actions, made once and named as the design names the menu items; the four top-level
-// menus are assembled from them. Tests and other windows reach an action by its name and element.
+// menus and the general menu's edit popup are assembled from them. Tests and other windows reach an action by
+// its name and element; a submenu is reached the same way (its menu action, whose menu() is the submenu).
 #include "platform/formularis.h"
 
 #include <QAction>
@@ -21,12 +22,14 @@ public:
     QMenu* mn_conf() const { return mn_conf_; }
     QMenu* mn_id() const { return mn_id_; }
     QMenu* mn_Ajuda() const { return mn_Ajuda_; }
+    // The edit popup of the general menu; never on the bar.
+    QMenu* mn_medit() const { return mn_medit_; }
     void mostrar_menus(bool visibles);
     bool menus_visibles() const;
 
 private:
     QAction* afegir(QMenu* menu, const char* nom, int index, const char* caption);
-    QMenu* submenu(QMenu* pare, const char* nom, const char* caption);
+    QMenu* submenu(QMenu* pare, const char* nom, int index, const char* caption);
 
     QMainWindow& finestra_;
     formularis::RegistreFormulari& registre_;
@@ -35,4 +38,5 @@ private:
     QMenu* mn_conf_ = nullptr;
     QMenu* mn_id_ = nullptr;
     QMenu* mn_Ajuda_ = nullptr;
+    QMenu* mn_medit_ = nullptr;
 };

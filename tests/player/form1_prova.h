@@ -51,6 +51,8 @@ protected:
         if (!f) {
             f = std::make_unique<Form1>(m, dispositius, caixes);
             f->passos().buscar_estimul = [this] { ++estimuls; };
+            // The start window is modal: tests that want it open it themselves.
+            f->passos_cicle().mn_inici_Click = [this] { ++inicis; };
         }
         return *f;
     }
@@ -71,6 +73,7 @@ protected:
     CaixesEnregistrades caixes;
     std::vector<int> finals;
     int estimuls = 0;
+    int inicis = 0;
     double ara = 1000;
     std::vector<std::string> medis;
     std::unique_ptr<Form1> f;

@@ -75,8 +75,9 @@ TEST_F(Form1Prova, ActivacioTitolIVelocitats)
     EXPECT_TRUE(inici);
     EXPECT_TRUE(f->menus().menus_visibles());
     EXPECT_EQ(f->estat().mode_inici, 1);
-    // The sound-pattern menus stay off without the engine library in the program folder.
-    EXPECT_FALSE(f->menus().accio("mn_nafuro", 0)->isEnabled());
+    // Without the engine library in the program folder the pattern menus keep their design state.
+    EXPECT_TRUE(f->menus().accio("mn_nafuro", 0)->isEnabled());
+    EXPECT_FALSE(f->menus().accio("mn_nafuro", 1)->isEnabled());
 }
 
 TEST_F(Form1Prova, MenusDePatronsAmbElMotor)

@@ -1,0 +1,96 @@
+#pragma once
+// The start window: start an exercise, open the general menu of exercises, create a new exercise in a chosen
+// folder or a new project folder, and choose the language. Everything it does is handed to the main window and
+// to the exercise model; it keeps no state of its own.
+#include "platform/formularis.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+struct Model;
+struct EstatJugador;
+class Caixes;
+class Dialegs;
+class QFileSystemModel;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+
+// The main window's procedures the start window hands over to.
+struct ServeisInici {
+    std::function<void()> mn_engegar_Click;
+    std::function<void(int n)> menu_engegar;
+    std::function<void(int index)> mn_idioma_Click;
+    std::function<void()> planificar; // the editor, modally
+};
+
+// "prova" -> "prova.qbl", "prova.txt" -> "prova.qbl", "prova.QBL" kept.
+std::string nom_amb_qbl(const std::string& nom);
+// A name typed for a file or a project folder: one path component, not "." or "..".
+bool nom_valid(const std::string& nom);
+
+class inici : public QDialog {
+    Q_OBJECT
+public:
+    inici(Model& model, EstatJugador& estat, Caixes& caixes, Dialegs& dialegs, int16_t& n_menu, ServeisInici serveis,
+          QWidget* propietari);
+    ~inici() override;
+
+    void Command1_Click(int index);
+    void Command2_Click();
+    void ct_idioma_Click(int index);
+    void Dir1_Change();
+    // The folder Dir1 shows.
+    QString carpeta_dir1() const { return carpeta_dir1_; }
+    void posar_carpeta_dir1(const QString& carpeta);
+
+    QPushButton* Command1(int index) const { return Command1_.at(static_cast<size_t>(index)); }
+    QRadioButton* ct_idioma(int index) const { return ct_idioma_.at(static_cast<size_t>(index)); }
+    QLineEdit* Text1() const { return Text1_; }
+    QLineEdit* Text2() const { return Text2_; }
+    QWidget* frame_visible() const;
+    QListView* File1() const { return File1_; }
+    // The classic caption: "Quibolet - Inici" in the user's language, " v:" and the version.
+    static QString titol_versio();
+    // Hands over and closes (the window is unloaded).
+    void descarregar();
+
+protected:
+    bool eventFilter(QObject* objecte, QEvent* event) override;
+
+private:
+    void mostrar_frame(QWidget* frame, int alt_twips, int ample_twips);
+    bool nom_acceptable(const std::string& nom);
+
+    Model& m_;
+    EstatJugador& e_;
+    Caixes& caixes_;
+    Dialegs& dialegs_;
+    int16_t& n_menu_;
+    ServeisInici s_;
+    formularis::RegistreFormulari registre_;
+
+    QStackedWidget* frames_ = nullptr;
+    QWidget* Frame1_ = nullptr;
+    QWidget* Frame2_ = nullptr;
+    QWidget* Frame3_ = nullptr;
+    std::array<QPushButton*, 8> Command1_{};
+    std::array<QRadioButton*, 3> ct_idioma_{};
+    QPushButton* Command2_ = nullptr;
+    QLineEdit* Text1_ = nullptr;
+    QLineEdit* Text2_ = nullptr;
+    QListView* Dir1_ = nullptr;
+    QListView* File1_ = nullptr;
+    QLabel* cami_dir1_ = nullptr;
+    QFileSystemModel* model_dir1_ = nullptr;
+    QFileSystemModel* model_file1_ = nullptr;
+    QString carpeta_dir1_;
+};

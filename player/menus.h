@@ -1,0 +1,105 @@
+#pragma once
+// What the main window's menu entries do: files, planning, running, the report, the general menu's settings and
+// edit popup, the device windows, speed, sound patterns, language and help. The actions themselves are made by
+// MenusForm1; connectar() hooks each one to its handler here, once. The public handlers are the main window's
+// public procedures that other windows call (the start window, the editor's test run, the orders that turn the
+// general menu's pages).
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+struct Model;
+struct EstatJugador;
+class MenusForm1;
+class ControlExecucio;
+class ServeisDispositius;
+class Caixes;
+class ObridorsFinestres;
+class QWidget;
+class inici;
+namespace formularis {
+class RegistreFormulari;
+}
+
+struct EstatMenu;
+
+// Steps owned by other parts of the program. engegar_reconeixement_sons empty answers 0 (not started); the
+// general menu's two steps, when empty, are the core's own (carregar_menu, editar_menu).
+struct PassosMenus {
+    std::function<void()> carregar_menu;            // lays page pagina_menu into the loaded menu exercise
+    std::function<void(int operacio)> editar_menu;  // 1 insert, 2 delete, 3 picture, 4 exercise, 5 copy, 6 paste
+    std::function<int16_t()> engegar_reconeixement_sons; // 0 when the recognition unit did not start
+    // The right-click handling keeps its own copy of the general menu's configuration switch.
+    std::function<void(int16_t configurar_menu)> configurar_menu_canviat;
+};
+
+class AccionsMenus {
+public:
+    AccionsMenus(Model& model, EstatJugador& estat, MenusForm1& menus, formularis::RegistreFormulari& registre,
+                 ControlExecucio& execucio, ServeisDispositius& dispositius, Caixes& caixes,
+                 ObridorsFinestres& obridors, EstatMenu& menu, QWidget* finestra);
+    ~AccionsMenus();
+
+    PassosMenus& passos() { return passos_; }
+    EstatMenu& menu_general() { return menu_; }
+    // -1: a right click on the general menu opens its edit popup.
+    int16_t configurar_menu() const { return configurar_menu_; }
+    // [menu] num of the settings file into n_menu; an empty answer keeps the old value.
+    void llegir_n_menu();
+    // The edit popup for the right-clicked zone, at the pointer; "Enganxar" only with something in the copy slot.
+    void obrir_mn_medit(int16_t zona);
+    // Closes the start window when it is up.
+    void descarregar_inici();
+
+    // The main window's public procedures.
+    void mn_DISC_Click(int index);
+    void mn_engegar_Click();
+    void mn_idioma_Click(int index);
+    void menu_engegar(int n);
+
+    // The other entries.
+    void mn_inici_Click();
+    void mn_FITXERS_Click();
+    void mn_informe_Click(int index);
+    void mn_menu_cfg_Click();
+    void mn_mrx_Click(int index);
+    void mn_rfid_Click();
+    void mn_xarxa_Click(int index);
+    void mn_velocitat_Click(int index);
+    void mn_nafuro_Click(int index);
+    void Ajuda_Click();
+    void Quant_a_Click();
+    void mn_m_edit_Click(int index);
+    void mn_m_edit_e_Click(int index);
+
+    // The speed entries' captions: keyed text and the percentage each would give.
+    void posar_captions_velocitat();
+    // The start window while it is up (tests).
+    inici* finestra_inici() const { return inici_; }
+
+private:
+    void connectar();
+    void descarregar_altres_finestres();
+    void activar_nafuro(int des_de, int fins_a);
+    void mostrar_inici(bool nou_exercici);
+    void posar_titol();
+
+    Model& m_;
+    EstatJugador& e_;
+    MenusForm1& menus_;
+    formularis::RegistreFormulari& registre_;
+    ControlExecucio& execucio_;
+    ServeisDispositius& d_;
+    Caixes& caixes_;
+    ObridorsFinestres& obridors_;
+    QWidget* finestra_;
+    EstatMenu& menu_;
+    PassosMenus passos_;
+    int16_t configurar_menu_ = 0;
+    inici* inici_ = nullptr;
+};
+
+// The help document in the program folder; written there from the program's own copy when it is missing.
+// "" when it could not be written.
+std::string document_ajuda();

@@ -1,0 +1,136 @@
+// The run report: its exact text, the detail box, the clipboard and the file the editor command receives.
+#include "player/form1_prova.h"
+
+#include "core/cp1252.h"
+#include "core/fitxer_qbl.h"
+#include "core/textos/textos.h"
+#include "player/informe.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTest>
+
+namespace {
+
+const std::string crlf = "\r\n";
+
+DadesInforme informe_fix()
+{
+    DadesInforme i;
+    i.data_hora = "14/03/2024   10:05:00";
+    i.nom_exercici = "/classe/prova.qbl";
+    i.durada = 42;
+    i.n_preguntes = 3;
+    i.n_respostes = 4;
+    i.n_be = 2;
+    i.n_mal = -3;
+    i.n_no_respostes = 0;
+    return i;
+}
+
+const std::string detall_fix = "\r\n10:05:01|************ NOU ESTIMUL ************\r\n10:05:01| ESTIMUL 1\xBB"
+                               "a.bmp\r\n10:05:03| BE 1\xBBok.wav";
+
+class InformeProva : public ::testing::Test {
+protected:
+    void SetUp() override { idioma() = idioma_catala; }
+    void TearDown() override { idioma() = idioma_catala; }
+};
+
+TEST_F(InformeProva, TextExacteEnCatala)
+{
+    const std::string esperat =
+        "INFORME QUIBOLET" + crlf + "14/03/2024   10:05:00" + crlf + crlf + crlf +
+        "********************************" + crlf + "**      DETALL RESPOSTES      **" + crlf +
+        "********************************" + detall_fix + crlf +
+        "******************************" + crlf + "**     RESUM EXERCICI       **" + crlf +
+        "******************************" + crlf +
+        "Nom de l'exercici = \t/classe/prova.qbl" + crlf + "Temps de l'exercici =\t 42" + crlf +
+        "Nombre de Preguntes =\t 3" + crlf + "Nombre de Respostes =\t 4" + crlf + "Respostes BE =\t\t 2" + crlf +
+        "Respostes malament =\t-3" + crlf + "Preguntes no respostes = 0" + crlf + crlf;
+    EXPECT_EQ(text_informe(informe_fix(), cos_informe(informe_fix(), detall_fix)), esperat);
+}
+
+TEST_F(InformeProva, TextEnGallecIDetallBuit)
+{
+    idioma() = idioma_galego;
+    const DadesInforme i{};
+    const std::string text = text_informe(i, cos_informe(i, ""));
+    const std::string esperat =
+        missatges_galego(20) + crlf + crlf + crlf + crlf + std::string(32, '*') + crlf + "**      " +
+        missatges_galego(22) + "      **" + crlf + std::string(32, '*') + crlf + std::string(30, '*') + crlf +
+        "**     " + missatges_galego(21) + "       **" + crlf + std::string(30, '*') + crlf + missatges_galego(28) +
+        " = \t" + crlf + missatges_galego(23) + " =\t 0" + crlf + missatges_galego(24) + " =\t 0" + crlf +
+        missatges_galego(25) + " =\t 0" + crlf + missatges_galego(26) + " =\t\t 0" + crlf + missatges_galego(27) +
+        " =\t 0" + crlf + missatges_galego(29) + " = 0" + crlf + crlf;
+    EXPECT_EQ(text, esperat);
+    EXPECT_NE(missatges_galego(21), missatges_catala(21));
+}
+
+TEST_F(InformeProva, PrepInformeMostraElDetallAbans)
+{
+    CaixesEnregistrades caixes;
+    EXPECT_EQ(prep_informe(informe_fix(), detall_fix, caixes), cos_informe(informe_fix(), detall_fix));
+    ASSERT_EQ(caixes.mostrades.size(), 1u);
+    EXPECT_EQ(caixes.mostrades[0].text, detall_fix);
+    EXPECT_EQ(caixes.mostrades[0].botons, Caixes::Botons::ok);
+}
+
+// A scripted run on a fake clock, then "Veure Informe" with an editor command that keeps what it was given.
+TEST_F(Form1Prova, VeureInformeDUnTorn)
+{
+    idioma() = idioma_catala;
+    const QString rebut = cami("rebut.txt");
+    const QString editor = cami("editor.sh");
+    escriure(editor, QByteArray("#!/bin/sh\nstat -c %a \"$1\" > \"") + cami("permisos").toUtf8() + "\"\ncp \"$1\" \"" +
+                         rebut.toUtf8() + "\"\n");
+    QFile::setPermissions(editor, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("QUIBOLET_EDITOR", editor.toUtf8());
+    {
+        Model ex;
+        nou_exercici(ex);
+        ASSERT_TRUE(desar_qbl(ex, cp1252::de_qstring(cami("prova.qbl"))));
+    }
+    Form1& w = jugador();
+    ASSERT_TRUE(llegir_qbl(m, cp1252::de_qstring(cami("prova.qbl"))));
+    ara = 36000.4;
+    w.execucio().engegar_exercici();
+    EstatJugador& e = w.estat();
+    // What the stimulus choice and the answers write during the run.
+    e.informe_detall += "\r\n10:00:00|************ NOU ESTIMUL ************\r\n10:00:00| ESTIMUL 1\xBB" "a.bmp";
+    e.informe.n_preguntes = 1;
+    e.informe.n_respostes = 2;
+    e.informe.n_be = 1;
+    e.informe.n_mal = 1;
+    ara = 36042.6;
+    w.execucio().exercici_atura();
+    EXPECT_EQ(e.informe.durada, 43);
+
+    const std::string esperat =
+        "INFORME QUIBOLET" + crlf + e.informe.data_hora + crlf + crlf + crlf + std::string(32, '*') + crlf +
+        "**      DETALL RESPOSTES      **" + crlf + std::string(32, '*') + e.informe_detall + crlf +
+        std::string(30, '*') + crlf + "**     RESUM EXERCICI       **" + crlf + std::string(30, '*') + crlf +
+        "Nom de l'exercici = \t" + cp1252::de_qstring(cami("prova.qbl")) + crlf + "Temps de l'exercici =\t 43" +
+        crlf + "Nombre de Preguntes =\t 1" + crlf + "Nombre de Respostes =\t 2" + crlf + "Respostes BE =\t\t 1" +
+        crlf + "Respostes malament =\t 1" + crlf + "Preguntes no respostes = 0" + crlf + crlf;
+    EXPECT_FALSE(e.informe.data_hora.empty());
+
+    caixes.mostrades.clear();
+    w.menus().accio("mn_informe", 0)->trigger();
+    ASSERT_EQ(caixes.mostrades.size(), 1u);
+    EXPECT_EQ(caixes.mostrades[0].text, e.informe_detall);
+    EXPECT_EQ(cp1252::de_qstring(QGuiApplication::clipboard()->text()), esperat);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(rebut) && QFile(rebut).size() > 0; }, 10000));
+    QFile f(rebut);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QString a_fitxer = cp1252::a_qstring(esperat);
+    a_fitxer.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()), a_fitxer);
+    QFile permisos(cami("permisos"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return permisos.exists(); }, 5000));
+    ASSERT_TRUE(permisos.open(QIODevice::ReadOnly));
+    EXPECT_EQ(permisos.readAll().trimmed(), QByteArray("600"));
+    qunsetenv("QUIBOLET_EDITOR");
+}
+
+} // namespace

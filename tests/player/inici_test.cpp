@@ -1,0 +1,282 @@
+// The start window in a program folder of its own, with scripted boxes and dialogs and the main window's
+// procedures recorded.
+#include "player/form1_prova.h"
+
+#include "core/cp1252.h"
+#include "core/fitxer_qbl.h"
+#include "core/textos/textos.h"
+#include "platform/dialegs_guionats.h"
+#include "platform/finestres.h"
+#include "platform/ini.h"
+#include "player/inici.h"
+#include "support/modal.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+namespace {
+
+QByteArray llegir(const QString& fitxer)
+{
+    QFile f(fitxer);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class IniciProva : public Form1Prova {
+protected:
+    void SetUp() override
+    {
+        Form1Prova::SetUp();
+        idioma() = idioma_catala;
+        QDir::setCurrent(carpeta.path());
+        m.serveis.dialegs = dialegs_compartits;
+    }
+    void TearDown() override
+    {
+        w.reset();
+        Form1Prova::TearDown();
+        idioma() = idioma_catala;
+    }
+    inici& finestra_inici()
+    {
+        if (!w) {
+            ServeisInici s;
+            s.mn_engegar_Click = [this] { crides.push_back("mn_engegar_Click"); };
+            s.menu_engegar = [this](int n) { crides.push_back("menu_engegar " + std::to_string(n)); };
+            s.mn_idioma_Click = [this](int i) {
+                crides.push_back("mn_idioma_Click " + std::to_string(i));
+                const std::string* idiomes[] = {&idioma_catala, &idioma_espanyol, &idioma_galego};
+                idioma() = *idiomes[i];
+                ini::escriure(cp1252::de_qstring(cami("quibolet.ini")), "inici", "idioma", idioma());
+            };
+            s.planificar = [this] { crides.push_back("planificar " + m.fitxer_actual); };
+            w = std::make_unique<inici>(m, estat, caixes, dialegs, n_menu, std::move(s), nullptr);
+            crides.clear();
+        }
+        return *w;
+    }
+    std::string fitxer(const char* nom) const { return cp1252::de_qstring(cami(nom)); }
+    bool carregada() { return RegistreFinestres::actual().esta_carregada(w.get()); }
+
+    EstatJugador estat;
+    std::shared_ptr<DialegsGuionats> dialegs_compartits = std::make_shared<DialegsGuionats>();
+    DialegsGuionats& dialegs = *dialegs_compartits;
+    int16_t n_menu = 0;
+    std::vector<std::string> crides;
+    std::unique_ptr<inici> w;
+};
+
+TEST_F(IniciProva, NomDelFitxerAmbQbl)
+{
+    const std::pair<const char*, const char*> casos[] = {
+        {"prova", "prova.qbl"}, {"prova.txt", "prova.qbl"}, {"prova.QBL", "prova.QBL"},
+        {"prova.Qbl", "prova.Qbl"}, {"a.b.c", "a.b.qbl"}};
+    for (auto [nom, esperat] : casos)
+        EXPECT_EQ(nom_amb_qbl(nom), esperat) << nom;
+    for (const char* dolent : {"", ".", "..", "a/b", "..\\x", "/x"})
+        EXPECT_FALSE(nom_valid(dolent)) << dolent;
+    EXPECT_TRUE(nom_valid("classe 1"));
+}
+
+TEST_F(IniciProva, CarregaTraduccioIMides)
+{
+    inici& i = finestra_inici();
+    EXPECT_EQ(estat.mode_inici, 2);
+    EXPECT_TRUE(carregada());
+    EXPECT_EQ(i.windowTitle(), inici::titol_versio());
+    EXPECT_TRUE(i.windowTitle().startsWith(QStringLiteral("Quibolet - Inici v:")));
+    EXPECT_TRUE(i.ct_idioma(0)->isChecked());
+    EXPECT_EQ(i.Command1(7)->text(), QStringLiteral("Menú Exercici"));
+    EXPECT_EQ(i.Command1(0)->text(), QStringLiteral("Crear Nou Exercici"));
+    EXPECT_EQ(i.size(), QSize(300, 110));
+    i.Command1_Click(0);
+    EXPECT_EQ(i.frame_visible()->objectName(), QStringLiteral("Frame1"));
+    EXPECT_EQ(i.size(), QSize(355, 236));
+    i.Command1_Click(4);
+    EXPECT_EQ(i.frame_visible()->objectName(), QStringLiteral("Frame2"));
+    // Cancel comes back at its own size, not the load's.
+    EXPECT_EQ(i.size(), QSize(308, 144));
+    i.Command1_Click(2);
+    EXPECT_EQ(i.frame_visible()->objectName(), QStringLiteral("Frame3"));
+    EXPECT_EQ(i.size(), QSize(234, 120));
+    EXPECT_EQ(i.palette().color(QPalette::Window), QColor(255, 255, 128));
+}
+
+TEST_F(IniciProva, GallecDesaIRetradueix)
+{
+    inici& i = finestra_inici();
+    i.ct_idioma(2)->click();
+    EXPECT_EQ(crides, (std::vector<std::string>{"mn_idioma_Click 2"}));
+    EXPECT_TRUE(llegir(cami("quibolet.ini")).contains("idioma=galego"));
+    EXPECT_EQ(i.windowTitle(), QStringLiteral("Quibolet - Inicio v:%1").arg(i.windowTitle().section(QLatin1Char(':'), 1)));
+    EXPECT_TRUE(i.windowTitle().contains(QStringLiteral(" v:")));
+    EXPECT_EQ(i.Command1(1)->text(), QStringLiteral("Iniciar Exercicio"));
+    EXPECT_EQ(i.Command1(4)->text(), QStringLiteral("Cancelar"));
+}
+
+TEST_F(IniciProva, NouProjecte)
+{
+    inici& i = finestra_inici();
+    i.Command1_Click(2);
+    i.Text2()->setText(QStringLiteral("classe"));
+    i.Command1_Click(5);
+    EXPECT_TRUE(QFileInfo(cami("classe")).isDir());
+    const QByteArray ini_text = llegir(cami("classe/_classe.ini"));
+    EXPECT_TRUE(ini_text.contains("[inici]"));
+    EXPECT_TRUE(ini_text.contains("home_accio="));
+    EXPECT_TRUE(ini_text.contains("home_fitxer="));
+    EXPECT_EQ(ini::llegir(fitxer("classe/_classe.ini"), "inici", "home_accio", "x"), "");
+    EXPECT_TRUE(llegir(cami("classe/_classe.qbl")).startsWith("\"QUIBOLET"));
+    EXPECT_EQ(crides, (std::vector<std::string>{"planificar " + fitxer("classe/_classe.qbl")}));
+    EXPECT_EQ(m.modificat, 0);
+    EXPECT_FALSE(carregada());
+    // The exercise loader finds the project's home action in the same file.
+    Model llegit;
+    nou_exercici(llegit);
+    EXPECT_TRUE(llegir_qbl(llegit, fitxer("classe/_classe.qbl")));
+}
+
+TEST_F(IniciProva, ProjecteExistentORefusat)
+{
+    ASSERT_TRUE(QDir(carpeta.path()).mkdir(QStringLiteral("classe")));
+    escriure(cami("fitxer"), "x");
+    inici& i = finestra_inici();
+    i.Command1_Click(2);
+    for (const char* nom : {"classe", "fitxer"}) {
+        i.Text2()->setText(QString::fromLatin1(nom));
+        i.Command1_Click(5);
+    }
+    ASSERT_EQ(caixes.mostrades.size(), 2u);
+    EXPECT_EQ(caixes.mostrades[0].text, missatge(82));
+    EXPECT_EQ(caixes.mostrades[1].text, missatge(82));
+    EXPECT_TRUE(QDir(cami("classe")).isEmpty());
+    // Names that are not one plain name: a clear message and nothing written.
+    const QStringList abans = QDir(carpeta.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    caixes.mostrades.clear();
+    for (const char* nom : {"../fora", "a/b", "..", "."}) {
+        i.Text2()->setText(QString::fromLatin1(nom));
+        i.Command1_Click(5);
+    }
+    ASSERT_EQ(caixes.mostrades.size(), 4u);
+    for (const auto& c : caixes.mostrades)
+        EXPECT_EQ(c.text, "El nom no pot contenir \"/\" ni \"\\\" ni ser \".\" o \"..\"");
+    EXPECT_FALSE(caixes.mostrades[0].text.empty());
+    EXPECT_EQ(QDir(carpeta.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), abans);
+    EXPECT_FALSE(QFileInfo::exists(carpeta.path() + QStringLiteral("/../fora")));
+    EXPECT_TRUE(crides.empty());
+    EXPECT_TRUE(carregada());
+}
+
+TEST_F(IniciProva, NouExerciciAmbEnterIFitxerExistent)
+{
+    ASSERT_TRUE(QDir(carpeta.path()).mkdir(QStringLiteral("ex")));
+    inici& i = finestra_inici();
+    i.Command1_Click(0);
+    i.posar_carpeta_dir1(cami("ex"));
+    i.Text1()->setText(QStringLiteral("prova.txt"));
+    QTest::keyClick(i.Text1(), Qt::Key_Return);
+    EXPECT_TRUE(llegir(cami("ex/prova.qbl")).startsWith("\"QUIBOLET"));
+    EXPECT_EQ(crides, (std::vector<std::string>{"planificar " + fitxer("ex/prova.qbl")}));
+    EXPECT_EQ(QDir::currentPath(), cami("ex"));
+    EXPECT_FALSE(carregada());
+
+    // Again on the same name: message 81 with the name; Cancel writes nothing.
+    w.reset();
+    crides.clear();
+    escriure(cami("ex/prova.qbl"), "vell");
+    inici& j = finestra_inici();
+    j.Command1_Click(0);
+    j.posar_carpeta_dir1(cami("ex"));
+    j.Text1()->setText(QStringLiteral("prova"));
+    caixes.respostes = {Caixes::Resposta::cancel};
+    j.Command1_Click(3);
+    ASSERT_EQ(caixes.mostrades.size(), 1u);
+    EXPECT_EQ(caixes.mostrades[0].text, missatge(81) + "prova.qbl");
+    EXPECT_EQ(caixes.mostrades[0].botons, Caixes::Botons::ok_cancel);
+    EXPECT_EQ(caixes.mostrades[0].icona, Caixes::Icona::critica);
+    EXPECT_EQ(llegir(cami("ex/prova.qbl")), QByteArray("vell"));
+    EXPECT_TRUE(crides.empty());
+    EXPECT_TRUE(carregada());
+}
+
+TEST_F(IniciProva, PreguntaPelsCanvisFinsAmbElNomBuit)
+{
+    inici& i = finestra_inici();
+    m.modificat = -1;
+    dialegs.respostes_acceptar = {true};
+    i.Command1_Click(3);
+    ASSERT_EQ(dialegs.avisos.size(), 1u);
+    EXPECT_EQ(dialegs.avisos[0].second, missatge(30));
+    // The project path asks twice: its own question and the new exercise's.
+    i.Text2()->setText(QStringLiteral("p"));
+    dialegs.respostes_acceptar = {true, true};
+    i.Command1_Click(5);
+    EXPECT_EQ(dialegs.avisos.size(), 3u);
+    EXPECT_TRUE(QFile::exists(cami("p/_p.qbl")));
+}
+
+TEST_F(IniciProva, MenuGeneralSenseEntrades)
+{
+    inici& i = finestra_inici();
+    i.Command1_Click(7);
+    escriure(cami("quibolet.ini"), "[menu]\r\nnum=0\r\n");
+    i.Command1_Click(7);
+    ASSERT_EQ(caixes.mostrades.size(), 2u);
+    EXPECT_EQ(caixes.mostrades[0].text, missatge(92));
+    EXPECT_EQ(caixes.mostrades[1].text, missatge(92));
+    EXPECT_TRUE(carregada());
+    EXPECT_TRUE(crides.empty());
+    EXPECT_EQ(estat.mode_inici, 2);
+
+    escriure(cami("quibolet.ini"), "[menu]\r\nnum=3\r\n");
+    i.Command1_Click(7);
+    EXPECT_EQ(n_menu, 3);
+    EXPECT_EQ(crides, (std::vector<std::string>{"menu_engegar 0"}));
+    EXPECT_EQ(estat.mode_inici, 0);
+    EXPECT_FALSE(carregada());
+}
+
+TEST_F(IniciProva, EngegarExercici)
+{
+    m.fitxer_actual = "x.qbl";
+    inici& i = finestra_inici();
+    i.Command1(1)->click();
+    EXPECT_TRUE(m.fitxer_actual.empty());
+    EXPECT_EQ(crides, (std::vector<std::string>{"mn_engegar_Click"}));
+    EXPECT_EQ(estat.mode_inici, 0);
+    EXPECT_FALSE(carregada());
+}
+
+TEST_F(IniciProva, ExaminarOmpleCarpetaINom)
+{
+    ASSERT_TRUE(QDir(carpeta.path()).mkdir(QStringLiteral("d")));
+    inici& i = finestra_inici();
+    i.Command1_Click(0);
+    dialegs.respostes_fitxer = {fitxer("d/nou.qbl")};
+    i.Command2_Click();
+    EXPECT_EQ(i.carpeta_dir1(), cami("d"));
+    EXPECT_EQ(i.Text1()->text(), QStringLiteral("nou.qbl"));
+    ASSERT_EQ(dialegs.fitxers.size(), 1u);
+    EXPECT_EQ(dialegs.fitxers[0].carpeta, cp1252::de_qstring(carpeta.path()));
+    EXPECT_EQ(dialegs.fitxers[0].titol, traduir("Quibolet - Inici"));
+}
+
+// Through the main window: "Nou" opens the start window modally on its new-exercise panel.
+TEST_F(Form1Prova, NouObreLaFinestraDInici)
+{
+    Form1& w = jugador();
+    QString frame;
+    en_modal<inici>([&](inici* i) {
+        frame = i->frame_visible()->objectName();
+        i->close();
+    });
+    w.menus().accio("mn_disc", 0)->trigger();
+    EXPECT_EQ(frame, QStringLiteral("Frame1"));
+    EXPECT_EQ(w.estat().mode_inici, 1);
+    EXPECT_EQ(RegistreFinestres::actual().comptar(), 1);
+}
+
+} // namespace

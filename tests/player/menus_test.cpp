@@ -1,0 +1,453 @@
+// The main window's menus driven by action name: the design tree, files, speed, language, report switch,
+// shortcuts, device windows, the general menu and help.
+#include "player/form1_prova.h"
+
+#include "core/cp1252.h"
+#include "core/fitxer_qbl.h"
+#include "core/menu_general.h"
+#include "core/textos/textos.h"
+#include "core/vbtext.h"
+#include "platform/dialegs_guionats.h"
+#include "platform/finestres.h"
+#include "platform/ini.h"
+#include "platform/programes.h"
+#include "player/esdeveniments.h"
+#include "support/modal.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QMenuBar>
+#include <QTest>
+
+namespace {
+
+QStringList ql(std::initializer_list<const char*> l)
+{
+    QStringList r;
+    for (const char* s : l)
+        r << QString::fromUtf8(s);
+    return r;
+}
+
+QStringList noms(const QMenu* menu)
+{
+    QStringList r;
+    for (const QAction* a : menu->actions())
+        r << (a->menu() ? a->menu()->objectName() : a->objectName());
+    return r;
+}
+
+QByteArray llegir(const QString& fitxer)
+{
+    QFile f(fitxer);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class MenusProva : public Form1Prova {
+protected:
+    void SetUp() override
+    {
+        Form1Prova::SetUp();
+        idioma() = idioma_catala;
+    }
+    void TearDown() override
+    {
+        programes::Programes::instal_lar(nullptr);
+        Form1Prova::TearDown();
+        idioma() = idioma_catala;
+    }
+    // The window loaded, with scripted file dialogs.
+    Form1& w()
+    {
+        if (!f) {
+            jugador();
+            dialegs = std::make_shared<DialegsGuionats>();
+            m.serveis.dialegs = dialegs;
+        }
+        return *f;
+    }
+    QAction* accio(const char* nom, int index = -1) { return w().menus().accio(nom, index); }
+    std::string fitxer(const char* nom) const { return cp1252::de_qstring(cami(nom)); }
+    void desar_exercici(const char* nom, int items)
+    {
+        Model ex;
+        nou_exercici(ex);
+        ex.items.resize(static_cast<size_t>(items) + 1);
+        ASSERT_TRUE(desar_qbl(ex, fitxer(nom)));
+    }
+    std::shared_ptr<DialegsGuionats> dialegs;
+};
+
+TEST_F(MenusProva, ArbreDelDisseny)
+{
+    MenusForm1& mn = w().menus();
+    QStringList barra;
+    for (const QAction* a : w().menuBar()->actions())
+        barra << a->menu()->objectName();
+    EXPECT_EQ(barra, ql({"mn_opcions", "mn_conf", "mn_id", "mn_Ajuda"}));
+    EXPECT_EQ(noms(mn.mn_opcions()),
+              ql({"mn_inici", "mn_d", "mn_FITXERS", "mn_engegar", "mn_inf", "mn_FI"}));
+    EXPECT_EQ(noms(mn.accio("mn_d")->menu()), QStringList(5, QStringLiteral("mn_disc")));
+    EXPECT_EQ(noms(mn.accio("mn_inf")->menu()), QStringList(2, QStringLiteral("mn_informe")));
+    EXPECT_EQ(noms(mn.mn_conf()), ql({"mn_menu_cfg", "mn_mrx", "mn_mrx", "mn_mrx", "mn_rfid", "mn_vel",
+                                               "mn_rec_s", "mn_xarxa"}));
+    EXPECT_EQ(noms(mn.accio("mn_rec_s", 0)->menu()), QStringList(5, QStringLiteral("mn_nafuro")));
+    EXPECT_EQ(noms(mn.mn_Ajuda()), ql({"Ajuda", "Quant_a"}));
+    EXPECT_EQ(noms(mn.mn_medit()), ql({"mn_m_edit", "mn_m_edit", "mn_m_edit", "mn_m_edit", "mn_m_edit",
+                                                "mn_m_edit"}));
+    EXPECT_EQ(noms(mn.accio("mn_m_edit", 1)->menu()), QStringList(2, QStringLiteral("mn_m_edit_e")));
+
+    // The design captions, as kept for a key without text.
+    const std::pair<const char*, int> entrades[] = {{"mn_disc", 3}, {"mn_informe", 0}, {"mn_velocitat", 3},
+                                                    {"mn_rec_s", 0}, {"Ajuda", -1}, {"mn_m_edit_e", 1}};
+    const char* captions[] = {"Recuperar ", "Veure Infome", "Incial 100", "Recononeixement de sons", "Index",
+                              "Execici"};
+    for (size_t i = 0; i < std::size(entrades); ++i)
+        EXPECT_EQ(mn.accio(entrades[i].first, entrades[i].second)->text(), QString::fromUtf8(captions[i]));
+
+    // States at design time.
+    EXPECT_TRUE(mn.accio("mn_nafuro", 0)->isEnabled());
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_FALSE(mn.accio("mn_nafuro", i)->isEnabled()) << i;
+    for (int i = 0; i <= 5; ++i)
+        EXPECT_EQ(mn.accio("mn_m_edit", i)->isEnabled(), i != 4) << i;
+    EXPECT_FALSE(mn.accio("mn_mrx", 1)->isVisible());
+    EXPECT_FALSE(mn.accio("mn_mrx", 2)->isVisible());
+    EXPECT_EQ(mn.accio("mn_engegar")->shortcut(), QKeySequence(Qt::Key_F5));
+    for (auto [nom, i] : {std::pair{"mn_menu_cfg", -1}, {"mn_informe", 1}, {"mn_idioma", 0}, {"mn_idioma", 2}})
+        EXPECT_TRUE(mn.accio(nom, i)->isCheckable()) << nom;
+    EXPECT_FALSE(mn.mn_medit()->menuAction()->isVisible() && w().menuBar()->actions().contains(mn.mn_medit()->menuAction()));
+}
+
+TEST_F(MenusProva, DesarAfegeixQblINomesSiNoAcabaExactament)
+{
+    ASSERT_TRUE(QDir(carpeta.path()).mkdir(QStringLiteral("x")));
+    w();
+    m.items.resize(4);
+    m.modificat = -1;
+    dialegs->respostes_fitxer = {fitxer("x/a"), fitxer("x/B.QBL"), fitxer("x/c.qbl")};
+    for (int i = 0; i < 3; ++i)
+        accio("mn_disc", 2)->trigger();
+    EXPECT_EQ(m.modificat, 0);
+    EXPECT_EQ(QDir(cami("x")).entryList(QDir::Files, QDir::Name),
+              ql({"B.QBL.qbl", "a.qbl", "c.qbl"}));
+    Model llegit;
+    nou_exercici(llegit);
+    ASSERT_TRUE(llegir_qbl(llegit, fitxer("x/a.qbl")));
+    EXPECT_EQ(llegit.n_items(), 3);
+    // The save dialog offers the current file and starts in the program folder.
+    ASSERT_EQ(dialegs->fitxers.size(), 3u);
+    EXPECT_TRUE(dialegs->fitxers[0].desar);
+    EXPECT_EQ(dialegs->fitxers[0].titol, cp1252::de_utf8("Fitxers Planificació Quibolet"));
+    EXPECT_EQ(dialegs->fitxers[1].nom, fitxer("x/a.qbl"));
+}
+
+TEST_F(MenusProva, ObrirCancel_latDeixaUnExerciciBuit)
+{
+    desar_exercici("a.qbl", 2);
+    w();
+    m.items.resize(6);
+    dialegs->respostes_fitxer = {""};
+    accio("mn_disc", 1)->trigger();
+    Model nou;
+    nou_exercici(nou);
+    EXPECT_EQ(m.n_items(), nou.n_items());
+    EXPECT_TRUE(m.fitxer_actual.empty());
+    // Planificar and Engegar with no exercise ask for one first; cancelled, nothing more happens.
+    bool editor = false;
+    w().obridors().registrar("planificar", [&](QWidget*, bool) { editor = true; });
+    accio("mn_FITXERS")->trigger();
+    accio("mn_engegar")->trigger();
+    EXPECT_EQ(dialegs->fitxers.size(), 3u);
+    EXPECT_FALSE(editor);
+    EXPECT_EQ(w().execucio().engegades(), 0);
+
+    // Chosen: loaded, the caption names it, and both entries go on.
+    dialegs->respostes_fitxer = {fitxer("a.qbl")};
+    accio("mn_disc", 1)->trigger();
+    EXPECT_EQ(m.n_items(), 2);
+    EXPECT_EQ(w().windowTitle(), QStringLiteral("QUIBOLET - ") + cami("a.qbl"));
+    accio("mn_FITXERS")->trigger();
+    EXPECT_TRUE(editor);
+    accio("mn_engegar")->trigger();
+    EXPECT_EQ(w().execucio().engegades(), 1);
+}
+
+TEST_F(MenusProva, RecuperarLaCopiaDeSeguretat)
+{
+    w();
+    {
+        Model copia;
+        nou_exercici(copia);
+        copia.items.resize(6);
+        ASSERT_TRUE(desar_qbl(copia, copia_desfer()));
+    }
+    caixes.respostes = {Caixes::Resposta::cancel, Caixes::Resposta::ok};
+    accio("mn_disc", 3)->trigger();
+    EXPECT_EQ(m.n_items(), 1);
+    accio("mn_disc", 3)->trigger();
+    EXPECT_EQ(m.n_items(), 5);
+    ASSERT_EQ(caixes.mostrades.size(), 2u);
+    EXPECT_EQ(caixes.mostrades[0].text, missatge(94) + missatge(30));
+    EXPECT_EQ(caixes.mostrades[0].botons, Caixes::Botons::ok_cancel);
+    EXPECT_EQ(caixes.mostrades[0].icona, Caixes::Icona::critica);
+}
+
+TEST_F(MenusProva, CadaClicDeFitxersDescarregaLesAltresFinestres)
+{
+    w();
+    accio("mn_rfid")->trigger();
+    accio("mn_xarxa", 0)->trigger();
+    QWidget* lector = w().obridors().substitut("frmKRD13Mv2");
+    ASSERT_NE(lector, nullptr);
+    EXPECT_TRUE(lector->isVisible());
+    EXPECT_NE(w().obridors().substitut("FXARXA"), nullptr);
+    EXPECT_EQ(RegistreFinestres::actual().comptar(), 3);
+    dialegs->respostes_fitxer = {""};
+    accio("mn_disc", 2)->trigger();
+    EXPECT_EQ(RegistreFinestres::actual().comptar(), 1);
+    EXPECT_TRUE(RegistreFinestres::actual().esta_carregada(&w()));
+}
+
+TEST_F(MenusProva, CalibrarWebcamEsModalIDespresAllibera)
+{
+    w();
+    bool obert = false;
+    en_modal<QDialog>([&](QDialog* d) {
+        obert = d->objectName() == QStringLiteral("MDLL_CALIB");
+        d->close();
+    });
+    accio("mn_mrx", 0)->trigger();
+    EXPECT_TRUE(obert);
+    EXPECT_TRUE(dispositius.ha_cridat("MRXFinalitza"));
+}
+
+TEST_F(MenusProva, Velocitat)
+{
+    w();
+    auto captions = [&] {
+        return std::vector<std::string>{accio("mn_velocitat", 0)->text().toStdString(),
+                                        accio("mn_velocitat", 1)->text().toStdString(),
+                                        accio("mn_velocitat", 2)->text().toStdString()};
+    };
+    using V = std::vector<std::string>;
+    accio("mn_velocitat", 1)->trigger();
+    EXPECT_EQ(captions(), (V{"+ Ràpid 125", "Normal 100", "- Ràpid 80"}));
+    EXPECT_EQ(m.execucio.velocitat, 1.0f);
+    accio("mn_velocitat", 0)->trigger();
+    EXPECT_EQ(m.execucio.velocitat, 0.8f);
+    EXPECT_EQ(captions(), (V{"+ Ràpid 156", "Normal 124", "- Ràpid 99"}));
+    accio("mn_velocitat", 0)->trigger();
+    accio("mn_velocitat", 0)->trigger();
+    EXPECT_EQ(captions(), (V{"+ Ràpid 244", "Normal 195", "- Ràpid 156"}));
+    accio("mn_velocitat", 3)->trigger();
+    EXPECT_EQ(m.execucio.velocitat, 1.0f);
+    accio("mn_velocitat", 2)->trigger();
+    EXPECT_EQ(m.execucio.velocitat, 1.25f);
+    EXPECT_EQ(captions(), (V{"+ Ràpid 100", "Normal 80", "- Ràpid 64"}));
+    EXPECT_EQ(accio("mn_velocitat", 3)->text(), QStringLiteral("Incial 100"));
+}
+
+TEST_F(MenusProva, IdiomaDesaTradueixIRecanviaElModel)
+{
+    w();
+    // An order word that Spanish spells otherwise.
+    std::string paraula;
+    for (int n : {10, 62, 63, 64, 65, 66, 69, 76, 79, 91})
+        if (vb::ucase(missatges_catala(n)) != vb::ucase(missatges_espanyol(n))) {
+            paraula = vb::ucase(missatges_catala(n));
+            break;
+        }
+    ASSERT_FALSE(paraula.empty());
+    const std::string llista = "1\xBB" + paraula + "_2";
+    m.items[1].estimuls = llista;
+    m.consigna = llista;
+
+    accio("mn_idioma", 1)->trigger();
+    EXPECT_EQ(idioma(), idioma_espanyol);
+    EXPECT_TRUE(llegir(cami("quibolet.ini")).contains("idioma=espa\xF1ol"));
+    EXPECT_TRUE(accio("mn_idioma", 1)->isChecked());
+    EXPECT_FALSE(accio("mn_idioma", 0)->isChecked());
+    EXPECT_EQ(accio("mn_disc", 0)->text(), QStringLiteral("Nuevo"));
+    EXPECT_EQ(accio("mn_velocitat", 0)->text(), QStringLiteral("+ Rápido 125"));
+    EXPECT_EQ(m.items[1].estimuls, canviar_idioma_text(llista, idioma_catala, idioma_espanyol));
+    EXPECT_NE(m.items[1].estimuls, llista);
+
+    accio("mn_idioma", 2)->trigger();
+    EXPECT_EQ(accio("mn_disc", 0)->text(), QStringLiteral("Novo"));
+    EXPECT_EQ(m.items[1].estimuls, canviar_idioma_text(llista, idioma_catala, idioma_galego));
+    EXPECT_TRUE(llegir(cami("quibolet.ini")).contains("idioma=galego"));
+
+    // A restart reads it back.
+    f.reset();
+    idioma() = idioma_catala;
+    ASSERT_TRUE(finestra().carregar(""));
+    EXPECT_EQ(idioma(), idioma_galego);
+    EXPECT_TRUE(f->menus().accio("mn_idioma", 2)->isChecked());
+}
+
+TEST_F(MenusProva, InformeAutomaticEsDesaIEsLlegeix)
+{
+    w();
+    accio("mn_informe", 1)->trigger();
+    EXPECT_EQ(w().estat().informe_flag, -1);
+    EXPECT_TRUE(accio("mn_informe", 1)->isChecked());
+    EXPECT_EQ(ini::llegir(fitxer("quibolet.ini"), "inici", "informe_flag"), "-1");
+    f.reset();
+    ASSERT_TRUE(finestra().carregar(""));
+    EXPECT_TRUE(f->menus().accio("mn_informe", 1)->isChecked());
+    f->menus().accio("mn_informe", 1)->trigger();
+    EXPECT_EQ(ini::llegir(fitxer("quibolet.ini"), "inici", "informe_flag"), "0");
+    EXPECT_FALSE(f->menus().accio("mn_informe", 1)->isChecked());
+}
+
+TEST_F(MenusProva, DreceresAlEscriptoriIAlMenuDeProgrames)
+{
+    const QString casa = cami("casa");
+    ASSERT_TRUE(QDir().mkpath(casa + QStringLiteral("/Desktop")));
+    qputenv("HOME", casa.toUtf8());
+    qputenv("XDG_CONFIG_HOME", (casa + QStringLiteral("/.config")).toUtf8());
+    qputenv("XDG_DATA_HOME", (casa + QStringLiteral("/.local/share")).toUtf8());
+    desar_exercici("a.qbl", 1);
+    w();
+    dialegs->respostes_fitxer = {fitxer("a.qbl")};
+    accio("mn_disc", 1)->trigger();
+    accio("mn_disc", 4)->trigger();
+    EXPECT_TRUE(caixes.mostrades.empty());
+    EXPECT_TRUE(QFile::exists(casa + QStringLiteral("/Desktop/a.qbl.desktop")));
+    EXPECT_TRUE(QFile::exists(casa + QStringLiteral("/.local/share/applications/quibolet/a.qbl.desktop")));
+
+    // Without an exercise both calls fail, and each failure is told.
+    caixes.mostrades.clear();
+    m.fitxer_actual.clear();
+    accio("mn_disc", 4)->trigger();
+    ASSERT_EQ(caixes.mostrades.size(), 2u);
+    for (const auto& c : caixes.mostrades) {
+        EXPECT_EQ(c.text, missatge(80) + " E: 52\r\n\r\n");
+        EXPECT_EQ(c.botons, Caixes::Botons::ok);
+    }
+}
+
+TEST_F(MenusProva, MenuGeneral)
+{
+    w();
+    std::vector<int> operacions;
+    int pagines = 0;
+    w().accions_menus().passos().editar_menu = [&](int op) { operacions.push_back(op); };
+    w().accions_menus().passos().carregar_menu = [&] { ++pagines; };
+
+    accio("mn_menu_cfg")->trigger();
+    EXPECT_EQ(w().accions_menus().configurar_menu(), -1);
+    EXPECT_TRUE(accio("mn_menu_cfg")->isChecked());
+    accio("mn_menu_cfg")->trigger();
+    EXPECT_EQ(w().accions_menus().configurar_menu(), 0);
+    EXPECT_FALSE(accio("mn_menu_cfg")->isChecked());
+
+    // Enganxar is enabled by the right click that opens the popup.
+    accio("mn_m_edit", 4)->setEnabled(true);
+    for (int i = 0; i <= 5; ++i)
+        if (i != 1)
+            accio("mn_m_edit", i)->trigger();
+    accio("mn_m_edit_e", 0)->trigger();
+    accio("mn_m_edit_e", 1)->trigger();
+    EXPECT_EQ(operacions, (std::vector<int>{1, 2, 5, 6, 3, 4}));
+
+    // No entries: nothing runs.
+    w().accions_menus().menu_general().n_menu = 0;
+    w().accions_menus().menu_engegar(0);
+    EXPECT_EQ(pagines, 0);
+    EXPECT_EQ(w().execucio().engegades(), 0);
+    desar_exercici("qbl.menu", 12);
+    w().accions_menus().menu_general().n_menu = 14;
+    w().accions_menus().menu_engegar(14);
+    EXPECT_EQ(pagines, 0);
+    w().accions_menus().menu_engegar(11);
+    EXPECT_EQ(pagines, 1);
+    EXPECT_EQ(w().accions_menus().menu_general().pagina_menu, 11);
+    EXPECT_EQ(m.n_items(), 12);
+    EXPECT_EQ(w().execucio().engegades(), 1);
+}
+
+TEST_F(MenusProva, PopupDEdicioDelMenuGeneral)
+{
+    w();
+    accio("mn_menu_cfg")->trigger();
+    EXPECT_EQ(w().respostes().configurar_menu, -1);
+    estat_menu().menu_general.at(0) = {};
+    w().respostes().zona_menu_clicada = 3;
+    w().respostes().obrir_mn_medit();
+    EXPECT_EQ(estat_menu().zona_menu_clicada, 3);
+    EXPECT_TRUE(w().menus().mn_medit()->isVisible());
+    EXPECT_FALSE(accio("mn_m_edit", 4)->isEnabled());
+    w().menus().mn_medit()->hide();
+    estat_menu().menu_general.at(0).qbl = "a.qbl";
+    w().accions_menus().obrir_mn_medit(2);
+    EXPECT_TRUE(accio("mn_m_edit", 4)->isEnabled());
+    w().menus().mn_medit()->hide();
+}
+
+TEST_F(MenusProva, PatronsDeSons)
+{
+    w();
+    MotorSonsFals& motor = dispositius.motor_fals();
+    int engegades = 0;
+    int16_t resultat = 0;
+    w().accions_menus().passos().engegar_reconeixement_sons = [&] {
+        ++engegades;
+        return resultat;
+    };
+    // The unit does not start: the click ends there, with the default list set.
+    accio("mn_nafuro", 0)->trigger();
+    EXPECT_EQ(m.llista_sons, cp1252::de_utf8("A,AE,È,É,I,O,U"));
+    EXPECT_FALSE(dispositius.ha_cridat("ObrirFitxer"));
+    resultat = -1;
+    motor.resultat_obrir = 1;
+    QGuiApplication::clipboard()->setText(QStringLiteral("hola,adeu"));
+    accio("mn_nafuro", 0)->trigger();
+    EXPECT_EQ(engegades, 2);
+    EXPECT_TRUE(dispositius.ha_cridat("CopiarSonsQueSeReconeixerALaCarpeta"));
+    EXPECT_EQ(m.llista_sons, "hola,adeu");
+    EXPECT_EQ(m.dispositius.patrons_preparats, -1);
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_TRUE(accio("mn_nafuro", i)->isEnabled());
+    accio("mn_nafuro", 1)->trigger();
+    EXPECT_EQ(engegades, 2); // already started
+    EXPECT_TRUE(dispositius.ha_cridat("IniciarEntrenament"));
+    EXPECT_EQ(m.dispositius.patrons_preparats, 0);
+    accio("mn_nafuro", 2)->trigger();
+    accio("mn_nafuro", 3)->trigger();
+    EXPECT_TRUE(dispositius.ha_cridat("VeureFinestraGrafiques"));
+    EXPECT_TRUE(dispositius.ha_cridat("GuardarFitxerReconeixementDeParaules"));
+}
+
+TEST_F(MenusProva, AjudaIQuantA)
+{
+    auto programes = std::make_unique<programes::ProgramesGravats>();
+    auto* gravats = programes.get();
+    programes::Programes::instal_lar(std::move(programes));
+    w();
+    accio("Ajuda")->trigger();
+    ASSERT_EQ(gravats->crides.size(), 1u);
+    EXPECT_EQ(gravats->crides[0].que, QStringLiteral("document"));
+    EXPECT_EQ(gravats->crides[0].cami, cami("quibolet.html"));
+    EXPECT_TRUE(llegir(cami("quibolet.html")).contains("Quibolet"));
+
+    accio("Quant_a")->trigger();
+    ASSERT_EQ(caixes.mostrades.size(), 1u);
+    EXPECT_EQ(caixes.mostrades[0].text, missatge(14));
+}
+
+TEST_F(MenusProva, TeclesDeMenuNomesAmbElsMenusVisibles)
+{
+    w();
+    w().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w()));
+    dialegs->respostes_fitxer = {"", ""};
+    QTest::keyClick(&w(), Qt::Key_F5);
+    EXPECT_EQ(dialegs->fitxers.size(), 1u);
+    w().menus().mostrar_menus(false);
+    QTest::keyClick(&w(), Qt::Key_F5);
+    EXPECT_EQ(dialegs->fitxers.size(), 1u);
+}
+
+} // namespace
