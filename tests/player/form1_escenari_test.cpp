@@ -35,31 +35,6 @@ private:
     QElapsedTimer t_;
 };
 
-class AtzarGuio : public Atzar {
-public:
-    explicit AtzarGuio(std::deque<double>& d) : d_(d) {}
-    double treure() override
-    {
-        if (d_.empty())
-            return 0;
-        const double v = d_.front();
-        d_.pop_front();
-        return v;
-    }
-
-private:
-    std::deque<double>& d_;
-};
-
-class PunterQuiet : public Punter {
-public:
-    void situar(QPoint global) override { pos_ = global; }
-    QPoint posicio() const override { return pos_; }
-
-private:
-    QPoint pos_;
-};
-
 std::string sep() { return std::string(1, '\xBB'); }
 
 class EscenariForm1Prova : public Form1Prova {
@@ -69,7 +44,7 @@ protected:
         Form1Prova::SetUp();
         Rellotge::instal_lar(std::make_unique<RellotgeCorrent>(1000));
         Atzar::instal_lar(std::make_unique<AtzarGuio>(atzar));
-        Punter::instal_lar(std::make_unique<PunterQuiet>());
+        Punter::instal_lar(std::make_unique<PunterFix>(QPoint()));
         auto g = std::make_unique<mci::MciGravador>();
         mci_ = g.get();
         mci::Mci::instal_lar(std::move(g));

@@ -6,11 +6,14 @@
 #include "devices/dispositius_fals.h"
 #include "platform/caixes.h"
 #include "platform/final.h"
+#include "platform/punter.h"
 #include "player/form1.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <deque>
 
 class RellotgeFix : public Rellotge {
 public:
@@ -19,6 +22,34 @@ public:
 
 private:
     double& t_;
+};
+
+// Hands out the values the test queues, then zeros.
+class AtzarGuio : public Atzar {
+public:
+    explicit AtzarGuio(std::deque<double>& d) : d_(d) {}
+    double treure() override
+    {
+        if (d_.empty())
+            return 0;
+        const double v = d_.front();
+        d_.pop_front();
+        return v;
+    }
+
+private:
+    std::deque<double>& d_;
+};
+
+// A pointer that only remembers where it was put.
+class PunterFix : public Punter {
+public:
+    explicit PunterFix(QPoint inici = {-1, -1}) : pos_(inici) {}
+    void situar(QPoint global) override { pos_ = global; }
+    QPoint posicio() const override { return pos_; }
+
+private:
+    QPoint pos_;
 };
 
 inline void escriure(const QString& fitxer, const QByteArray& contingut)

@@ -26,31 +26,6 @@
 
 namespace {
 
-class AtzarGuio : public Atzar {
-public:
-    explicit AtzarGuio(std::deque<double>& d) : d_(d) {}
-    double treure() override
-    {
-        if (d_.empty())
-            return 0;
-        const double v = d_.front();
-        d_.pop_front();
-        return v;
-    }
-
-private:
-    std::deque<double>& d_;
-};
-
-class PunterFix : public Punter {
-public:
-    void situar(QPoint global) override { pos_ = global; }
-    QPoint posicio() const override { return pos_; }
-
-private:
-    QPoint pos_{-1, -1};
-};
-
 std::string qs(const QString& s) { return s.toStdString(); }
 
 Zona zona(int32_t esquerra, int32_t dalt, int32_t dreta, int32_t baix)
