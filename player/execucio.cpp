@@ -66,6 +66,19 @@ QColor color_windows(int32_t rgb)
     return QColor(u & 0xFF, (u >> 8) & 0xFF, (u >> 16) & 0xFF);
 }
 
+void posar_lletra(QLabel& etiqueta, const TipusLletra& l)
+{
+    QFont f(cp1252::a_qstring(l.nom));
+    if (l.mida > 0)
+        f.setPointSize(l.mida);
+    f.setBold(l.negreta != 0);
+    f.setItalic(l.cursiva != 0);
+    etiqueta.setFont(f);
+    QPalette p = etiqueta.palette();
+    p.setColor(QPalette::WindowText, color_windows(l.color));
+    etiqueta.setPalette(p);
+}
+
 ControlExecucio::ControlExecucio(Model& model, EstatJugador& estat, ServeisDispositius& dispositius,
                                  ControlsForm1& controls, PassosExecucio& passos, Caixes& caixes)
     : m_(model), e_(estat), d_(dispositius), c_(controls), p_(passos), caixes_(caixes)
@@ -226,18 +239,8 @@ void ControlExecucio::engegar_exercici()
     e_.informe.nom_exercici = m_.fitxer_actual;
     e_.informe_detall.clear();
 
-    if (c_.Label_par) {
-        const auto& l = m_.lletra_exercici;
-        QFont f(cp1252::a_qstring(l.nom));
-        if (l.mida > 0)
-            f.setPointSize(l.mida);
-        f.setBold(l.negreta != 0);
-        f.setItalic(l.cursiva != 0);
-        c_.Label_par->setFont(f);
-        QPalette p = c_.Label_par->palette();
-        p.setColor(QPalette::WindowText, color_windows(l.color));
-        c_.Label_par->setPalette(p);
-    }
+    if (c_.Label_par)
+        posar_lletra(*c_.Label_par, m_.lletra_exercici);
 
     if (altres_items_nivell_so(m_, 0) && !engegar_nivell_so())
         return;

@@ -8,6 +8,8 @@
 #include <string>
 
 struct Model;
+struct TipusLletra;
+class QLabel;
 class ServeisDispositius;
 class Caixes;
 
@@ -61,3 +63,6 @@ private:
 
 // Windows colours keep red in the low byte.
 QColor color_windows(int32_t rgb);
+
+// A font with its colour put on a label.
+void posar_lletra(QLabel& etiqueta, const TipusLletra& l);

@@ -268,18 +268,8 @@ bool Escenari::pantalla_prepara()
     const QColor fons = color_windows(m_.color_fons);
     posar_color_finestra(fons);
     posar_fons_etiqueta(fons);
-    if (c_.Label_par) {
-        const TipusLletra& ll = m_.lletra_exercici;
-        QFont f(cp1252::a_qstring(ll.nom));
-        if (ll.mida > 0)
-            f.setPointSize(ll.mida);
-        f.setBold(ll.negreta != 0);
-        f.setItalic(ll.cursiva != 0);
-        c_.Label_par->setFont(f);
-        QPalette p = c_.Label_par->palette();
-        p.setColor(QPalette::WindowText, color_windows(ll.color));
-        c_.Label_par->setPalette(p);
-    }
+    if (c_.Label_par)
+        posar_lletra(*c_.Label_par, m_.lletra_exercici);
 
     if (c_.ImaTge_fons) {
         if (!m_.fitxer_fons.empty()) {
