@@ -198,14 +198,9 @@ void Escenari::final_visualitzacio()
         mci::Mci::actual().enviar("close " + media_obert());
         media_obert().clear();
     }
-    if (c_.Image2) {
-        c_.Image2->hide();
+    amagar_superposats(c_);
+    if (c_.Image2)
         c_.Image2->setScaledContents(false);
-    }
-    if (c_.Label_par)
-        c_.Label_par->hide();
-    if (c_.guanyador)
-        c_.guanyador->hide();
     posar_color_finestra(color_windows(m_.color_fons));
 }
 

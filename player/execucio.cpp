@@ -381,14 +381,9 @@ void ControlExecucio::exercici_atura()
     }
     apagar(c_.T_so);
     e_.temps_estimul[0] = 0;
-    if (c_.Image2) {
-        c_.Image2->hide();
+    amagar_superposats(c_);
+    if (c_.Image2)
         c_.Image2->setScaledContents(false);
-    }
-    if (c_.Label_par)
-        c_.Label_par->hide();
-    if (c_.guanyador)
-        c_.guanyador->hide();
     for (int i = 1; i <= m_.n_zones(); ++i) {
         const Zona& z = m_.zones[static_cast<size_t>(i)];
         if (static_cast<int64_t>(z.esquerra) + z.dalt + z.dreta + z.baix > 0)

@@ -296,14 +296,9 @@ void Form1::connectar_temporitzadors()
     };
     pr.buscar_estimul = pt.buscar_estimul;
     pr.netejar_pantalla = [this] {
-        if (c_.Image2) {
-            c_.Image2->hide();
+        amagar_superposats(c_);
+        if (c_.Image2)
             c_.Image2->clear();
-        }
-        if (c_.Label_par)
-            c_.Label_par->hide();
-        if (c_.guanyador)
-            c_.guanyador->hide();
         if (c_.llenc) {
             QPalette p = c_.llenc->palette();
             p.setColor(QPalette::Window, color_windows(m_.color_fons));

@@ -256,14 +256,9 @@ bool Escenari::pantalla_prepara()
 {
     if (c_.Image1)
         c_.Image1->hide();
-    if (c_.Image2) {
-        c_.Image2->hide();
+    amagar_superposats(c_);
+    if (c_.Image2)
         c_.Image2->clear();
-    }
-    if (c_.Label_par)
-        c_.Label_par->hide();
-    if (c_.guanyador)
-        c_.guanyador->hide();
 
     const QColor fons = color_windows(m_.color_fons);
     posar_color_finestra(fons);
