@@ -115,6 +115,11 @@ bool writeFileAtomically(const std::string& path, const std::string& text)
     written = (std::fflush(file) == 0) && written;
     written = (::fsync(::fileno(file)) == 0) && written;
     written = (std::fclose(file) == 0) && written;
+    return replaceWithTemporary(target, temporary, written);
+}
+
+bool replaceWithTemporary(const std::filesystem::path& target, const std::filesystem::path& temporary, bool written)
+{
     std::error_code error;
     if (written)
         std::filesystem::rename(temporary, target, error);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include <opencv2/core.hpp>
@@ -15,5 +16,9 @@ std::string histogramFileText(const cv::Mat& histogram);
 
 // Writes text through a temporary file beside path and a rename. False when it cannot.
 bool writeFileAtomically(const std::string& path, const std::string& text);
+
+// Ends a save through a temporary file: when written, renames it over target; otherwise, or when the rename
+// fails, removes it. True when target now holds the new contents.
+bool replaceWithTemporary(const std::filesystem::path& target, const std::filesystem::path& temporary, bool written);
 
 }  // namespace zeb

@@ -9,6 +9,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "diagnostics.h"
+#include "histogram_file.h"
 
 namespace zeb {
 
@@ -31,14 +32,7 @@ bool writeImageFile(const std::string& path, const cv::Mat& image)
     } catch (const cv::Exception&) {
         written = false;
     }
-    std::error_code error;
-    if (written)
-        std::filesystem::rename(temporary, target, error);
-    if (!written || error) {
-        std::filesystem::remove(temporary, error);
-        return false;
-    }
-    return true;
+    return replaceWithTemporary(target, temporary, written);
 }
 
 }  // namespace
