@@ -1,7 +1,7 @@
 // The real library, loaded by name from an offscreen host window and driven only through its exports, as the
 // program does. The microphone is the file stand-in named by SORVIN_ENTRADA_FITXER.
-#include "engine/missatge_motor.h"
 #include "engine/sorvin_engine.h"
+#include "host_prova.h"
 #include "paraules_prova.h"
 
 #include <QApplication>
@@ -34,16 +34,12 @@ const char* const kDissenyats[] = {
 
 // The host: a window that receives MissatgeDelMotor through an event filter, and a closer that answers every
 // modal box the engine shows, keeping its text.
-class Host : public QObject {
+class Host : public prova::Host {
 public:
-    QWidget finestra;
-    std::vector<std::pair<int32_t, int32_t>> missatges;
     QStringList textos;
     QTimer tancador;
     Host()
     {
-        finestra.installEventFilter(this);
-        (void)finestra.winId();
         tancador.setInterval(10);
         QObject::connect(&tancador, &QTimer::timeout, [this] {
             if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
@@ -54,26 +50,7 @@ public:
         });
         tancador.start();
     }
-    std::vector<int32_t> paraules() const
-    {
-        std::vector<int32_t> r;
-        for (auto [w, l] : missatges)
-            if (w != 0)
-                r.push_back(w);
-        return r;
-    }
     SorvinFinestra id() const { return SorvinFinestra(finestra.winId()); }
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == sorvin::TipusMissatgeDelMotor) {
-            auto* m = static_cast<sorvin::MissatgeDelMotorEvent*>(e);
-            missatges.emplace_back(m->wParam, m->lParam);
-            return true;
-        }
-        return QObject::eventFilter(o, e);
-    }
 };
 
 class HostTest : public ::testing::Test {

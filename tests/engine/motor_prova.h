@@ -2,9 +2,9 @@
 // Test doubles for the engine in-process: a recording UI, a scripted wave input and a host window that records
 // MissatgeDelMotor through an event filter.
 #include "engine/engine_ui.h"
-#include "engine/missatge_motor.h"
 #include "engine/motor.h"
 #include "engine/platform/entrada_ona.h"
+#include "host_prova.h"
 
 #include <QDialog>
 #include <QTimer>
@@ -105,44 +105,6 @@ public:
 
 private:
     QTimer timer_;
-};
-
-class Host : public QObject {
-public:
-    QWidget finestra;
-    std::vector<std::pair<int32_t, int32_t>> missatges;
-    Host()
-    {
-        finestra.installEventFilter(this);
-        (void)finestra.winId();
-    }
-    quintptr id() const { return quintptr(finestra.winId()); }
-    std::vector<int32_t> paraules() const
-    {
-        std::vector<int32_t> r;
-        for (auto [w, l] : missatges)
-            if (w != 0)
-                r.push_back(w);
-        return r;
-    }
-    int nivells() const
-    {
-        int n = 0;
-        for (auto [w, l] : missatges)
-            n += w == 0;
-        return n;
-    }
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == sorvin::TipusMissatgeDelMotor) {
-            auto* m = static_cast<sorvin::MissatgeDelMotorEvent*>(e);
-            missatges.emplace_back(m->wParam, m->lParam);
-            return true;
-        }
-        return QObject::eventFilter(o, e);
-    }
 };
 
 // The engine with the doubles in place and no splash.
