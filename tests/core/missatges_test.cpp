@@ -1,5 +1,6 @@
 #include "core/cp1252.h"
 #include "core/textos/textos.h"
+#include "idioma_prova.h"
 #include "versio.h"
 
 #include <gtest/gtest.h>
@@ -9,16 +10,7 @@
 
 namespace {
 
-class Missatges : public ::testing::Test {
-protected:
-    void SetUp() override { anterior_ = idioma(); }
-    void TearDown() override { idioma() = anterior_; }
-
-private:
-    std::string anterior_;
-};
-
-const std::string espanyol = "espa\xF1ol";
+class Missatges : public IdiomaRestaurat {};
 
 struct Taula {
     const char* nom;

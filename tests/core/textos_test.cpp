@@ -2,6 +2,7 @@
 #include "core/textos/formulari.h"
 #include "core/textos/textos.h"
 #include "core/textos/textos_taula.h"
+#include "idioma_prova.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -17,16 +18,7 @@
 
 namespace {
 
-class Textos : public ::testing::Test {
-protected:
-    void SetUp() override { anterior_ = idioma(); }
-    void TearDown() override { idioma() = anterior_; }
-
-private:
-    std::string anterior_;
-};
-
-const std::string espanyol = "espa\xF1ol";
+class Textos : public IdiomaRestaurat {};
 const std::string llengues[] = {"catala", espanyol, "galego"};
 
 TEST_F(Textos, TraduirLooksTheWholeKeyUpExactly)
