@@ -1,4 +1,4 @@
-// Benchmarks of the core run inside a QApplication on the offscreen platform, since some time real windows.
+// A benchmark main that runs inside a QApplication on the offscreen platform, for benchmarks that use real windows.
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
