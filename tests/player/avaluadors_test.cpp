@@ -1,6 +1,7 @@
 // The evaluators and the answer dispatch, judged over a model and a recording output, with no window.
 #include "player/avaluadors.h"
 #include "player/sortida_enregistrada.h"
+#include "player/zones_prova.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -26,19 +27,7 @@ struct Banc {
         m.so_mal = "mal.wav";
     }
     ItemExercici& item(int i) { return m.items[static_cast<size_t>(i)]; }
-    void zones(std::vector<Rectangle> rs)
-    {
-        m.zones.assign(rs.size() + 1, Zona{});
-        m.execucio.zones_pantalla.assign(1, Rectangle{});
-        for (size_t k = 0; k < rs.size(); ++k) {
-            Zona& z = m.zones[k + 1];
-            z.esquerra = rs[k].esquerra;
-            z.dalt = rs[k].dalt;
-            z.dreta = rs[k].dreta;
-            z.baix = rs[k].baix;
-            m.execucio.zones_pantalla.push_back(rs[k]);
-        }
-    }
+    void zones(const std::vector<Rectangle>& rs) { prova::posar_zones(m, rs); }
 };
 
 struct CasTeclat {

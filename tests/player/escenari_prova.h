@@ -2,6 +2,7 @@
 // A stage on a real offscreen window of a fixed size, with recording fakes for the services, a scripted random
 // source and a pointer that records where it was put.
 #include "player/escenari.h"
+#include "player/zones_prova.h"
 
 #include "core/cp1252.h"
 #include "core/menu_general.h"
@@ -164,17 +165,6 @@ struct Escena {
 };
 
 inline QRect lloc(const QWidget* w) { return w->geometry(); }
-
-// A zone with only its rectangle (left, top, right, bottom).
-inline Zona zona_rect(int32_t esquerra, int32_t dalt, int32_t dreta, int32_t baix)
-{
-    Zona z;
-    z.esquerra = esquerra;
-    z.dalt = dalt;
-    z.dreta = dreta;
-    z.baix = baix;
-    return z;
-}
 
 // "a»b»c" lists written with "»" in UTF-8 source.
 inline std::string llista(const std::string& utf8) { return cp1252::de_utf8(utf8); }

@@ -11,6 +11,7 @@
 #include "platform/finestres.h"
 #include "platform/punter.h"
 #include "player/esdeveniments.h"
+#include "player/zones_prova.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -61,19 +62,7 @@ protected:
     {
         QTest::mouseClick(f->controls().llenc, b, Qt::NoModifier, p);
     }
-    void zones(std::vector<Rectangle> rs)
-    {
-        m.zones.assign(rs.size() + 1, Zona{});
-        m.execucio.zones_pantalla.assign(1, Rectangle{});
-        for (size_t k = 0; k < rs.size(); ++k) {
-            Zona& z = m.zones[k + 1];
-            z.esquerra = rs[k].esquerra;
-            z.dalt = rs[k].dalt;
-            z.dreta = rs[k].dreta;
-            z.baix = rs[k].baix;
-            m.execucio.zones_pantalla.push_back(rs[k]);
-        }
-    }
+    void zones(const std::vector<Rectangle>& rs) { prova::posar_zones(m, rs); }
 
     // Only the key itself, with the modifiers held (no presses of the modifier keys).
     void nomes_tecla(Qt::Key k, Qt::KeyboardModifiers mods)

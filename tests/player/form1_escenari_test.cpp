@@ -11,6 +11,7 @@
 #include "platform/mci_gravador.h"
 #include "platform/punter.h"
 #include "player/escenari_form1.h"
+#include "player/zones_prova.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -80,23 +81,14 @@ protected:
         for (size_t i = 0; i < items.size(); ++i)
             e.items[i + 1] = items[i];
         e.sequencial = sequencial;
-        e.zones[0] = zona(0, 0, 1024, 768);
-        e.zones.push_back(zona(100, 100, 300, 200));
+        e.zones[0] = prova::zona_rect(0, 0, 1024, 768);
+        e.zones.push_back(prova::zona_rect(100, 100, 300, 200));
         e.zones[1].text = "CENTRAT_Zona u";
         const std::string c = fitxer(nom);
         EXPECT_TRUE(desar_qbl(e, c));
         return c;
     }
     void obrir(const std::string& c) { ASSERT_TRUE(llegir_qbl(m, c)); }
-    static Zona zona(int32_t esquerra, int32_t dalt, int32_t dreta, int32_t baix)
-    {
-        Zona z;
-        z.esquerra = esquerra;
-        z.dalt = dalt;
-        z.dreta = dreta;
-        z.baix = baix;
-        return z;
-    }
     static ItemExercici item(const std::string& estimuls, float durada, float accio)
     {
         ItemExercici it;

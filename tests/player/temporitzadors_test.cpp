@@ -16,6 +16,7 @@
 #include "player/encadenament.h"
 #include "player/estat_jugador.h"
 #include "player/temporitzadors.h"
+#include "player/zones_prova.h"
 
 #include <QDir>
 #include <QMainWindow>
@@ -28,15 +29,7 @@ namespace {
 
 std::string qs(const QString& s) { return s.toStdString(); }
 
-Zona zona(int32_t esquerra, int32_t dalt, int32_t dreta, int32_t baix)
-{
-    Zona z;
-    z.esquerra = esquerra;
-    z.dalt = dalt;
-    z.dreta = dreta;
-    z.baix = baix;
-    return z;
-}
+using prova::zona_rect;
 
 class Temporitzats : public ::testing::Test {
 protected:
@@ -391,7 +384,7 @@ TEST_F(Temporitzats, WebcamSenseCodiDeCasaNoFaLaProva)
 TEST_F(Temporitzats, CursorWebAlMigDeLaZonaMesMoguda)
 {
     m.zones.resize(3);
-    m.zones[2] = zona(101, 50, 200, 151);
+    m.zones[2] = zona_rect(101, 50, 200, 151);
     m.webcam.motor_webcam = "zeb";
     m.webcam.zona_mes_moviment = 2;
     temps.t_web_control_Timer();
@@ -406,8 +399,8 @@ TEST_F(Temporitzats, CursorWebAlMigDeLaZonaMesMoguda)
 TEST_F(Temporitzats, EscaneigPasAPasIVolta)
 {
     m.zones.resize(3);
-    m.zones[1] = zona(10, 10, 20, 20); // design pixels: not where the window shows the zone
-    m.zones[2] = zona(30, 30, 40, 40);
+    m.zones[1] = zona_rect(10, 10, 20, 20); // design pixels: not where the window shows the zone
+    m.zones[2] = zona_rect(30, 30, 40, 40);
     m.execucio.zones_pantalla = {{0, 0, 1024, 768}, {100, 50, 300, 150}, {400, 300, 500, 420}};
     m.execucio.escaneig_tipus = 1;
     m.execucio.escaneig_interval = 2;

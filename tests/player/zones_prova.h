@@ -1,0 +1,32 @@
+#pragma once
+// Zones placed by hand: only their rectangles, the rest empty.
+#include "core/model.h"
+#include "core/serveis.h"
+
+#include <vector>
+
+namespace prova {
+
+// A zone with only its rectangle (left, top, right, bottom).
+inline Zona zona_rect(int32_t esquerra, int32_t dalt, int32_t dreta, int32_t baix)
+{
+    Zona z;
+    z.esquerra = esquerra;
+    z.dalt = dalt;
+    z.dreta = dreta;
+    z.baix = baix;
+    return z;
+}
+
+// The model's zones 1..n on these rectangles, and the same rectangles as the zones on the screen.
+inline void posar_zones(Model& m, const std::vector<Rectangle>& rs)
+{
+    m.zones.assign(rs.size() + 1, Zona{});
+    m.execucio.zones_pantalla.assign(1, Rectangle{});
+    for (size_t k = 0; k < rs.size(); ++k) {
+        m.zones[k + 1] = zona_rect(rs[k].esquerra, rs[k].dalt, rs[k].dreta, rs[k].baix);
+        m.execucio.zones_pantalla.push_back(rs[k]);
+    }
+}
+
+} // namespace prova
