@@ -59,6 +59,13 @@ inline void escriure(const QString& fitxer, const QByteArray& contingut)
     f.write(contingut);
 }
 
+// The file's bytes; empty when it cannot be read.
+inline QByteArray llegir(const QString& fitxer)
+{
+    QFile f(fitxer);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 // A program folder of its own, the window with fake devices, scripted boxes and a recorded program end.
 class Form1Prova : public ::testing::Test {
 protected:

@@ -19,12 +19,6 @@
 
 namespace {
 
-QByteArray llegir(const QString& fitxer)
-{
-    QFile f(fitxer);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 class IniciProva : public Form1Prova {
 protected:
     void SetUp() override

@@ -37,12 +37,6 @@ QStringList noms(const QMenu* menu)
     return r;
 }
 
-QByteArray llegir(const QString& fitxer)
-{
-    QFile f(fitxer);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 class MenusProva : public Form1Prova {
 protected:
     void SetUp() override
