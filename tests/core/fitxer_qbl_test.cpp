@@ -5,14 +5,13 @@
 #include "platform/ini.h"
 
 #include "core/exercici_prova.h"
+#include "support/disc_ple.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <random>
-#include <sys/resource.h>
 
 using prova::Entorn;
 using prova::linies;
@@ -465,16 +464,8 @@ TEST(FitxerQbl, FailedSaveLeavesTheOldFileWhole)
     const std::string abans = llegir_fitxer(cami);
     e.m->fitxer_actual = "anterior.qbl";
     prova::omplir_ric(*e.m, e.exercicis);
-    // The file-size limit makes the write fail half-way, as a full disk would. The exercise is smaller than
-    // Qt's write buffer, where a short write would only show at the final flush.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit antic{};
-    getrlimit(RLIMIT_FSIZE, &antic);
-    rlimit petit = antic;
-    petit.rlim_cur = 1024;
-    setrlimit(RLIMIT_FSIZE, &petit);
-    const bool ok = desar_qbl(*e.m, cami);
-    setrlimit(RLIMIT_FSIZE, &antic);
+    // The exercise is smaller than Qt's write buffer, where a short write would only show at the final flush.
+    const bool ok = amb_disc_ple([&] { return desar_qbl(*e.m, cami); });
     EXPECT_FALSE(ok);
     EXPECT_EQ(llegir_fitxer(cami), abans);
     ASSERT_EQ(e.dialegs->critics.size(), 1u);

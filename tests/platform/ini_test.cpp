@@ -1,13 +1,12 @@
 #include "platform/ini.h"
 
 #include "core/cp1252.h"
+#include "support/disc_ple.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -99,15 +98,7 @@ TEST_F(Ini, FailedWriteLeavesTheOldFileWhole)
 {
     const std::string abans = "[inici]\r\nidioma=catala\r\n";
     escriure_tot(fitxer, abans);
-    // The file-size limit makes the write fail half-way, as a full disk would.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit antic{};
-    getrlimit(RLIMIT_FSIZE, &antic);
-    rlimit petit = antic;
-    petit.rlim_cur = 1024;
-    setrlimit(RLIMIT_FSIZE, &petit);
-    const bool ok = ini::escriure(fitxer, "inici", "idioma", std::string(4096, 'x'));
-    setrlimit(RLIMIT_FSIZE, &antic);
+    const bool ok = amb_disc_ple([&] { return ini::escriure(fitxer, "inici", "idioma", std::string(4096, 'x')); });
     EXPECT_FALSE(ok);
     EXPECT_EQ(llegir_tot(fitxer), abans);
 }
