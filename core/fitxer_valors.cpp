@@ -38,21 +38,7 @@ std::string format_senzill(float v)
     // runtime's 7 digits for every value a teacher types, and never a value that comes back different.
     char buf[48];
     auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general);
-    std::string s(buf, r.ptr);
-    auto e = s.find('e');
-    if (e != std::string::npos) {
-        std::string mant = s.substr(0, e), ex = s.substr(e + 1);
-        char signe = ex[0];
-        ex.erase(0, 1);
-        while (ex.size() > 2 && ex[0] == '0')
-            ex.erase(0, 1);
-        return mant + "E" + signe + ex;
-    }
-    if (s.rfind("0.", 0) == 0)
-        s.erase(0, 1);
-    else if (s.rfind("-0.", 0) == 0)
-        s.erase(1, 1);
-    return s;
+    return vb::forma_classica(std::string(buf, r.ptr));
 }
 
 std::optional<LectorValors::Valor> LectorValors::seguent()

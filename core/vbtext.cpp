@@ -95,17 +95,21 @@ std::string format(double v, int digits)
         return "0";
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*G", digits, v);
-    std::string s = buf;
+    return forma_classica(buf);
+}
+} // namespace
+
+std::string forma_classica(std::string s)
+{
     // "1.5E+20" as the classic runtime writes it; plain numbers lose the leading zero of a fraction.
-    auto e = s.find('E');
+    auto e = s.find_first_of("eE");
     if (e != std::string::npos) {
         std::string mant = s.substr(0, e), ex = s.substr(e + 1);
         char sign = ex[0];
-        ex = ex.substr(1);
+        ex.erase(0, 1);
         while (ex.size() > 2 && ex[0] == '0')
             ex.erase(0, 1);
-        s = mant + "E" + sign + ex;
-        return s;
+        return mant + "E" + sign + ex;
     }
     if (s.rfind("0.", 0) == 0)
         s.erase(0, 1);
@@ -113,7 +117,6 @@ std::string format(double v, int digits)
         s.erase(1, 1);
     return s;
 }
-} // namespace
 
 std::optional<int16_t> cint(double v) { return convert<int16_t>(v); }
 std::optional<int32_t> clng(double v) { return convert<int32_t>(v); }

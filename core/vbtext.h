@@ -25,6 +25,8 @@ std::string str_single(float v);
 // A number as the file writer puts it: Str without the leading blank.
 std::string num(double v);
 std::string num_single(float v);
+// A C library's number text ("1.5e+020", "0.5") in the classic runtime's form ("1.5E+20", ".5").
+std::string forma_classica(std::string s);
 
 // Two upper-case hex digits; a number above 255 keeps only its last two.
 std::string hex2(int64_t n);
