@@ -2,6 +2,7 @@
 
 #include "core/ajustos.h"
 #include "core/cp1252.h"
+#include "core/fitxer_avisos.h"
 #include "core/llistes.h"
 #include "core/textos/textos.h"
 #include "core/triar_fitxer.h"
@@ -189,6 +190,9 @@ bool editar_menu(Model& m, EstatMenu& e, int operacio)
         e.n_menu = static_cast<int16_t>(nou);
         ok = ini::escriure(fitxer_ajustos(), seccio, "num", std::to_string(nou)) && ok;
     }
+    // A menu edit the settings file did not take would be gone at the next start: say so.
+    if (!ok)
+        m.serveis.critic(avis_no_desat(fitxer_ajustos()));
     if (e.menu_engegar)
         e.menu_engegar(e.pagina_menu);
     return ok;
