@@ -4,6 +4,7 @@
 
 #include "core/ajustos.h"
 #include "core/codis.h"
+#include "core/fitxer_qbl.h"
 #include "core/cp1252.h"
 #include "core/vbtext.h"
 #include "core/textos/textos.h"
@@ -14,6 +15,8 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
 #include <QScreen>
 #include <QTest>
 
@@ -402,6 +405,70 @@ TEST_F(Esdeveniments, TeclesPublicadesDesDeLaCua)
     EXPECT_TRUE(QTest::qWaitFor([&] { return informe().n_respostes == 2; }, 5000));
     EXPECT_EQ(informe().n_be, 2); // the step's own count and the completed sequence's
     EXPECT_TRUE(w.respostes().torn().codis_serie.empty());
+}
+
+// An exercise file written by the exercise writer and named on the command line: the window's own start
+// presents its stimulus, and posted keys are judged against what was read back from the file. Every sound of
+// the run (answer sounds and a reaction's media alike) reaches the window's one media output.
+TEST_F(Esdeveniments, ExerciciDesatIObertPerLaLiniaDOrdres)
+{
+    const std::string sep(1, '\xBB');
+    auto imatge = [this](const char* nom, QColor c) {
+        QImage im(120, 90, QImage::Format_RGB32);
+        im.fill(c);
+        EXPECT_TRUE(im.save(cami(nom)));
+        return cami(nom).toStdString();
+    };
+    const std::string clip = cami("clip.mid").toStdString();
+    Model e;
+    nou_exercici(e);
+    e.items.resize(3);
+    e.items[1].estimuls = "1" + sep + imatge("e1.jpg", Qt::blue);
+    e.items[1].opcions_teclat[4] = 1; // F1..F12
+    e.items[1].reaccions_be = "1" + sep + imatge("be.jpg", Qt::green) + sep + clip;
+    e.items[1].reaccions_mal = "1" + sep + imatge("mal.jpg", Qt::red);
+    e.items[2].estimuls = "1" + sep + imatge("e2.jpg", Qt::yellow);
+    e.items[2].opcions_teclat[1] = 1; // Enter
+    for (int i = 1; i <= 2; ++i) {
+        e.items[static_cast<size_t>(i)].temps_accio = 1000;
+        e.items[static_cast<size_t>(i)].temps_be = 0; // the run's clock stands still in waits that do not dispatch
+        e.items[static_cast<size_t>(i)].temps_mal = 0;
+    }
+    e.sequencial = "1";
+    e.so_be = "be.wav";
+    e.so_mal = "mal.wav";
+    e.zones[0].dreta = 1024;
+    e.zones[0].baix = 768;
+    const std::string qbl = cami("teclat.qbl").toStdString();
+    ASSERT_TRUE(desar_qbl(e, qbl));
+
+    rellotge = std::make_unique<QTimer>();
+    QObject::connect(rellotge.get(), &QTimer::timeout, [this] { ara += 0.01; });
+    rellotge->start(2);
+    f = std::make_unique<Form1>(m, dispositius, caixes);
+    ASSERT_TRUE(f->carregar(qbl));
+    f->passos().reproduir_fitxer = [this](const std::string& x) { medis.push_back(x); };
+    f->mostrar_i_activar();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m.execucio.item_actual == 1; }, 5000));
+    EXPECT_EQ(m.fitxer_actual, qbl);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    ASSERT_FALSE(f->menus().menus_visibles());
+
+    tecla(Qt::Key_A); // wrong: the same stimulus again
+    EXPECT_EQ(informe().n_mal, 1);
+    EXPECT_EQ(m.execucio.item_actual, 1);
+    tecla(Qt::Key_F1); // right: the next stimulus in order
+    EXPECT_EQ(informe().n_be, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m.execucio.item_actual == 2; }, 5000));
+    // Sound names are read back against the exercise's folder.
+    EXPECT_EQ(medis, (std::vector<std::string>{cami("mal.wav").toStdString(), cami("be.wav").toStdString(), clip}));
+    tecla(Qt::Key_F1); // item 2 takes only Enter
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(informe().n_respostes, 4);
+    EXPECT_EQ(informe().n_be, 2);
+    EXPECT_EQ(informe().n_mal, 2);
+    EXPECT_EQ(informe().dispositiu, "Teclat");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m.execucio.item_actual == 1; }, 5000));
 }
 
 } // namespace
