@@ -11,7 +11,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -191,6 +193,37 @@ TEST(ExecutarReaccio, LimitSenseDespatxarINetejat)
     EXPECT_FALSE(es.c.Image2->isVisible());
     EXPECT_TRUE(es.c.Image1->isVisible());
     EXPECT_GE(es.punter->comptador(), 0);
+}
+
+// The picture is painted before the remainder that does not dispatch, so the pupil sees it meanwhile; the
+// reaction's limit is not scaled by the run's speed.
+TEST(ExecutarReaccio, PintadaAbansDelRestantIForaDeLaVelocitat)
+{
+    Escena es(800, 600);
+    es.m.items.assign(2, ItemExercici{});
+    es.m.items[1].reaccions_be = llista("1»") + es.imatge("a.bmp", 200, 100);
+    es.m.items[1].temps_be = 0.3f;
+    es.m.execucio.velocitat = 4;
+    struct Pintures : QObject {
+        QLabel* l = nullptr;
+        int amb_imatge = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint && l->pixmap().width() == 200)
+                ++amb_imatge;
+            return false;
+        }
+    } p;
+    p.l = es.c.Image2;
+    es.c.Image2->installEventFilter(&p);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(es.finestra.get()));
+    QElapsedTimer r;
+    r.start();
+    es.e().engegar_reforc(1);
+    const qint64 ms = r.elapsed();
+    EXPECT_GE(ms, 300);
+    EXPECT_LT(ms, 700);
+    EXPECT_GE(p.amb_imatge, 1);
 }
 
 TEST(ExecutarReaccio, ProgramaIEstalviDePantalla)
