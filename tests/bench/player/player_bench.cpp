@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -208,6 +210,69 @@ void BM_TeclaAPrimeraImatgeDeReaccio(benchmark::State& state)
 // Without a time limit, and with a limit (its remainder does not dispatch).
 BENCHMARK(BM_TeclaAPrimeraImatgeDeReaccio)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_TeclaAPrimeraImatgeDeReaccio)->Arg(200)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// A flood of 1 000 pointer moves in free mode over a movement item, one every half millisecond as the platform
+// delivers them: the cost of taking one, and the joystick timer's ticks meanwhile (every answer arms the timer;
+// restarting its countdown would starve it).
+void BM_InundacioDeMoviments(benchmark::State& state)
+{
+    QTemporaryDir carpeta;
+    qputenv("QUIBOLET_CARPETA", carpeta.path().toUtf8());
+    qputenv("XDG_RUNTIME_DIR", carpeta.path().toUtf8());
+    Model m;
+    ServeisDispositiusFals dispositius;
+    CaixesEnregistrades caixes;
+    Form1 f(m, dispositius, caixes);
+    f.carregar("");
+    f.passos().reproduir_fitxer = [](const std::string&) {};
+    f.passos().buscar_estimul = [] {};
+    f.show();
+    f.menus().mostrar_menus(false);
+    m.items.assign(2, ItemExercici{});
+    m.items[1].opcions_ratoli[0] = 1;
+    m.items[1].temps_be = 0;
+    m.execucio.item_actual = 0;
+    f.estat().us_moure_ratoli = -1;
+    QTimer* joystick = f.controls().t_joystick;
+    joystick->setInterval(10);
+    joystick->start();
+    int tics = 0;
+    QObject::connect(joystick, &QTimer::timeout, [&] { ++tics; });
+    QWidget* llenc = f.controls().llenc;
+    double tics_per_s = 0, us_per_moviment = 0;
+    int de_mes = 0;
+    for (auto _ : state) {
+        const int be = f.torn().informe.n_be;
+        tics = 0;
+        qint64 ocupat = 0;
+        QElapsedTimer r;
+        r.start();
+        for (int i = 0; i < 1000; ++i) {
+            const QPointF p(10 + i % 300, 10 + (i * 7) % 300);
+            QMouseEvent e(QEvent::MouseMove, p, llenc->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QElapsedTimer u;
+            u.start();
+            QApplication::sendEvent(llenc, &e);
+            ocupat += u.nsecsElapsed();
+            while (r.nsecsElapsed() < (i + 1) * 500000LL)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        }
+        if (f.torn().informe.n_be < be + 1000) {
+            state.SkipWithError("the moves were not all taken as answers");
+            break;
+        }
+        // The pointer parked at the window's centre after an answer moves it once more: bounded, no loop.
+        de_mes = std::max(de_mes, f.torn().informe.n_be - be - 1000);
+        tics_per_s += tics / (static_cast<double>(r.nsecsElapsed()) / 1e9);
+        us_per_moviment += static_cast<double>(ocupat) / 1000 / 1000;
+        state.SetIterationTime(static_cast<double>(ocupat) / 1e9);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["tics_joystick_per_s"] = n > 0 ? tics_per_s / n : 0;
+    state.counters["us_per_moviment"] = n > 0 ? us_per_moviment / n : 0;
+    state.counters["respostes_de_mes"] = de_mes;
+}
+BENCHMARK(BM_InundacioDeMoviments)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 
