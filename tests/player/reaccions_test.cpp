@@ -3,6 +3,7 @@
 #include "player/pantalla.h"
 
 #include "core/llistes.h"
+#include "core/text_zona.h"
 #include "core/textos/textos.h"
 #include "platform/final.h"
 #include "platform/imatges.h"
@@ -99,6 +100,22 @@ TEST(Ordres, ColorsSaltsIEspera)
     estat_menu().pagina_menu = 21;
     e.executar_ordre("MENU-ANT_");
     EXPECT_EQ(es.crides, (std::vector<std::string>{"menu_engegar 11", "menu_engegar 11"}));
+}
+
+// A window wider than 16 bits of twips (over 2 184 pixels at 96 dpi) still wraps and shows its texts.
+TEST(Ordres, TextEnUnaFinestraAmple)
+{
+    Escena es(2600, 600);
+    int32_t amplada = 0;
+    es.s.ajustar_text = [&](const std::string& text, int32_t twips) {
+        amplada = twips;
+        return ajustar_text(es.m, text, *es.finestra, twips);
+    };
+    es.e().executar_ordre("CENTRAT_Hola, bon dia");
+    EXPECT_GT(amplada, 32767);
+    EXPECT_EQ(es.c.Label_par->text(), QStringLiteral("Hola, bon dia"));
+    EXPECT_TRUE(es.c.Label_par->isVisible());
+    EXPECT_NEAR(es.c.Label_par->x(), (2600 - es.c.Label_par->width()) / 2, 1);
 }
 
 TEST(Ordres, FonsIZones)
