@@ -134,12 +134,13 @@ TEST_F(Form1Prova, SortidaAmbCanvisCancel_lada)
     f->show();
     escriure(cami("qbl.tmp"), "x");
     escriure(cami("rfi.tmp"), "x");
-    m.modificat = 1;
+    m.modificat = -1;
     caixes.respostes = {Caixes::Resposta::cancel};
     f->menus().accio("mn_FI")->trigger();
     ASSERT_EQ(caixes.mostrades.size(), 1u);
     EXPECT_EQ(caixes.mostrades[0].text, missatge(30));
     EXPECT_EQ(caixes.mostrades[0].botons, Caixes::Botons::ok_cancel);
+    EXPECT_EQ(caixes.mostrades[0].icona, Caixes::Icona::critica); // the one question the menus ask too
     EXPECT_TRUE(f->isVisible());
     EXPECT_TRUE(QFile::exists(cami("qbl.tmp")));
     EXPECT_TRUE(finals.empty());
@@ -155,7 +156,7 @@ TEST_F(Form1Prova, SortidaAcceptadaEsborraLesCopiesDesfer)
     f->show();
     escriure(cami("qbl.tmp"), "x");
     escriure(cami("rfi.tmp"), "x");
-    m.modificat = 1;
+    m.modificat = -1;
     dispositius.estat().nom_xarxa = "pep";
     dispositius.estat().proc_anterior_sons = 7;
     caixes.respostes = {Caixes::Resposta::ok};
