@@ -83,6 +83,7 @@ Form1::Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes)
     passos_.tecla_avall = [this](int& tecla, int shift) { respostes_->tecla_avall(tecla, shift); };
     passos_cicle_.llegir_qbl = [this](const std::string& cami) { llegir_qbl(m_, cami); };
     passos_cicle_.llegir_ini_rfid = [] { llegir_ini_rfid(); };
+    passos_cicle_.reiniciar_menu_general = [] { estat_menu().menu_general.assign(1, EntradaMenu{}); };
     // The same unsaved-changes question as the menus and the start window ask.
     passos_cicle_.avis_modificacions = [this] { return !avis_modificacions(m_); };
     passos_.reproduir_fitxer = [](const std::string& entrada) { reproduir_fitxer(entrada); };
