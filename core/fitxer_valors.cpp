@@ -2,9 +2,9 @@
 
 #include "core/vbtext.h"
 #include "platform/camins.h"
+#include "platform/desament.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <charconv>
 #include <cmath>
@@ -190,16 +190,7 @@ bool desar_bytes(const std::string& cami, const std::string& dades)
 {
     if (cami.empty())
         return false;
-    QSaveFile f(camins::resoldre(cami));
-    // Unbuffered: a short write (full disk, size limit) shows in write()'s count. Through the buffer it
-    // would only fail the final flush, and QSaveFile::commit() ignores that and renames a truncated file.
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    if (f.write(dades.data(), static_cast<qint64>(dades.size())) != static_cast<qint64>(dades.size())) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return desament::desar_atomic(camins::resoldre(cami), dades.data(), static_cast<qint64>(dades.size()));
 }
 
 std::string forma_decimal(std::string_view text)

@@ -2,15 +2,16 @@
 
 #include "core/ajustos.h"
 #include "core/cp1252.h"
+#include "core/fitxer_avisos.h"
 #include "core/llistes.h"
 #include "core/textos/textos.h"
 #include "core/triar_fitxer.h"
 #include "platform/camins.h"
+#include "platform/desament.h"
 #include "platform/imatges.h"
 #include "platform/ini.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -30,12 +31,6 @@ bool escriure_entrada(int k, const EntradaMenu& e)
     ok = ini::escriure(f, seccio, clau(k, "graf"), camins_relatius(e.graf)) && ok;
     ok = ini::escriure(f, seccio, clau(k, "qbl"), camins_relatius(e.qbl)) && ok;
     return ok;
-}
-
-bool escriure_wmf(const QString& cami, const QByteArray& dades)
-{
-    QSaveFile f(cami);
-    return f.open(QIODevice::WriteOnly) && f.write(dades) == dades.size() && f.commit();
 }
 
 } // namespace
@@ -61,7 +56,7 @@ bool crear_imatges_menu(const std::string& carpeta)
     for (bool enrere : {true, false}) {
         const QString cami = cp1252::a_qstring(carpeta + (enrere ? "/menu_ant.wmf" : "/menu_seg.wmf"));
         if (!QFileInfo::exists(cami))
-            ok = escriure_wmf(cami, fletxa(enrere)) && ok;
+            ok = desament::desar_atomic(cami, fletxa(enrere)) && ok;
     }
     return ok;
 }
@@ -195,6 +190,9 @@ bool editar_menu(Model& m, EstatMenu& e, int operacio)
         e.n_menu = static_cast<int16_t>(nou);
         ok = ini::escriure(fitxer_ajustos(), seccio, "num", std::to_string(nou)) && ok;
     }
+    // A menu edit the settings file did not take would be gone at the next start: say so.
+    if (!ok)
+        m.serveis.critic(avis_no_desat(fitxer_ajustos()));
     if (e.menu_engegar)
         e.menu_engegar(e.pagina_menu);
     return ok;

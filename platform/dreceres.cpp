@@ -1,8 +1,9 @@
 #include "platform/dreceres.h"
 
+#include "platform/desament.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace dreceres {
@@ -68,11 +69,7 @@ bool desar(const QString& fitxer, const QString& text)
 {
     if (!QFileInfo(QFileInfo(fitxer).path()).isDir())
         return false;
-    QSaveFile f(fitxer);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.write(text.toUtf8());
-    if (!f.commit())
+    if (!desament::desar_atomic(fitxer, text.toUtf8()))
         return false;
     // Desktops run a launcher from the desktop folder only when it is executable.
     QFile::setPermissions(fitxer, QFile::permissions(fitxer) | QFileDevice::ExeOwner);

@@ -2,9 +2,9 @@
 
 #include "core/cp1252.h"
 #include "platform/camins.h"
+#include "platform/desament.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <vector>
 
@@ -174,16 +174,7 @@ bool escriure(const std::string& fitxer, std::string_view seccio, std::string_vi
         }
     }
 
-    QSaveFile f(nom);
-    // Unbuffered: a short write (full disk, size limit) shows in write()'s count. Through the buffer it
-    // would only fail the final flush, and QSaveFile::commit() ignores that and renames a truncated file.
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    if (f.write(resultat.data(), static_cast<qint64>(resultat.size())) != static_cast<qint64>(resultat.size())) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return desament::desar_atomic(nom, resultat.data(), static_cast<qint64>(resultat.size()));
 }
 
 } // namespace ini

@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 
 // A value's general escapes undone, then the Exec line split by the Desktop Entry quoting rules.
@@ -105,4 +108,22 @@ TEST_F(Drecera, FailuresLeaveNoFile)
     // A plain folder works as the place.
     EXPECT_EQ(crear_drecera(t, "tria.qbl", cp1252::de_qstring(ex.path()), ""), -1);
     EXPECT_TRUE(QFile::exists(ex.path() + QStringLiteral("/tria.qbl.desktop")));
+}
+
+TEST_F(Drecera, AShortcutThatCannotBeWrittenWholeIsReportedAndNotCreated)
+{
+    // A target name long enough to push the entry past a 1 KiB file-size limit, as a full disk would.
+    const QString target = ex.path() + QLatin1Char('/') + QString(200, QLatin1Char('n')) + QStringLiteral(".qbl");
+    QFile(target).open(QIODevice::WriteOnly);
+    const std::string nom = std::string(200, 'd') + ".qbl";
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit antic{};
+    getrlimit(RLIMIT_FSIZE, &antic);
+    rlimit petit = antic;
+    petit.rlim_cur = 512;
+    setrlimit(RLIMIT_FSIZE, &petit);
+    const int32_t r = crear_drecera(cp1252::de_qstring(target), nom, "Desktop", "");
+    setrlimit(RLIMIT_FSIZE, &antic);
+    EXPECT_EQ(r, 76);
+    EXPECT_TRUE(QDir(casa.path() + QStringLiteral("/escriptori")).isEmpty());
 }

@@ -47,6 +47,15 @@ TEST(AjustarText, TaulaAmbMesuraFixa)
         EXPECT_EQ(ajustar_text(c.text, fixa, c.limit), c.esperat) << c.text;
 }
 
+TEST(AjustarText, AmpladesDeMesDe16Bits)
+{
+    // A wide zone on a large screen is past 32767 twips: widths and the limit must not wrap.
+    const std::string llarg(4000, 'a');
+    EXPECT_EQ(ajustar_text(llarg, fixa, 40010), llarg);
+    const std::string fet = ajustar_text(llarg + "b", fixa, 40000);
+    EXPECT_EQ(fet, std::string(3999, 'a') + "\ra" + "b");
+}
+
 TEST(AjustarText, FontRealCapLiniaPassaDelLimit)
 {
     QWidget w;

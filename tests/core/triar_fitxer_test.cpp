@@ -27,6 +27,9 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using cp1252::a_qstring;
 using cp1252::de_qstring;
 
@@ -403,6 +406,27 @@ TEST_F(Triar, CopiarACarpetaNoms)
         EXPECT_EQ(copiar_a_carpeta(f + "/gos.gif"), f + "/gos.gif");
     }
     QFile::setPermissions(ex_, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+TEST_F(Triar, CopiarACarpetaQueNoCapSencerTornaLOriginalISenseResta)
+{
+    // A copy cut short (full disk, here the file-size limit) must not leave half a picture in the exercise.
+    {
+        QFile g(fotos_ + QStringLiteral("/gran.bmp"));
+        ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+        g.write(QByteArray(256 * 1024, 'x'));
+    }
+    const std::string f = s(fotos_);
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit antic{};
+    getrlimit(RLIMIT_FSIZE, &antic);
+    rlimit petit = antic;
+    petit.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &petit);
+    const std::string r = copiar_a_carpeta(f + "/gran.bmp");
+    setrlimit(RLIMIT_FSIZE, &antic);
+    EXPECT_EQ(r, f + "/gran.bmp");
+    EXPECT_TRUE(QDir(ex_).entryList(QDir::Files).isEmpty());
 }
 
 // With QUIBOLET_CAPTURA naming a PNG, saves a picture of the chooser with a picture previewed.

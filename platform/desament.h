@@ -1,0 +1,16 @@
+#pragma once
+// Whole-file saves: the old file stays whole unless every byte of the new one reached the disk.
+#include <QByteArray>
+#include <QString>
+
+namespace desament {
+
+// Writes dades to cami through a temporary file and a rename. false (and the old file untouched) when the
+// folder cannot take the file, a write falls short (full disk, size limit) or the rename fails.
+bool desar_atomic(const QString& cami, const char* dades, qint64 mida);
+inline bool desar_atomic(const QString& cami, const QByteArray& dades)
+{
+    return desar_atomic(cami, dades.constData(), dades.size());
+}
+
+} // namespace desament
