@@ -3,6 +3,7 @@
 #include "core/ajustos.h"
 #include "core/cp1252.h"
 #include "core/fitxer_qbl.h"
+#include "core/menu_general.h"
 #include "core/model.h"
 #include "core/rellotge.h"
 #include "core/textos/textos.h"
@@ -98,10 +99,12 @@ void Encadenament::ENGEGA_general_home_fitxer()
             p_.executar_reaccio(linia, 1);
         return;
     }
+    // The general menu's own count: the menu start checks its pages against the same number.
+    int16_t& n_menu = estat_menu().n_menu;
     const std::string num = ini::llegir(fitxer_ajustos(), "menu", "num");
     if (!num.empty())
-        n_menu_ = vb::cint_sat(vb::val(num));
-    if (n_menu_ <= 0) {
+        n_menu = vb::cint_sat(vb::val(num));
+    if (n_menu <= 0) {
         caixes_.mostrar(missatge(92), Caixes::Botons::ok, Caixes::Icona::cap);
         return;
     }

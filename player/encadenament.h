@@ -50,15 +50,10 @@ public:
     // The home action.
     void ENGEGA_general_home_fitxer();
 
-    // The general menu's entry count, from [menu] num ("" keeps it).
-    int16_t n_menu() const { return n_menu_; }
-    void posar_n_menu(int16_t n) { n_menu_ = n; }
-
 private:
     Model& m_;
     EstatJugador& e_;
     EstatTorn& t_;
     Caixes& caixes_;
     PassosEncadenament& p_;
-    int16_t n_menu_ = 0;
 };

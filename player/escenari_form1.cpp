@@ -61,7 +61,13 @@ std::unique_ptr<EscenariForm1> connectar_escenari(Form1& f, Model& m)
     e->presentacions = std::make_shared<PresentacionsAnotades>();
 
     ServeisEscenari s;
-    s.reproduir_fitxer = [](const std::string& entrada) { reproduir_fitxer(entrada); };
+    // One media output for the whole window: stimuli, reactions and answers all play through the window's step.
+    s.reproduir_fitxer = [&f](const std::string& entrada) {
+        if (f.passos().reproduir_fitxer)
+            f.passos().reproduir_fitxer(entrada);
+        else
+            reproduir_fitxer(entrada);
+    };
     s.reproduir = [](const std::string& entrada) { reproduir(entrada); };
     s.executar_programa = [](const std::string& fitxer, int mode) -> int64_t {
         return executar_programa(fitxer, static_cast<int16_t>(mode)).value_or(0);

@@ -2,6 +2,7 @@
 
 #include "core/cp1252.h"
 #include "core/ajustos.h"
+#include "core/dialegs_comuns.h"
 #include "core/fitxer_qbl.h"
 #include "core/reproduir.h"
 #include "core/model.h"
@@ -82,6 +83,9 @@ Form1::Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes)
     passos_.tecla_avall = [this](int& tecla, int shift) { respostes_->tecla_avall(tecla, shift); };
     passos_cicle_.llegir_qbl = [this](const std::string& cami) { llegir_qbl(m_, cami); };
     passos_cicle_.llegir_ini_rfid = [] { llegir_ini_rfid(); };
+    passos_cicle_.reiniciar_menu_general = [] { estat_menu().menu_general.assign(1, EntradaMenu{}); };
+    // The same unsaved-changes question as the menus and the start window ask.
+    passos_cicle_.avis_modificacions = [this] { return !avis_modificacions(m_); };
     passos_.reproduir_fitxer = [](const std::string& entrada) { reproduir_fitxer(entrada); };
     passos_.llegir_ini_scan = [this] { llegir_ini_scan(m_); };
     passos_.rfid_port = [] { return std::to_string(ajustos_rfid().rfid_port); };

@@ -4,6 +4,7 @@
 
 #include "core/ajustos.h"
 #include "core/codis.h"
+#include "core/fitxer_qbl.h"
 #include "core/cp1252.h"
 #include "core/vbtext.h"
 #include "core/textos/textos.h"
@@ -15,8 +16,12 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
 #include <QScreen>
 #include <QTest>
+
+#include <array>
 
 namespace {
 
@@ -69,6 +74,24 @@ protected:
     {
         QKeyEvent e(QEvent::KeyPress, k, mods);
         QApplication::sendEvent(f.get(), &e);
+    }
+
+    // The exercise written to `qbl` by the exercise writer and named on the command line: the window's own
+    // start reads it and presents item 1. Sounds are recorded; the run's clock moves on.
+    void engegar_des_del_fitxer(Model& e, const std::string& qbl)
+    {
+        ASSERT_TRUE(desar_qbl(e, qbl));
+        rellotge = std::make_unique<QTimer>();
+        QObject::connect(rellotge.get(), &QTimer::timeout, [this] { ara += 0.01; });
+        rellotge->start(2);
+        f = std::make_unique<Form1>(m, dispositius, caixes);
+        ASSERT_TRUE(f->carregar(qbl));
+        f->passos().reproduir_fitxer = [this](const std::string& x) { medis.push_back(x); };
+        f->mostrar_i_activar();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m.execucio.item_actual == 1; }, 5000));
+        EXPECT_EQ(m.fitxer_actual, qbl);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+        ASSERT_FALSE(f->menus().menus_visibles());
     }
 
     int homes = 0;
@@ -391,6 +414,94 @@ TEST_F(Esdeveniments, TeclesPublicadesDesDeLaCua)
     EXPECT_TRUE(QTest::qWaitFor([&] { return informe().n_respostes == 2; }, 5000));
     EXPECT_EQ(informe().n_be, 2); // the step's own count and the completed sequence's
     EXPECT_TRUE(w.respostes().torn().codis_serie.empty());
+}
+
+// An exercise file written by the exercise writer and named on the command line: the window's own start
+// presents its stimulus, and posted keys are judged against what was read back from the file. Every sound of
+// the run (answer sounds and a reaction's media alike) reaches the window's one media output.
+TEST_F(Esdeveniments, ExerciciDesatIObertPerLaLiniaDOrdres)
+{
+    const std::string sep(1, '\xBB');
+    auto imatge = [this](const char* nom, QColor c) {
+        QImage im(120, 90, QImage::Format_RGB32);
+        im.fill(c);
+        EXPECT_TRUE(im.save(cami(nom)));
+        return cami(nom).toStdString();
+    };
+    const std::string clip = cami("clip.mid").toStdString();
+    Model e;
+    nou_exercici(e);
+    e.items.resize(3);
+    e.items[1].estimuls = "1" + sep + imatge("e1.jpg", Qt::blue);
+    e.items[1].opcions_teclat[4] = 1; // F1..F12
+    e.items[1].reaccions_be = "1" + sep + imatge("be.jpg", Qt::green) + sep + clip;
+    e.items[1].reaccions_mal = "1" + sep + imatge("mal.jpg", Qt::red);
+    e.items[2].estimuls = "1" + sep + imatge("e2.jpg", Qt::yellow);
+    e.items[2].opcions_teclat[1] = 1; // Enter
+    for (int i = 1; i <= 2; ++i) {
+        e.items[static_cast<size_t>(i)].temps_accio = 1000;
+        e.items[static_cast<size_t>(i)].temps_be = 0; // the run's clock stands still in waits that do not dispatch
+        e.items[static_cast<size_t>(i)].temps_mal = 0;
+    }
+    e.sequencial = "1";
+    e.so_be = "be.wav";
+    e.so_mal = "mal.wav";
+    e.zones[0].dreta = 1024;
+    e.zones[0].baix = 768;
+    const std::string qbl = cami("teclat.qbl").toStdString();
+    ASSERT_NO_FATAL_FAILURE(engegar_des_del_fitxer(e, qbl));
+
+    tecla(Qt::Key_A); // wrong: the same stimulus again
+    EXPECT_EQ(informe().n_mal, 1);
+    EXPECT_EQ(m.execucio.item_actual, 1);
+    tecla(Qt::Key_F1); // right: the next stimulus in order
+    EXPECT_EQ(informe().n_be, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m.execucio.item_actual == 2; }, 5000));
+    // Sound names are read back against the exercise's folder.
+    EXPECT_EQ(medis, (std::vector<std::string>{cami("mal.wav").toStdString(), cami("be.wav").toStdString(), clip}));
+    tecla(Qt::Key_F1); // item 2 takes only Enter
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(informe().n_respostes, 4);
+    EXPECT_EQ(informe().n_be, 2);
+    EXPECT_EQ(informe().n_mal, 2);
+    EXPECT_EQ(informe().dispositiu, "Teclat");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m.execucio.item_actual == 1; }, 5000));
+}
+
+// Zones read from the file and laid out on the window: a click where two zones overlap is coded as the first
+// one's, and a click on the second alone answers an item whose code list takes zone 2.
+TEST_F(Esdeveniments, ClicsSobreZonesDUnFitxer)
+{
+    const std::string sep(1, '\xBB');
+    Model e;
+    nou_exercici(e);
+    e.items[1].estimuls = "1" + sep + "CENTRAT_Toca";
+    e.items[1].opcions_teclat[3] = 1;
+    e.items[1].llista_codis = "Z02";
+    e.items[1].temps_accio = 1000;
+    e.items[1].temps_be = 0;
+    e.items[1].temps_mal = 0;
+    e.zones[0].dreta = 1024;
+    e.zones[0].baix = 768;
+    for (auto [x0, y0, x1, y1] : {std::array<int32_t, 4>{100, 100, 400, 400}, {300, 300, 600, 600}}) {
+        Zona z;
+        z.esquerra = x0;
+        z.dalt = y0;
+        z.dreta = x1;
+        z.baix = y1;
+        e.zones.push_back(z);
+    }
+    ASSERT_NO_FATAL_FAILURE(engegar_des_del_fitxer(e, cami("zones.qbl").toStdString()));
+    const auto& zp = m.execucio.zones_pantalla;
+    ASSERT_GE(zp.size(), 3u);
+    const QRect z1(QPoint(zp[1].esquerra, zp[1].dalt), QPoint(zp[1].dreta - 1, zp[1].baix - 1));
+    const QRect z2(QPoint(zp[2].esquerra, zp[2].dalt), QPoint(zp[2].dreta - 1, zp[2].baix - 1));
+    ASSERT_TRUE(z1.intersects(z2));
+    clic(z1.intersected(z2).center());
+    EXPECT_EQ(informe().n_mal, 1);
+    clic(QPoint(z2.right() - 2, z2.bottom() - 2));
+    EXPECT_EQ(informe().n_be, 1);
+    EXPECT_EQ(informe().dispositiu, "ratoli");
 }
 
 } // namespace

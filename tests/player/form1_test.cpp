@@ -1,6 +1,7 @@
 #include "player/form1_prova.h"
 
 #include "core/fitxer_qbl.h"
+#include "core/menu_general.h"
 #include "core/model.h"
 #include "core/rellotge.h"
 #include "core/textos/textos.h"
@@ -23,7 +24,9 @@ namespace {
 
 TEST_F(Form1Prova, EstatInicialSenseAjustos)
 {
+    estat_menu().menu_general.assign(3, EntradaMenu{"a.wav", "a.bmp", "a.qbl"});
     ASSERT_TRUE(finestra().carregar(""));
+    EXPECT_EQ(estat_menu().menu_general, std::vector<EntradaMenu>(1)); // the general-menu table back to element 0
     EXPECT_EQ(idioma(), "catala");
     EXPECT_TRUE(f->menus().accio("mn_idioma", 0)->isChecked());
     EXPECT_FALSE(f->menus().accio("mn_idioma", 1)->isChecked());
@@ -134,12 +137,13 @@ TEST_F(Form1Prova, SortidaAmbCanvisCancel_lada)
     f->show();
     escriure(cami("qbl.tmp"), "x");
     escriure(cami("rfi.tmp"), "x");
-    m.modificat = 1;
+    m.modificat = -1;
     caixes.respostes = {Caixes::Resposta::cancel};
     f->menus().accio("mn_FI")->trigger();
     ASSERT_EQ(caixes.mostrades.size(), 1u);
     EXPECT_EQ(caixes.mostrades[0].text, missatge(30));
     EXPECT_EQ(caixes.mostrades[0].botons, Caixes::Botons::ok_cancel);
+    EXPECT_EQ(caixes.mostrades[0].icona, Caixes::Icona::critica); // the one question the menus ask too
     EXPECT_TRUE(f->isVisible());
     EXPECT_TRUE(QFile::exists(cami("qbl.tmp")));
     EXPECT_TRUE(finals.empty());
@@ -155,7 +159,7 @@ TEST_F(Form1Prova, SortidaAcceptadaEsborraLesCopiesDesfer)
     f->show();
     escriure(cami("qbl.tmp"), "x");
     escriure(cami("rfi.tmp"), "x");
-    m.modificat = 1;
+    m.modificat = -1;
     dispositius.estat().nom_xarxa = "pep";
     dispositius.estat().proc_anterior_sons = 7;
     caixes.respostes = {Caixes::Resposta::ok};

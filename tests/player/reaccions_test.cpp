@@ -3,6 +3,7 @@
 #include "player/pantalla.h"
 
 #include "core/llistes.h"
+#include "core/text_zona.h"
 #include "core/textos/textos.h"
 #include "platform/final.h"
 #include "platform/imatges.h"
@@ -11,7 +12,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -97,6 +100,22 @@ TEST(Ordres, ColorsSaltsIEspera)
     estat_menu().pagina_menu = 21;
     e.executar_ordre("MENU-ANT_");
     EXPECT_EQ(es.crides, (std::vector<std::string>{"menu_engegar 11", "menu_engegar 11"}));
+}
+
+// A window wider than 16 bits of twips (over 2 184 pixels at 96 dpi) still wraps and shows its texts.
+TEST(Ordres, TextEnUnaFinestraAmple)
+{
+    Escena es(2600, 600);
+    int32_t amplada = 0;
+    es.s.ajustar_text = [&](const std::string& text, int32_t twips) {
+        amplada = twips;
+        return ajustar_text(es.m, text, *es.finestra, twips);
+    };
+    es.e().executar_ordre("CENTRAT_Hola, bon dia");
+    EXPECT_GT(amplada, 32767);
+    EXPECT_EQ(es.c.Label_par->text(), QStringLiteral("Hola, bon dia"));
+    EXPECT_TRUE(es.c.Label_par->isVisible());
+    EXPECT_NEAR(es.c.Label_par->x(), (2600 - es.c.Label_par->width()) / 2, 1);
 }
 
 TEST(Ordres, FonsIZones)
@@ -191,6 +210,37 @@ TEST(ExecutarReaccio, LimitSenseDespatxarINetejat)
     EXPECT_FALSE(es.c.Image2->isVisible());
     EXPECT_TRUE(es.c.Image1->isVisible());
     EXPECT_GE(es.punter->comptador(), 0);
+}
+
+// The picture is painted before the remainder that does not dispatch, so the pupil sees it meanwhile; the
+// reaction's limit is not scaled by the run's speed.
+TEST(ExecutarReaccio, PintadaAbansDelRestantIForaDeLaVelocitat)
+{
+    Escena es(800, 600);
+    es.m.items.assign(2, ItemExercici{});
+    es.m.items[1].reaccions_be = llista("1»") + es.imatge("a.bmp", 200, 100);
+    es.m.items[1].temps_be = 0.3f;
+    es.m.execucio.velocitat = 4;
+    struct Pintures : QObject {
+        QLabel* l = nullptr;
+        int amb_imatge = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint && l->pixmap().width() == 200)
+                ++amb_imatge;
+            return false;
+        }
+    } p;
+    p.l = es.c.Image2;
+    es.c.Image2->installEventFilter(&p);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(es.finestra.get()));
+    QElapsedTimer r;
+    r.start();
+    es.e().engegar_reforc(1);
+    const qint64 ms = r.elapsed();
+    EXPECT_GE(ms, 300);
+    EXPECT_LT(ms, 700);
+    EXPECT_GE(p.amb_imatge, 1);
 }
 
 TEST(ExecutarReaccio, ProgramaIEstalviDePantalla)

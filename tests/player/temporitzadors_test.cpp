@@ -4,6 +4,7 @@
 
 #include "core/ajustos.h"
 #include "core/fitxer_qbl.h"
+#include "core/menu_general.h"
 #include "core/model.h"
 #include "core/rellotge.h"
 #include "core/textos/textos.h"
@@ -450,6 +451,7 @@ protected:
             pt.engegar_exercici();
         };
         nou_exercici(m);
+        estat_menu().n_menu = 0;
     }
     std::string casa, altre;
 };
@@ -478,7 +480,7 @@ TEST_F(AccioCasa, DesDeLExerciciDeCasaAlMenuGeneral)
     // The run is stopped before the menu starts its own.
     EXPECT_EQ(crides, (std::vector<std::string>{"atura", "menu_engegar 0", "descarregar_inici"}));
     EXPECT_EQ(e.mode_inici, 0);
-    EXPECT_EQ(enc.n_menu(), 3);
+    EXPECT_EQ(estat_menu().n_menu, 3);
     EXPECT_TRUE(caixes.mostrades.empty());
 }
 
@@ -487,14 +489,14 @@ TEST_F(AccioCasa, SenseMenuMissatge92)
     ASSERT_TRUE(ini::escriure(fitxer_ajustos(), "menu", "num", "0"));
     ASSERT_TRUE(llegir_qbl(m, casa));
     m.home_fitxer = casa;
-    enc.posar_n_menu(4);
+    estat_menu().n_menu = 4;
     enc.ENGEGA_general_home_fitxer();
     ASSERT_EQ(caixes.mostrades.size(), 1u);
     EXPECT_EQ(caixes.mostrades[0].text, missatge(92));
     EXPECT_TRUE(crides.empty());
     // A missing key keeps the count read before.
     ASSERT_TRUE(ini::escriure(fitxer_ajustos(), "menu", "num", ""));
-    enc.posar_n_menu(2);
+    estat_menu().n_menu = 2;
     enc.ENGEGA_general_home_fitxer();
     EXPECT_TRUE(ha_cridat("menu_engegar 0"));
 }

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QTest>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -24,6 +25,11 @@ void BM_PantallaPrepara12Zones(benchmark::State& state)
     }
     es.m.fitxer_fons = es.imatge("fons.jpg", 1024, 768, Qt::darkGreen);
     imatges::buidar_memoria_cau();
+    // Painted on an exposed window, or the repaint below costs nothing.
+    if (!QTest::qWaitForWindowExposed(es.finestra.get())) {
+        state.SkipWithError("the window was never exposed");
+        return;
+    }
     for (auto _ : state) {
         if (!es.e().pantalla_prepara()) {
             state.SkipWithError("preparation failed");
@@ -74,11 +80,20 @@ void BM_RespostaAPrimeraImatge(benchmark::State& state)
     es.m.items[1].temps_be = 0;
     Pintat p;
     es.c.Image2->installEventFilter(&p);
+    // A window the platform has not exposed yet paints nothing: its first frame comes from the event loop.
+    if (!QTest::qWaitForWindowExposed(es.finestra.get())) {
+        state.SkipWithError("the window was never exposed");
+        return;
+    }
     for (auto _ : state) {
         p.ns = -1;
         p.r.start();
         es.e().engegar_reforc(1);
-        state.SetIterationTime(p.ns < 0 ? p.r.nsecsElapsed() / 1e9 : p.ns / 1e9);
+        if (p.ns < 0) {
+            state.SkipWithError("the reaction picture was not painted");
+            break;
+        }
+        state.SetIterationTime(p.ns / 1e9);
     }
 }
 BENCHMARK(BM_RespostaAPrimeraImatge)->UseManualTime()->Unit(benchmark::kMillisecond);
