@@ -1,14 +1,12 @@
 #include "core/cp1252.h"
 #include "core/drecera.h"
+#include "support/disc_ple.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -116,14 +114,7 @@ TEST_F(Drecera, AShortcutThatCannotBeWrittenWholeIsReportedAndNotCreated)
     const QString target = ex.path() + QLatin1Char('/') + QString(200, QLatin1Char('n')) + QStringLiteral(".qbl");
     QFile(target).open(QIODevice::WriteOnly);
     const std::string nom = std::string(200, 'd') + ".qbl";
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit antic{};
-    getrlimit(RLIMIT_FSIZE, &antic);
-    rlimit petit = antic;
-    petit.rlim_cur = 512;
-    setrlimit(RLIMIT_FSIZE, &petit);
-    const int32_t r = crear_drecera(cp1252::de_qstring(target), nom, "Desktop", "");
-    setrlimit(RLIMIT_FSIZE, &antic);
+    const int32_t r = amb_disc_ple([&] { return crear_drecera(cp1252::de_qstring(target), nom, "Desktop", ""); }, 512);
     EXPECT_EQ(r, 76);
     EXPECT_TRUE(QDir(casa.path() + QStringLiteral("/escriptori")).isEmpty());
 }

@@ -9,6 +9,7 @@
 #include "platform/durada_media.h"
 #include "platform/mci_gravador.h"
 #include "../platform/medis_prova.h"
+#include "support/disc_ple.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -26,9 +27,6 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
-
-#include <csignal>
-#include <sys/resource.h>
 
 using cp1252::a_qstring;
 using cp1252::de_qstring;
@@ -417,14 +415,7 @@ TEST_F(Triar, CopiarACarpetaQueNoCapSencerTornaLOriginalISenseResta)
         g.write(QByteArray(256 * 1024, 'x'));
     }
     const std::string f = s(fotos_);
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit antic{};
-    getrlimit(RLIMIT_FSIZE, &antic);
-    rlimit petit = antic;
-    petit.rlim_cur = 4096;
-    setrlimit(RLIMIT_FSIZE, &petit);
-    const std::string r = copiar_a_carpeta(f + "/gran.bmp");
-    setrlimit(RLIMIT_FSIZE, &antic);
+    const std::string r = amb_disc_ple([&] { return copiar_a_carpeta(f + "/gran.bmp"); }, 4096);
     EXPECT_EQ(r, f + "/gran.bmp");
     EXPECT_TRUE(QDir(ex_).entryList(QDir::Files).isEmpty());
 }

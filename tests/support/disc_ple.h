@@ -1,19 +1,19 @@
 #pragma once
-// Runs a write with the process's file-size limit at 1024 bytes, so that it fails half-way as a full disk would
-// make it; the old limit is back afterwards.
+// Runs a write with the process's file-size limit at `limit` bytes, so that it fails half-way as a full disk
+// would make it; the old limit is back afterwards.
 #include <csignal>
 #include <sys/resource.h>
 
 template <typename F>
-auto amb_disc_ple(F escriure)
+auto amb_disc_ple(F escriure, rlim_t limit = 1024)
 {
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit antic{};
     getrlimit(RLIMIT_FSIZE, &antic);
     rlimit petit = antic;
-    petit.rlim_cur = 1024;
+    petit.rlim_cur = limit;
     setrlimit(RLIMIT_FSIZE, &petit);
-    const auto r = escriure();
+    auto r = escriure();
     setrlimit(RLIMIT_FSIZE, &antic);
     return r;
 }
