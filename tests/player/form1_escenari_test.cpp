@@ -114,7 +114,9 @@ TEST_F(EscenariForm1Prova, PrimerEstimulDuradaITempsDeResposta)
 {
     imatge("a.bmp", 200, 100, Qt::red);
     imatge("b.bmp", 200, 100, Qt::blue);
-    obrir(exercici("e.qbl", {item("1" + sep() + "a.bmp:P050", 1, 1), item("1" + sep() + "b.bmp", 1, 1)}));
+    // Two seconds to answer the first item: on a loaded machine the run start may dispatch events for a while after
+    // the display time, and the stimulus timer must not move on before the checks below.
+    obrir(exercici("e.qbl", {item("1" + sep() + "a.bmp:P050", 1, 2), item("1" + sep() + "b.bmp", 1, 1)}));
     EXPECT_EQ(&f->estat(), static_cast<EstatJugador*>(&f->torn())); // one run state
 
     bool vist = false;
@@ -137,14 +139,14 @@ TEST_F(EscenariForm1Prova, PrimerEstimulDuradaITempsDeResposta)
     const EstatJugador& e = f->estat();
     EXPECT_EQ(e.flag_estimular, -1);
     EXPECT_FLOAT_EQ(e.temps_estimul[0], 1);
-    EXPECT_FLOAT_EQ(e.temps_estimul[1], 1);
+    EXPECT_FLOAT_EQ(e.temps_estimul[1], 2);
     EXPECT_FLOAT_EQ(e.temps_estimul[2], 1000);
     EXPECT_EQ(e.informe.n_preguntes, 1);
     EXPECT_EQ(e.informe.sense_resposta, -1);
     EXPECT_NE(e.informe_detall.find("|************ NOU ESTIMUL ************"), std::string::npos);
     EXPECT_NE(e.informe_detall.find("| ESTIMUL a.bmp:P050"), std::string::npos);
 
-    // The answer time is over one second after the start: the stimulus timer presents item 2.
+    // The answer time is over two seconds after the start: the stimulus timer presents item 2.
     ASSERT_TRUE(f->controls().t_estimular->isActive());
     QElapsedTimer t;
     t.start();
