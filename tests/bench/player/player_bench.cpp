@@ -23,6 +23,23 @@ namespace {
 
 QString programa() { return QStringLiteral(QUIBOLET_BIN_DIR "/quibolet"); }
 
+// The main window in a program folder of its own, devices through the fakes, loaded with no exercise and playing
+// nothing.
+struct FinestraBuida {
+    FinestraBuida()
+    {
+        qputenv("QUIBOLET_CARPETA", carpeta.path().toUtf8());
+        qputenv("XDG_RUNTIME_DIR", carpeta.path().toUtf8());
+        f.carregar("");
+        f.passos().reproduir_fitxer = [](const std::string&) {};
+    }
+    QTemporaryDir carpeta;
+    Model m;
+    ServeisDispositiusFals dispositius;
+    CaixesEnregistrades caixes;
+    Form1 f{m, dispositius, caixes};
+};
+
 // Process start to the window shown and to the first stimulus asked for; the peak memory as a counter.
 void BM_ArrencadaDemo(benchmark::State& state)
 {
@@ -74,15 +91,9 @@ BENCHMARK(BM_ArrencadaDemo)->UseManualTime()->Unit(benchmark::kMillisecond)->Ite
 // sound, no instruction).
 void BM_EngegarExercici200Zones(benchmark::State& state)
 {
-    QTemporaryDir carpeta;
-    qputenv("QUIBOLET_CARPETA", carpeta.path().toUtf8());
-    qputenv("XDG_RUNTIME_DIR", carpeta.path().toUtf8());
-    Model m;
-    ServeisDispositiusFals dispositius;
-    CaixesEnregistrades caixes;
-    Form1 f(m, dispositius, caixes);
-    f.carregar("");
-    f.passos().reproduir_fitxer = [](const std::string&) {};
+    FinestraBuida b;
+    Model& m = b.m;
+    Form1& f = b.f;
     int estimuls = 0;
     f.passos().buscar_estimul = [&] { ++estimuls; };
     f.show();
@@ -216,15 +227,9 @@ BENCHMARK(BM_TeclaAPrimeraImatgeDeReaccio)->Arg(200)->UseManualTime()->Unit(benc
 // restarting its countdown would starve it).
 void BM_InundacioDeMoviments(benchmark::State& state)
 {
-    QTemporaryDir carpeta;
-    qputenv("QUIBOLET_CARPETA", carpeta.path().toUtf8());
-    qputenv("XDG_RUNTIME_DIR", carpeta.path().toUtf8());
-    Model m;
-    ServeisDispositiusFals dispositius;
-    CaixesEnregistrades caixes;
-    Form1 f(m, dispositius, caixes);
-    f.carregar("");
-    f.passos().reproduir_fitxer = [](const std::string&) {};
+    FinestraBuida b;
+    Model& m = b.m;
+    Form1& f = b.f;
     f.passos().buscar_estimul = [] {};
     f.show();
     f.menus().mostrar_menus(false);
