@@ -393,8 +393,8 @@ void RecGraf::aplicar_tipus(const std::string& text)
         Frame1->setEnabled(false);
         Frame2->setVisible(false);
     } else {
+        // An unknown type lists nothing and shows an empty pattern; the panels and the options stay.
         posar_patro(QString());
-        return;
     }
     Text1->setText(patro_);
 }
@@ -579,7 +579,9 @@ void RecGraf::audio_temps_canvi()
     if (!d)
         return;
     text_temps_ = text;
-    flag_graf_ = ":T0" + vb::hex(*d);
+    // The seconds shown for the stored part give that part back unchanged, also a part below five tenths
+    // that no typed value can write.
+    flag_graf_ = text == part_mostrada_.first ? part_mostrada_.second : ":T0" + vb::hex(*d);
 }
 
 void RecGraf::audio_temps_deixat()
@@ -720,7 +722,8 @@ void RecGraf::mostrant()
                 Option1[1]->setChecked(true);
                 --flag_so_temps(); // the option's own selection raised it
                 const auto decimes = vb::clng_sat(vb::val("&H" + part.substr(1)));
-                audio_temps->setText(a_qstring(segons_part(decimes)));
+                part_mostrada_ = {segons_part(decimes), ":" + part};
+                audio_temps->setText(a_qstring(part_mostrada_.first));
             }
         }
     }

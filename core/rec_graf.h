@@ -10,6 +10,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 class QComboBox;
 class QGroupBox;
@@ -114,6 +115,7 @@ private:
     QString patro_;
     std::string text_percent_;   // the last accepted percent text
     std::string text_temps_;     // the last accepted part text
+    std::pair<std::string, std::string> part_mostrada_; // the stored part's seconds as shown, and the part itself
     Boto boto_so_ = Boto::Play;
     bool mostrat_ = false;
     bool so_vist_ = false;       // a non-zero position was seen since play

@@ -138,7 +138,8 @@ TEST_F(Triar, TaulaDAnadaITornada)
               }),
               so + ":T---");
     EXPECT_EQ(flag_so_temps(), 1);
-    for (int t : {5, 30, 35, 255, 256, 4095}) {
+    // Parts below five tenths too: no typed value writes them, yet opening and accepting keeps them.
+    for (int t : {0, 1, 4, 5, 30, 35, 255, 256, 4095}) {
         flag_so_temps() = 0;
         const std::string entrada = so + ":T0" + vb::hex(t);
         EXPECT_EQ(triar(entrada, 1, [&](RecGraf& f) {
@@ -251,13 +252,19 @@ TEST_F(Triar, TipusPatronsIEscriptura)
          {QStringLiteral("a.gif"), QStringLiteral("b.PNG"), QStringLiteral("c.png"), QStringLiteral("d.MP3"),
           QStringLiteral("leeme")}},
         {47, QStringLiteral("*.exe"), false, false, {}},
+        {-1, QString(), false, false, {}}, // a text of no known type: an empty pattern, the panels as they were
     };
     triar(s(ex_) + "/a.gif:P050", 1, [&](RecGraf& f) {
         for (const auto& c : casos) {
-            const int i = f.Tipus_fitxer->findText(a_qstring(missatge(c.tipus)));
-            ASSERT_GE(i, 0);
-            f.Tipus_fitxer->setCurrentIndex(i);
-            emit f.Tipus_fitxer->activated(i);
+            if (c.tipus < 0) {
+                f.Tipus_fitxer->setEditText(QStringLiteral("Altres"));
+                emit f.Tipus_fitxer->activated(f.Tipus_fitxer->currentIndex());
+            } else {
+                const int i = f.Tipus_fitxer->findText(a_qstring(missatge(c.tipus)));
+                ASSERT_GE(i, 0);
+                f.Tipus_fitxer->setCurrentIndex(i);
+                emit f.Tipus_fitxer->activated(i);
+            }
             EXPECT_EQ(f.patro_file1(), c.patro);
             EXPECT_EQ(f.Text1->text(), c.patro);
             EXPECT_EQ(f.Frame1->isVisible(), c.mida) << c.tipus;
