@@ -25,6 +25,9 @@ public:
         case Icona::informacio: caixa.setIcon(QMessageBox::Information); break;
         }
         caixa.setStandardButtons(botons == Botons::ok ? QMessageBox::Ok : QMessageBox::Ok | QMessageBox::Cancel);
+        // Every question of the program asks before losing data: Enter must not be the way to lose it.
+        if (botons == Botons::ok_cancel)
+            caixa.setDefaultButton(QMessageBox::Cancel);
         return caixa.exec() == QMessageBox::Ok ? Resposta::ok : Resposta::cancel;
     }
 };
@@ -65,6 +68,8 @@ Caixes::Resposta CaixesEnregistrades::mostrar(const std::string& text, Botons bo
     respostes.pop_front();
     return r;
 }
+
+std::unique_ptr<Caixes> caixes_qt() { return std::make_unique<CaixesQt>(); }
 
 Caixes& Caixes::actual()
 {

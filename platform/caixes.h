@@ -23,6 +23,9 @@ public:
     static void instal_lar(std::unique_ptr<Caixes> c);
 };
 
+// The program's own boxes on the screen (what Caixes::actual gives without QUIBOLET_CAIXES).
+std::unique_ptr<Caixes> caixes_qt();
+
 // Answers from a queue (OK when it is empty) and keeps every box it was asked to show.
 class CaixesEnregistrades : public Caixes {
 public:

@@ -5,6 +5,7 @@
 #include "core/cp1252.h"
 #include "core/fitxer_qbl.h"
 #include "core/textos/textos.h"
+#include "platform/caixes.h"
 #include "platform/dialegs_guionats.h"
 #include "platform/finestres.h"
 #include "platform/ini.h"
@@ -13,6 +14,7 @@
 
 #include <QDir>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -194,6 +196,29 @@ TEST_F(IniciProva, NouExerciciAmbEnterIFitxerExistent)
     EXPECT_EQ(llegir(cami("ex/prova.qbl")), QByteArray("vell"));
     EXPECT_TRUE(crides.empty());
     EXPECT_TRUE(carregada());
+}
+
+// On the real box, Enter answers the question with Cancel: the existing exercise keeps its bytes.
+TEST_F(IniciProva, EnterALaPreguntaDeSubstituirNoEsborra)
+{
+    ASSERT_TRUE(QDir(carpeta.path()).mkpath(QStringLiteral("ex")));
+    escriure(cami("ex/prova.qbl"), "vell");
+    auto reals = caixes_qt();
+    ServeisInici s;
+    s.planificar = [this] { crides.push_back("planificar"); };
+    inici i(m, estat, *reals, dialegs, n_menu, std::move(s), nullptr);
+    i.Command1_Click(0);
+    i.posar_carpeta_dir1(cami("ex"));
+    i.Text1()->setText(QStringLiteral("prova"));
+    QString text;
+    en_modal<QMessageBox>([&](QMessageBox* b) {
+        text = b->text();
+        QTest::keyClick(b, Qt::Key_Return);
+    });
+    i.Command1_Click(3);
+    EXPECT_EQ(text, cp1252::a_qstring(missatge(81) + "prova.qbl"));
+    EXPECT_EQ(llegir(cami("ex/prova.qbl")), QByteArray("vell"));
+    EXPECT_TRUE(crides.empty());
 }
 
 TEST_F(IniciProva, PreguntaPelsCanvisFinsAmbElNomBuit)
