@@ -287,8 +287,12 @@ private:
 
     void reproduir_so(Dispositiu& d)
     {
-        if (QMediaDevices::audioOutputs().isEmpty())
+        // Without an output the sound is told once and plays silently: our bookkeeping still runs its length, so
+        // a timed wait is waited; no player is made, since Qt's render thread fails on an output that is not there.
+        if (QMediaDevices::audioOutputs().isEmpty()) {
             avisar_una_vegada("sound", QStringLiteral("no sound output device"));
+            return;
+        }
         const int id = d.id;
         const bool preparat = d.preparat;
         const QString cami = d.cami;

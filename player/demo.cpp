@@ -140,8 +140,9 @@ std::string escriure_demo(const std::string& carpeta_cp)
         const std::string nom = i == 1 ? "sol" : "casa";
         it.estimuls = llista({base + nom + ".bmp:P025" + separador_element + "CAPÇALERA_"_cp +
                               (i == 1 ? "On és el sol?"_cp : "On és la casa?"_cp)});
-        // The good reaction: a picture, a centred text and the sound, for two seconds.
-        std::string be = base + "be.bmp:P030" + separador_element + "CENTRAT_Molt bé!"_cp;
+        // The good reaction: a picture in the middle, the words at the top where the picture leaves them seen,
+        // and the sound, for two seconds.
+        std::string be = base + "be.bmp:P030" + separador_element + "CAPÇALERA_Molt bé!"_cp;
         if (so)
             be += separador_element + base + "be.wav";
         it.reaccions_be = llista({be});

@@ -10,6 +10,7 @@
 #include "platform/mci.h"
 #include "platform/mci_gravador.h"
 #include "platform/punter.h"
+#include "player/demo.h"
 #include "player/escenari_form1.h"
 #include "player/zones_prova.h"
 
@@ -222,6 +223,34 @@ TEST_F(EscenariForm1Prova, ReaccioBeAmbLimitTornaATemps)
     nou_exercici(m);
     EXPECT_EQ(m.execucio.darrera_reaccio_be, "");
     EXPECT_EQ(m.execucio.darrera_reaccio_mal, "");
+}
+
+// The demo's good reaction shows its words where its picture does not cover them: looked at on the real window
+// when the reaction's sound starts, once the picture and the text are placed.
+TEST_F(EscenariForm1Prova, DemoMostraElTextDeLaReaccio)
+{
+    ASSERT_EQ(escriure_demo(fitxer("demo")), "");
+    obrir(fitxer("demo/demo.qbl"));
+    f->execucio().engegar_exercici();
+    bool vist = false;
+    QString text;
+    QRect lletres, dibuix;
+    bool dibuix_visible = false;
+    mci_->en_ordre = [&](const std::string& o) {
+        if (vist || o.find("be.wav") == std::string::npos)
+            return;
+        vist = true;
+        text = Label_par()->isVisible() ? Label_par()->text() : QString();
+        lletres = Label_par()->geometry();
+        dibuix_visible = Image2()->isVisible();
+        dibuix = Image2()->geometry();
+    };
+    f->engegar_reforc(1);
+    ASSERT_TRUE(vist);
+    EXPECT_EQ(text, QString::fromUtf8("Molt bé!"));
+    EXPECT_TRUE(dibuix_visible);
+    EXPECT_FALSE(lletres.intersects(dibuix)) << "text at " << lletres.y() << "+" << lletres.height() << ", picture at "
+                                             << dibuix.y() << "+" << dibuix.height();
 }
 
 // An exercise entry of a reaction takes over the run: the chained exercise starts at its first item and the
