@@ -43,3 +43,9 @@ std::string avis_text_coixinet(const std::string& camp)
                       "Un texto no puede empezar por \"#\". Cámbielo y vuelva a guardar el ejercicio.",
                       "Un texto non pode comezar por \"#\". Cámbieo e volva gardar o exercicio.") + "\r" + camp;
 }
+
+std::string avis_no_trobat(const std::string& cami)
+{
+    return en_llengua("No s'ha trobat el fitxer", "No se ha encontrado el fichero", "Non se atopou o ficheiro") + "\r" +
+           cami;
+}

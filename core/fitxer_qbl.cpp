@@ -69,19 +69,8 @@ public:
     const std::string& dades() const { return w_.dades(); }
     const std::string& camp_erroni() const { return camp_erroni_; }
 
-    // Takes "<folder>/" off the file references, as camins_relatius does against the current folder.
-    std::string relatiu(std::string t) const
-    {
-        if (base_.empty() || base_ == "/")
-            return t;
-        const std::string prefix = base_ + "/";
-        std::size_t p = t.find(prefix);
-        while (p != std::string::npos) {
-            t.erase(p, prefix.size());
-            p = t.find(prefix, p >= prefix.size() ? p - prefix.size() : 0);
-        }
-        return t;
-    }
+    // Takes "<folder>/" off the file references, by the rule camins_relatius has against the current folder.
+    std::string relatiu(const std::string& t) const { return camins_relatius(t, base_); }
 
 private:
     void posar(std::string t, const std::string& camp, bool es_referencia)
@@ -442,7 +431,9 @@ bool llegir_qbl(Model& m, const std::string& cami_donat)
     else if (vb::val(vb::mid(capcalera, 9)) > 8.2)
         num_missatge = 46;
     if (num_missatge != 0) {
-        m.serveis.critic(missatge(num_missatge) + "\r" + cami);
+        // A file that is not there is told as such; message 45 is for a file that is there and can't be read.
+        const bool existeix = cami.empty() || QFileInfo::exists(camins::resoldre(cami));
+        m.serveis.critic(existeix ? missatge(num_missatge) + "\r" + cami : avis_no_trobat(cami));
         // Nothing was read: a later save must not overwrite the file that could not be read.
         if (!desfer) {
             m.fitxer_actual.clear();
@@ -452,6 +443,8 @@ bool llegir_qbl(Model& m, const std::string& cami_donat)
     }
     if (!desfer)
         QDir::setCurrent(camins::resoldre(carpeta));
+    // Every name of the file is completed against this folder, in this language.
+    const CaminsFixats camins_fixats;
 
     bool llegit = false;
     if (capcalera == "QUIBOLET8" || capcalera == "QUIBOLET8.1" || capcalera == "QUIBOLET8.2") {

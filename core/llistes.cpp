@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -225,40 +226,83 @@ std::string substituir_separadors(std::string_view text, int mode)
 
 std::string carpeta_treball() { return cp1252::de_qstring(QDir::currentPath()); }
 
-std::string camins_relatius(std::string_view text)
+std::string camins_relatius(std::string_view text) { return camins_relatius(text, carpeta_treball()); }
+
+std::string camins_relatius(std::string_view text, std::string_view carpeta)
 {
     std::string t(text);
-    const std::string cami = carpeta_amb_barra(carpeta_treball());
-    // Only a reference that starts a name is the folder's: at the text's start, or with no "/" between it and
-    // the start of its entry. "/home/u/ex/a.bmp" must survive a current folder "/ex".
-    auto inici_de_nom = [&](size_t pos) {
-        auto limit = t.find_last_of(std::string{separador_element, separador_linia}, pos == 0 ? 0 : pos - 1);
-        size_t des_de = (limit == std::string::npos || pos == 0) ? 0 : limit + 1;
-        return pos == 0 || t.find('/', des_de) >= pos;
-    };
-    size_t pos = 0;
-    while ((pos = t.find(cami, pos)) != std::string::npos) {
-        if (inici_de_nom(pos)) {
-            t.erase(pos, cami.size());
-            // Taking it off may join a new occurrence across the cut.
-            pos = pos >= cami.size() ? pos - cami.size() + 1 : 0;
-        } else {
-            ++pos;
+    // An unknown folder (the current one was deleted) or the root takes nothing off: a name relative to the
+    // root would lose the "/" that makes it absolute.
+    if (carpeta.empty() || carpeta == "/")
+        return t;
+    const std::string cami = carpeta_amb_barra(std::string(carpeta));
+    // Only a reference that starts a name is the folder's: with no "/" between it and the start of its entry,
+    // and once per entry. "/home/u/ex/a.bmp" must survive a current folder "/ex", and "/a/usb/a/home/ex/a.bmp"
+    // a folder "/a/home/ex".
+    const std::string separadors{separador_element, separador_linia};
+    size_t inici = 0;
+    while (inici <= t.size()) {
+        size_t fi = t.find_first_of(separadors, inici);
+        if (fi == std::string::npos)
+            fi = t.size();
+        const size_t pos = t.find(cami, inici);
+        if (pos != std::string::npos && pos + cami.size() <= fi) {
+            const size_t barra = t.find('/', inici);
+            if (barra >= pos) {
+                t.erase(pos, cami.size());
+                fi -= cami.size();
+            }
         }
+        inici = fi + 1;
     }
     return t;
+}
+
+// What completing a name needs besides the name: the current folder and the order keywords of the language.
+struct ContextCamins {
+    std::string carpeta;
+    std::vector<std::string> paraules;
+    std::string gfons, zfons;
+
+    ContextCamins() : carpeta(carpeta_amb_barra(carpeta_treball())), gfons(paraula_ordre(64)), zfons(paraula_ordre(76))
+    {
+        paraules.reserve(ordres_sense_cami.size());
+        for (int n : ordres_sense_cami)
+            paraules.push_back(paraula_ordre(n));
+    }
+};
+
+namespace {
+
+const ContextCamins*& context_fixat()
+{
+    static const ContextCamins* c = nullptr;
+    return c;
+}
+
+} // namespace
+
+CaminsFixats::CaminsFixats() : anterior_(context_fixat())
+{
+    context_fixat() = new ContextCamins;
+}
+
+CaminsFixats::~CaminsFixats()
+{
+    delete context_fixat();
+    context_fixat() = anterior_;
 }
 
 std::string completar_camins(std::string_view text)
 {
     if (vb::trim(text).empty())
         return {};
-    const std::string carpeta = carpeta_amb_barra(carpeta_treball());
-    std::vector<std::string> paraules;
-    for (int n : ordres_sense_cami)
-        paraules.push_back(paraula_ordre(n));
-    const std::string gfons = paraula_ordre(64);
-    const std::string zfons = paraula_ordre(76);
+    std::optional<ContextCamins> propi;
+    const ContextCamins& c = context_fixat() ? *context_fixat() : propi.emplace();
+    const std::string& carpeta = c.carpeta;
+    const std::vector<std::string>& paraules = c.paraules;
+    const std::string& gfons = c.gfons;
+    const std::string& zfons = c.zfons;
 
     std::string resultat;
     std::string_view resta = text;

@@ -51,10 +51,28 @@ std::string substituir_separadors(std::string_view text, int mode);
 // The current folder as Windows-1252 bytes, "/"-separated, without a trailing "/" (except for the root).
 std::string carpeta_treball();
 
-// Takes "<current folder>/" off the file references in the text (exact comparison, letter case included).
+// Takes "<current folder>/" off the file references in the text (exact comparison, letter case included), once
+// at the start of each entry's name. A current folder of "/" or one that can't be known leaves the text as it is.
 std::string camins_relatius(std::string_view text);
+// The same against a given folder (with or without its final "/"): the exercise writer's rule too.
+std::string camins_relatius(std::string_view text, std::string_view carpeta);
 
 // Puts "<current folder>/" in front of the file references of a list or of a single file name. Orders, entries
 // with options, series separators and absolute names ("/...") are left as they are; the picture orders of the
 // background and of a zone get the folder in front of their file name.
 std::string completar_camins(std::string_view text);
+
+// While one lives, completar_camins takes the current folder and the order keywords from what it fetched when it
+// was made, instead of fetching both for every name: an exercise load completes hundreds of names against one
+// folder and one language. Made after the folder is made current, and only where neither changes while it lives.
+struct ContextCamins;
+class CaminsFixats {
+public:
+    CaminsFixats();
+    ~CaminsFixats();
+    CaminsFixats(const CaminsFixats&) = delete;
+    CaminsFixats& operator=(const CaminsFixats&) = delete;
+
+private:
+    const ContextCamins* anterior_;
+};

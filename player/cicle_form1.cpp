@@ -1,6 +1,7 @@
 #include "player/cicle_form1.h"
 
 #include "core/cp1252.h"
+#include "core/llistes.h"
 #include "core/model.h"
 #include "core/textos/formulari.h"
 #include "core/textos/textos.h"
@@ -15,6 +16,7 @@
 #include "platform/ini.h"
 #include "platform/instancia.h"
 #include "platform/punter.h"
+#include "platform/traduccions_qt.h"
 
 #include <QDir>
 #include <QFile>
@@ -61,6 +63,7 @@ bool CicleForm1::pas_carrega()
 
     if (const std::string r = llegir_inici("idioma"); !r.empty())
         idioma() = r;
+    posar_traduccions_qt(idioma());
     const std::string* idiomes[] = {&idioma_catala, &idioma_espanyol, &idioma_galego};
     for (int i = 0; i < 3; ++i)
         if (QAction* a = menus_.accio("mn_idioma", i))
@@ -132,7 +135,8 @@ void CicleForm1::pas_activacio()
         // Set before the start: a window closing during the first presentation activates this window again,
         // and the exercise must not be loaded and started a second time inside the first.
         e_.mode_inici = 1;
-        const std::string cami = cami_linia_ordres(linia_ordres_, camins::carpeta_programa(), ReglaCamins::linux);
+        const std::string cami =
+            cami_linia_ordres(linia_ordres_, camins::carpeta_programa(), ReglaCamins::linux, carpeta_inicial_);
         if (p_.llegir_qbl)
             p_.llegir_qbl(cami);
         execucio_.engegar_exercici();
@@ -149,6 +153,12 @@ void CicleForm1::pas_activacio()
             c_.Image1->hide();
     }
     e_.mode_inici = 1;
+}
+
+void CicleForm1::posar_linia_ordres(std::string linia)
+{
+    linia_ordres_ = std::move(linia);
+    carpeta_inicial_ = carpeta_treball();
 }
 
 bool CicleForm1::pas_descarrega()

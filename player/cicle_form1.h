@@ -34,7 +34,8 @@ public:
                PassosCicle& passos, Caixes& caixes);
 
     // The command line (one exercise path), empty when none.
-    void posar_linia_ordres(std::string linia) { linia_ordres_ = std::move(linia); }
+    // Also keeps the folder the program was started in, where a relative command-line path is looked for first.
+    void posar_linia_ordres(std::string linia);
 
     // False when another copy runs: message 31 was shown and the program ended.
     bool pas_carrega();
@@ -56,5 +57,6 @@ private:
     PassosCicle& p_;
     Caixes& caixes_;
     std::string linia_ordres_;
+    std::string carpeta_inicial_;
     std::string fitxer_ajuda_;
 };

@@ -1,5 +1,9 @@
 #include "player/disposicio.h"
 
+#include "platform/camins.h"
+
+#include <QFileInfo>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -96,9 +100,19 @@ ControlsSituats situar_controls(int32_t sw, int32_t sh, int32_t amplada_imatge1,
 
 Punt32 centre_finestra(int32_t sw, int32_t sh) { return {arrodonir(sw / 2.0), arrodonir(sh / 2.0)}; }
 
-std::string cami_linia_ordres(const std::string& arg, const std::string& carpeta, ReglaCamins regla)
+std::string cami_linia_ordres(const std::string& arg, const std::string& carpeta, ReglaCamins regla,
+                              const std::string& actual)
 {
     std::string cami = arg;
+    // "quibolet ex/demo.qbl" typed in a terminal names a file of the folder it was typed in.
+    if (regla == ReglaCamins::linux && !actual.empty() && !cami.empty() && cami[0] != '/' && cami[0] != '\\' &&
+        cami.find(':') == std::string::npos) {
+        std::string relatiu = cami;
+        std::replace(relatiu.begin(), relatiu.end(), '\\', '/');
+        const std::string complet = (actual.back() == '/' ? actual : actual + "/") + relatiu;
+        if (QFileInfo(camins::resoldre(complet)).isFile())
+            return complet;
+    }
     if (regla == ReglaCamins::windows) {
         if (cami.find(':') == std::string::npos) {
             if (cami.empty() || cami[0] != '\\')

@@ -55,7 +55,10 @@ Punt32 centre_finestra(int32_t sw, int32_t sh);
 // else lies under the program folder ("\a.qbl" and "a.qbl" both name <folder>/a.qbl); "\" becomes "/".
 // Windows rule: without ":" it lies under the program folder, and ":..." is put on the program folder's drive.
 enum class ReglaCamins { linux, windows };
-std::string cami_linia_ordres(const std::string& arg, const std::string& carpeta, ReglaCamins regla);
+// Before either rule, a relative path ("a.qbl", "ex/a.qbl", "ex\\a.qbl") that names an existing file from
+// `actual` (the folder the program was started in) is that file.
+std::string cami_linia_ordres(const std::string& arg, const std::string& carpeta, ReglaCamins regla,
+                              const std::string& actual = {});
 
 // The numbers of the three speed captions: faster (item 0), current (item 1), slower (item 2).
 struct NombresVelocitat {

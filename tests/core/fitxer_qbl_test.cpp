@@ -212,12 +212,24 @@ TEST(FitxerQbl, HeadersTable)
             EXPECT_EQ(e.m->fitxer_actual, cami);
         }
     }
-    // A missing file: message 45.
+    // A missing file is told as not found, by its name, in the user's language (message 45 is for files that are
+    // there and can't be read).
     Entorn e;
     const std::string absent = e.exercicis + "/cap.qbl";
-    EXPECT_FALSE(llegir_qbl(*e.m, absent));
-    ASSERT_EQ(e.dialegs->critics.size(), 1u);
-    EXPECT_EQ(e.dialegs->critics[0], missatge(45) + "\r" + absent);
+    const struct {
+        const std::string& idioma;
+        const char* text;
+    } llengues[] = {{idioma_catala, "No s'ha trobat el fitxer"},
+                    {idioma_espanyol, "No se ha encontrado el fichero"},
+                    {idioma_galego, "Non se atopou o ficheiro"}};
+    for (const auto& l : llengues) {
+        idioma() = l.idioma;
+        e.dialegs->critics.clear();
+        EXPECT_FALSE(llegir_qbl(*e.m, absent));
+        ASSERT_EQ(e.dialegs->critics.size(), 1u);
+        EXPECT_EQ(e.dialegs->critics[0], std::string(l.text) + "\r" + absent);
+    }
+    idioma() = idioma_catala;
 }
 
 TEST(FitxerQbl, OlderVersionsGoToTheirReader)
@@ -452,6 +464,26 @@ TEST(FitxerQbl, SavingIntoAnotherFolderKeepsReferencesValid)
     ASSERT_TRUE(llegir_qbl(*m, sub + "/copia.qbl"));
     EXPECT_EQ(m->fitxer_fons, e.m->fitxer_fons);
     EXPECT_EQ(m->so_fons, e.m->so_fons);
+    EXPECT_EQ(m->items[1].estimuls, e.m->items[1].estimuls);
+}
+
+// The target folder's name inside another path is not the target folder: "<x>/usb<x>/ex/a.bmp" saved into
+// "<x>/ex" stays whole.
+TEST(FitxerQbl, SavingKeepsAPathThatHoldsTheFolderInside)
+{
+    Entorn e;
+    QDir(cp1252::a_qstring(e.exercicis)).mkpath(QStringLiteral("ex"));
+    nou_exercici(*e.m);
+    const std::string ex = e.exercicis + "/ex";
+    const std::string dins = e.exercicis + "/usb" + ex + "/a.bmp";
+    e.m->fitxer_fons = dins;
+    e.m->items[1].estimuls = "2\xBB" + dins + "|" + ex + "/b.bmp";
+    ASSERT_TRUE(desar_qbl(*e.m, ex + "/c.qbl"));
+    const std::string dades = llegir_fitxer(ex + "/c.qbl");
+    EXPECT_NE(dades.find("\"" + dins + "\""), std::string::npos);
+    auto m = model_nou(e);
+    ASSERT_TRUE(llegir_qbl(*m, ex + "/c.qbl"));
+    EXPECT_EQ(m->fitxer_fons, dins);
     EXPECT_EQ(m->items[1].estimuls, e.m->items[1].estimuls);
 }
 

@@ -269,6 +269,35 @@ TEST_F(LlistesCarpeta, CaminsRelatius)
     }
 }
 
+// The folder taken off only where a name starts, once per entry; the root and a folder that can't be known take
+// nothing off (the current folder "/" and a deleted current folder, as the process really has them).
+TEST(Llistes, CaminsRelatiusAUnaCarpetaDonada)
+{
+    const struct {
+        std::string text, carpeta, resultat;
+    } casos[] = {
+        {"/a/home/ex/a.bmp", "/a/home/ex", "a.bmp"},
+        {"/a/home/ex/a.bmp", "/a/home/ex/", "a.bmp"},
+        {"/a/usb/a/home/ex/a.bmp", "/a/home/ex", "/a/usb/a/home/ex/a.bmp"},
+        {"/a/home/ex/a/home/ex/b.bmp", "/a/home/ex", "a/home/ex/b.bmp"},
+        {"2" + E + "/a/home/ex/a.bmp|/a/usb/a/home/ex/b.bmp", "/a/home/ex", "2" + E + "a.bmp|/a/usb/a/home/ex/b.bmp"},
+        {"/home/anna/ex/a.bmp", "/", "/home/anna/ex/a.bmp"},
+        {"1" + E + "/home/anna/ex/a.bmp" + E + "/b.wav", "/", "1" + E + "/home/anna/ex/a.bmp" + E + "/b.wav"},
+        {"/home/anna/ex/a.bmp", "", "/home/anna/ex/a.bmp"},
+    };
+    for (const auto& k : casos)
+        EXPECT_EQ(camins_relatius(k.text, k.carpeta), k.resultat) << k.text << " in " << k.carpeta;
+
+    const std::string llista = "1" + E + "/home/anna/ex/a.bmp" + E + "/tmp/b.wav";
+    ASSERT_TRUE(QDir::setCurrent(QStringLiteral("/")));
+    EXPECT_EQ(camins_relatius(llista), llista);
+    {
+        QTemporaryDir esborrada;
+        ASSERT_TRUE(QDir::setCurrent(esborrada.path()));
+    }
+    EXPECT_EQ(camins_relatius(llista), llista);
+}
+
 TEST_F(LlistesCarpeta, CompletarAndRelatiusRoundTrip)
 {
     for (std::string text : {"3" + E + "a.bmp" + E + "CENTRAT_Hola|GFONS_f.jpg" + E + "b.wav:T---|" + S,

@@ -241,4 +241,7 @@ TEST_F(Reproduir, LineLengthsInWholeSeconds)
     idioma() = idioma_galego;
     EXPECT_EQ(durada_llista("ESPERAR_20"), 2);
     EXPECT_EQ(durada_llista("ESPERA_20"), 0);
+    // An absolute entry is found from any current folder, the root included.
+    ASSERT_TRUE(QDir::setCurrent(QStringLiteral("/")));
+    EXPECT_EQ(durada_llista(da + ":T1E"), 3);
 }

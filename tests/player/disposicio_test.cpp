@@ -1,5 +1,9 @@
 #include "player/disposicio.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 void PrintTo(const Rect32& r, std::ostream* os)
@@ -124,6 +128,40 @@ TEST(LiniaOrdres, Taula)
     };
     for (const auto& c : casos)
         EXPECT_EQ(cami_linia_ordres(c.arg, c.carpeta, c.regla), c.esperat) << c.arg;
+}
+
+// A relative path naming a file of the folder the program was started in is that file; anything else keeps the
+// rules above. Real files in real folders.
+TEST(LiniaOrdres, PrimerLaCarpetaDOnCommenca)
+{
+    QTemporaryDir arrel;
+    ASSERT_TRUE(arrel.isValid());
+    const QDir d(arrel.path());
+    ASSERT_TRUE(d.mkpath(QStringLiteral("aqui/ex")) && d.mkpath(QStringLiteral("prog")));
+    for (const char* f : {"aqui/ex/a.qbl", "aqui/a.qbl", "prog/b.qbl"}) {
+        QFile q(d.filePath(QString::fromLatin1(f)));
+        ASSERT_TRUE(q.open(QIODevice::WriteOnly));
+    }
+    const std::string aqui = d.filePath(QStringLiteral("aqui")).toStdString();
+    const std::string prog = d.filePath(QStringLiteral("prog")).toStdString();
+    const struct {
+        const char* arg;
+        std::string esperat;
+    } casos[] = {
+        {"/home/u/a.qbl", "/home/u/a.qbl"},             // absolute
+        {"ex/a.qbl", aqui + "/ex/a.qbl"},               // relative to the current folder
+        {"ex\\a.qbl", aqui + "/ex/a.qbl"},              // the same written the Windows way
+        {"EX/A.QBL", aqui + "/EX/A.QBL"},               // found without regard to case when opened
+        {"a.qbl", aqui + "/a.qbl"},
+        {"b.qbl", prog + "/b.qbl"},                     // not in the current folder: the program folder's
+        {"ex/cap.qbl", prog + "/ex/cap.qbl"},           // missing everywhere: the program folder's rule
+        {"\\a.qbl", prog + "/a.qbl"},                   // a root form stays under the program folder
+        {":\\tmp\\a.qbl", "/tmp/a.qbl"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(cami_linia_ordres(c.arg, prog, ReglaCamins::linux, aqui), c.esperat) << c.arg;
+    // The Windows rule is not touched.
+    EXPECT_EQ(cami_linia_ordres("a.qbl", "C:\\P", ReglaCamins::windows, aqui), "C:\\P\\a.qbl");
 }
 
 TEST(Velocitat, NombresDelsMenus)
