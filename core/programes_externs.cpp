@@ -9,9 +9,9 @@
 std::optional<int32_t> executar_programa(std::string_view nom, int16_t /*show_mode*/)
 {
     std::string complet(nom);
-    const std::string maj = vb::ucase(nom);
-    // A bare name is one of the program's own files; a drive form or a "/" path stands as it is.
-    if (vb::instr(maj, ".EXE") == 0 && vb::instr(maj, ":") == 0 && vb::instr(maj, ".COM") == 0 &&
+    // A bare name is one of the program's own files; a drive form or a "/" path stands as it is. The extensions
+    // are compared as written, in capitals: "eina.exe" is the program folder's, "EINA.EXE" the current folder's.
+    if (vb::instr(nom, ".EXE") == 0 && vb::instr(nom, ":") == 0 && vb::instr(nom, ".COM") == 0 &&
         !camins::es_absolut(nom))
         complet = camins::carpeta_programa() + "\\" + complet;
     const QString cami = camins::resoldre(complet);

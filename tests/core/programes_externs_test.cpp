@@ -58,6 +58,21 @@ TEST_F(Programes, NamesCompleteAndWindowsProgramsFailAtOnce)
     EXPECT_EQ(g->crides.size(), 3u);
     tancar_finestra(0);
     EXPECT_EQ(g->crides.size(), 3u);
+
+    // The extensions count only in capitals, as written: a lower-case one is looked for in the program folder,
+    // a capital one in the current folder, each where the other folder holds a file of the same name.
+    fitxer(carpeta.path() + QStringLiteral("/eina.exe"), "#!/bin/sh\n", true);
+    fitxer(carpeta.path() + QStringLiteral("/ALTRA.COM"), "#!/bin/sh\n", true);
+    fitxer(actual.path() + QStringLiteral("/ALTRA.COM"), "#!/bin/sh\n", true);
+    const struct {
+        const char* nom;
+        QString on;
+    } casos[] = {{"eina.exe", carpeta.path() + QStringLiteral("/eina.exe")},
+                 {"ALTRA.COM", actual.path() + QStringLiteral("/ALTRA.COM")}};
+    for (const auto& c : casos) {
+        EXPECT_TRUE(executar_programa(c.nom, 1)) << c.nom;
+        EXPECT_EQ(g->crides.back().cami, c.on) << c.nom;
+    }
 }
 
 TEST_F(Programes, AStartedHelperIsClosedWithinASecond)
