@@ -11,10 +11,12 @@
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -119,6 +121,9 @@ QFileDialog* preparar_dialeg_fitxer(QWidget* propietari, const std::string& tito
         d->setDirectory(a_qstring(carpeta));
     if (!filtre.empty())
         d->setNameFilter(dialegs::filtre_qt(filtre));
+    // The detail columns as wide as what they show: long names and dates are not cut.
+    if (auto* vista = d->findChild<QTreeView*>(QStringLiteral("treeView")))
+        vista->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     return d;
 }
 
@@ -132,6 +137,7 @@ void DialegsQt::critic(const std::string& text)
 bool DialegsQt::critic_acceptar(const std::string& titol, const std::string& text)
 {
     QMessageBox caixa(QMessageBox::Critical, a_qstring(titol), a_qstring(text), QMessageBox::Ok | QMessageBox::Cancel);
+    caixa.setDefaultButton(QMessageBox::Cancel); // OK loses data: Enter must not
     return caixa.exec() == QMessageBox::Ok;
 }
 

@@ -17,6 +17,7 @@
 #include "platform/finestres.h"
 #include "platform/ini.h"
 #include "platform/programes.h"
+#include "platform/traduccions_qt.h"
 #include "player/disposicio.h"
 #include "player/estat_jugador.h"
 #include "player/execucio.h"
@@ -350,6 +351,7 @@ void AccionsMenus::mn_idioma_Click(int index)
         amb(menus_.accio("mn_idioma", i), [](QAction* a) { a->setChecked(false); });
     const std::string antic = idioma();
     idioma() = *idiomes[index];
+    posar_traduccions_qt(idioma());
     amb(menus_.accio("mn_idioma", index), [](QAction* a) { a->setChecked(true); });
     // The lists in memory carry the order words of the language they were read in.
     canviar_idioma_model(m_, antic, idioma());

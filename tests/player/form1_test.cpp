@@ -9,10 +9,17 @@
 #include "platform/caixes.h"
 #include "platform/final.h"
 #include "platform/finestres.h"
+#include "platform/dialegs_qt.h"
 #include "platform/punter.h"
+#include "platform/traduccions_qt.h"
 #include "player/form1.h"
+#include "support/modal.h"
 
 #include <QDialog>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -53,6 +60,46 @@ TEST_F(Form1Prova, AjustosIdiomaIInforme)
     EXPECT_FALSE(f->menus().accio("mn_idioma", 0)->isChecked());
     EXPECT_EQ(f->estat().informe_flag, 3);
     EXPECT_TRUE(f->menus().accio("mn_informe", 1)->isChecked());
+}
+
+// Qt's own texts follow the program's language from the start and on every change: the standard buttons of a
+// question and the file dialog's labels, on the real windows.
+TEST_F(Form1Prova, TextosDeQtEnLIdiomaDelPrograma)
+{
+    escriure(cami("quibolet.ini"), "[inici]\r\nidioma=galego\r\n");
+    ASSERT_TRUE(finestra().carregar(""));
+    auto textos = [] {
+        QStringList t;
+        en_modal<QMessageBox>([&](QMessageBox* b) {
+            t << b->button(QMessageBox::Cancel)->text();
+            b->reject();
+        });
+        QMessageBox pregunta(QMessageBox::Question, QStringLiteral("t"), QStringLiteral("?"),
+                             QMessageBox::Ok | QMessageBox::Cancel);
+        pregunta.exec();
+        en_modal<QFileDialog>([&](QFileDialog* d) {
+            t << d->findChild<QLabel*>(QStringLiteral("fileNameLabel"))->text();
+            t << d->findChild<QLabel*>(QStringLiteral("lookInLabel"))->text();
+            d->reject();
+        });
+        DialegsQt().obrir(nullptr, "t", "", "", true);
+        return t;
+    };
+    const QStringList galec = textos();
+    ASSERT_EQ(galec.size(), 3);
+    EXPECT_EQ(galec[0], QStringLiteral("Cancelar"));
+    EXPECT_EQ(galec[1], QStringLiteral("&Nome do ficheiro:"));
+    f->menus().accio("mn_idioma", 0)->trigger();
+    const QStringList catala = textos();
+    ASSERT_EQ(catala.size(), 3);
+    EXPECT_EQ(catala[0], QString::fromUtf8("Cancel·la"));
+    EXPECT_NE(catala[2], QStringLiteral("Look in:"));
+    f->menus().accio("mn_idioma", 1)->trigger();
+    const QStringList castella = textos();
+    ASSERT_EQ(castella.size(), 3);
+    EXPECT_EQ(castella[0], QStringLiteral("Cancelar"));
+    EXPECT_EQ(castella[2], QStringLiteral("Ver en:"));
+    posar_traduccions_qt("");
 }
 
 TEST_F(Form1Prova, IdiomaDesconegutNoMarcaCapIdioma)
