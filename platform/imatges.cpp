@@ -34,6 +34,14 @@ std::list<Entrada>& cau()
 }
 constexpr qint64 max_bytes_cau = 256ll * 1024 * 1024;
 
+// The largest picture drawn, checked on the size a file declares before anything is decoded or rendered: a
+// camera photograph fits; a metafile that claims 16,000 x 16,000 pixels does not, and is not shown.
+bool mida_acceptable(qint64 amplada, qint64 alcada)
+{
+    return amplada > 0 && alcada > 0 && amplada <= imatges::costat_maxim && alcada <= imatges::costat_maxim &&
+           amplada * alcada <= imatges::pixels_maxims;
+}
+
 QImage descodificar(const QString& cami)
 {
     // The content decides, not the name: a metafile under any name, and a PNG named .bmp, both read.
@@ -46,6 +54,10 @@ QImage descodificar(const QString& cami)
     f.close();
     QImageReader lector(cami);
     lector.setAutoTransform(false);
+    // The declared size first; a format that declares none is still held to the same memory by Qt's own limit.
+    if (const QSize s = lector.size(); s.isValid() && !mida_acceptable(s.width(), s.height()))
+        return {};
+    lector.setAllocationLimit(static_cast<int>(imatges::pixels_maxims * 4 / (1024 * 1024)) + 1);
     QImage im = lector.read();
     if (im.isNull())
         return {};
@@ -90,8 +102,7 @@ QImage llegir_wmf(const QByteArray& dades)
     if (wmf_mem_open(api, reinterpret_cast<unsigned char*>(copia.data()), static_cast<long>(copia.size())) ==
         wmf_E_None) {
         if (wmf_scan(api, 0, &bbox) == wmf_E_None &&
-            wmf_display_size(api, &amplada, &alcada, 96, 96) == wmf_E_None && amplada > 0 && alcada > 0 &&
-            amplada <= 16384 && alcada <= 16384) {
+            wmf_display_size(api, &amplada, &alcada, 96, 96) == wmf_E_None && mida_acceptable(amplada, alcada)) {
             wmf_gd_t* dd = WMF_GD_GetData(api);
             dd->type = wmf_gd_image;
             dd->width = amplada;

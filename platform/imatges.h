@@ -14,7 +14,11 @@
 
 namespace imatges {
 
-// A null image when the file is missing or cannot be read.
+// The largest picture drawn: a side and a pixel count, checked before decoding or rendering.
+inline constexpr int costat_maxim = 16384;
+inline constexpr qint64 pixels_maxims = 40'000'000;
+
+// A null image when the file is missing or cannot be read, or declares a size over the largest drawn.
 QImage carregar(std::string_view fitxer);
 // The picture's own size, read from its header where possible.
 std::optional<QSize> mida(std::string_view fitxer);

@@ -42,3 +42,41 @@ TEST(Imatge, FormatsDeQtIFitxersDolents)
     EXPECT_TRUE(imatges::carregar(cp1252::de_qstring(brossa.fileName())).isNull());
     EXPECT_TRUE(imatges::carregar(cp1252::de_qstring(dir.filePath(QStringLiteral("cap.gif")))).isNull());
 }
+
+// Files that declare a size beyond the largest picture drawn are refused before anything is decoded or rendered:
+// a metafile of 16,000 x 16,000 pixels and a PNG header of 20,000 x 20,000. A picture within the limit still draws.
+TEST(Imatge, MidaDeclaradaMassaGranEsRefusa)
+{
+    QTemporaryDir dir;
+    auto desar = [&](const char* nom, const QByteArray& dades) {
+        QFile f(dir.filePath(QString::fromLatin1(nom)));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(dades);
+        return cp1252::de_qstring(f.fileName());
+    };
+    // A placeable metafile of 16,000 x 16,000 units at 96 units an inch: 16,000 pixels a side.
+    auto metafitxer = [](int costat) {
+        QByteArray w = imatges::escriure_wmf(costat, costat, 0xFF0000u, {});
+        w[14] = 96;
+        w[15] = 0;
+        uint16_t suma = 0;
+        for (int i = 0; i < 20; i += 2)
+            suma ^= static_cast<uint16_t>(static_cast<uint8_t>(w[i]) | (static_cast<uint8_t>(w[i + 1]) << 8));
+        w[20] = static_cast<char>(suma & 0xFF);
+        w[21] = static_cast<char>(suma >> 8);
+        return w;
+    };
+    EXPECT_TRUE(imatges::carregar(desar("gran.wmf", metafitxer(16000))).isNull());
+    EXPECT_EQ(imatges::mida(desar("gran2.wmf", metafitxer(16000))), std::nullopt);
+    const QImage petit = imatges::carregar(desar("petit.wmf", metafitxer(300)));
+    ASSERT_FALSE(petit.isNull());
+    EXPECT_EQ(petit.size(), QSize(300, 300));
+
+    const char png[] = "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x4e\x20\x00"
+                       "\x00\x4e\x20\x08\x02\x00\x00\x00\x6c\x12\xd1\x6e\x00\x00\x00\x0c\x49\x44\x41\x54\x78"
+                       "\x9c\x63\x60\xa0\x0c\x00\x00\x00\x40\x00\x01\xb7\x34\x7c\xef\x00\x00\x00\x00\x49\x45"
+                       "\x4e\x44\xae\x42\x60\x82";
+    const std::string gran = desar("gran.png", QByteArray(png, sizeof png - 1));
+    ASSERT_EQ(imatges::mida(gran), QSize(20000, 20000));
+    EXPECT_TRUE(imatges::carregar(gran).isNull());
+}
