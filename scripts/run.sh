@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake -S . -B build -G Ninja >/dev/null
-cmake --build build -j "$(nproc)"
+# Only the program and the libraries it loads from its folder: the tests and benchmarks are the test command's.
+cmake --build build -j "$(nproc)" --target quibolet SorvinSpeechRecognitionEngine ZEB
 if [ "$#" -gt 0 ]; then
   exec build/bin/quibolet "$@"
 fi

@@ -11,11 +11,26 @@ build() { # dir, extra cmake args
   cmake -S . -B "$1" -G Ninja "${@:2}" >/dev/null
   cmake --build "$1" -j "$JOBS"
 }
+# Each test binary once more as a whole, in one process: a test that depends on what an earlier one left
+# behind fails here, where CTest's one-test-per-process runs hide it.
+whole() { # build dir
+  local t log
+  for t in "$1"/tests/*_tests; do
+    [ -x "$t" ] || continue
+    log="$1/Testing/whole-$(basename "$t").log"
+    mkdir -p "$1/Testing"
+    if ! (cd "$1/tests" && "$t" --gtest_brief=1 >"$log" 2>&1); then
+      echo "FAILED as a whole: $t (log: $log)"; tail -n 30 "$log"; status=1
+    fi
+  done
+}
 status=0
 build build
 (cd build && ctest --output-on-failure -j "$JOBS") || status=1
+whole build
 if [ "${QUIBOLET_SKIP_SANITIZE:-0}" != 1 ]; then
   build build-asan -DQUIBOLET_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
   (cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$JOBS") || status=1
+  ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 whole build-asan
 fi
 exit $status

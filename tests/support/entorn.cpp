@@ -2,10 +2,57 @@
 // back-end, and where the deliverables and the sources lie. A value already set by the caller wins.
 // Each test process also gets a settings folder of its own: Qt's dialogs keep their history in a shared settings
 // file, and parallel tests would otherwise read each other's last folder and lock each other out.
+// Every test also gets the process back as it found it: the current folder and the environment variables a
+// test or its fixture changed are restored when it ends, so that a test binary run whole behaves as its tests
+// run one by one.
+#include <gtest/gtest.h>
+
 #include <cstdlib>
+#include <cstring>
+#include <map>
 #include <string>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace {
+
+std::map<std::string, std::string> variables()
+{
+    std::map<std::string, std::string> v;
+    for (char** e = environ; e && *e; ++e) {
+        const char* igual = std::strchr(*e, '=');
+        if (igual)
+            v.emplace(std::string(*e, static_cast<std::size_t>(igual - *e)), std::string(igual + 1));
+    }
+    return v;
+}
+
+class Restaurador : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        variables_ = variables();
+        char buf[8192];
+        carpeta_ = getcwd(buf, sizeof buf) ? buf : "";
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        const auto ara = variables();
+        for (const auto& [nom, valor] : ara)
+            if (!variables_.count(nom))
+                unsetenv(nom.c_str());
+        for (const auto& [nom, valor] : variables_) {
+            auto it = ara.find(nom);
+            if (it == ara.end() || it->second != valor)
+                setenv(nom.c_str(), valor.c_str(), 1);
+        }
+        if (!carpeta_.empty() && chdir(carpeta_.c_str()) != 0)
+            ADD_FAILURE() << "cannot go back to " << carpeta_;
+    }
+    std::map<std::string, std::string> variables_;
+    std::string carpeta_;
+};
+
 struct Entorn {
     Entorn()
     {
@@ -16,6 +63,8 @@ struct Entorn {
         std::string plantilla = "/tmp/quibolet-config-XXXXXX";
         if (mkdtemp(plantilla.data()))
             setenv("XDG_CONFIG_HOME", plantilla.c_str(), 1);
+        ::testing::UnitTest::GetInstance()->listeners().Append(new Restaurador);
     }
 } entorn;
+
 } // namespace
