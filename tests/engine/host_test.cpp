@@ -60,6 +60,9 @@ protected:
         lib.setFileName(QStringLiteral(SORVIN_LIBRARY));
         ASSERT_TRUE(lib.load()) << lib.errorString().toStdString();
     }
+    // Each test meets the library as a host that has just loaded it: what one test started or trained must not be
+    // there for the next one when the binary runs whole.
+    void TearDown() override { lib.unload(); }
     template <typename F>
     F f(const char* nom)
     {
