@@ -98,7 +98,7 @@ void carregar_menu(Model& m, const EstatMenu& e)
     }
 }
 
-void triar_fitxer_menu(Model& m, EstatMenu& e, int16_t& posicio, int mode)
+void triar_fitxer_menu(Model& /*m*/, EstatMenu& e, int16_t& posicio, int mode)
 {
     const std::string caption = missatge(89);
     if (posicio > e.n_menu) {
