@@ -7,6 +7,7 @@
 #include "core/textos/formulari.h"
 #include "core/textos/textos.h"
 #include "core/vbtext.h"
+#include "platform/finestres.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -112,9 +113,11 @@ planificar::planificar(Model& model, QWidget* propietari)
 
     obrir_panell(panells_[llista_consigna], 4);
     traduir();
+    // One of the program's loaded windows from now until it goes.
+    RegistreFinestres::actual().registrar(this);
 }
 
-planificar::~planificar() = default;
+planificar::~planificar() { RegistreFinestres::actual().descarregar(this); }
 
 void planificar::construir_panell_llista(int llista, QFrame* panell, const char* nom_interior, const char* nom_eti,
                                          const char* nom_eti_f, const char* nom_barra)

@@ -4,7 +4,9 @@
 #include "core/model.h"
 #include "core/textos/textos.h"
 #include "editor/planificar.h"
+#include "platform/finestres.h"
 #include "../core/idioma_prova.h"
+#include "planificar_prova.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -63,28 +65,9 @@ protected:
         it.reaccions_mal = llista(mal);
         it.opcions_teclat[0] = 1;
         it.opcions_ratoli[1] = 1;
-        m.items_edicio[0] = it;
         m.consigna = consigna;
-        separar_estimuls(m, 1);
-        separar_reaccions_be(m, 1);
-        separar_reaccions_mal(m, 1);
         w = std::make_unique<planificar>(m);
-        auto& g = w->ordres().graella();
-        g.netejar();
-        const int16_t comptes[] = {0, m.n_linies_estimuls, m.n_linies_be, m.n_linies_mal};
-        for (int l = 1; l <= 3; ++l) {
-            g.nombre_linies(l) = comptes[l];
-            w->VScroll(l)->posar_max(std::max<int>(1, comptes[l]));
-            w->VScroll(l)->setValue(1);
-        }
-        // The load runs each bar's Change step: first visible line := value; refill; repaint.
-        w->be_VScroll_Change();
-        w->mal_VScroll_Change();
-        w->estim_VScroll_Change();
-        g.nombre_linies(llista_consigna) = 1;
-        w->ordres_OMPLIR("CONSIGNA");
-        w->ordres_repinta("CONSIGNA");
-        w->accions_llistar();
+        mostrar_llistes(*w, m, 1);
         w->show();
     }
 
@@ -265,6 +248,16 @@ TEST_F(Planificar, PanelsOpenFromTheirLabels)
     EXPECT_EQ(w->panell_visible(), w->Frame_t());
     w->frame_t_mes_Click(1);
     EXPECT_EQ(w->panell_visible(), w->panell(llista_accio));
+}
+
+TEST_F(Planificar, IsOneOfTheLoadedWindows)
+{
+    obrir({});
+    EXPECT_EQ(w->objectName(), QStringLiteral("planificar"));
+    EXPECT_TRUE(RegistreFinestres::actual().esta_carregada(w.get()));
+    const int n = RegistreFinestres::actual().comptar();
+    w.reset();
+    EXPECT_EQ(RegistreFinestres::actual().comptar(), n - 1);
 }
 
 TEST_F(Planificar, CaptionsInEachLanguage)
