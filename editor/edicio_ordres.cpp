@@ -4,7 +4,7 @@
 #include "core/model.h"
 #include "core/reproduir.h"
 #include "core/textos/textos.h"
-#include "core/vbtext.h"
+#include "text/vbtext.h"
 #include "editor/llista_accions.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 #include "editor/llista_accions.h"
 
-#include "core/cp1252.h"
+#include "text/cp1252.h"
 #include "core/llistes.h"
 #include "core/model.h"
 #include "core/textos/textos.h"
-#include "core/vbtext.h"
+#include "text/vbtext.h"
 
 #include <cstdio>
 

@@ -1,13 +1,15 @@
 #include "editor/planificar.h"
 
-#include "core/cp1252.h"
-#include "core/icones.h"
+#include "text/cp1252.h"
+#include "dialogs/icones.h"
 #include "core/model.h"
-#include "core/text_zona.h"
+#include "platform/mesura_pantalla.h"
 #include "core/textos/formulari.h"
 #include "core/textos/textos.h"
-#include "core/vbtext.h"
+#include "text/vbtext.h"
+#include "editor/llista_accions.h"
 #include "platform/finestres.h"
+#include "platform/obridors.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -53,8 +55,8 @@ QRect planificar::rect_twips(int esquerra, int dalt, int ample, int alt) const
     return {px(esquerra), px(dalt), px(ample), px(alt)};
 }
 
-planificar::planificar(Model& model, QWidget* propietari)
-    : QDialog(propietari), m_(model), ordres_(model), registre_(this)
+planificar::planificar(Model& model, ObridorsFinestres& obridors, QWidget* propietari)
+    : QDialog(propietari), m_(model), obridors_(obridors), ordres_(model), registre_(this)
 {
     setObjectName(QStringLiteral("planificar"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -543,4 +545,28 @@ bool planificar::eventFilter(QObject* objecte, QEvent* event)
             et_inf_Click(index.toInt());
     }
     return QDialog::eventFilter(objecte, event);
+}
+
+void planificar::ACC_Click(int index)
+{
+    auto& registre = RegistreFinestres::actual();
+    for (QWidget* w : registre.carregades()) {
+        if (w == this || w->objectName() == QStringLiteral("Form1") || w->objectName() == QStringLiteral("planificar"))
+            continue;
+        w->close();
+        registre.descarregar(w);
+    }
+    if (index < 0 || index > 8 || index == 4)
+        return;
+    obridors_.obrir("ACCIONS", this, true);
+    accions_llistar();
+}
+
+void registrar_planificar(ObridorsFinestres& obridors, Model& model)
+{
+    obridors.registrar("planificar", [&obridors, &model](QWidget* propietari, bool) {
+        auto* w = new planificar(model, obridors, propietari);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->exec();
+    });
 }

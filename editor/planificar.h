@@ -14,16 +14,21 @@
 #include <string_view>
 
 struct Model;
+class ObridorsFinestres;
 class QCheckBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
+// Registers how the main window opens the planning window by its design name, "planificar": modally, over the
+// program's model, destroyed when it closes.
+void registrar_planificar(ObridorsFinestres& obridors, Model& model);
+
 class planificar : public QDialog {
     Q_OBJECT
 public:
-    planificar(Model& model, QWidget* propietari = nullptr);
+    planificar(Model& model, ObridorsFinestres& obridors, QWidget* propietari = nullptr);
     ~planificar() override;
 
     EdicioOrdres& ordres() { return ordres_; }
@@ -33,6 +38,11 @@ public:
     void ordres_repinta(std::string_view tipus);
     // Rebuilds the action list from the edited item and shows it from its first line.
     void accions_llistar();
+
+    // Opens the action dialog ACCIONS on the page of one kind of action (0 mouse, 1 keyboard, 2 joystick, 3 sounds,
+    // 5 the kind chooser, 6 webcam, 7 scanning, 8 cards), modally, after unloading every other window but the main
+    // window and this one; then rebuilds the action list. Kind 4 only unloads the other windows.
+    void ACC_Click(int index);
 
     // The lists' scroll bars: the first visible line is the bar's value; the list is refilled and repainted.
     void estim_VScroll_Change() { VScroll_Change(llista_estimuls); }
@@ -100,6 +110,7 @@ private:
     QRect rect_twips(int esquerra, int dalt, int ample, int alt) const;
 
     Model& m_;
+    ObridorsFinestres& obridors_;
     EdicioOrdres ordres_;
     formularis::RegistreFormulari registre_;
     double twips_px_ = 15;

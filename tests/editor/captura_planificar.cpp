@@ -2,11 +2,12 @@
 //   captura_planificar <catala|espanyol|galego> <panel 0 general, 1 stimuli, 2 actions, 3 good, 4 bad, 5 overview>
 //                      <file.png>
 // Run it on a real display or under Xvfb (xvfb-run -a -s "-screen 0 1024x768x24").
-#include "core/cp1252.h"
+#include "text/cp1252.h"
 #include "core/model.h"
 #include "core/textos/textos.h"
 #include "editor/planificar.h"
 #include "planificar_prova.h"
+#include "platform/obridors.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -40,7 +41,8 @@ int main(int argc, char** argv)
     it.opcions_joystick[4] = 1;
     it.serie = "{F1}{F2}{F3}";
     m.consigna = "titol.bmp" + S + "benvinguda.wav" + S + missatge(66) + "_";
-    planificar w(m);
+    ObridorsFinestres obridors;
+    planificar w(m, obridors);
     mostrar_llistes(w, m, 1);
     switch (panell) {
     case 1: case 2: case 3: case 4: w.et_inf_Click(panell); break;

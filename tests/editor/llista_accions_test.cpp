@@ -1,5 +1,5 @@
 // The action list of an item: one description line per expected action, worded from the keyed texts.
-#include "core/cp1252.h"
+#include "text/cp1252.h"
 #include "core/model.h"
 #include "core/textos/textos.h"
 #include "editor/edicio_ordres.h"

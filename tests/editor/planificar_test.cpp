@@ -1,10 +1,12 @@
 // The planning window on the offscreen platform: its grids painted from a model whose item lists were split as
 // the item load splits them, with paging, scrolling, the overview strips, the instruction row and the action list.
-#include "core/cp1252.h"
+#include "text/cp1252.h"
 #include "core/model.h"
 #include "core/textos/textos.h"
 #include "editor/planificar.h"
 #include "platform/finestres.h"
+#include "platform/obridors.h"
+#include "support/modal.h"
 #include "../core/idioma_prova.h"
 #include "planificar_prova.h"
 
@@ -66,7 +68,7 @@ protected:
         it.opcions_teclat[0] = 1;
         it.opcions_ratoli[1] = 1;
         m.consigna = consigna;
-        w = std::make_unique<planificar>(m);
+        w = std::make_unique<planificar>(m, obridors);
         mostrar_llistes(*w, m, 1);
         w->show();
     }
@@ -85,6 +87,7 @@ protected:
     }
 
     Model m;
+    ObridorsFinestres obridors;
     std::unique_ptr<planificar> w;
 };
 
@@ -276,4 +279,46 @@ TEST_F(Planificar, CaptionsInEachLanguage)
         EXPECT_EQ(w->tots_temps()->text().toStdString(), c.tots_temps);
         EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("tit_fin_3"))->text().toStdString(), c.tit_fin_3);
     }
+}
+
+TEST_F(Planificar, ActionDialogByKind)
+{
+    obrir({});
+    // Another window of ours is unloaded first; kind 4 then shows nothing.
+    auto* altra = new QDialog;
+    altra->setObjectName(QStringLiteral("Finestra2"));
+    altra->setAttribute(Qt::WA_DeleteOnClose);
+    RegistreFinestres::actual().registrar(altra);
+    altra->show();
+    w->ACC_Click(4);
+    EXPECT_FALSE(RegistreFinestres::actual().esta_carregada(altra));
+    EXPECT_EQ(obridors.substitut("ACCIONS"), nullptr);
+    EXPECT_TRUE(RegistreFinestres::actual().esta_carregada(w.get()));
+
+    // Kind 2 opens the action dialog modally over the window; when it closes the action list is rebuilt.
+    QString nom;
+    en_modal<QDialog>([&nom](QDialog* d) {
+        nom = d->objectName();
+        d->reject();
+    });
+    m.items_edicio[0].opcions_joystick[0] = 1;
+    w->ACC_Click(2);
+    EXPECT_EQ(nom, QStringLiteral("ACCIONS"));
+    EXPECT_EQ(w->ordres().graella().nombre_linies(llista_accio), 3);
+    EXPECT_EQ(paleta(llista_accio, 8), "mod_joy");
+}
+
+TEST(RegistrarPlanificar, OpensTheWindowByItsDesignName)
+{
+    Model m;
+    ObridorsFinestres obridors;
+    registrar_planificar(obridors, m);
+    EXPECT_TRUE(obridors.registrat("planificar"));
+    bool vista = false;
+    en_modal<planificar>([&vista](planificar* w) {
+        vista = RegistreFinestres::actual().esta_carregada(w);
+        w->reject();
+    });
+    obridors.obrir("planificar", nullptr, true);
+    EXPECT_TRUE(vista);
 }
