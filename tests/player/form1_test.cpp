@@ -5,7 +5,6 @@
 #include "core/model.h"
 #include "core/rellotge.h"
 #include "core/textos/textos.h"
-#include "support/dispositius_fals.h"
 #include "platform/caixes.h"
 #include "platform/final.h"
 #include "platform/finestres.h"
@@ -13,6 +12,7 @@
 #include "platform/punter.h"
 #include "platform/traduccions_qt.h"
 #include "player/form1.h"
+#include "support/dispositius_fals.h"
 #include "support/modal.h"
 
 #include <QDialog>
