@@ -416,6 +416,37 @@ TEST_F(Esdeveniments, TeclesPublicadesDesDeLaCua)
     EXPECT_TRUE(w.respostes().torn().codis_serie.empty());
 }
 
+// Keys come faster than the reactions end: each reaction's dispatch takes the next key inside it. Only a few
+// answers are judged one inside another; the rest are counted, not judged, and the nesting (and the memory and
+// stack it holds) stays bounded however long the pupil goes on.
+TEST_F(Esdeveniments, RespostesNiadesFitades)
+{
+    Form1& w = en_joc(1, 1);
+    m.items[1].opcions_teclat[0] = 1;
+    m.items[1].reaccions_be = prova::llista("1»CENTRAT_Molt bé!");
+    m.items[1].estimuls = prova::llista("1»CENTRAT_Prem");
+    int maxim = 0, obertes = 0;
+    auto original = w.passos_resposta().engegar_reforc;
+    w.passos_resposta().engegar_reforc = [&](int i) {
+        maxim = std::max(maxim, ++obertes);
+        original(i);
+        --obertes;
+    };
+    QWidget* desti = QApplication::focusWidget() ? QApplication::focusWidget() : &w;
+    for (int k = 0; k < 40; ++k) {
+        QCoreApplication::postEvent(desti, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a")));
+        QCoreApplication::postEvent(desti, new QKeyEvent(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a")));
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return informe().n_respostes == 40 && obertes == 0; }, 10000));
+    EXPECT_GE(informe().n_be, 1);
+    EXPECT_LE(informe().n_be, RespostaEnCurs::maxim);
+    EXPECT_LE(maxim, RespostaEnCurs::maxim);
+    // Once the reactions have ended, the next key is judged again.
+    const int be = informe().n_be;
+    tecla(Qt::Key_B);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return informe().n_be == be + 1; }, 5000));
+}
+
 // An exercise file written by the exercise writer and named on the command line: the window's own start
 // presents its stimulus, and posted keys are judged against what was read back from the file. Every sound of
 // the run (answer sounds and a reaction's media alike) reaches the window's one media output.
