@@ -423,8 +423,8 @@ TEST_F(Esdeveniments, RespostesNiadesFitades)
 {
     Form1& w = en_joc(1, 1);
     m.items[1].opcions_teclat[0] = 1;
-    m.items[1].reaccions_be = prova::llista("1»CENTRAT_Molt bé!");
-    m.items[1].estimuls = prova::llista("1»CENTRAT_Prem");
+    m.items[1].reaccions_be = cp1252::de_utf8("1»CENTRAT_Molt bé!");
+    m.items[1].estimuls = cp1252::de_utf8("1»CENTRAT_Prem");
     int maxim = 0, obertes = 0;
     auto original = w.passos_resposta().engegar_reforc;
     w.passos_resposta().engegar_reforc = [&](int i) {
