@@ -497,10 +497,10 @@ TEST(FitxerQbl, SaveThroughALinkWritesTheLinkedFileAndRefusesADevice)
     // A pipe under an exercise's name is not replaced: the save fails with its message.
     const std::string canonada = e.exercicis + "/canonada.qbl";
     ASSERT_EQ(mkfifo(canonada.c_str(), 0600), 0);
-    e.dialegs->critics.clear();
+    e.caixes->mostrades.clear();
     EXPECT_FALSE(desar_qbl(*e.m, canonada));
-    ASSERT_EQ(e.dialegs->critics.size(), 1u);
-    EXPECT_EQ(e.dialegs->critics[0], avis_no_desat(canonada));
+    ASSERT_EQ(e.caixes->textos().size(), 1u);
+    EXPECT_EQ(e.caixes->textos()[0], avis_no_desat(canonada));
     EXPECT_FALSE(QFileInfo(cp1252::a_qstring(canonada)).isFile());
 }
 
@@ -615,19 +615,18 @@ TEST(FitxerQbl, ACountThatCannotBeReadFailsTheLoadAndNoSaveCanOverwriteTheFile)
         escriure_fitxer(cami, c.dades);
         // A model holding another exercise, as when a file is opened over the current one.
         auto m = model_nou(e);
-        m->serveis.dialegs = e.dialegs;
-        e.dialegs->critics.clear();
+        e.caixes->mostrades.clear();
         prova::omplir_ric(*m, e.exercicis, 4, 3);
         m->fitxer_actual = e.exercicis + "/abans.qbl";
         EXPECT_EQ(llegir_qbl(*m, cami), c.llegit);
         EXPECT_EQ(m->n_items(), c.n_items);
         EXPECT_EQ(m->n_zones(), c.n_zones);
         if (c.llegit) {
-            EXPECT_TRUE(e.dialegs->critics.empty());
+            EXPECT_TRUE(e.caixes->textos().empty());
             continue;
         }
-        ASSERT_EQ(e.dialegs->critics.size(), 1u);
-        EXPECT_EQ(e.dialegs->critics[0], missatge(45) + "\r" + cami);
+        ASSERT_EQ(e.caixes->textos().size(), 1u);
+        EXPECT_EQ(e.caixes->textos()[0], missatge(45) + "\r" + cami);
         // The new exercise, with no file: the file menu's save has nothing to save over.
         EXPECT_EQ(m->fitxer_actual, "");
         EXPECT_EQ(m->carpeta_actual, "");
