@@ -391,7 +391,7 @@ int WebcamTracker::SaveHistFile(const char* path, int slot)
         return -1;
     ensureSlotModel(slot);
     if (path == nullptr || !writeFileAtomically(path, histogramFileText(hist[slot]))) {
-        diagnostic("ERROR salvant fitxer %s", path != nullptr ? path : "");
+        diagnostic("ERROR salvant fitxer %s\n", path != nullptr ? path : "");
         return -1;
     }
     return 0;

@@ -22,8 +22,16 @@ bool FrameSource::open()
 {
     release();
     silenceImageLibrary();
-    if (const char* named = std::getenv("ZEB_CAMERA"); named != nullptr && *named != '\0')
-        return capture_.open(named, cv::CAP_ANY) && capture_.isOpened();
+    // A named file or pattern goes to the back ends that read files: letting the library probe every back end
+    // (camera ones among them) leaks on every failed open.
+    if (const char* named = std::getenv("ZEB_CAMERA"); named != nullptr && *named != '\0') {
+        for (const int backEnd : {cv::CAP_FFMPEG, cv::CAP_IMAGES}) {
+            if (capture_.open(named, backEnd) && capture_.isOpened())
+                return true;
+        }
+        capture_.release();
+        return false;
+    }
     for (int index = 0; index < 10; ++index) {
         if (capture_.open(index, cv::CAP_V4L2) && capture_.isOpened())
             return true;

@@ -22,7 +22,10 @@ constexpr int kMaxWorkingSide = 8192;
 // name keeps the extension, from which the image library takes the format.
 bool writeImageFile(const std::string& path, const cv::Mat& image)
 {
-    const std::filesystem::path target(path);
+    const std::optional<std::filesystem::path> resolved = saveTarget(path);
+    if (!resolved)
+        return false;
+    const std::filesystem::path& target = *resolved;
     std::filesystem::path temporary = target;
     temporary += ".part";
     temporary += target.extension();
@@ -204,7 +207,7 @@ void WebcamTracker::SaveImageToFile(const char* path, int kind)
     else
         upright = source;
     if (!writeImageFile(path, upright))
-        diagnostic("ERROR salvant fitxer %s", path);
+        diagnostic("ERROR salvant fitxer %s\n", path);
 }
 
 void WebcamTracker::ManipulateImage(int operation)
