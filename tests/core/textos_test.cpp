@@ -1,8 +1,8 @@
-#include "text/cp1252.h"
+#include "idioma_prova.h"
 #include "core/textos/formulari.h"
 #include "core/textos/textos.h"
 #include "core/textos/textos_taula.h"
-#include "idioma_prova.h"
+#include "text/cp1252.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -81,7 +81,7 @@ TEST_F(Textos, TheFragmentsHoldEveryKeyOnce)
                 ++plans;
         }
     }
-    EXPECT_EQ(plans, 58);
+    EXPECT_EQ(plans, 60);
     EXPECT_EQ(form1, 46);
     EXPECT_GE(altres, 22); // the other windows' captions join as the windows do
     EXPECT_EQ(textos_catala("planificar|tots_mal ||c|"), "Modificar Totes ");
