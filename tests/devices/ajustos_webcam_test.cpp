@@ -2,10 +2,13 @@
 #include "core/model.h"
 #include "devices/ajustos_webcam.h"
 #include "devices/marcador_color.h"
+#include "devices/serveis_dispositius.h"
 #include "platform/ini.h"
 #include "support/caixes_enregistrades.h"
 
 #include <QFile>
+#include <QLibrary>
+#include <QSize>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -183,4 +186,85 @@ TEST(Calibratge, TheStoredCalibration)
     EXPECT_FALSE(calcular_calibratge(fitxer, w, k, caixes));
     EXPECT_NEAR(k[1], 640.0 / 638, 1e-12);
     EXPECT_EQ(caixes.textos(), std::vector<std::string>{missatge_calibratge});
+}
+
+TEST(MarcadorColor, PositionsOnTheScreen)
+{
+    struct Cas {
+        int16_t px, py, inv_h, inv_v;
+        QSize pantalla;
+        int16_t x, y;
+    };
+    const std::vector<Cas> casos = {
+        {320, 240, 0, 0, {1024, 768}, 512, 384},   {640, 480, 1, 1, {1024, 768}, 0, 0},
+        {639, 479, 0, 0, {1280, 1024}, 1278, 1021}, {100, 50, 1, 1, {640, 480}, 540, 430},
+        {-5, 700, 0, 0, {1024, 768}, 0, 768},      {900, -1, 0, 0, {1024, 768}, 1024, 0},
+    };
+    for (const Cas& c : casos) {
+        AjustosWebcam w;
+        w.web_inv_h = c.inv_h;
+        w.web_inv_v = c.inv_v;
+        int16_t x = -1, y = -1;
+        posicio_pantalla(c.px, c.py, w, c.pantalla, x, y);
+        EXPECT_EQ(x, c.x) << c.px << "," << c.py;
+        EXPECT_EQ(y, c.y) << c.px << "," << c.py;
+    }
+}
+
+TEST(MarcadorColor, TheColourLibraryByNameFromTheProgramFolder)
+{
+    QTemporaryDir dir;
+    qputenv("QUIBOLET_CARPETA", dir.path().toLocal8Bit());
+    AjustosWebcam w;
+    {
+        // No library: nothing starts, no marker.
+        MarcadorColorMorix m(w, "", [] { return QSize(1024, 768); });
+        EXPECT_EQ(m.iniciar_mrx(1), 0);
+        int16_t x = 3, y = 4;
+        EXPECT_EQ(m.posicio_mrx(y, x), 0);
+        EXPECT_EQ(x, 3);
+        EXPECT_EQ(y, 4);
+        m.MRXFinalitza();
+    }
+    ASSERT_TRUE(QFile::copy(QStringLiteral(MORIX_PROVA), dir.filePath(QStringLiteral("libmorix.so"))));
+    MarcadorColorMorix m(w, "", [] { return QSize(1024, 768); });
+    EXPECT_EQ(m.iniciar_mrx(1), 1);
+    QLibrary prova(dir.filePath(QStringLiteral("libmorix.so")));
+    ASSERT_TRUE(prova.load());
+    const auto posar = reinterpret_cast<void (*)(int16_t, int16_t, int16_t)>(prova.resolve("MorixProvaPosicio"));
+    const auto crides = reinterpret_cast<int32_t (*)()>(prova.resolve("MorixProvaCrides"));
+    const auto modus = reinterpret_cast<int16_t (*)()>(prova.resolve("MorixProvaModus"));
+    EXPECT_EQ(modus(), 1);
+    posar(1, 240, 320);
+    int16_t x = 0, y = 0;
+    EXPECT_EQ(m.posicio_mrx(y, x), 1);
+    EXPECT_EQ(x, 512);
+    EXPECT_EQ(y, 384);
+    posar(0, 10, 10); // not seen: untouched
+    EXPECT_EQ(m.posicio_mrx(y, x), 0);
+    EXPECT_EQ(x, 512);
+    EXPECT_EQ(y, 384);
+    EXPECT_EQ(crides(), 3);
+    qunsetenv("QUIBOLET_CARPETA");
+}
+
+TEST(MarcadorColor, AFailedStartIsNotTriedAgain)
+{
+    QTemporaryDir dir;
+    qputenv("QUIBOLET_CARPETA", dir.path().toLocal8Bit());
+    AjustosWebcam w;
+    ServeisDispositius serveis;
+    serveis.instal_lar(std::make_unique<MarcadorColorMorix>(w, ""));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(MORIX_PROVA), dir.filePath(QStringLiteral("libmorix.so"))));
+    QLibrary prova(dir.filePath(QStringLiteral("libmorix.so")));
+    ASSERT_TRUE(prova.load());
+    reinterpret_cast<void (*)(int16_t)>(prova.resolve("MorixProvaInici"))(0);
+    const auto crides = reinterpret_cast<int32_t (*)()>(prova.resolve("MorixProvaCrides"));
+    const int32_t abans = crides();
+    EXPECT_EQ(serveis.iniciar_mrx(0), 0);
+    EXPECT_EQ(serveis.estat().estat_webcam, 1);
+    EXPECT_EQ(serveis.iniciar_mrx(0), 0);
+    EXPECT_EQ(crides(), abans + 1);
+    reinterpret_cast<void (*)(int16_t)>(prova.resolve("MorixProvaInici"))(1);
+    qunsetenv("QUIBOLET_CARPETA");
 }
