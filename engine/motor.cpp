@@ -3,6 +3,7 @@
 #include "engine/engine_ui.h"
 #include "engine/espectre.h"
 #include "engine/finestres.h"
+#include "engine/grafiques.h"
 #include "engine/missatge_motor.h"
 #include "engine/platform/entrada_ona.h"
 #include "engine/platform/espera_motor.h"
@@ -56,6 +57,8 @@ Motor* Motor::instancia()
             delete motor->nivell_;
             delete motor->about_;
             delete motor->condicions_;
+            delete motor->grafiques_;
+            motor->grafiques_ = nullptr;
             motor->prompt_ = nullptr;
             motor->nivell_ = nullptr;
             motor->about_ = nullptr;
@@ -422,6 +425,8 @@ bool Motor::ReconeixerParaula()
     const bool curt = d.LongitudParaula[0] < mida_buffer();
     double suma = 0;
     const bool factor_ok = CalcularPatro(d, 0, d.Ona[0], d.LongitudParaula[0], curt, &suma);
+    if (grafiques_ && grafiques_->isVisible())
+        grafiques_->dibuix()->update();
     if (curt) {
         EngegarGravacio();
         return true;
@@ -524,6 +529,19 @@ void Motor::ShowAboutBox(const std::string& producte, const std::string& versio)
     about_->ProductName->setText(p);
     about_->Version->setText(v);
 }
+
+FormGrafiques* Motor::grafiques()
+{
+    if (!grafiques_)
+        grafiques_ = new FormGrafiques(*this, [this](int32_t n) { ReproduirParaula(n); });
+    return grafiques_;
+}
+
+void Motor::VeureFinestraGrafiques() { grafiques()->VeureFinestraGrafiques(); }
+
+void Motor::ActivarVeureGrafiquesFFT() { grafiques()->ActivarVeureGrafiquesFFT(); }
+
+bool Motor::experimentant() const { return false; }
 
 void Motor::VeureNivellDeSo()
 {

@@ -21,6 +21,8 @@ class FormDiguesParaula;
 class FormNivellEntradaDAudio;
 class TAboutBox;
 class FormInformacioCopyRight;
+class FormGrafiques;
+class FormExperimentacio;
 
 class Motor {
 public:
@@ -66,6 +68,8 @@ public:
     void QuadreAboutBox();
     void ShowAboutBox(const std::string& producte, const std::string& versio);
     void VeureNivellDeSo();
+    void VeureFinestraGrafiques();
+    void ActivarVeureGrafiquesFFT();
     int32_t Experimentacio();
     void LabelParaulaClick();
 
@@ -97,6 +101,10 @@ public:
     FormNivellEntradaDAudio* finestra_nivell() const { return nivell_; }
     TAboutBox* about() const { return about_; }
     FormInformacioCopyRight* condicions() const { return condicions_; }
+    FormGrafiques* grafiques(); // made at the first call
+    FormExperimentacio* experimentacio() const { return experimentacio_; }
+    // The experimentation window is visible: it takes the levels and the recognised words meanwhile.
+    bool experimentant() const;
 
 private:
     Motor();
@@ -122,6 +130,8 @@ private:
     FormNivellEntradaDAudio* nivell_ = nullptr;
     TAboutBox* about_ = nullptr;
     FormInformacioCopyRight* condicions_ = nullptr;
+    FormGrafiques* grafiques_ = nullptr;
+    FormExperimentacio* experimentacio_ = nullptr;
 };
 
 } // namespace sorvin
