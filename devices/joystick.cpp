@@ -1,7 +1,7 @@
 #include "devices/joystick.h"
 
 #include "core/model.h"
-#include "core/vbtext.h"
+#include "text/vbtext.h"
 #include "platform/camins.h"
 #include "platform/ini.h"
 

@@ -1,7 +1,8 @@
 // The common dialogs as the windows call them, on scripted dialogs.
-#include "core/dialegs_comuns.h"
+#include "dialogs/dialegs_comuns.h"
 #include "core/textos/textos.h"
-#include "platform/dialegs_guionats.h"
+#include "support/caixes_enregistrades.h"
+#include "support/dialegs_guionats.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -48,18 +49,20 @@ TEST(AvisModificacions, NomesAmbCanvisIRespostes)
 {
     idioma() = idioma_catala;
     Model m;
-    auto d = std::make_shared<DialegsGuionats>();
-    m.serveis.dialegs = d;
+    CaixesEnregistrades caixes;
+    m.serveis.caixes = &caixes;
     m.modificat = 0;
     EXPECT_FALSE(avis_modificacions(m));
-    EXPECT_TRUE(d->avisos.empty());
+    EXPECT_TRUE(caixes.mostrades.empty());
     m.modificat = -1;
-    d->respostes_acceptar = {false, true};
+    caixes.respostes = {Caixes::Resposta::cancel, Caixes::Resposta::ok};
     EXPECT_TRUE(avis_modificacions(m));  // Cancel
     EXPECT_FALSE(avis_modificacions(m)); // OK
-    ASSERT_EQ(d->avisos.size(), 2u);
-    EXPECT_EQ(d->avisos[0].first, "Atencio");
-    EXPECT_EQ(d->avisos[0].second, missatge(30));
+    ASSERT_EQ(caixes.mostrades.size(), 2u);
+    EXPECT_EQ(caixes.mostrades[0].titol, "Atencio");
+    EXPECT_EQ(caixes.mostrades[0].text, missatge(30));
+    EXPECT_EQ(caixes.mostrades[0].botons, Caixes::Botons::ok_cancel);
+    EXPECT_EQ(caixes.mostrades[0].icona, Caixes::Icona::critica);
 }
 
 TEST(DialegsFitxer, FlagsICarpetaCreada)

@@ -1,9 +1,9 @@
-#include "core/icones.h"
+#include "dialogs/icones.h"
 
-#include "core/cp1252.h"
+#include "text/cp1252.h"
 #include "core/llistes.h"
 #include "core/textos/textos.h"
-#include "core/vbtext.h"
+#include "text/vbtext.h"
 
 #include <QFrame>
 #include <QIcon>

@@ -1,6 +1,6 @@
 // Order-list icons: the classification tables in the three languages, the cells, and the raised cell of a grid.
-#include "core/cp1252.h"
-#include "core/icones.h"
+#include "text/cp1252.h"
+#include "dialogs/icones.h"
 #include "core/textos/textos.h"
 
 #include <QLabel>

@@ -2,6 +2,7 @@
 // Texts placed on zones: the zone's label styled with the exercise font, filled with the zone text broken into
 // lines, and placed at the top, middle, foot or a random place of the zone.
 #include "core/model.h"
+#include "platform/mesura_pantalla.h"
 
 #include <QString>
 
@@ -21,8 +22,6 @@ using MesuraText = std::function<int32_t(std::string_view)>;
 // (one character at least). A text no wider than the limit comes back unchanged.
 std::string ajustar_text(std::string_view text, const MesuraText& amplada, int32_t limit);
 
-// Twips per pixel of the screen a widget is on.
-double twips_per_pixel(const QWidget& w);
 // Measures with the window's font, its name and size set to the exercise font's (its bold and italic kept).
 MesuraText mesura_finestra(const QWidget& finestra, const TipusLletra& lletra);
 std::string ajustar_text(const Model& m, std::string_view text, const QWidget& finestra, int32_t limit);

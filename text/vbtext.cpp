@@ -1,6 +1,6 @@
-#include "core/vbtext.h"
+#include "text/vbtext.h"
 
-#include "core/cp1252.h"
+#include "text/cp1252.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "core/vbtext.h"
+#include "text/vbtext.h"
 
 #include <gtest/gtest.h>
 

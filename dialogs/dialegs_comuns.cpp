@@ -1,7 +1,7 @@
-#include "core/dialegs_comuns.h"
+#include "dialogs/dialegs_comuns.h"
 
 #include "core/textos/textos.h"
-#include "core/vbtext.h"
+#include "text/vbtext.h"
 #include "platform/camins.h"
 #include "platform/dialegs_qt.h"
 
@@ -100,5 +100,5 @@ bool avis_modificacions(Model& m)
 {
     if (m.modificat != -1)
         return false;
-    return !dialegs_de(m).critic_acceptar(traduir("Atencio"), missatge(30));
+    return !m.serveis.critic_acceptar(traduir("Atencio"), missatge(30));
 }

@@ -1,4 +1,4 @@
-#include "player/obridors.h"
+#include "platform/obridors.h"
 
 #include "platform/finestres.h"
 

@@ -1,11 +1,11 @@
-#include "core/triar_fitxer.h"
+#include "dialogs/triar_fitxer.h"
 
-#include "core/cp1252.h"
-#include "core/dialegs_comuns.h"
+#include "text/cp1252.h"
+#include "dialogs/dialegs_comuns.h"
 #include "core/llistes.h"
-#include "core/rec_graf.h"
+#include "dialogs/rec_graf.h"
 #include "core/textos/textos.h"
-#include "core/vbtext.h"
+#include "text/vbtext.h"
 #include "platform/camins.h"
 
 #include <QComboBox>

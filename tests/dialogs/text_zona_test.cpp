@@ -1,8 +1,9 @@
 // Zone texts: line breaking with a fixed-width measurer and a real font, and the label's placement.
-#include "core/cp1252.h"
+#include "text/cp1252.h"
 #include "core/rellotge.h"
-#include "core/text_zona.h"
+#include "dialogs/text_zona.h"
 #include "core/textos/textos.h"
+#include "support/globals_prova.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -88,17 +89,6 @@ public:
     std::map<int, QLabel*> etiquetes;
 };
 
-class AtzarFix : public Atzar {
-public:
-    explicit AtzarFix(std::deque<double> v) : valors(std::move(v)) {}
-    double treure() override
-    {
-        double x = valors.front();
-        valors.pop_front();
-        return x;
-    }
-    std::deque<double> valors;
-};
 } // namespace
 
 TEST(SituarTextZona, PosicionsBuitILiniesDeCR)
@@ -131,7 +121,7 @@ TEST(SituarTextZona, PosicionsBuitILiniesDeCR)
     situar_text_zona(m, f, 1, r, f);
     EXPECT_NEAR(e->y(), 50 + (300 - lh) * 0.9, 1);
 
-    Atzar::instal_lar(std::make_unique<AtzarFix>(std::deque<double>{0.5, 0.25}));
+    Atzar::instal_lar(std::make_unique<AtzarGuionat>(std::deque<double>{0.5, 0.25}, 0.0));
     z.text = "ATZAR_Hola";
     situar_text_zona(m, f, 1, r, f);
     Atzar::instal_lar(nullptr);

@@ -1,9 +1,9 @@
-#include "core/text_zona.h"
+#include "dialogs/text_zona.h"
 
-#include "core/cp1252.h"
+#include "text/cp1252.h"
 #include "core/rellotge.h"
 #include "core/textos/textos.h"
-#include "core/vbtext.h"
+#include "text/vbtext.h"
 #include "platform/dialegs_qt.h"
 
 #include <QFontMetrics>
@@ -55,12 +55,6 @@ std::string ajustar_text(std::string_view text, const MesuraText& amplada, int32
     }
     resultat.append(resta);
     return resultat;
-}
-
-double twips_per_pixel(const QWidget& w)
-{
-    const int dpi = w.logicalDpiX();
-    return dpi > 0 ? 1440.0 / dpi : 15.0;
 }
 
 MesuraText mesura_finestra(const QWidget& finestra, const TipusLletra& lletra)
