@@ -43,6 +43,8 @@ QTableWidget* graella(int columnes, int files, QWidget* pare)
     g->horizontalHeader()->setDefaultSectionSize(30);
     g->verticalHeader()->setDefaultSectionSize(20);
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setTextElideMode(Qt::ElideNone); // narrow cells clip their text, as a string grid does
+    g->setWordWrap(false);
     return g;
 }
 
