@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -103,6 +104,9 @@ public:
     FormInformacioCopyRight* condicions() const { return condicions_; }
     FormGrafiques* grafiques(); // made at the first call
     FormExperimentacio* experimentacio() const { return experimentacio_; }
+    // The source of the experiment's prompted words: a number from 1 to n. Tests script it; nullptr puts the
+    // default generator back.
+    void establir_aleatori(std::function<int32_t(int32_t n)> f);
     // The experimentation window is visible: it takes the levels and the recognised words meanwhile.
     bool experimentant() const;
 
@@ -132,6 +136,7 @@ private:
     FormInformacioCopyRight* condicions_ = nullptr;
     FormGrafiques* grafiques_ = nullptr;
     FormExperimentacio* experimentacio_ = nullptr;
+    std::function<int32_t(int32_t)> aleatori_;
 };
 
 } // namespace sorvin

@@ -40,13 +40,14 @@ const char* const kDissenyats[] = {
 // modal box the engine shows, keeping its text.
 class Host : public prova::Host {
 public:
-    QStringList textos;
+    QStringList textos, titols;
     QTimer tancador;
     Host()
     {
         tancador.setInterval(10);
         QObject::connect(&tancador, &QTimer::timeout, [this] {
             if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                titols << d->windowTitle();
                 if (auto* mb = qobject_cast<QMessageBox*>(d))
                     textos << mb->text();
                 d->done(QDialog::Accepted);
@@ -257,4 +258,24 @@ TEST_F(HostTest, GraphsWindowTogglesAndItsAccessCodeComesFromTheSettingsBesideTh
     EXPECT_FALSE(codi->isVisibleTo(g));
     veure();
     EXPECT_FALSE(g->isVisible());
+}
+
+TEST_F(HostTest, ExperimentWindowOpensModallyOnATrainedSet)
+{
+    if (!prova::eines_de_veu())
+        GTEST_SKIP() << "espeak-ng or sox missing";
+    auto sons = f<int16_t (*)(SorvinFinestra, int32_t, const char*)>("IniciarUnitReconeixementDeSonsSenseQuadreInicial");
+    auto experimentacio = f<int32_t (*)()>("Experimentacio");
+    ASSERT_EQ(sons(host.id(), 1, "hola"), 0);
+    EXPECT_EQ(experimentacio(), 1);
+    ASSERT_EQ(host.textos.size(), 1);
+    EXPECT_EQ(host.textos[0], QStringLiteral("Abans de poder experimentar cal haver fet l'entrenament"));
+    microfon(prova::enunciat(prova::paraula(QStringLiteral("hola"))));
+    ASSERT_EQ(f<int16_t (*)()>("IniciarEntrenament")(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !host.paraules().empty(); }, 15000));
+    // Shown modally until the host's closer answers it; the result is 0 after it closed.
+    host.titols.clear();
+    EXPECT_EQ(experimentacio(), 0);
+    EXPECT_EQ(host.titols, QStringList{QStringLiteral("Sorvin Speech Recognition Engine - Mòdul d'experimentació")});
+    EXPECT_EQ(host.textos.size(), 1);
 }
