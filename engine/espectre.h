@@ -7,6 +7,10 @@ namespace sorvin {
 // Fills BufferEspectre/BufferFrequencia[0 .. N/2 - 1] from BufferReal[0 .. N - 1], N = TamanyBufferFFT.
 void CalcularEspectre(DadesReconeixement& d);
 
+// Forward moving average of m bins over i = 0 .. b - m (b at most 512): bin[i] becomes the mean of the values
+// bin[i .. i + m - 1] had before the pass, each window summed in double from its first bin to its last.
+void MitjanaMobil(float* bin, int b, int m);
+
 // The in-place float32 radix-2 FFT used by CalcularEspectre (forward, unscaled), n a power of two.
 void FFT(float* re, float* im, int n);
 

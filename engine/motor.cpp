@@ -410,10 +410,9 @@ bool Motor::EntrenarParaula()
         if (curt)
             d.ParaulaEnCurs -= 1;
         if (d.ParaulaEnCurs < d.NumeroDeParaules && !Regravant) {
-            // A stop asked during the pause is honoured: the microphone stays closed.
+            // A stop asked during the pause, or an application quitting, is honoured: the microphone stays closed.
             const uint64_t aturades = aturades_;
-            Esperar(500);
-            if (aturades == aturades_)
+            if (Esperar(500) && aturades == aturades_)
                 EngegarGravacio();
         } else {
             d.Entrenat = true;
