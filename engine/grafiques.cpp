@@ -368,7 +368,8 @@ void FormGrafiques::SpeedButtonEscoltarTotesLesParaulesClick()
     for (int k = 1; k <= std::clamp(motor_.dades().NumeroDeParaules, 0, kMaxParaules); ++k) {
         if (reproduir_)
             reproduir_(k);
-        Esperar(250);
+        if (!Esperar(250))
+            return; // the application is quitting
     }
 }
 

@@ -459,11 +459,12 @@ bool Motor::ReconeixerParaula()
             return true;
         prompt_->hide();
         const uint64_t aturades = aturades_;
-        Esperar(1000);
+        const bool esperat = Esperar(1000);
         UltimResultat = int16_t(millor);
         UltimNivell = 0;
-        // A stop during the pause (also one followed by a new run) is honoured: no second start.
-        if (aturades == aturades_)
+        // A stop during the pause (also one followed by a new run), or an application quitting, is honoured:
+        // no second start.
+        if (esperat && aturades == aturades_)
             EngegarGravacio();
         return true;
     }
