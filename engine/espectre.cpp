@@ -309,4 +309,21 @@ int DecidirParaula(DadesReconeixement& d)
     return millor;
 }
 
+double DistanciaPatrons(const DadesReconeixement& d, const PatroParaula& p, const PatroParaula& x, bool relativa)
+{
+    const int frames = std::clamp(d.Configuracio.NumeroDeBuffersDeFFT, 1, kMaxFrames - 1);
+    const int bins = std::clamp(d.NumeroDeBins, 1, kMaxBins - 1);
+    double s = 0;
+    for (int f = 0; f < frames; ++f)
+        for (int b = 1; b <= bins; ++b) {
+            const double pv = p[size_t(b)][size_t(f)];
+            const double xv = x[size_t(b)][size_t(f)];
+            if (!relativa)
+                s += std::fabs(pv - xv);
+            else if (pv != 0)
+                s += std::fabs(pv - xv) / pv;
+        }
+    return s;
+}
+
 } // namespace sorvin

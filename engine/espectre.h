@@ -23,4 +23,8 @@ bool CalcularPatro(DadesReconeixement& d, int slot, const Mostres& font, int32_t
 // Distances of Patro[0] to every word and the nearest one (ties keep the lower index). Fills Coeficients.
 int DecidirParaula(DadesReconeixement& d);
 
+// The distance from pattern x to pattern p over the frames and bins in use: the sum of |p - x|, or with relativa
+// of |p - x| / p, where a zero bin of p adds nothing (as in DecidirParaula).
+double DistanciaPatrons(const DadesReconeixement& d, const PatroParaula& p, const PatroParaula& x, bool relativa);
+
 } // namespace sorvin
