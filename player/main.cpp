@@ -1,6 +1,8 @@
 // Quibolet: the program. The main window is its only entry point; with --demo <folder> it writes the demo
 // exercise into that folder and ends.
 #include "core/model.h"
+#include "core/ajustos.h"
+#include "devices/marcador_color.h"
 #include "devices/serveis_dispositius.h"
 #include "platform/caixes.h"
 #include "player/demo.h"
@@ -14,6 +16,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <memory>
 #include <string_view>
 
 namespace {
@@ -53,6 +56,7 @@ int main(int argc, char** argv)
     args.removeFirst();
 
     ServeisDispositius dispositius; // nothing connected until the devices arrive
+    dispositius.instal_lar(std::make_unique<MarcadorColorMorix>(model().webcam, fitxer_ajustos()));
     Form1 finestra(model(), dispositius, Caixes::actual());
     // The whole command line is one exercise path.
     if (!finestra.carregar(cp1252::de_qstring(args.join(QLatin1Char(' ')))))
