@@ -2,7 +2,10 @@
 // exercise into that folder and ends.
 #include "text/cp1252.h"
 #include "core/model.h"
+#include "devices/joystick.h"
+#include "devices/motor_sons_biblioteca.h"
 #include "devices/serveis_dispositius.h"
+#include "devices/sons_motor.h"
 #include "platform/caixes.h"
 #include "player/demo.h"
 #include "player/form1.h"
@@ -52,8 +55,13 @@ int main(int argc, char** argv)
     QStringList args = QApplication::arguments();
     args.removeFirst();
 
-    ServeisDispositius dispositius; // nothing connected until the devices arrive
+    // The devices that are here; the others answer "nothing connected".
+    ServeisDispositius dispositius;
+    dispositius.instal_lar(std::make_unique<MotorSonsBiblioteca>());
+    dispositius.instal_lar(std::make_unique<NivellSoMotor>(dispositius, model()));
+    dispositius.instal_lar(std::make_unique<JoysticksSdl>(dispositius.estat(), model().dispositius));
     Form1 finestra(model(), dispositius, Caixes::actual());
+    dispositius.instal_lar(std::make_unique<ReconeixementSonsMotor>(dispositius, model(), Caixes::actual(), &finestra));
     // The whole command line is one exercise path.
     if (!finestra.carregar(cp1252::de_qstring(args.join(QLatin1Char(' ')))))
         return 0;
