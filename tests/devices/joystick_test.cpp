@@ -195,3 +195,19 @@ TEST(Joystick, TheRemapTableFromRealSettingsFiles)
         EXPECT_EQ(con.taula_joystick, c.taula) << c.nom;
     }
 }
+
+TEST(Joystick, TheServiceReadsTheProgramFoldersSettings)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    qputenv("QUIBOLET_CARPETA", dir.path().toUtf8());
+    QFile f(dir.filePath(QStringLiteral("quibolet.ini")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Joystick]\r\nnum_joy_button=2\r\n1=3\r\n2=1\r\nUP=R\r\n");
+    f.close();
+    Joys joys;
+    joys.js.joystick_configuracio();
+    qunsetenv("QUIBOLET_CARPETA");
+    EXPECT_EQ(joys.con.num_joy_button, 2);
+    EXPECT_EQ(joys.con.taula_joystick, (std::vector<std::string>{"#003=1#001=2#00R=A#", "3", "1"}));
+}
