@@ -2,16 +2,21 @@
 // heard through the test rig's loudspeaker answers an item of a run; without a sound server the run start
 // reports the refusal and the program goes on.
 #include "player/form1_prova.h"
+#include "player/zones_prova.h"
 
 #include "core/fitxer_qbl.h"
 #include "core/model.h"
 #include "core/textos/textos.h"
 #include "devices/motor_sons_biblioteca.h"
 #include "devices/sons_motor.h"
+#include "engine/missatge_motor.h"
 #include "engine/paraules_prova.h"
 #include "support/altaveu.h"
 
 #include <QApplication>
+#include <QAudioSource>
+#include <QElapsedTimer>
+#include <QMediaDevices>
 #include <QDialog>
 #include <QFile>
 #include <QMessageBox>
@@ -23,6 +28,22 @@
 namespace {
 
 bool hi_ha_servidor() { return prova::executar(QStringLiteral("pactl"), {QStringLiteral("info")}) == 0; }
+
+// The first capture stream of a process is slow to deliver: open one and wait for its first bytes, so that the
+// engine's capture hears the first trained word.
+void escalfar_microfon()
+{
+    QAudioFormat format;
+    format.setSampleRate(11025);
+    format.setChannelCount(1);
+    format.setSampleFormat(QAudioFormat::UInt8);
+    QAudioSource font(QMediaDevices::defaultAudioInput(), format);
+    QIODevice* io = font.start();
+    if (!io)
+        return;
+    QTest::qWaitFor([&] { return io->bytesAvailable() > 0; }, 5000);
+    font.stop();
+}
 
 class MotorSonsViu : public Form1Prova {
 protected:
@@ -71,14 +92,17 @@ protected:
         Model e;
         nou_exercici(e);
         ItemExercici it;
+        it.estimuls = "1\xBB" "CENTRAT_Digues";
         it.durada_estimul = 0;
         it.temps_accio = 30;
         if (veu > 0)
             it.veus[size_t(veu)] = 1;
         else
             it.nivell_so = {1, 0, 128};
-        e.items.push_back(it);
+        e.items.resize(2);
+        e.items[1] = it;
         e.sequencial = "1";
+        e.zones[0] = prova::zona_rect(0, 0, 1024, 768);
         const std::string c = cami("e.qbl").toStdString();
         ASSERT_TRUE(desar_qbl(e, c));
         ASSERT_TRUE(llegir_qbl(m, c));
@@ -119,15 +143,40 @@ TEST_F(MotorSonsViu, ATrainedSoundAnswersAnItemOfARun)
     const auto i = prova::enunciat(prova::paraula(QStringLiteral("i")), 0.8, 0.8);
 
     // Training from the pattern menu: the unit starts with the list, then the words are heard in turn.
+    escalfar_microfon();
     m.llista_sons = "1,2";
     f->accions_menus().mn_nafuro_Click(1);
     ASSERT_EQ(dispositius.estat().estat_reconeixement, -1) << caixes_motor.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(m.dispositius.versio_motor_sons, 89.0f);
+    struct Espia : QObject {
+        int nivells = 0, maxim = 0;
+        std::vector<int> altres;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == sorvin::TipusMissatgeDelMotor) {
+                auto* ev = static_cast<sorvin::MissatgeDelMotorEvent*>(e);
+                if (ev->wParam == 0) {
+                    ++nivells;
+                    maxim = std::max(maxim, int(ev->lParam));
+                } else
+                    altres.push_back(ev->wParam);
+            }
+            return false;
+        }
+    } espia;
+    f->installEventFilter(&espia);
     QTest::qWait(300);
     std::vector<uint8_t> entrenament = sol;
     prova::afegir(entrenament, i);
     auto p = tocar(entrenament);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m.dispositius.patrons_preparats == -1; }, 20000));
+    // A word the segmentation joined to the one before it is asked for again: "i" is heard once more.
+    for (int k = 0; k < 3 && !QTest::qWaitFor([&] { return m.dispositius.patrons_preparats == -1; }, 10000); ++k) {
+        p->waitForFinished(5000);
+        p = tocar(i);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m.dispositius.patrons_preparats == -1; }, 10000))
+        << caixes_motor.join(QLatin1Char('|')).toStdString() << " levels " << espia.nivells << " max " << espia.maxim
+        << " others " << espia.altres.size();
     p->waitForFinished(5000);
     QTest::qWait(50);
     EXPECT_TRUE(f->menus().accio("mn_nafuro", 4)->isEnabled()); // enabled by the end of the training
@@ -135,7 +184,8 @@ TEST_F(MotorSonsViu, ATrainedSoundAnswersAnItemOfARun)
     // The run listens; the second word answers the item, through the keys of its name.
     f->execucio().engegar_exercici();
     ASSERT_EQ(dispositius.estat().estat_reconeixement, -2);
-    ASSERT_EQ(m.execucio.item_actual, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m.execucio.item_actual == 1; }, 5000))
+        << (caixes.mostrades.empty() ? std::string() : caixes.mostrades.back().text);
     p = tocar(i);
     EXPECT_TRUE(QTest::qWaitFor([&] { return f->estat().informe.n_be >= 1; }, 15000))
         << "right " << f->estat().informe.n_be << ", wrong " << f->estat().informe.n_mal;
