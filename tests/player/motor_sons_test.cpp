@@ -41,7 +41,7 @@ void escalfar_microfon()
     QIODevice* io = font.start();
     if (!io)
         return;
-    QTest::qWaitFor([&] { return io->bytesAvailable() > 0; }, 5000);
+    (void)QTest::qWaitFor([&] { return io->bytesAvailable() > 0; }, 5000);
     font.stop();
 }
 
