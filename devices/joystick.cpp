@@ -2,9 +2,9 @@
 
 #include "core/model.h"
 #include "devices/serveis_dispositius.h"
-#include "text/vbtext.h"
 #include "platform/camins.h"
 #include "platform/ini.h"
+#include "text/vbtext.h"
 
 #include <QFileInfo>
 #include <SDL.h>
