@@ -1,7 +1,9 @@
 // Quibolet: the program. The main window is its only entry point; with --demo <folder> it writes the demo
 // exercise into that folder and ends.
 #include "core/model.h"
+#include "core/ajustos.h"
 #include "devices/joystick.h"
+#include "devices/marcador_color.h"
 #include "devices/motor_sons_biblioteca.h"
 #include "devices/serveis_dispositius.h"
 #include "devices/sons_motor.h"
@@ -17,6 +19,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <memory>
 #include <string_view>
 
 namespace {
@@ -57,6 +60,7 @@ int main(int argc, char** argv)
 
     // The devices that are here; the others answer "nothing connected".
     ServeisDispositius dispositius;
+    dispositius.instal_lar(std::make_unique<MarcadorColorMorix>(model().webcam, fitxer_ajustos()));
     dispositius.instal_lar(std::make_unique<MotorSonsBiblioteca>());
     dispositius.instal_lar(std::make_unique<NivellSoMotor>(dispositius, model()));
     dispositius.instal_lar(std::make_unique<JoysticksSdl>(dispositius.estat(), model().dispositius));
