@@ -1,7 +1,7 @@
 #include "core/ajustos.h"
 
 #include "core/programes_externs.h"
-#include "core/vbtext.h"
+#include "text/vbtext.h"
 #include "platform/camins.h"
 #include "platform/ini.h"
 #include "platform/registre.h"

@@ -1,6 +1,6 @@
 #include "core/drecera.h"
 
-#include "core/cp1252.h"
+#include "text/cp1252.h"
 #include "platform/camins.h"
 #include "platform/dreceres.h"
 

@@ -1,6 +1,6 @@
 #include "core/fitxer_avisos.h"
 
-#include "core/cp1252.h"
+#include "text/cp1252.h"
 #include "core/textos/textos.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "core/fitxer_qbl.h"
 
-#include "core/cp1252.h"
+#include "text/cp1252.h"
 #include "core/fitxer_avisos.h"
 #include "core/fitxer_rfid.h"
 #include "core/fitxer_valors.h"
@@ -8,7 +8,7 @@
 #include "core/model.h"
 #include "core/qbl_antic.h"
 #include "core/textos/textos.h"
-#include "core/vbtext.h"
+#include "text/vbtext.h"
 #include "platform/camins.h"
 #include "platform/ini.h"
 

@@ -1,11 +1,11 @@
 #include "core/fitxer_rfid.h"
 
-#include "core/cp1252.h"
+#include "text/cp1252.h"
 #include "core/fitxer_avisos.h"
 #include "core/fitxer_valors.h"
 #include "core/model.h"
 #include "core/textos/textos.h"
-#include "core/vbtext.h"
+#include "text/vbtext.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "core/fitxer_valors.h"
 
-#include "core/vbtext.h"
+#include "text/vbtext.h"
 #include "platform/camins.h"
 #include "platform/desament.h"
 

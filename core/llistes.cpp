@@ -1,8 +1,8 @@
 #include "core/llistes.h"
 
-#include "core/cp1252.h"
+#include "text/cp1252.h"
 #include "core/textos/textos.h"
-#include "core/vbtext.h"
+#include "text/vbtext.h"
 
 #include <QDir>
 #include <array>

@@ -1,11 +1,10 @@
 #include "core/menu_general.h"
 
 #include "core/ajustos.h"
-#include "core/cp1252.h"
+#include "text/cp1252.h"
 #include "core/fitxer_avisos.h"
 #include "core/llistes.h"
 #include "core/textos/textos.h"
-#include "core/triar_fitxer.h"
 #include "platform/camins.h"
 #include "platform/desament.h"
 #include "platform/imatges.h"
@@ -99,7 +98,7 @@ void carregar_menu(Model& m, const EstatMenu& e)
     }
 }
 
-void triar_fitxer_menu(Model& m, EstatMenu& e, int16_t& posicio, int mode)
+void triar_fitxer_menu(Model& /*m*/, EstatMenu& e, int16_t& posicio, int mode)
 {
     const std::string caption = missatge(89);
     if (posicio > e.n_menu) {
@@ -110,9 +109,7 @@ void triar_fitxer_menu(Model& m, EstatMenu& e, int16_t& posicio, int mode)
         e.menu_general.resize(static_cast<size_t>(std::max<int>(posicio, e.n_menu)) + 1);
     if (posicio < 1)
         return;
-    auto triar = [&](const std::string& entrada) {
-        return e.triar ? e.triar(entrada, caption) : triar_fitxer(m, entrada, nullptr, caption);
-    };
+    auto triar = [&](const std::string& entrada) { return e.triar ? e.triar(entrada, caption) : std::string(); };
     EntradaMenu& entrada = e.menu_general[static_cast<size_t>(posicio)];
     if (mode == 0) {
         if (std::string r = triar(entrada.graf); !r.empty())

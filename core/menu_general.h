@@ -26,7 +26,8 @@ struct EstatMenu {
 
     // Restarts the page at an offset (the main window's menu start). Nothing when not installed.
     std::function<void(int16_t pagina)> menu_engegar;
-    // Chooses a file; triar_fitxer on the program's model when not installed.
+    // Chooses a file (the media chooser, installed by the window that edits the menu); nothing is chosen when
+    // not installed.
     std::function<std::string(std::string_view entrada, std::string_view caption)> triar;
 };
 

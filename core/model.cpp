@@ -2,7 +2,7 @@
 
 #include "core/llistes.h"
 #include "core/textos/textos.h"
-#include "core/vbtext.h"
+#include "text/vbtext.h"
 #include "platform/camins.h"
 #include "platform/ini.h"
 

@@ -1,6 +1,6 @@
 #include "core/programes_externs.h"
 
-#include "core/vbtext.h"
+#include "text/vbtext.h"
 #include "platform/camins.h"
 #include "platform/programes.h"
 

@@ -5,7 +5,7 @@
 #include "core/llistes.h"
 #include "core/model.h"
 #include "core/textos/textos.h"
-#include "core/vbtext.h"
+#include "text/vbtext.h"
 
 #include <charconv>
 #include <cmath>

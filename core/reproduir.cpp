@@ -1,17 +1,16 @@
 #include "core/reproduir.h"
 
-#include "core/cp1252.h"
+#include "text/cp1252.h"
 #include "core/llistes.h"
 #include "core/model.h"
 #include "core/rellotge.h"
 #include "core/textos/textos.h"
-#include "core/vbtext.h"
+#include "text/vbtext.h"
 #include "platform/espera.h"
 #include "platform/mci.h"
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <QWidget>
 
 #include <cctype>
 #include <cmath>
@@ -50,8 +49,7 @@ void pas_de_tancament()
         return;
     if (acaba_en_avi(obert)) {
         mci_().enviar("close animation");
-        if (QWidget* p = entorn().picture1())
-            p->hide();
+        entorn().amagar_video();
     }
     mci_().enviar("close " + obert);
     obert.clear();
@@ -136,17 +134,10 @@ int16_t reproduir_fitxer(std::string_view entrada)
         }
     } else {
         // 6. Video over the whole main window, no wait.
-        QWidget* p = e.picture1();
         QRect pantalla(0, 0, 1024, 768);
         if (QScreen* s = QGuiApplication::primaryScreen())
             pantalla = s->geometry();
-        unsigned long long wid = 0;
-        if (p) {
-            p->show();
-            p->raise();
-            p->setGeometry(0, 0, pantalla.width(), pantalla.height());
-            wid = static_cast<unsigned long long>(p->winId());
-        }
+        const unsigned long long wid = e.mostrar_video(pantalla.width(), pantalla.height());
         mci_().enviar("open " + nom + " type AVIVideo alias animation parent " + std::to_string(wid) +
                       " style 1073741824");
         mci_().enviar("put animation window at 1 1 " + std::to_string(pantalla.width() - 2) + " " +

@@ -6,8 +6,6 @@
 #include <string>
 #include <string_view>
 
-class QWidget;
-
 // What playback uses of the main window and the sound engine. Every member does nothing by default.
 class EntornReproduccio {
 public:
@@ -18,7 +16,10 @@ public:
     virtual void IniciarReconeixement() {}
     virtual void FinalitzarCapturaNivellDeSo() {}
     virtual void IniciarCapturaNivellDeSo() {}         // with the main window's handle
-    virtual QWidget* picture1() { return nullptr; }   // the main window's video surface
+    // The main window's video surface: shown over the whole screen (w × h pixels at 0, 0) for a video, answering
+    // its native window id (0 when there is none); hidden when the video closes.
+    virtual unsigned long long mostrar_video(int /*w*/, int /*h*/) { return 0; }
+    virtual void amagar_video() {}
     virtual void engegar_serie_mal(int16_t /*item*/) {}
     virtual void avancar_temps_estimul(float /*segons*/) {} // temps_estimul[2] += segons
 };

@@ -1,6 +1,6 @@
 #include "core/serveis.h"
 
-#include "core/cp1252.h"
+#include "text/cp1252.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -56,9 +56,15 @@ int16_t Serveis::item_editor() const { return item_editor_actual ? item_editor_a
 
 void Serveis::critic(const std::string& text) const
 {
-    if (dialegs) {
-        dialegs->critic(text);
+    if (caixes) {
+        caixes->mostrar(text, Caixes::Botons::ok, Caixes::Icona::critica);
         return;
     }
     std::fprintf(stderr, "Quibolet: %s\n", cp1252::a_utf8(text).c_str());
+}
+
+bool Serveis::critic_acceptar(const std::string& titol, const std::string& text) const
+{
+    return caixes && caixes->mostrar(text, Caixes::Botons::ok_cancel, Caixes::Icona::critica, titol) ==
+                         Caixes::Resposta::ok;
 }

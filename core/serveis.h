@@ -18,15 +18,9 @@ struct Rectangle {
     bool operator==(const Rectangle&) const = default;
 };
 
-// Message boxes and common dialogs: Dialegs (platform/dialegs.h).
+// Message boxes: Caixes (platform/caixes.h); common dialogs: Dialegs (platform/dialegs.h).
+#include "platform/caixes.h"
 #include "platform/dialegs.h"
-
-// Keeps every message it is asked to show (tests).
-class DialegsEnregistrats : public Dialegs {
-public:
-    void critic(const std::string& text) override { critics.push_back(text); }
-    std::vector<std::string> critics;
-};
 
 using TrackerHandle = int32_t;
 
@@ -51,6 +45,8 @@ struct Serveis {
     std::function<int16_t()> item_editor_actual;
 
     std::shared_ptr<Dialegs> dialegs;
+    // The program's message boxes (not owned; the main window installs its own).
+    Caixes* caixes = nullptr;
 
     // Calls that fall back to the neutral answer when no seam is installed.
     void titol(const std::string& t) const;
@@ -62,6 +58,9 @@ struct Serveis {
     void enviar(const std::string& text) const;
     int32_t pixels_no_zero(TrackerHandle h, int32_t x, int32_t y, int32_t ample, int32_t alt) const;
     int16_t item_editor() const;
-    // Without a Dialegs the text goes to the standard error stream, so that it is never lost silently.
+    // A box with the critical-error icon and OK. Without boxes the text goes to the standard error stream, so
+    // that it is never lost silently.
     void critic(const std::string& text) const;
+    // A box with the critical-error icon, OK and Cancel; true when OK was pressed (false without boxes).
+    bool critic_acceptar(const std::string& titol, const std::string& text) const;
 };

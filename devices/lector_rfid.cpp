@@ -1,7 +1,7 @@
 #include "devices/lector_rfid.h"
 
 #include "core/ajustos.h"
-#include "core/cp1252.h"
+#include "text/cp1252.h"
 #include "platform/espera.h"
 #include "platform/finestres.h"
 #include "platform/registre.h"

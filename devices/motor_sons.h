@@ -1,8 +1,11 @@
 #pragma once
-// The sound recognition engine's functions that the player calls directly. The library is bound by name at the
-// first call; a library that cannot be loaded answers std::nullopt, which callers treat as a refusal.
+// The sound recognition engine's functions as the main program binds them: seventeen names, bound by name from
+// the engine library in the program folder and loaded at the first call. The base class is the engine with
+// nothing connected: a library that cannot be loaded answers std::nullopt (or false, or nothing), which callers
+// treat as a refusal. The window handed to the starts is the one that receives the engine's notifications.
 #include <cstdint>
 #include <optional>
+#include <string>
 
 class QObject;
 
@@ -13,16 +16,45 @@ class MotorSons {
 public:
     virtual ~MotorSons() = default;
 
+    // Starts of the recognition unit: 0 = started, 1 to 4 = refused. sons: the names, comma-separated.
+    virtual std::optional<int16_t> IniciarUnitReconeixementDeSonsSenseQuadreInicial(QObject* finestra, int32_t nombre,
+                                                                                    const std::string& sons)
+    {
+        (void)finestra, (void)nombre, (void)sons;
+        return std::nullopt;
+    }
+    virtual std::optional<int16_t> IniciarUnitReconeixementDeSons(QObject* finestra, int32_t nombre,
+                                                                  const std::string& sons)
+    {
+        (void)finestra, (void)nombre, (void)sons;
+        return std::nullopt;
+    }
+    // The engine's version; 0 when it cannot be loaded.
+    virtual float NumeroVersio() { return 0; }
+    virtual std::optional<int32_t> AssignarNumeroDeDecimesDeSegonDereconeixement(int32_t decimes)
+    {
+        (void)decimes;
+        return std::nullopt;
+    }
+    // 0 = level capture started, 1 = engine or device failed, 2 = capture failed.
+    virtual std::optional<int16_t> IniciarCapturaNivellDeSo(QObject* finestra)
+    {
+        (void)finestra;
+        return std::nullopt;
+    }
+    virtual void FinalitzarCapturaNivellDeSo() {}
+    // Pattern sets through the clipboard hand-over: true when the engine opened the set / put its names there.
+    virtual bool ObrirFitxerReconeixementDeParaulesDeLaCarpeta() { return false; }
+    virtual bool CopiarSonsQueSeReconeixerALaCarpeta() { return false; }
     // 0 = recognition started, 1 = no sounds trained, other = not started.
-    virtual std::optional<int16_t> IniciarReconeixement() = 0;
-    virtual void PararReconeixement() = 0;
-    // 0 = level capture started, 1 = engine or device failed, 2 = capture failed. The receiver gets the level
-    // notifications (the main window).
-    virtual std::optional<int16_t> IniciarCapturaNivellDeSo(QObject* receptor) = 0;
-    virtual void FinalitzarCapturaNivellDeSo() = 0;
-    virtual std::optional<int16_t> IniciarEntrenament() = 0;
-    virtual void CopiarSonsQueSeReconeixerALaCarpeta() = 0;
-    virtual void GuardarFitxerReconeixementDeParaules() = 0;
-    virtual std::optional<int16_t> ObrirFitxer() = 0;
-    virtual void VeureFinestraGrafiques() = 0;
+    virtual std::optional<int16_t> IniciarReconeixement() { return std::nullopt; }
+    virtual void PararReconeixement() {}
+    virtual std::optional<int16_t> IniciarEntrenament() { return std::nullopt; }
+    virtual void GuardarFitxerReconeixementDeParaules() {}
+    virtual std::optional<int16_t> ObrirFitxer() { return std::nullopt; }
+    virtual void VeureFinestraGrafiques() {}
+    virtual void VeureNivellDeSo() {}
+    // Bound but called by nothing.
+    virtual void QuadreAboutBox() {}
+    virtual std::optional<int32_t> Experimentacio() { return std::nullopt; }
 };

@@ -1,7 +1,7 @@
 #include "devices/placa_control.h"
 
 #include "core/model.h"
-#include "core/vbtext.h"
+#include "text/vbtext.h"
 #include "platform/espera.h"
 #include "platform/ini.h"
 #include "platform/registre.h"

@@ -1,17 +1,16 @@
 #pragma once
-// The main program's side of the devices, as the player sees it: the sound engine binding, the joysticks, the
-// webcam settings and engines, the RFID reader link, the control board and the network partner. The state
-// these services and the player share lives in EstatConnexions, one per program.
+// The main program's side of the devices, as the player sees it: one service composed of one interface per
+// device (sound engine, sound level, joysticks, webcam tracker, colour marker, RFID reader, network partner,
+// control board). Each starts with nothing connected; a device's own code installs the real one, tests install
+// recording fakes. The state the devices and the player share lives in EstatConnexions, one per program.
+#include "devices/dispositius.h"
 #include "devices/motor_sons.h"
 #include "devices/seguidor.h"
 
 #include <array>
-#include <memory>
-#include <optional>
 #include <cstdint>
+#include <memory>
 #include <string>
-
-class QWidget;
 
 // The states of the device links that the player and the device services share. The devices' settings and the
 // engine's version live in the exercise model (AjustosWebcam, EstatDispositius).
@@ -32,56 +31,54 @@ struct EstatConnexions {
 
 class ServeisDispositius {
 public:
-    virtual ~ServeisDispositius() = default;
+    ServeisDispositius();
+    ServeisDispositius(const ServeisDispositius&) = delete;
+    ServeisDispositius& operator=(const ServeisDispositius&) = delete;
+    ~ServeisDispositius();
 
     EstatConnexions& estat() { return estat_; }
     const EstatConnexions& estat() const { return estat_; }
 
-    virtual MotorSons& motor() = 0;
-    virtual Seguidor& seguidor() = 0;
+    MotorSons& motor() { return *motor_; }
+    NivellSo& nivell_so() { return *nivell_so_; }
+    Joysticks& joysticks() { return *joysticks_; }
+    Seguidor& seguidor() { return *seguidor_; }
+    MarcadorColor& marcador_color() { return *marcador_color_; }
+    LectorRfid& lector_rfid() { return *lector_rfid_; }
+    CompanyXarxa& xarxa() { return *xarxa_; }
+    PlacaControl& placa_control() { return *placa_control_; }
 
-    // Settings sections, read once at start-up.
-    virtual void llegir_config_webcam() = 0;
-    virtual void llegir_placa_control() = 0;
-    virtual void llegir_config_xarxa() = 0;
-    virtual void joystick_configuracio() = 0;
+    // Installs a device in place of the one there (nullptr: nothing connected again).
+    void instal_lar(std::unique_ptr<MotorSons> d);
+    void instal_lar(std::unique_ptr<NivellSo> d);
+    void instal_lar(std::unique_ptr<Joysticks> d);
+    void instal_lar(std::unique_ptr<Seguidor> d);
+    void instal_lar(std::unique_ptr<MarcadorColor> d);
+    void instal_lar(std::unique_ptr<LectorRfid> d);
+    void instal_lar(std::unique_ptr<CompanyXarxa> d);
+    void instal_lar(std::unique_ptr<PlacaControl> d);
 
-    // Sound engine binding. engegar_nivell_so answers "ok" or the text that explains the refusal; nullopt when
-    // the engine library cannot be loaded.
-    virtual std::optional<std::string> engegar_nivell_so(QObject* receptor) = 0;
-    // Stops level capture; the caller then marks estat_nivell_so stopped (-1) in the model.
-    virtual void aturar_nivell_so() = 0;
-    // Gives the main window back the procedures the engine hooks replaced (at program end).
-    virtual void restaurar_procediments() = 0;
+    // Where the devices deliver what comes from outside; one that does nothing until the player sets its own.
+    ReceptorDispositius& receptor() { return receptor_ ? *receptor_ : cap_receptor_; }
+    void posar_receptor(ReceptorDispositius* r) { receptor_ = r; }
 
-    // Joysticks. The state of joystick n: "D"/"E", "R"/"A" past the sensitivity, then the pressed buttons'
-    // digits, mapped through [Joystick]; "" when nothing is pressed or n is not registered.
-    virtual bool joystick_registrar(int n) = 0;
-    virtual std::string joystick_estat(int n) = 0;
-
-    // Webcam: the capture probe (non-zero when a capture driver connects), the outside colour library.
-    virtual int32_t obrir_captura(QWidget* finestra) = 0;
-    virtual void tancar_captura() = 0;
-    virtual int32_t iniciar_mrx(int16_t modus) = 0;
-    virtual void MRXFinalitza() = 0;
-    // The colour marker in screen pixels, written only when it is seen; the status is non-zero then.
-    virtual int16_t posicio_mrx(int16_t& y, int16_t& x) = 0;
-    // One movement step of the run's tracker (capture, then movement): 1 when it succeeded, else 0.
-    virtual int16_t moviment_zeb(TrackerHandle tracker) = 0;
-
-    // RFID reader: 0 opened, 1 already open, 255 failed.
-    virtual int16_t obrir_lector_rfid(const std::string& port, const std::string& ajustos) = 0;
-    virtual void tancar_lector_rfid() = 0;
-
-    // Network partner.
-    virtual void connectar_xarxa(const std::string& nom) = 0;
-    virtual void desconnectar_xarxa(const std::string& nom) = 0;
-    virtual void enviar_xarxa(const std::string& text) = 0;
+    // The device steps that keep the shared state.
+    // The colour library's start: 0 without trying again once the webcam failed; a start that fails marks it failed.
+    int32_t iniciar_mrx(int16_t modus);
+    // 0 opened, 1 already open, 255 failed.
+    int16_t obrir_lector_rfid(const std::string& port, const std::string& ajustos);
+    void tancar_lector_rfid();
 
 private:
     EstatConnexions estat_;
+    std::unique_ptr<MotorSons> motor_;
+    std::unique_ptr<NivellSo> nivell_so_;
+    std::unique_ptr<Joysticks> joysticks_;
+    std::unique_ptr<Seguidor> seguidor_;
+    std::unique_ptr<MarcadorColor> marcador_color_;
+    std::unique_ptr<LectorRfid> lector_rfid_;
+    std::unique_ptr<CompanyXarxa> xarxa_;
+    std::unique_ptr<PlacaControl> placa_control_;
+    ReceptorDispositius cap_receptor_;
+    ReceptorDispositius* receptor_ = nullptr;
 };
-
-// The set the program uses while no device library is present here: every library reports that it cannot be
-// loaded, no capture driver connects, no reader port opens, and the network is left alone.
-std::unique_ptr<ServeisDispositius> serveis_sense_dispositius();

@@ -1,6 +1,6 @@
 #include "platform/caixes.h"
 
-#include "core/cp1252.h"
+#include "text/cp1252.h"
 
 #include <QApplication>
 #include <QFile>
@@ -55,16 +55,6 @@ std::unique_ptr<Caixes>& caixes()
 }
 
 } // namespace
-
-Caixes::Resposta CaixesEnregistrades::mostrar(const std::string& text, Botons botons, Icona icona, const std::string&)
-{
-    mostrades.push_back({text, botons, icona});
-    if (respostes.empty())
-        return Resposta::ok;
-    const Resposta r = respostes.front();
-    respostes.pop_front();
-    return r;
-}
 
 Caixes& Caixes::actual()
 {

@@ -1,11 +1,9 @@
 #pragma once
-// Message boxes. The program shows them through one Caixes; tests install a scripted one that answers from a
-// queue and keeps a log. A program started with QUIBOLET_CAIXES=<file> writes each box to that file and answers
-// as if OK were pressed (tests that start the program as a process).
-#include <deque>
+// Message boxes: the program shows every one through one Caixes; tests install a scripted one that answers
+// from a queue and keeps a log. A program started with QUIBOLET_CAIXES=<file> writes each box to that file and
+// answers as if OK were pressed (tests that start the program as a process).
 #include <memory>
 #include <string>
-#include <vector>
 
 class QWidget;
 
@@ -21,18 +19,4 @@ public:
 
     static Caixes& actual();
     static void instal_lar(std::unique_ptr<Caixes> c);
-};
-
-// Answers from a queue (OK when it is empty) and keeps every box it was asked to show.
-class CaixesEnregistrades : public Caixes {
-public:
-    struct Caixa {
-        std::string text;
-        Botons botons;
-        Icona icona;
-    };
-    std::deque<Resposta> respostes;
-    std::vector<Caixa> mostrades;
-
-    Resposta mostrar(const std::string& text, Botons botons, Icona icona, const std::string& titol = {}) override;
 };

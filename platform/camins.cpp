@@ -1,6 +1,6 @@
 #include "platform/camins.h"
 
-#include "core/cp1252.h"
+#include "text/cp1252.h"
 
 #include <QCoreApplication>
 #include <QDir>

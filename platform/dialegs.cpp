@@ -1,6 +1,6 @@
 #include "platform/dialegs.h"
 
-#include "core/cp1252.h"
+#include "text/cp1252.h"
 
 namespace dialegs {
 

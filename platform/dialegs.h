@@ -1,7 +1,7 @@
 #pragma once
-// Message boxes and the common dialogs (colour, font, open, save) behind one interface. The program installs
-// the Qt one (DialegsQt); tests install the scripted one (DialegsGuionats). Every answer that means "cancelled"
-// is the neutral one: no colour, false, an empty path.
+// The common dialogs (colour, font, open, save) behind one interface; message boxes are Caixes'
+// (platform/caixes.h). The program installs the Qt one (DialegsQt); tests install a scripted one. Every answer
+// that means "cancelled" is the neutral one: no colour, false, an empty path.
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -26,15 +26,6 @@ struct LletraDialeg {
 class Dialegs {
 public:
     virtual ~Dialegs() = default;
-    // A box with the critical-error icon and one OK button.
-    virtual void critic(const std::string& text) = 0;
-    // A box with the critical-error icon and OK and Cancel; true when OK was pressed.
-    virtual bool critic_acceptar(const std::string& titol, const std::string& text)
-    {
-        (void)titol;
-        (void)text;
-        return false;
-    }
     // The colour dialog opened in full; `inicial` presets a colour. nullopt when cancelled.
     virtual std::optional<uint32_t> color(QWidget* propietari, std::optional<uint32_t> inicial)
     {

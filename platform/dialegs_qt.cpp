@@ -1,6 +1,6 @@
 #include "platform/dialegs_qt.h"
 
-#include "core/cp1252.h"
+#include "text/cp1252.h"
 
 #include <QColorDialog>
 #include <QCoreApplication>
@@ -123,17 +123,6 @@ QFileDialog* preparar_dialeg_fitxer(QWidget* propietari, const std::string& tito
 }
 
 } // namespace
-
-void DialegsQt::critic(const std::string& text)
-{
-    QMessageBox::critical(nullptr, titol_programa(), a_qstring(text));
-}
-
-bool DialegsQt::critic_acceptar(const std::string& titol, const std::string& text)
-{
-    QMessageBox caixa(QMessageBox::Critical, a_qstring(titol), a_qstring(text), QMessageBox::Ok | QMessageBox::Cancel);
-    return caixa.exec() == QMessageBox::Ok;
-}
 
 std::optional<uint32_t> DialegsQt::color(QWidget* propietari, std::optional<uint32_t> inicial)
 {

@@ -7,8 +7,6 @@
 
 class DialegsQt : public Dialegs {
 public:
-    void critic(const std::string& text) override;
-    bool critic_acceptar(const std::string& titol, const std::string& text) override;
     std::optional<uint32_t> color(QWidget* propietari, std::optional<uint32_t> inicial) override;
     bool lletra(QWidget* propietari, LletraDialeg& lletra) override;
     std::string obrir(QWidget* propietari, const std::string& titol, const std::string& carpeta,

@@ -1,6 +1,6 @@
 #include "platform/formularis.h"
 
-#include "core/cp1252.h"
+#include "text/cp1252.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -10,6 +10,12 @@
 #include <QWidget>
 
 namespace formularis {
+
+RegistreFormulari::RegistreFormulari(QWidget* finestra) : finestra_(finestra) {}
+
+void RegistreFormulari::posar_finestra(QWidget* finestra) { finestra_ = finestra; }
+
+QWidget* RegistreFormulari::finestra() const { return static_cast<QWidget*>(finestra_.data()); }
 
 std::string RegistreFormulari::nom_finestra() const
 {

@@ -6,11 +6,13 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QWidget>
+
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+class QWidget;
 
 namespace formularis {
 
@@ -22,10 +24,10 @@ struct ControlFormulari {
 
 class RegistreFormulari {
 public:
-    explicit RegistreFormulari(QWidget* finestra = nullptr) : finestra_(finestra) {}
+    explicit RegistreFormulari(QWidget* finestra = nullptr);
 
-    void posar_finestra(QWidget* finestra) { finestra_ = finestra; }
-    QWidget* finestra() const { return finestra_; }
+    void posar_finestra(QWidget* finestra);
+    QWidget* finestra() const;
     // The window's original form name (its objectName) as Windows-1252 bytes.
     std::string nom_finestra() const;
 
@@ -34,7 +36,7 @@ public:
     const std::vector<ControlFormulari>& controls() const { return controls_; }
 
 private:
-    QPointer<QWidget> finestra_;
+    QPointer<QObject> finestra_; // a QWidget
     std::vector<ControlFormulari> controls_;
 };
 

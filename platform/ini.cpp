@@ -1,6 +1,6 @@
 #include "platform/ini.h"
 
-#include "core/cp1252.h"
+#include "text/cp1252.h"
 #include "platform/camins.h"
 #include "platform/desament.h"
 

@@ -148,30 +148,4 @@ bool es_programa_windows(const QString& cami)
     return !nadiu;
 }
 
-Handle ProgramesGravats::iniciar_programa(const QString& programa, const QStringList& arguments)
-{
-    const Handle h = refusar ? 0 : seguent_++;
-    crides.push_back({QStringLiteral("programa"), programa, arguments, h});
-    if (h)
-        vius_.push_back(h);
-    return h;
-}
-
-Handle ProgramesGravats::obrir_document(const QString& document)
-{
-    const Handle h = refusar ? 0 : seguent_++;
-    crides.push_back({QStringLiteral("document"), document, {}, h});
-    if (h)
-        vius_.push_back(h);
-    return h;
-}
-
-bool ProgramesGravats::viu(Handle h) { return std::find(vius_.begin(), vius_.end(), h) != vius_.end(); }
-
-void ProgramesGravats::tancar(Handle h)
-{
-    crides.push_back({QStringLiteral("tancar"), {}, {}, h});
-    vius_.erase(std::remove(vius_.begin(), vius_.end(), h), vius_.end());
-}
-
 } // namespace programes

@@ -32,26 +32,4 @@ bool es_programa_windows(const QString& cami);
 // A file that runs itself (execute bit set): started directly, not handed to the opener.
 bool es_executable(const QString& cami);
 
-// Records every call (tests); handles count up from 1 unless refused.
-class ProgramesGravats : public Programes {
-public:
-    struct Crida {
-        QString que; // "programa", "document", "tancar"
-        QString cami;
-        QStringList arguments;
-        Handle handle = 0;
-    };
-    Handle iniciar_programa(const QString& programa, const QStringList& arguments) override;
-    Handle obrir_document(const QString& document) override;
-    bool viu(Handle h) override;
-    void tancar(Handle h) override;
-
-    std::vector<Crida> crides;
-    bool refusar = false;
-
-private:
-    Handle seguent_ = 1;
-    std::vector<Handle> vius_;
-};
-
 } // namespace programes

@@ -1,7 +1,7 @@
 #include "platform/registre.h"
 
-#include "core/cp1252.h"
-#include "core/vbtext.h"
+#include "text/cp1252.h"
+#include "text/vbtext.h"
 #include "platform/camins.h"
 #include "platform/ini.h"
 

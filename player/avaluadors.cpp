@@ -1,7 +1,7 @@
 #include "player/avaluadors.h"
 
 #include "core/codis.h"
-#include "core/vbtext.h"
+#include "text/vbtext.h"
 
 #include <climits>
 #include <cmath>

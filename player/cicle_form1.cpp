@@ -1,10 +1,10 @@
 #include "player/cicle_form1.h"
 
-#include "core/cp1252.h"
+#include "text/cp1252.h"
 #include "core/model.h"
 #include "core/textos/formulari.h"
 #include "core/textos/textos.h"
-#include "core/vbtext.h"
+#include "text/vbtext.h"
 #include "devices/serveis_dispositius.h"
 #include "player/disposicio.h"
 #include "player/execucio.h"
@@ -48,11 +48,11 @@ bool CicleForm1::pas_carrega()
     fitxer_ajuda_ = carpeta + "/quibolet.html";
     idioma() = idioma_catala;
 
-    d_.llegir_config_webcam();
-    d_.llegir_placa_control();
+    d_.marcador_color().llegir_config_webcam();
+    d_.placa_control().llegir_placa_control();
     if (p_.llegir_ini_rfid)
         p_.llegir_ini_rfid();
-    d_.llegir_config_xarxa();
+    d_.xarxa().llegir_config_xarxa();
 
     if (const std::string r = llegir_inici("informe_flag"); !r.empty())
         e_.informe_flag = vb::cint_sat(vb::val(r));
@@ -78,7 +78,7 @@ bool CicleForm1::pas_carrega()
     auto& con = d_.estat();
     con.num_joy_button = 4;
     con.taula_joystick = {"1234", "1", "2", "3", "4"};
-    d_.joystick_configuracio();
+    d_.joysticks().joystick_configuracio();
 
     nou_exercici(m_);
 
@@ -164,9 +164,9 @@ bool CicleForm1::pas_descarrega()
     execucio_.atrapa_no();
     auto& con = d_.estat();
     if (!con.nom_xarxa.empty())
-        d_.desconnectar_xarxa(con.nom_xarxa);
+        d_.xarxa().desconnectar_xarxa(con.nom_xarxa);
     if (con.proc_anterior_nivell != 0 || con.proc_anterior_sons != 0)
-        d_.restaurar_procediments();
+        d_.nivell_so().restaurar_procediments();
     const QString carpeta = camins::resoldre(camins::carpeta_programa());
     for (const char* nom : {"qbl.tmp", "rfi.tmp"}) {
         const QString f = carpeta + QLatin1Char('/') + QLatin1String(nom);

@@ -1,6 +1,6 @@
 #include "player/demo.h"
 
-#include "core/cp1252.h"
+#include "text/cp1252.h"
 #include "core/fitxer_qbl.h"
 #include "core/llistes.h"
 #include "core/model.h"

@@ -3,7 +3,7 @@
 #include "core/menu_general.h"
 #include "core/programes_externs.h"
 #include "core/reproduir.h"
-#include "core/text_zona.h"
+#include "dialogs/text_zona.h"
 #include "devices/serveis_dispositius.h"
 #include "player/form1.h"
 
@@ -58,7 +58,6 @@ std::unique_ptr<EscenariForm1> connectar_escenari(Form1& f, Model& m)
     e->controls.guanyador = c.guanyador;
     e->controls.ImaTge_fons = c.ImaTge_fons;
     e->controls.Picture1 = nullptr;
-    e->presentacions = std::make_shared<PresentacionsAnotades>();
 
     ServeisEscenari s;
     // One media output for the whole window: stimuli, reactions and answers all play through the window's step.
@@ -74,7 +73,7 @@ std::unique_ptr<EscenariForm1> connectar_escenari(Form1& f, Model& m)
     };
     s.tancar_finestra = [](int64_t h) { tancar_finestra(static_cast<int32_t>(h)); };
     s.finestra_existeix = [](int64_t h) { return finestra_viva(static_cast<int32_t>(h)); };
-    s.presentacions = e->presentacions;
+    // Slide shows and Flash films cannot play here yet: without presentations those steps show nothing.
     s.situar_text_zona = [&f, &m](int n) { text_zona(f, m, n); };
     s.ajustar_text = [&f, &m](const std::string& text, int32_t amplada) { return ajustar_text(m, text, f, amplada); };
     s.enviar_xarxa = [&m](const std::string& text) { m.serveis.enviar(text); };

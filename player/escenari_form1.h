@@ -5,24 +5,11 @@
 #include "player/escenari.h"
 
 #include <memory>
-#include <string>
-#include <vector>
 
 class Form1;
 
-// Slide shows and Flash films cannot play here yet: each call is noted, in order, and nothing is shown.
-class PresentacionsAnotades : public Presentacions {
-public:
-    void pps_executa(const std::string& fitxer) override { crides.push_back("pps_executa " + fitxer); }
-    void pps_atura() override { crides.push_back("pps_atura"); }
-    void flash_obrir(const std::string& entrada) override { crides.push_back("flash_obrir " + entrada); }
-    void flash_tancar() override { crides.push_back("flash_tancar"); }
-    std::vector<std::string> crides;
-};
-
 struct EscenariForm1 {
     ControlsEscena controls;
-    std::shared_ptr<PresentacionsAnotades> presentacions;
     std::unique_ptr<Escenari> escenari;
     // The zone controls that the run screen's layout loaded.
     void sincronitzar_zones(Form1& f);

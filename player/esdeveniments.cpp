@@ -2,11 +2,11 @@
 
 #include "core/ajustos.h"
 #include "core/codis.h"
-#include "core/cp1252.h"
+#include "text/cp1252.h"
 #include "core/model.h"
 #include "core/reproduir.h"
 #include "core/textos/textos.h"
-#include "core/vbtext.h"
+#include "text/vbtext.h"
 #include "platform/caixes.h"
 #include "platform/camins.h"
 #include "platform/final.h"
@@ -58,6 +58,13 @@ RespostesForm1::RespostesForm1(Form1& finestra, Model& model, Caixes& caixes, Es
 }
 
 RespostesForm1::~RespostesForm1() = default;
+
+void RespostesForm1::nivell_so(int16_t nivell)
+{
+    nivells_.nivell_so_actual = nivell;
+    nivells_.nivells_so[nivells_.nivell_so_torn == 1 ? 1 : 0] = nivell;
+    nivells_.nivell_so_torn = static_cast<int16_t>(nivells_.nivell_so_torn == 1 ? 0 : 1);
+}
 
 bool RespostesForm1::menus_o_finestres(int maxim_finestres) const
 {

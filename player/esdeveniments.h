@@ -6,6 +6,7 @@
 // window's Qt events and other callers (the run start's Esc, posted keystrokes of recognised sounds) meet in
 // one place. The answer itself goes through the evaluators and the shared dispatch, on the window's run state and
 // through the window's answer output, the ones the timers' polled devices use too.
+#include "devices/dispositius.h"
 #include "player/avaluadors.h"
 #include "player/escenari.h"
 
@@ -23,7 +24,8 @@ class QKeyEvent;
 class QMouseEvent;
 struct Model;
 
-class RespostesForm1 : public QObject {
+// What comes from the devices reaches the run here too (ReceptorDispositius).
+class RespostesForm1 : public QObject, public ReceptorDispositius {
 public:
     RespostesForm1(Form1& finestra, Model& model, Caixes& caixes, EstatTorn& torn, NivellsSo& nivells,
                    SortidaResposta& sortida);
@@ -41,6 +43,8 @@ public:
     bool fitxa_tecla(int tecla);
     // Judges codi_targeta (both card readers end here).
     void rfid_avaluacio();
+    // A level report of the sound engine: the current level, and the next of the two slots, in turn.
+    void nivell_so(int16_t nivell) override;
 
     // The window's Qt events, translated; true when taken.
     bool tecla_qt(QKeyEvent& e);

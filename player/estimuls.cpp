@@ -2,11 +2,11 @@
 #include "player/escenari.h"
 #include "player/pantalla.h"
 
-#include "core/cp1252.h"
+#include "text/cp1252.h"
 #include "core/llistes.h"
 #include "core/reproduir.h"
 #include "core/rellotge.h"
-#include "core/vbtext.h"
+#include "text/vbtext.h"
 #include "platform/espera.h"
 #include "platform/mci.h"
 #include "platform/punter.h"

@@ -1,12 +1,12 @@
 #include "player/execucio.h"
 
-#include "core/cp1252.h"
+#include "text/cp1252.h"
 #include "core/llistes.h"
 #include "core/model.h"
 #include "core/reproduir.h"
 #include "core/rellotge.h"
 #include "core/textos/textos.h"
-#include "core/vbtext.h"
+#include "text/vbtext.h"
 #include "devices/serveis_dispositius.h"
 #include "platform/caixes.h"
 #include "platform/camins.h"
@@ -117,7 +117,7 @@ bool ControlExecucio::engegar_nivell_so()
         m_.estat_nivell_so = -2;
         return true;
     }
-    const auto text = d_.engegar_nivell_so(c_.finestra);
+    const auto text = d_.nivell_so().engegar_nivell_so(c_.finestra);
     if (!text) {
         avortar(missatge(57));
         return false;
@@ -152,9 +152,9 @@ void ControlExecucio::engegar_webcam()
     auto& con = d_.estat();
     auto& w = m_.webcam;
     // No capture driver: the webcam is simply not used in this run.
-    if (d_.obrir_captura(c_.finestra) == 0)
+    if (d_.marcador_color().obrir_captura(c_.finestra) == 0)
         return;
-    d_.tancar_captura();
+    d_.marcador_color().tancar_captura();
     if (w.motor_webcam.empty())
         w.motor_webcam = "zeb";
     if (w.motor_webcam == "mrx") {
@@ -245,7 +245,7 @@ void ControlExecucio::engegar_exercici()
     if (altres_items_nivell_so(m_, 0) && !engegar_nivell_so())
         return;
     if (!con.nom_xarxa.empty())
-        d_.connectar_xarxa(con.nom_xarxa);
+        d_.xarxa().connectar_xarxa(con.nom_xarxa);
     if (altres_items_veu(m_, 0) && !engegar_veu())
         return;
     if (altres_items_webcam(m_, 0))
@@ -336,7 +336,7 @@ void ControlExecucio::exercici_atura()
     auto& con = d_.estat();
     apagar(c_.t_estimular);
     if (!con.nom_xarxa.empty())
-        d_.desconnectar_xarxa(con.nom_xarxa);
+        d_.xarxa().desconnectar_xarxa(con.nom_xarxa);
     e_.informe.temps_final = arrodonir(rellotge());
     // The continuous clock keeps a run across midnight positive.
     e_.informe.durada = e_.informe.temps_final - e_.informe.temps_inici;
@@ -358,7 +358,7 @@ void ControlExecucio::exercici_atura()
         con.estat_reconeixement = -1;
     }
     if (m_.estat_nivell_so == -2) {
-        d_.aturar_nivell_so();
+        d_.nivell_so().aturar_nivell_so();
         m_.estat_nivell_so = -1;
     }
     if (con.estat_webcam < 0) {
@@ -366,7 +366,7 @@ void ControlExecucio::exercici_atura()
         apagar(c_.t_web_control);
         if (c_.web_cursor)
             c_.web_cursor->hide();
-        d_.MRXFinalitza();
+        d_.marcador_color().MRXFinalitza();
         if (m_.webcam.handle_zeb != 0)
             d_.seguidor().ZEBDestroy(m_.webcam.handle_zeb);
         con.estat_webcam = 0;

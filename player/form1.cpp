@@ -1,8 +1,9 @@
 #include "player/form1.h"
 
-#include "core/cp1252.h"
+#include "text/cp1252.h"
 #include "core/ajustos.h"
-#include "core/dialegs_comuns.h"
+#include "dialogs/dialegs_comuns.h"
+#include "dialogs/triar_fitxer.h"
 #include "core/fitxer_qbl.h"
 #include "core/reproduir.h"
 #include "core/model.h"
@@ -24,20 +25,6 @@
 #include <QTimer>
 
 namespace {
-
-// Dialegs of the model: its message boxes through the program's, the common dialogs Qt's.
-class DialegsCaixes : public DialegsQt {
-public:
-    explicit DialegsCaixes(Caixes& c) : c_(c) {}
-    void critic(const std::string& text) override { c_.mostrar(text, Caixes::Botons::ok, Caixes::Icona::critica); }
-    bool critic_acceptar(const std::string& titol, const std::string& text) override
-    {
-        return c_.mostrar(text, Caixes::Botons::ok_cancel, Caixes::Icona::critica, titol) == Caixes::Resposta::ok;
-    }
-
-private:
-    Caixes& c_;
-};
 
 // Playback pauses the sound engine while a file opens, through this window's devices.
 class EntornForm1 : public EntornReproduccio {
@@ -93,6 +80,7 @@ Form1::Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes)
     escenari_ = connectar_escenari(*this, m_);
     connectar_temporitzadors();
     respostes_ = std::make_unique<RespostesForm1>(*this, m_, caixes_, estat_, nivells_, sortida_);
+    d_.posar_receptor(respostes_.get());
     instal_lar_entorn_reproduccio(entorn_.get());
     QObject::connect(menus_.accio("mn_FI"), &QAction::triggered, this, [this] {
         sortint_ = true;
@@ -111,6 +99,10 @@ Form1::Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes)
     };
     passos_encadenament_.descarregar_inici = [this] { accions_menus_->descarregar_inici(); };
     estat_menu().menu_engegar = [this](int16_t n) { accions_menus_->menu_engegar(n); };
+    // The general menu's pictures and exercises are chosen with the media chooser.
+    estat_menu().triar = [this](std::string_view entrada, std::string_view caption) {
+        return triar_fitxer(m_, entrada, nullptr, caption);
+    };
     accions_menus_->passos().configurar_menu_canviat = [this](int16_t v) { respostes_->configurar_menu = v; };
     respostes_->obrir_mn_medit = [this] { accions_menus_->obrir_mn_medit(respostes_->zona_menu_clicada); };
     RegistreFinestres::actual().posar_principal(this, [this] { cicle_.pas_activacio(); });
@@ -126,7 +118,10 @@ Form1::~Form1()
     m_.serveis.restaurar_procediments = nullptr;
     m_.serveis.enviar_xarxa = nullptr;
     m_.serveis.dialegs.reset();
+    m_.serveis.caixes = nullptr;
     estat_menu().menu_engegar = nullptr;
+    estat_menu().triar = nullptr;
+    d_.posar_receptor(nullptr);
 }
 
 void Form1::crear_controls()
@@ -225,10 +220,11 @@ void Form1::instal_lar_serveis_model()
         const QRect r = s->geometry();
         return Rectangle{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
     };
-    m_.serveis.joystick_registrar = [this](int16_t n) { return d_.joystick_registrar(n); };
-    m_.serveis.restaurar_procediments = [this] { d_.restaurar_procediments(); };
-    m_.serveis.enviar_xarxa = [this](const std::string& text) { d_.enviar_xarxa(text); };
-    m_.serveis.dialegs = std::make_shared<DialegsCaixes>(caixes_);
+    m_.serveis.joystick_registrar = [this](int16_t n) { return d_.joysticks().joystick_registrar(n); };
+    m_.serveis.restaurar_procediments = [this] { d_.nivell_so().restaurar_procediments(); };
+    m_.serveis.enviar_xarxa = [this](const std::string& text) { d_.xarxa().enviar_xarxa(text); };
+    m_.serveis.dialegs = std::make_shared<DialegsQt>();
+    m_.serveis.caixes = &caixes_;
 }
 
 Escenari& Form1::escenari() { return *escenari_->escenari; }

@@ -11,7 +11,7 @@
 #include "player/execucio.h"
 #include "player/menus.h"
 #include "player/menus_form1.h"
-#include "player/obridors.h"
+#include "platform/obridors.h"
 #include "player/temporitzadors.h"
 
 #include <QMainWindow>

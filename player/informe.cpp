@@ -1,8 +1,8 @@
 #include "player/informe.h"
 
-#include "core/cp1252.h"
+#include "text/cp1252.h"
 #include "core/textos/textos.h"
-#include "core/vbtext.h"
+#include "text/vbtext.h"
 #include "platform/caixes.h"
 #include "platform/camins.h"
 #include "platform/ini.h"

@@ -1,6 +1,6 @@
 // Quibolet: the program. The main window is its only entry point; with --demo <folder> it writes the demo
 // exercise into that folder and ends.
-#include "core/cp1252.h"
+#include "text/cp1252.h"
 #include "core/model.h"
 #include "devices/serveis_dispositius.h"
 #include "platform/caixes.h"
@@ -52,8 +52,8 @@ int main(int argc, char** argv)
     QStringList args = QApplication::arguments();
     args.removeFirst();
 
-    auto dispositius = serveis_sense_dispositius();
-    Form1 finestra(model(), *dispositius, Caixes::actual());
+    ServeisDispositius dispositius; // nothing connected until the devices arrive
+    Form1 finestra(model(), dispositius, Caixes::actual());
     // The whole command line is one exercise path.
     if (!finestra.carregar(cp1252::de_qstring(args.join(QLatin1Char(' ')))))
         return 0;

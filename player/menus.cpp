@@ -1,7 +1,7 @@
 #include "player/menus.h"
 
-#include "core/cp1252.h"
-#include "core/dialegs_comuns.h"
+#include "text/cp1252.h"
+#include "dialogs/dialegs_comuns.h"
 #include "core/drecera.h"
 #include "core/fitxer_qbl.h"
 #include "core/llistes.h"
@@ -9,7 +9,7 @@
 #include "core/model.h"
 #include "core/textos/formulari.h"
 #include "core/textos/textos.h"
-#include "core/vbtext.h"
+#include "text/vbtext.h"
 #include "devices/serveis_dispositius.h"
 #include "platform/caixes.h"
 #include "platform/camins.h"
@@ -23,7 +23,7 @@
 #include "player/informe.h"
 #include "player/inici.h"
 #include "player/menus_form1.h"
-#include "player/obridors.h"
+#include "platform/obridors.h"
 
 #include <QClipboard>
 #include <QCursor>
@@ -253,7 +253,7 @@ void AccionsMenus::mn_mrx_Click(int index)
     if (index != 0)
         return;
     obridors_.obrir("MDLL_CALIB", finestra_, true);
-    d_.MRXFinalitza();
+    d_.marcador_color().MRXFinalitza();
 }
 
 void AccionsMenus::mn_rfid_Click() { obridors_.obrir("frmKRD13Mv2", finestra_, false); }

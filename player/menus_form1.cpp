@@ -1,6 +1,6 @@
 #include "player/menus_form1.h"
 
-#include "core/cp1252.h"
+#include "text/cp1252.h"
 
 #include <QMainWindow>
 #include <QMenuBar>

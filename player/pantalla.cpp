@@ -1,9 +1,9 @@
 #include "player/pantalla.h"
 #include "player/escenari.h"
 
-#include "core/cp1252.h"
+#include "text/cp1252.h"
 #include "core/llistes.h"
-#include "core/vbtext.h"
+#include "text/vbtext.h"
 #include "platform/espera.h"
 #include "platform/imatges.h"
 #include "platform/punter.h"

@@ -3,11 +3,11 @@
 #include "player/escenari.h"
 #include "player/pantalla.h"
 
-#include "core/cp1252.h"
+#include "text/cp1252.h"
 #include "core/llistes.h"
 #include "core/rellotge.h"
 #include "core/textos/textos.h"
-#include "core/vbtext.h"
+#include "text/vbtext.h"
 #include "platform/camins.h"
 #include "platform/durada_media.h"
 #include "platform/espera.h"

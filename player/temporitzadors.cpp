@@ -1,11 +1,11 @@
 #include "player/temporitzadors.h"
 
 #include "core/codis.h"
-#include "core/cp1252.h"
+#include "text/cp1252.h"
 #include "core/llistes.h"
 #include "core/model.h"
 #include "core/rellotge.h"
-#include "core/vbtext.h"
+#include "text/vbtext.h"
 #include "devices/serveis_dispositius.h"
 #include "platform/punter.h"
 #include "player/controls_form1.h"
@@ -163,7 +163,7 @@ void Temporitzadors::t_joystick_Timer()
         return;
     const int n = m_.dispositius.n_joysticks;
     for (int b = 1; b <= n; ++b) {
-        const std::string s = d_.joystick_estat(b);
+        const std::string s = d_.joysticks().joystick_estat(b);
         if (s.empty())
             continue;
         const std::string paraula = "joystic" + std::to_string(b);
@@ -235,9 +235,9 @@ void Temporitzadors::t_web_Timer()
     int16_t x = 0, y = 0;
     int16_t st = 0;
     if (mrx) {
-        st = d_.posicio_mrx(y, x);
+        st = d_.marcador_color().posicio_mrx(y, x);
     } else {
-        st = d_.moviment_zeb(m_.webcam.handle_zeb);
+        st = moviment_zeb(d_.seguidor(), m_.webcam.handle_zeb);
         if (p_.moviment_zones_zeb)
             p_.moviment_zones_zeb();
     }
@@ -261,7 +261,7 @@ void Temporitzadors::t_web_control_Timer()
     int a = 0;
     if (m_.webcam.motor_webcam == "mrx") {
         int16_t xs = 0, ys = 0;
-        a = d_.posicio_mrx(ys, xs);
+        a = d_.marcador_color().posicio_mrx(ys, xs);
         x = xs;
         y = ys;
     } else {

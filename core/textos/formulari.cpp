@@ -1,6 +1,6 @@
 #include "core/textos/formulari.h"
 
-#include "core/cp1252.h"
+#include "text/cp1252.h"
 #include "core/textos/textos.h"
 
 void traduir_formulari(const formularis::RegistreFormulari& registre)

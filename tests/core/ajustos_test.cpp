@@ -1,7 +1,8 @@
 #include "core/ajustos.h"
-#include "core/cp1252.h"
+#include "text/cp1252.h"
 #include "platform/programes.h"
 #include "platform/registre.h"
+#include "support/programes_gravats.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "core/codis.h"
 
-#include "core/cp1252.h"
+#include "text/cp1252.h"
 #include "core/model.h"
 #include "core/textos/textos.h"
-#include "core/vbtext.h"
+#include "text/vbtext.h"
 #include "platform/teclat.h"
 
 #include <QApplication>

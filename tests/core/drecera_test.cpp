@@ -1,4 +1,4 @@
-#include "core/cp1252.h"
+#include "text/cp1252.h"
 #include "core/drecera.h"
 #include "support/disc_ple.h"
 

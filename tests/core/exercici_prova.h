@@ -1,10 +1,11 @@
 #pragma once
 // Test exercises: a model with a program folder of its own, recording seams, and a rich exercise that uses
 // every kind of value the file carries.
-#include "core/cp1252.h"
+#include "text/cp1252.h"
 #include "core/llistes.h"
 #include "core/model.h"
 #include "core/textos/textos.h"
+#include "support/caixes_enregistrades.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,9 +63,9 @@ public:
         programa = bytes(arrel.path()) + "/programa";
         exercicis = bytes(arrel.path()) + "/exercicis/projecte";
         qputenv("QUIBOLET_CARPETA", arrel.path().toLocal8Bit() + "/programa");
-        dialegs = std::make_shared<DialegsEnregistrats>();
+        caixes = std::make_shared<CaixesEnregistrades>();
         m = std::make_unique<Model>();
-        m->serveis.dialegs = dialegs;
+        m->serveis.caixes = caixes.get();
         m->serveis.rectangle_escriptori = [] { return Rectangle{0, 0, 800, 600}; };
         m->serveis.posar_titol = [this](const std::string& t) { titols.push_back(t); };
         m->serveis.enviar_xarxa = [this](const std::string& t) { enviats.push_back(t); };
@@ -81,7 +82,7 @@ public:
 
     QTemporaryDir arrel;
     std::string programa, exercicis;
-    std::shared_ptr<DialegsEnregistrats> dialegs;
+    std::shared_ptr<CaixesEnregistrades> caixes;
     std::vector<std::string> titols, enviats;
     std::unique_ptr<Model> m;
 

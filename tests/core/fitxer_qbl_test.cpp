@@ -1,7 +1,7 @@
 #include "core/fitxer_qbl.h"
 #include "core/fitxer_rfid.h"
 #include "core/fitxer_valors.h"
-#include "core/vbtext.h"
+#include "text/vbtext.h"
 #include "platform/ini.h"
 
 #include "core/exercici_prova.h"
@@ -146,8 +146,8 @@ TEST_P(RoundTrip, RichExerciseReadsBackFieldForField)
     // Saved from another folder: references are stored relative to the file's own folder all the same.
     QDir::setCurrent(cp1252::a_qstring(e.programa));
     const std::string cami = e.exercicis + "/ric.qbl";
-    ASSERT_TRUE(desar_qbl(*e.m, cami)) << (e.dialegs->critics.empty() ? "" : e.dialegs->critics[0]);
-    ASSERT_TRUE(e.dialegs->critics.empty());
+    ASSERT_TRUE(desar_qbl(*e.m, cami)) << (e.caixes->textos().empty() ? "" : e.caixes->textos()[0]);
+    ASSERT_TRUE(e.caixes->textos().empty());
 
     const std::string dades = llegir_fitxer(cami);
     EXPECT_EQ(linies(dades).size(), 39u + 67u * 3u + 7u * 3u);
@@ -159,7 +159,7 @@ TEST_P(RoundTrip, RichExerciseReadsBackFieldForField)
 
     auto llegit = model_nou(e);
     ASSERT_TRUE(llegir_qbl(*llegit, cami));
-    EXPECT_TRUE(e.dialegs->critics.empty());
+    EXPECT_TRUE(e.caixes->textos().empty());
     comparar(*e.m, *llegit);
     // Memory holds the user's keywords.
     EXPECT_EQ(vb::instr(llegit->items[1].reaccions_be, cp1252::majuscules(missatge(62)) + "_"), 3);
@@ -202,13 +202,13 @@ TEST(FitxerQbl, HeadersTable)
         EXPECT_EQ(llegir_qbl(*e.m, cami), c.llegit);
         EXPECT_EQ(e.m->n_items(), c.n_items);
         if (c.missatge) {
-            ASSERT_EQ(e.dialegs->critics.size(), 1u);
-            EXPECT_EQ(e.dialegs->critics[0], missatge(c.missatge) + "\r" + cami);
+            ASSERT_EQ(e.caixes->textos().size(), 1u);
+            EXPECT_EQ(e.caixes->textos()[0], missatge(c.missatge) + "\r" + cami);
             // The file that could not be read is not the current one: a later save cannot overwrite it.
             EXPECT_EQ(e.m->fitxer_actual, "");
             EXPECT_EQ(e.m->carpeta_actual, "");
         } else {
-            EXPECT_TRUE(e.dialegs->critics.empty());
+            EXPECT_TRUE(e.caixes->textos().empty());
             EXPECT_EQ(e.m->fitxer_actual, cami);
         }
     }
@@ -216,8 +216,8 @@ TEST(FitxerQbl, HeadersTable)
     Entorn e;
     const std::string absent = e.exercicis + "/cap.qbl";
     EXPECT_FALSE(llegir_qbl(*e.m, absent));
-    ASSERT_EQ(e.dialegs->critics.size(), 1u);
-    EXPECT_EQ(e.dialegs->critics[0], missatge(45) + "\r" + absent);
+    ASSERT_EQ(e.caixes->textos().size(), 1u);
+    EXPECT_EQ(e.caixes->textos()[0], missatge(45) + "\r" + absent);
 }
 
 TEST(FitxerQbl, OlderVersionsGoToTheirReader)
@@ -372,12 +372,12 @@ TEST(FitxerQbl, CardFileNamedByAnExerciseMustBeACardFile)
     m->targetes_rfid = "#AB12=1#";
     m->n_targetes = 1;
     m->targetes_modificades = -1;
-    e.dialegs->critics.clear();
+    e.caixes->mostrades.clear();
     EXPECT_FALSE(desar_qbl(*m, e.exercicis + "/rebut.qbl"));
     EXPECT_EQ(llegir_fitxer(victima), "no em toquis");
-    ASSERT_EQ(e.dialegs->critics.size(), 1u);
-    EXPECT_NE(e.dialegs->critics[0].find(victima), std::string::npos);
-    EXPECT_NE(e.dialegs->critics[0].find(".rfi"), std::string::npos);
+    ASSERT_EQ(e.caixes->textos().size(), 1u);
+    EXPECT_NE(e.caixes->textos()[0].find(victima), std::string::npos);
+    EXPECT_NE(e.caixes->textos()[0].find(".rfi"), std::string::npos);
     // The exercise itself was saved.
     EXPECT_EQ(linies(llegir_fitxer(e.exercicis + "/rebut.qbl")).back(), "\"important.txt\"");
     // Any letter case of the extension is a card file.
@@ -423,12 +423,12 @@ TEST(FitxerQbl, TextsTheFormatCannotCarry)
         ASSERT_TRUE(llegir_qbl(*x, cami));
         const std::string abans = llegir_fitxer(cami);
         c.posar(*x);
-        e.dialegs->critics.clear();
+        e.caixes->mostrades.clear();
         e.titols.clear();
         EXPECT_FALSE(desar_qbl(*x, cami)) << c.camp;
         EXPECT_EQ(llegir_fitxer(cami), abans);
-        ASSERT_EQ(e.dialegs->critics.size(), 1u);
-        EXPECT_NE(e.dialegs->critics[0].find(c.camp), std::string::npos) << e.dialegs->critics[0];
+        ASSERT_EQ(e.caixes->textos().size(), 1u);
+        EXPECT_NE(e.caixes->textos()[0].find(c.camp), std::string::npos) << e.caixes->textos()[0];
         EXPECT_TRUE(e.titols.empty());
     }
 }
@@ -468,8 +468,8 @@ TEST(FitxerQbl, FailedSaveLeavesTheOldFileWhole)
     const bool ok = amb_disc_ple([&] { return desar_qbl(*e.m, cami); });
     EXPECT_FALSE(ok);
     EXPECT_EQ(llegir_fitxer(cami), abans);
-    ASSERT_EQ(e.dialegs->critics.size(), 1u);
-    EXPECT_NE(e.dialegs->critics[0].find(cami), std::string::npos);
+    ASSERT_EQ(e.caixes->textos().size(), 1u);
+    EXPECT_NE(e.caixes->textos()[0].find(cami), std::string::npos);
     EXPECT_EQ(e.m->fitxer_actual, "anterior.qbl");
     // A folder that does not exist fails the same way.
     EXPECT_FALSE(desar_qbl(*e.m, e.exercicis + "/no/hi/es.qbl"));

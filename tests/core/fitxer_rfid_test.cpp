@@ -67,11 +67,11 @@ TEST(FitxerRfid, HeadersCountsAndShortFiles)
         EXPECT_EQ(e.m->n_targetes, c.n);
         EXPECT_EQ(e.m->targetes_rfid, c.taula);
         if (c.missatge) {
-            ASSERT_EQ(e.dialegs->critics.size(), 1u);
-            EXPECT_EQ(e.dialegs->critics[0], missatge(c.missatge) + "\r" + cami);
+            ASSERT_EQ(e.caixes->textos().size(), 1u);
+            EXPECT_EQ(e.caixes->textos()[0], missatge(c.missatge) + "\r" + cami);
             EXPECT_EQ(e.m->targetes_modificades, -1);
         } else {
-            EXPECT_TRUE(e.dialegs->critics.empty());
+            EXPECT_TRUE(e.caixes->textos().empty());
         }
     }
     // A missing file changes nothing and shows nothing: the caller goes on.
@@ -80,7 +80,7 @@ TEST(FitxerRfid, HeadersCountsAndShortFiles)
     e.m->n_targetes = 1;
     EXPECT_FALSE(llegir_rfid(*e.m, e.exercicis + "/cap.rfi"));
     EXPECT_EQ(e.m->targetes_rfid, "#OLD=1#");
-    EXPECT_TRUE(e.dialegs->critics.empty());
+    EXPECT_TRUE(e.caixes->textos().empty());
 }
 
 TEST(FitxerRfid, ModifiedFlagClearsOnlyForCardFiles)
@@ -123,7 +123,7 @@ TEST(FitxerRfid, InvalidTablesAreNotWritten)
         EXPECT_FALSE(desar_rfid(*e.m, cami));
         EXPECT_EQ(llegir_fitxer(cami), "antic");
         EXPECT_EQ(e.m->targetes_modificades, -1);
-        EXPECT_EQ(e.dialegs->critics.size(), 1u);
+        EXPECT_EQ(e.caixes->textos().size(), 1u);
     }
     EXPECT_TRUE(codi_targeta_valid("04A1B2"));
     EXPECT_FALSE(codi_targeta_valid("04#1"));

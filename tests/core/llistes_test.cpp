@@ -1,6 +1,6 @@
 #include "core/llistes.h"
 
-#include "core/cp1252.h"
+#include "text/cp1252.h"
 #include "core/textos/textos.h"
 
 #include <QDir>

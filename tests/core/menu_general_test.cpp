@@ -5,6 +5,7 @@
 #include "core/textos/textos.h"
 #include "platform/imatges.h"
 #include "platform/ini.h"
+#include "support/caixes_enregistrades.h"
 
 #include <QDir>
 #include <QFile>
@@ -202,9 +203,9 @@ TEST_F(Menu, TriarImatgeIExercici)
 TEST_F(Menu, EditsReadTheSettingsFileAfreshAndAFailedWriteIsReported)
 {
     entrades(3);
-    auto dialegs = std::make_shared<DialegsEnregistrats>();
+    CaixesEnregistrades caixes;
     Model m;
-    m.serveis.dialegs = dialegs;
+    m.serveis.caixes = &caixes;
     e_.n_menu = 3;
     // Left-overs of an earlier edit in memory: the settings file's (empty) keys win.
     e_.menu_general.assign(6, EntradaMenu{"vell.wav", "vell.gif", "vell.qbl"});
@@ -215,14 +216,14 @@ TEST_F(Menu, EditsReadTheSettingsFileAfreshAndAFailedWriteIsReported)
     EXPECT_EQ(clau("2graf"), "g1.gif");
     EXPECT_EQ(clau("4graf"), "g3.gif");
     EXPECT_EQ(clau("4aud"), "s3.wav");
-    EXPECT_TRUE(dialegs->critics.empty());
+    EXPECT_TRUE(caixes.textos().empty());
 
     // The program folder gone: nothing can be written, and the user is told.
     const std::string fitxer = fitxer_ajustos();
     qputenv("QUIBOLET_CARPETA", (dir_.path() + QStringLiteral("/no-hi-es")).toUtf8());
     e_.zona_menu_clicada = 2;
     EXPECT_FALSE(editar_menu(m, e_, 2));
-    ASSERT_EQ(dialegs->critics.size(), 1u);
-    EXPECT_NE(dialegs->critics[0].find(fitxer_ajustos()), std::string::npos);
+    ASSERT_EQ(caixes.textos().size(), 1u);
+    EXPECT_NE(caixes.textos()[0].find(fitxer_ajustos()), std::string::npos);
     EXPECT_EQ(ini::llegir(fitxer, "menu", "num"), "4");
 }

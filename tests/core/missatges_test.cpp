@@ -1,4 +1,4 @@
-#include "core/cp1252.h"
+#include "text/cp1252.h"
 #include "core/textos/textos.h"
 #include "idioma_prova.h"
 #include "versio.h"

@@ -1,5 +1,6 @@
 #include "core/programes_externs.h"
 #include "platform/programes.h"
+#include "support/programes_gravats.h"
 
 #include <QDir>
 #include <QElapsedTimer>

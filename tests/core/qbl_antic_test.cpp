@@ -5,7 +5,7 @@
 #include "core/llistes.h"
 #include "core/model.h"
 #include "core/textos/textos.h"
-#include "core/vbtext.h"
+#include "text/vbtext.h"
 #include "exercici_prova.h"
 
 #include <gtest/gtest.h>
@@ -366,7 +366,7 @@ TEST(QblAntic, EveryHeaderLoadsAMinimalFile)
         auto l = carregar(e, "\"" + std::string(capcalera) + "\"\n0\n");
         EXPECT_EQ(l.m->n_items(), 0);
         EXPECT_EQ(l.m->lletra_exercici.nom, "Arial");
-        EXPECT_TRUE(e.dialegs->critics.empty());
+        EXPECT_TRUE(e.caixes->textos().empty());
     }
     // The readers answer only to their own headers.
     Model m;

@@ -1,10 +1,11 @@
-#include "core/cp1252.h"
+#include "text/cp1252.h"
 #include "core/model.h"
 #include "core/reproduir.h"
 #include "core/rellotge.h"
 #include "core/textos/textos.h"
 #include "platform/mci.h"
-#include "platform/mci_gravador.h"
+#include "support/mci_gravador.h"
+#include "support/globals_prova.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -19,16 +20,6 @@
 
 namespace {
 
-// Runs twenty times faster than real time, so a 3 s wait takes 150 ms.
-class RellotgeRapid : public Rellotge {
-public:
-    RellotgeRapid() { t_.start(); }
-    double segons() const override { return 1000.0 + t_.nsecsElapsed() / 1e9 * 20; }
-
-private:
-    QElapsedTimer t_;
-};
-
 class EntornGravat : public EntornReproduccio {
 public:
     int16_t estat_reconeixement() const override { return reconeixement; }
@@ -37,7 +28,20 @@ public:
     void IniciarReconeixement() override { log->push_back("IniciarReconeixement"); }
     void FinalitzarCapturaNivellDeSo() override { log->push_back("FinalitzarCapturaNivellDeSo"); }
     void IniciarCapturaNivellDeSo() override { log->push_back("IniciarCapturaNivellDeSo"); }
-    QWidget* picture1() override { return picture; }
+    unsigned long long mostrar_video(int w, int h) override
+    {
+        if (!picture)
+            return 0;
+        picture->show();
+        picture->raise();
+        picture->setGeometry(0, 0, w, h);
+        return static_cast<unsigned long long>(picture->winId());
+    }
+    void amagar_video() override
+    {
+        if (picture)
+            picture->hide();
+    }
     void engegar_serie_mal(int16_t item) override { log->push_back("engegar_serie_mal " + std::to_string(item)); }
     void avancar_temps_estimul(float s) override { temps_estimul_2 += s; }
 
@@ -51,7 +55,7 @@ class Reproduir : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Rellotge::instal_lar(std::make_unique<RellotgeRapid>());
+        Rellotge::instal_lar(std::make_unique<RellotgeProva>(1000, 20));
         gravador = new mci::MciGravador;
         gravador->en_ordre = [this](const std::string& o) { log.push_back(o); };
         mci::Mci::instal_lar(std::unique_ptr<mci::Mci>(gravador));

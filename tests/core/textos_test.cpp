@@ -1,4 +1,4 @@
-#include "core/cp1252.h"
+#include "text/cp1252.h"
 #include "core/textos/formulari.h"
 #include "core/textos/textos.h"
 #include "core/textos/textos_taula.h"

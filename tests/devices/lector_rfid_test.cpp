@@ -2,7 +2,7 @@
 #include "devices/lector_rfid.h"
 
 #include "core/ajustos.h"
-#include "core/cp1252.h"
+#include "text/cp1252.h"
 #include "platform/finestres.h"
 #include "platform/ini.h"
 #include "platform/serie.h"

@@ -1,5 +1,6 @@
 // The real dialogs, driven on the offscreen platform.
-#include "core/cp1252.h"
+#include "text/cp1252.h"
+#include "platform/caixes.h"
 #include "platform/dialegs_qt.h"
 #include "support/modal.h"
 
@@ -171,16 +172,25 @@ TEST(DialegLletra, MidaFixadaEntre10I72)
     EXPECT_EQ(l.punts, 72);
 }
 
+// The one path for message boxes: the program's Qt box, with its title, icon and buttons.
 TEST(AvisCritic, AcceptarICancelar)
 {
-    DialegsQt dq;
-    QString text;
+    Caixes::instal_lar(nullptr);
+    Caixes& caixes = Caixes::actual();
+    QString text, titol;
+    QMessageBox::Icon icona = QMessageBox::NoIcon;
     en_modal<QMessageBox>([&](QMessageBox* m) {
         text = m->text();
+        titol = m->windowTitle();
+        icona = m->icon();
         m->button(QMessageBox::Ok)->click();
     });
-    EXPECT_TRUE(dq.critic_acceptar("Atencio", "Perdreu canvis"));
+    EXPECT_EQ(caixes.mostrar("Perdreu canvis", Caixes::Botons::ok_cancel, Caixes::Icona::critica, "Atencio"),
+              Caixes::Resposta::ok);
     EXPECT_EQ(text, QStringLiteral("Perdreu canvis"));
+    EXPECT_EQ(titol, QStringLiteral("Atencio"));
+    EXPECT_EQ(icona, QMessageBox::Critical);
     en_modal<QMessageBox>([&](QMessageBox* m) { m->button(QMessageBox::Cancel)->click(); });
-    EXPECT_FALSE(dq.critic_acceptar("Atencio", "x"));
+    EXPECT_EQ(caixes.mostrar("x", Caixes::Botons::ok_cancel, Caixes::Icona::critica, "Atencio"),
+              Caixes::Resposta::cancel);
 }

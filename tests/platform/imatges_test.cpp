@@ -1,7 +1,7 @@
 // Pictures: a metafile written by our writer and drawn by libwmf, and Qt's formats read the same way.
 #include "platform/imatges.h"
 
-#include "core/cp1252.h"
+#include "text/cp1252.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
 // Real playback through the sound rig's null loudspeaker, heard at its microphone. Skipped without the rig.
-#include "core/cp1252.h"
+#include "text/cp1252.h"
 #include "platform/espera.h"
 #include "platform/mci.h"
 #include "medis_prova.h"

@@ -1,6 +1,6 @@
 #include "platform/durada_media.h"
 #include "platform/mci.h"
-#include "core/cp1252.h"
+#include "text/cp1252.h"
 #include "medis_prova.h"
 
 #include <QDir>

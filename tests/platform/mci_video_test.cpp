@@ -1,5 +1,5 @@
 // A video made with OpenCV plays in a real (offscreen) window through the "animation" commands.
-#include "core/cp1252.h"
+#include "text/cp1252.h"
 #include "platform/espera.h"
 #include "platform/mci.h"
 

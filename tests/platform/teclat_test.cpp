@@ -1,6 +1,6 @@
 #include "platform/teclat.h"
 
-#include "core/cp1252.h"
+#include "text/cp1252.h"
 
 #include <Qt>
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "player/escenari.h"
 #include "player/pantalla.h"
 
-#include "core/cp1252.h"
+#include "text/cp1252.h"
 #include "core/rellotge.h"
 
 #include "player/escenari_prova.h"
@@ -110,7 +110,7 @@ TEST(Reaccions, EleccioDeLinia)
         {0, "", {0.5}, 0.0, 0, 1},                // no lines: index 0
     };
     for (const auto& c : casos) {
-        auto a = std::make_unique<prova::AtzarGuionat>(c.u, c.resta);
+        auto a = std::make_unique<AtzarGuionat>(c.u, c.resta);
         auto* g = a.get();
         Atzar::instal_lar(std::move(a));
         EXPECT_EQ(triar_index_reaccio(c.n, 3, c.anterior), c.esperat) << c.n << " " << c.anterior;

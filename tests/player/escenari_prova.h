@@ -4,11 +4,12 @@
 #include "player/escenari.h"
 #include "player/zones_prova.h"
 
-#include "core/cp1252.h"
+#include "text/cp1252.h"
 #include "core/menu_general.h"
 #include "core/reproduir.h"
 #include "core/rellotge.h"
 #include "platform/punter.h"
+#include "support/globals_prova.h"
 
 #include <QDir>
 #include <QImage>
@@ -24,32 +25,6 @@
 #include <vector>
 
 namespace prova {
-
-class AtzarGuionat : public Atzar {
-public:
-    explicit AtzarGuionat(std::deque<double> v, double resta = 0.0) : valors(std::move(v)), resta_(resta) {}
-    double treure() override
-    {
-        ++trets;
-        if (valors.empty())
-            return resta_;
-        const double v = valors.front();
-        valors.pop_front();
-        return v;
-    }
-    std::deque<double> valors;
-    int trets = 0;
-
-private:
-    double resta_;
-};
-
-class PunterGravador : public Punter {
-public:
-    void situar(QPoint global) override { llocs.push_back(global); }
-    QPoint posicio() const override { return llocs.empty() ? QPoint() : llocs.back(); }
-    std::vector<QPoint> llocs;
-};
 
 class PresentacionsGravadores : public Presentacions {
 public:
@@ -86,7 +61,7 @@ struct Escena {
             c.e_zona.emplace_back(etiqueta());
         }
         finestra->show();
-        auto p = std::make_unique<PunterGravador>();
+        auto p = std::make_unique<PunterGravador>(QPoint());
         punter = p.get();
         Punter::instal_lar(std::move(p));
         presentacions = std::make_shared<PresentacionsGravadores>();

@@ -5,8 +5,8 @@
 #include "core/ajustos.h"
 #include "core/codis.h"
 #include "core/fitxer_qbl.h"
-#include "core/cp1252.h"
-#include "core/vbtext.h"
+#include "text/cp1252.h"
+#include "text/vbtext.h"
 #include "core/textos/textos.h"
 #include "platform/camins.h"
 #include "platform/finestres.h"
@@ -140,7 +140,7 @@ TEST_F(Esdeveniments, TeclatIJoystickPerLaMateixaSortida)
     tecla(Qt::Key_A);
     EXPECT_EQ(informe().dispositiu, "Teclat");
     m.dispositius.n_joysticks = 1;
-    dispositius.estats_joystick = {{"A"}};
+    dispositius.joysticks_fals().estats_joystick = {{"A"}};
     w.temporitzadors().t_joystick_Timer();
     EXPECT_EQ(informe().dispositiu, "joystic1");
     EXPECT_EQ(informe().n_respostes, 2);
@@ -370,15 +370,10 @@ TEST_F(Esdeveniments, ClicDretDeConfiguracioDelMenuGeneral)
     EXPECT_EQ(informe().n_respostes, 3);
 }
 
-class PunterQuiet : public Punter {
-public:
-    void situar(QPoint) override {}
-};
-
 TEST_F(Esdeveniments, MovimentDelPunter)
 {
     // The pointer parked by the end of an answer would be one more movement; here it stays put.
-    Punter::instal_lar(std::make_unique<PunterQuiet>());
+    Punter::instal_lar(std::make_unique<PunterGravador>());
     Form1& w = en_joc(2, 1);
     w.estat().us_moure_ratoli = -1;
     m.items[1].opcions_ratoli[0] = 1;

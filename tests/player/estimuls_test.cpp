@@ -4,7 +4,7 @@
 #include "core/llistes.h"
 #include "core/textos/textos.h"
 #include "platform/mci.h"
-#include "platform/mci_gravador.h"
+#include "support/mci_gravador.h"
 
 #include <QElapsedTimer>
 #include <QTimer>

@@ -81,7 +81,7 @@ TEST_F(Engegada, NivellRefusatPelMotor)
         dispositius.estat().proc_anterior_nivell = 0;
         m.dispositius.versio_motor_sons = c.versio;
         dispositius.motor_fals().resultat_nivell = c.captura;
-        dispositius.resultat_nivell_so = c.enllac;
+        dispositius.nivell_fals().resultat_nivell_so = c.enllac;
         f->execucio().engegar_exercici();
         EXPECT_EQ(textos(), V{c.esperat}) << c.esperat;
         EXPECT_EQ(m.estat_nivell_so, 0);
@@ -127,7 +127,7 @@ TEST_F(Engegada, VeuEngegadaISensePatronsNoEngega)
 TEST_F(Engegada, WebcamSenseCameraNoDiuRes)
 {
     usa_webcam();
-    dispositius.resultat_captura = 0;
+    dispositius.marcador_fals().resultat_captura = 0;
     f->execucio().engegar_exercici();
     EXPECT_TRUE(caixes.mostrades.empty());
     EXPECT_EQ(dispositius.estat().estat_webcam, 0);
@@ -173,14 +173,14 @@ TEST_F(Engegada, WebcamMrx)
     usa_webcam();
     m.webcam.motor_webcam = "mrx";
     m.webcam.wc_retard = 120;
-    dispositius.resultat_mrx = 1;
+    dispositius.marcador_fals().resultat_mrx = 1;
     f->execucio().engegar_exercici();
     EXPECT_EQ(dispositius.estat().estat_webcam, -2);
     EXPECT_EQ(f->controls().t_web->interval(), 120);
     EXPECT_EQ(f->controls().t_web_control->interval(), 120);
     // The outside library fails: the webcam is marked failed and stays so.
     f->execucio().exercici_atura();
-    dispositius.resultat_mrx = 0;
+    dispositius.marcador_fals().resultat_mrx = 0;
     f->execucio().engegar_exercici();
     EXPECT_EQ(dispositius.estat().estat_webcam, 1);
     EXPECT_FALSE(f->controls().t_web->isActive());

@@ -8,7 +8,7 @@
 #include "core/reproduir.h"
 #include "core/rellotge.h"
 #include "platform/mci.h"
-#include "platform/mci_gravador.h"
+#include "support/mci_gravador.h"
 #include "platform/punter.h"
 #include "player/escenari_form1.h"
 #include "player/zones_prova.h"
@@ -25,17 +25,6 @@
 
 namespace {
 
-// Seconds from a set start, running with real time, so that the run's waits end.
-class RellotgeCorrent : public Rellotge {
-public:
-    explicit RellotgeCorrent(double inici) : inici_(inici) { t_.start(); }
-    double segons() const override { return inici_ + static_cast<double>(t_.nsecsElapsed()) / 1e9; }
-
-private:
-    double inici_;
-    QElapsedTimer t_;
-};
-
 std::string sep() { return std::string(1, '\xBB'); }
 
 class EscenariForm1Prova : public Form1Prova {
@@ -43,9 +32,9 @@ protected:
     void SetUp() override
     {
         Form1Prova::SetUp();
-        Rellotge::instal_lar(std::make_unique<RellotgeCorrent>(1000));
-        Atzar::instal_lar(std::make_unique<AtzarGuio>(atzar));
-        Punter::instal_lar(std::make_unique<PunterFix>(QPoint()));
+        Rellotge::instal_lar(std::make_unique<RellotgeProva>(1000, 1));
+        Atzar::instal_lar(std::make_unique<AtzarGuionat>(atzar));
+        Punter::instal_lar(std::make_unique<PunterGravador>(QPoint()));
         auto g = std::make_unique<mci::MciGravador>();
         mci_ = g.get();
         mci::Mci::instal_lar(std::move(g));

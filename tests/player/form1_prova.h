@@ -3,8 +3,10 @@
 // end and a settable clock.
 #include "core/model.h"
 #include "core/rellotge.h"
-#include "devices/dispositius_fals.h"
+#include "support/dispositius_fals.h"
+#include "support/globals_prova.h"
 #include "platform/caixes.h"
+#include "support/caixes_enregistrades.h"
 #include "platform/final.h"
 #include "platform/punter.h"
 #include "player/form1.h"
@@ -14,43 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <deque>
-
-class RellotgeFix : public Rellotge {
-public:
-    explicit RellotgeFix(double& t) : t_(t) {}
-    double segons() const override { return t_; }
-
-private:
-    double& t_;
-};
-
-// Hands out the values the test queues, then zeros.
-class AtzarGuio : public Atzar {
-public:
-    explicit AtzarGuio(std::deque<double>& d) : d_(d) {}
-    double treure() override
-    {
-        if (d_.empty())
-            return 0;
-        const double v = d_.front();
-        d_.pop_front();
-        return v;
-    }
-
-private:
-    std::deque<double>& d_;
-};
-
-// A pointer that only remembers where it was put.
-class PunterFix : public Punter {
-public:
-    explicit PunterFix(QPoint inici = {-1, -1}) : pos_(inici) {}
-    void situar(QPoint global) override { pos_ = global; }
-    QPoint posicio() const override { return pos_; }
-
-private:
-    QPoint pos_;
-};
 
 inline void escriure(const QString& fitxer, const QByteArray& contingut)
 {
@@ -71,7 +36,7 @@ class Form1Prova : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Rellotge::instal_lar(std::make_unique<RellotgeFix>(ara));
+        Rellotge::instal_lar(std::make_unique<RellotgeProva>(ara));
         ASSERT_TRUE(carpeta.isValid());
         qputenv("QUIBOLET_CARPETA", carpeta.path().toUtf8());
         qputenv("XDG_RUNTIME_DIR", carpeta.path().toUtf8());

@@ -5,7 +5,7 @@
 #include "core/model.h"
 #include "core/rellotge.h"
 #include "core/textos/textos.h"
-#include "devices/dispositius_fals.h"
+#include "support/dispositius_fals.h"
 #include "platform/caixes.h"
 #include "platform/final.h"
 #include "platform/finestres.h"

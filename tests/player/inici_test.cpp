@@ -2,10 +2,10 @@
 // procedures recorded.
 #include "player/form1_prova.h"
 
-#include "core/cp1252.h"
+#include "text/cp1252.h"
 #include "core/fitxer_qbl.h"
 #include "core/textos/textos.h"
-#include "platform/dialegs_guionats.h"
+#include "support/dialegs_guionats.h"
 #include "platform/finestres.h"
 #include "platform/ini.h"
 #include "player/inici.h"
@@ -27,6 +27,7 @@ protected:
         idioma() = idioma_catala;
         QDir::setCurrent(carpeta.path());
         m.serveis.dialegs = dialegs_compartits;
+        m.serveis.caixes = &caixes;
     }
     void TearDown() override
     {
@@ -200,15 +201,15 @@ TEST_F(IniciProva, PreguntaPelsCanvisFinsAmbElNomBuit)
 {
     inici& i = finestra_inici();
     m.modificat = -1;
-    dialegs.respostes_acceptar = {true};
+    caixes.respostes = {Caixes::Resposta::ok};
     i.Command1_Click(3);
-    ASSERT_EQ(dialegs.avisos.size(), 1u);
-    EXPECT_EQ(dialegs.avisos[0].second, missatge(30));
+    ASSERT_EQ(caixes.mostrades.size(), 1u);
+    EXPECT_EQ(caixes.mostrades[0].text, missatge(30));
     // The project path asks twice: its own question and the new exercise's.
     i.Text2()->setText(QStringLiteral("p"));
-    dialegs.respostes_acceptar = {true, true};
+    caixes.respostes = {Caixes::Resposta::ok, Caixes::Resposta::ok};
     i.Command1_Click(5);
-    EXPECT_EQ(dialegs.avisos.size(), 3u);
+    EXPECT_EQ(caixes.mostrades.size(), 3u);
     EXPECT_TRUE(QFile::exists(cami("p/_p.qbl")));
 }
 

@@ -2,15 +2,16 @@
 // shortcuts, device windows, the general menu and help.
 #include "player/form1_prova.h"
 
-#include "core/cp1252.h"
+#include "text/cp1252.h"
 #include "core/fitxer_qbl.h"
 #include "core/menu_general.h"
 #include "core/textos/textos.h"
-#include "core/vbtext.h"
-#include "platform/dialegs_guionats.h"
+#include "text/vbtext.h"
+#include "support/dialegs_guionats.h"
 #include "platform/finestres.h"
 #include "platform/ini.h"
 #include "platform/programes.h"
+#include "support/programes_gravats.h"
 #include "player/esdeveniments.h"
 #include "support/modal.h"
 

@@ -3,7 +3,7 @@
 #include "player/pantalla.h"
 
 #include "core/llistes.h"
-#include "core/text_zona.h"
+#include "dialogs/text_zona.h"
 #include "core/textos/textos.h"
 #include "platform/final.h"
 #include "platform/imatges.h"

@@ -8,9 +8,10 @@
 #include "core/model.h"
 #include "core/rellotge.h"
 #include "core/textos/textos.h"
-#include "core/vbtext.h"
-#include "devices/dispositius_fals.h"
+#include "text/vbtext.h"
+#include "support/dispositius_fals.h"
 #include "platform/caixes.h"
+#include "support/caixes_enregistrades.h"
 #include "platform/ini.h"
 #include "platform/punter.h"
 #include "player/controls_form1.h"
@@ -38,9 +39,9 @@ protected:
     {
         ASSERT_TRUE(carpeta.isValid());
         qputenv("QUIBOLET_CARPETA", carpeta.path().toUtf8());
-        Rellotge::instal_lar(std::make_unique<RellotgeFix>(ara));
-        Atzar::instal_lar(std::make_unique<AtzarGuio>(atzar));
-        Punter::instal_lar(std::make_unique<PunterFix>());
+        Rellotge::instal_lar(std::make_unique<RellotgeProva>(ara));
+        Atzar::instal_lar(std::make_unique<AtzarGuionat>(atzar));
+        Punter::instal_lar(std::make_unique<PunterGravador>());
 
         finestra.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
         auto* llenc = new QWidget(&finestra);
@@ -305,7 +306,7 @@ TEST_F(Temporitzats, JoystickD1DonaDosPassos)
     item(1).opcions_teclat[10] = 1;
     item(1).serie = "J0DJ01J0A";
     m.execucio.item_actual = 1;
-    d.estats_joystick = {{"D1"}, {}};
+    d.joysticks_fals().estats_joystick = {{"D1"}, {}};
     temps.t_joystick_Timer();
     EXPECT_EQ(t.codis_serie, "J0DJ01");
     EXPECT_EQ(t.informe.n_be, 2);
@@ -321,7 +322,7 @@ TEST_F(Temporitzats, JoystickCodiDeCasaIMenusOberts)
     m.dispositius.n_joysticks = 1;
     m.home_accio = "J0A";
     item(1).opcions_joystick[0] = 1;
-    d.estats_joystick = {{"A", "A"}};
+    d.joysticks_fals().estats_joystick = {{"A", "A"}};
     bool ocupada = true;
     pt.finestra_ocupada = [&] { return ocupada; };
     temps.t_joystick_Timer();
@@ -344,19 +345,19 @@ TEST_F(Temporitzats, WebcamMovimentIQuietud)
     pt.moviment_zones_zeb = [&] { ++zones; };
 
     m.execucio.item_actual = 1;
-    d.resultat_moviment_zeb = 0;
+    d.seguidor_fals().resultat_moviment = -1;
     temps.t_web_Timer(); // nothing moves: not an answer for a movement item
     EXPECT_EQ(t.informe.n_respostes, 0);
-    d.resultat_moviment_zeb = 1;
+    d.seguidor_fals().resultat_moviment = 0;
     d.seguidor_fals().pixels = 40000;
     temps.t_web_Timer();
     EXPECT_TRUE(ha_cridat("reforc 1"));
-    EXPECT_TRUE(d.ha_cridat("moviment_zeb 7"));
+    EXPECT_TRUE(d.ha_cridat("ZEBCalculateMovement 7"));
     EXPECT_EQ(zones, 2);
 
     crides.clear();
     m.execucio.item_actual = 2;
-    d.resultat_moviment_zeb = 0;
+    d.seguidor_fals().resultat_moviment = -1;
     d.seguidor_fals().pixels = 0;
     temps.t_web_Timer();
     EXPECT_TRUE(ha_cridat("reforc 2"));
@@ -370,9 +371,9 @@ TEST_F(Temporitzats, WebcamSenseCodiDeCasaNoFaLaProva)
     m.webcam.motor_webcam = "mrx";
     item(1).opcions_webcam[0] = 1;
     m.execucio.item_actual = 1;
-    d.resultat_posicio_mrx = 1;
-    d.mrx_x = 100;
-    d.mrx_y = 100;
+    d.marcador_fals().resultat_posicio_mrx = 1;
+    d.marcador_fals().mrx_x = 100;
+    d.marcador_fals().mrx_y = 100;
     temps.t_web_Timer();
     EXPECT_FALSE(ha_cridat("home"));
     EXPECT_EQ(t.informe.n_respostes, 1);

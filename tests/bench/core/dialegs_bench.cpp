@@ -1,6 +1,6 @@
 // Line breaking of a long zone text, and filling the chooser's file list for a large folder.
-#include "core/rec_graf.h"
-#include "core/text_zona.h"
+#include "dialogs/rec_graf.h"
+#include "dialogs/text_zona.h"
 
 #include <QDir>
 #include <QFile>

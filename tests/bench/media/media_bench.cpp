@@ -1,6 +1,6 @@
 // Latency from reproduir_fitxer to sound heard at the rig's microphone, and the cost of measuring a length.
 // Needs the sound rig (source scripts/sound-rig.sh).
-#include "core/cp1252.h"
+#include "text/cp1252.h"
 #include "core/reproduir.h"
 #include "platform/espera.h"
 #include "platform/mci.h"

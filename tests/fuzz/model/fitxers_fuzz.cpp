@@ -1,7 +1,7 @@
 // libFuzzer target for the exercise and card file readers. The first byte chooses the reader; the rest is the
 // file. An exercise that loads is saved, loaded and saved again: the two saves must be the same bytes (a
 // saved file reads back value for value).
-#include "core/cp1252.h"
+#include "text/cp1252.h"
 #include "core/fitxer_qbl.h"
 #include "core/fitxer_rfid.h"
 #include "core/model.h"
@@ -17,9 +17,9 @@
 
 namespace {
 
-class Silenci : public Dialegs {
+class Silenci : public Caixes {
 public:
-    void critic(const std::string&) override {}
+    Resposta mostrar(const std::string&, Botons, Icona, const std::string&) override { return Resposta::ok; }
 };
 
 struct Entorn {
@@ -61,7 +61,8 @@ std::string llegir(const std::string& cami)
 std::unique_ptr<Model> model_nou()
 {
     auto m = std::make_unique<Model>();
-    m->serveis.dialegs = std::make_shared<Silenci>();
+    static Silenci silenci;
+    m->serveis.caixes = &silenci;
     m->serveis.rectangle_escriptori = [] { return Rectangle{0, 0, 800, 600}; };
     nou_exercici(*m);
     return m;

@@ -1,0 +1,118 @@
+#pragma once
+// The other devices of the main program, one interface each: the sound level, the joysticks, the colour marker
+// (with the webcam's capture probe), the RFID reader, the network partner and the control board. Each base class
+// is its device with nothing connected; the device's own issue makes it real.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+class QObject;
+class QWidget;
+
+// The engine's level capture as the player starts and stops it.
+class NivellSo {
+public:
+    virtual ~NivellSo() = default;
+    // "ok", or the text that explains the refusal; nullopt when the engine library cannot be loaded. The window
+    // receives the level notifications.
+    virtual std::optional<std::string> engegar_nivell_so(QObject* finestra)
+    {
+        (void)finestra;
+        return std::nullopt;
+    }
+    // Stops level capture; the caller then marks estat_nivell_so stopped (-1) in the model.
+    virtual void aturar_nivell_so() {}
+    // Gives the main window back the procedures the engine hooks replaced (at program end).
+    virtual void restaurar_procediments() {}
+};
+
+class Joysticks {
+public:
+    virtual ~Joysticks() = default;
+    // Reads the [Joystick] settings section.
+    virtual void joystick_configuracio() {}
+    virtual bool joystick_registrar(int n)
+    {
+        (void)n;
+        return false;
+    }
+    // The state of joystick n: "D"/"E", "R"/"A" past the sensitivity, then the pressed buttons' digits, mapped
+    // through [Joystick]; "" when nothing is pressed or n is not registered.
+    virtual std::string joystick_estat(int n)
+    {
+        (void)n;
+        return {};
+    }
+};
+
+// The outside colour library and the webcam's capture probe.
+class MarcadorColor {
+public:
+    virtual ~MarcadorColor() = default;
+    // Reads the [webcam] settings section (both webcam engines use it).
+    virtual void llegir_config_webcam() {}
+    // Non-zero when a capture driver connects.
+    virtual int32_t obrir_captura(QWidget* finestra)
+    {
+        (void)finestra;
+        return 0;
+    }
+    virtual void tancar_captura() {}
+    // Non-zero when the library started; 0 when it cannot start or cannot be loaded.
+    virtual int32_t iniciar_mrx(int16_t modus)
+    {
+        (void)modus;
+        return 0;
+    }
+    virtual void MRXFinalitza() {}
+    // The marker in screen pixels, written only when it is seen; the status is non-zero then.
+    virtual int16_t posicio_mrx(int16_t& y, int16_t& x)
+    {
+        (void)y, (void)x;
+        return 0;
+    }
+};
+
+class LectorRfid {
+public:
+    virtual ~LectorRfid() = default;
+    // 0 opened, 255 failed.
+    virtual int16_t obrir_lector_rfid(const std::string& port, const std::string& ajustos)
+    {
+        (void)port, (void)ajustos;
+        return 255;
+    }
+    virtual void tancar_lector_rfid() {}
+};
+
+class CompanyXarxa {
+public:
+    virtual ~CompanyXarxa() = default;
+    // Reads the [xarxa] settings section.
+    virtual void llegir_config_xarxa() {}
+    virtual void connectar_xarxa(const std::string& nom) { (void)nom; }
+    virtual void desconnectar_xarxa(const std::string& nom) { (void)nom; }
+    virtual void enviar_xarxa(const std::string& text) { (void)text; }
+};
+
+class PlacaControl {
+public:
+    virtual ~PlacaControl() = default;
+    // Reads the control board's settings.
+    virtual void llegir_placa_control() {}
+};
+
+// What comes from outside reaches the player through here: the devices call it, the player implements it, and
+// devices/ never sees the player. Every member does nothing by default.
+class ReceptorDispositius {
+public:
+    virtual ~ReceptorDispositius() = default;
+    // Bytes as the RFID reader's port delivers them.
+    virtual void bytes_lector_rfid(const std::string& bytes) { (void)bytes; }
+    // Bytes as the control board's port delivers them.
+    virtual void bytes_placa_control(const std::string& bytes) { (void)bytes; }
+    // One datagram from the network partner.
+    virtual void datagrama_xarxa(const std::string& datagrama) { (void)datagrama; }
+    // A level report of the sound engine (0..128).
+    virtual void nivell_so(int16_t nivell) { (void)nivell; }
+};

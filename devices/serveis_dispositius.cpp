@@ -1,0 +1,56 @@
+#include "devices/serveis_dispositius.h"
+
+namespace {
+
+template <class D>
+void posar(std::unique_ptr<D>& lloc, std::unique_ptr<D> d)
+{
+    lloc = d ? std::move(d) : std::make_unique<D>();
+}
+
+} // namespace
+
+ServeisDispositius::ServeisDispositius()
+    : motor_(std::make_unique<MotorSons>()), nivell_so_(std::make_unique<NivellSo>()),
+      joysticks_(std::make_unique<Joysticks>()), seguidor_(std::make_unique<Seguidor>()),
+      marcador_color_(std::make_unique<MarcadorColor>()), lector_rfid_(std::make_unique<LectorRfid>()),
+      xarxa_(std::make_unique<CompanyXarxa>()), placa_control_(std::make_unique<PlacaControl>())
+{
+}
+
+ServeisDispositius::~ServeisDispositius() = default;
+
+void ServeisDispositius::instal_lar(std::unique_ptr<MotorSons> d) { posar(motor_, std::move(d)); }
+void ServeisDispositius::instal_lar(std::unique_ptr<NivellSo> d) { posar(nivell_so_, std::move(d)); }
+void ServeisDispositius::instal_lar(std::unique_ptr<Joysticks> d) { posar(joysticks_, std::move(d)); }
+void ServeisDispositius::instal_lar(std::unique_ptr<Seguidor> d) { posar(seguidor_, std::move(d)); }
+void ServeisDispositius::instal_lar(std::unique_ptr<MarcadorColor> d) { posar(marcador_color_, std::move(d)); }
+void ServeisDispositius::instal_lar(std::unique_ptr<LectorRfid> d) { posar(lector_rfid_, std::move(d)); }
+void ServeisDispositius::instal_lar(std::unique_ptr<CompanyXarxa> d) { posar(xarxa_, std::move(d)); }
+void ServeisDispositius::instal_lar(std::unique_ptr<PlacaControl> d) { posar(placa_control_, std::move(d)); }
+
+int32_t ServeisDispositius::iniciar_mrx(int16_t modus)
+{
+    if (estat_.estat_webcam >= 1)
+        return 0;
+    const int32_t r = marcador_color_->iniciar_mrx(modus);
+    if (r == 0)
+        estat_.estat_webcam = 1;
+    return r;
+}
+
+int16_t ServeisDispositius::obrir_lector_rfid(const std::string& port, const std::string& ajustos)
+{
+    if (estat_.estat_lector_rfid != 0)
+        return 1;
+    const int16_t r = lector_rfid_->obrir_lector_rfid(port, ajustos);
+    if (r == 0)
+        estat_.estat_lector_rfid = 1;
+    return r;
+}
+
+void ServeisDispositius::tancar_lector_rfid()
+{
+    lector_rfid_->tancar_lector_rfid();
+    estat_.estat_lector_rfid = 0;
+}

@@ -1,0 +1,52 @@
+#include "platform/biblioteca.h"
+
+#include "platform/camins.h"
+#include "text/cp1252.h"
+
+#include <QFileInfo>
+
+Biblioteca::Biblioteca(std::string fitxer, std::vector<std::string> noms)
+    : fitxer_(std::move(fitxer)), noms_(std::move(noms))
+{
+}
+
+std::string Biblioteca::cami() const { return camins::carpeta_programa() + "/" + fitxer_; }
+
+bool Biblioteca::carregada()
+{
+    if (estat_ != Estat::sense_provar)
+        return estat_ == Estat::carregada;
+    estat_ = Estat::refusada;
+    const QString cami_q = cp1252::a_qstring(cami());
+    // By absolute path only: a bare name would let the loader search the system's folders.
+    if (!QFileInfo(cami_q).isAbsolute() || !QFileInfo::exists(cami_q)) {
+        error_ = cami() + ": no such file";
+        return false;
+    }
+    biblioteca_.setFileName(cami_q);
+    if (!biblioteca_.load()) {
+        error_ = cp1252::de_qstring(biblioteca_.errorString());
+        return false;
+    }
+    std::unordered_map<std::string, void*> adreces;
+    for (const std::string& nom : noms_) {
+        void* a = reinterpret_cast<void*>(biblioteca_.resolve(nom.c_str()));
+        if (!a) {
+            error_ = cami() + ": " + nom + " is missing";
+            biblioteca_.unload();
+            return false;
+        }
+        adreces.emplace(nom, a);
+    }
+    adreces_ = std::move(adreces);
+    estat_ = Estat::carregada;
+    return true;
+}
+
+void* Biblioteca::adreca(std::string_view nom)
+{
+    if (!carregada())
+        return nullptr;
+    const auto it = adreces_.find(std::string(nom));
+    return it == adreces_.end() ? nullptr : it->second;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// Libraries of our own (the sound engine, the webcam tracker, the colour marker), bound by name. A library is
+// loaded by absolute path from the program folder at the first call of any of its functions, and every name the
+// program binds is resolved then: a library that lacks any of them is refused whole, exactly like a missing
+// one, so that no call can reach half a library. A refused library is not tried again.
+#include <QLibrary>
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+class Biblioteca {
+public:
+    // fitxer: the file name in the program folder; noms: every name the program binds from it.
+    Biblioteca(std::string fitxer, std::vector<std::string> noms);
+    Biblioteca(const Biblioteca&) = delete;
+    Biblioteca& operator=(const Biblioteca&) = delete;
+
+    // Loads at the first call; true when the library is there with every bound name.
+    bool carregada();
+    // The address of a bound name (loading first); nullptr when the library is refused or the name is not bound.
+    void* adreca(std::string_view nom);
+    template <class F>
+    F funcio(std::string_view nom)
+    {
+        return reinterpret_cast<F>(adreca(nom));
+    }
+    // Why the library was refused; "" while it is loaded or not yet tried.
+    const std::string& error() const { return error_; }
+    // The absolute path it is (or would be) loaded from.
+    std::string cami() const;
+
+private:
+    enum class Estat { sense_provar, carregada, refusada };
+
+    std::string fitxer_;
+    std::vector<std::string> noms_;
+    Estat estat_ = Estat::sense_provar;
+    QLibrary biblioteca_;
+    std::unordered_map<std::string, void*> adreces_;
+    std::string error_;
+};

@@ -1,0 +1,89 @@
+#include "devices/serveis_dispositius.h"
+#include "support/dispositius_fals.h"
+
+#include <gtest/gtest.h>
+
+// With nothing connected every start is a refusal, never a success, and nothing else happens.
+TEST(ServeisDispositius, SenseDispositiusCadaEngegadaEsUnRefus)
+{
+    ServeisDispositius d;
+    EXPECT_FALSE(d.motor().IniciarReconeixement().has_value());
+    EXPECT_FALSE(d.motor().IniciarCapturaNivellDeSo(nullptr).has_value());
+    EXPECT_FALSE(d.motor().IniciarUnitReconeixementDeSonsSenseQuadreInicial(nullptr, 2, "A,I").has_value());
+    EXPECT_FALSE(d.motor().CopiarSonsQueSeReconeixerALaCarpeta());
+    EXPECT_EQ(d.motor().NumeroVersio(), 0.0f);
+    EXPECT_FALSE(d.nivell_so().engegar_nivell_so(nullptr).has_value());
+    EXPECT_LT(d.seguidor().ZEBCreate(), 1);
+    EXPECT_EQ(d.seguidor().ZEBInitializeWebcam(0, 0, 0, 0), -1);
+    EXPECT_EQ(d.seguidor().ZEBGetPixelsNoZero(0, 1, 1, 10, 10), 0);
+    EXPECT_TRUE(d.seguidor().ZEBGetWindowsPicture(0, 2, 0).isNull());
+    EXPECT_EQ(moviment_zeb(d.seguidor(), 0), 0);
+    EXPECT_EQ(d.marcador_color().obrir_captura(nullptr), 0);
+    EXPECT_EQ(d.iniciar_mrx(0), 0);
+    EXPECT_EQ(d.estat().estat_webcam, 1);
+    EXPECT_EQ(d.obrir_lector_rfid("1", "9600,n,8,1"), 255);
+    EXPECT_EQ(d.estat().estat_lector_rfid, 0);
+    EXPECT_FALSE(d.joysticks().joystick_registrar(1));
+    EXPECT_EQ(d.joysticks().joystick_estat(1), "");
+    // Nothing from outside reaches anyone until the player sets its receiver.
+    d.receptor().datagrama_xarxa("x");
+    d.receptor().nivell_so(40);
+}
+
+// The colour library is not tried again once the webcam failed; an open reader is not opened twice.
+TEST(ServeisDispositius, LEstatCompartitGuardaLesEngegades)
+{
+    ServeisDispositiusFals d;
+    d.marcador_fals().resultat_mrx = 0;
+    EXPECT_EQ(d.iniciar_mrx(3), 0);
+    EXPECT_EQ(d.estat().estat_webcam, 1);
+    d.marcador_fals().resultat_mrx = 1;
+    EXPECT_EQ(d.iniciar_mrx(3), 0);
+    EXPECT_EQ(std::count(d.registre.begin(), d.registre.end(), "iniciar_mrx 3"), 1);
+
+    d.estat().estat_webcam = 0;
+    EXPECT_EQ(d.iniciar_mrx(2), 1);
+    EXPECT_EQ(d.estat().estat_webcam, 0);
+
+    EXPECT_EQ(d.obrir_lector_rfid("3", "9600,n,8,1"), 0);
+    EXPECT_EQ(d.estat().estat_lector_rfid, 1);
+    EXPECT_EQ(d.obrir_lector_rfid("3", "9600,n,8,1"), 1);
+    d.tancar_lector_rfid();
+    EXPECT_EQ(d.estat().estat_lector_rfid, 0);
+    EXPECT_EQ(d.registre, (RegistreCrides{"iniciar_mrx 3", "iniciar_mrx 2", "obrir_lector_rfid 3 9600,n,8,1",
+                                          "tancar_lector_rfid"}));
+}
+
+// A device installed over another replaces it; nullptr puts "nothing connected" back.
+TEST(ServeisDispositius, InstallarIRetirarUnDispositiu)
+{
+    ServeisDispositius d;
+    RegistreCrides registre;
+    d.instal_lar(std::make_unique<SeguidorFals>(registre));
+    EXPECT_EQ(d.seguidor().ZEBCreate(), 1);
+    d.instal_lar(std::unique_ptr<Seguidor>());
+    EXPECT_EQ(d.seguidor().ZEBCreate(), 0);
+    EXPECT_EQ(registre, RegistreCrides{"ZEBCreate"});
+
+    struct Receptor : ReceptorDispositius {
+        std::vector<std::string> rebut;
+        void datagrama_xarxa(const std::string& s) override { rebut.push_back(s); }
+    } receptor;
+    d.posar_receptor(&receptor);
+    d.receptor().datagrama_xarxa("SERVIDOR|Load|");
+    d.posar_receptor(nullptr);
+    d.receptor().datagrama_xarxa("perdut");
+    EXPECT_EQ(receptor.rebut, std::vector<std::string>{"SERVIDOR|Load|"});
+}
+
+// One movement step: the frame at 640 × 480, its size, then the motion; 1 only when the motion was computed.
+TEST(ServeisDispositius, PasDeMoviment)
+{
+    RegistreCrides registre;
+    SeguidorFals s(registre);
+    s.resultat_moviment = 0;
+    EXPECT_EQ(moviment_zeb(s, 7), 1);
+    EXPECT_EQ(registre, (RegistreCrides{"ZEBCaptureFrame 7 640 480", "ZEBGetFrameSize 7", "ZEBCalculateMovement 7"}));
+    s.resultat_moviment = -1;
+    EXPECT_EQ(moviment_zeb(s, 7), 0);
+}

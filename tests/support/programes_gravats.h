@@ -1,0 +1,48 @@
+#pragma once
+// Starting and closing programs for tests: records every call; handles count up from 1 unless refused.
+#include "platform/programes.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace programes {
+
+class ProgramesGravats : public Programes {
+public:
+    struct Crida {
+        QString que; // "programa", "document", "tancar"
+        QString cami;
+        QStringList arguments;
+        Handle handle = 0;
+    };
+
+    Handle iniciar_programa(const QString& programa, const QStringList& arguments) override
+    {
+        return iniciar(QStringLiteral("programa"), programa, arguments);
+    }
+    Handle obrir_document(const QString& document) override { return iniciar(QStringLiteral("document"), document, {}); }
+    bool viu(Handle h) override { return std::find(vius_.begin(), vius_.end(), h) != vius_.end(); }
+    void tancar(Handle h) override
+    {
+        crides.push_back({QStringLiteral("tancar"), {}, {}, h});
+        vius_.erase(std::remove(vius_.begin(), vius_.end(), h), vius_.end());
+    }
+
+    std::vector<Crida> crides;
+    bool refusar = false;
+
+private:
+    Handle iniciar(const QString& que, const QString& cami, const QStringList& arguments)
+    {
+        const Handle h = refusar ? 0 : seguent_++;
+        crides.push_back({que, cami, arguments, h});
+        if (h)
+            vius_.push_back(h);
+        return h;
+    }
+
+    Handle seguent_ = 1;
+    std::vector<Handle> vius_;
+};
+
+} // namespace programes
