@@ -1,7 +1,9 @@
 #include "devices/lector_rfid.h"
 
 #include "core/ajustos.h"
+#include "devices/serveis_dispositius.h"
 #include "text/cp1252.h"
+#include "text/vbtext.h"
 #include "platform/espera.h"
 #include "platform/finestres.h"
 #include "platform/registre.h"
@@ -146,3 +148,19 @@ std::string ProtocolRfid::enviar_esperant_resposta(serie::EnllacSerie& enllac, u
 }
 
 } // namespace rfid
+
+LectorRfidSerie::LectorRfidSerie(ServeisDispositius& serveis, std::string& codi_targeta, const AjustosRfid& ajustos,
+                                 serie::FabricaEnllac fabrica)
+    : serveis_(serveis), protocol_(serveis.estat().estat_lector_rfid, codi_targeta, ajustos),
+      enllac_(fabrica())
+{
+    enllac_->posar_receptor([this](const std::string& bytes) { serveis_.receptor().bytes_lector_rfid(bytes); });
+}
+
+int16_t LectorRfidSerie::obrir_lector_rfid(const std::string& port, const std::string& ajustos)
+{
+    const int16_t numero = vb::cint(vb::val(port)).value_or(0);
+    return protocol_.obrir_lector_rfid(*enllac_, numero, ajustos);
+}
+
+void LectorRfidSerie::tancar_lector_rfid() { protocol_.tancar_lector_rfid(*enllac_); }

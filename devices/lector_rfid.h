@@ -3,19 +3,19 @@
 // every window that uses the reader (the player, the expected-action dialog and the reader windows), each of
 // which holds its own serial link. Frames are checked at this one entry before anything uses them: a frame
 // becomes a card code, an answer or a log line only after its length, checksum and end byte are right.
+#include "devices/dispositius.h"
 #include "devices/trames_rfid.h"
+#include "platform/serie.h"
 
 #include <QTimer>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 struct AjustosRfid;
-
-namespace serie {
-class EnllacSerie;
-}
+class ServeisDispositius;
 
 namespace rfid {
 
@@ -76,3 +76,22 @@ private:
 };
 
 } // namespace rfid
+
+// The program's reader, opened by the run start on the player's behalf: its own serial link, the shared protocol,
+// and the bytes received handed to the player through the device service's receiver.
+class LectorRfidSerie : public LectorRfid {
+public:
+    // codi_targeta: the model's card code; ajustos: the [RFID] settings.
+    LectorRfidSerie(ServeisDispositius& serveis, std::string& codi_targeta, const AjustosRfid& ajustos,
+                    serie::FabricaEnllac fabrica = serie::enllac_real);
+
+    // port: the decimal COM number; ajustos: "9600,n,8,1". 0 opened, 1 a link already open, 255 failed.
+    int16_t obrir_lector_rfid(const std::string& port, const std::string& ajustos) override;
+    void tancar_lector_rfid() override;
+    rfid::ProtocolRfid* protocol() override { return &protocol_; }
+
+private:
+    ServeisDispositius& serveis_;
+    rfid::ProtocolRfid protocol_;
+    std::unique_ptr<serie::EnllacSerie> enllac_;
+};

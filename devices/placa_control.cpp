@@ -1,6 +1,8 @@
 #include "devices/placa_control.h"
 
+#include "core/ajustos.h"
 #include "core/model.h"
+#include "devices/serveis_dispositius.h"
 #include "text/vbtext.h"
 #include "platform/espera.h"
 #include "platform/ini.h"
@@ -51,8 +53,8 @@ std::string SystemErrorText(int32_t numero)
     return vb::trim(text.substr(0, 255));
 }
 
-PortsComm::PortsComm(serie::FabricaEnllac fabrica, std::string fitxer_ajustos)
-    : fabrica_(std::move(fabrica)), fitxer_ajustos_(std::move(fitxer_ajustos))
+PortsComm::PortsComm(serie::FabricaEnllac fabrica, std::string fitxer_ajustos, serie::EnllacSerie::Receptor receptor)
+    : fabrica_(std::move(fabrica)), fitxer_ajustos_(std::move(fitxer_ajustos)), receptor_(std::move(receptor))
 {
 }
 
@@ -110,6 +112,7 @@ int32_t PortsComm::CommOpen(int slot, const std::string& dispositiu, const std::
         return falla("CommOpen (BuildCommDCB)", EINVAL);
     if (!enllac->configurar(*linia))
         return falla("CommOpen (SetCommState)", enllac->error().numero);
+    enllac->posar_receptor(receptor_);
     port = std::move(enllac);
     return 0;
 }
@@ -142,3 +145,13 @@ int32_t PortsComm::CommWrite(int slot, const std::string& text)
         espera::despatxar();
     return static_cast<int32_t>(escrits);
 }
+
+PlacaControlSerie::PlacaControlSerie(ServeisDispositius& serveis, EstatDispositius& dispositius,
+                                     serie::FabricaEnllac fabrica)
+    : dispositius_(dispositius),
+      ports_(std::move(fabrica), fitxer_ajustos(),
+             [&serveis](const std::string& bytes) { serveis.receptor().bytes_placa_control(bytes); })
+{
+}
+
+void PlacaControlSerie::llegir_placa_control() { ::llegir_placa_control(fitxer_ajustos(), dispositius_, ajustos_); }

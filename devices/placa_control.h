@@ -2,6 +2,7 @@
 // The serial control board: its settings ([PlacaControl]: the number of outputs the order-cell window offers as
 // "Control ON/OFF" orders, its configuration text and two tables of per-output values), and a small port layer
 // of four slots over the serial link with a remembered last error.
+#include "devices/dispositius.h"
 #include "platform/serie.h"
 
 #include <array>
@@ -10,6 +11,7 @@
 #include <string>
 
 struct EstatDispositius;
+class ServeisDispositius;
 
 // What nothing else reads of [PlacaControl]: kept as it was read.
 struct AjustosPlacaControl {
@@ -35,8 +37,9 @@ public:
         std::string descripcio;
     };
 
-    // fitxer_ajustos: where [ports] may name the device of a COM number.
-    PortsComm(serie::FabricaEnllac fabrica, std::string fitxer_ajustos);
+    // fitxer_ajustos: where [ports] may name the device of a COM number; what an open port receives goes to
+    // `receptor`.
+    PortsComm(serie::FabricaEnllac fabrica, std::string fitxer_ajustos, serie::EnllacSerie::Receptor receptor = {});
 
     // Opens slot 1..4 on a device ("COMn", or a device path) with settings such as
     // "baud=9600 parity=N data=8 stop=1": 0 opened, -1 the slot is already open, else the error number (recorded).
@@ -58,6 +61,26 @@ public:
 private:
     serie::FabricaEnllac fabrica_;
     std::string fitxer_ajustos_;
+    serie::EnllacSerie::Receptor receptor_;
     std::array<std::unique_ptr<serie::EnllacSerie>, n_ports> ports_comm_;
     DarrerError darrer_error_;
+};
+
+// The program's control board: its settings into the model, and the port slots, whose received bytes go to the
+// player through the device service's receiver.
+class PlacaControlSerie : public PlacaControl {
+public:
+    PlacaControlSerie(ServeisDispositius& serveis, EstatDispositius& dispositius,
+                      serie::FabricaEnllac fabrica = serie::enllac_real);
+
+    // [PlacaControl] of the program's settings file.
+    void llegir_placa_control() override;
+
+    const AjustosPlacaControl& ajustos() const { return ajustos_; }
+    PortsComm& ports() { return ports_; }
+
+private:
+    EstatDispositius& dispositius_;
+    AjustosPlacaControl ajustos_;
+    PortsComm ports_;
 };

@@ -1,7 +1,10 @@
 // Quibolet: the program. The main window is its only entry point; with --demo <folder> it writes the demo
 // exercise into that folder and ends.
 #include "text/cp1252.h"
+#include "core/ajustos.h"
 #include "core/model.h"
+#include "devices/lector_rfid.h"
+#include "devices/placa_control.h"
 #include "devices/serveis_dispositius.h"
 #include "platform/caixes.h"
 #include "player/demo.h"
@@ -14,6 +17,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <memory>
 #include <string_view>
 
 namespace {
@@ -53,6 +57,9 @@ int main(int argc, char** argv)
     args.removeFirst();
 
     ServeisDispositius dispositius; // nothing connected until the devices arrive
+    dispositius.instal_lar(
+        std::make_unique<LectorRfidSerie>(dispositius, model().dispositius.codi_targeta, ajustos_rfid()));
+    dispositius.instal_lar(std::make_unique<PlacaControlSerie>(dispositius, model().dispositius));
     Form1 finestra(model(), dispositius, Caixes::actual());
     // The whole command line is one exercise path.
     if (!finestra.carregar(cp1252::de_qstring(args.join(QLatin1Char(' ')))))

@@ -2,6 +2,7 @@
 #include "devices/lector_rfid.h"
 
 #include "core/ajustos.h"
+#include "devices/serveis_dispositius.h"
 #include "text/cp1252.h"
 #include "platform/finestres.h"
 #include "platform/ini.h"
@@ -303,4 +304,60 @@ TEST_F(LectorRfidTest, CommandsOfThirtyTwoBytesAreRefused)
     EXPECT_EQ(protocol->EnviaTrama(*enllac, 0x00, {}), 0);
     protocol->tancar_lector_rfid(*enllac);
     EXPECT_EQ(protocol->EnviaTrama(*enllac, 0x00, {}), 1);
+}
+
+namespace {
+
+struct ReceptorGravat : ReceptorDispositius {
+    std::string lector, placa;
+    void bytes_lector_rfid(const std::string& bytes) override { lector += bytes; }
+    void bytes_placa_control(const std::string& bytes) override { placa += bytes; }
+};
+
+} // namespace
+
+// The program's reader in the device service: the run start's open, the bytes handed to the player's receiver.
+TEST_F(LectorRfidTest, TheServiceReaderHandsTheBytesToThePlayer)
+{
+    ServeisDispositius serveis;
+    ReceptorGravat receptor;
+    serveis.posar_receptor(&receptor);
+    std::string codi;
+    serveis.instal_lar(std::make_unique<LectorRfidSerie>(serveis, codi, ajustos));
+    ProtocolRfid* p = serveis.lector_rfid().protocol();
+    ASSERT_NE(p, nullptr);
+
+    // No reader behind COM8: refused, the state stays closed, and a later open still works.
+    EXPECT_EQ(serveis.obrir_lector_rfid("8", "9600,n,8,1"), 255);
+    EXPECT_EQ(serveis.estat().estat_lector_rfid, 0);
+
+    ASSERT_EQ(serveis.obrir_lector_rfid(std::to_string(port_lector), "9600,n,8,1"), 0);
+    EXPECT_EQ(serveis.estat().estat_lector_rfid, 1);
+    EXPECT_EQ(serveis.obrir_lector_rfid(std::to_string(port_lector), "9600,n,8,1"), 1);
+
+    lector.posar_targeta();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return receptor.lector.size() >= lector.trama_targeta().size(); }, 3000));
+    EXPECT_EQ(receptor.lector, lector.trama_targeta());
+    // The player's handler turns them into the card code, byte by byte.
+    std::vector<std::string> llegides;
+    for (char c : receptor.lector) {
+        codi.clear();
+        p->rebre_rfid(std::string_view(&c, 1));
+        if (!codi.empty())
+            llegides.push_back(codi);
+    }
+    EXPECT_EQ(llegides, std::vector<std::string>{TextoAHex(lector.trama_targeta())});
+
+    serveis.tancar_lector_rfid();
+    EXPECT_EQ(serveis.estat().estat_lector_rfid, 0);
+    lector.posar_targeta();
+    QTest::qWait(200);
+    EXPECT_EQ(receptor.lector, lector.trama_targeta());
+}
+
+TEST(LectorRfidBuit, NothingConnectedHasNoProtocol)
+{
+    ServeisDispositius serveis;
+    EXPECT_EQ(serveis.lector_rfid().protocol(), nullptr);
+    EXPECT_EQ(serveis.obrir_lector_rfid("7", "9600,n,8,1"), 255);
 }

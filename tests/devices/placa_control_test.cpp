@@ -1,12 +1,14 @@
 #include "devices/placa_control.h"
 
 #include "core/model.h"
+#include "devices/serveis_dispositius.h"
 #include "support/pseudoterminal.h"
 #include "support/serie_fals.h"
 
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <cerrno>
 #include <cstring>
@@ -156,4 +158,41 @@ TEST_F(PlacaControlTest, FailedSettingClosesThePort)
     EXPECT_EQ(ports.CommWrite(1, "hello"), 3);
     fals.fets.back()->resultat_escriure = -1;
     EXPECT_EQ(ports.CommWrite(1, "hello"), -1);
+}
+
+namespace {
+
+struct ReceptorPlaca : ReceptorDispositius {
+    std::string bytes;
+    void bytes_placa_control(const std::string& b) override { bytes += b; }
+};
+
+} // namespace
+
+// The program's board in the device service: the settings of the program's own file reach the model, and what an
+// open port receives reaches the player's receiver.
+TEST_F(PlacaControlTest, TheServiceBoardReadsTheProgramSettings)
+{
+    Pseudoterminal pty;
+    ASSERT_TRUE(pty.valid());
+    qputenv("QUIBOLET_CARPETA", carpeta.path().toUtf8());
+    fitxer("[PlacaControl]\nnum_p=3\nconfiguracio=xyz\n2p=4\n[ports]\nCOM3=" + pty.cami() + "\n");
+    ServeisDispositius serveis;
+    ReceptorPlaca receptor;
+    serveis.posar_receptor(&receptor);
+    EstatDispositius d;
+    auto placa = std::make_unique<PlacaControlSerie>(serveis, d);
+    PlacaControlSerie& p = *placa;
+    serveis.instal_lar(std::move(placa));
+
+    serveis.placa_control().llegir_placa_control();
+    EXPECT_EQ(d.placa_num_p, 3);
+    EXPECT_EQ(p.ajustos().placa_configuracio, "xyz");
+    EXPECT_EQ(p.ajustos().placa_ordres[1][2], "4");
+
+    ASSERT_EQ(p.ports().CommOpen(1, "COM3", "baud=9600 parity=N data=8 stop=1"), 0);
+    pty.escriure("ok\r");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return receptor.bytes.size() >= 3; }, 3000));
+    EXPECT_EQ(receptor.bytes, "ok\r");
+    qunsetenv("QUIBOLET_CARPETA");
 }
