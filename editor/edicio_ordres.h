@@ -1,0 +1,114 @@
+#pragma once
+// The order lists of the edited item as the planning window's grids see them, and the operations that edit them.
+// Pure model: no widget. The window calls an operation, then repaints the list from the grid state.
+//
+// Five lists, named by keyword in calls and numbered in the grid tables: "ESTIMULS" 1, "SI_BE" 2, "SI_MAL" 3,
+// "ACCIO" 4 (the description of the item's expected actions, never stored), "CONSIGNA" 5 (the exercise's initial
+// instruction, one line). Grid row r (1..4) of list l shows line L(l) + r - 1; cell c (1..7) of a row shows
+// entry F(l, r) + c - 1 of that line. N(l) is the list's line count as the grid sees it: after an append it is
+// one above the stored count, which leaves an empty row to add to.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct Model;
+struct EstatEditor;
+
+inline constexpr int llista_estimuls = 1;
+inline constexpr int llista_be = 2;
+inline constexpr int llista_mal = 3;
+inline constexpr int llista_accio = 4;
+inline constexpr int llista_consigna = 5;
+
+// The list number of a keyword; 0 for an unknown one.
+int tipus_llista(std::string_view paraula);
+// The keyword of a list number; "" for none.
+std::string paraula_llista(int llista);
+
+// The paging markers, in the user's language: "previous" (message 60 and "_"), "next" (message 59 and "_").
+std::string marca_anterior();
+std::string marca_seguent();
+bool es_marca(std::string_view text);
+
+// Named accessors over the editor's grid tables, which the model keeps in its own index order: callers never
+// index the tables themselves. Lists 0..5, rows 0..4, cells 0..7; an index outside throws std::out_of_range.
+class GraellaOrdres {
+public:
+    explicit GraellaOrdres(EstatEditor& e) : e_(e) {}
+
+    std::string& cel_la(int llista, int fila, int columna);
+    int16_t& primera_linia(int llista);                 // L(l), the value of the list's scroll bar
+    int16_t& nombre_linies(int llista);                 // N(l)
+    int16_t& primera_entrada(int llista, int fila);     // F(l, r)
+    int16_t& nombre_entrades(int llista, int fila);     // C(l, r)
+    const std::string& cel_la(int llista, int fila, int columna) const;
+    int16_t primera_linia(int llista) const;
+    int16_t nombre_linies(int llista) const;
+    int16_t primera_entrada(int llista, int fila) const;
+    int16_t nombre_entrades(int llista, int fila) const;
+
+    // Re-creates both tables empty (an item load).
+    void netejar();
+
+private:
+    EstatEditor& e_;
+};
+
+class EdicioOrdres {
+public:
+    explicit EdicioOrdres(Model& m);
+
+    Model& model() { return m_; }
+    GraellaOrdres& graella() { return g_; }
+    const GraellaOrdres& graella() const { return g_; }
+
+    // The order clipboard of the cell menu. Kept across item loads: the grid tables are re-created then.
+    std::string porta_retalls;
+    // Mirrors the "Modificar Temps Totes" box: while it is ticked, deleting an entry corrects no time.
+    bool tots_temps = false;
+
+    // The info labels et_inf(1..4) ("?" empty, "x" something); 0 is the items label, never changed here.
+    const std::string& et_inf(int i) const { return et_inf_.at(static_cast<size_t>(i)); }
+    void posar_et_inf(int i, std::string text) { et_inf_.at(static_cast<size_t>(i)) = std::move(text); }
+    // The info label of a list (1 stimuli, 2 actions, 3 good, 4 bad); 0 for the instruction and unknown lists.
+    static int etiqueta_llista(int llista);
+
+    // The line array of lists 1..4 (element 0 is no line), nullptr for the others.
+    std::vector<std::string>* linies(int llista);
+    const std::vector<std::string>* linies(int llista) const;
+    // The stored line count of lists 1..3, nullptr for the others.
+    int16_t* n_desades(int llista);
+    // The text of the line that row `fila` shows ("CONSIGNA": the instruction); "" when there is none.
+    std::string linia_fila(int llista, int fila) const;
+
+    // Inserts `contingut` in front of the entry the cell shows (at the end past the last one). A row without
+    // entries starts a line. `contingut` is emptied when it joined a line that had entries.
+    void ord_afagir(int fila, int columna, std::string_view tipus, std::string& contingut);
+    // Deletes entry `n` (counted in the whole line) of the row's line; the row's line goes when it empties.
+    // For "ACCIO" `n` is a cell of row 1 and the series step shown there is removed from the item.
+    // Returns the time box that shows a time it corrected (4 good, 5 stimulus, 7 bad), or -1.
+    int ord_esborrar(int fila, int n, std::string_view tipus);
+    // Removes the row's line and refills the list. The stored count drops whenever the line was stored.
+    void fila_esborrar(int fila, std::string_view tipus);
+    // The times follow the longest line: corrects the item's time of the list after line `linia` changed from
+    // `abans` to `despres`. Returns the time box to rewrite (as ord_esborrar), or -1.
+    int calcul_temps_reforç_esborrar(std::string_view tipus, std::string_view abans, std::string_view despres,
+                                     int linia);
+    // The seven cell texts of a row from its line and paging window, with markers; and the info label.
+    void ord_omplir_fila(int fila, std::string_view opcio);
+    void f_et_inf(std::string_view opcio, std::string_view ordre);
+    void ord_anterior(int fila, std::string_view opcio);
+    void ord_seguent(int fila, std::string_view opcio);
+    // Refills all four rows of a list from its first visible line; every row's paging starts again at 1.
+    void ordres_OMPLIR(std::string_view tipus);
+
+    // The action list rebuilt from the edited item (its lines, N(4)); the window then sets its scroll bar.
+    void accions_llistar();
+
+private:
+    Model& m_;
+    GraellaOrdres g_;
+    std::array<std::string, 5> et_inf_{"", "?", "?", "?", "?"};
+};

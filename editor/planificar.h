@@ -1,0 +1,140 @@
+#pragma once
+// The planning window: the teacher's workshop for one item at a time. Its panels show the item's order lists as
+// icon grids (stimuli, good and bad reactions, the description of the expected actions), the exercise's initial
+// instruction as one row of cells, and an overview strip per list. The lists themselves live in the model and are
+// edited through EdicioOrdres; this window paints them and hands the user's gestures over.
+#include "editor/edicio_ordres.h"
+#include "platform/controls.h"
+#include "platform/formularis.h"
+
+#include <QDialog>
+
+#include <array>
+#include <string>
+#include <string_view>
+
+struct Model;
+class ObridorsFinestres;
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// Registers how the main window opens the planning window by its design name, "planificar": modally, over the
+// program's model, destroyed when it closes.
+void registrar_planificar(ObridorsFinestres& obridors, Model& model);
+
+class planificar : public QDialog {
+    Q_OBJECT
+public:
+    planificar(Model& model, ObridorsFinestres& obridors, QWidget* propietari = nullptr);
+    ~planificar() override;
+
+    EdicioOrdres& ordres() { return ordres_; }
+
+    // Fill a list's grid from its lines, then paint it (callers run them as a pair).
+    void ordres_OMPLIR(std::string_view tipus);
+    void ordres_repinta(std::string_view tipus);
+    // Rebuilds the action list from the edited item and shows it from its first line.
+    void accions_llistar();
+
+    // Opens the action dialog ACCIONS on the page of one kind of action (0 mouse, 1 keyboard, 2 joystick, 3 sounds,
+    // 5 the kind chooser, 6 webcam, 7 scanning, 8 cards), modally, after unloading every other window but the main
+    // window and this one; then rebuilds the action list. Kind 4 only unloads the other windows.
+    void ACC_Click(int index);
+
+    // The lists' scroll bars: the first visible line is the bar's value; the list is refilled and repainted.
+    void estim_VScroll_Change() { VScroll_Change(llista_estimuls); }
+    void be_VScroll_Change() { VScroll_Change(llista_be); }
+    void mal_VScroll_Change() { VScroll_Change(llista_mal); }
+    void accio_VScroll_Change() { VScroll_Change(llista_accio); }
+
+    // Open a list's panel: et_inf 1 stimuli, 2 actions, 3 good, 4 bad (0 does nothing); the overview strips'
+    // "+" 0 stimuli, 1 actions, 2 good, 3 bad; the item number box opens the overview.
+    void et_inf_Click(int index);
+    void frame_t_mes_Click(int index);
+    void label2_Click();
+
+    // The list edits as the grid handlers call them: the model's operation, then what the window shows of it
+    // (the scroll bar's range, the time boxes, the info labels). Callers refill and repaint rows as they need.
+    void ord_afagir(int fila, int columna, std::string_view tipus, std::string& contingut);
+    void ord_esborrar(int fila, int n, std::string_view tipus);
+    void fila_esborrar(int fila, std::string_view tipus);
+    void ord_omplir_fila(int fila, std::string_view opcio);
+    void ord_est_anterior(int fila) { pas(fila, "ESTIMULS", false); }
+    void ord_est_seguent(int fila) { pas(fila, "ESTIMULS", true); }
+    void ord_be_anterior(int fila) { pas(fila, "SI_BE", false); }
+    void ord_be_seguent(int fila) { pas(fila, "SI_BE", true); }
+    void ord_mal_anterior(int fila) { pas(fila, "SI_MAL", false); }
+    void ord_mal_seguent(int fila) { pas(fila, "SI_MAL", true); }
+    void ord_accio_anterior(int fila) { pas(fila, "ACCIO", false); }
+    void ord_accio_seguent(int fila) { pas(fila, "ACCIO", true); }
+    void ord_cons_anterior(int fila) { pas(fila, "CONSIGNA", false); }
+    void ord_cons_seguent(int fila) { pas(fila, "CONSIGNA", true); }
+
+    // Sets every caption from the keyed texts in the user's language.
+    void traduir();
+
+    // Controls, by the design's names. A list's cells: 0 hidden, 1..28 the panel's rows, 31..37 the overview.
+    const MatriuControls<CasellaIcona>& cel_les(int llista) const;
+    CasellaIcona* cel_la(int llista, int index) const { return cel_les(llista)(index); }
+    // Number labels of the cells (1..28 and 31..37; the action list has 31..37 only) and row labels (1..4).
+    QLabel* eti(int llista, int index) const;
+    QLabel* eti_f(int llista, int fila) const;
+    BarraDesplacament* VScroll(int llista) const;
+    // The panel that shows a list (CONSIGNA: the general data panel) and the overview panel.
+    QFrame* panell(int llista) const;
+    QFrame* Frame_t() const { return Frame_t_; }
+    QLabel* et_inf(int index) const { return et_inf_(index); }
+    QLabel* etiqueta() const { return etiqueta_; }
+    QLineEdit* retard(int index) const { return retard_(index); }
+    QCheckBox* tots_temps() const { return tots_temps_; }
+    QFrame* panell_visible() const;
+
+protected:
+    bool eventFilter(QObject* objecte, QEvent* event) override;
+
+private:
+    void construir_panell_llista(int llista, QFrame* panell, const char* nom_interior, const char* nom_eti,
+                                 const char* nom_eti_f, const char* nom_barra);
+    void construir_resum();
+    void construir_general();
+    void VScroll_Change(int llista);
+    void pas(int fila, std::string_view tipus, bool endavant);
+    void obrir_panell(QFrame* panell, int titol);
+    void mostrar_et_inf();
+    void ajustar_barra(int llista);
+    void escriure_temps(int caixa);
+    int px(int twips) const;
+    QRect rect_twips(int esquerra, int dalt, int ample, int alt) const;
+
+    Model& m_;
+    ObridorsFinestres& obridors_;
+    EdicioOrdres ordres_;
+    formularis::RegistreFormulari registre_;
+    double twips_px_ = 15;
+
+    std::array<MatriuControls<CasellaIcona>, 6> cel_les_{MatriuControls<CasellaIcona>("cap"),
+                                                         MatriuControls<CasellaIcona>("ord_est"),
+                                                         MatriuControls<CasellaIcona>("ord_be"),
+                                                         MatriuControls<CasellaIcona>("ord_mal"),
+                                                         MatriuControls<CasellaIcona>("ord_acc"),
+                                                         MatriuControls<CasellaIcona>("ICO_SER")};
+    std::array<MatriuControls<QLabel>, 5> etis_{MatriuControls<QLabel>("cap"), MatriuControls<QLabel>("eti_e"),
+                                                MatriuControls<QLabel>("eti_b"), MatriuControls<QLabel>("eti_m"),
+                                                MatriuControls<QLabel>("eti_o")};
+    std::array<MatriuControls<QLabel>, 4> etis_f_{MatriuControls<QLabel>("cap"), MatriuControls<QLabel>("eti_fe"),
+                                                  MatriuControls<QLabel>("eti_fb"), MatriuControls<QLabel>("eti_fm")};
+    std::array<BarraDesplacament*, 5> barres_{};
+    std::array<QFrame*, 6> panells_{};
+    QFrame* Frame_t_ = nullptr;
+    QLabel* etiqueta_ = nullptr;
+    QLabel* Label2_ = nullptr;
+    BarraDesplacament* HScroll1_ = nullptr;
+    MatriuControls<QLabel> et_inf_{"et_inf"};
+    MatriuControls<QLineEdit> retard_{"retard"};
+    MatriuControls<QLabel> tit_fin_{"tit_fin"};
+    MatriuControls<QPushButton> frame_t_mes_{"frame_t_mes"};
+    QCheckBox* tots_temps_ = nullptr;
+};
