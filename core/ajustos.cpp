@@ -1,10 +1,10 @@
 #include "core/ajustos.h"
 
 #include "core/programes_externs.h"
-#include "text/vbtext.h"
 #include "platform/camins.h"
 #include "platform/ini.h"
 #include "platform/registre.h"
+#include "text/vbtext.h"
 
 #include <cctype>
 #include <optional>

@@ -1,10 +1,10 @@
 #include "core/codis.h"
 
-#include "text/cp1252.h"
 #include "core/model.h"
 #include "core/textos/textos.h"
-#include "text/vbtext.h"
 #include "platform/teclat.h"
+#include "text/cp1252.h"
+#include "text/vbtext.h"
 
 #include <array>
 #include <cmath>
@@ -408,7 +408,7 @@ std::string codi_rfid(const Model& m, std::string_view targeta)
 
 std::string codi_rfid(std::string_view targeta) { return codi_rfid(model(), targeta); }
 
-std::string codi_webcam(const Model& m, int x, int y, std::string_view codi)
+std::string codi_webcam(const Model& m, int x, int y, std::string_view codi, const PixelsWebcam& pixels)
 {
     const AjustosWebcam& w = m.webcam;
     const bool mrx = w.motor_webcam == "mrx";
@@ -416,15 +416,12 @@ std::string codi_webcam(const Model& m, int x, int y, std::string_view codi)
     if (!mrx && !zeb)
         return tres_blancs;
     // Moving pixels as a whole percentage of the full frame, whatever part of it was counted.
-    auto percent = [&](int32_t ample, int32_t alt) {
-        const int32_t n = m.serveis.pixels_no_zero(w.handle_zeb, 0, 0, ample, alt);
-        return static_cast<int64_t>(std::floor(static_cast<double>(n) / 307200.0 * 100.0));
-    };
+    auto percent = [](int32_t n) { return static_cast<int64_t>(std::floor(static_cast<double>(n) / 307200.0 * 100.0)); };
     bool val;
     if (codi == "WC1")
-        val = mrx ? x + y != 0 : percent(640, 380) > 3;
+        val = mrx ? x + y != 0 : percent(pixels.wc1) > 3;
     else if (codi == "WC2")
-        val = mrx ? x + y == 0 : percent(638, 478) < w.zeb_sensi - 1;
+        val = mrx ? x + y == 0 : percent(pixels.wc2) < w.zeb_sensi - 1;
     else {
         const int64_t z = valor_hex(vb::right(codi, 2));
         if (z > m.n_zones())
@@ -442,7 +439,6 @@ std::string codi_webcam(const Model& m, int x, int y, std::string_view codi)
     return val ? std::string(codi) : tres_blancs;
 }
 
-std::string codi_webcam(int x, int y, std::string_view codi) { return codi_webcam(model(), x, y, codi); }
 
 std::string codi_tecla_nom(std::string_view text, int mode)
 {

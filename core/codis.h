@@ -25,10 +25,17 @@ std::string codi_so(int tecla);
 // A card code: "I" + the card's number in hex, or "-1" when the card table lacks it.
 std::string codi_rfid(const Model& m, std::string_view targeta);
 std::string codi_rfid(std::string_view targeta);
+// The moving pixels the webcam tracker counted at its last movement step, in the parts of the 640 × 480 camera
+// frame that the codes and the evaluator judge.
+struct PixelsWebcam {
+    int32_t wc1 = 0;      // 640 × 380 from the corner
+    int32_t wc2 = 0;      // 638 × 478 from the corner
+    int32_t moviment = 0; // 638 × 468 from (1, 1)
+};
+
 // Whether the webcam state satisfies codi ("WC1", "WC2" or a zone code): codi when it does, else three blanks.
-// x, y: the colour marker in screen pixels (0, 0 when none is seen).
-std::string codi_webcam(const Model& m, int x, int y, std::string_view codi);
-std::string codi_webcam(int x, int y, std::string_view codi);
+// x, y: the colour marker in screen pixels (0, 0 when none is seen); pixels: the tracker's counts.
+std::string codi_webcam(const Model& m, int x, int y, std::string_view codi, const PixelsWebcam& pixels = {});
 
 // Mode 0: a key name ("{F1}", "{ESPAI}" ...) to its virtual-key number with a leading blank (" 112"), "" when
 // unknown. Mode 1: a decimal virtual-key number to the key name, "" when unknown. Other modes: "".

@@ -1,8 +1,8 @@
 #include "core/drecera.h"
 
-#include "text/cp1252.h"
 #include "platform/camins.h"
 #include "platform/dreceres.h"
+#include "text/cp1252.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "core/fitxer_avisos.h"
 
-#include "text/cp1252.h"
 #include "core/textos/textos.h"
+#include "text/cp1252.h"
 
 namespace {
 

@@ -1,6 +1,5 @@
 #include "core/fitxer_qbl.h"
 
-#include "text/cp1252.h"
 #include "core/fitxer_avisos.h"
 #include "core/fitxer_rfid.h"
 #include "core/fitxer_valors.h"
@@ -8,9 +7,10 @@
 #include "core/model.h"
 #include "core/qbl_antic.h"
 #include "core/textos/textos.h"
-#include "text/vbtext.h"
 #include "platform/camins.h"
 #include "platform/ini.h"
+#include "text/cp1252.h"
+#include "text/vbtext.h"
 
 #include <QDir>
 #include <QFileInfo>

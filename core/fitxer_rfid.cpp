@@ -1,10 +1,10 @@
 #include "core/fitxer_rfid.h"
 
-#include "text/cp1252.h"
 #include "core/fitxer_avisos.h"
 #include "core/fitxer_valors.h"
 #include "core/model.h"
 #include "core/textos/textos.h"
+#include "text/cp1252.h"
 #include "text/vbtext.h"
 
 #include <vector>

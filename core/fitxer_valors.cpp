@@ -1,8 +1,8 @@
 #include "core/fitxer_valors.h"
 
-#include "text/vbtext.h"
 #include "platform/camins.h"
 #include "platform/desament.h"
+#include "text/vbtext.h"
 
 #include <QFile>
 

@@ -1,7 +1,6 @@
 #include "core/menu_general.h"
 
 #include "core/ajustos.h"
-#include "text/cp1252.h"
 #include "core/fitxer_avisos.h"
 #include "core/llistes.h"
 #include "core/textos/textos.h"
@@ -9,6 +8,7 @@
 #include "platform/desament.h"
 #include "platform/imatges.h"
 #include "platform/ini.h"
+#include "text/cp1252.h"
 
 #include <QFileInfo>
 

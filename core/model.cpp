@@ -2,9 +2,9 @@
 
 #include "core/llistes.h"
 #include "core/textos/textos.h"
-#include "text/vbtext.h"
 #include "platform/camins.h"
 #include "platform/ini.h"
+#include "text/vbtext.h"
 
 Model::Model()
 {

@@ -1,8 +1,8 @@
 #include "core/programes_externs.h"
 
-#include "text/vbtext.h"
 #include "platform/camins.h"
 #include "platform/programes.h"
+#include "text/vbtext.h"
 
 #include <QFileInfo>
 

@@ -161,22 +161,6 @@ int16_t reproduir_fitxer(std::string_view entrada)
 
 void reproduir(std::string_view entrada) { reproduir_fitxer(entrada); }
 
-void reproduir_i_esperar(std::string_view fitxer)
-{
-    EntornReproduccio& e = entorn();
-    e.engegar_serie_mal(model().execucio.item_actual);
-    const auto d = durada_so(fitxer);
-    if (!d)
-        return;
-    const int espera_s = vb::cint_sat(*d);
-    const double inici = inici_en_segons();
-    reproduir_fitxer(fitxer);
-    // Feedback of a wrong step: the program handles nothing until the sound's time is over.
-    while (Rellotge::actual().segons() <= inici + espera_s)
-        espera::esperar_sense_despatxar(10);
-    e.avancar_temps_estimul(static_cast<float>(espera_s));
-}
-
 std::optional<int16_t> durada_llista(std::string_view linia)
 {
     const std::string separador = "\xBB";

@@ -20,8 +20,6 @@ public:
     // its native window id (0 when there is none); hidden when the video closes.
     virtual unsigned long long mostrar_video(int /*w*/, int /*h*/) { return 0; }
     virtual void amagar_video() {}
-    virtual void engegar_serie_mal(int16_t /*item*/) {}
-    virtual void avancar_temps_estimul(float /*segons*/) {} // temps_estimul[2] += segons
 };
 // nullptr restores the default (nothing connected).
 void instal_lar_entorn_reproduccio(EntornReproduccio* e);
@@ -33,6 +31,5 @@ int16_t reproduir_fitxer(std::string_view entrada);
 void reproduir(std::string_view entrada);
 // Seconds; nullopt when the length cannot be read.
 std::optional<float> durada_so(std::string_view fitxer);
-void reproduir_i_esperar(std::string_view fitxer);
 // Whole seconds of a list line; nullopt when a ":T---" sound cannot be measured.
 std::optional<int16_t> durada_llista(std::string_view linia);

@@ -47,11 +47,6 @@ void Serveis::enviar(const std::string& text) const
         enviar_xarxa(text);
 }
 
-int32_t Serveis::pixels_no_zero(TrackerHandle h, int32_t x, int32_t y, int32_t ample, int32_t alt) const
-{
-    return zeb_pixels_no_zero ? zeb_pixels_no_zero(h, x, y, ample, alt) : 0;
-}
-
 int16_t Serveis::item_editor() const { return item_editor_actual ? item_editor_actual() : 0; }
 
 void Serveis::critic(const std::string& text) const

@@ -38,9 +38,6 @@ struct Serveis {
     std::function<bool(const std::string& cami)> obrir_patrons_carpeta;
     std::function<void(const std::string& text)> enviar_xarxa;
 
-    // Webcam tracker: moving pixels in a rectangle of the camera frame.
-    std::function<int32_t(TrackerHandle, int32_t x, int32_t y, int32_t ample, int32_t alt)> zeb_pixels_no_zero;
-
     // Editor: the number of the item shown in its item navigator.
     std::function<int16_t()> item_editor_actual;
 
@@ -56,7 +53,6 @@ struct Serveis {
     void restaurar() const;
     bool obrir_patrons(const std::string& cami) const;
     void enviar(const std::string& text) const;
-    int32_t pixels_no_zero(TrackerHandle h, int32_t x, int32_t y, int32_t ample, int32_t alt) const;
     int16_t item_editor() const;
     // A box with the critical-error icon and OK. Without boxes the text goes to the standard error stream, so
     // that it is never lost silently.

@@ -1,9 +1,9 @@
 #include "devices/joystick.h"
 
 #include "core/model.h"
-#include "text/vbtext.h"
 #include "platform/camins.h"
 #include "platform/ini.h"
+#include "text/vbtext.h"
 
 #include <QFileInfo>
 #include <SDL.h>

@@ -1,9 +1,9 @@
 #include "dialogs/dialegs_comuns.h"
 
 #include "core/textos/textos.h"
-#include "text/vbtext.h"
 #include "platform/camins.h"
 #include "platform/dialegs_qt.h"
+#include "text/vbtext.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #include "dialogs/icones.h"
 
-#include "text/cp1252.h"
 #include "core/llistes.h"
 #include "core/textos/textos.h"
+#include "text/cp1252.h"
 #include "text/vbtext.h"
 
 #include <QFrame>

@@ -1,17 +1,17 @@
 #include "dialogs/rec_graf.h"
 
-#include "text/cp1252.h"
-#include "dialogs/dialegs_comuns.h"
 #include "core/llistes.h"
 #include "core/programes_externs.h"
 #include "core/rellotge.h"
 #include "core/reproduir.h"
 #include "core/textos/formulari.h"
 #include "core/textos/textos.h"
-#include "text/vbtext.h"
+#include "dialogs/dialegs_comuns.h"
 #include "platform/camins.h"
 #include "platform/imatges.h"
 #include "platform/mci.h"
+#include "text/cp1252.h"
+#include "text/vbtext.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,10 +1,10 @@
 #include "dialogs/text_zona.h"
 
-#include "text/cp1252.h"
 #include "core/rellotge.h"
 #include "core/textos/textos.h"
-#include "text/vbtext.h"
 #include "platform/dialegs_qt.h"
+#include "text/cp1252.h"
+#include "text/vbtext.h"
 
 #include <QFontMetrics>
 #include <QLabel>

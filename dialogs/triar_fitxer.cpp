@@ -1,12 +1,12 @@
 #include "dialogs/triar_fitxer.h"
 
-#include "text/cp1252.h"
-#include "dialogs/dialegs_comuns.h"
 #include "core/llistes.h"
-#include "dialogs/rec_graf.h"
 #include "core/textos/textos.h"
-#include "text/vbtext.h"
+#include "dialogs/dialegs_comuns.h"
+#include "dialogs/rec_graf.h"
 #include "platform/camins.h"
+#include "text/cp1252.h"
+#include "text/vbtext.h"
 
 #include <QComboBox>
 #include <QDir>

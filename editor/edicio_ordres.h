@@ -68,6 +68,9 @@ public:
     std::string porta_retalls;
     // Mirrors the "Modificar Temps Totes" box: while it is ticked, deleting an entry corrects no time.
     bool tots_temps = false;
+    // The list a cell operation (the order-cell window, the cell menu) works on: a list number, 0 for none.
+    // One variable of its own: the "Modificar Totes" ticks are other state (the window's flag_t_*).
+    int llista_objectiu = 0;
 
     // The info labels et_inf(1..4) ("?" empty, "x" something); 0 is the items label, never changed here.
     const std::string& et_inf(int i) const { return et_inf_.at(static_cast<size_t>(i)); }

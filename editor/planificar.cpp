@@ -177,6 +177,8 @@ void planificar::construir_panell_llista(int llista, QFrame* panell, const char*
         tot->setObjectName(QString::fromLatin1(tots[llista]));
         tot->setGeometry(rect_twips(120, 3900, 2400, 330));
         registre_.afegir(tots[llista], tot);
+        connect(tot, &QCheckBox::clicked, this, [this, llista] { tots_Click(llista); });
+        tots_[static_cast<size_t>(llista)] = tot;
     }
     static const int caixes[] = {0, 5, 4, 7, 3};
     static const char* const textos_temps[] = {"", "Temps Estímul", "Temps Si be", "Temps Si malament",
@@ -569,4 +571,26 @@ void registrar_planificar(ObridorsFinestres& obridors, Model& model)
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->exec();
     });
+}
+
+void planificar::tots_Click(int llista)
+{
+    QCheckBox* caixa = tots(llista);
+    if (!caixa)
+        return;
+    const int16_t valor = caixa->isChecked() ? -1 : 0;
+    switch (llista) {
+    case llista_estimuls:
+        flag_t_est = valor;
+        m_.modificar_tots_estimul = valor;
+        break;
+    case llista_be:
+        flag_t_be = valor;
+        m_.modificar_tots_be = valor;
+        break;
+    default:
+        flag_t_mal = valor;
+        m_.modificar_tots_mal = valor;
+        break;
+    }
 }

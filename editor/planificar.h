@@ -73,6 +73,16 @@ public:
     void ord_cons_anterior(int fila) { pas(fila, "CONSIGNA", false); }
     void ord_cons_seguent(int fila) { pas(fila, "CONSIGNA", true); }
 
+    // The "Modificar Totes" boxes of the stimulus, good and bad panels: ticked, the list is to be given to every
+    // item at the next store (flag -1 and the exercise's choice -1); cleared, both 0.
+    void tots_estimul_Click() { tots_Click(llista_estimuls); }
+    void tots_be_Click() { tots_Click(llista_be); }
+    void tots_mal_Click() { tots_Click(llista_mal); }
+    int16_t flag_t_est = 0;
+    int16_t flag_t_be = 0;
+    int16_t flag_t_mal = 0;
+    QCheckBox* tots(int llista) const { return llista >= 1 && llista <= 3 ? tots_[static_cast<size_t>(llista)] : nullptr; }
+
     // Sets every caption from the keyed texts in the user's language.
     void traduir();
 
@@ -101,6 +111,7 @@ private:
     void construir_resum();
     void construir_general();
     void VScroll_Change(int llista);
+    void tots_Click(int llista);
     void pas(int fila, std::string_view tipus, bool endavant);
     void obrir_panell(QFrame* panell, int titol);
     void mostrar_et_inf();
@@ -137,4 +148,5 @@ private:
     MatriuControls<QLabel> tit_fin_{"tit_fin"};
     MatriuControls<QPushButton> frame_t_mes_{"frame_t_mes"};
     QCheckBox* tots_temps_ = nullptr;
+    std::array<QCheckBox*, 4> tots_{};
 };

@@ -1,8 +1,8 @@
 #include "platform/ini.h"
 
-#include "text/cp1252.h"
 #include "platform/camins.h"
 #include "platform/desament.h"
+#include "text/cp1252.h"
 
 #include <QFile>
 

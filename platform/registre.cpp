@@ -1,9 +1,9 @@
 #include "platform/registre.h"
 
-#include "text/cp1252.h"
-#include "text/vbtext.h"
 #include "platform/camins.h"
 #include "platform/ini.h"
+#include "text/cp1252.h"
+#include "text/vbtext.h"
 
 #include <QDir>
 #include <QFile>

@@ -299,7 +299,7 @@ int16_t avaluar_webcam_mrx(ContextAvaluacio& c, int item, int x, int y)
     return r;
 }
 
-int16_t avaluar_webcam_zeb(ContextAvaluacio& c, int item)
+int16_t avaluar_webcam_zeb(ContextAvaluacio& c, int item, const PixelsWebcam& pixels)
 {
     const auto copiat = copiar_item(c.m, item);
     if (!copiat)
@@ -308,11 +308,11 @@ int16_t avaluar_webcam_zeb(ContextAvaluacio& c, int item)
     int16_t r = 0;
     if (it.opcions_teclat[10] == 1) {
         const std::string seguent = pas_seguent(c.t, it);
-        r = pas_serie(c, it, item, codi_webcam(c.m, 0, 0, seguent), "webcam");
+        r = pas_serie(c, it, item, codi_webcam(c.m, 0, 0, seguent, pixels), "webcam");
         if (r != 0 && r != -1)
             return r;
     }
-    const int32_t mogut = c.m.serveis.pixels_no_zero(c.m.webcam.handle_zeb, 1, 1, 638, 468);
+    const int32_t mogut = pixels.moviment;
     const int32_t sensi = c.m.webcam.zeb_sensi;
     if (mogut < sensi - 1 && r == 0)
         return it.opcions_webcam[2] == 1 ? 1 : 0;

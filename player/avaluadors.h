@@ -7,8 +7,9 @@
 //
 // Results: the item's number (or 1 for a direct mouse, joystick or webcam option) = right; -1 = a step of a
 // sequence answer was taken; 0 = the action means nothing for the item; -2 = sound level undecided.
+#include "core/codis.h"
 #include "core/model.h"
-#include "player/escenari.h"
+#include "player/estat_jugador.h"
 
 #include <array>
 #include <cstdint>
@@ -79,7 +80,8 @@ int16_t avaluar_joystick(ContextAvaluacio& c, int item, std::string_view estat, 
 int16_t avaluar_micro(ContextAvaluacio& c, int item);
 // x, y: the colour marker in screen pixels (0, 0 = nothing seen).
 int16_t avaluar_webcam_mrx(ContextAvaluacio& c, int item, int x, int y);
-int16_t avaluar_webcam_zeb(ContextAvaluacio& c, int item);
+// pixels: the tracker's counts at its last movement step.
+int16_t avaluar_webcam_zeb(ContextAvaluacio& c, int item, const PixelsWebcam& pixels);
 int16_t avaluar_rfid(ContextAvaluacio& c, int item, std::string_view targeta);
 
 // The level classifier: 1 right, 0 too loud, 2 undecided. Mode 0 judges nivell_so_actual; mode 1 both slots,

@@ -1,20 +1,20 @@
 #include "player/cicle_form1.h"
 
-#include "text/cp1252.h"
 #include "core/model.h"
 #include "core/textos/formulari.h"
 #include "core/textos/textos.h"
-#include "text/vbtext.h"
 #include "devices/serveis_dispositius.h"
-#include "player/disposicio.h"
-#include "player/execucio.h"
-#include "player/menus_form1.h"
 #include "platform/caixes.h"
 #include "platform/camins.h"
 #include "platform/final.h"
 #include "platform/ini.h"
 #include "platform/instancia.h"
 #include "platform/punter.h"
+#include "player/disposicio.h"
+#include "player/execucio.h"
+#include "player/menus_form1.h"
+#include "text/cp1252.h"
+#include "text/vbtext.h"
 
 #include <QDir>
 #include <QFile>

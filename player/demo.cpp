@@ -1,9 +1,9 @@
 #include "player/demo.h"
 
-#include "text/cp1252.h"
 #include "core/fitxer_qbl.h"
 #include "core/llistes.h"
 #include "core/model.h"
+#include "text/cp1252.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,19 +1,19 @@
 #include "player/encadenament.h"
 
 #include "core/ajustos.h"
-#include "text/cp1252.h"
 #include "core/fitxer_qbl.h"
 #include "core/menu_general.h"
 #include "core/model.h"
 #include "core/rellotge.h"
 #include "core/textos/textos.h"
-#include "text/vbtext.h"
 #include "platform/caixes.h"
 #include "platform/camins.h"
 #include "platform/ini.h"
 #include "platform/punter.h"
 #include "player/escenari.h"
 #include "player/estat_jugador.h"
+#include "text/cp1252.h"
+#include "text/vbtext.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -37,8 +37,9 @@ std::vector<std::string> llistar_exercicis(const QString& carpeta);
 std::string triar_exercici_seguent(const std::string& exercici_seguent, const std::vector<std::string>& llista,
                                    const std::string& actual, Atzar& atzar);
 
-// One form for comparing exercise paths: "\" as "/", made absolute against the current folder, "." and ".."
-// resolved, links followed when the file exists. Letter case is kept: names that differ in case differ.
+// One form for comparing exercise paths, resolved as the program opens files: "\" as "/", a name that does not
+// exist as written matched without regard to case (so two spellings of one existing file compare equal), made
+// absolute against the current folder, "." and ".." resolved, links followed when the file exists.
 std::string normalitzar_cami(const std::string& cami);
 
 class Encadenament {

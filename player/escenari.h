@@ -73,31 +73,6 @@ struct ServeisEscenari {
     std::function<int()> interval_t_estimular;
 };
 
-// The report record the answers count into: the player's own (EstatJugador::informe).
-using InformeTorn = DadesInforme;
-
-// Network settings of this station ([xarxa]).
-struct AjustosXarxa {
-    std::string nom_xarxa; // empty: no network play
-    // Winner pictures by device: teclat, mouse, micro, webcam, joystic1..joystic4.
-    std::string teclat, mouse, micro, webcam;
-    std::array<std::string, 4> joystic;
-    std::vector<std::pair<std::string, std::string>> jugadors; // name, picture file
-};
-
-// The player's run state with the current question's part, one object that the main window owns and the stage,
-// the timers, chaining and the answer handlers share. The report, the log, flag_estimular and temps_estimul are
-// the player's (EstatJugador); item_actual(0), darrer_item, velocitat, zones_pantalla and the reaction keys
-// (darrera_reaccio_be/mal) live in Model::execucio, since a new exercise resets them; the open medium is
-// media_obert() of the playback module and the general menu's page is estat_menu().pagina_menu.
-struct EstatTorn : EstatJugador {
-    int16_t variant_actual = 0; // item_actual(1)
-    std::string codis_serie;
-    std::string serie_restant;
-    std::string salt_pendent;
-    AjustosXarxa xarxa;
-};
-
 // The kind of a list entry by the last three characters of its file part.
 enum class TipusEntrada { flash, diapositives, programa, exercici, so, media, imatge, ordre };
 // reaccio: reaction lines know exercise files and play WAV sounds apart; stimulus lines hand them on.
@@ -168,7 +143,8 @@ public:
 
     int amplada() const;
     int alcada() const;
-    QColor color_finestra() const { return color_finestra_; }
+    // The window's colour as it is now: the canvas owns it (black without one).
+    QColor color_finestra() const;
 
 private:
     double ara() const;
@@ -189,7 +165,6 @@ private:
     EstatTorn& t_;
     ControlsEscena& c_;
     ServeisEscenari s_;
-    QColor color_finestra_{Qt::black};
     bool label_autosize_ = true;
 };
 

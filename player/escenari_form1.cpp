@@ -3,8 +3,8 @@
 #include "core/menu_general.h"
 #include "core/programes_externs.h"
 #include "core/reproduir.h"
-#include "dialogs/text_zona.h"
 #include "devices/serveis_dispositius.h"
+#include "dialogs/text_zona.h"
 #include "player/form1.h"
 
 #include <QLabel>

@@ -2,17 +2,17 @@
 
 #include "core/ajustos.h"
 #include "core/codis.h"
-#include "text/cp1252.h"
 #include "core/model.h"
 #include "core/reproduir.h"
 #include "core/textos/textos.h"
-#include "text/vbtext.h"
 #include "platform/caixes.h"
 #include "platform/camins.h"
 #include "platform/final.h"
 #include "platform/finestres.h"
 #include "platform/teclat.h"
 #include "player/form1.h"
+#include "text/cp1252.h"
+#include "text/vbtext.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -317,6 +317,10 @@ bool RespostesForm1::ratoli_qt(QObject* origen, QEvent& e)
         ratoli_moure(botons, shift, static_cast<float>(p.x()), static_cast<float>(p.y()));
         return true;
     }
+    // A double click is a press and then a double-click event, which the window does not answer: the press
+    // alone is the answer.
+    if (e.type() == QEvent::MouseButtonDblClick)
+        return true;
     const int boto = boto_windows(me.button());
     if (boto == 0)
         return true;

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 struct DadesInforme {
     std::string data_hora;
@@ -35,4 +37,29 @@ struct EstatJugador {
     std::array<int16_t, 2> posicio_punter{};
     // Counts the run stops, so that a start whose wait saw a stop does not go on.
     uint32_t aturades = 0;
+};
+
+// The report record the answers count into: the player's own (EstatJugador::informe).
+using InformeTorn = DadesInforme;
+
+// Network settings of this station ([xarxa]).
+struct AjustosXarxa {
+    std::string nom_xarxa; // empty: no network play
+    // Winner pictures by device: teclat, mouse, micro, webcam, joystic1..joystic4.
+    std::string teclat, mouse, micro, webcam;
+    std::array<std::string, 4> joystic;
+    std::vector<std::pair<std::string, std::string>> jugadors; // name, picture file
+};
+
+// The player's run state with the current question's part, one object that the main window owns and the stage,
+// the timers, chaining and the answer handlers share. The report, the log, flag_estimular and temps_estimul are
+// the player's (EstatJugador); item_actual(0), darrer_item, velocitat, zones_pantalla and the reaction keys
+// (darrera_reaccio_be/mal) live in Model::execucio, since a new exercise resets them; the open medium is
+// media_obert() of the playback module and the general menu's page is estat_menu().pagina_menu.
+struct EstatTorn : EstatJugador {
+    int16_t variant_actual = 0; // item_actual(1)
+    std::string codis_serie;
+    std::string serie_restant;
+    std::string salt_pendent;
+    AjustosXarxa xarxa;
 };

@@ -1,17 +1,17 @@
 #include "player/execucio.h"
 
-#include "text/cp1252.h"
 #include "core/llistes.h"
 #include "core/model.h"
-#include "core/reproduir.h"
 #include "core/rellotge.h"
+#include "core/reproduir.h"
 #include "core/textos/textos.h"
-#include "text/vbtext.h"
 #include "devices/serveis_dispositius.h"
 #include "platform/caixes.h"
 #include "platform/camins.h"
 #include "platform/espera.h"
 #include "platform/punter.h"
+#include "text/cp1252.h"
+#include "text/vbtext.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -207,6 +207,14 @@ void ControlExecucio::engegar_exercici()
     if (c_.Image1)
         c_.Image1->show();
     mostrar_menus(c_, false);
+    // From the run start on the window stays on top. Its flags change once: a change re-creates the native
+    // window (and hides it), so the stimulus steps never touch them.
+    if (c_.finestra && !(c_.finestra->windowFlags() & Qt::WindowStaysOnTopHint)) {
+        const bool visible = c_.finestra->isVisible();
+        c_.finestra->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        if (visible)
+            c_.finestra->show();
+    }
     if (c_.finestra && !(c_.finestra->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))) {
         c_.finestra->setWindowTitle(QString());
         c_.finestra->showMaximized();

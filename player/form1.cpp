@@ -1,20 +1,20 @@
 #include "player/form1.h"
 
-#include "text/cp1252.h"
 #include "core/ajustos.h"
+#include "core/fitxer_qbl.h"
+#include "core/menu_general.h"
+#include "core/model.h"
+#include "core/reproduir.h"
+#include "devices/serveis_dispositius.h"
 #include "dialogs/dialegs_comuns.h"
 #include "dialogs/triar_fitxer.h"
-#include "core/fitxer_qbl.h"
-#include "core/reproduir.h"
-#include "core/model.h"
-#include "devices/serveis_dispositius.h"
 #include "platform/caixes.h"
 #include "platform/dialegs_qt.h"
 #include "platform/finestres.h"
-#include "core/menu_general.h"
-#include "player/informe.h"
 #include "player/escenari_form1.h"
 #include "player/esdeveniments.h"
+#include "player/informe.h"
+#include "text/cp1252.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -23,6 +23,69 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
+
+// The one answer output of the window: keys, clicks and cards (RespostesForm1) and the polled devices (the
+// timers) end here. Reactions and stimuli go to the stage, which first sees the zone controls the run's layout
+// loaded; minimising and the pointer's capture to the run control; the home action to chaining.
+class SortidaForm1 final : public SortidaResposta {
+public:
+    explicit SortidaForm1(Form1& f) : f_(f) {}
+
+    void reproduir_fitxer(const std::string& e) override
+    {
+        if (f_.passos_.reproduir_fitxer)
+            f_.passos_.reproduir_fitxer(e);
+        else
+            ::reproduir_fitxer(e);
+    }
+    void reproduir_i_esperar(const std::string& fitxer) override { escenari().reproduir_i_esperar(fitxer); }
+    void serie_completa() override
+    {
+        ControlsForm1& c = f_.c_;
+        if (c.Label_par) {
+            c.Label_par->adjustSize();
+            c.Label_par->hide();
+        }
+        if (c.guanyador)
+            c.guanyador->hide();
+    }
+    void engegar_reforc(int item) override { escenari().engegar_reforc(item); }
+    void engegar_reaccio_mal(int item) override { escenari().engegar_reaccio_mal(item); }
+    void engegar_serie_be(int item) override { escenari().engegar_serie_be(item); }
+    void presentar_estimul(int item, int variant) override { escenari().presentar_estimul(item, variant); }
+    void buscar_estimul() override
+    {
+        if (f_.passos_.buscar_estimul)
+            f_.passos_.buscar_estimul();
+    }
+    void pantalla_prepara() override { escenari().pantalla_prepara(); }
+    void netejar_pantalla() override
+    {
+        ControlsForm1& c = f_.c_;
+        amagar_superposats(c);
+        if (c.Image2)
+            c.Image2->clear();
+        if (c.llenc) {
+            QPalette p = c.llenc->palette();
+            p.setColor(QPalette::Window, color_windows(f_.m_.color_fons));
+            c.llenc->setPalette(p);
+        }
+    }
+    void minimitzar() override { f_.showMinimized(); }
+    void atrapa_si() override { f_.execucio_.atrapa_si(); }
+    void atrapa_no() override { f_.execucio_.atrapa_no(); }
+    void engegar_home() override { f_.encadenament_->ENGEGA_general_home_fitxer(); }
+
+private:
+    // The stage, seeing the zone controls the run's layout has loaded.
+    Escenari& escenari()
+    {
+        f_.escenari_->sincronitzar_zones(f_);
+        return *f_.escenari_->escenari;
+    }
+
+    Form1& f_;
+};
 
 namespace {
 
@@ -35,8 +98,6 @@ public:
     void IniciarReconeixement() override { f_.dispositius().motor().IniciarReconeixement(); }
     void FinalitzarCapturaNivellDeSo() override { f_.dispositius().motor().FinalitzarCapturaNivellDeSo(); }
     void IniciarCapturaNivellDeSo() override { f_.dispositius().motor().IniciarCapturaNivellDeSo(&f_); }
-    void avancar_temps_estimul(float segons) override { f_.estat().temps_estimul[2] += segons; }
-    void engegar_serie_mal(int16_t item) override { f_.escenari().engegar_serie_mal(item); }
 
 private:
     Form1& f_;
@@ -77,9 +138,10 @@ Form1::Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes)
     passos_.llegir_ini_scan = [this] { llegir_ini_scan(m_); };
     passos_.rfid_port = [] { return std::to_string(ajustos_rfid().rfid_port); };
     entorn_ = std::make_unique<EntornForm1>(*this);
+    sortida_ = std::make_unique<SortidaForm1>(*this);
     escenari_ = connectar_escenari(*this, m_);
     connectar_temporitzadors();
-    respostes_ = std::make_unique<RespostesForm1>(*this, m_, caixes_, estat_, nivells_, sortida_);
+    respostes_ = std::make_unique<RespostesForm1>(*this, m_, caixes_, estat_, nivells_, *sortida_);
     d_.posar_receptor(respostes_.get());
     instal_lar_entorn_reproduccio(entorn_.get());
     QObject::connect(menus_.accio("mn_FI"), &QAction::triggered, this, [this] {
@@ -234,81 +296,17 @@ void Form1::engegar_reaccio_mal(int item) { escenari_->escenari->engegar_reaccio
 void Form1::connectar_temporitzadors()
 {
     // The timers and chaining share the stage's run state.
-    temporitzadors_ = std::make_unique<Temporitzadors>(m_, estat_, estat_, nivells_, c_, d_, sortida_,
+    temporitzadors_ = std::make_unique<Temporitzadors>(m_, estat_, estat_, nivells_, c_, d_, *sortida_,
                                                        passos_temporitzadors_);
     encadenament_ = std::make_unique<Encadenament>(m_, estat_, estat_, caixes_, passos_encadenament_);
     Escenari& esc = *escenari_->escenari;
-    EscenariForm1& ef = *escenari_;
 
     auto& pt = passos_temporitzadors_;
-    pt.buscar_estimul = [this] {
-        if (passos_.buscar_estimul)
-            passos_.buscar_estimul();
-    };
-    // The run's layout loads and unloads the zone controls: the stage sees the current ones at each step.
-    pt.presentar_estimul = [this, &ef, &esc](int item, int variant) {
-        ef.sincronitzar_zones(*this);
-        esc.presentar_estimul(item, variant);
-    };
-    pt.engegar_reaccio_mal = [this, &ef, &esc](int item) {
-        ef.sincronitzar_zones(*this);
-        esc.engegar_reaccio_mal(item);
-    };
     pt.focus = [this] { execucio_.focus(); };
     pt.exercici_atura = [this] { execucio_.exercici_atura(); };
     pt.engegar_exercici = [this] { execucio_.engegar_exercici(); };
     pt.carregar_qbl = [this](const std::string& cami) { encadenament_->carregar_qbl(cami); };
     pt.finestra_ocupada = [this] { return menus_.menus_visibles() || RegistreFinestres::actual().comptar() > 1; };
-
-    // The one answer output: keys, clicks and cards (RespostesForm1) and the polled devices (the timers).
-    auto& pr = passos_resposta_;
-    pr.reproduir_fitxer = [this](const std::string& e) {
-        if (passos_.reproduir_fitxer)
-            passos_.reproduir_fitxer(e);
-        else
-            ::reproduir_fitxer(e);
-    };
-    pr.reproduir_i_esperar = [this, &ef, &esc](const std::string& f) {
-        ef.sincronitzar_zones(*this);
-        esc.reproduir_i_esperar(f);
-    };
-    pr.serie_completa = [this] {
-        if (c_.Label_par) {
-            c_.Label_par->adjustSize();
-            c_.Label_par->hide();
-        }
-        if (c_.guanyador)
-            c_.guanyador->hide();
-    };
-    pr.engegar_reforc = [this, &ef, &esc](int item) {
-        ef.sincronitzar_zones(*this);
-        esc.engegar_reforc(item);
-    };
-    pr.engegar_reaccio_mal = pt.engegar_reaccio_mal;
-    pr.engegar_serie_be = [this, &ef, &esc](int item) {
-        ef.sincronitzar_zones(*this);
-        esc.engegar_serie_be(item);
-    };
-    pr.presentar_estimul = pt.presentar_estimul;
-    pr.pantalla_prepara = [this, &ef, &esc] {
-        ef.sincronitzar_zones(*this);
-        esc.pantalla_prepara();
-    };
-    pr.buscar_estimul = pt.buscar_estimul;
-    pr.netejar_pantalla = [this] {
-        amagar_superposats(c_);
-        if (c_.Image2)
-            c_.Image2->clear();
-        if (c_.llenc) {
-            QPalette p = c_.llenc->palette();
-            p.setColor(QPalette::Window, color_windows(m_.color_fons));
-            c_.llenc->setPalette(p);
-        }
-    };
-    pr.minimitzar = [this] { showMinimized(); };
-    pr.atrapa_si = [this] { execucio_.atrapa_si(); };
-    pr.atrapa_no = [this] { execucio_.atrapa_no(); };
-    pr.engegar_home = [this] { encadenament_->ENGEGA_general_home_fitxer(); };
 
     passos_encadenament_.exercici_atura = pt.exercici_atura;
     passos_encadenament_.executar_reaccio = [&esc](const std::string& linia, float limit) {

@@ -24,6 +24,7 @@ class ServeisDispositius;
 class Caixes;
 struct EscenariForm1;
 class RespostesForm1;
+class SortidaForm1;
 
 class Form1 : public QMainWindow {
 public:
@@ -51,7 +52,6 @@ public:
     Temporitzadors& temporitzadors() { return *temporitzadors_; }
     Encadenament& encadenament() { return *encadenament_; }
     PassosTemporitzadors& passos_temporitzadors() { return passos_temporitzadors_; }
-    PassosResposta& passos_resposta() { return passos_resposta_; }
     PassosEncadenament& passos_encadenament() { return passos_encadenament_; }
     // The run's stage (stimuli, orders, reactions, sequence steps) and the two answer reactions.
     Escenari& escenari();
@@ -66,6 +66,8 @@ protected:
     bool eventFilter(QObject* objecte, QEvent* event) override;
 
 private:
+    friend class SortidaForm1;
+
     void crear_controls();
     void instal_lar_serveis_model();
     void connectar_temporitzadors();
@@ -84,8 +86,9 @@ private:
     ObridorsFinestres obridors_;
     std::unique_ptr<AccionsMenus> accions_menus_;
     NivellsSo nivells_;
-    PassosResposta passos_resposta_;
-    SortidaPassos sortida_{passos_resposta_};
+    // The answer output that keys, clicks, cards and the polled devices share; it reaches the stage, the run
+    // control and chaining itself.
+    std::unique_ptr<SortidaForm1> sortida_;
     PassosTemporitzadors passos_temporitzadors_;
     PassosEncadenament passos_encadenament_;
     std::unique_ptr<Temporitzadors> temporitzadors_;

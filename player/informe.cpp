@@ -1,12 +1,12 @@
 #include "player/informe.h"
 
-#include "text/cp1252.h"
 #include "core/textos/textos.h"
-#include "text/vbtext.h"
 #include "platform/caixes.h"
 #include "platform/camins.h"
 #include "platform/ini.h"
 #include "platform/programes.h"
+#include "text/cp1252.h"
+#include "text/vbtext.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,18 +1,18 @@
 #include "player/inici.h"
 
-#include "text/cp1252.h"
-#include "dialogs/dialegs_comuns.h"
+#include "versio.h"
 #include "core/fitxer_qbl.h"
 #include "core/model.h"
 #include "core/textos/formulari.h"
 #include "core/textos/textos.h"
-#include "text/vbtext.h"
+#include "dialogs/dialegs_comuns.h"
 #include "platform/caixes.h"
 #include "platform/camins.h"
 #include "platform/finestres.h"
 #include "platform/ini.h"
 #include "player/estat_jugador.h"
-#include "versio.h"
+#include "text/cp1252.h"
+#include "text/vbtext.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,5 @@
 // Quibolet: the program. The main window is its only entry point; with --demo <folder> it writes the demo
 // exercise into that folder and ends.
-#include "text/cp1252.h"
 #include "core/ajustos.h"
 #include "core/model.h"
 #include "devices/lector_rfid.h"
@@ -9,6 +8,7 @@
 #include "platform/caixes.h"
 #include "player/demo.h"
 #include "player/form1.h"
+#include "text/cp1252.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,7 +1,5 @@
 #include "player/menus.h"
 
-#include "text/cp1252.h"
-#include "dialogs/dialegs_comuns.h"
 #include "core/drecera.h"
 #include "core/fitxer_qbl.h"
 #include "core/llistes.h"
@@ -9,13 +7,14 @@
 #include "core/model.h"
 #include "core/textos/formulari.h"
 #include "core/textos/textos.h"
-#include "text/vbtext.h"
 #include "devices/serveis_dispositius.h"
+#include "dialogs/dialegs_comuns.h"
 #include "platform/caixes.h"
 #include "platform/camins.h"
 #include "platform/dreceres.h"
 #include "platform/finestres.h"
 #include "platform/ini.h"
+#include "platform/obridors.h"
 #include "platform/programes.h"
 #include "player/disposicio.h"
 #include "player/estat_jugador.h"
@@ -23,7 +22,8 @@
 #include "player/informe.h"
 #include "player/inici.h"
 #include "player/menus_form1.h"
-#include "platform/obridors.h"
+#include "text/cp1252.h"
+#include "text/vbtext.h"
 
 #include <QClipboard>
 #include <QCursor>

@@ -3,14 +3,14 @@
 #include "player/escenari.h"
 #include "player/pantalla.h"
 
-#include "text/cp1252.h"
 #include "core/menu_general.h"
 #include "core/rellotge.h"
 #include "core/textos/textos.h"
-#include "text/vbtext.h"
 #include "platform/espera.h"
 #include "platform/final.h"
 #include "platform/imatges.h"
+#include "text/cp1252.h"
+#include "text/vbtext.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -39,7 +39,7 @@ std::string sense_zona(const std::string& arg) { return arg.size() >= 3 ? arg.su
 
 void Escenari::final_comu()
 {
-    posar_fons_etiqueta(color_finestra_);
+    posar_fons_etiqueta(color_finestra());
     if (c_.Label_par) {
         c_.Label_par->raise();
         c_.Label_par->show();

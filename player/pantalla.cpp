@@ -1,12 +1,12 @@
 #include "player/pantalla.h"
 #include "player/escenari.h"
 
-#include "text/cp1252.h"
 #include "core/llistes.h"
-#include "text/vbtext.h"
 #include "platform/espera.h"
 #include "platform/imatges.h"
 #include "platform/punter.h"
+#include "text/cp1252.h"
+#include "text/vbtext.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -154,9 +154,13 @@ Escenari::Escenari(Model& m, EstatTorn& t, ControlsEscena& c, ServeisEscenari s)
 int Escenari::amplada() const { return c_.llenc ? c_.llenc->width() : 0; }
 int Escenari::alcada() const { return c_.llenc ? c_.llenc->height() : 0; }
 
+QColor Escenari::color_finestra() const
+{
+    return c_.llenc ? c_.llenc->palette().color(QPalette::Window) : QColor(Qt::black);
+}
+
 void Escenari::posar_color_finestra(QColor c)
 {
-    color_finestra_ = c;
     if (!c_.llenc)
         return;
     QPalette p = c_.llenc->palette();

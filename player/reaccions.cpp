@@ -2,14 +2,14 @@
 #include "player/escenari.h"
 #include "player/pantalla.h"
 
-#include "text/cp1252.h"
 #include "core/llistes.h"
 #include "core/rellotge.h"
-#include "text/vbtext.h"
 #include "platform/espera.h"
 #include "platform/imatges.h"
 #include "platform/mci.h"
 #include "platform/punter.h"
+#include "text/cp1252.h"
+#include "text/vbtext.h"
 
 #include <QLabel>
 #include <QPixmap>

@@ -3,15 +3,15 @@
 #include "player/escenari.h"
 #include "player/pantalla.h"
 
-#include "text/cp1252.h"
 #include "core/llistes.h"
 #include "core/rellotge.h"
 #include "core/textos/textos.h"
-#include "text/vbtext.h"
 #include "platform/camins.h"
 #include "platform/durada_media.h"
 #include "platform/espera.h"
 #include "platform/imatges.h"
+#include "text/cp1252.h"
+#include "text/vbtext.h"
 
 #include <QLabel>
 #include <QPixmap>

@@ -1,16 +1,16 @@
 #include "player/temporitzadors.h"
 
 #include "core/codis.h"
-#include "text/cp1252.h"
 #include "core/llistes.h"
 #include "core/model.h"
 #include "core/rellotge.h"
-#include "text/vbtext.h"
 #include "devices/serveis_dispositius.h"
 #include "platform/punter.h"
 #include "player/controls_form1.h"
 #include "player/encadenament.h"
 #include "player/estat_jugador.h"
+#include "text/cp1252.h"
+#include "text/vbtext.h"
 
 #include <QDir>
 #include <QMainWindow>
@@ -92,22 +92,20 @@ void Temporitzadors::t_estimular_Timer()
 
     if (t_.flag_estimular == -1 && ara - t_.temps_estimul[2] >= t_.temps_estimul[1]) {
         mostrar_finestra();
-        if (!t_.codis_serie.empty() && p_.engegar_reaccio_mal)
-            p_.engegar_reaccio_mal(m_.execucio.item_actual);
+        if (!t_.codis_serie.empty())
+            s_.engegar_reaccio_mal(m_.execucio.item_actual);
         if (p_.focus)
             p_.focus();
-        if (p_.buscar_estimul)
-            p_.buscar_estimul();
+        s_.buscar_estimul();
     }
 
     const ItemExercici* it = item_valid(m_, m_.execucio.item_actual);
     if (it && !it->serie.empty() && it->estimuls.empty() && ara - t_.temps_estimul[2] >= t_.temps_estimul[1]) {
         mostrar_finestra();
-        if (!t_.codis_serie.empty() && p_.engegar_reaccio_mal)
-            p_.engegar_reaccio_mal(m_.execucio.item_actual);
+        if (!t_.codis_serie.empty())
+            s_.engegar_reaccio_mal(m_.execucio.item_actual);
         m_.execucio.item_actual = 0;
-        if (p_.presentar_estimul)
-            p_.presentar_estimul(0, 0);
+        s_.presentar_estimul(0, 0);
     }
 }
 
@@ -227,6 +225,12 @@ void Temporitzadors::T_so_Timer()
     encendre(c_.T_so);
 }
 
+PixelsWebcam mesurar_pixels_webcam(Seguidor& seguidor, TrackerHandle tracker)
+{
+    return {seguidor.ZEBGetPixelsNoZero(tracker, 0, 0, 640, 380), seguidor.ZEBGetPixelsNoZero(tracker, 0, 0, 638, 478),
+            seguidor.ZEBGetPixelsNoZero(tracker, 1, 1, 638, 468)};
+}
+
 void Temporitzadors::t_web_Timer()
 {
     if (ocupada())
@@ -234,12 +238,14 @@ void Temporitzadors::t_web_Timer()
     const bool mrx = m_.webcam.motor_webcam == "mrx";
     int16_t x = 0, y = 0;
     int16_t st = 0;
+    PixelsWebcam pixels;
     if (mrx) {
         st = d_.marcador_color().posicio_mrx(y, x);
     } else {
         st = moviment_zeb(d_.seguidor(), m_.webcam.handle_zeb);
         if (p_.moviment_zones_zeb)
             p_.moviment_zones_zeb();
+        pixels = mesurar_pixels_webcam(d_.seguidor(), m_.webcam.handle_zeb);
     }
     const int actual = m_.execucio.item_actual;
     if (st == 0 && actual == 0)
@@ -251,8 +257,8 @@ void Temporitzadors::t_web_Timer()
         return;
     const int xi = x, yi = y;
     despatxar(
-        {"webcam", "webcam"}, true, true, [&] { return codi_webcam(m_, xi, yi, m_.home_accio); },
-        [&](int item) { return mrx ? avaluar_webcam_mrx(ctx_, item, xi, yi) : avaluar_webcam_zeb(ctx_, item); });
+        {"webcam", "webcam"}, true, true, [&] { return codi_webcam(m_, xi, yi, m_.home_accio, pixels); },
+        [&](int item) { return mrx ? avaluar_webcam_mrx(ctx_, item, xi, yi) : avaluar_webcam_zeb(ctx_, item, pixels); });
 }
 
 void Temporitzadors::t_web_control_Timer()

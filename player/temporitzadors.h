@@ -15,12 +15,11 @@ struct EstatJugador;
 struct EstatTorn;
 struct ControlsForm1;
 class ServeisDispositius;
+class Seguidor;
 
 // What the timers call in the rest of the player. An empty member is a step that is skipped (and answers 0).
+// The stage's steps (the next stimulus, the bad reaction) go through the answer output.
 struct PassosTemporitzadors {
-    std::function<void()> buscar_estimul;
-    std::function<void(int item, int variant)> presentar_estimul;
-    std::function<void(int item)> engegar_reaccio_mal;
     std::function<void()> focus;
     std::function<void()> exercici_atura;
     std::function<void()> engegar_exercici;
@@ -32,46 +31,8 @@ struct PassosTemporitzadors {
     std::function<void()> moviment_zones_zeb;
 };
 
-// The answer output of the main window: reactions and stimuli through the stage's steps, the window's
-// minimising and the pointer's capture through the run control, the home action through chaining.
-struct PassosResposta {
-    std::function<void(const std::string& entrada)> reproduir_fitxer;
-    std::function<void(const std::string& fitxer)> reproduir_i_esperar;
-    std::function<void()> serie_completa;
-    std::function<void(int item)> engegar_reforc;
-    std::function<void(int item)> engegar_reaccio_mal;
-    std::function<void(int item)> engegar_serie_be;
-    std::function<void(int item, int variant)> presentar_estimul;
-    std::function<void()> buscar_estimul;
-    std::function<void()> pantalla_prepara;
-    std::function<void()> netejar_pantalla;
-    std::function<void()> minimitzar;
-    std::function<void()> atrapa_si;
-    std::function<void()> atrapa_no;
-    std::function<void()> engegar_home;
-};
-
-class SortidaPassos : public SortidaResposta {
-public:
-    explicit SortidaPassos(PassosResposta& p) : p_(p) {}
-    void reproduir_fitxer(const std::string& e) override { if (p_.reproduir_fitxer) p_.reproduir_fitxer(e); }
-    void reproduir_i_esperar(const std::string& f) override { if (p_.reproduir_i_esperar) p_.reproduir_i_esperar(f); }
-    void serie_completa() override { if (p_.serie_completa) p_.serie_completa(); }
-    void engegar_reforc(int i) override { if (p_.engegar_reforc) p_.engegar_reforc(i); }
-    void engegar_reaccio_mal(int i) override { if (p_.engegar_reaccio_mal) p_.engegar_reaccio_mal(i); }
-    void engegar_serie_be(int i) override { if (p_.engegar_serie_be) p_.engegar_serie_be(i); }
-    void presentar_estimul(int i, int v) override { if (p_.presentar_estimul) p_.presentar_estimul(i, v); }
-    void buscar_estimul() override { if (p_.buscar_estimul) p_.buscar_estimul(); }
-    void pantalla_prepara() override { if (p_.pantalla_prepara) p_.pantalla_prepara(); }
-    void netejar_pantalla() override { if (p_.netejar_pantalla) p_.netejar_pantalla(); }
-    void minimitzar() override { if (p_.minimitzar) p_.minimitzar(); }
-    void atrapa_si() override { if (p_.atrapa_si) p_.atrapa_si(); }
-    void atrapa_no() override { if (p_.atrapa_no) p_.atrapa_no(); }
-    void engegar_home() override { if (p_.engegar_home) p_.engegar_home(); }
-
-private:
-    PassosResposta& p_;
-};
+// The tracker's counts of moving pixels that the webcam codes and the evaluator judge, measured once per tick.
+PixelsWebcam mesurar_pixels_webcam(Seguidor& seguidor, TrackerHandle tracker);
 
 // The web cursor's place for the tracker: the middle of the zone, halves to even.
 QPoint centre_zona(int32_t esquerra, int32_t dalt, int32_t dreta, int32_t baix);

@@ -1,7 +1,7 @@
 #include "core/textos/formulari.h"
 
-#include "text/cp1252.h"
 #include "core/textos/textos.h"
+#include "text/cp1252.h"
 
 void traduir_formulari(const formularis::RegistreFormulari& registre)
 {

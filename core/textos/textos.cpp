@@ -1,10 +1,10 @@
 // Lookup of the numbered messages and the keyed texts, and the swap of order keywords in list texts.
 #include "core/textos/textos.h"
 
-#include "text/cp1252.h"
+#include "versio.h"
 #include "core/textos/missatges_taula.h"
 #include "core/textos/textos_taula.h"
-#include "versio.h"
+#include "text/cp1252.h"
 
 #include <array>
 #include <string>

@@ -1,8 +1,8 @@
 #include "core/ajustos.h"
-#include "text/cp1252.h"
 #include "platform/programes.h"
 #include "platform/registre.h"
 #include "support/programes_gravats.h"
+#include "text/cp1252.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
 #include "core/codis.h"
 
-#include "text/cp1252.h"
 #include "core/model.h"
 #include "core/textos/textos.h"
-#include "text/vbtext.h"
 #include "platform/teclat.h"
+#include "text/cp1252.h"
+#include "text/vbtext.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -260,21 +260,13 @@ TEST(Codis, WebcamCodesAgainstAFakeTracker)
     m.webcam.handle_zeb = 7;
     m.webcam.zeb_sensi = 5;
     m.webcam.zeb_precis = 50;
-    int32_t pixels = 0;
-    std::vector<std::array<int32_t, 5>> demanats;
-    m.serveis.zeb_pixels_no_zero = [&](TrackerHandle h, int32_t x, int32_t y, int32_t w, int32_t hh) {
-        demanats.push_back({h, x, y, w, hh});
-        return pixels;
-    };
-    // 4 % of the whole 640 x 480 frame is 12288 pixels: "more than 3 %" starts there.
-    pixels = 12288;
-    EXPECT_EQ(codi_webcam(m, 0, 0, "WC1"), "WC1");
-    EXPECT_EQ(demanats.back(), (std::array<int32_t, 5>{7, 0, 0, 640, 380}));
-    EXPECT_EQ(codi_webcam(m, 0, 0, "WC2"), "   "); // 4 is not below zeb_sensi - 1
-    EXPECT_EQ(demanats.back(), (std::array<int32_t, 5>{7, 0, 0, 638, 478}));
-    pixels = 12287;
-    EXPECT_EQ(codi_webcam(m, 0, 0, "WC1"), "   ");
-    EXPECT_EQ(codi_webcam(m, 0, 0, "WC2"), "WC2");
+    // 4 % of the whole 640 x 480 frame is 12288 pixels: "more than 3 %" starts there. Each code reads its own
+    // count.
+    EXPECT_EQ(codi_webcam(m, 0, 0, "WC1", {12288, 0, 0}), "WC1");
+    EXPECT_EQ(codi_webcam(m, 0, 0, "WC1", {0, 12288, 12288}), "   ");
+    EXPECT_EQ(codi_webcam(m, 0, 0, "WC2", {0, 12288, 0}), "   "); // 4 is not below zeb_sensi - 1
+    EXPECT_EQ(codi_webcam(m, 0, 0, "WC1", {12287, 0, 0}), "   ");
+    EXPECT_EQ(codi_webcam(m, 0, 0, "WC2", {0, 12287, 0}), "WC2");
 
     // Zones: more than zeb_precis % of the busiest zone, and more than zeb_sensi.
     m.zones.resize(12); // 11 zones

@@ -1,6 +1,6 @@
-#include "text/cp1252.h"
 #include "core/drecera.h"
 #include "support/disc_ple.h"
+#include "text/cp1252.h"
 
 #include <QCoreApplication>
 #include <QDir>

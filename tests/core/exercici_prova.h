@@ -1,11 +1,11 @@
 #pragma once
 // Test exercises: a model with a program folder of its own, recording seams, and a rich exercise that uses
 // every kind of value the file carries.
-#include "text/cp1252.h"
 #include "core/llistes.h"
 #include "core/model.h"
 #include "core/textos/textos.h"
 #include "support/caixes_enregistrades.h"
+#include "text/cp1252.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "core/fitxer_qbl.h"
 #include "core/fitxer_rfid.h"
 #include "core/fitxer_valors.h"
-#include "text/vbtext.h"
 #include "platform/ini.h"
+#include "text/vbtext.h"
 
 #include "core/exercici_prova.h"
 #include "support/disc_ple.h"

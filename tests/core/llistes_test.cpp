@@ -1,7 +1,7 @@
 #include "core/llistes.h"
 
-#include "text/cp1252.h"
 #include "core/textos/textos.h"
+#include "text/cp1252.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
-#include "text/cp1252.h"
-#include "core/textos/textos.h"
 #include "idioma_prova.h"
 #include "versio.h"
+#include "core/textos/textos.h"
+#include "text/cp1252.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 #include "core/qbl_antic.h"
 
+#include "exercici_prova.h"
 #include "core/fitxer_qbl.h"
 #include "core/fitxer_valors.h"
 #include "core/llistes.h"
 #include "core/model.h"
 #include "core/textos/textos.h"
 #include "text/vbtext.h"
-#include "exercici_prova.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "text/cp1252.h"
 #include "core/model.h"
-#include "core/reproduir.h"
 #include "core/rellotge.h"
+#include "core/reproduir.h"
 #include "core/textos/textos.h"
 #include "platform/mci.h"
-#include "support/mci_gravador.h"
 #include "support/globals_prova.h"
+#include "support/mci_gravador.h"
+#include "text/cp1252.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -42,13 +42,10 @@ public:
         if (picture)
             picture->hide();
     }
-    void engegar_serie_mal(int16_t item) override { log->push_back("engegar_serie_mal " + std::to_string(item)); }
-    void avancar_temps_estimul(float s) override { temps_estimul_2 += s; }
 
     std::vector<std::string>* log = nullptr;
     int16_t reconeixement = -2, nivell = -2;
     QWidget* picture = nullptr;
-    float temps_estimul_2 = 0;
 };
 
 class Reproduir : public ::testing::Test {
@@ -200,24 +197,6 @@ TEST_F(Reproduir, VideoCoversTheWindowAndTheNextCallClosesIt)
     EXPECT_EQ(log[0], "close animation");
     EXPECT_EQ(log[1], "close " + tv);
     EXPECT_FALSE(picture.isVisible());
-}
-
-TEST_F(Reproduir, WrongStepFeedbackBlocksWithoutEvents)
-{
-    const std::string m = fitxer("mal.wav", 2600);
-    model().execucio.item_actual = 4;
-    int tics = 0;
-    QTimer t;
-    QObject::connect(&t, &QTimer::timeout, [&] { ++tics; });
-    t.start(20);
-    const double inici = Rellotge::actual().segons();
-    reproduir_i_esperar(m);
-    EXPECT_EQ(tics, 0);
-    EXPECT_GE(Rellotge::actual().segons() - inici, 2.5);
-    EXPECT_FLOAT_EQ(entorn.temps_estimul_2, 3);
-    EXPECT_EQ(log[0], "engegar_serie_mal 4");
-    EXPECT_EQ(std::count(log.begin(), log.end(), "engegar_serie_mal 4"), 1);
-    EXPECT_EQ(std::count(log.begin(), log.end(), "play " + mci::nom_curt(m)), 1);
 }
 
 TEST_F(Reproduir, LineLengthsInWholeSeconds)

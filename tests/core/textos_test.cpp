@@ -1,8 +1,8 @@
-#include "text/cp1252.h"
+#include "idioma_prova.h"
 #include "core/textos/formulari.h"
 #include "core/textos/textos.h"
 #include "core/textos/textos_taula.h"
-#include "idioma_prova.h"
+#include "text/cp1252.h"
 
 #include <QGroupBox>
 #include <QLabel>

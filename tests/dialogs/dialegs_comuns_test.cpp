@@ -1,6 +1,6 @@
 // The common dialogs as the windows call them, on scripted dialogs.
-#include "dialogs/dialegs_comuns.h"
 #include "core/textos/textos.h"
+#include "dialogs/dialegs_comuns.h"
 #include "support/caixes_enregistrades.h"
 #include "support/dialegs_guionats.h"
 

@@ -1,7 +1,7 @@
 // Order-list icons: the classification tables in the three languages, the cells, and the raised cell of a grid.
-#include "text/cp1252.h"
-#include "dialogs/icones.h"
 #include "core/textos/textos.h"
+#include "dialogs/icones.h"
+#include "text/cp1252.h"
 
 #include <QLabel>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // Zone texts: line breaking with a fixed-width measurer and a real font, and the label's placement.
-#include "text/cp1252.h"
 #include "core/rellotge.h"
-#include "dialogs/text_zona.h"
 #include "core/textos/textos.h"
+#include "dialogs/text_zona.h"
 #include "support/globals_prova.h"
+#include "text/cp1252.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>

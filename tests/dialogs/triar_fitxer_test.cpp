@@ -1,15 +1,15 @@
 // The media file chooser and its window, on real files in temporary folders and real offscreen windows.
-#include "text/cp1252.h"
-#include "dialogs/rec_graf.h"
+#include "../platform/medis_prova.h"
 #include "core/reproduir.h"
 #include "core/textos/textos.h"
+#include "dialogs/rec_graf.h"
 #include "dialogs/triar_fitxer.h"
-#include "text/vbtext.h"
-#include "support/dialegs_guionats.h"
 #include "platform/durada_media.h"
-#include "support/mci_gravador.h"
-#include "../platform/medis_prova.h"
+#include "support/dialegs_guionats.h"
 #include "support/disc_ple.h"
+#include "support/mci_gravador.h"
+#include "text/cp1252.h"
+#include "text/vbtext.h"
 
 #include <QApplication>
 #include <QComboBox>

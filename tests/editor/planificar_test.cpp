@@ -253,6 +253,26 @@ TEST_F(Planificar, PanelsOpenFromTheirLabels)
     EXPECT_EQ(w->panell_visible(), w->panell(llista_accio));
 }
 
+TEST_F(Planificar, TheApplyToAllTicksAreNotTheTargetList)
+{
+    obrir({});
+    w->ordres().llista_objectiu = llista_mal;
+    QTest::mouseClick(w->tots(llista_be), Qt::LeftButton, {}, QPoint(4, w->tots(llista_be)->height() / 2));
+    EXPECT_TRUE(w->tots(llista_be)->isChecked());
+    EXPECT_EQ(w->flag_t_be, -1);
+    EXPECT_EQ(m.modificar_tots_be, -1);
+    EXPECT_EQ(w->flag_t_mal, 0);
+    EXPECT_EQ(w->ordres().llista_objectiu, llista_mal);
+    w->tots(llista_be)->setChecked(false);
+    w->tots_be_Click();
+    EXPECT_EQ(w->flag_t_be, 0);
+    EXPECT_EQ(m.modificar_tots_be, 0);
+    w->tots(llista_estimuls)->setChecked(true);
+    w->tots_estimul_Click();
+    EXPECT_EQ(w->flag_t_est, -1);
+    EXPECT_EQ(m.modificar_tots_estimul, -1);
+}
+
 TEST_F(Planificar, IsOneOfTheLoadedWindows)
 {
     obrir({});

@@ -1,8 +1,8 @@
 // The real audio path: Qt's audio input on the test rig's private PulseAudio server, whose microphone hears what
 // is played on its loudspeaker. Without a server the start must fail at once with the engine's message.
-#include "support/altaveu.h"
 #include "motor_prova.h"
 #include "paraules_prova.h"
+#include "support/altaveu.h"
 
 #include "engine/text8.h"
 

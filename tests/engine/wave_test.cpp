@@ -1,6 +1,6 @@
-#include "support/altaveu.h"
 #include "motor_prova.h"
 #include "paraules_prova.h"
+#include "support/altaveu.h"
 
 #include "engine/wave.h"
 

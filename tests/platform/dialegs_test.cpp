@@ -1,8 +1,8 @@
 // The real dialogs, driven on the offscreen platform.
-#include "text/cp1252.h"
 #include "platform/caixes.h"
 #include "platform/dialegs_qt.h"
 #include "support/modal.h"
+#include "text/cp1252.h"
 
 #include <QColorDialog>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "platform/ini.h"
 
-#include "text/cp1252.h"
 #include "support/disc_ple.h"
+#include "text/cp1252.h"
 
 #include <QFile>
 #include <QFileInfo>

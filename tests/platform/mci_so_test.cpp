@@ -1,8 +1,8 @@
 // Real playback through the sound rig's null loudspeaker, heard at its microphone. Skipped without the rig.
-#include "text/cp1252.h"
+#include "medis_prova.h"
 #include "platform/espera.h"
 #include "platform/mci.h"
-#include "medis_prova.h"
+#include "text/cp1252.h"
 
 #include <QDir>
 #include <QElapsedTimer>

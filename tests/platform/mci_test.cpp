@@ -1,7 +1,7 @@
+#include "medis_prova.h"
 #include "platform/durada_media.h"
 #include "platform/mci.h"
 #include "text/cp1252.h"
-#include "medis_prova.h"
 
 #include <QDir>
 #include <QTemporaryDir>

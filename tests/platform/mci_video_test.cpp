@@ -1,7 +1,7 @@
 // A video made with OpenCV plays in a real (offscreen) window through the "animation" commands.
-#include "text/cp1252.h"
 #include "platform/espera.h"
 #include "platform/mci.h"
+#include "text/cp1252.h"
 
 #include <QTemporaryDir>
 #include <QVideoFrame>

@@ -292,35 +292,29 @@ TEST(AvaluarWebcam, Zeb)
     b.m.webcam.motor_webcam = "zeb";
     b.m.webcam.handle_zeb = 7;
     b.m.webcam.zeb_sensi = 10;
-    int32_t pixels = 5;
-    std::vector<std::array<int32_t, 5>> crides;
-    b.m.serveis.zeb_pixels_no_zero = [&](TrackerHandle h, int32_t x, int32_t y, int32_t w, int32_t al) {
-        crides.push_back({h, x, y, w, al});
-        return pixels;
-    };
+    // The evaluator reads the count of its own part of the frame.
+    PixelsWebcam pixels{100000, 100000, 5};
     b.zones({{0, 0, 10, 10}, {10, 10, 20, 20}});
     ItemExercici& it = b.item(1);
-    EXPECT_EQ(avaluar_webcam_zeb(b.c, 1), 0);
-    ASSERT_FALSE(crides.empty());
-    EXPECT_EQ(crides.back(), (std::array<int32_t, 5>{7, 1, 1, 638, 468}));
+    EXPECT_EQ(avaluar_webcam_zeb(b.c, 1, pixels), 0);
     it.opcions_webcam[2] = 1;
-    EXPECT_EQ(avaluar_webcam_zeb(b.c, 1), 1); // 5 < 10 - 1
-    pixels = 9;
-    EXPECT_EQ(avaluar_webcam_zeb(b.c, 1), 0);
+    EXPECT_EQ(avaluar_webcam_zeb(b.c, 1, pixels), 1); // 5 < 10 - 1
+    pixels.moviment = 9;
+    EXPECT_EQ(avaluar_webcam_zeb(b.c, 1, pixels), 0);
     it.opcions_webcam[1] = 1;
-    EXPECT_EQ(avaluar_webcam_zeb(b.c, 1), 1);
+    EXPECT_EQ(avaluar_webcam_zeb(b.c, 1, pixels), 1);
     it.opcions_webcam[11] = 1;
     it.zones_webcam = "W01W02";
     b.m.zones[2].moviment = 11;
-    EXPECT_EQ(avaluar_webcam_zeb(b.c, 1), 1 /* item 1 */);
+    EXPECT_EQ(avaluar_webcam_zeb(b.c, 1, pixels), 1 /* item 1 */);
     b.m.zones[2].moviment = 10;
     it.opcions_webcam[1] = 0;
-    EXPECT_EQ(avaluar_webcam_zeb(b.c, 1), 0);
+    EXPECT_EQ(avaluar_webcam_zeb(b.c, 1, pixels), 0);
     ItemExercici& i3 = b.item(3);
     i3.opcions_webcam[11] = 1;
     i3.zones_webcam = "W02";
     b.m.zones[2].moviment = 50;
-    EXPECT_EQ(avaluar_webcam_zeb(b.c, 3), 3);
+    EXPECT_EQ(avaluar_webcam_zeb(b.c, 3, pixels), 3);
 }
 
 TEST(AvaluarRfid, TargetesISerie)

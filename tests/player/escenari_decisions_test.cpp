@@ -3,8 +3,8 @@
 #include "player/escenari.h"
 #include "player/pantalla.h"
 
-#include "text/cp1252.h"
 #include "core/rellotge.h"
+#include "text/cp1252.h"
 
 #include "player/escenari_prova.h"
 

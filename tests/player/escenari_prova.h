@@ -4,12 +4,12 @@
 #include "player/escenari.h"
 #include "player/zones_prova.h"
 
-#include "text/cp1252.h"
 #include "core/menu_general.h"
-#include "core/reproduir.h"
 #include "core/rellotge.h"
+#include "core/reproduir.h"
 #include "platform/punter.h"
 #include "support/globals_prova.h"
+#include "text/cp1252.h"
 
 #include <QDir>
 #include <QImage>

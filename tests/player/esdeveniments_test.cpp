@@ -5,22 +5,25 @@
 #include "core/ajustos.h"
 #include "core/codis.h"
 #include "core/fitxer_qbl.h"
-#include "text/cp1252.h"
-#include "text/vbtext.h"
+#include "core/menu_general.h"
 #include "core/textos/textos.h"
 #include "platform/camins.h"
 #include "platform/finestres.h"
 #include "platform/punter.h"
 #include "player/esdeveniments.h"
 #include "player/zones_prova.h"
+#include "text/cp1252.h"
+#include "text/vbtext.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QTest>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -42,10 +45,12 @@ protected:
     Form1& en_joc(int n_items, int actual)
     {
         Form1& w = jugador();
-        w.passos_resposta().engegar_home = [this] { ++homes; };
         m.items.assign(static_cast<size_t>(n_items) + 1, ItemExercici{});
         m.execucio.item_actual = static_cast<int16_t>(actual);
         m.fitxer_actual = "/exercicis/prova.qbl";
+        // The home action from the home exercise with no general menu: it says so in a box.
+        m.home_fitxer = m.fitxer_actual;
+        estat_menu().n_menu = 0;
         w.menus().mostrar_menus(false);
         w.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
@@ -94,7 +99,12 @@ protected:
         ASSERT_FALSE(f->menus().menus_visibles());
     }
 
-    int homes = 0;
+    // The home actions taken: each one's box.
+    int homes() const
+    {
+        return static_cast<int>(std::count_if(caixes.mostrades.begin(), caixes.mostrades.end(),
+                                               [](const auto& c) { return c.text == missatge(92); }));
+    }
     std::unique_ptr<QTimer> rellotge;
 };
 
@@ -120,12 +130,6 @@ TEST_F(Esdeveniments, TeclatIJoystickPerLaMateixaSortida)
     m.items[1].opcions_teclat[0] = 1;
     m.items[1].opcions_joystick[0] = 1;
     m.so_be = "be.wav";
-    int reforcos = 0;
-    auto reforc = w.passos_resposta().engegar_reforc;
-    w.passos_resposta().engegar_reforc = [&](int i) {
-        ++reforcos;
-        reforc(i);
-    };
     std::vector<int> sense_resposta;
     std::vector<bool> registrat;
     w.passos().buscar_estimul = [&] {
@@ -146,6 +150,11 @@ TEST_F(Esdeveniments, TeclatIJoystickPerLaMateixaSortida)
     EXPECT_EQ(informe().n_respostes, 2);
     EXPECT_EQ(informe().n_be, 2);
     EXPECT_EQ(informe().n_no_respostes, 1); // each answered question stopped being unanswered
+    // Both good reactions were the stage's: each wrote its mark in the log.
+    const std::string& detall = w.estat().informe_detall;
+    int reforcos = 0;
+    for (size_t p = detall.find("| BE "); p != std::string::npos; p = detall.find("| BE ", p + 1))
+        ++reforcos;
     EXPECT_EQ(reforcos, 2);
     EXPECT_EQ(medis, (std::vector<std::string>{"be.wav", "be.wav"}));
     EXPECT_EQ(sense_resposta, (std::vector<int>{0, 0}));
@@ -182,12 +191,12 @@ TEST_F(Esdeveniments, TeclatNumericAvaluatComADigitIHomeAmbElCodiOriginal)
     m.items[1].opcions_teclat[3] = 1;
     m.items[1].llista_codis = codi_teclat(53); // main 5
     tecla(Qt::Key_5, Qt::KeypadModifier);
-    EXPECT_EQ(homes, 1);
+    EXPECT_EQ(homes(), 1);
     EXPECT_EQ(informe().n_be, 1);
     // The home code works even while the menus are shown; the key is then ignored.
     f->menus().mostrar_menus(true);
     tecla(Qt::Key_5, Qt::KeypadModifier);
-    EXPECT_EQ(homes, 2);
+    EXPECT_EQ(homes(), 2);
     EXPECT_EQ(informe().n_respostes, 1);
 }
 
@@ -257,6 +266,25 @@ TEST_F(Esdeveniments, AltresFinestresCarregades)
     EXPECT_EQ(informe().n_respostes, 1); // ... clicks are not
     RegistreFinestres::actual().descarregar(&segona);
     RegistreFinestres::actual().descarregar(&tercera);
+}
+
+// A double click is what the platform delivers as a press, a release, a double-click event and a release: the
+// press is the one answer.
+TEST_F(Esdeveniments, DobleClicUnaSolaResposta)
+{
+    en_joc(1, 1);
+    m.items[1].opcions_ratoli[1] = 1;
+    QWidget* llenc = f->controls().llenc;
+    const QPointF p(10, 10);
+    for (QEvent::Type tipus : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                               QEvent::MouseButtonRelease}) {
+        const bool premut = tipus != QEvent::MouseButtonRelease;
+        QMouseEvent e(tipus, p, llenc->mapToGlobal(p), Qt::LeftButton, premut ? Qt::LeftButton : Qt::NoButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(llenc, &e);
+    }
+    EXPECT_EQ(informe().n_respostes, 1);
+    EXPECT_EQ(informe().n_be, 1);
 }
 
 TEST_F(Esdeveniments, ClicsSobreZonesEncavalcadesIEtiquetesDeZona)

@@ -168,6 +168,26 @@ TEST_F(Engegada, WebcamZeb)
     }
 }
 
+// From the run start on the window stays on top; showing it again for the next stimulus does not re-create it.
+TEST_F(Engegada, AlDavantDesDeLEngegada)
+{
+    EXPECT_FALSE(f->windowFlags() & Qt::WindowStaysOnTopHint);
+    f->execucio().engegar_exercici();
+    ASSERT_TRUE(corre());
+    EXPECT_TRUE(f->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(f->isVisible());
+    const WId id = f->winId();
+    // The stimulus's time is over: the stimulus timer brings the window back and looks for the next one.
+    f->estat().flag_estimular = -1;
+    f->estat().temps_estimul[1] = 0;
+    const int abans = estimuls;
+    f->temporitzadors().t_estimular_Timer();
+    EXPECT_EQ(estimuls, abans + 1);
+    EXPECT_TRUE(f->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(f->winId(), id);
+}
+
 TEST_F(Engegada, WebcamMrx)
 {
     usa_webcam();

@@ -5,13 +5,14 @@
 
 #include "core/fitxer_qbl.h"
 #include "core/model.h"
-#include "core/reproduir.h"
 #include "core/rellotge.h"
+#include "core/reproduir.h"
 #include "platform/mci.h"
-#include "support/mci_gravador.h"
 #include "platform/punter.h"
 #include "player/escenari_form1.h"
+#include "player/esdeveniments.h"
 #include "player/zones_prova.h"
+#include "support/mci_gravador.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -148,6 +149,27 @@ TEST_F(EscenariForm1Prova, PrimerEstimulDuradaITempsDeResposta)
     EXPECT_EQ(f->controls().zones[1].e_zona->text(), QStringLiteral("Zona u"));
 }
 
+// The text label's background is the window's colour as it is when an order ends, whoever changed it last: the
+// clearing before a polled device's answer (to the exercise's background) or Esc (to black).
+TEST_F(EscenariForm1Prova, EtiquetaAmbElColorActualDeLaFinestra)
+{
+    Escenari& esc = f->escenari();
+    auto fons_etiqueta = [&] { return Label_par()->palette().color(QPalette::Window); };
+    esc.executar_ordre("COLOR_255");
+    ASSERT_EQ(fons_etiqueta(), QColor(255, 0, 0));
+    m.color_fons = 0xFF0000;
+    f->respostes().sortida().netejar_pantalla();
+    esc.executar_ordre("CENTRAT_Hola");
+    EXPECT_EQ(fons_etiqueta(), QColor(0, 0, 255));
+    EXPECT_EQ(esc.color_finestra(), QColor(0, 0, 255));
+
+    esc.executar_ordre("COLOR_65280");
+    int tecla_esc = 27;
+    f->passos().tecla_avall(tecla_esc, 0);
+    esc.executar_ordre("CENTRAT_Adeu");
+    EXPECT_EQ(fons_etiqueta(), QColor(Qt::black));
+}
+
 // Orders of a stimulus line: the window colour, a centred text and a zone text; the server's announcement goes
 // to the network partner.
 TEST_F(EscenariForm1Prova, OrdresIAnunciDelServidor)
@@ -239,7 +261,8 @@ TEST_F(EscenariForm1Prova, EntradaExerciciPrenElTorn)
     EXPECT_NE(Image2()->pixmap().width(), 50);
 }
 
-// The wrong-step sound of a sequence reaches the stage through playback: the bad line's step is shown.
+// The wrong-step sound of a sequence reaches the stage through the window's answer output: the bad line's step
+// is shown.
 TEST_F(EscenariForm1Prova, PasEquivocatArribaALEscenari)
 {
     imatge("mal.bmp", 400, 300, Qt::magenta);
@@ -252,7 +275,7 @@ TEST_F(EscenariForm1Prova, PasEquivocatArribaALEscenari)
     m.items[0] = m.items[1];
     const int16_t abans = model().execucio.item_actual;
     model().execucio.item_actual = 1;
-    reproduir_i_esperar(fitxer("cap.wav")); // no sound file: only the step is shown
+    f->respostes().sortida().reproduir_i_esperar(fitxer("cap.wav")); // no sound file: only the step is shown
     model().execucio.item_actual = abans;
     EXPECT_TRUE(Image2()->isVisible());
     EXPECT_EQ(Image2()->geometry(), QRect(0, 0, f->escenari().amplada(), f->escenari().alcada()));

@@ -3,13 +3,13 @@
 // end and a settable clock.
 #include "core/model.h"
 #include "core/rellotge.h"
-#include "support/dispositius_fals.h"
-#include "support/globals_prova.h"
 #include "platform/caixes.h"
-#include "support/caixes_enregistrades.h"
 #include "platform/final.h"
 #include "platform/punter.h"
 #include "player/form1.h"
+#include "support/caixes_enregistrades.h"
+#include "support/dispositius_fals.h"
+#include "support/globals_prova.h"
 
 #include <QFile>
 #include <QTemporaryDir>

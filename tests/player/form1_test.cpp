@@ -5,12 +5,12 @@
 #include "core/model.h"
 #include "core/rellotge.h"
 #include "core/textos/textos.h"
-#include "support/dispositius_fals.h"
 #include "platform/caixes.h"
 #include "platform/final.h"
 #include "platform/finestres.h"
 #include "platform/punter.h"
 #include "player/form1.h"
+#include "support/dispositius_fals.h"
 
 #include <QDialog>
 #include <QDir>

@@ -1,10 +1,10 @@
 // The run report: its exact text, the detail box, the clipboard and the file the editor command receives.
 #include "player/form1_prova.h"
 
-#include "text/cp1252.h"
 #include "core/fitxer_qbl.h"
 #include "core/textos/textos.h"
 #include "player/informe.h"
+#include "text/cp1252.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

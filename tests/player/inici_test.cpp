@@ -2,14 +2,14 @@
 // procedures recorded.
 #include "player/form1_prova.h"
 
-#include "text/cp1252.h"
 #include "core/fitxer_qbl.h"
 #include "core/textos/textos.h"
-#include "support/dialegs_guionats.h"
 #include "platform/finestres.h"
 #include "platform/ini.h"
 #include "player/inici.h"
+#include "support/dialegs_guionats.h"
 #include "support/modal.h"
+#include "text/cp1252.h"
 
 #include <QDir>
 #include <QLineEdit>

@@ -2,18 +2,18 @@
 // shortcuts, device windows, the general menu and help.
 #include "player/form1_prova.h"
 
-#include "text/cp1252.h"
 #include "core/fitxer_qbl.h"
 #include "core/menu_general.h"
 #include "core/textos/textos.h"
-#include "text/vbtext.h"
-#include "support/dialegs_guionats.h"
 #include "platform/finestres.h"
 #include "platform/ini.h"
 #include "platform/programes.h"
-#include "support/programes_gravats.h"
 #include "player/esdeveniments.h"
+#include "support/dialegs_guionats.h"
 #include "support/modal.h"
+#include "support/programes_gravats.h"
+#include "text/cp1252.h"
+#include "text/vbtext.h"
 
 #include <QClipboard>
 #include <QDir>

@@ -3,8 +3,8 @@
 #include "player/pantalla.h"
 
 #include "core/llistes.h"
-#include "dialogs/text_zona.h"
 #include "core/textos/textos.h"
+#include "dialogs/text_zona.h"
 #include "platform/final.h"
 #include "platform/imatges.h"
 #include "tests/platform/medis_prova.h"

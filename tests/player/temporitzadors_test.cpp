@@ -8,10 +8,7 @@
 #include "core/model.h"
 #include "core/rellotge.h"
 #include "core/textos/textos.h"
-#include "text/vbtext.h"
-#include "support/dispositius_fals.h"
 #include "platform/caixes.h"
-#include "support/caixes_enregistrades.h"
 #include "platform/ini.h"
 #include "platform/punter.h"
 #include "player/controls_form1.h"
@@ -19,10 +16,14 @@
 #include "player/estat_jugador.h"
 #include "player/temporitzadors.h"
 #include "player/zones_prova.h"
+#include "support/caixes_enregistrades.h"
+#include "support/dispositius_fals.h"
+#include "text/vbtext.h"
 
 #include <QDir>
 #include <QMainWindow>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -32,6 +33,33 @@ namespace {
 std::string qs(const QString& s) { return s.toStdString(); }
 
 using prova::zona_rect;
+
+// The answer output, written down in the test's list of calls.
+class SortidaAnotada : public SortidaResposta {
+public:
+    SortidaAnotada(std::vector<std::string>& crides, QMainWindow& finestra) : crides_(crides), finestra_(finestra) {}
+    void engegar_reforc(int i) override { anota("reforc", i); }
+    void engegar_reaccio_mal(int i) override { anota("mal", i); }
+    void engegar_serie_be(int i) override { anota("serie_be", i); }
+    void presentar_estimul(int i, int v) override
+    {
+        crides_.push_back("presentar " + std::to_string(i) + " " + std::to_string(v));
+    }
+    void buscar_estimul() override { crides_.push_back("buscar_estimul"); }
+    void engegar_home() override { crides_.push_back("home"); }
+    void atrapa_no() override { crides_.push_back("atrapa_no"); }
+    void minimitzar() override
+    {
+        crides_.push_back("minimitzar");
+        finestra_.showMinimized();
+    }
+
+private:
+    void anota(const char* que, int item) { crides_.push_back(std::string(que) + " " + std::to_string(item)); }
+
+    std::vector<std::string>& crides_;
+    QMainWindow& finestra_;
+};
 
 class Temporitzats : public ::testing::Test {
 protected:
@@ -57,25 +85,10 @@ protected:
             *t = new QTimer(&finestra);
         finestra.showMaximized();
 
-        m.serveis.zeb_pixels_no_zero = [this](TrackerHandle h, int32_t x, int32_t y, int32_t w, int32_t a) {
-            return d.seguidor_fals().ZEBGetPixelsNoZero(h, x, y, w, a);
-        };
         auto anota = [this](std::string s) { return [this, s] { crides.push_back(s); }; };
         auto anota_item = [this](std::string s) {
             return [this, s](int i) { crides.push_back(s + " " + std::to_string(i)); };
         };
-        pr.engegar_reforc = anota_item("reforc");
-        pr.engegar_reaccio_mal = anota_item("mal");
-        pr.engegar_serie_be = anota_item("serie_be");
-        pr.buscar_estimul = anota("buscar_estimul");
-        pr.engegar_home = anota("home");
-        pr.atrapa_no = anota("atrapa_no");
-        pr.minimitzar = [this] {
-            crides.push_back("minimitzar");
-            finestra.showMinimized();
-        };
-        pt.buscar_estimul = anota("buscar_estimul");
-        pt.engegar_reaccio_mal = anota_item("mal");
         pt.focus = anota("focus");
         pt.exercici_atura = [this] {
             crides.push_back("atura");
@@ -83,9 +96,6 @@ protected:
         };
         pt.engegar_exercici = anota("engegar_exercici");
         pt.carregar_qbl = [this](const std::string& f) { enc.carregar_qbl(f); };
-        pt.presentar_estimul = [this](int i, int v) {
-            crides.push_back("presentar " + std::to_string(i) + " " + std::to_string(v));
-        };
         pe.exercici_atura = anota("atura");
         pe.prep_informe = anota("prep_informe");
         pe.menu_engegar = anota_item("menu_engegar");
@@ -129,13 +139,12 @@ protected:
     ControlsForm1 c;
     ServeisDispositiusFals d;
     CaixesEnregistrades caixes;
-    PassosResposta pr;
-    SortidaPassos s{pr};
+    std::vector<std::string> crides;
+    SortidaAnotada s{crides, finestra};
     PassosTemporitzadors pt;
     PassosEncadenament pe;
     Temporitzadors temps{m, e, t, n, c, d, s, pt};
     Encadenament enc{m, e, t, caixes, pe};
-    std::vector<std::string> crides;
 };
 
 // The limit passes on the first tick that exceeds it; that tick presents nothing on the stopped run.
@@ -366,6 +375,60 @@ TEST_F(Temporitzats, WebcamMovimentIQuietud)
 }
 
 // With the marker seen and no home code, the home action never starts (it would on every tick otherwise).
+// The tracker's counts, each over its own part of the camera frame, once per tick.
+TEST(MesuraWebcam, TresRectanglesDelQuadre)
+{
+    RegistreCrides registre;
+    SeguidorFals s(registre);
+    s.pixels = 1234;
+    const PixelsWebcam p = mesurar_pixels_webcam(s, 7);
+    EXPECT_EQ(p.wc1, 1234);
+    EXPECT_EQ(p.wc2, 1234);
+    EXPECT_EQ(p.moviment, 1234);
+    EXPECT_EQ(registre, (RegistreCrides{"ZEBGetPixelsNoZero 7 0 0 640 380", "ZEBGetPixelsNoZero 7 0 0 638 478",
+                                        "ZEBGetPixelsNoZero 7 1 1 638 468"}));
+}
+
+// The main window's own webcam tick: the moving pixels the tracker counts reach the evaluator and the code
+// maker through the device service.
+using WebcamForm1 = Form1Prova;
+
+TEST_F(WebcamForm1, ElsPixelsMogutsArribenALAvaluadorIAlCodi)
+{
+    Form1& w = jugador();
+    w.menus().mostrar_menus(false);
+    m.items.assign(3, ItemExercici{});
+    m.items[1].opcions_webcam[0] = 1; // any movement answers
+    m.items[2].opcions_teclat[10] = 1;
+    m.items[2].serie = "WC1"; // a sequence of one step: movement over the top of the frame
+    m.webcam.motor_webcam = "zeb";
+    m.webcam.handle_zeb = 1;
+    m.webcam.zeb_sensi = 2;
+    SeguidorFals& seguidor = dispositius.seguidor_fals();
+    seguidor.resultat_moviment = 0;
+    seguidor.pixels = 40000;
+    // The run's clock moves on, so that the reactions' waits end.
+    QTimer rellotge;
+    QObject::connect(&rellotge, &QTimer::timeout, [this] { ara += 0.5; });
+    rellotge.start(2);
+
+    m.execucio.item_actual = 1;
+    w.temporitzadors().t_web_Timer();
+    EXPECT_EQ(w.estat().informe.n_be, 1);
+    EXPECT_TRUE(dispositius.ha_cridat("ZEBGetPixelsNoZero 1 1 1 638 468"));
+
+    m.execucio.item_actual = 2;
+    w.temporitzadors().t_web_Timer();
+    EXPECT_EQ(w.estat().informe.n_be, 2);
+    EXPECT_TRUE(dispositius.ha_cridat("ZEBGetPixelsNoZero 1 0 0 640 380"));
+
+    // Nothing moves: neither answers.
+    seguidor.pixels = 0;
+    m.execucio.item_actual = 1;
+    w.temporitzadors().t_web_Timer();
+    EXPECT_EQ(w.estat().informe.n_be, 2);
+}
+
 TEST_F(Temporitzats, WebcamSenseCodiDeCasaNoFaLaProva)
 {
     m.webcam.motor_webcam = "mrx";

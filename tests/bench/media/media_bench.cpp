@@ -1,9 +1,9 @@
 // Latency from reproduir_fitxer to sound heard at the rig's microphone, and the cost of measuring a length.
 // Needs the sound rig (source scripts/sound-rig.sh).
-#include "text/cp1252.h"
 #include "core/reproduir.h"
 #include "platform/espera.h"
 #include "platform/mci.h"
+#include "text/cp1252.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,10 +1,10 @@
 // The program's start on the demo exercise (a real process, offscreen) and the run start with many zones.
 #include "core/fitxer_qbl.h"
 #include "core/model.h"
-#include "support/dispositius_fals.h"
 #include "platform/caixes.h"
-#include "support/caixes_enregistrades.h"
 #include "player/form1.h"
+#include "support/caixes_enregistrades.h"
+#include "support/dispositius_fals.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,10 +1,10 @@
 // libFuzzer target for the exercise and card file readers. The first byte chooses the reader; the rest is the
 // file. An exercise that loads is saved, loaded and saved again: the two saves must be the same bytes (a
 // saved file reads back value for value).
-#include "text/cp1252.h"
 #include "core/fitxer_qbl.h"
 #include "core/fitxer_rfid.h"
 #include "core/model.h"
+#include "text/cp1252.h"
 
 #include <QCoreApplication>
 #include <QDir>
