@@ -77,6 +77,8 @@ struct EstatExecucio {
 };
 
 struct AjustosWebcam {
+    int16_t web_inv_v = 0; // 1: the camera picture mirrored top to bottom
+    int16_t web_inv_h = 0; // 1: mirrored left to right
     std::string motor_webcam; // "mrx" or "zeb"
     int16_t wc_retard = 0;
     int16_t wc_modus = 0;

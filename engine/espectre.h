@@ -7,6 +7,10 @@ namespace sorvin {
 // Fills BufferEspectre/BufferFrequencia[0 .. N/2 - 1] from BufferReal[0 .. N - 1], N = TamanyBufferFFT.
 void CalcularEspectre(DadesReconeixement& d);
 
+// Forward moving average of m bins over i = 0 .. b - m (b at most 512): bin[i] becomes the mean of the values
+// bin[i .. i + m - 1] had before the pass, each window summed in double from its first bin to its last.
+void MitjanaMobil(float* bin, int b, int m);
+
 // The in-place float32 radix-2 FFT used by CalcularEspectre (forward, unscaled), n a power of two.
 void FFT(float* re, float* im, int n);
 
@@ -18,5 +22,9 @@ bool CalcularPatro(DadesReconeixement& d, int slot, const Mostres& font, int32_t
 
 // Distances of Patro[0] to every word and the nearest one (ties keep the lower index). Fills Coeficients.
 int DecidirParaula(DadesReconeixement& d);
+
+// The distance from pattern x to pattern p over the frames and bins in use: the sum of |p - x|, or with relativa
+// of |p - x| / p, where a zero bin of p adds nothing (as in DecidirParaula).
+double DistanciaPatrons(const DadesReconeixement& d, const PatroParaula& p, const PatroParaula& x, bool relativa);
 
 } // namespace sorvin

@@ -245,12 +245,12 @@ SORVIN_API void ShowAboutBox(const char* producte, const char* versio)
 
 SORVIN_API void VeureFinestraGrafiques(void)
 {
-    protegit_void([](Motor&) {}); // loads the library; the graphs window is not part of this build
+    protegit_void([](Motor& m) { m.VeureFinestraGrafiques(); });
 }
 
 SORVIN_API void ActivarVeureGrafiquesFFT(void)
 {
-    protegit_void([](Motor&) {});
+    protegit_void([](Motor& m) { m.ActivarVeureGrafiquesFFT(); });
 }
 
 SORVIN_API void VeureNivellDeSo(void)

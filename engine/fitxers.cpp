@@ -5,13 +5,14 @@
 #include "engine/espectre.h"
 #include "engine/finestres.h"
 #include "engine/fitxer_patrons.h"
+#include "engine/platform/desament_motor.h"
 #include "engine/platform/espera_motor.h"
 #include "engine/platform/sortida_ona.h"
 #include "engine/text8.h"
 #include "engine/wave.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 #include <QSlider>
 #include <QTemporaryDir>
 
@@ -69,17 +70,17 @@ void Motor::GuardarFitxerReconeixementDeParaules()
     if (FitxerActual.find('.') == std::string::npos)
         FitxerActual += extensio_per_tipus(d_->TipusDeReconeixement, *d_);
     // A longer path would be cut into another name: refused instead.
-    QSaveFile f(text8::a_qstring(FitxerActual));
-    if (FitxerActual.size() > 255 || !f.open(QIODevice::WriteOnly)) {
+    if (FitxerActual.size() > 255) {
         avis("No puc crear el fitxer");
         return;
     }
     const QByteArray b = escriure_patrons(*d_, ValorMinimAGrabar);
     // The old file stays whole unless every byte was written.
-    if (f.write(b) != b.size() || !f.commit()) {
-        ui().missatge(finestra_host(), Icona::Exclamacio, "", "File access error " + std::to_string(int(f.error())));
-        f.cancelWriting();
-    }
+    const ResultatDesament r = desar_atomic(FitxerActual, b.constData(), size_t(b.size()));
+    if (r.estat == ResultatDesament::NoCreat)
+        avis("No puc crear el fitxer");
+    else if (r.estat == ResultatDesament::NoEscrit)
+        ui().missatge(finestra_host(), Icona::Exclamacio, "", "File access error " + std::to_string(r.error));
 }
 
 bool Motor::ObrirFitxerReconeixementDeParaules(const std::string& cami)
@@ -96,9 +97,12 @@ bool Motor::ObrirFitxerReconeixementDeParaules(const std::string& cami)
     auto avis = [this](const char* cua) {
         ui().missatge(finestra_host(), Icona::Informacio, text8::de_utf8(kTitolAvis), FitxerActual + cua);
     };
+    const char kSenseDades[] = ". Aquest fitxer no conte dades corresponents al: Sorvin Speech Recognition Format";
     QFile f(text8::a_qstring(FitxerActual));
     if (FitxerActual.size() > 255 || !f.open(QIODevice::ReadOnly)) {
-        avis(". No hi ha cap fitxer amb aquest nom");
+        // A folder is there but holds no set: it is not a missing file.
+        const bool carpeta = FitxerActual.size() <= 255 && QFileInfo(f).isDir();
+        avis(carpeta ? kSenseDades : ". No hi ha cap fitxer amb aquest nom");
         return false;
     }
     // The whole file is read and checked before anything of the current set changes.
@@ -106,26 +110,27 @@ bool Motor::ObrirFitxerReconeixementDeParaules(const std::string& cami)
     f.close();
     const auto s = llegir_patrons(b, d_->NumeroDeBins * 2);
     if (!s) {
-        avis(". Aquest fitxer no conte dades corresponents al: Sorvin Speech Recognition Format");
+        avis(kSenseDades);
         return false;
     }
     auto& d = *d_;
     const int n = int(s->noms.size());
+    const ConfiguracioMotor& c = s->configuracio;
+    {
+        const QSignalBlocker bloqueig(nivell_->TrackBar1);
+        nivell_->TrackBar1->setValue(s->ValorMinimAGrabar);
+    }
+    // An application that is quitting cuts the pause short: the set is then not taken over at all.
+    if (!Esperar(500)) {
+        const QSignalBlocker bloqueig(nivell_->TrackBar1);
+        nivell_->TrackBar1->setValue(ValorMinimAGrabar);
+        return false;
+    }
     d.Nom = s->Nom;
     d.NumeroDeParaules = n;
     for (int k = 1; k <= n; ++k)
         d.ParaulesAReconeixer[size_t(k)] = s->noms[size_t(k - 1)];
-    const ConfiguracioMotor& c = s->configuracio;
-    d.Configuracio.NumeroDeBuffersDeEntrada = c.NumeroDeBuffersDeEntrada;
-    d.Configuracio.TamanyBufferEntrada = c.TamanyBufferEntrada;
-    d.Configuracio.NumeroDeBuffersDeFFT = c.NumeroDeBuffersDeFFT;
-    d.Configuracio.TamanyBufferFFT = c.TamanyBufferFFT;
     ValorMinimAGrabar = s->ValorMinimAGrabar;
-    {
-        const QSignalBlocker bloqueig(nivell_->TrackBar1);
-        nivell_->TrackBar1->setValue(ValorMinimAGrabar);
-    }
-    Esperar(500);
     d.Configuracio = c;
     for (int k = 1; k <= n; ++k) {
         const auto& m = s->mostres[size_t(k - 1)];

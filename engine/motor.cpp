@@ -2,7 +2,9 @@
 
 #include "engine/engine_ui.h"
 #include "engine/espectre.h"
+#include "engine/experimentacio.h"
 #include "engine/finestres.h"
+#include "engine/grafiques.h"
 #include "engine/missatge_motor.h"
 #include "engine/platform/entrada_ona.h"
 #include "engine/platform/espera_motor.h"
@@ -10,8 +12,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cstring>
@@ -56,6 +60,10 @@ Motor* Motor::instancia()
             delete motor->nivell_;
             delete motor->about_;
             delete motor->condicions_;
+            delete motor->grafiques_;
+            delete motor->experimentacio_;
+            motor->grafiques_ = nullptr;
+            motor->experimentacio_ = nullptr;
             motor->prompt_ = nullptr;
             motor->nivell_ = nullptr;
             motor->about_ = nullptr;
@@ -236,6 +244,12 @@ int32_t Motor::EngegarGravacio()
         d_->ParaulaEnCurs += 1;
         prompt_->mostrar_paraula(d_->ParaulesAReconeixer[size_t(std::clamp(d_->ParaulaEnCurs, 0, kMaxParaules))]);
     }
+    if (experimentant()) {
+        const int32_t n = std::clamp(d_->NumeroDeParaules, 1, kMaxParaules);
+        const int32_t triada = aleatori_ ? aleatori_(n) : int32_t(QRandomGenerator::global()->bounded(n)) + 1;
+        experimentacio_->estat.ParaulaEsperada = std::clamp(triada, 1, n);
+        prompt_->mostrar_paraula(d_->ParaulesAReconeixer[size_t(experimentacio_->estat.ParaulaEsperada)]);
+    }
     seg_.reiniciar(mida_buffer());
     CapturaAturada = false;
     pendents_.clear();
@@ -308,7 +322,10 @@ int32_t Motor::ProcessarBufferDeSo()
     const int32_t nivell = CalcularNivellDeSo(buffer_actual(), mida_buffer());
     UltimNivell = nivell;
     nivell_->mostrar_nivell(nivell);
-    enviar(kInformeDeNivell, nivell);
+    if (experimentant())
+        experimentacio_->mostrar_nivell(nivell);
+    else
+        enviar(kInformeDeNivell, nivell);
     UltimResultat = kInformeDeNivell;
     if (generacio != generacio_ || CapturaAturada)
         return nivell; // the host stopped or restarted capture while handling the level
@@ -393,10 +410,9 @@ bool Motor::EntrenarParaula()
         if (curt)
             d.ParaulaEnCurs -= 1;
         if (d.ParaulaEnCurs < d.NumeroDeParaules && !Regravant) {
-            // A stop asked during the pause is honoured: the microphone stays closed.
+            // A stop asked during the pause, or an application quitting, is honoured: the microphone stays closed.
             const uint64_t aturades = aturades_;
-            Esperar(500);
-            if (aturades == aturades_)
+            if (Esperar(500) && aturades == aturades_)
                 EngegarGravacio();
         } else {
             d.Entrenat = true;
@@ -416,12 +432,20 @@ bool Motor::ReconeixerParaula()
     seg_.AcumularBuffer(buffer_actual(), mida_buffer(), ValorMinimAGrabar, d.Configuracio.DetectemNomesSons, d.Ona[0]);
     if (seg_.BuffersParaula < d.Configuracio.NumeroDeBuffersDeEntrada)
         return false;
+    QElapsedTimer calcul;
+    calcul.start();
     aturar_dispositiu();
     const int32_t n = std::min(seg_.MostresParaula, kMostresSlot - 1);
     d.LongitudParaula[0] = AcotarFinalParaula(d.Ona[0], n, ValorMinimAGrabar);
     const bool curt = d.LongitudParaula[0] < mida_buffer();
     double suma = 0;
     const bool factor_ok = CalcularPatro(d, 0, d.Ona[0], d.LongitudParaula[0], curt, &suma);
+    QElapsedTimer deteccio;
+    deteccio.start();
+    if (experimentant())
+        experimentacio_->temps_calcul(calcul.elapsed());
+    if (grafiques_ && grafiques_->isVisible())
+        grafiques_->dibuix()->update();
     if (curt) {
         EngegarGravacio();
         return true;
@@ -429,6 +453,21 @@ bool Motor::ReconeixerParaula()
     if (!factor_ok)
         ui().missatge(nullptr, Icona::Informacio, "", "El valor de la suma és: "_w + std::to_string(suma));
     const int millor = DecidirParaula(d);
+    if (experimentant()) {
+        // The trial is booked instead of reported; every hundredth ends the run with capture stopped.
+        if (!experimentacio_->reservar(millor, deteccio))
+            return true;
+        prompt_->hide();
+        const uint64_t aturades = aturades_;
+        const bool esperat = Esperar(1000);
+        UltimResultat = int16_t(millor);
+        UltimNivell = 0;
+        // A stop during the pause (also one followed by a new run), or an application quitting, is honoured:
+        // no second start.
+        if (esperat && aturades == aturades_)
+            EngegarGravacio();
+        return true;
+    }
     const uint64_t aturades = aturades_;
     enviar(millor, 0);
     UltimResultat = int16_t(millor);
@@ -525,6 +564,21 @@ void Motor::ShowAboutBox(const std::string& producte, const std::string& versio)
     about_->Version->setText(v);
 }
 
+FormGrafiques* Motor::grafiques()
+{
+    if (!grafiques_)
+        grafiques_ = new FormGrafiques(*this, [this](int32_t n) { ReproduirParaula(n); });
+    return grafiques_;
+}
+
+void Motor::VeureFinestraGrafiques() { grafiques()->VeureFinestraGrafiques(); }
+
+void Motor::ActivarVeureGrafiquesFFT() { grafiques()->ActivarVeureGrafiquesFFT(); }
+
+bool Motor::experimentant() const { return experimentacio_ && experimentacio_->isVisible(); }
+
+void Motor::establir_aleatori(std::function<int32_t(int32_t)> f) { aleatori_ = std::move(f); }
+
 void Motor::VeureNivellDeSo()
 {
     nivell_->show();
@@ -537,11 +591,23 @@ int32_t Motor::Experimentacio()
         avis_motor(7);
         return 1;
     }
+    if (!experimentacio_)
+        experimentacio_ = new FormExperimentacio(*this);
+    if (experimentacio_->isVisible()) {
+        experimentacio_->raise(); // already open: no second modal showing over the first
+        return 0;
+    }
+    experimentacio_->preparar();
+    ui().modal(*experimentacio_);
     return 0;
 }
 
 void Motor::LabelParaulaClick()
 {
+    if (experimentant()) {
+        experimentacio_->MenuExperimentacioPararClick();
+        return;
+    }
     ++aturades_;
     d_->Entrenat = false;
     CapturaAturada = true;

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@ class FormDiguesParaula;
 class FormNivellEntradaDAudio;
 class TAboutBox;
 class FormInformacioCopyRight;
+class FormGrafiques;
+class FormExperimentacio;
 
 class Motor {
 public:
@@ -66,6 +69,8 @@ public:
     void QuadreAboutBox();
     void ShowAboutBox(const std::string& producte, const std::string& versio);
     void VeureNivellDeSo();
+    void VeureFinestraGrafiques();
+    void ActivarVeureGrafiquesFFT();
     int32_t Experimentacio();
     void LabelParaulaClick();
 
@@ -97,6 +102,13 @@ public:
     FormNivellEntradaDAudio* finestra_nivell() const { return nivell_; }
     TAboutBox* about() const { return about_; }
     FormInformacioCopyRight* condicions() const { return condicions_; }
+    FormGrafiques* grafiques(); // made at the first call
+    FormExperimentacio* experimentacio() const { return experimentacio_; }
+    // The source of the experiment's prompted words: a number from 1 to n. Tests script it; nullptr puts the
+    // default generator back.
+    void establir_aleatori(std::function<int32_t(int32_t n)> f);
+    // The experimentation window is visible: it takes the levels and the recognised words meanwhile.
+    bool experimentant() const;
 
 private:
     Motor();
@@ -122,6 +134,9 @@ private:
     FormNivellEntradaDAudio* nivell_ = nullptr;
     TAboutBox* about_ = nullptr;
     FormInformacioCopyRight* condicions_ = nullptr;
+    FormGrafiques* grafiques_ = nullptr;
+    FormExperimentacio* experimentacio_ = nullptr;
+    std::function<int32_t(int32_t)> aleatori_;
 };
 
 } // namespace sorvin

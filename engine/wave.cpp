@@ -1,12 +1,12 @@
 #include "engine/wave.h"
 
 #include "engine/engine_ui.h"
+#include "engine/platform/desament_motor.h"
 #include "engine/text8.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPixmap>
-#include <QSaveFile>
 #include <QWidget>
 #include <QtEndian>
 
@@ -87,11 +87,11 @@ int GravarFitxerWav(QWidget* propietari, const std::string& cami, int mode, cons
     // A path longer than the designed 255 characters would be cut into another name: refused.
     if (cami.empty() || cami.size() > 255)
         return error("Imposible crear el archivo indicado", 1);
-    QSaveFile f(text8::a_qstring(cami));
-    if (!f.open(QIODevice::WriteOnly))
-        return error("Imposible crear el archivo indicado", 1);
     const std::string b = bytes_wav(mode, mostres, n);
-    if (f.write(b.data(), qint64(b.size())) != qint64(b.size()) || !f.commit())
+    const ResultatDesament r = desar_atomic(cami, b.data(), b.size());
+    if (r.estat == ResultatDesament::NoCreat)
+        return error("Imposible crear el archivo indicado", 1);
+    if (r.estat == ResultatDesament::NoEscrit)
         return error("Se produce un error durante el proceso de escritura", 4);
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "core/ajustos.h"
 #include "core/model.h"
 #include "devices/lector_rfid.h"
+#include "devices/marcador_color.h"
 #include "devices/placa_control.h"
 #include "devices/serveis_dispositius.h"
 #include "platform/caixes.h"
@@ -57,6 +58,7 @@ int main(int argc, char** argv)
     args.removeFirst();
 
     ServeisDispositius dispositius; // nothing connected until the devices arrive
+    dispositius.instal_lar(std::make_unique<MarcadorColorMorix>(model().webcam, fitxer_ajustos()));
     dispositius.instal_lar(
         std::make_unique<LectorRfidSerie>(dispositius, model().dispositius.codi_targeta, ajustos_rfid()));
     dispositius.instal_lar(std::make_unique<PlacaControlSerie>(dispositius, model().dispositius));

@@ -357,6 +357,9 @@ int WebcamTracker::GetColorPosition(int slot, int32_t* x, int32_t* y) const
 
 int WebcamTracker::CreateHistogram(int x, int y, int slot)
 {
+    // The patch is cut from the camera's own frame, where its pixels lie mirrored as the turns placed them: a
+    // histogram counts pixels, so their order does not matter.
+    const cv::Mat& frame = capture.cameraFrame();
     if (!validSlot(slot) || frame.empty())
         return -1;
     if (x >= frameWidth || y >= frameHeight)
@@ -377,7 +380,7 @@ int WebcamTracker::CreateHistogram(int x, int y, int slot)
         return 0;
     }
     cv::Mat frameHsv, frameMask, frameHue;
-    const cv::Mat region = frame(patch);
+    const cv::Mat region = frame(capture.inCameraFrame(patch));
     cv::cvtColor(region, frameHsv, cv::COLOR_BGR2HSV);
     cv::inRange(frameHsv, cv::Scalar(0, 30, 10), cv::Scalar(180, 256, 256), frameMask);
     cv::extractChannel(frameHsv, frameHue, 0);
@@ -391,7 +394,7 @@ int WebcamTracker::SaveHistFile(const char* path, int slot)
         return -1;
     ensureSlotModel(slot);
     if (path == nullptr || !writeFileAtomically(path, histogramFileText(hist[slot]))) {
-        diagnostic("ERROR salvant fitxer %s", path != nullptr ? path : "");
+        diagnostic("ERROR salvant fitxer %s\n", path != nullptr ? path : "");
         return -1;
     }
     return 0;

@@ -22,8 +22,16 @@ bool FrameSource::open()
 {
     release();
     silenceImageLibrary();
-    if (const char* named = std::getenv("ZEB_CAMERA"); named != nullptr && *named != '\0')
-        return capture_.open(named, cv::CAP_ANY) && capture_.isOpened();
+    // A named file or pattern goes to the back ends that read files: letting the library probe every back end
+    // (camera ones among them) leaks on every failed open.
+    if (const char* named = std::getenv("ZEB_CAMERA"); named != nullptr && *named != '\0') {
+        for (const int backEnd : {cv::CAP_FFMPEG, cv::CAP_IMAGES}) {
+            if (capture_.open(named, backEnd) && capture_.isOpened())
+                return true;
+        }
+        capture_.release();
+        return false;
+    }
     for (int index = 0; index < 10; ++index) {
         if (capture_.open(index, cv::CAP_V4L2) && capture_.isOpened())
             return true;
@@ -32,27 +40,39 @@ bool FrameSource::open()
     return false;
 }
 
-bool FrameSource::read(cv::Mat& frame, bool flipVertical, bool flipHorizontal)
+bool FrameSource::grab()
 {
-    if (!capture_.isOpened() || !capture_.read(raw_) || raw_.empty())
+    if (!capture_.isOpened() || !capture_.read(next_) || next_.empty())
         return false;
-    if (raw_.type() == CV_8UC1)
-        cv::cvtColor(raw_, raw_, cv::COLOR_GRAY2BGR);
-    else if (raw_.type() == CV_8UC4)
-        cv::cvtColor(raw_, raw_, cv::COLOR_BGRA2BGR);
-    if (raw_.type() != CV_8UC3)
+    if (next_.type() == CV_8UC1)
+        cv::cvtColor(next_, next_, cv::COLOR_GRAY2BGR);
+    else if (next_.type() == CV_8UC4)
+        cv::cvtColor(next_, next_, cv::COLOR_BGRA2BGR);
+    if (next_.type() != CV_8UC3)
         return false;
-    // Turning the top-down frame over and a vertical flip cancel out, so at most one flip is done.
-    const bool turn = !flipVertical;
-    if (turn && flipHorizontal)
-        cv::flip(raw_, frame, -1);
-    else if (turn)
-        cv::flip(raw_, frame, 0);
-    else if (flipHorizontal)
-        cv::flip(raw_, frame, 1);
-    else
-        raw_.copyTo(frame);
+    cv::swap(raw_, next_);
     return true;
+}
+
+void FrameSource::turn(cv::Mat& picture, bool flipVertical, bool flipHorizontal)
+{
+    // Turning the top-down frame over and a vertical flip cancel out, so at most one flip is done.
+    const bool over = !flipVertical;
+    flipCode_ = over && flipHorizontal ? -1 : over ? 0 : flipHorizontal ? 1 : 2;
+    if (flipCode_ == 2)
+        raw_.copyTo(picture);
+    else
+        cv::flip(raw_, picture, flipCode_);
+}
+
+cv::Rect FrameSource::inCameraFrame(const cv::Rect& rect) const
+{
+    cv::Rect mapped = rect;
+    if (flipCode_ == 0 || flipCode_ == -1)
+        mapped.y = raw_.rows - rect.y - rect.height;
+    if (flipCode_ == 1 || flipCode_ == -1)
+        mapped.x = raw_.cols - rect.x - rect.width;
+    return mapped;
 }
 
 void FrameSource::release()

@@ -1,6 +1,8 @@
 #include "histogram_file.h"
 
+#include <cctype>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -37,7 +39,99 @@ bool tagsClosed(const std::string& text)
     return !inTag && quote == 0;
 }
 
+// The image library's parsers recurse once per nesting level and allocate what a file declares before reading
+// its data. A model is a 16-value matrix a few levels deep, so a text that nests deeper, or declares a dimension
+// above 16 values, is no model; it is refused before the parser sees it.
+constexpr int kMaxNesting = 16;
+constexpr long long kMaxDeclaredSize = 16;
+
+bool nestingWithinLimits(const std::string& text, bool xml)
+{
+    // Quotes are not followed: a bracket or tag inside one only makes the count stricter.
+    int depth = 0;
+    bool lineStart = true;
+    int indent = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+        if (xml) {
+            if (c == '<' && next == '/')
+                --depth;
+            else if (c == '<' && next != '?' && next != '!' && ++depth > kMaxNesting)
+                return false;
+            else if (c == '/' && next == '>')
+                --depth;
+            continue;
+        }
+        // Block nesting shows as indentation and as "- " items opening a line; flow nesting as brackets.
+        if (c == '\n') {
+            lineStart = true;
+            indent = 0;
+            continue;
+        }
+        if (lineStart && (c == ' ' || c == '-' || c == '\t')) {
+            if (++indent > 4 * kMaxNesting)
+                return false;
+            continue;
+        }
+        lineStart = false;
+        if ((c == '[' || c == '{') && ++depth > kMaxNesting)
+            return false;
+        if (c == ']' || c == '}')
+            --depth;
+    }
+    return true;
+}
+
+// Every value given to a field that sets a matrix's dimensions ("rows", "cols", "sizes"), in any of the storage's
+// notations (<rows>15</rows>, rows: 15, "sizes": [ 4, 4 ]), is at most 16.
+bool declaredSizesWithinLimits(const std::string& text)
+{
+    for (const char* key : {"rows", "cols", "sizes"}) {
+        const std::string name(key);
+        for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
+            std::size_t i = at + name.size();
+            while (i < text.size() && std::strchr("\">: \t\r\n[", text[i]) != nullptr)
+                ++i;
+            // The numbers that follow, up to the first character that cannot belong to a list of them.
+            while (i < text.size()) {
+                const char c = text[i];
+                if (std::isdigit(static_cast<unsigned char>(c))) {
+                    long long value = 0;
+                    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
+                        value = value * 10 + (text[i] - '0');
+                        if (value > kMaxDeclaredSize)
+                            return false;
+                        ++i;
+                    }
+                } else if (std::strchr(" \t\r\n,+-.", c) != nullptr) {
+                    ++i;
+                } else {
+                    break;
+                }
+            }
+        }
+    }
+    return true;
+}
+
 }  // namespace
+
+std::optional<std::filesystem::path> saveTarget(const std::string& path)
+{
+    std::filesystem::path target(path);
+    std::error_code error;
+    for (int hops = 0; std::filesystem::is_symlink(std::filesystem::symlink_status(target, error)); ++hops) {
+        const std::filesystem::path linked = std::filesystem::read_symlink(target, error);
+        if (error || hops >= 40)
+            return std::nullopt;
+        target = linked.is_absolute() ? linked : target.parent_path() / linked;
+    }
+    const std::filesystem::file_status status = std::filesystem::status(target, error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        return std::nullopt;
+    return target;
+}
 
 cv::Mat readHistogramFile(const std::string& path)
 {
@@ -57,7 +151,10 @@ cv::Mat readHistogramFile(const std::string& path)
         if (!readWhole || text.empty() || text.find('\0') != std::string::npos)
             return {};
         const std::size_t start = text.find_first_not_of(" \t\r\n");
-        if (start != std::string::npos && text[start] == '<' && !tagsClosed(text))
+        const bool xml = start != std::string::npos && text[start] == '<';
+        if (xml && !tagsClosed(text))
+            return {};
+        if (!nestingWithinLimits(text, xml) || !declaredSizesWithinLimits(text))
             return {};
         cv::FileStorage storage(text, cv::FileStorage::READ | cv::FileStorage::MEMORY);
         if (!storage.isOpened())
@@ -103,9 +200,10 @@ std::string histogramFileText(const cv::Mat& histogram)
 
 bool writeFileAtomically(const std::string& path, const std::string& text)
 {
-    const std::filesystem::path target(path);
-    if (target.filename().empty())
+    const std::optional<std::filesystem::path> resolved = saveTarget(path);
+    if (!resolved || resolved->filename().empty())
         return false;
+    const std::filesystem::path& target = *resolved;
     std::filesystem::path temporary = target;
     temporary += ".part" + std::to_string(::getpid());
     std::FILE* file = std::fopen(temporary.c_str(), "wb");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include <opencv2/core.hpp>
@@ -13,6 +14,10 @@ cv::Mat readHistogramFile(const std::string& path);
 
 // The histogram file's text for a model: "400" for each bin whose value, rounded down, is 20 or more, else "0".
 std::string histogramFileText(const cv::Mat& histogram);
+
+// The file a save replaces: a symbolic link's target (followed through the chain), else the path itself.
+// Nothing when the chain cannot be followed or the target exists and is not a regular file.
+std::optional<std::filesystem::path> saveTarget(const std::string& path);
 
 // Writes text through a temporary file beside path and a rename. False when it cannot.
 bool writeFileAtomically(const std::string& path, const std::string& text);

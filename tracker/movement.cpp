@@ -16,18 +16,15 @@ int WebcamTracker::CalculateMovement()
 {
     if (workingImage.empty())
         return 0;
-    if (previousFrame.empty()) {
+    cv::cvtColor(workingImage, grayCurrent, cv::COLOR_BGR2GRAY);
+    if (grayPrevious.empty()) {
         const cv::Size size = workingImage.size();
-        grayCurrent.create(size, CV_8UC1);
-        grayPrevious.create(size, CV_8UC1);
         difference.create(size, CV_8UC1);
         motionMask.create(size, CV_8UC1);
         motionColor.create(size, CV_8UC3);
         // The first step compares the frame with itself: a black start would report movement everywhere.
-        workingImage.copyTo(previousFrame);
+        grayCurrent.copyTo(grayPrevious);
     }
-    cv::cvtColor(workingImage, grayCurrent, cv::COLOR_BGR2GRAY);
-    cv::cvtColor(previousFrame, grayPrevious, cv::COLOR_BGR2GRAY);
     cv::absdiff(grayCurrent, grayPrevious, difference);
     cv::threshold(difference, difference, moveThreshold, 255, cv::THRESH_BINARY);
 
@@ -41,7 +38,8 @@ int WebcamTracker::CalculateMovement()
         if (motionHierarchy[i][3] < 0)
             cv::drawContours(motionMask, motionContours, static_cast<int>(i), cv::Scalar(255), 8, cv::LINE_8);
     }
-    workingImage.copyTo(previousFrame);
+    // This frame's grey picture is the next step's previous one: no frame is converted twice.
+    cv::swap(grayCurrent, grayPrevious);
     return 0;
 }
 

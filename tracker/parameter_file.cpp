@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <memory>
 
+#include <sys/stat.h>
+
 #include "diagnostics.h"
 #include "histogram_file.h"
 
@@ -17,22 +19,39 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-// The file's lines, each with its own line end, so that lines we do not touch keep their bytes.
-std::vector<std::string> readLines(std::FILE* file)
+// A parameter file holds one short line per slot; anything far larger is not one.
+constexpr std::size_t kMaxParameterFileBytes = 1 << 20;
+
+// The file's first lines (all of them when maxLines is 0), each with its own line end, so that lines we do not
+// touch keep their bytes. False when the file is larger than a parameter file can be.
+bool readLines(std::FILE* file, std::vector<std::string>& lines, std::size_t maxLines = 0)
 {
-    std::vector<std::string> lines;
+    lines.clear();
     std::string line;
+    std::size_t total = 0;
     int c = 0;
     while ((c = std::fgetc(file)) != EOF) {
+        if (++total > kMaxParameterFileBytes)
+            return false;
         line.push_back(static_cast<char>(c));
         if (c == '\n') {
             lines.push_back(std::move(line));
             line.clear();
+            if (maxLines != 0 && lines.size() >= maxLines)
+                break;
         }
     }
     if (!line.empty())
         lines.push_back(std::move(line));
-    return lines;
+    return std::ferror(file) == 0;
+}
+
+// Whether an open file is larger than a parameter file can be, by what the system says of its size.
+bool tooLarge(std::FILE* file)
+{
+    struct stat info {};
+    return ::fstat(::fileno(file), &info) == 0 && S_ISREG(info.st_mode)
+           && static_cast<unsigned long long>(info.st_size) > kMaxParameterFileBytes;
 }
 
 // Six integers as "%d %d %d %d %d %d" reads them, with no value outside 32 bits.
@@ -73,7 +92,11 @@ int WebcamTracker::SaveParameters(const char* path, int slot, const std::array<i
     }
     if (!validSlot(slot))
         return 0;
-    std::vector<std::string> lines = readLines(file.get());
+    std::vector<std::string> lines;
+    if (tooLarge(file.get()) || !readLines(file.get(), lines)) {
+        diagnostic("ERROR opening file %s\n\n", path);
+        return -1;
+    }
     file.reset();
 
     char text[96];
@@ -113,7 +136,9 @@ int WebcamTracker::GetParameters(const char* path, int slot, const std::array<in
     }
     if (!validSlot(slot))
         return -1;
-    const std::vector<std::string> lines = readLines(file.get());
+    std::vector<std::string> lines;
+    if (tooLarge(file.get()) || !readLines(file.get(), lines, static_cast<std::size_t>(slot) + 1))
+        return -1;
     std::array<int32_t, 6> parsed{};
     // A line that does not hold six numbers leaves the caller's values as they were.
     if (static_cast<std::size_t>(slot) >= lines.size() || !parseSix(lines[static_cast<std::size_t>(slot)], parsed))

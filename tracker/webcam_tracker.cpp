@@ -22,7 +22,10 @@ constexpr int kMaxWorkingSide = 8192;
 // name keeps the extension, from which the image library takes the format.
 bool writeImageFile(const std::string& path, const cv::Mat& image)
 {
-    const std::filesystem::path target(path);
+    const std::optional<std::filesystem::path> resolved = saveTarget(path);
+    if (!resolved)
+        return false;
+    const std::filesystem::path& target = *resolved;
     std::filesystem::path temporary = target;
     temporary += ".part";
     temporary += target.extension();
@@ -64,22 +67,24 @@ int WebcamTracker::CaptureFrame(int width, int height)
         return 1;
     if (width > kMaxWorkingSide || height > kMaxWorkingSide)
         return 0;
-    if (!capture.read(frame, flipVertical != 0, flipHorizontal != 0))
+    if (!capture.grab())
         return 0;
-    frameWidth = frame.cols;
-    frameHeight = frame.rows;
-    if (width > 0 && height > 0) {
-        if (workingImage.empty())
+    const cv::Size cameraSize = capture.cameraFrame().size();
+    frameWidth = cameraSize.width;
+    frameHeight = cameraSize.height;
+    if (workingImage.empty()) {
+        if (width > 0 && height > 0)
             workingImage.create(height, width, CV_8UC3);
-        cv::resize(frame, workingImage, workingImage.size(), 0, 0, cv::INTER_NEAREST);
-    } else {
-        if (workingImage.empty())
-            workingImage.create(frame.size(), CV_8UC3);
-        // The working image keeps its size until a reset, so a frame of another size is scaled into it.
-        if (workingImage.size() == frame.size())
-            frame.copyTo(workingImage);
         else
-            cv::resize(frame, workingImage, workingImage.size(), 0, 0, cv::INTER_NEAREST);
+            workingImage.create(cameraSize, CV_8UC3);
+    }
+    // The working image keeps its size until a reset, so a frame of another size is scaled into it. A frame of
+    // its size is turned straight into it.
+    if (workingImage.size() == cameraSize) {
+        capture.turn(workingImage, flipVertical != 0, flipHorizontal != 0);
+    } else {
+        capture.turn(scaled, flipVertical != 0, flipHorizontal != 0);
+        cv::resize(scaled, workingImage, workingImage.size(), 0, 0, cv::INTER_NEAREST);
     }
     return 1;
 }
@@ -204,7 +209,7 @@ void WebcamTracker::SaveImageToFile(const char* path, int kind)
     else
         upright = source;
     if (!writeImageFile(path, upright))
-        diagnostic("ERROR salvant fitxer %s", path);
+        diagnostic("ERROR salvant fitxer %s\n", path);
 }
 
 void WebcamTracker::ManipulateImage(int operation)
@@ -248,7 +253,7 @@ void WebcamTracker::ResetCapture()
     hue.release();
     colourMask.release();
     maskValid = false;
-    previousFrame.release();
+    grayPrevious.release();
     for (cv::Mat& image : backProject)
         image.release();
 }

@@ -73,7 +73,7 @@ private:
     void drawHistogram(const cv::Mat& histogram, cv::Mat& picture) const;
 
     FrameSource capture;
-    cv::Mat frame;
+    cv::Mat scaled;  // the turned frame, when it must be scaled into the working image
     cv::Mat workingImage;
     int frameWidth = 0;
     int frameHeight = 0;
@@ -107,7 +107,7 @@ private:
     std::array<int, kSlots> found{};
     std::array<int, kSlots> posX{}, posY{};
 
-    cv::Mat motionMask, grayCurrent, previousFrame, grayPrevious, difference, motionColor;
+    cv::Mat motionMask, grayCurrent, grayPrevious, difference, motionColor;
     int nonZeroCount = 0;
     std::vector<std::vector<cv::Point>> motionContours;
     std::vector<cv::Vec4i> motionHierarchy;

@@ -8,17 +8,33 @@
 
 namespace sorvin {
 
-void Esperar(int ms)
+bool Esperar(int ms)
 {
     if (ms <= 0)
-        return;
+        return true;
+    if (!QCoreApplication::instance()) {
+        QThread::msleep(ulong(ms));
+        return true;
+    }
+    if (QCoreApplication::closingDown())
+        return false;
     QElapsedTimer rellotge;
     rellotge.start();
-    while (rellotge.elapsed() < ms) {
-        QEventLoop bucle;
-        QTimer::singleShot(std::min<qint64>(10, ms - rellotge.elapsed()), &bucle, &QEventLoop::quit);
-        bucle.exec();
-    }
+    QEventLoop bucle;
+    QTimer pas;
+    pas.setInterval(10);
+    bool complerta = false;
+    QObject::connect(&pas, &QTimer::timeout, &bucle, [&] {
+        if (rellotge.elapsed() >= ms) {
+            complerta = true;
+            bucle.quit();
+        }
+    });
+    pas.start();
+    // The loop ends before the time only when the application is quitting: it ends every loop, and a loop
+    // started afterwards returns at once.
+    bucle.exec();
+    return complerta;
 }
 
 void esperar_sense_despatxar(int ms)

@@ -3,7 +3,8 @@
 // timer); esperar_sense_despatxar handles nothing meanwhile; despatxar runs one round of pending events.
 namespace sorvin {
 
-void Esperar(int ms);
+// False when the wait ended early because the application is quitting: the caller then gives up its step.
+bool Esperar(int ms);
 void esperar_sense_despatxar(int ms);
 void despatxar();
 

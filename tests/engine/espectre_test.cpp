@@ -1,9 +1,12 @@
 #include "engine/espectre.h"
+#include "espectre_pla.h"
+#include "paraules_prova.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <memory>
 #include <numeric>
 #include <random>
@@ -247,4 +250,90 @@ TEST(Decisio, NearestWordTiesAndInactiveWords)
     for (int k = 0; k <= 3; ++k)
         EXPECT_FALSE(std::isnan(d->Coeficients[size_t(k)])) << k;
     EXPECT_FLOAT_EQ(d->Coeficients[1], 0.5f);
+}
+
+TEST(Espectre, EveryChainGivesTheBitsOfThePlainComputation)
+{
+    // Frames of every kind the engine meets, and some it should not: speech-like harmonics, noise loud and faint,
+    // an impulse, silence, and a frame spanning a huge dynamic range (whose sums must round as the plain ones do).
+    std::mt19937 g(777);
+    std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+    std::vector<std::vector<float>> senyals;
+    for (int tipus = 0; tipus < 6; ++tipus) {
+        std::vector<float> x(1024, 0.0f);
+        for (size_t j = 0; j < x.size(); ++j) {
+            const double t = double(j) / kFreqMostreig;
+            switch (tipus) {
+            case 0: x[j] = float(std::lrint(60 * std::sin(2 * M_PI * 180 * t) + 30 * std::sin(2 * M_PI * 730 * t))); break;
+            case 1: x[j] = float(std::lrint(127 * u(g))); break;
+            case 2: x[j] = float(std::lrint(2 * u(g))); break;
+            case 3: x[j] = j == 300 ? 127.0f : 0.0f; break;
+            case 4: x[j] = 0.0f; break;
+            default: x[j] = u(g) * std::ldexp(1.0f, int(j % 60) - 30); break;
+            }
+        }
+        senyals.push_back(x);
+    }
+    // And frames of a spoken word, where the test rig can speak.
+    if (prova::eines_de_veu()) {
+        const std::vector<uint8_t> veu = prova::paraula(QStringLiteral("sol"));
+        for (size_t inici = 0; inici + 1024 <= veu.size() && senyals.size() < 10; inici += 1024) {
+            std::vector<float> x(1024);
+            for (size_t j = 0; j < x.size(); ++j)
+                x[j] = float(int(veu[inici + j]) - 127);
+            senyals.push_back(x);
+        }
+    }
+    int comparats = 0;
+    for (int n : {128, 256, 512, 1024}) {
+        auto nou = dades(n), pla = dades(n);
+        for (int flags = 0; flags < 64; ++flags)
+            for (int m : {1, 3, 30, n / 2}) {
+                for (DadesReconeixement* d : {nou.get(), pla.get()}) {
+                    ConfiguracioMotor& c = d->Configuracio;
+                    c.CalAdapatarALOida = flags & 1;
+                    d->HiHaElQuadratDelsQuoeficients = flags & 2;
+                    c.Logaritme = flags & 4;
+                    c.CalMitjanaMobil = flags & 8;
+                    c.CalSegonaMitjanaMobil = flags & 16;
+                    c.NormalitzarElSenyalFFT = flags & 32;
+                    c.NormalitzarTotElSenyalFFT = false;
+                    c.NumeroMitjanaMobil = std::min(m, n / 2);
+                }
+                for (const auto& x : senyals) {
+                    std::copy_n(x.begin(), n, nou->BufferReal.begin());
+                    std::copy_n(x.begin(), n, pla->BufferReal.begin());
+                    CalcularEspectre(*nou);
+                    prova::espectre_pla(*pla);
+                    ASSERT_EQ(std::memcmp(nou->BufferEspectre.data(), pla->BufferEspectre.data(), sizeof(float) * size_t(n / 2)), 0)
+                        << "N " << n << " flags " << flags << " M " << m;
+                    ASSERT_EQ(nou->BufferFrequencia, pla->BufferFrequencia);
+                    ++comparats;
+                }
+            }
+    }
+    EXPECT_EQ(comparats, 4 * 64 * 4 * int(senyals.size()));
+}
+
+TEST(Espectre, MovingAverageSumsRoundAsWindowsSummedAfresh)
+{
+    // A huge bin leaving the window must not take the small ones' bits with it; values of every size and sign.
+    std::mt19937 g(31);
+    std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+    std::vector<std::vector<float>> casos = {{1e30f, 1, 1, 1, 1, 1, 1, 1}, {1, 1, 1e-30f, 3, 0.1f, 7, 0, 2}};
+    for (int c = 0; c < 200; ++c) {
+        std::vector<float> x(512);
+        for (size_t i = 0; i < x.size(); ++i)
+            x[i] = c % 2 ? std::ldexp(std::fabs(u(g)), int(g() % 16)) : u(g) * std::ldexp(1.0f, int(g() % 120) - 60);
+        casos.push_back(x);
+    }
+    for (const auto& x : casos)
+        for (int m : {1, 2, 3, 30, 100, int(x.size())}) {
+            if (m > int(x.size()))
+                continue;
+            std::vector<float> nou = x, pla = x;
+            MitjanaMobil(nou.data(), int(nou.size()), m);
+            prova::mitjana_mobil_pla(pla.data(), int(pla.size()), m);
+            ASSERT_EQ(std::memcmp(nou.data(), pla.data(), sizeof(float) * nou.size()), 0) << "M " << m;
+        }
 }

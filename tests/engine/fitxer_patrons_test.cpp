@@ -3,14 +3,20 @@
 #include "engine/espectre.h"
 #include "engine/fitxer_patrons.h"
 #include "engine/text8.h"
+#include "support/disc_ple.h"
 
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace sorvin;
 
@@ -207,4 +213,121 @@ TEST_F(Patrons, SavingNamesAndRefusals)
     ASSERT_EQ(ui.textos.size(), 2u);
     EXPECT_EQ(ui.textos[0], "No puc crear el fitxer");
     EXPECT_EQ(ui.textos[1], "Per guardar cal prèviament haver realitzat l'entrenament"_w);
+}
+
+TEST_F(Patrons, AFullDiskKeepsTheOldSetAndSaysSo)
+{
+    // A set of 12,292 bytes over an old one of 17, under a 4 KB file-size limit, in a child process.
+    QFile vell(dir.filePath(QStringLiteral("ple.SvrSR02")));
+    ASSERT_TRUE(vell.open(QIODevice::WriteOnly));
+    vell.write("seventeen bytes..");
+    vell.close();
+    ASSERT_EQ(m->IniciarUnitReconeixementDeSons(host.id(), 4, "a,b,c,d", false), 0);
+    for (int k = 1; k <= 4; ++k)
+        m->dades().LongitudParaula[size_t(k)] = 2999;
+    m->dades().Entrenat = true;
+    ASSERT_GT(escriure_patrons(m->dades(), 20).size(), 12000);
+    ui.resposta_dialeg = text8::de_qstring(vell.fileName());
+    const pid_t fill = fork();
+    ASSERT_GE(fill, 0);
+    if (fill == 0) {
+        ui.textos.clear();
+        amb_disc_ple([&] { m->GuardarFitxerReconeixementDeParaules(); return 0; }, 4096);
+        const bool avisat = ui.textos.size() == 1 && ui.textos[0].rfind("File access error ", 0) == 0;
+        _exit(avisat ? 0 : 1);
+    }
+    int estat = 0;
+    ASSERT_EQ(waitpid(fill, &estat, 0), fill);
+    ASSERT_TRUE(WIFEXITED(estat));
+    EXPECT_EQ(WEXITSTATUS(estat), 0) << "no \"File access error\" shown";
+    ASSERT_TRUE(vell.open(QIODevice::ReadOnly));
+    EXPECT_EQ(vell.readAll(), QByteArray("seventeen bytes.."));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("ple.SvrSR02")});
+}
+
+TEST_F(Patrons, SavesFollowLinksAndRefuseWhatIsNotAFile)
+{
+    const QString real = dir.filePath(QStringLiteral("real.SvrSR02"));
+    const QString enllac = dir.filePath(QStringLiteral("enllac.SvrSR02"));
+    const QString penjat = dir.filePath(QStringLiteral("penjat.SvrSR02"));
+    QFile(real).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QFile::link(real, enllac));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("nou.SvrSR02")), penjat));
+    const QByteArray esperat = escriure_patrons(m->dades(), m->ValorMinimAGrabar);
+    // Through a link the target gets the set and the link stays a link; a dangling link creates its target.
+    for (const QString& cami : {enllac, penjat}) {
+        ui.resposta_dialeg = text8::de_qstring(cami);
+        m->GuardarFitxerReconeixementDeParaules();
+        EXPECT_TRUE(QFileInfo(cami).isSymLink()) << cami.toStdString();
+        QFile f(QFileInfo(cami).symLinkTarget());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << cami.toStdString();
+        EXPECT_EQ(f.readAll(), esperat) << cami.toStdString();
+    }
+    // The same for a word saved as a WAV.
+    const QString wav = dir.filePath(QStringLiteral("paraula.wav"));
+    const QString enllac_wav = dir.filePath(QStringLiteral("enllac.wav"));
+    QFile(wav).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QFile::link(wav, enllac_wav));
+    ASSERT_EQ(m->GuardarParaulaComAWav(3, text8::de_qstring(enllac_wav)), 0);
+    EXPECT_TRUE(QFileInfo(enllac_wav).isSymLink());
+    EXPECT_GT(QFileInfo(wav).size(), 1000);
+    // A folder, a device and a link to a device are refused as files that cannot be created.
+    QDir(dir.path()).mkdir(QStringLiteral("carpeta.SvrSR02"));
+    const QString al_nul = dir.filePath(QStringLiteral("nul.SvrSR02"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), al_nul));
+    // (A set's path without a dot would get an extension, so the device itself is tried with the WAV only.)
+    for (const QString& cami : {dir.filePath(QStringLiteral("carpeta.SvrSR02")), al_nul}) {
+        ui.textos.clear();
+        ui.resposta_dialeg = text8::de_qstring(cami);
+        m->GuardarFitxerReconeixementDeParaules();
+        ASSERT_EQ(ui.textos.size(), 1u) << cami.toStdString();
+        EXPECT_EQ(ui.textos[0], "No puc crear el fitxer") << cami.toStdString();
+    }
+    for (const QString& cami : {dir.filePath(QStringLiteral("carpeta.SvrSR02")), QStringLiteral("/dev/null"), al_nul})
+        EXPECT_EQ(m->GuardarParaulaComAWav(3, text8::de_qstring(cami)), 1) << cami.toStdString();
+    EXPECT_FALSE(QFileInfo(QStringLiteral("/dev/null")).isFile());
+    EXPECT_TRUE(QFileInfo(al_nul).isSymLink());
+    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("carpeta.SvrSR02"))).isDir());
+}
+
+TEST_F(Patrons, AFolderIsNotAMissingFile)
+{
+    QDir(dir.path()).mkdir(QStringLiteral("carpeta"));
+    ui.textos.clear();
+    EXPECT_FALSE(m->ObrirFitxerReconeixementDeParaules(text8::de_qstring(dir.filePath(QStringLiteral("carpeta")))));
+    ASSERT_EQ(ui.textos.size(), 1u);
+    EXPECT_NE(ui.textos[0].find(". Aquest fitxer no conte dades corresponents al"), std::string::npos) << ui.textos[0];
+}
+
+// Run by the test below in a child process: the application is quitting when the open waits.
+TEST_F(Patrons, DISABLED_OpeningWhileTheApplicationQuits)
+{
+    ASSERT_FALSE(guardar(QStringLiteral("q.SvrSR02")).isEmpty());
+    const std::string cami = m->FitxerActual;
+    m->dades().ParaulesAReconeixer[1] = "Z";
+    bool obert = true;
+    QTimer::singleShot(0, [&] {
+        QCoreApplication::quit();
+        obert = m->ObrirFitxerReconeixementDeParaules(cami);
+    });
+    QCoreApplication::exec();
+    EXPECT_FALSE(obert);
+    // Nothing of the file was taken over.
+    EXPECT_EQ(m->dades().ParaulesAReconeixer[1], "Z");
+}
+
+TEST(EsperesDelMotor, EndWhenTheApplicationIsQuitting)
+{
+    QProcess fill;
+    fill.setProcessChannelMode(QProcess::MergedChannels);
+    fill.start(QCoreApplication::applicationFilePath(),
+               {QStringLiteral("--gtest_also_run_disabled_tests"),
+                QStringLiteral("--gtest_filter=Patrons.DISABLED_OpeningWhileTheApplicationQuits")});
+    const bool acabat = fill.waitForFinished(60000);
+    if (!acabat) {
+        fill.kill();
+        fill.waitForFinished();
+    }
+    ASSERT_TRUE(acabat) << "the open never returned";
+    EXPECT_EQ(fill.exitCode(), 0) << fill.readAll().toStdString();
 }

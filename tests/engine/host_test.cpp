@@ -6,7 +6,11 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QAction>
 #include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QSettings>
 #include <QLibrary>
 #include <QMessageBox>
 #include <QProcess>
@@ -36,13 +40,14 @@ const char* const kDissenyats[] = {
 // modal box the engine shows, keeping its text.
 class Host : public prova::Host {
 public:
-    QStringList textos;
+    QStringList textos, titols;
     QTimer tancador;
     Host()
     {
         tancador.setInterval(10);
         QObject::connect(&tancador, &QTimer::timeout, [this] {
             if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                titols << d->windowTitle();
                 if (auto* mb = qobject_cast<QMessageBox*>(d))
                     textos << mb->text();
                 d->done(QDialog::Accepted);
@@ -201,4 +206,76 @@ TEST_F(HostTest, BadInputGivesAClearResult)
     f<void (*)()>("FinalitzarCapturaNivellDeSo")();
     f<void (*)()>("PararReconeixement")();
     EXPECT_EQ(f<int16_t (*)()>("RetornarReconeixement")(), 0);
+}
+
+TEST_F(HostTest, GraphsWindowTogglesAndItsAccessCodeComesFromTheSettingsBesideTheLibrary)
+{
+    auto sons = f<int16_t (*)(SorvinFinestra, int32_t, const char*)>("IniciarUnitReconeixementDeSonsSenseQuadreInicial");
+    ASSERT_EQ(sons(host.id(), 2, "a,b"), 0);
+    auto veure = f<void (*)()>("VeureFinestraGrafiques");
+    auto finestra = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("FormGrafiques"))
+                return w;
+        return static_cast<QWidget*>(nullptr);
+    };
+    veure();
+    QWidget* g = finestra();
+    ASSERT_NE(g, nullptr);
+    EXPECT_TRUE(g->isVisible());
+    EXPECT_EQ(g->windowTitle(), QStringLiteral("Gràfiques"));
+    veure();
+    EXPECT_FALSE(g->isVisible());
+    veure();
+    EXPECT_EQ(finestra(), g); // made once
+
+    // The code is a setting beside the library, compared as typed.
+    const QString ini = QFileInfo(QStringLiteral(SORVIN_LIBRARY)).absolutePath() +
+                        QStringLiteral("/SorvinSpeechRecognitionEngine.ini");
+    struct Esborrar {
+        QString cami;
+        ~Esborrar() { QFile::remove(cami); }
+    } esborrar{ini};
+    {
+        QSettings s(ini, QSettings::IniFormat);
+        s.setValue(QStringLiteral("Grafiques/codi"), QStringLiteral("Host-9z"));
+    }
+    auto* increment = g->findChild<QLineEdit*>(QStringLiteral("EditIncrementX"));
+    auto* codi = g->findChild<QLineEdit*>(QStringLiteral("MaskEditContrasenya"));
+    auto* fft = g->findChild<QAction*>(QStringLiteral("MenuGrafiquesOnaFFT"));
+    ASSERT_TRUE(increment && codi && fft);
+    auto provar = [&](const QString& text) {
+        QTest::keyClicks(increment, QStringLiteral("T"));
+        EXPECT_TRUE(codi->isVisibleTo(g));
+        codi->setText(text);
+        QFocusEvent surt(QEvent::FocusOut);
+        QApplication::sendEvent(codi, &surt);
+        return fft->isVisible();
+    };
+    EXPECT_FALSE(provar(QStringLiteral("vaskel")));
+    EXPECT_FALSE(provar(QStringLiteral("host-9z")));
+    EXPECT_TRUE(provar(QStringLiteral("Host-9z")));
+    EXPECT_FALSE(codi->isVisibleTo(g));
+    veure();
+    EXPECT_FALSE(g->isVisible());
+}
+
+TEST_F(HostTest, ExperimentWindowOpensModallyOnATrainedSet)
+{
+    if (!prova::eines_de_veu())
+        GTEST_SKIP() << "espeak-ng or sox missing";
+    auto sons = f<int16_t (*)(SorvinFinestra, int32_t, const char*)>("IniciarUnitReconeixementDeSonsSenseQuadreInicial");
+    auto experimentacio = f<int32_t (*)()>("Experimentacio");
+    ASSERT_EQ(sons(host.id(), 1, "hola"), 0);
+    EXPECT_EQ(experimentacio(), 1);
+    ASSERT_EQ(host.textos.size(), 1);
+    EXPECT_EQ(host.textos[0], QStringLiteral("Abans de poder experimentar cal haver fet l'entrenament"));
+    microfon(prova::enunciat(prova::paraula(QStringLiteral("hola"))));
+    ASSERT_EQ(f<int16_t (*)()>("IniciarEntrenament")(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !host.paraules().empty(); }, 15000));
+    // Shown modally until the host's closer answers it; the result is 0 after it closed.
+    host.titols.clear();
+    EXPECT_EQ(experimentacio(), 0);
+    EXPECT_EQ(host.titols, QStringList{QStringLiteral("Sorvin Speech Recognition Engine - Mòdul d'experimentació")});
+    EXPECT_EQ(host.textos.size(), 1);
 }

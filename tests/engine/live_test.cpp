@@ -4,9 +4,13 @@
 #include "paraules_prova.h"
 #include "support/altaveu.h"
 
+#include "engine/experimentacio.h"
+#include "engine/finestres.h"
 #include "engine/text8.h"
 
+#include <QAction>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -99,4 +103,41 @@ TEST_F(Live, LevelsAndATrainedWordThroughTheMicrophone)
     EXPECT_TRUE(QTest::qWaitFor([&] { return m->dades().Entrenat; }, 10000));
     EXPECT_EQ(host.paraules(), std::vector<int32_t>{kEntrenamentAcabat});
     reproductor->waitForFinished(5000);
+}
+
+TEST_F(Live, AnExperimentTrialThroughTheMicrophone)
+{
+    if (!hi_ha_servidor())
+        GTEST_SKIP() << "no sound server (source scripts/sound-rig.sh)";
+    if (!prova::eines_de_veu())
+        GTEST_SKIP() << "espeak-ng or sox missing";
+    prova::TornAltaveu torn;
+    ASSERT_TRUE(torn.te());
+    QTemporaryDir dir;
+    const auto so = prova::enunciat(prova::paraula(QStringLiteral("hola")), 0.8, 0.8);
+    ASSERT_EQ(m->IniciarUnitReconeixementDeSons(host.id(), 1, "hola", false), 0);
+    ASSERT_EQ(m->IniciarEntrenament(), 0);
+    QTest::qWait(300);
+    auto reproductor = tocar(so, dir.filePath(QStringLiteral("a.raw")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m->dades().Entrenat; }, 10000));
+    reproductor->waitForFinished(5000);
+
+    // The window open (shown without blocking), one trial spoken: it is booked there, not sent to the host.
+    ui.mostrar_modals = true;
+    ASSERT_EQ(m->Experimentacio(), 0);
+    FormExperimentacio* e = m->experimentacio();
+    ASSERT_TRUE(e->isVisible());
+    host.missatges.clear();
+    e->MenuExperimentacioExperimentarClick();
+    ASSERT_FALSE(e->MenuExperimentacioExperimentar->isEnabled()) << (ui.textos.empty() ? "" : ui.textos.back());
+    EXPECT_EQ(m->prompt()->LabelParaula->text(), QStringLiteral("hola"));
+    QTest::qWait(300);
+    reproductor = tocar(so, dir.filePath(QStringLiteral("b.raw")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return e->estat.TotalProves >= 1; }, 10000));
+    e->MenuExperimentacioPararClick();
+    reproductor->waitForFinished(5000);
+    EXPECT_EQ(e->estat.Encerts, e->estat.TotalProves);
+    EXPECT_FALSE(e->cela(e->GridErrors, 3, 4).isEmpty()); // the microphone's level in the grid
+    EXPECT_TRUE(host.missatges.empty());
+    e->close();
 }

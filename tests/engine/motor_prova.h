@@ -19,15 +19,18 @@ namespace prova {
 struct UiRegistre : sorvin::EngineUi {
     std::vector<std::string> textos;
     int modals = 0;
+    bool mostrar_modals = false; // show a modal window without blocking, for tests that drive it while open
     std::optional<std::string> resposta_dialeg;
     std::vector<std::string> titols_dialeg, filtres_dialeg;
     void missatge(QWidget*, sorvin::Icona, const std::string&, const std::string& text) override
     {
         textos.push_back(text);
     }
-    int modal(QDialog&) override
+    int modal(QDialog& d) override
     {
         ++modals;
+        if (mostrar_modals)
+            d.show();
         return QDialog::Accepted;
     }
     std::optional<std::string> dialeg_obrir(QWidget*, const std::string& t, const std::string& f) override

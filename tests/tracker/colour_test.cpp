@@ -343,7 +343,7 @@ TEST_F(ColourTest, UnwritableHistogramFileKeepsTheHostAlive)
     ASSERT_EQ(ZEBCaptureFrame(h, 0, 0), 1);
     testing::internal::CaptureStdout();
     EXPECT_EQ(ZEBSaveHistFile(h, "/nonexistent/x.xml", 0), -1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "ERROR salvant fitxer /nonexistent/x.xml");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "ERROR salvant fitxer /nonexistent/x.xml\n");
     // An old file stays whole when a save into its place fails.
     std::filesystem::create_directory(path("dir.xml"));
     testing::internal::CaptureStdout();

@@ -3,6 +3,7 @@
 // for the idle-listening figure, which uses the real audio input when a sound server answers (the test rig).
 // Accuracy figures are counters: they are reported, not checked.
 #include "engine/motor_prova.h"
+#include "engine/espectre_pla.h"
 #include "engine/paraules_prova.h"
 
 #include "engine/espectre.h"
@@ -142,6 +143,33 @@ void BM_PatroIDecisio(benchmark::State& state)
 BENCHMARK(BM_PatroIDecisio)->ArgNames({"frames", "words"})->Args({2, 7})->Args({2, 32})->Args({10, 32})
     ->Unit(benchmark::kMicrosecond);
 
+// One frame's spectrum through the engine's feature chain (the default chain: ear weighting, two moving averages
+// of 30 bins over 512), beside the plain computation of the same steps, which gives the same bits. Arg 1 feeds a
+// frame of huge dynamic range, whose moving-average sums could round, so the engine sums each window afresh.
+template <bool kPla>
+void espectre_de_trama(benchmark::State& state)
+{
+    auto d = std::make_unique<DadesReconeixement>();
+    preparar_dades(*d, 1, 2);
+    std::vector<float> trama(1024);
+    std::mt19937 g(5);
+    std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+    for (size_t j = 0; j < trama.size(); ++j)
+        trama[j] = state.range(0) == 0 ? float(d->Ona[1][j]) : u(g) * std::ldexp(1.0f, int(j % 60) - 30);
+    for (auto _ : state) {
+        std::copy(trama.begin(), trama.end(), d->BufferReal.begin());
+        if constexpr (kPla)
+            prova::espectre_pla(*d);
+        else
+            CalcularEspectre(*d);
+        benchmark::DoNotOptimize(d->BufferEspectre.data());
+    }
+}
+void BM_EspectreDeTrama(benchmark::State& state) { espectre_de_trama<false>(state); }
+void BM_EspectreDeTramaPla(benchmark::State& state) { espectre_de_trama<true>(state); }
+BENCHMARK(BM_EspectreDeTrama)->ArgNames({"wide"})->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EspectreDeTramaPla)->ArgNames({"wide"})->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 // From the moment the buffer that completes an utterance is handed to the engine to the host's event.
 void BM_LatenciaDeReconeixement(benchmark::State& state)
 {
@@ -226,8 +254,8 @@ void BM_EscoltaEnRepos(benchmark::State& state)
         state.SkipWithError("no sound input (start the test rig: source scripts/sound-rig.sh)");
         return;
     }
-    host.nivells = 0;
     for (auto _ : state) {
+        host.nivells = 0;
         QElapsedTimer rellotge;
         rellotge.start();
         const double cpu0 = cpu_segons();
@@ -235,6 +263,11 @@ void BM_EscoltaEnRepos(benchmark::State& state)
         QTimer::singleShot(3000, &bucle, &QEventLoop::quit);
         bucle.exec();
         const double cpu = cpu_segons() - cpu0;
+        // A stream that delivered nothing measured an engine with nothing to do: no figure then.
+        if (host.nivells == 0) {
+            state.SkipWithError("the audio input delivered nothing (no level reached the engine)");
+            break;
+        }
         state.counters["cpu_%"] = 100.0 * cpu / (double(rellotge.elapsed()) / 1000.0);
         state.counters["levels_per_s"] = host.nivells / (double(rellotge.elapsed()) / 1000.0);
         state.SetIterationTime(double(rellotge.elapsed()) / 1000.0);
