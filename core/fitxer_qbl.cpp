@@ -140,10 +140,11 @@ void llegir_item(LectorValors& f, ItemExercici& it)
 // Versions 8 (0), 8.1 (1) and 8.2 (2), after the header.
 void llegir_8x(Model& m, LectorValors& f, int versio, bool desfer)
 {
-    int16_t n_items = static_cast<int16_t>(m.n_items());
-    llegir_valor(f, n_items);
-    if (n_items >= 0)
-        m.items.assign(static_cast<std::size_t>(n_items) + 1, ItemExercici{});
+    int16_t n_items = 0;
+    llegir_compte(f, n_items);
+    if (f.malmes())
+        return;
+    m.items.assign(static_cast<std::size_t>(n_items) + 1, ItemExercici{});
     for (int i = 1; i <= n_items && i <= m.n_items(); ++i) {
         ItemExercici& it = m.items[static_cast<std::size_t>(i)];
         llegir_item(f, it);
@@ -199,10 +200,11 @@ void llegir_8x(Model& m, LectorValors& f, int versio, bool desfer)
     m.so_fons = referencia_absoluta(m.so_fons);
     llegir_valor(f, m.modificar_tots_temps);
 
-    int16_t n_zones = static_cast<int16_t>(m.n_zones());
-    llegir_valor(f, n_zones);
-    if (n_zones >= 0)
-        m.zones.assign(static_cast<std::size_t>(n_zones) + 1, Zona{});
+    int16_t n_zones = 0;
+    llegir_compte(f, n_zones);
+    if (f.malmes())
+        return;
+    m.zones.assign(static_cast<std::size_t>(n_zones) + 1, Zona{});
     for (int z = 0; z <= n_zones && z <= m.n_zones(); ++z) {
         Zona& zona = m.zones[static_cast<std::size_t>(z)];
         llegir_valor(f, zona.esquerra);
@@ -469,6 +471,14 @@ bool llegir_qbl(Model& m, const std::string& cami_donat)
                 }
                 break;
             }
+    }
+
+    if (f.malmes()) {
+        // A count that cannot be read: what was read is not the file. The new exercise takes its place, so that
+        // no later save can write the half that was read over the file.
+        nou_exercici(m);
+        m.serveis.critic(missatge(45) + "\r" + cami);
+        return false;
     }
 
     if (m.temps_consigna == 0)

@@ -159,6 +159,21 @@ void llegir_valor(LectorValors& f, float& desti, bool comentaris)
     });
 }
 
+void llegir_compte(LectorValors& f, int16_t& desti, bool comentaris)
+{
+    desti = 0;
+    auto v = seguent_valor(f, comentaris);
+    if (!v)
+        return;
+    const auto n = valor_numeric(v->text);
+    const auto r = n ? vb::cint(*n) : std::nullopt;
+    if (!r || *r < 0) {
+        f.marcar_malmes();
+        return;
+    }
+    desti = *r;
+}
+
 std::optional<std::string> llegir_bytes(const std::string& cami)
 {
     if (cami.empty())

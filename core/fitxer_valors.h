@@ -37,10 +37,14 @@ public:
     // The next value; nullopt past the end.
     std::optional<Valor> seguent();
     bool al_final() const { return pos_ >= dades_.size(); }
+    // Set by llegir_compte when a count cannot be read: what follows it cannot be read either.
+    bool malmes() const { return malmes_; }
+    void marcar_malmes() { malmes_ = true; }
 
 private:
     std::string dades_;
     std::size_t pos_ = 0;
+    bool malmes_ = false;
 };
 
 // Number parsing by the file's own rules (sign, digits, one ".", exponent); nullopt when the text is no number.
@@ -54,6 +58,9 @@ void llegir_valor(LectorValors& f, std::string& desti, bool comentaris = true);
 void llegir_valor(LectorValors& f, int16_t& desti, bool comentaris = true);
 void llegir_valor(LectorValors& f, int32_t& desti, bool comentaris = true);
 void llegir_valor(LectorValors& f, float& desti, bool comentaris = true);
+// A count (of items, of zones): past the end 0; a value that is no 16-bit number or is negative marks the
+// reader as damaged (f.malmes()) and leaves desti at 0.
+void llegir_compte(LectorValors& f, int16_t& desti, bool comentaris = true);
 
 // A whole file's bytes; nullopt when it cannot be opened. The name is resolved as the program resolves media
 // names ("\" separators, letter case).

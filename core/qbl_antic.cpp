@@ -241,7 +241,11 @@ void llegir_general(Model& m, LectorValors& f, Versio v)
 void llegir_versio(Model& m, LectorValors& f, Versio v)
 {
     int16_t n_items = static_cast<int16_t>(m.n_items());
-    llegir(f, n_items);
+    if (!f.al_final()) {
+        llegir_compte(f, n_items, false);
+        if (f.malmes())
+            return;
+    }
     if (n_items >= 0)
         m.items.assign(static_cast<std::size_t>(n_items) + 1, ItemExercici{});
     for (int i = 1; i <= n_items && i <= m.n_items(); ++i)

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QPointer>
 #include <QTimer>
 
 #include <chrono>
@@ -12,6 +13,31 @@ namespace espera {
 
 namespace {
 constexpr int pas_ms = 10; // how often a dispatching wait looks at its condition
+
+// The application seen quitting. Once told to end, an application never runs its events again in this
+// program: the mark stays for that application object.
+QPointer<QCoreApplication> acabada;
+QPointer<QCoreApplication> vigilada;
+
+void marcar_acabant() { acabada = QCoreApplication::instance(); }
+
+// After the main loop has returned Qt lets nested loops run again: aboutToQuit marks that moment.
+void vigilar(QCoreApplication* app)
+{
+    if (vigilada == app)
+        return;
+    vigilada = app;
+    QObject::connect(app, &QCoreApplication::aboutToQuit, app, &marcar_acabant);
+}
+void vigilar_en_crear() { vigilar(QCoreApplication::instance()); }
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(vigilar_en_crear)
+
+bool aplicacio_acabant()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    return app && (QCoreApplication::closingDown() || acabada == app);
 }
 
 bool esperar_despatxant_fins(const std::function<bool()>& condicio, int ms)
@@ -20,7 +46,11 @@ bool esperar_despatxant_fins(const std::function<bool()>& condicio, int ms)
     rellotge.start();
     if (condicio && condicio())
         return true;
-    if (!QCoreApplication::instance()) {
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        vigilar(app);
+        if (aplicacio_acabant())
+            return false;
+    } else {
         // No event loop (a library used without a host application): wait without dispatching.
         while (ms < 0 || rellotge.elapsed() < ms) {
             std::this_thread::sleep_for(std::chrono::milliseconds(pas_ms));
@@ -33,16 +63,22 @@ bool esperar_despatxant_fins(const std::function<bool()>& condicio, int ms)
     QTimer pas;
     pas.setInterval(pas_ms);
     bool complerta = false;
+    bool decidida = false; // ended by this wait itself
     QObject::connect(&pas, &QTimer::timeout, &bucle, [&] {
         if (condicio && condicio()) {
-            complerta = true;
+            complerta = decidida = true;
             bucle.quit();
         } else if (ms >= 0 && rellotge.elapsed() >= ms) {
+            decidida = true;
             bucle.quit();
         }
     });
     pas.start();
     bucle.exec();
+    // A nested loop ends without its own decision only when the application quits: every loop is told to
+    // end then, and a loop started afterwards returns at once.
+    if (!decidida)
+        marcar_acabant();
     return complerta;
 }
 

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <list>
 #include <utility>
 
@@ -69,14 +71,45 @@ bool es_wmf(const QByteArray& d)
     return (tipus == 1 || tipus == 2) && capcalera == 9 && (versio == 0x100 || versio == 0x300);
 }
 
+namespace {
+// What libwmf reports while one picture is read, collected in memory and handed to the diagnostics at the end.
+struct InformeWmf {
+    char* text = nullptr;
+    size_t mida = 0;
+    FILE* flux = open_memstream(&text, &mida);
+    InformeWmf() = default;
+    InformeWmf(const InformeWmf&) = delete;
+    InformeWmf& operator=(const InformeWmf&) = delete;
+    ~InformeWmf()
+    {
+        if (flux)
+            std::fclose(flux);
+        const QByteArray t = QByteArray(text, static_cast<qsizetype>(mida)).simplified();
+        if (!t.isEmpty())
+            qWarning("picture: WMF: %s", t.left(500).constData());
+        std::free(text);
+    }
+};
+} // namespace
+
 QImage llegir_wmf(const QByteArray& dades)
 {
     if (dades.size() < 18)
         return {};
+    // libwmf writes its own record errors and debug lines to a stream of its own: they go to memory here and
+    // then to the diagnostics as one line, never to the program's standard output or error.
+    InformeWmf informe;
     wmfAPI* api = nullptr;
     wmfAPI_Options opcions{};
     opcions.function = wmf_gd_function;
-    const unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL;
+    unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL;
+    if (informe.flux) {
+        opcions.error_out = informe.flux;
+        opcions.debug_out = informe.flux;
+        flags |= WMF_OPT_LOG_ERROR | WMF_OPT_LOG_DEBUG;
+    } else {
+        flags |= WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
+    }
     if (wmf_api_create(&api, flags, &opcions) != wmf_E_None || !api) {
         if (api)
             wmf_api_destroy(api);

@@ -376,6 +376,9 @@ FinalReaccio seguir_encert(ContextAvaluacio& c)
 FinalReaccio avaluar_i_reaccionar(ContextAvaluacio& c, const ParametresReaccio& p,
                                   const std::function<int16_t(int)>& avaluar)
 {
+    if (RespostaEnCurs::cap_mes())
+        return FinalReaccio::continuar;
+    const RespostaEnCurs en_curs;
     Model& m = c.m;
     EstatTorn& t = c.t;
     SortidaResposta& s = c.s;

@@ -110,8 +110,30 @@ void reaccio_encert(ContextAvaluacio& c, int item, const std::string& paraula);
 // the next stimulus is looked for.
 FinalReaccio seguir_encert(ContextAvaluacio& c);
 
+// An answer being judged and reacted to. A reaction's waits handle the events that came meanwhile, so an answer
+// can be judged inside the reaction to an earlier one; a pupil answering faster than the reactions last would
+// nest one more on every answer, and the program's stack and memory would grow for as long as the run went on.
+// Up to `maxim` answers are judged one inside another; an answer beyond that is counted but not judged.
+class RespostaEnCurs {
+public:
+    static constexpr int maxim = 3;
+    RespostaEnCurs() { ++obertes(); }
+    ~RespostaEnCurs() { --obertes(); }
+    RespostaEnCurs(const RespostaEnCurs&) = delete;
+    RespostaEnCurs& operator=(const RespostaEnCurs&) = delete;
+    static bool cap_mes() { return obertes() >= maxim; }
+
+private:
+    static int& obertes()
+    {
+        static int n = 0;
+        return n;
+    }
+};
+
 // Evaluates the answer against the current item or, with none, against every item in turn, and reacts.
 // `avaluar(item)` is the device's evaluator. `minimitzat` means the handler must end now (atrapa_no done).
+// Nothing is judged while RespostaEnCurs::maxim answers are already in progress.
 FinalReaccio avaluar_i_reaccionar(ContextAvaluacio& c, const ParametresReaccio& p,
                                   const std::function<int16_t(int)>& avaluar);
 

@@ -212,6 +212,9 @@ void RespostesForm1::ratoli_moure(int boto, int /*shift*/, float x, float y)
         return;
     if (f_.estat().us_moure_ratoli == 0 || !torn_.codis_serie.empty())
         return;
+    if (RespostaEnCurs::cap_mes())
+        return;
+    const RespostaEnCurs en_curs;
     ContextAvaluacio c = context();
     const int actual = m_.execucio.item_actual;
     if (actual != 0) {

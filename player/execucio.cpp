@@ -14,6 +14,7 @@
 #include "text/vbtext.h"
 
 #include <QDate>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
@@ -22,6 +23,7 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QTime>
+#include <QVariant>
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +31,41 @@
 namespace {
 
 float rellotge() { return static_cast<float>(Rellotge::actual().segons()); }
+
+// A layer over the whole canvas holding one kind of zone label (the pictures, or the texts). A label shown on
+// a visible canvas makes Qt look for the widget under the pointer among all its siblings, and a raised one is
+// moved in the list of them: shown one by one, and raised one by one, thousands of zones cost the square of
+// their number. The layer is hidden while its labels are laid out and shown, then shown once; it is raised as
+// one. It keeps the canvas's size.
+class CapaZones : public QWidget {
+public:
+    CapaZones(QWidget* llenc, const QString& nom, bool transparent) : QWidget(llenc)
+    {
+        setObjectName(nom);
+        setProperty("capa_zones", true);
+        // The pictures' layer lets every click through to the canvas, as its pictures do. The texts' layer
+        // passes the clicks it gets on to the canvas, as the labels do, and the canvas still finds a text
+        // under a click as its child.
+        setAttribute(Qt::WA_TransparentForMouseEvents, transparent);
+        setGeometry(llenc->rect());
+        llenc->installEventFilter(this);
+    }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o == parent() && e->type() == QEvent::Resize)
+            setGeometry(static_cast<QWidget*>(o)->rect());
+        return false;
+    }
+};
+
+QWidget* capa_zones(QWidget* llenc, const QString& nom, bool transparent)
+{
+    if (auto* capa = llenc->findChild<CapaZones*>(nom, Qt::FindDirectChildrenOnly))
+        return capa;
+    auto* capa = new CapaZones(llenc, nom, transparent);
+    capa->show();
+    return capa;
+}
 
 int32_t arrodonir(double v) { return vb::clng_sat(v); }
 
@@ -476,10 +513,19 @@ void ControlExecucio::disposar_pantalla()
     const size_t n = d.zones_pantalla.size() - 1;
     if (c_.zones.size() < n + 1)
         c_.zones.resize(n + 1);
+    QWidget* textos = capa_zones(c_.llenc, QStringLiteral("capa_textos_zona"), false);
+    QWidget* imatges = capa_zones(c_.llenc, QStringLiteral("capa_imatges_zona"), true);
+    textos->hide();
+    imatges->hide();
+    // The zone pictures over everything the canvas shows at the start. The texts under the pointer picture,
+    // so that a click on it is a click on it; every other control goes over them when it is shown.
+    imatges->raise();
+    if (c_.Image1)
+        textos->stackUnder(c_.Image1);
     for (size_t i = 1; i <= n; ++i) {
         ControlsZona& z = c_.zones[i];
         if (!z.e_zona) {
-            z.e_zona = new QLabel(c_.llenc);
+            z.e_zona = new QLabel(textos);
             if (c_.e_zona0) {
                 z.e_zona->setFont(c_.e_zona0->font());
                 z.e_zona->setPalette(c_.e_zona0->palette());
@@ -490,7 +536,7 @@ void ControlExecucio::disposar_pantalla()
             z.e_zona->hide();
         }
         if (!z.I_zona) {
-            z.I_zona = new QLabel(c_.llenc);
+            z.I_zona = new QLabel(imatges);
             z.I_zona->setObjectName(QStringLiteral("I_zona"));
             // Clicks on the zone picture go to the window.
             z.I_zona->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -498,7 +544,6 @@ void ControlExecucio::disposar_pantalla()
             z.I_zona->hide();
         }
         z.e_zona->adjustSize();
-        z.I_zona->raise();
         z.carregada = true;
         if (!d.llocs_zona[i])
             continue;
@@ -516,4 +561,6 @@ void ControlExecucio::disposar_pantalla()
         if (c_.zones[i].e_zona)
             c_.zones[i].e_zona->show();
     }
+    textos->show();
+    imatges->show();
 }

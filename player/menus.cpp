@@ -11,6 +11,7 @@
 #include "dialogs/dialegs_comuns.h"
 #include "platform/caixes.h"
 #include "platform/camins.h"
+#include "platform/desament.h"
 #include "platform/dreceres.h"
 #include "platform/finestres.h"
 #include "platform/ini.h"
@@ -31,7 +32,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <QWidget>
 
 namespace {
@@ -437,8 +437,7 @@ std::string document_ajuda()
     QFile propi(QStringLiteral(":/quibolet/ajuda/quibolet.html"));
     if (!propi.open(QIODevice::ReadOnly))
         return {};
-    QSaveFile f(cami);
-    if (!f.open(QIODevice::WriteOnly) || f.write(propi.readAll()) < 0 || !f.commit())
+    if (!desament::desar_atomic(cami, propi.readAll()))
         return {};
     return document;
 }

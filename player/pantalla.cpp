@@ -10,6 +10,7 @@
 
 #include <QLabel>
 #include <QPixmap>
+#include <QVariant>
 #include <QWidget>
 
 #include <algorithm>
@@ -290,14 +291,30 @@ bool Escenari::pantalla_prepara()
     }
 
     const int n = m_.n_zones();
+    // The zone labels' layers are hidden while their labels change and shown once at the end: label by label
+    // on a visible canvas, thousands of zones would cost the square of their number.
+    std::vector<QWidget*> capes;
+    for (const auto* etiquetes : {&c_.e_zona, &c_.I_zona})
+        for (const QPointer<QLabel>& l : *etiquetes)
+            if (l) {
+                QWidget* capa = l->parentWidget();
+                if (capa && capa->property("capa_zones").toBool() && capa->isVisible()) {
+                    capa->hide();
+                    capes.push_back(capa);
+                }
+                break;
+            }
     for (int i = 1; i <= n; ++i) {
         const auto k = static_cast<size_t>(i);
         if (k < c_.e_zona.size() && c_.e_zona[k])
             c_.e_zona[k]->hide();
         const Zona& z = m_.zones[k];
         if (static_cast<int64_t>(z.esquerra) + z.dalt + z.dreta + z.baix != 0) {
-            if (!imatge_zona(i, z.imatge))
+            if (!imatge_zona(i, z.imatge)) {
+                for (QWidget* capa : capes)
+                    capa->show();
                 return false;
+            }
             if (s_.situar_text_zona)
                 s_.situar_text_zona(i);
         }
@@ -307,6 +324,8 @@ bool Escenari::pantalla_prepara()
         if (k < c_.e_zona.size() && c_.e_zona[k])
             c_.e_zona[k]->show();
     }
+    for (QWidget* capa : capes)
+        capa->show();
     if (c_.Image1)
         situar_punter(arrodonir(c_.Image1->x() + c_.Image1->width() / 2.0),
                       arrodonir(c_.Image1->y() + c_.Image1->height() / 2.0));

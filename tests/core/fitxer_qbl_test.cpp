@@ -1,4 +1,5 @@
 #include "core/fitxer_qbl.h"
+#include "core/fitxer_avisos.h"
 #include "core/fitxer_rfid.h"
 #include "core/fitxer_valors.h"
 #include "platform/ini.h"
@@ -12,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <random>
+
+#include <sys/stat.h>
 
 using prova::Entorn;
 using prova::linies;
@@ -224,6 +227,7 @@ TEST(FitxerQbl, OlderVersionsGoToTheirReader)
 {
     Entorn e;
     std::string vist;
+    const LectorQblAntic propi = lector_qbl_antic();
     lector_qbl_antic() = [&](Model&, LectorValors& f, const std::string& capcalera) {
         std::string seguent;
         llegir_valor(f, seguent);
@@ -231,7 +235,7 @@ TEST(FitxerQbl, OlderVersionsGoToTheirReader)
     };
     escriure_fitxer(e.exercicis + "/v.qbl", "\"QUIBOLET4_2\"\r\n7\r\n");
     EXPECT_TRUE(llegir_qbl(*e.m, e.exercicis + "/v.qbl"));
-    lector_qbl_antic() = nullptr;
+    lector_qbl_antic() = propi;
     EXPECT_EQ(vist, "QUIBOLET4_2/7");
 }
 
@@ -475,6 +479,31 @@ TEST(FitxerQbl, FailedSaveLeavesTheOldFileWhole)
     EXPECT_FALSE(desar_qbl(*e.m, e.exercicis + "/no/hi/es.qbl"));
 }
 
+TEST(FitxerQbl, SaveThroughALinkWritesTheLinkedFileAndRefusesADevice)
+{
+    Entorn e;
+    nou_exercici(*e.m);
+    prova::omplir_ric(*e.m, e.exercicis);
+    const std::string real = e.exercicis + "/real.qbl";
+    const std::string enllac = e.exercicis + "/enllac.qbl";
+    ASSERT_TRUE(QFile::link(QStringLiteral("real.qbl"), cp1252::a_qstring(enllac)));
+    ASSERT_TRUE(desar_qbl(*e.m, enllac));
+    EXPECT_TRUE(QFileInfo(cp1252::a_qstring(enllac)).isSymLink());
+    const std::string desat = llegir_fitxer(real);
+    EXPECT_NE(desat, "<absent>");
+    auto m = model_nou(e);
+    ASSERT_TRUE(llegir_qbl(*m, enllac));
+    comparar(*e.m, *m);
+    // A pipe under an exercise's name is not replaced: the save fails with its message.
+    const std::string canonada = e.exercicis + "/canonada.qbl";
+    ASSERT_EQ(mkfifo(canonada.c_str(), 0600), 0);
+    e.caixes->mostrades.clear();
+    EXPECT_FALSE(desar_qbl(*e.m, canonada));
+    ASSERT_EQ(e.caixes->textos().size(), 1u);
+    EXPECT_EQ(e.caixes->textos()[0], avis_no_desat(canonada));
+    EXPECT_FALSE(QFileInfo(cp1252::a_qstring(canonada)).isFile());
+}
+
 TEST(FitxerQbl, FailedLoadThenSaveNeverOverwritesANewerFile)
 {
     Entorn e;
@@ -552,8 +581,57 @@ TEST(FitxerQbl, GarbageAndHugeLinesNeverCrashOrHang)
     auto m = model_nou(e);
     EXPECT_TRUE(llegir_qbl(*m, cami));
     EXPECT_EQ(m->n_items(), 32767);
-    escriure_fitxer(cami, "\"QUIBOLET8.2\"\r\n-5\r\n99999999\r\n");
-    auto m2 = model_nou(e);
-    EXPECT_TRUE(llegir_qbl(*m2, cami));
-    EXPECT_EQ(m2->n_items(), 1);
+}
+
+TEST(FitxerQbl, ACountThatCannotBeReadFailsTheLoadAndNoSaveCanOverwriteTheFile)
+{
+    Entorn e;
+    const std::string cami = e.exercicis + "/ex.qbl";
+    // The zone count of an 8.2 file without items stands after 28 general values.
+    std::string general;
+    for (int k = 0; k < 28; ++k)
+        general += "0\r\n";
+    struct Cas {
+        std::string dades;
+        bool llegit;
+        int n_items, n_zones;
+    } casos[] = {
+        {"\"QUIBOLET8.2\"\r\n2147483648\r\n\"a\"\r\n", false, 1, 0},
+        {"\"QUIBOLET8.2\"\r\n2147483647\r\n\"a\"\r\n", false, 1, 0},
+        {"\"QUIBOLET8.2\"\r\n32768\r\n", false, 1, 0},
+        {"\"QUIBOLET8.2\"\r\n-1\r\n", false, 1, 0},
+        {"\"QUIBOLET8.2\"\r\n-5\r\n99999999\r\n", false, 1, 0},
+        {"\"QUIBOLET8.1\"\r\n\x01\x02\xff garbage \"\r\n7,7\r\n", false, 1, 0},
+        {"\"QUIBOLET8.2\"\r\n0\r\n" + general + "-1\r\n", false, 1, 0},
+        {"\"QUIBOLET8.2\"\r\n0\r\n" + general + "40000\r\n", false, 1, 0},
+        {"\"QUIBOLET7.2\"\r\n99999\r\n", false, 1, 0},
+        // Sound counts, and a file that ends early: the values past the end are 0.
+        {"\"QUIBOLET8.2\"\r\n0\r\n" + general + "2\r\n", true, 0, 2},
+        {"\"QUIBOLET8.2\"\r\n32767\r\n", true, 32767, 0},
+        {"\"QUIBOLET8.2\"\r\n", true, 0, 0},
+    };
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.dades.substr(0, 40));
+        escriure_fitxer(cami, c.dades);
+        // A model holding another exercise, as when a file is opened over the current one.
+        auto m = model_nou(e);
+        e.caixes->mostrades.clear();
+        prova::omplir_ric(*m, e.exercicis, 4, 3);
+        m->fitxer_actual = e.exercicis + "/abans.qbl";
+        EXPECT_EQ(llegir_qbl(*m, cami), c.llegit);
+        EXPECT_EQ(m->n_items(), c.n_items);
+        EXPECT_EQ(m->n_zones(), c.n_zones);
+        if (c.llegit) {
+            EXPECT_TRUE(e.caixes->textos().empty());
+            continue;
+        }
+        ASSERT_EQ(e.caixes->textos().size(), 1u);
+        EXPECT_EQ(e.caixes->textos()[0], missatge(45) + "\r" + cami);
+        // The new exercise, with no file: the file menu's save has nothing to save over.
+        EXPECT_EQ(m->fitxer_actual, "");
+        EXPECT_EQ(m->carpeta_actual, "");
+        EXPECT_EQ(m->items[1].temps_accio, 5);
+        EXPECT_EQ(m->items[1].estimuls, "");
+        EXPECT_EQ(llegir_fitxer(cami), c.dades);
+    }
 }

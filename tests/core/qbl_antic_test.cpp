@@ -426,7 +426,9 @@ TEST(QblAntic, GarbageAndTruncatedFilesNeverCrash)
             auto m = std::make_unique<Model>();
             m->serveis = e.m->serveis;
             nou_exercici(*m);
-            EXPECT_TRUE(llegir_qbl(*m, cami));
+            // A negative count cannot be read: the load fails and the model is the new exercise.
+            EXPECT_EQ(llegir_qbl(*m, cami), std::string(cas) != "-5\r\n");
+            EXPECT_LE(m->n_items(), 32767);
         }
     }
 }

@@ -7,6 +7,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
 TEST(Imatge, MetafitxerPropiEsDibuixa)
 {
     // A blue field with a red triangle in its left half.
@@ -41,4 +45,50 @@ TEST(Imatge, FormatsDeQtIFitxersDolents)
     brossa.close();
     EXPECT_TRUE(imatges::carregar(cp1252::de_qstring(brossa.fileName())).isNull());
     EXPECT_TRUE(imatges::carregar(cp1252::de_qstring(dir.filePath(QStringLiteral("cap.gif")))).isNull());
+}
+
+namespace {
+QtMessageHandler anterior_gestor = nullptr;
+QStringList avisos;
+void recollir(QtMsgType, const QMessageLogContext&, const QString& m) { avisos << m; }
+} // namespace
+
+TEST(Imatge, ErrorsOfLibwmfGoToTheDiagnosticsNotToTheOutput)
+{
+    QTemporaryDir dir;
+    // A metafile header that promises records, then nonsense; and a file that is no metafile at all.
+    QByteArray dolent("\x01\x00\x09\x00\x00\x03", 6);
+    dolent += QByteArray(200, '\xff');
+    const QByteArray no_wmf("\xD7\xCD\xC6\x9A not really a metafile at all", 34);
+    const QString sortida = dir.filePath(QStringLiteral("sortida.txt"));
+    const QString errors = dir.filePath(QStringLiteral("errors.txt"));
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const int fd1 = dup(1), fd2 = dup(2);
+    const int f1 = open(QFile::encodeName(sortida).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int f2 = open(QFile::encodeName(errors).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(f1, 1);
+    dup2(f2, 2);
+    avisos.clear();
+    anterior_gestor = qInstallMessageHandler(recollir);
+    const bool nul_a = imatges::llegir_wmf(dolent).isNull();
+    const bool nul_b = imatges::llegir_wmf(no_wmf).isNull();
+    qInstallMessageHandler(anterior_gestor);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    dup2(fd1, 1);
+    dup2(fd2, 2);
+    ::close(f1);
+    ::close(f2);
+    ::close(fd1);
+    ::close(fd2);
+    EXPECT_TRUE(nul_a);
+    EXPECT_TRUE(nul_b);
+    QFile a(sortida), b(errors);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), QByteArray());
+    EXPECT_EQ(b.readAll(), QByteArray());
+    ASSERT_FALSE(avisos.isEmpty());
+    EXPECT_TRUE(avisos.join(QLatin1Char('\n')).contains(QStringLiteral("picture: WMF:"))) << avisos.join(QLatin1Char('\n')).toStdString();
 }

@@ -439,6 +439,30 @@ TEST_F(Esdeveniments, TeclesPublicadesDesDeLaCua)
     EXPECT_TRUE(w.respostes().torn().codis_serie.empty());
 }
 
+// Keys come faster than the reactions end: each reaction's dispatch takes the next key inside it. Only a few
+// answers are judged one inside another; the rest are counted, not judged, and the nesting (and the memory and
+// stack it holds) stays bounded however long the pupil goes on.
+TEST_F(Esdeveniments, RespostesNiadesFitades)
+{
+    Form1& w = en_joc(1, 1);
+    m.items[1].opcions_teclat[0] = 1;
+    m.items[1].reaccions_be = cp1252::de_utf8("1»CENTRAT_Molt bé!");
+    m.items[1].estimuls = cp1252::de_utf8("1»CENTRAT_Prem");
+    QWidget* desti = QApplication::focusWidget() ? QApplication::focusWidget() : &w;
+    for (int k = 0; k < 40; ++k) {
+        QCoreApplication::postEvent(desti, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a")));
+        QCoreApplication::postEvent(desti, new QKeyEvent(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a")));
+    }
+    // Every key is counted; each judged one started a reaction inside the one before (all 40 before the bound).
+    EXPECT_TRUE(QTest::qWaitFor([&] { return informe().n_respostes == 40; }, 10000));
+    EXPECT_GE(informe().n_be, 1);
+    EXPECT_LE(informe().n_be, RespostaEnCurs::maxim);
+    // Once the reactions have ended, the next key is judged again.
+    const int be = informe().n_be;
+    tecla(Qt::Key_B);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return informe().n_be == be + 1; }, 5000));
+}
+
 // An exercise file written by the exercise writer and named on the command line: the window's own start
 // presents its stimulus, and posted keys are judged against what was read back from the file. Every sound of
 // the run (answer sounds and a reaction's media alike) reaches the window's one media output.

@@ -2,12 +2,14 @@
 #include "core/fitxer_qbl.h"
 #include "core/model.h"
 #include "platform/caixes.h"
+#include "player/demo.h"
 #include "player/form1.h"
 #include "support/caixes_enregistrades.h"
 #include "support/dispositius_fals.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,6 +20,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <malloc.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -88,23 +92,25 @@ void BM_ArrencadaDemo(benchmark::State& state)
 BENCHMARK(BM_ArrencadaDemo)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
-// The run start of an exercise with 200 zones and every device through the fakes; no waits (no background
-// sound, no instruction).
-void BM_EngegarExercici200Zones(benchmark::State& state)
+// The run start of an exercise with 200, 4 000 and 32 767 zones (the most the file can hold), every device
+// through the fakes; no waits (no background sound, no instruction). The time must grow with the zones, not
+// with their square.
+void BM_EngegarExercici(benchmark::State& state)
 {
+    const int n = static_cast<int>(state.range(0));
     FinestraBuida b;
     Model& m = b.m;
     Form1& f = b.f;
     int estimuls = 0;
     f.passos().buscar_estimul = [&] { ++estimuls; };
     f.show();
-    m.zones.assign(201, Zona{});
+    m.zones.assign(static_cast<size_t>(n) + 1, Zona{});
     m.zones[0].dreta = 800;
     m.zones[0].baix = 600;
-    for (int i = 1; i <= 200; ++i) {
+    for (int i = 1; i <= n; ++i) {
         Zona& z = m.zones[static_cast<size_t>(i)];
         z.esquerra = (i % 20) * 40;
-        z.dalt = (i / 20) * 50;
+        z.dalt = (i / 20 % 12) * 50;
         z.dreta = z.esquerra + 35;
         z.baix = z.dalt + 45;
         z.text = "_" + std::to_string(i);
@@ -122,8 +128,9 @@ void BM_EngegarExercici200Zones(benchmark::State& state)
     }
     if (estimuls == 0)
         state.SkipWithError("the run never asked for a stimulus");
+    state.counters["zones"] = n;
 }
-BENCHMARK(BM_EngegarExercici200Zones)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_EngegarExercici)->Arg(200)->Arg(4000)->Arg(32767)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The first paint of the reaction picture: the label painting while it holds a picture of the reaction's size.
 class PintatReaccio : public QObject {
@@ -279,6 +286,95 @@ void BM_InundacioDeMoviments(benchmark::State& state)
     state.counters["respostes_de_mes"] = de_mes;
 }
 BENCHMARK(BM_InundacioDeMoviments)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Heap in use (the allocator's own count) and resident memory, in KB.
+double heap_kb()
+{
+    const struct mallinfo2 mi = mallinfo2();
+    return static_cast<double>(mi.uordblks + mi.hblkhd) / 1024;
+}
+double rss_kb()
+{
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> camps = f.readAll().split(' ');
+    return camps.size() > 1 ? camps[1].toDouble() * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1024 : 0;
+}
+
+// A long run of the demo exercise with a key every 20 ms, its good reaction (a picture, a text and a sound) held
+// 0.2 s: ten keys to a reaction, as a pupil pressing every 0.2 s meets the demo's two seconds. The memory each
+// 1 000 keys adds once the run has settled (after its first 500 keys).
+void BM_MemoriaEnUnaLlargaSessio(benchmark::State& state)
+{
+    const int tecles = static_cast<int>(state.range(0));
+    QTemporaryDir carpeta;
+    qputenv("QUIBOLET_CARPETA", carpeta.path().toUtf8());
+    const std::string demo = carpeta.filePath(QStringLiteral("demo")).toStdString();
+    if (!escriure_demo(demo).empty()) {
+        state.SkipWithError("the demo could not be written");
+        return;
+    }
+    {
+        Model d;
+        nou_exercici(d);
+        if (!llegir_qbl(d, demo + "/demo.qbl")) {
+            state.SkipWithError("the demo could not be read");
+            return;
+        }
+        for (int i = 1; i <= d.n_items(); ++i)
+            d.items[static_cast<size_t>(i)].temps_be = 0.2f;
+        if (!desar_qbl(d, demo + "/demo.qbl")) {
+            state.SkipWithError("the demo could not be written");
+            return;
+        }
+    }
+    Model m;
+    ServeisDispositiusFals dispositius;
+    CaixesEnregistrades caixes;
+    Form1 f(m, dispositius, caixes);
+    f.carregar(demo + "/demo.qbl");
+    f.mostrar_i_activar();
+    QElapsedTimer espera;
+    espera.start();
+    while (m.execucio.item_actual == 0 && espera.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (m.execucio.item_actual == 0) {
+        state.SkipWithError("the run did not present its stimulus");
+        return;
+    }
+    double heap_inici = 0, rss_inici = 0, heap_final = 0, rss_final = 0;
+    int be_inici = 0, be_final = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        for (int k = 1; k <= tecles; ++k) {
+            QWidget* desti = QApplication::focusWidget() ? QApplication::focusWidget() : &f;
+            QCoreApplication::postEvent(desti, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a")));
+            QCoreApplication::postEvent(desti, new QKeyEvent(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a")));
+            while (t.elapsed() < k * 20LL)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            if (k == 500) {
+                heap_inici = heap_kb();
+                rss_inici = rss_kb();
+                be_inici = f.torn().informe.n_be;
+            }
+        }
+        heap_final = heap_kb();
+        rss_final = rss_kb();
+        be_final = f.torn().informe.n_be;
+    }
+    if (be_final - be_inici < (tecles - 500) / 20) {
+        state.SkipWithError("the keys were not answered");
+        return;
+    }
+    const double milers = (tecles - 500) / 1000.0;
+    state.counters["heap_KB_per_1000_tecles"] = (heap_final - heap_inici) / milers;
+    state.counters["rss_KB_per_1000_tecles"] = (rss_final - rss_inici) / milers;
+    state.counters["encerts_per_1000_tecles"] = (be_final - be_inici) / milers;
+    state.counters["heap_final_MB"] = heap_final / 1024;
+}
+BENCHMARK(BM_MemoriaEnUnaLlargaSessio)->Arg(3500)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 
