@@ -30,6 +30,23 @@ public:
     virtual void restaurar_procediments() {}
 };
 
+// The engine's recognition unit and its pattern sets, as the menus, the exercise reader and the action dialog
+// use them.
+class ReconeixementSons {
+public:
+    virtual ~ReconeixementSons() = default;
+    // True when the unit was started; the caller stores the result (-1/0) in estat_reconeixement.
+    virtual bool engegar_reconeixement_sons() { return false; }
+    // True when the set at cami is open: llista_sons(0) then holds its names and fitxer_patrons its path.
+    virtual bool obrir_patrons_carpeta(std::string& cami)
+    {
+        (void)cami;
+        return false;
+    }
+    // Takes the recognised-sound hook off the main window (at program end, after the level's).
+    virtual void restaurar_procediments() {}
+};
+
 class Joysticks {
 public:
     virtual ~Joysticks() = default;
@@ -122,4 +139,8 @@ public:
     virtual void datagrama_xarxa(const std::string& datagrama) { (void)datagrama; }
     // A level report of the sound engine (0..128).
     virtual void nivell_so(int16_t nivell) { (void)nivell; }
+    // One key of a recognised sound's name (a virtual key; shift 1 when the character needs Shift), posted.
+    virtual void tecla_reconeguda(int tecla, int shift) { (void)tecla, (void)shift; }
+    // The first end of a training: the main window's pattern commands become available.
+    virtual void patrons_entrenats() {}
 };

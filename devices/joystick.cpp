@@ -1,6 +1,7 @@
 #include "devices/joystick.h"
 
 #include "core/model.h"
+#include "devices/serveis_dispositius.h"
 #include "platform/camins.h"
 #include "platform/ini.h"
 #include "text/vbtext.h"
@@ -48,7 +49,7 @@ std::string joystick_remapar(std::string_view text, std::string_view taula)
 
 std::string codi_joystick_ajust(std::string_view valor) { return vb::right("000" + vb::trim(valor), 3); }
 
-void joystick_configuracio(const std::string& fitxer, TaulaJoystick& t)
+void joystick_configuracio(const std::string& fitxer, int16_t& num_joy_button, std::vector<std::string>& taula_joystick)
 {
     if (!QFileInfo::exists(camins::resoldre(fitxer)))
         return;
@@ -56,14 +57,14 @@ void joystick_configuracio(const std::string& fitxer, TaulaJoystick& t)
     const std::string n = ini::llegir(fitxer, seccio, "num_joy_button");
     if (!n.empty())
         if (const auto v = vb::cint(vb::val(n)))
-            t.num_joy_button = std::max<int16_t>(*v, 0); // it sizes the table: a negative count reads as none
-    t.taula_joystick.assign(size_t(t.num_joy_button) + 1, std::string());
-    std::string& taula = t.taula_joystick[0];
-    for (int k = 1; k <= t.num_joy_button; ++k) {
+            num_joy_button = std::max<int16_t>(*v, 0); // it sizes the table: a negative count reads as none
+    taula_joystick.assign(size_t(num_joy_button) + 1, std::string());
+    std::string& taula = taula_joystick[0];
+    for (int k = 1; k <= num_joy_button; ++k) {
         const std::string v = ini::llegir(fitxer, seccio, std::to_string(k));
         if (!v.empty())
-            t.taula_joystick[size_t(k)] = v;
-        taula += "#" + codi_joystick_ajust(t.taula_joystick[size_t(k)]) + "=" + std::to_string(k);
+            taula_joystick[size_t(k)] = v;
+        taula += "#" + codi_joystick_ajust(taula_joystick[size_t(k)]) + "=" + std::to_string(k);
     }
     const std::pair<const char*, const char*> direccions[] = {{"UP", "A"}, {"DOWN", "R"}, {"LEFT", "D"}, {"RIGHT", "E"}};
     for (const auto& [clau, simbol] : direccions) {
@@ -75,7 +76,8 @@ void joystick_configuracio(const std::string& fitxer, TaulaJoystick& t)
         taula += "#";
 }
 
-JoysticksSdl::JoysticksSdl()
+JoysticksSdl::JoysticksSdl(EstatConnexions& connexions, EstatDispositius& dispositius)
+    : con_(connexions), d_(dispositius)
 {
     // Qt owns the signals and the event loop: SDL installs no handlers, and sticks are read by polling.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -128,8 +130,14 @@ bool JoysticksSdl::llegir(int index, PosicioJoystick& p)
     return true;
 }
 
-bool JoysticksSdl::registrar(EstatDispositius& d, int n)
+void JoysticksSdl::joystick_configuracio()
 {
+    ::joystick_configuracio(camins::carpeta_programa() + "/quibolet.INI", con_.num_joy_button, con_.taula_joystick);
+}
+
+bool JoysticksSdl::joystick_registrar(int n)
+{
+    EstatDispositius& d = d_;
     if (n >= 0 && n < int(centre_joystick_.size()))
         centre_joystick_[size_t(n)] = {};
     const int slot = d.n_joysticks;
@@ -144,8 +152,10 @@ bool JoysticksSdl::registrar(EstatDispositius& d, int n)
     return true;
 }
 
-std::string JoysticksSdl::estat(const EstatDispositius& d, int n, std::string_view taula)
+std::string JoysticksSdl::joystick_estat(int n)
 {
+    const EstatDispositius& d = d_;
+    const std::string_view taula = con_.taula_joystick.empty() ? std::string_view() : con_.taula_joystick[0];
     if (n > d.n_joysticks || n < 1 || n > int(centre_joystick_.size()))
         return {};
     PosicioJoystick p;

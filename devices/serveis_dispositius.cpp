@@ -12,6 +12,7 @@ void posar(std::unique_ptr<D>& lloc, std::unique_ptr<D> d)
 
 ServeisDispositius::ServeisDispositius()
     : motor_(std::make_unique<MotorSons>()), nivell_so_(std::make_unique<NivellSo>()),
+      reconeixement_(std::make_unique<ReconeixementSons>()),
       joysticks_(std::make_unique<Joysticks>()), seguidor_(std::make_unique<Seguidor>()),
       marcador_color_(std::make_unique<MarcadorColor>()), lector_rfid_(std::make_unique<LectorRfid>()),
       xarxa_(std::make_unique<CompanyXarxa>()), placa_control_(std::make_unique<PlacaControl>())
@@ -22,6 +23,7 @@ ServeisDispositius::~ServeisDispositius() = default;
 
 void ServeisDispositius::instal_lar(std::unique_ptr<MotorSons> d) { posar(motor_, std::move(d)); }
 void ServeisDispositius::instal_lar(std::unique_ptr<NivellSo> d) { posar(nivell_so_, std::move(d)); }
+void ServeisDispositius::instal_lar(std::unique_ptr<ReconeixementSons> d) { posar(reconeixement_, std::move(d)); }
 void ServeisDispositius::instal_lar(std::unique_ptr<Joysticks> d) { posar(joysticks_, std::move(d)); }
 void ServeisDispositius::instal_lar(std::unique_ptr<Seguidor> d) { posar(seguidor_, std::move(d)); }
 void ServeisDispositius::instal_lar(std::unique_ptr<MarcadorColor> d) { posar(marcador_color_, std::move(d)); }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 // The states of the device links that the player and the device services share. The devices' settings and the
 // engine's version live in the exercise model (AjustosWebcam, EstatDispositius).
@@ -23,7 +24,7 @@ struct EstatConnexions {
 
     // Joystick button table ([Joystick]); the main window's load step sets the defaults.
     int16_t num_joy_button = 4;
-    std::array<std::string, 5> taula_joystick{"1234", "1", "2", "3", "4"};
+    std::vector<std::string> taula_joystick{"1234", "1", "2", "3", "4"};
 
     // Network partner ([xarxa]): this station's player name, empty = no network play.
     std::string nom_xarxa;
@@ -41,6 +42,7 @@ public:
 
     MotorSons& motor() { return *motor_; }
     NivellSo& nivell_so() { return *nivell_so_; }
+    ReconeixementSons& reconeixement() { return *reconeixement_; }
     Joysticks& joysticks() { return *joysticks_; }
     Seguidor& seguidor() { return *seguidor_; }
     MarcadorColor& marcador_color() { return *marcador_color_; }
@@ -51,6 +53,7 @@ public:
     // Installs a device in place of the one there (nullptr: nothing connected again).
     void instal_lar(std::unique_ptr<MotorSons> d);
     void instal_lar(std::unique_ptr<NivellSo> d);
+    void instal_lar(std::unique_ptr<ReconeixementSons> d);
     void instal_lar(std::unique_ptr<Joysticks> d);
     void instal_lar(std::unique_ptr<Seguidor> d);
     void instal_lar(std::unique_ptr<MarcadorColor> d);
@@ -73,6 +76,7 @@ private:
     EstatConnexions estat_;
     std::unique_ptr<MotorSons> motor_;
     std::unique_ptr<NivellSo> nivell_so_;
+    std::unique_ptr<ReconeixementSons> reconeixement_;
     std::unique_ptr<Joysticks> joysticks_;
     std::unique_ptr<Seguidor> seguidor_;
     std::unique_ptr<MarcadorColor> marcador_color_;

@@ -165,8 +165,10 @@ bool CicleForm1::pas_descarrega()
     auto& con = d_.estat();
     if (!con.nom_xarxa.empty())
         d_.xarxa().desconnectar_xarxa(con.nom_xarxa);
-    if (con.proc_anterior_nivell != 0 || con.proc_anterior_sons != 0)
+    if (con.proc_anterior_nivell != 0 || con.proc_anterior_sons != 0) {
         d_.nivell_so().restaurar_procediments();
+        d_.reconeixement().restaurar_procediments();
+    }
     const QString carpeta = camins::resoldre(camins::carpeta_programa());
     for (const char* nom : {"qbl.tmp", "rfi.tmp"}) {
         const QString f = carpeta + QLatin1Char('/') + QLatin1String(nom);

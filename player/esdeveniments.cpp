@@ -66,6 +66,14 @@ void RespostesForm1::nivell_so(int16_t nivell)
     nivells_.nivell_so_torn = static_cast<int16_t>(nivells_.nivell_so_torn == 1 ? 0 : 1);
 }
 
+void RespostesForm1::tecla_reconeguda(int tecla, int shift)
+{
+    int t = tecla;
+    tecla_avall(t, shift);
+}
+
+void RespostesForm1::patrons_entrenats() { f_.accions_menus().activar_nafuro(1, 4); }
+
 bool RespostesForm1::menus_o_finestres(int maxim_finestres) const
 {
     const ControlsForm1& c = f_.controls();

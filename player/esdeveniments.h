@@ -45,6 +45,10 @@ public:
     void rfid_avaluacio();
     // A level report of the sound engine: the current level, and the next of the two slots, in turn.
     void nivell_so(int16_t nivell) override;
+    // A key of a recognised sound's name, handled as a key pressed on the main window.
+    void tecla_reconeguda(int tecla, int shift) override;
+    // The first end of a training: the pattern menu's create, improve, save and volume items.
+    void patrons_entrenats() override;
 
     // The window's Qt events, translated; true when taken.
     bool tecla_qt(QKeyEvent& e);

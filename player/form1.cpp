@@ -178,6 +178,7 @@ Form1::~Form1()
     m_.serveis.rectangle_escriptori = nullptr;
     m_.serveis.joystick_registrar = nullptr;
     m_.serveis.restaurar_procediments = nullptr;
+    m_.serveis.obrir_patrons_carpeta = nullptr;
     m_.serveis.enviar_xarxa = nullptr;
     m_.serveis.dialegs.reset();
     m_.serveis.caixes = nullptr;
@@ -283,7 +284,14 @@ void Form1::instal_lar_serveis_model()
         return Rectangle{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
     };
     m_.serveis.joystick_registrar = [this](int16_t n) { return d_.joysticks().joystick_registrar(n); };
-    m_.serveis.restaurar_procediments = [this] { d_.nivell_so().restaurar_procediments(); };
+    m_.serveis.restaurar_procediments = [this] {
+        d_.nivell_so().restaurar_procediments();
+        d_.reconeixement().restaurar_procediments();
+    };
+    m_.serveis.obrir_patrons_carpeta = [this](const std::string& cami) {
+        std::string c = cami;
+        return d_.reconeixement().obrir_patrons_carpeta(c);
+    };
     m_.serveis.enviar_xarxa = [this](const std::string& text) { d_.xarxa().enviar_xarxa(text); };
     m_.serveis.dialegs = std::make_shared<DialegsQt>();
     m_.serveis.caixes = &caixes_;

@@ -2,10 +2,13 @@
 // exercise into that folder and ends.
 #include "core/ajustos.h"
 #include "core/model.h"
+#include "devices/joystick.h"
 #include "devices/lector_rfid.h"
 #include "devices/marcador_color.h"
+#include "devices/motor_sons_biblioteca.h"
 #include "devices/placa_control.h"
 #include "devices/serveis_dispositius.h"
+#include "devices/sons_motor.h"
 #include "platform/caixes.h"
 #include "player/demo.h"
 #include "player/form1.h"
@@ -57,12 +60,17 @@ int main(int argc, char** argv)
     QStringList args = QApplication::arguments();
     args.removeFirst();
 
-    ServeisDispositius dispositius; // nothing connected until the devices arrive
+    // The devices that are here; the others answer "nothing connected".
+    ServeisDispositius dispositius;
     dispositius.instal_lar(std::make_unique<MarcadorColorMorix>(model().webcam, fitxer_ajustos()));
+    dispositius.instal_lar(std::make_unique<MotorSonsBiblioteca>());
+    dispositius.instal_lar(std::make_unique<NivellSoMotor>(dispositius, model()));
+    dispositius.instal_lar(std::make_unique<JoysticksSdl>(dispositius.estat(), model().dispositius));
     dispositius.instal_lar(
         std::make_unique<LectorRfidSerie>(dispositius, model().dispositius.codi_targeta, ajustos_rfid()));
     dispositius.instal_lar(std::make_unique<PlacaControlSerie>(dispositius, model().dispositius));
     Form1 finestra(model(), dispositius, Caixes::actual());
+    dispositius.instal_lar(std::make_unique<ReconeixementSonsMotor>(dispositius, model(), Caixes::actual(), &finestra));
     // The whole command line is one exercise path.
     if (!finestra.carregar(cp1252::de_qstring(args.join(QLatin1Char(' ')))))
         return 0;

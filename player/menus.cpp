@@ -300,7 +300,7 @@ void AccionsMenus::mn_nafuro_Click(int index)
     auto unitat_engegada = [this] {
         int16_t& estat = d_.estat().estat_reconeixement;
         if (estat == 0) {
-            estat = passos_.engegar_reconeixement_sons ? passos_.engegar_reconeixement_sons() : 0;
+            estat = d_.reconeixement().engegar_reconeixement_sons() ? -1 : 0;
             if (estat == 0)
                 return false;
         }
@@ -316,9 +316,11 @@ void AccionsMenus::mn_nafuro_Click(int index)
         if (!r || *r == 0)
             return;
         m_.dispositius.patrons_preparats = -1;
-        motor.CopiarSonsQueSeReconeixerALaCarpeta();
-        if (const QClipboard* c = QGuiApplication::clipboard())
-            m_.llista_sons = cp1252::de_qstring(c->text());
+        // A set whose names the engine does not hand over leaves the list as it was (the clipboard would
+        // still hold whatever was there before).
+        if (motor.CopiarSonsQueSeReconeixerALaCarpeta())
+            if (const QClipboard* c = QGuiApplication::clipboard())
+                m_.llista_sons = cp1252::de_qstring(c->text());
         activar_nafuro(1, 4);
         break;
     }

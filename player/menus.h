@@ -24,12 +24,11 @@ class RegistreFormulari;
 
 struct EstatMenu;
 
-// Steps owned by other parts of the program. engegar_reconeixement_sons empty answers 0 (not started); the
-// general menu's two steps, when empty, are the core's own (carregar_menu, editar_menu).
+// Steps owned by other parts of the program. The general menu's two steps, when empty, are the core's own
+// (carregar_menu, editar_menu).
 struct PassosMenus {
     std::function<void()> carregar_menu;            // lays page pagina_menu into the loaded menu exercise
     std::function<void(int operacio)> editar_menu;  // 1 insert, 2 delete, 3 picture, 4 exercise, 5 copy, 6 paste
-    std::function<int16_t()> engegar_reconeixement_sons; // 0 when the recognition unit did not start
     // The right-click handling keeps its own copy of the general menu's configuration switch.
     std::function<void(int16_t configurar_menu)> configurar_menu_canviat;
 };
@@ -78,10 +77,12 @@ public:
     // The start window while it is up (tests).
     inici* finestra_inici() const { return inici_; }
 
+    // Enables items des_de..fins_a of the pattern menu mn_nafuro.
+    void activar_nafuro(int des_de, int fins_a);
+
 private:
     void connectar();
     void descarregar_altres_finestres();
-    void activar_nafuro(int des_de, int fins_a);
     void mostrar_inici(bool nou_exercici);
     void posar_titol();
 

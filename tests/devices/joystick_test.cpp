@@ -2,6 +2,7 @@
 // settings files.
 #include "core/model.h"
 #include "devices/joystick.h"
+#include "devices/serveis_dispositius.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,24 +48,35 @@ private:
     std::vector<SDL_Joystick*> oberts_;
 };
 
-// The exercise reset's registration: sticks 1..4 in turn, stopping at the first that does not answer.
-void registrar_tots(JoysticksSdl& js, EstatDispositius& d)
-{
-    for (int k = 1; k <= 4; ++k)
-        if (!js.registrar(d, k))
-            break;
-}
+// The joysticks with the model's registration state and the connections' table.
+struct Joys {
+    EstatConnexions con;
+    EstatDispositius d;
+    JoysticksSdl js{con, d};
+    // The exercise reset's registration: sticks 1..4 in turn, stopping at the first that does not answer.
+    void registrar_tots()
+    {
+        for (int k = 1; k <= 4; ++k)
+            if (!js.joystick_registrar(k))
+                break;
+    }
+    std::string estat(int n, const std::string& taula)
+    {
+        con.taula_joystick = {taula};
+        return js.joystick_estat(n);
+    }
+};
 
 } // namespace
 
 TEST(Joystick, DirectionsAndButtonsOfAVirtualStick)
 {
-    JoysticksSdl js;
-    ASSERT_TRUE(js.iniciat()) << SDL_GetError();
+    Joys joys;
+    ASSERT_TRUE(joys.js.iniciat()) << SDL_GetError();
     Sticks sticks;
     SDL_Joystick* j = sticks.afegir();
-    EstatDispositius d;
-    registrar_tots(js, d); // at rest: SDL's 0 is mid-scale 32768
+    EstatDispositius& d = joys.d;
+    joys.registrar_tots(); // at rest: SDL's 0 is mid-scale 32768
     ASSERT_EQ(d.n_joysticks, 1);
     EXPECT_EQ(d.sensibilitat_joystick[0], 3);
 
@@ -84,48 +96,48 @@ TEST(Joystick, DirectionsAndButtonsOfAVirtualStick)
     };
     for (const Cas& c : casos) {
         Sticks::posar(j, c.x, c.y, c.botons);
-        EXPECT_EQ(js.estat(d, 1, sense_remap), c.esperat) << c.x << "," << c.y;
+        EXPECT_EQ(joys.estat(1, sense_remap), c.esperat) << c.x << "," << c.y;
     }
-    EXPECT_EQ(js.estat(d, 2, sense_remap), ""); // not registered
-    EXPECT_EQ(js.estat(d, 0, sense_remap), "");
+    EXPECT_EQ(joys.estat(2, sense_remap), ""); // not registered
+    EXPECT_EQ(joys.estat(0, sense_remap), "");
 
     // The [Joystick] example: button 3 acts as 1, button 1 as 2, down acts as up.
     Sticks::posar(j, 0, 32767, {1, 2, 3});
-    EXPECT_EQ(js.estat(d, 1, "#003=1#001=2#00R=A#"), "A221");
+    EXPECT_EQ(joys.estat(1, "#003=1#001=2#00R=A#"), "A221");
 }
 
 TEST(Joystick, TwoSticksRegisterAndTheThirdStopsTheRegistration)
 {
-    JoysticksSdl js;
-    ASSERT_TRUE(js.iniciat());
+    Joys joys;
+    ASSERT_TRUE(joys.js.iniciat());
     Sticks sticks;
     sticks.afegir();
     SDL_Joystick* segon = sticks.afegir();
-    EstatDispositius d;
-    registrar_tots(js, d);
+    EstatDispositius& d = joys.d;
+    joys.registrar_tots();
     EXPECT_EQ(d.n_joysticks, 2);
     Sticks::posar(segon, -32768, 0, {2});
-    EXPECT_EQ(js.estat(d, 2, "1234"), "E2");
-    EXPECT_EQ(js.estat(d, 1, "1234"), "");
-    EXPECT_EQ(js.estat(d, 3, "1234"), "");
+    EXPECT_EQ(joys.estat(2, "1234"), "E2");
+    EXPECT_EQ(joys.estat(1, "1234"), "");
+    EXPECT_EQ(joys.estat(3, "1234"), "");
 }
 
 TEST(Joystick, NoStickRegistersNothingAndADetachedStickGoesQuiet)
 {
-    JoysticksSdl js;
-    EstatDispositius d;
-    registrar_tots(js, d);
+    Joys joys;
+    EstatDispositius& d = joys.d;
+    joys.registrar_tots();
     EXPECT_EQ(d.n_joysticks, 0);
-    EXPECT_EQ(js.estat(d, 1, "1234"), "");
+    EXPECT_EQ(joys.estat(1, "1234"), "");
 
     Sticks sticks;
     SDL_Joystick* j = sticks.afegir();
-    registrar_tots(js, d);
+    joys.registrar_tots();
     ASSERT_EQ(d.n_joysticks, 1);
     Sticks::posar(j, 32767, 0, {1});
-    EXPECT_EQ(js.estat(d, 1, "1234"), "D1");
+    EXPECT_EQ(joys.estat(1, "1234"), "D1");
     SDL_JoystickDetachVirtual(0);
-    EXPECT_EQ(js.estat(d, 1, "1234"), "");
+    EXPECT_EQ(joys.estat(1, "1234"), "");
 }
 
 TEST(Joystick, TheTextAndTheRemapAsValues)
@@ -177,9 +189,25 @@ TEST(Joystick, TheRemapTableFromRealSettingsFiles)
         } else {
             QFile::remove(dir.filePath(QStringLiteral("Quibolet.ini")));
         }
-        TaulaJoystick t;
-        joystick_configuracio(fitxer, t);
-        EXPECT_EQ(t.num_joy_button, c.num) << c.nom;
-        EXPECT_EQ(t.taula_joystick, c.taula) << c.nom;
+        EstatConnexions con; // the load step's defaults
+        joystick_configuracio(fitxer, con.num_joy_button, con.taula_joystick);
+        EXPECT_EQ(con.num_joy_button, c.num) << c.nom;
+        EXPECT_EQ(con.taula_joystick, c.taula) << c.nom;
     }
+}
+
+TEST(Joystick, TheServiceReadsTheProgramFoldersSettings)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    qputenv("QUIBOLET_CARPETA", dir.path().toUtf8());
+    QFile f(dir.filePath(QStringLiteral("quibolet.ini")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Joystick]\r\nnum_joy_button=2\r\n1=3\r\n2=1\r\nUP=R\r\n");
+    f.close();
+    Joys joys;
+    joys.js.joystick_configuracio();
+    qunsetenv("QUIBOLET_CARPETA");
+    EXPECT_EQ(joys.con.num_joy_button, 2);
+    EXPECT_EQ(joys.con.taula_joystick, (std::vector<std::string>{"#003=1#001=2#00R=A#", "3", "1"}));
 }

@@ -385,28 +385,35 @@ TEST_F(MenusProva, PatronsDeSons)
 {
     w();
     MotorSonsFals& motor = dispositius.motor_fals();
-    int engegades = 0;
-    int16_t resultat = 0;
-    w().accions_menus().passos().engegar_reconeixement_sons = [&] {
-        ++engegades;
-        return resultat;
-    };
+    ReconeixementSonsFals& rec = dispositius.reconeixement_fals();
+    auto engegades = [&] { return std::count(dispositius.registre.begin(), dispositius.registre.end(),
+                                             std::string("engegar_reconeixement_sons")); };
+    rec.resultat_unitat = false;
     // The unit does not start: the click ends there, with the default list set.
     accio("mn_nafuro", 0)->trigger();
     EXPECT_EQ(m.llista_sons, cp1252::de_utf8("A,AE,È,É,I,O,U"));
+    EXPECT_EQ(dispositius.estat().estat_reconeixement, 0);
     EXPECT_FALSE(dispositius.ha_cridat("ObrirFitxer"));
-    resultat = -1;
+    rec.resultat_unitat = true;
     motor.resultat_obrir = 1;
+    // A set whose names the engine does not hand over leaves the list as it was.
+    motor.resultat_copiar_sons = false;
+    QGuiApplication::clipboard()->setText(QStringLiteral("/un/cami.SvrSR02"));
+    accio("mn_nafuro", 0)->trigger();
+    EXPECT_EQ(engegades(), 2);
+    EXPECT_EQ(dispositius.estat().estat_reconeixement, -1);
+    EXPECT_EQ(m.llista_sons, cp1252::de_utf8("A,AE,È,É,I,O,U"));
+    motor.resultat_copiar_sons = true;
     QGuiApplication::clipboard()->setText(QStringLiteral("hola,adeu"));
     accio("mn_nafuro", 0)->trigger();
-    EXPECT_EQ(engegades, 2);
+    EXPECT_EQ(engegades(), 2); // already started
     EXPECT_TRUE(dispositius.ha_cridat("CopiarSonsQueSeReconeixerALaCarpeta"));
     EXPECT_EQ(m.llista_sons, "hola,adeu");
     EXPECT_EQ(m.dispositius.patrons_preparats, -1);
     for (int i = 1; i <= 4; ++i)
         EXPECT_TRUE(accio("mn_nafuro", i)->isEnabled());
     accio("mn_nafuro", 1)->trigger();
-    EXPECT_EQ(engegades, 2); // already started
+    EXPECT_EQ(engegades(), 2);
     EXPECT_TRUE(dispositius.ha_cridat("IniciarEntrenament"));
     EXPECT_EQ(m.dispositius.patrons_preparats, 0);
     accio("mn_nafuro", 2)->trigger();

@@ -321,12 +321,36 @@ private:
     RegistreCrides& registre_;
 };
 
+class ReconeixementSonsFals : public ReconeixementSons {
+public:
+    explicit ReconeixementSonsFals(RegistreCrides& registre) : registre_(registre) {}
+
+    bool resultat_unitat = true;
+    bool resultat_obrir = false;
+
+    bool engegar_reconeixement_sons() override
+    {
+        registre_.push_back("engegar_reconeixement_sons");
+        return resultat_unitat;
+    }
+    bool obrir_patrons_carpeta(std::string& cami) override
+    {
+        registre_.push_back("obrir_patrons_carpeta " + cami);
+        return resultat_obrir;
+    }
+    void restaurar_procediments() override { registre_.push_back("restaurar_procediments_sons"); }
+
+private:
+    RegistreCrides& registre_;
+};
+
 class ServeisDispositiusFals : public ServeisDispositius {
 public:
     ServeisDispositiusFals()
     {
         motor_ = instal(std::make_unique<MotorSonsFals>(registre));
         nivell_ = instal(std::make_unique<NivellSoFals>(registre, estat()));
+        reconeixement_ = instal(std::make_unique<ReconeixementSonsFals>(registre));
         joysticks_ = instal(std::make_unique<JoysticksFals>(registre));
         seguidor_ = instal(std::make_unique<SeguidorFals>(registre));
         marcador_ = instal(std::make_unique<MarcadorColorFals>(registre));
@@ -339,6 +363,7 @@ public:
 
     MotorSonsFals& motor_fals() { return *motor_; }
     NivellSoFals& nivell_fals() { return *nivell_; }
+    ReconeixementSonsFals& reconeixement_fals() { return *reconeixement_; }
     JoysticksFals& joysticks_fals() { return *joysticks_; }
     SeguidorFals& seguidor_fals() { return *seguidor_; }
     MarcadorColorFals& marcador_fals() { return *marcador_; }
@@ -362,6 +387,7 @@ private:
 
     MotorSonsFals* motor_ = nullptr;
     NivellSoFals* nivell_ = nullptr;
+    ReconeixementSonsFals* reconeixement_ = nullptr;
     JoysticksFals* joysticks_ = nullptr;
     SeguidorFals* seguidor_ = nullptr;
     MarcadorColorFals* marcador_ = nullptr;

@@ -1,0 +1,145 @@
+#include "devices/motor_sons_biblioteca.h"
+
+#include "engine/sorvin_engine.h"
+
+#include <QWidget>
+
+namespace {
+
+// The engine knows its host by the window's native id.
+SorvinFinestra id_finestra(QObject* finestra)
+{
+    auto* w = qobject_cast<QWidget*>(finestra);
+    return w ? SorvinFinestra(w->winId()) : SorvinFinestra(0);
+}
+
+} // namespace
+
+#define SORVIN_FUNCIO(nom) biblioteca_.funcio<decltype(&::nom)>(#nom)
+
+const std::vector<std::string>& MotorSonsBiblioteca::noms()
+{
+    static const std::vector<std::string> n = {
+        "IniciarUnitReconeixementDeSonsSenseQuadreInicial", "NumeroVersio",
+        "AssignarNumeroDeDecimesDeSegonDereconeixement", "IniciarCapturaNivellDeSo", "FinalitzarCapturaNivellDeSo",
+        "ObrirFitxerReconeixementDeParaulesDeLaCarpeta", "CopiarSonsQueSeReconeixerALaCarpeta", "IniciarEntrenament",
+        "IniciarReconeixement", "PararReconeixement", "GuardarFitxerReconeixementDeParaules", "ObrirFitxer",
+        "VeureFinestraGrafiques", "VeureNivellDeSo", "IniciarUnitReconeixementDeSons", "QuadreAboutBox",
+        "Experimentacio"};
+    return n;
+}
+
+MotorSonsBiblioteca::MotorSonsBiblioteca() : biblioteca_(nom_biblioteca_motor, noms()) {}
+
+std::optional<int16_t> MotorSonsBiblioteca::IniciarUnitReconeixementDeSonsSenseQuadreInicial(QObject* finestra,
+                                                                                             int32_t nombre,
+                                                                                             const std::string& sons)
+{
+    if (auto f = SORVIN_FUNCIO(IniciarUnitReconeixementDeSonsSenseQuadreInicial))
+        return f(id_finestra(finestra), nombre, sons.c_str());
+    return std::nullopt;
+}
+
+std::optional<int16_t> MotorSonsBiblioteca::IniciarUnitReconeixementDeSons(QObject* finestra, int32_t nombre,
+                                                                           const std::string& sons)
+{
+    if (auto f = SORVIN_FUNCIO(IniciarUnitReconeixementDeSons))
+        return f(id_finestra(finestra), nombre, sons.c_str());
+    return std::nullopt;
+}
+
+float MotorSonsBiblioteca::NumeroVersio()
+{
+    auto f = SORVIN_FUNCIO(NumeroVersio);
+    return f ? f() : 0.0f;
+}
+
+std::optional<int32_t> MotorSonsBiblioteca::AssignarNumeroDeDecimesDeSegonDereconeixement(int32_t decimes)
+{
+    if (auto f = SORVIN_FUNCIO(AssignarNumeroDeDecimesDeSegonDereconeixement))
+        return f(decimes);
+    return std::nullopt;
+}
+
+std::optional<int16_t> MotorSonsBiblioteca::IniciarCapturaNivellDeSo(QObject* finestra)
+{
+    if (auto f = SORVIN_FUNCIO(IniciarCapturaNivellDeSo))
+        return f(id_finestra(finestra));
+    return std::nullopt;
+}
+
+void MotorSonsBiblioteca::FinalitzarCapturaNivellDeSo()
+{
+    if (auto f = SORVIN_FUNCIO(FinalitzarCapturaNivellDeSo))
+        f();
+}
+
+bool MotorSonsBiblioteca::ObrirFitxerReconeixementDeParaulesDeLaCarpeta()
+{
+    auto f = SORVIN_FUNCIO(ObrirFitxerReconeixementDeParaulesDeLaCarpeta);
+    return f && f() != 0;
+}
+
+bool MotorSonsBiblioteca::CopiarSonsQueSeReconeixerALaCarpeta()
+{
+    auto f = SORVIN_FUNCIO(CopiarSonsQueSeReconeixerALaCarpeta);
+    return f && f() != 0;
+}
+
+std::optional<int16_t> MotorSonsBiblioteca::IniciarReconeixement()
+{
+    if (auto f = SORVIN_FUNCIO(IniciarReconeixement))
+        return f();
+    return std::nullopt;
+}
+
+void MotorSonsBiblioteca::PararReconeixement()
+{
+    if (auto f = SORVIN_FUNCIO(PararReconeixement))
+        f();
+}
+
+std::optional<int16_t> MotorSonsBiblioteca::IniciarEntrenament()
+{
+    if (auto f = SORVIN_FUNCIO(IniciarEntrenament))
+        return f();
+    return std::nullopt;
+}
+
+void MotorSonsBiblioteca::GuardarFitxerReconeixementDeParaules()
+{
+    if (auto f = SORVIN_FUNCIO(GuardarFitxerReconeixementDeParaules))
+        f();
+}
+
+std::optional<int16_t> MotorSonsBiblioteca::ObrirFitxer()
+{
+    if (auto f = SORVIN_FUNCIO(ObrirFitxer))
+        return int16_t(f());
+    return std::nullopt;
+}
+
+void MotorSonsBiblioteca::VeureFinestraGrafiques()
+{
+    if (auto f = SORVIN_FUNCIO(VeureFinestraGrafiques))
+        f();
+}
+
+void MotorSonsBiblioteca::VeureNivellDeSo()
+{
+    if (auto f = SORVIN_FUNCIO(VeureNivellDeSo))
+        f();
+}
+
+void MotorSonsBiblioteca::QuadreAboutBox()
+{
+    if (auto f = SORVIN_FUNCIO(QuadreAboutBox))
+        f();
+}
+
+std::optional<int32_t> MotorSonsBiblioteca::Experimentacio()
+{
+    if (auto f = SORVIN_FUNCIO(Experimentacio))
+        return f();
+    return std::nullopt;
+}
