@@ -96,6 +96,7 @@ struct EstatDispositius {
     float versio_motor_sons = 0;
     int16_t servidor_xarxa = 0;          // -1 on the network server
     std::string codi_targeta;            // the card code just read
+    int16_t placa_num_p = 0;             // the control board's outputs ([PlacaControl] num_p), 0..13
 };
 
 // The editor's arrays that a new exercise re-dimensions and clears.

@@ -9,6 +9,10 @@
 class QObject;
 class QWidget;
 
+namespace rfid {
+class ProtocolRfid;
+}
+
 // The engine's level capture as the player starts and stops it.
 class NivellSo {
 public:
@@ -100,6 +104,9 @@ public:
         return 255;
     }
     virtual void tancar_lector_rfid() {}
+    // The reader's protocol (frame assembly, card codes, answers), shared by every window that uses the reader;
+    // nullptr while no reader is connected.
+    virtual rfid::ProtocolRfid* protocol() { return nullptr; }
 };
 
 class CompanyXarxa {

@@ -1,10 +1,12 @@
 // Quibolet: the program. The main window is its only entry point; with --demo <folder> it writes the demo
 // exercise into that folder and ends.
-#include "core/model.h"
 #include "core/ajustos.h"
+#include "core/model.h"
 #include "devices/joystick.h"
+#include "devices/lector_rfid.h"
 #include "devices/marcador_color.h"
 #include "devices/motor_sons_biblioteca.h"
+#include "devices/placa_control.h"
 #include "devices/serveis_dispositius.h"
 #include "devices/sons_motor.h"
 #include "platform/caixes.h"
@@ -64,6 +66,9 @@ int main(int argc, char** argv)
     dispositius.instal_lar(std::make_unique<MotorSonsBiblioteca>());
     dispositius.instal_lar(std::make_unique<NivellSoMotor>(dispositius, model()));
     dispositius.instal_lar(std::make_unique<JoysticksSdl>(dispositius.estat(), model().dispositius));
+    dispositius.instal_lar(
+        std::make_unique<LectorRfidSerie>(dispositius, model().dispositius.codi_targeta, ajustos_rfid()));
+    dispositius.instal_lar(std::make_unique<PlacaControlSerie>(dispositius, model().dispositius));
     Form1 finestra(model(), dispositius, Caixes::actual());
     dispositius.instal_lar(std::make_unique<ReconeixementSonsMotor>(dispositius, model(), Caixes::actual(), &finestra));
     // The whole command line is one exercise path.
