@@ -31,6 +31,5 @@ whole build
 if [ "${QUIBOLET_SKIP_SANITIZE:-0}" != 1 ]; then
   build build-asan -DQUIBOLET_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
   (cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$JOBS") || status=1
-  ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 whole build-asan
 fi
 exit $status

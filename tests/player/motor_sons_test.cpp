@@ -202,6 +202,10 @@ protected:
 
 TEST_F(MotorSonsSenseServidor, TheRunStartReportsItAndTheProgramGoesOn)
 {
+    // Qt keeps one sound-server connection for the whole process: once an earlier test of this process reached
+    // the rig, hiding the server no longer hides it. CTest runs this test in a process of its own.
+    if (!QMediaDevices::audioInputs().isEmpty())
+        GTEST_SKIP() << "this process already holds a sound-server connection";
     obrir(0);
     f->execucio().engegar_exercici();
     // The engine reported the missing device in its own box; the run start refused with its messages.
