@@ -14,13 +14,14 @@ build() { # dir, extra cmake args
 # Each test binary once more as a whole, in one process: a test that depends on what an earlier one left
 # behind fails here, where CTest's one-test-per-process runs hide it.
 whole() { # build dir
-  local t log
-  for t in "$1"/tests/*_tests; do
+  local t log dir
+  dir=$(cd "$1" && pwd)
+  mkdir -p "$dir/Testing"
+  for t in "$dir"/tests/*_tests; do
     [ -x "$t" ] || continue
-    log="$1/Testing/whole-$(basename "$t").log"
-    mkdir -p "$1/Testing"
-    if ! (cd "$1/tests" && "$t" --gtest_brief=1 >"$log" 2>&1); then
-      echo "FAILED as a whole: $t (log: $log)"; tail -n 30 "$log"; status=1
+    log="$dir/Testing/whole-$(basename "$t").log"
+    if ! (cd "$dir/tests" && "$t" --gtest_brief=1 >"$log" 2>&1); then
+      echo "FAILED as a whole: $t (log: $log)"; tail -n 30 "$log" || true; status=1
     fi
   done
 }
