@@ -16,6 +16,10 @@ struct AjustosRfid {
     int16_t rfid_key_code_f = 0;
     int16_t rfid_port = 0; // -1: look it up in the registry
     std::string rfid_tipus; // "14": text frames
+    // The card key the reader window offers to write into the reader (12 hex digits). A secret: never logged.
+    std::string rfid_clau_targeta = "3A7D91C4E26B";
+    // The network reader's TCP port.
+    int32_t rfid_port_tcp = 1001;
 };
 AjustosRfid& ajustos_rfid();
 

@@ -136,13 +136,19 @@ uint8_t ProtocolRfid::EnviaTrama(serie::EnllacSerie& enllac, uint8_t op, std::st
 std::string ProtocolRfid::enviar_esperant_resposta(serie::EnllacSerie& enllac, uint8_t op, std::string_view dades,
                                                    int ticks)
 {
+    return enviar_esperant_resposta([&] { return EnviaTrama(enllac, op, dades); }, op, ticks);
+}
+
+std::string ProtocolRfid::enviar_esperant_resposta(const std::function<uint8_t()>& enviar, uint8_t op, int ticks)
+{
     // The wait is set before the command leaves: the answer may come while the write still dispatches events.
     espera_resposta = -1;
     op_esperat_ = static_cast<uint8_t>(op + 0x80);
     resposta_lector.clear();
     bool contestat = false;
-    if (EnviaTrama(enllac, op, dades) == 0)
-        contestat = espera::esperar_despatxant_fins([this] { return espera_resposta != -1; }, ticks * tic_ms);
+    if (enviar() == 0)
+        contestat = espera::esperar_despatxant_fins([this] { return espera_resposta != -1; }, ticks * tic_ms) &&
+                    !resposta_lector.empty();
     espera_resposta = 0;
     return contestat ? resposta_lector : std::string();
 }

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -61,6 +62,9 @@ public:
     // reports and late answers to other commands that arrive meanwhile are handled as what they are.
     std::string enviar_esperant_resposta(serie::EnllacSerie& enllac, uint8_t op, std::string_view dades,
                                          int ticks = 20);
+    // The same wait over any link: `enviar` sends the command (0 sent) once the wait is armed. A caller ends
+    // the wait early by setting espera_resposta to 0 (a window that closes).
+    std::string enviar_esperant_resposta(const std::function<uint8_t()>& enviar, uint8_t op, int ticks = 20);
 
     EstatTrama trama;
     RespostesLector respostes;

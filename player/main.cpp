@@ -12,6 +12,7 @@
 #include "platform/caixes.h"
 #include "player/demo.h"
 #include "player/form1.h"
+#include "rfid/frmkrd13mv2.h"
 #include "text/cp1252.h"
 
 #include <QApplication>
@@ -71,6 +72,7 @@ int main(int argc, char** argv)
     dispositius.instal_lar(std::make_unique<PlacaControlSerie>(dispositius, model().dispositius));
     Form1 finestra(model(), dispositius, Caixes::actual());
     dispositius.instal_lar(std::make_unique<ReconeixementSonsMotor>(dispositius, model(), Caixes::actual(), &finestra));
+    registrar_frmKRD13Mv2(finestra.obridors(), dispositius, model().dispositius.codi_targeta);
     // The whole command line is one exercise path.
     if (!finestra.carregar(cp1252::de_qstring(args.join(QLatin1Char(' ')))))
         return 0;

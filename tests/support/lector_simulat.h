@@ -5,8 +5,12 @@
 // frame cut short, bytes sent before an answer, answers sent in small pieces. It runs on the test's thread,
 // woken by the event loop, so it answers while the program waits (dispatching) for its answer.
 //
-// Commands it knows: 0x00 test link, 0x01 start-up, 0x02 firmware version, 0x10 UID, 0x21 login, 0x22 read
-// block n, 0x23 write block n (16 bytes), 0x3A read configuration byte n.
+// Commands it knows: 0x00 test link, 0x01 start-up, 0x02 firmware version, 0x05 shut down, 0x06 output pulse,
+// 0x10 UID, 0x11 select, 0x12 halt, 0x13 wake up, 0x20 write key, 0x21 login, 0x22 read block n, 0x23 write
+// block n (16 bytes), 0x24/0x25 increment/decrement a value block, 0x26 backup, 0x28 write-read, 0x29
+// backup-read, 0x2A restore, 0x3A read configuration byte n.
+//
+// The same reader can stand behind any byte pipe (a TCP connection): give it a sender and feed it with entrada().
 #include "support/pseudoterminal.h"
 
 #include "devices/trames_rfid.h"
@@ -15,15 +19,25 @@
 #include <QTimer>
 
 #include <array>
+#include <cstring>
 #include <deque>
+#include <functional>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 class LectorSimulat {
 public:
-    explicit LectorSimulat(Pseudoterminal& pty) : pty_(pty), notificador_(pty.mestre(), QSocketNotifier::Read)
+    explicit LectorSimulat(Pseudoterminal& pty)
+        : LectorSimulat([&pty](const std::string& b) { return pty.escriure(b); })
     {
-        QObject::connect(&notificador_, &QSocketNotifier::activated, [this] { llegir(); });
+        pty_ = &pty;
+        notificador_ = std::make_unique<QSocketNotifier>(pty.mestre(), QSocketNotifier::Read);
+        QObject::connect(notificador_.get(), &QSocketNotifier::activated, [this] { llegir(); });
+    }
+    explicit LectorSimulat(std::function<bool(const std::string&)> sortida) : sortida_(std::move(sortida))
+    {
         trossos_.setInterval(2);
         QObject::connect(&trossos_, &QTimer::timeout, [this] { enviar_tros(); });
         for (std::size_t b = 0; b < blocs.size(); ++b)
@@ -49,6 +63,26 @@ public:
     std::size_t tros = 0;         // frames go out in pieces of this many bytes (0: whole)
 
     std::vector<std::string> ordres; // every frame received, raw
+    std::set<uint8_t> muts;          // commands it leaves unanswered
+    uint8_t estat_select = 1;        // the Select answer's status
+    uint8_t estat_valor = 0;         // the status of increment, decrement, write-read, backup-read, restore
+    std::array<std::string, 24> claus; // keys written into the reader
+
+    // The program sent these bytes.
+    void entrada(std::string_view bytes)
+    {
+        for (char c : bytes)
+            if (auto trama = rfid::rebre_byte(estat_, c, false))
+                respondre(*trama);
+    }
+    // A value block's value (its first 4 bytes, least significant first).
+    uint32_t valor(std::size_t bloc) const
+    {
+        uint32_t v = 0;
+        for (int i = 3; i >= 0; --i)
+            v = (v << 8) | static_cast<uint8_t>(blocs[bloc][static_cast<std::size_t>(i)]);
+        return v;
+    }
 
     // The card is laid on the reader: it reports the UID answer by itself.
     void posar_targeta() { enviar(0x90, dades_uid()); }
@@ -86,7 +120,7 @@ private:
     void sortir(const std::string& bytes)
     {
         if (tros == 0) {
-            pty_.escriure(bytes);
+            sortida_(bytes);
             return;
         }
         for (std::size_t i = 0; i < bytes.size(); i += tros)
@@ -101,7 +135,7 @@ private:
             trossos_.stop();
             return;
         }
-        pty_.escriure(cua_.front());
+        sortida_(cua_.front());
         cua_.pop_front();
     }
 
@@ -109,16 +143,14 @@ private:
     {
         char buf[256];
         ssize_t n;
-        while ((n = ::read(pty_.mestre(), buf, sizeof buf)) > 0)
-            for (ssize_t i = 0; i < n; ++i)
-                if (auto trama = rfid::rebre_byte(estat_, buf[i], false))
-                    respondre(*trama);
+        while ((n = ::read(pty_->mestre(), buf, sizeof buf)) > 0)
+            entrada(std::string_view(buf, static_cast<std::size_t>(n)));
     }
 
     void respondre(const std::string& t)
     {
         ordres.push_back(t);
-        if (silenci)
+        if (silenci || (t.size() > 1 && muts.count(static_cast<uint8_t>(t[1]))))
             return;
         if (rfid::comprovar_trama(t) != 0) {
             enviar(rfid::op_error_trama, {});
@@ -127,9 +159,59 @@ private:
         const auto op = static_cast<uint8_t>(t[1]);
         const std::string d = t.substr(3, static_cast<uint8_t>(t[2]));
         const auto resposta = static_cast<uint8_t>(op + 0x80);
+        auto bloc_valid = [&](std::size_t i) { return d.size() > i && static_cast<uint8_t>(d[i]) < blocs.size(); };
+        auto bloc = [&](std::size_t i) -> std::array<char, 16>& { return blocs[static_cast<uint8_t>(d[i])]; };
+        const std::string fet(1, '\0');
         switch (op) {
         case 0x00:
-        case 0x01: enviar(resposta, {}); break;
+        case 0x01:
+        case 0x05:
+        case 0x06:
+        case 0x13: enviar(resposta, {}); break;
+        case 0x11: enviar(resposta, std::string(1, static_cast<char>(estat_select))); break;
+        case 0x12: enviar(resposta, fet); break;
+        case 0x20:
+            if (d.size() == 7 && static_cast<uint8_t>(d[0]) < claus.size()) {
+                claus[static_cast<uint8_t>(d[0])] = d.substr(1);
+                enviar(resposta, fet);
+            } else {
+                enviar(resposta, std::string(1, '\x01'));
+            }
+            break;
+        case 0x24:
+        case 0x25:
+            if ((d.size() == 5 || d.size() == 6) && bloc_valid(0) && (d.size() == 5 || bloc_valid(5))) {
+                uint32_t delta = 0;
+                for (int i = 4; i >= 1; --i)
+                    delta = (delta << 8) | static_cast<uint8_t>(d[static_cast<std::size_t>(i)]);
+                const uint32_t v = op == 0x24 ? valor(static_cast<uint8_t>(d[0])) + delta
+                                              : valor(static_cast<uint8_t>(d[0])) - delta;
+                auto& desti = bloc(d.size() == 6 ? 5 : 0);
+                for (std::size_t i = 0; i < 4; ++i)
+                    desti[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+                enviar(resposta, std::string(1, static_cast<char>(estat_valor)));
+            } else {
+                enviar(resposta, std::string(1, '\x01'));
+            }
+            break;
+        case 0x26:
+        case 0x29:
+        case 0x2A:
+            if (d.size() == 2 && bloc_valid(0) && bloc_valid(1)) {
+                bloc(1) = bloc(0);
+                enviar(resposta, op == 0x26 ? fet : std::string(1, static_cast<char>(estat_valor)));
+            } else {
+                enviar(resposta, std::string(1, '\x01'));
+            }
+            break;
+        case 0x28:
+            if (d.size() == 17 && bloc_valid(0)) {
+                std::copy(d.begin() + 1, d.end(), bloc(0).begin());
+                enviar(resposta, std::string(1, static_cast<char>(estat_valor)));
+            } else {
+                enviar(resposta, std::string(1, '\x01'));
+            }
+            break;
         case 0x02: enviar(resposta, std::string("\x02\x13", 2)); break;
         case 0x10: enviar(resposta, dades_uid()); break;
         case 0x21: enviar(resposta, std::string(1, '\0')); break;
@@ -157,8 +239,9 @@ private:
         }
     }
 
-    Pseudoterminal& pty_;
-    QSocketNotifier notificador_;
+    std::function<bool(const std::string&)> sortida_;
+    Pseudoterminal* pty_ = nullptr;
+    std::unique_ptr<QSocketNotifier> notificador_;
     QTimer trossos_;
     std::deque<std::string> cua_;
     rfid::EstatTrama estat_;
