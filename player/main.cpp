@@ -7,6 +7,7 @@
 #include "devices/marcador_color.h"
 #include "devices/motor_sons_biblioteca.h"
 #include "devices/placa_control.h"
+#include "devices/seguidor_zeb.h"
 #include "devices/serveis_dispositius.h"
 #include "devices/sons_motor.h"
 #include "platform/caixes.h"
@@ -63,6 +64,7 @@ int main(int argc, char** argv)
     // The devices that are here; the others answer "nothing connected".
     ServeisDispositius dispositius;
     dispositius.instal_lar(std::make_unique<MarcadorColorMorix>(model().webcam, fitxer_ajustos()));
+    dispositius.instal_lar(std::make_unique<SeguidorZEB>());
     dispositius.instal_lar(std::make_unique<MotorSonsBiblioteca>());
     dispositius.instal_lar(std::make_unique<NivellSoMotor>(dispositius, model()));
     dispositius.instal_lar(std::make_unique<JoysticksSdl>(dispositius.estat(), model().dispositius));
