@@ -4,6 +4,7 @@
 #include "core/textos/textos.h"
 #include "devices/marcador_color.h"
 #include "devices/mdll_calib.h"
+#include "devices/seguidor_zeb.h"
 #include "platform/ini.h"
 #include "platform/obridors.h"
 #include "support/caixes_enregistrades.h"
@@ -19,6 +20,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QPainter>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -427,4 +430,56 @@ TEST(CapturaWebcam, TheWindowOpensThroughTheOpenerUnderItsName)
     EXPECT_EQ(nom, "MDLL_CALIB");
     EXPECT_EQ(obridors.substitut("MDLL_CALIB"), nullptr);
     EXPECT_TRUE(QFile::exists(QString::fromStdString(fitxer)));
+}
+
+// With QUIBOLET_CAPTURA naming a folder, saves pictures of the window running its movement test through the
+// real tracking library on a picture-sequence camera: the camera picture, then the zones.
+TEST_F(FinestraCalib, Captura)
+{
+    const QByteArray desti = qgetenv("QUIBOLET_CAPTURA");
+    if (desti.isEmpty())
+        GTEST_SKIP() << "QUIBOLET_CAPTURA not set";
+    qputenv("QUIBOLET_CARPETA", dir.path().toLocal8Bit());
+    ASSERT_TRUE(QFile::copy(QString::fromLocal8Bit(qgetenv("QUIBOLET_BIN")) + QStringLiteral("/libZEB.so"),
+                            dir.filePath(QStringLiteral("libZEB.so"))));
+    for (int i = 0; i < 6; ++i) {
+        QImage f(640, 480, QImage::Format_RGB888);
+        f.fill(QColor(90, 120, 160));
+        QPainter p(&f);
+        p.fillRect(QRect(40 + 30 * i, 40, 160, 120), QColor(250, 210, 40));
+        p.setPen(Qt::black);
+        p.setFont(QFont(QStringLiteral("DejaVu Sans"), 28));
+        p.drawText(QRect(40 + 30 * i, 40, 160, 120), Qt::AlignCenter, QStringLiteral("dalt"));
+        p.end();
+        ASSERT_TRUE(f.save(dir.filePath(QStringLiteral("f%1.png").arg(i, 3, 10, QLatin1Char('0')))));
+    }
+    qputenv("ZEB_CAMERA", dir.filePath(QStringLiteral("f%03d.png")).toLocal8Bit());
+    d.instal_lar(std::make_unique<SeguidorZEB>());
+    m.zones = {Zona{}};
+    for (int i = 0; i < 4; ++i) {
+        Zona z;
+        z.esquerra = (i % 2) * 320;
+        z.dalt = (i / 2) * 240;
+        z.dreta = z.esquerra + 320;
+        z.baix = z.dalt + 240;
+        m.zones.push_back(z);
+    }
+    m.webcam.motor_webcam = "zeb";
+    auto w = obrir();
+    w->show();
+    w->Check0()->setChecked(true);
+    w->Check0_Click();
+    w->Timer1()->stop(); // ticked by hand, one frame each
+    w->Timer1_Timer();
+    w->Timer1_Timer();
+    QTest::qWait(200);
+    w->grab().save(QString::fromLocal8Bit(desti) + QStringLiteral("/issue-21-imatge.png"));
+    w->M_color_gris(2)->setChecked(true);
+    w->M_color_gris_Click(2);
+    w->Timer1_Timer();
+    QTest::qWait(200);
+    w->grab().save(QString::fromLocal8Bit(desti) + QStringLiteral("/issue-21-zones.png"));
+    w->Command3_Click();
+    qunsetenv("ZEB_CAMERA");
+    qunsetenv("QUIBOLET_CARPETA");
 }
