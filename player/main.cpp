@@ -5,8 +5,10 @@
 #include "devices/joystick.h"
 #include "devices/lector_rfid.h"
 #include "devices/marcador_color.h"
+#include "devices/mdll_calib.h"
 #include "devices/motor_sons_biblioteca.h"
 #include "devices/placa_control.h"
+#include "devices/seguidor_zeb.h"
 #include "devices/serveis_dispositius.h"
 #include "devices/sons_motor.h"
 #include "platform/caixes.h"
@@ -64,6 +66,7 @@ int main(int argc, char** argv)
     // The devices that are here; the others answer "nothing connected".
     ServeisDispositius dispositius;
     dispositius.instal_lar(std::make_unique<MarcadorColorMorix>(model().webcam, fitxer_ajustos()));
+    dispositius.instal_lar(std::make_unique<SeguidorZEB>());
     dispositius.instal_lar(std::make_unique<MotorSonsBiblioteca>());
     dispositius.instal_lar(std::make_unique<NivellSoMotor>(dispositius, model()));
     dispositius.instal_lar(std::make_unique<JoysticksSdl>(dispositius.estat(), model().dispositius));
@@ -71,6 +74,7 @@ int main(int argc, char** argv)
         std::make_unique<LectorRfidSerie>(dispositius, model().dispositius.codi_targeta, ajustos_rfid()));
     dispositius.instal_lar(std::make_unique<PlacaControlSerie>(dispositius, model().dispositius));
     Form1 finestra(model(), dispositius, Caixes::actual());
+    registrar_mdll_calib(finestra.obridors(), model(), dispositius, Caixes::actual(), fitxer_ajustos());
     dispositius.instal_lar(std::make_unique<ReconeixementSonsMotor>(dispositius, model(), Caixes::actual(), &finestra));
     registrar_frmKRD13Mv2(finestra.obridors(), dispositius, model().dispositius.codi_targeta);
     // The whole command line is one exercise path.
