@@ -741,6 +741,10 @@ TEST_F(FinestraLectorTest, ElPortDeXarxaPerDefecteIElNomTalComEsEscriu)
     EXPECT_EQ(linies().back(), ">>> AnsTestLink");
     xarxa.fets.back()->falla_escriure = true;
     EXPECT_EQ(w->EnviaTrama(0x00, {}), 255);
+    // The links log into `xarxa`: the window goes before it.
+    w->close();
+    EXPECT_EQ(xarxa.registre.back(), "tancar");
+    delete w.data();
 }
 
 } // namespace
