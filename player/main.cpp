@@ -9,6 +9,7 @@
 #include "devices/placa_control.h"
 #include "devices/serveis_dispositius.h"
 #include "devices/sons_motor.h"
+#include "devices/xarxa.h"
 #include "platform/caixes.h"
 #include "player/demo.h"
 #include "player/form1.h"
@@ -69,6 +70,7 @@ int main(int argc, char** argv)
     dispositius.instal_lar(
         std::make_unique<LectorRfidSerie>(dispositius, model().dispositius.codi_targeta, ajustos_rfid()));
     dispositius.instal_lar(std::make_unique<PlacaControlSerie>(dispositius, model().dispositius));
+    dispositius.instal_lar(std::make_unique<CompanyXarxaUdp>(dispositius, model(), fitxer_ajustos()));
     Form1 finestra(model(), dispositius, Caixes::actual());
     dispositius.instal_lar(std::make_unique<ReconeixementSonsMotor>(dispositius, model(), Caixes::actual(), &finestra));
     // The whole command line is one exercise path.
