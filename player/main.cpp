@@ -9,6 +9,7 @@
 #include "devices/placa_control.h"
 #include "devices/serveis_dispositius.h"
 #include "devices/sons_motor.h"
+#include "devices/finestra_xarxa.h"
 #include "devices/xarxa.h"
 #include "platform/caixes.h"
 #include "player/demo.h"
@@ -70,8 +71,11 @@ int main(int argc, char** argv)
     dispositius.instal_lar(
         std::make_unique<LectorRfidSerie>(dispositius, model().dispositius.codi_targeta, ajustos_rfid()));
     dispositius.instal_lar(std::make_unique<PlacaControlSerie>(dispositius, model().dispositius));
-    dispositius.instal_lar(std::make_unique<CompanyXarxaUdp>(dispositius, model(), fitxer_ajustos()));
+    auto company_xarxa = std::make_unique<CompanyXarxaUdp>(dispositius, model(), fitxer_ajustos());
+    const CompanyXarxaUdp* xarxa = company_xarxa.get();
+    dispositius.instal_lar(std::move(company_xarxa));
     Form1 finestra(model(), dispositius, Caixes::actual());
+    registrar_fxarxa(finestra.obridors(), dispositius, model(), [xarxa] { return xarxa->transport(); });
     dispositius.instal_lar(std::make_unique<ReconeixementSonsMotor>(dispositius, model(), Caixes::actual(), &finestra));
     // The whole command line is one exercise path.
     if (!finestra.carregar(cp1252::de_qstring(args.join(QLatin1Char(' ')))))
