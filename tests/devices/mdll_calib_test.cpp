@@ -17,6 +17,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QCameraDevice>
+#include <QMediaDevices>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -480,6 +482,49 @@ TEST_F(FinestraCalib, Captura)
     QTest::qWait(200);
     w->grab().save(QString::fromLocal8Bit(desti) + QStringLiteral("/issue-21-zones.png"));
     w->Command3_Click();
+    qunsetenv("ZEB_CAMERA");
+    qunsetenv("QUIBOLET_CARPETA");
+}
+
+// This computer's cameras through Qt Multimedia: with none, no capture window is left and the settings window
+// offers only closing; the tracker, without a camera, measures nothing and the window still closes cleanly.
+TEST(CapturaWebcam, WithoutACameraTheRealLayersKeepWorking)
+{
+    if (!QMediaDevices::videoInputs().isEmpty())
+        GTEST_SKIP() << "a camera is connected";
+    QTemporaryDir dir;
+    qputenv("QUIBOLET_CARPETA", dir.path().toLocal8Bit());
+    qputenv("ZEB_CAMERA", dir.filePath(QStringLiteral("cap%03d.png")).toLocal8Bit());
+    QFile::copy(QString::fromLocal8Bit(qgetenv("QUIBOLET_BIN")) + QStringLiteral("/libZEB.so"),
+                dir.filePath(QStringLiteral("libZEB.so")));
+    Model m;
+    nou_exercici(m);
+    m.webcam.motor_webcam = "zeb";
+    const std::string fitxer = dir.filePath(QStringLiteral("quibolet.ini")).toStdString();
+    ServeisDispositius d;
+    d.instal_lar(std::make_unique<MarcadorColorMorix>(m.webcam, fitxer));
+    d.instal_lar(std::make_unique<SeguidorZEB>());
+    QWidget pare;
+    EXPECT_EQ(d.marcador_color().obrir_captura(&pare), 0);
+    EXPECT_TRUE(pare.findChildren<QWidget*>().isEmpty());
+    d.marcador_color().tancar_captura();
+    EXPECT_FALSE(d.marcador_color().desar_captura(dir.filePath(QStringLiteral("tmp.bmp")).toStdString()));
+
+    const TrackerHandle h = d.seguidor().ZEBCreate();
+    EXPECT_GE(h, 1);
+    EXPECT_EQ(d.seguidor().ZEBInitializeWebcam(h, 0, 0, 0), -1);
+    d.seguidor().ZEBDestroy(h);
+
+    CaixesEnregistrades caixes;
+    EntornCalib entorn;
+    entorn.fitxer_ajustos = fitxer;
+    {
+        MDLL_CALIB w(m, d, caixes, entorn);
+        EXPECT_EQ(caixes.textos(), std::vector<std::string>{missatge(83)});
+        EXPECT_TRUE(w.Command3()->isEnabled());
+        w.Command3_Click();
+    }
+    EXPECT_NE(llegir(QString::fromStdString(fitxer)).find("wc_tipus=zeb"), std::string::npos);
     qunsetenv("ZEB_CAMERA");
     qunsetenv("QUIBOLET_CARPETA");
 }
