@@ -2,14 +2,16 @@
 // exercise into that folder and ends.
 #include "core/ajustos.h"
 #include "core/model.h"
+#include "devices/finestra_xarxa.h"
 #include "devices/joystick.h"
 #include "devices/lector_rfid.h"
 #include "devices/marcador_color.h"
+#include "devices/mdll_calib.h"
 #include "devices/motor_sons_biblioteca.h"
 #include "devices/placa_control.h"
+#include "devices/seguidor_zeb.h"
 #include "devices/serveis_dispositius.h"
 #include "devices/sons_motor.h"
-#include "devices/finestra_xarxa.h"
 #include "devices/xarxa.h"
 #include "platform/caixes.h"
 #include "player/demo.h"
@@ -65,6 +67,7 @@ int main(int argc, char** argv)
     // The devices that are here; the others answer "nothing connected".
     ServeisDispositius dispositius;
     dispositius.instal_lar(std::make_unique<MarcadorColorMorix>(model().webcam, fitxer_ajustos()));
+    dispositius.instal_lar(std::make_unique<SeguidorZEB>());
     dispositius.instal_lar(std::make_unique<MotorSonsBiblioteca>());
     dispositius.instal_lar(std::make_unique<NivellSoMotor>(dispositius, model()));
     dispositius.instal_lar(std::make_unique<JoysticksSdl>(dispositius.estat(), model().dispositius));
@@ -75,6 +78,7 @@ int main(int argc, char** argv)
     const CompanyXarxaUdp* xarxa = company_xarxa.get();
     dispositius.instal_lar(std::move(company_xarxa));
     Form1 finestra(model(), dispositius, Caixes::actual());
+    registrar_mdll_calib(finestra.obridors(), model(), dispositius, Caixes::actual(), fitxer_ajustos());
     registrar_fxarxa(finestra.obridors(), dispositius, model(), [xarxa] { return xarxa->transport(); });
     dispositius.instal_lar(std::make_unique<ReconeixementSonsMotor>(dispositius, model(), Caixes::actual(), &finestra));
     // The whole command line is one exercise path.
