@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLibrary>
 #include <QLineEdit>
 #include <QCameraDevice>
 #include <QMediaDevices>
@@ -256,12 +257,26 @@ TEST_F(FinestraCalib, MovementTestInZonesMode)
 
 TEST_F(FinestraCalib, ColourTestShowsTheMirroredMarkerOnTheSnapshot)
 {
+    // The real colour binding on the test colour library in the program folder, and a camera on driver 0.
+    qputenv("QUIBOLET_CARPETA", dir.path().toLocal8Bit());
+    const QString biblioteca = dir.filePath(QStringLiteral("libmorix.so"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(MORIX_PROVA), biblioteca));
+    RegistreCrides camera;
+    auto captura = std::make_unique<CapturaFalsa>(camera);
+    captura->connecten = {0};
+    captura->foto = QImage(640, 480, QImage::Format_RGB888);
+    captura->foto.fill(QColor(10, 200, 30));
+    d.instal_lar(std::make_unique<MarcadorColorMorix>(m.webcam, entorn.fitxer_ajustos, entorn.pantalla,
+                                                      std::move(captura)));
+    QLibrary prova(biblioteca);
+    ASSERT_TRUE(prova.load());
+    const auto posar = reinterpret_cast<void (*)(int16_t, int16_t, int16_t)>(prova.resolve("MorixProvaPosicio"));
+    const auto crides = reinterpret_cast<int32_t (*)()>(prova.resolve("MorixProvaCrides"));
+    ASSERT_TRUE(posar && crides);
+
     m.webcam.motor_webcam = "mrx";
-    d.marcador_fals().resultat_mrx = 1;
-    QImage foto(640, 480, QImage::Format_RGB888);
-    foto.fill(QColor(10, 200, 30));
-    d.marcador_fals().fotograma = foto;
     auto w = obrir();
+    EXPECT_TRUE(caixes.textos().empty());
     EXPECT_TRUE(w->F_Color()->isEnabled());
     EXPECT_EQ(w->F_Color()->palette().color(QPalette::Window), QColor(255, 255, 0));
     w->WEBCAM_INV_H()->setChecked(true);
@@ -275,28 +290,29 @@ TEST_F(FinestraCalib, ColourTestShowsTheMirroredMarkerOnTheSnapshot)
     EXPECT_EQ(w->mode_calib(), "test");
     EXPECT_TRUE(w->ctrlTimer()->isActive());
     EXPECT_FALSE(w->webcam()->isEnabled());
-    // The snapshot is a real BMP in the program folder.
+    // The snapshot is a real BMP in the program folder, and the camera was let go.
     const QString tmp = dir.filePath(QStringLiteral("tmp.bmp"));
     EXPECT_EQ(llegir(tmp).substr(0, 2), "BM");
     EXPECT_EQ(QImage(tmp).pixelColor(5, 5), QColor(10, 200, 30));
     EXPECT_FALSE(w->Image1()->isHidden());
+    EXPECT_EQ(camera.back(), "desconnectar");
 
-    d.marcador_fals().resultat_posicio_mrx = 1;
-    d.marcador_fals().mrx_x = 100;
-    d.marcador_fals().mrx_y = 50;
+    posar(1, 50, 100); // y 50, x 100
     w->ctrlTimer_Timer();
     EXPECT_EQ(w->tpunt(0)->pos(), QPoint(540, 430));
     // A marker on column 0 moves nothing.
-    d.marcador_fals().mrx_x = 0;
+    posar(1, 50, 0);
     w->ctrlTimer_Timer();
     EXPECT_EQ(w->tpunt(0)->pos(), QPoint(540, 430));
 
-    d.registre.clear();
+    const int32_t abans = crides();
     w->chkToggleAlarm()->setChecked(false);
     w->chkToggleAlarm_Click();
     EXPECT_FALSE(w->ctrlTimer()->isActive());
     EXPECT_TRUE(w->webcam()->isEnabled());
-    EXPECT_TRUE(d.ha_cridat("MRXFinalitza"));
+    EXPECT_EQ(crides(), abans + 1); // MRXFinalitza
+    w.reset();
+    qunsetenv("QUIBOLET_CARPETA");
 }
 
 TEST_F(FinestraCalib, AFailedColourStartReleasesTheTest)
