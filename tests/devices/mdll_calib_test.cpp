@@ -2,6 +2,7 @@
 // recording camera.
 #include "core/model.h"
 #include "core/textos/textos.h"
+#include "devices/ajustos_webcam.h"
 #include "devices/marcador_color.h"
 #include "devices/mdll_calib.h"
 #include "devices/seguidor_zeb.h"
@@ -543,4 +544,77 @@ TEST(CapturaWebcam, WithoutACameraTheRealLayersKeepWorking)
     EXPECT_NE(llegir(QString::fromStdString(fitxer)).find("wc_tipus=zeb"), std::string::npos);
     qunsetenv("ZEB_CAMERA");
     qunsetenv("QUIBOLET_CARPETA");
+}
+
+TEST(FinestraCalibDecisions, CornersMoveOutwardByQuarter)
+{
+    struct Cas {
+        int16_t x, y;
+        PuntsCalibratge esperat;
+    };
+    const PuntsCalibratge mig{320, 240, 320, 240, 320, 240, 320, 240};
+    const std::vector<Cas> casos = {
+        {100, 50, {100, 50, 320, 240, 320, 240, 320, 240}},
+        {320, 50, {320, 50, 320, 240, 320, 240, 320, 240}},   // x 320 above the middle: top-left
+        {600, 40, {320, 240, 600, 40, 320, 240, 320, 240}},
+        {320, 470, {320, 240, 320, 240, 320, 470, 320, 240}}, // x 320 below the middle: bottom-right
+        {20, 460, {320, 240, 320, 240, 320, 240, 20, 460}},
+        {300, 240, mig},                                      // row 240 moves none
+        {0, 100, mig},
+        {330, 300, {320, 240, 320, 240, 330, 300, 320, 240}},
+    };
+    for (const Cas& c : casos) {
+        PuntsCalibratge p = mig;
+        moure_cantonada(p, c.x, c.y);
+        const auto t = [](const PuntsCalibratge& q) {
+            return std::vector<int16_t>{q.x1, q.y1, q.x2, q.y2, q.x3, q.y3, q.x4, q.y4};
+        };
+        EXPECT_EQ(t(p), t(c.esperat)) << c.x << "," << c.y;
+    }
+    // A corner only moves outward.
+    PuntsCalibratge p = mig;
+    moure_cantonada(p, 100, 50);
+    moure_cantonada(p, 200, 100);
+    EXPECT_EQ(p.x1, 100);
+    EXPECT_EQ(p.y1, 50);
+}
+
+TEST_F(FinestraCalib, TheHiddenCalibrationStoresTheCornersWhenConfirmed)
+{
+    m.webcam.motor_webcam = "mrx";
+    d.marcador_fals().resultat_mrx = 1;
+    d.marcador_fals().fotograma = QImage(640, 480, QImage::Format_RGB888);
+    d.marcador_fals().fotograma.fill(Qt::gray);
+    auto w = obrir();
+    w->calibrar()->setChecked(true);
+    w->calibrar_Click();
+    EXPECT_EQ(w->mode_calib(), "calibrar");
+    EXPECT_FALSE(w->chkToggleAlarm()->isEnabled());
+    EXPECT_FALSE(w->captura_oberta());
+    EXPECT_FALSE(w->Image1()->isHidden());
+    for (const QPoint p : {QPoint(100, 50), QPoint(600, 40), QPoint(610, 470), QPoint(20, 460), QPoint(300, 240)})
+        w->Picture1_MouseDown(static_cast<int16_t>(p.x()), static_cast<int16_t>(p.y()));
+    EXPECT_EQ(w->ppunt(0)->pos(), QPoint(100, 50));
+    EXPECT_EQ(w->ppunt(2)->pos(), QPoint(610, 470));
+    EXPECT_FALSE(w->ppunt(3)->isHidden());
+
+    w->calibrar_Click();
+    EXPECT_EQ(caixes.textos(), std::vector<std::string>{missatge(74)});
+    EXPECT_EQ(w->mode_calib(), "");
+    EXPECT_TRUE(w->chkToggleAlarm()->isEnabled());
+    const std::string fitxer = entorn.fitxer_ajustos;
+    EXPECT_EQ(ini::llegir(fitxer, "WEBCAM", "x1"), "100");
+    EXPECT_EQ(ini::llegir(fitxer, "WEBCAM", "y2"), "40");
+    EXPECT_EQ(ini::llegir(fitxer, "WEBCAM", "x3"), "610");
+    EXPECT_EQ(ini::llegir(fitxer, "WEBCAM", "y4"), "460");
+    EXPECT_FALSE(ini::llegir(fitxer, "WEBCAM", "data").empty());
+
+    // No camera: message 72 and the button released.
+    caixes.mostrades.clear();
+    d.marcador_fals().resultat_captura = 0;
+    w->calibrar()->setChecked(true);
+    w->calibrar_Click();
+    EXPECT_EQ(caixes.textos(), std::vector<std::string>{missatge(72)});
+    EXPECT_FALSE(w->calibrar()->isChecked());
+    EXPECT_EQ(w->mode_calib(), "");
 }
