@@ -451,44 +451,92 @@ TEST(CapturaWebcam, TheWindowOpensThroughTheOpenerUnderItsName)
     EXPECT_TRUE(QFile::exists(QString::fromStdString(fitxer)));
 }
 
+namespace {
+
+// The window's movement test on the real tracking library, loaded from the test's program folder, with a camera
+// made of a lossless picture sequence: a yellow block moving right in the top-left quarter of the camera's view.
+// The four zones are the screen's quarters (1 top-left, 2 top-right, 3 bottom-left, 4 bottom-right).
+class FinestraCalibReal : public FinestraCalib {
+protected:
+    void SetUp() override
+    {
+        FinestraCalib::SetUp();
+        qputenv("QUIBOLET_CARPETA", dir.path().toLocal8Bit());
+        ASSERT_TRUE(QFile::copy(QString::fromLocal8Bit(qgetenv("QUIBOLET_BIN")) + QStringLiteral("/libZEB.so"),
+                                dir.filePath(QStringLiteral("libZEB.so"))));
+        for (int i = 0; i < 6; ++i) {
+            QImage f(640, 480, QImage::Format_RGB888);
+            f.fill(QColor(90, 120, 160));
+            QPainter p(&f);
+            p.fillRect(QRect(40 + 30 * i, 40, 160, 120), QColor(250, 210, 40));
+            p.setPen(Qt::black);
+            p.setFont(QFont(QStringLiteral("DejaVu Sans"), 28));
+            p.drawText(QRect(40 + 30 * i, 40, 160, 120), Qt::AlignCenter, QStringLiteral("dalt"));
+            p.end();
+            ASSERT_TRUE(f.save(dir.filePath(QStringLiteral("f%1.png").arg(i, 3, 10, QLatin1Char('0')))));
+        }
+        qputenv("ZEB_CAMERA", dir.filePath(QStringLiteral("f%03d.png")).toLocal8Bit());
+        d.instal_lar(std::make_unique<SeguidorZEB>());
+        m.zones = {Zona{}};
+        for (int i = 0; i < 4; ++i) {
+            Zona z;
+            z.esquerra = (i % 2) * 320;
+            z.dalt = (i / 2) * 240;
+            z.dreta = z.esquerra + 320;
+            z.baix = z.dalt + 240;
+            m.zones.push_back(z);
+        }
+        m.webcam.motor_webcam = "zeb";
+    }
+    void TearDown() override
+    {
+        qunsetenv("ZEB_CAMERA");
+        qunsetenv("QUIBOLET_CARPETA");
+    }
+
+    // Starts the movement test, ticked by hand (one frame a tick).
+    void engegar(MDLL_CALIB& w)
+    {
+        w.Check0()->setChecked(true);
+        w.Check0_Click();
+        w.Timer1()->stop();
+    }
+};
+
+} // namespace
+
+TEST_F(FinestraCalibReal, TheZonesFollowTheCameraThroughTheTracker)
+{
+    for (const int16_t inv_v : {0, 1}) {
+        m.webcam.web_inv_v = inv_v;
+        auto w = obrir();
+        engegar(*w);
+        w->M_color_gris(2)->setChecked(true);
+        w->M_color_gris_Click(2);
+        w->Timer1_Timer();
+        w->Timer1_Timer();
+        // The top-left of the camera's view is the top-left zone, or the bottom-left one mirrored.
+        const int mes = inv_v == 0 ? 1 : 3;
+        EXPECT_EQ(m.webcam.zona_mes_moviment, mes);
+        for (int i = 1; i <= 4; ++i) {
+            const QColor esperat = i == mes ? QColor(255, 0, 0) : QColor(255, 255, 255);
+            EXPECT_EQ(w->web_z(i)->palette().color(QPalette::Window), esperat) << "zone " << i << " inv " << inv_v;
+        }
+        EXPECT_GT(w->web_z(mes)->text().toInt(), 0);
+        w->Command3_Click();
+    }
+}
+
 // With QUIBOLET_CAPTURA naming a folder, saves pictures of the window running its movement test through the
-// real tracking library on a picture-sequence camera: the camera picture, then the zones.
-TEST_F(FinestraCalib, Captura)
+// real tracking library: the camera picture, then the zones.
+TEST_F(FinestraCalibReal, Captura)
 {
     const QByteArray desti = qgetenv("QUIBOLET_CAPTURA");
     if (desti.isEmpty())
         GTEST_SKIP() << "QUIBOLET_CAPTURA not set";
-    qputenv("QUIBOLET_CARPETA", dir.path().toLocal8Bit());
-    ASSERT_TRUE(QFile::copy(QString::fromLocal8Bit(qgetenv("QUIBOLET_BIN")) + QStringLiteral("/libZEB.so"),
-                            dir.filePath(QStringLiteral("libZEB.so"))));
-    for (int i = 0; i < 6; ++i) {
-        QImage f(640, 480, QImage::Format_RGB888);
-        f.fill(QColor(90, 120, 160));
-        QPainter p(&f);
-        p.fillRect(QRect(40 + 30 * i, 40, 160, 120), QColor(250, 210, 40));
-        p.setPen(Qt::black);
-        p.setFont(QFont(QStringLiteral("DejaVu Sans"), 28));
-        p.drawText(QRect(40 + 30 * i, 40, 160, 120), Qt::AlignCenter, QStringLiteral("dalt"));
-        p.end();
-        ASSERT_TRUE(f.save(dir.filePath(QStringLiteral("f%1.png").arg(i, 3, 10, QLatin1Char('0')))));
-    }
-    qputenv("ZEB_CAMERA", dir.filePath(QStringLiteral("f%03d.png")).toLocal8Bit());
-    d.instal_lar(std::make_unique<SeguidorZEB>());
-    m.zones = {Zona{}};
-    for (int i = 0; i < 4; ++i) {
-        Zona z;
-        z.esquerra = (i % 2) * 320;
-        z.dalt = (i / 2) * 240;
-        z.dreta = z.esquerra + 320;
-        z.baix = z.dalt + 240;
-        m.zones.push_back(z);
-    }
-    m.webcam.motor_webcam = "zeb";
     auto w = obrir();
     w->show();
-    w->Check0()->setChecked(true);
-    w->Check0_Click();
-    w->Timer1()->stop(); // ticked by hand, one frame each
+    engegar(*w);
     w->Timer1_Timer();
     w->Timer1_Timer();
     QTest::qWait(200);
@@ -499,8 +547,6 @@ TEST_F(FinestraCalib, Captura)
     QTest::qWait(200);
     w->grab().save(QString::fromLocal8Bit(desti) + QStringLiteral("/issue-21-zones.png"));
     w->Command3_Click();
-    qunsetenv("ZEB_CAMERA");
-    qunsetenv("QUIBOLET_CARPETA");
 }
 
 // This computer's cameras through Qt Multimedia: with none, no capture window is left and the settings window
