@@ -225,7 +225,7 @@ TEST(EstacioXarxa, EnviaIRebSobreUnEnllacGravat)
     ASSERT_NE(enllac, nullptr);
     enllac->arribar("Usersrv", QStringLiteral("127.0.0.5"));
     enllac->arribar("MensSERVIDOR|Estimul|2|1", QStringLiteral("127.0.0.5"));
-    enllac->arribar("MensSERVIDOR|Estimul|1|1", QStringLiteral("8.8.8.8"));
+    enllac->arribar("MensSERVIDOR|Estimul|1|1", QStringLiteral("203.0.113.9"));
     e.enviar("anna|BE");
     e.desconnectar("anna");
     e.desconnectar("anna");
