@@ -378,3 +378,36 @@ TEST(CompanyXarxaUdp, LliuraAlReceptor)
     EXPECT_EQ(c.estacio().estacions().servidor_fixat, "127.0.0.5");
     d.posar_receptor(nullptr);
 }
+
+// No network to bind to (an address this station does not have): the partner connects, sends and disconnects
+// without failing, hears nothing, and a later connection with a good address works.
+TEST(CompanyXarxaUdp, SenseXarxa)
+{
+    const uint16_t p = port_lliure();
+    ASSERT_NE(p, 0);
+    QTemporaryDir carpeta;
+    ASSERT_TRUE(carpeta.isValid());
+    const std::string ini = carpeta.filePath(QStringLiteral("quibolet.ini")).toStdString();
+    std::ofstream(ini, std::ios::binary) << "[xarxa]\r\nnom=anna\r\nadreca=203.0.113.5\r\ndifusio=127.0.0.1\r\nport="
+                                         << p << "\r\n";
+    ServeisDispositius d;
+    Model m;
+    auto company = std::make_unique<CompanyXarxaUdp>(d, m, ini);
+    CompanyXarxaUdp& c = *company;
+    d.instal_lar(std::move(company));
+    d.xarxa().llegir_config_xarxa();
+    d.xarxa().connectar_xarxa("anna");
+    EXPECT_FALSE(c.estacio().obert());
+    d.xarxa().enviar_xarxa("anna|BE");
+    d.xarxa().desconnectar_xarxa("anna");
+    QTest::qWait(50);
+    EXPECT_TRUE(c.estacio().estacions().usuaris.empty());
+
+    Transport t = c.transport();
+    t.adreca = QHostAddress(QStringLiteral("127.0.0.1"));
+    c.estacio().posar_transport(t);
+    d.xarxa().connectar_xarxa("anna");
+    EXPECT_TRUE(c.estacio().obert());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c.estacio().estacions().usuaris.size() == 1; }, 5000));
+    d.xarxa().desconnectar_xarxa("anna");
+}
