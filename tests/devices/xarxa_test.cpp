@@ -198,6 +198,17 @@ TEST(ConfigXarxa, LlegeixLaSeccio)
     llegir_config_xarxa(carpeta.filePath(QStringLiteral("cap.ini")).toStdString(), con, dis, d);
     EXPECT_EQ(con.nom_xarxa, "anna");
     EXPECT_EQ(d.port, 2345);
+
+    // Values that do not parse keep the ones before.
+    std::ofstream(ini, std::ios::binary) << "[xarxa]\r\ndifusio=tothom\r\nport=70000\r\nadreca=127.0.0.300\r\n"
+                                            "servidor_ip=x\r\nmax_usuaris=0\r\nn_jugador=-4\r\n";
+    llegir_config_xarxa(ini, con, dis, d);
+    EXPECT_EQ(d.difusio, QHostAddress(QStringLiteral("255.255.255.255")));
+    EXPECT_EQ(d.port, 2345);
+    EXPECT_EQ(d.adreca, QHostAddress(QHostAddress::AnyIPv4));
+    EXPECT_EQ(d.servidor, "");
+    EXPECT_EQ(d.maxim_usuaris, maxim_usuaris_defecte);
+    EXPECT_EQ(con.imatges_xarxa.jugadors.size(), 1u);
 }
 
 // The station over a recording link: what it sends and where; datagrams from outside the local networks are
