@@ -1261,6 +1261,7 @@ void ACCIONS::ICO_SER_DragDrop(int desti, int origen)
 
 void ACCIONS::menu2_Click(int index)
 {
+    mn_accio_amaga_->hide();
     if (index != 0)
         return;
     const int alcada = icona_alcada();

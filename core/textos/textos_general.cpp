@@ -20,13 +20,10 @@ const FilaText files[] = {
     {"Clic", "Clic", "Clic", "Clic"},
     {"Clic esquerre", "Clic esquerre", "Clic izquierdo", "Clic esquerdo"},
     {"Clic dret", "Clic dret", "Clic derecho", "Clic dereito"},
-    // The webcam words of action texts: the same as the action dialog's captions, so that its tokens convert.
+    // The webcam option words of action texts: the same as the action dialog's captions, so that its tokens
+    // convert.
     {"Clic web cam", "Clic web cam", "Clic web cam", "Clic web cam"},
     {"Fora web cam", "Fora web cam", "Fuera web cam", "Fóra web cam"},
-    {"Amunt Esquerra", "Amunt Esquerra", "Arriba Izquierda", "Arriba Esquerda"},
-    {"Amunt Dreta", "Amunt Dreta", "Arriba Derecha", "Arriba Dereita"},
-    {"Avall Dreta", "Avall Dreta", "Abajo Derecha", "Abaixo Dereita"},
-    {"Avall Esquerra", "Avall Esquerra", "Abajo Izquierda", "Abaixo Esquerda"},
     {"Soroll", "Soroll", "Ruido", "Ruído"},
     {"Soroll entre ", "Soroll entre ", "Ruido entre", "Ruído entre"},
     {"Soroll_entre", "Soroll_entre", "Ruidol_entre", "Ruidol_entre"},

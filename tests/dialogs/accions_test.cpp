@@ -13,6 +13,7 @@
 #include "platform/obridors.h"
 #include "platform/teclat.h"
 #include "support/caixes_enregistrades.h"
+#include "support/dispositius_fals.h"
 #include "support/modal.h"
 #include "text/cp1252.h"
 
@@ -86,7 +87,7 @@ protected:
     ItemExercici& it() { return m.items_edicio[0]; }
 
     Model m;
-    ServeisDispositius d;
+    ServeisDispositiusFals d;
     CaixesEnregistrades caixes;
     QPointer<ACCIONS> w;
 
@@ -477,4 +478,541 @@ TEST(RegistrarAccions, OpensTheDialogByItsDesignNameOnTheOwnersKind)
     EXPECT_TRUE(marc2);
     EXPECT_EQ(m.items_edicio[0].opcions_joystick[0], 1);
     EXPECT_EQ(obridors.substitut("ACCIONS"), nullptr);
+}
+
+// ---- Series ----
+
+namespace {
+
+// The hover text of icon k: the element it shows.
+std::string sobre(ACCIONS* w, int k)
+{
+    w->ICO_SER_MouseMove(k, Qt::NoButton);
+    return w->INFORMACIO()->isHidden() ? std::string() : cp1252::de_qstring(w->INFORMACIO()->text());
+}
+
+void clic(QWidget* w, Qt::MouseButton boto = Qt::LeftButton) { QTest::mouseClick(w, boto, {}, w->rect().center()); }
+
+// Drags icon `origen` onto icon `desti` with the mouse: pressed and moved on the first, released over the second.
+void arrossegar(ACCIONS* w, int origen, int desti)
+{
+    QTest::mousePress(w->ICO_SER(origen), Qt::LeftButton, {}, w->ICO_SER(origen)->rect().center());
+    w->ICO_SER_MouseMove(origen, Qt::LeftButton);
+    const QPoint on = w->ICO_SER(desti)->geometry().center() - w->ICO_SER(origen)->pos();
+    QTest::mouseRelease(w->ICO_SER(origen), Qt::LeftButton, {}, on);
+}
+
+} // namespace
+
+TEST_F(Accions, ASeriesOfNineScrolls)
+{
+    it().serie = "{A}{B}{C}{D}{E}{F}{G}{H}{I}";
+    obrir();
+    EXPECT_EQ(w->n_serie, 9);
+    EXPECT_EQ(w->desplacament_serie, 2);
+    EXPECT_EQ(sobre(w, 1), "{C}");
+    EXPECT_EQ(sobre(w, 7), "{I}");
+    EXPECT_TRUE(w->ICO_SER(8)->isVisible());
+    EXPECT_FALSE(w->ICO_SER(9)->isVisible());
+    EXPECT_TRUE(w->teclat(10)->isChecked());
+    EXPECT_EQ(it().opcions_teclat[10], 1);
+    clic(w->ICO_SER(8));
+    EXPECT_EQ(w->desplacament_serie, 1);
+    EXPECT_EQ(sobre(w, 1), "{B}");
+    EXPECT_EQ(sobre(w, 7), "{H}");
+    EXPECT_TRUE(w->ICO_SER(8)->isVisible());
+    EXPECT_TRUE(w->ICO_SER(9)->isVisible());
+    // "Esborrar" on icon 2 of the scrolled row takes element 3.
+    clic(w->ICO_SER(2), Qt::RightButton);
+    EXPECT_TRUE(w->ICO_SER(2)->seleccionada());
+    w->menu2_Click(0);
+    EXPECT_EQ(it().serie, "{A}{B}{D}{E}{F}{G}{H}{I}");
+    // An empty hover hides the label.
+    it() = {};
+}
+
+TEST_F(Accions, SeriesInsertionDropsAndDeletion)
+{
+    const struct {
+        const char* nom;
+        const char* serie;
+        std::function<void(ACCIONS*)> accio;
+        const char* esperat;
+    } casos[] = {
+        {"ENTER at the end", "{A}{B}{C}", [](ACCIONS* w) { w->Command1_Click(23); }, "{A}{B}{C}{ENTER}"},
+        {"ENTER before the raised icon", "{A}{B}{C}",
+         [](ACCIONS* w) {
+             clic(w->ICO_SER(2));
+             w->Command1_Click(23);
+         },
+         "{A}{ENTER}{B}{C}"},
+        {"drop 3 on 1", "{A}{B}{C}", [](ACCIONS* w) { arrossegar(w, 3, 1); }, "{C}{A}{B}"},
+        {"drop 1 on itself", "{A}{B}{C}", [](ACCIONS* w) { arrossegar(w, 1, 1); }, "{B}{C}{A}"},
+        {"delete icon 2", "{A}{B}{C}",
+         [](ACCIONS* w) {
+             clic(w->ICO_SER(2), Qt::RightButton);
+             w->menu2_Click(0);
+         },
+         "{A}{C}"},
+        {"cancel the popup", "{A}{B}{C}",
+         [](ACCIONS* w) {
+             clic(w->ICO_SER(2), Qt::RightButton);
+             w->menu2_Click(1);
+         },
+         "{A}{B}{C}"},
+        {"a typed run survives a drop", "ab{F1}", [](ACCIONS* w) { arrossegar(w, 2, 1); }, "{F1}ab"},
+        {"a typed run survives an insertion", "ab{F1}",
+         [](ACCIONS* w) {
+             clic(w->ICO_SER(2));
+             w->series_afagir("{F2}");
+         },
+         "ab{F2}{F1}"},
+        // An icon click puts the cursor after its whole element: the next token never splits a name.
+        {"icon click then a zone", "{Zona 001}{F1}",
+         [](ACCIONS* w) {
+             clic(w->ICO_SER(1));
+             w->tria_zones(0)->setCurrentIndex(2);
+             w->tria_zones_Click(0);
+         },
+         "{Zona 001}{Zona 003}{F1}"},
+        {"typed keys in series mode", "{A}",
+         [](ACCIONS* w) {
+             w->llista_tecles()->setText(QStringLiteral("xy"));
+             w->ok_text_Click();
+         },
+         "{A}xy"},
+    };
+    for (const auto& c : casos) {
+        it() = {};
+        it().serie = c.serie;
+        obrir();
+        c.accio(w);
+        EXPECT_EQ(it().serie, c.esperat) << c.nom;
+        for (int k = 1; k <= 7; ++k)
+            if (std::string(c.nom) != "cancel the popup") {
+                EXPECT_FALSE(w->ICO_SER(k)->seleccionada()) << c.nom << " " << k;
+            }
+        // Whatever the series holds converts to codes and reads back.
+        EXPECT_TRUE(convertir_accions(it().serie, 0)) << c.nom;
+        EXPECT_TRUE(w->tecles()->count() == 0 && it().llista_codis.empty()) << c.nom;
+        delete w.data();
+    }
+}
+
+TEST_F(Accions, EmptyingTheSeriesUnticksItAndASoundInItIsNoted)
+{
+    obrir();
+    w->Paraula()->setText(QStringLiteral("{Veu 003}"));
+    EXPECT_EQ(m.us_veu_item, -1);
+    EXPECT_TRUE(w->teclat(10)->isChecked());
+    w->Paraula()->setText(QString());
+    EXPECT_FALSE(w->teclat(10)->isChecked());
+    EXPECT_EQ(it().opcions_teclat[10], 0);
+    EXPECT_EQ(m.us_veu_item, -1); // the series never clears it
+    // A level element is told by its word, not by any capital S.
+    m.us_nivell_so_item = 0;
+    w->Paraula()->setText(QStringLiteral("{Supr}{SHIFT}{ESPAI}"));
+    EXPECT_EQ(m.us_nivell_so_item, 0);
+    w->Paraula()->setText(QStringLiteral("{Soroll entre 10 60 }"));
+    EXPECT_EQ(m.us_nivell_so_item, -1);
+}
+
+TEST_F(Accions, ASeriesOfEveryKindReordersAndDeletesAndConverts)
+{
+    m.zones.resize(13);
+    zona(12, 1, 1, 50, 50);
+    obrir();
+    w->teclat(10)->setChecked(true);
+    w->Command1_Click(30);                       // {F1}
+    w->joy_Click(4);                             // {Joystick Botó 1}
+    w->tria_zones(0)->setCurrentIndex(3);        // {Zona 004}
+    w->tria_zones_Click(0);
+    w->tria_zones(6)->setCurrentIndex(w->tria_zones(6)->count() - 1); // {Web Zona 012}
+    w->tria_zones_Click(6);
+    w->tria_zones(7)->setCurrentIndex(1);        // {Zona_Escaneig 001}
+    w->tria_zones_Click(7);
+    w->mouse_Click(2);                           // {Clic dret}
+    EXPECT_EQ(it().serie, u("{F1}{Joystick Botó 1}{Zona 004}{Web Zona 012}{Zona_Escaneig 001}{Clic dret}"));
+    EXPECT_EQ(*convertir_accions(it().serie, 0), "H3BJ01Z04W0CN01M01");
+    arrossegar(w, 6, 1);
+    clic(w->ICO_SER(3), Qt::RightButton);
+    w->menu2_Click(0);
+    EXPECT_EQ(*convertir_accions(it().serie, 0), "M01H3BZ04W0CN01");
+    // Nothing of the item's own lists changed in series mode.
+    EXPECT_TRUE(it().zones_ratoli.empty() && it().zones_webcam.empty() && it().zones_escaneig.empty());
+    EXPECT_EQ(it().opcions_joystick[4], 0);
+    EXPECT_EQ(it().opcions_ratoli[2], 0);
+    // Mode 1 gives "Boto" back: it converts to the same codes when the item is loaded again.
+    it().serie = *convertir_accions("J01Z04", 1);
+    EXPECT_NE(it().serie.find("Boto"), std::string::npos);
+    w->Paraula()->setText(cp1252::a_qstring(it().serie));
+    EXPECT_EQ(*convertir_accions(it().serie, 0), "J01Z04");
+}
+
+// ---- Zones ----
+
+TEST_F(Accions, ChoosingZones)
+{
+    m.zones.resize(267);
+    zona(12, 600, 10, 700, 60);
+    zona(266, 1, 1, 20, 20);
+    obrir();
+    // Zone 266 would alias zone 10 in a two-digit code: it is not offered.
+    for (int z : {0, 6, 7}) {
+        const QComboBox* tria = w->tria_zones(z);
+        EXPECT_EQ(tria->count(), 6) << z; // "Tria ...", 1, 3, 4, 5, 12
+        EXPECT_EQ(tria->findText(QStringLiteral("Zona 266"), Qt::MatchEndsWith), -1);
+    }
+    auto triar = [this](int marc, const char* text) {
+        QComboBox* tria = w->tria_zones(marc);
+        tria->setCurrentIndex(tria->findText(QString::fromLatin1(text)));
+        w->tria_zones_Click(marc);
+    };
+    triar(0, "Tria ...");
+    EXPECT_TRUE(it().zones_ratoli.empty());
+    triar(0, "Zona 005");
+    triar(6, "Web Zona 012");
+    triar(0, "Zona 005"); // twice: nothing more
+    triar(0, "Zona 001");
+    triar(7, "Zona_Escaneig 004");
+    EXPECT_EQ(it().zones_ratoli, "H05H01");
+    EXPECT_EQ(it().zones_webcam, "W0C");
+    EXPECT_EQ(it().zones_escaneig, "N04");
+    EXPECT_EQ(it().opcions_ratoli[3], 1);
+    EXPECT_EQ(it().opcions_webcam[11], 1);
+    EXPECT_EQ(entrades(w->Llista_zones(0)), (std::vector<std::string>{"Zona 001", "Zona 005"}));
+    EXPECT_EQ(w->ultima_zona_usada, 12);
+    EXPECT_EQ(*convertir_accions("{Zona 005}{Web Zona 012}{Zona_Escaneig 004}", 0), "Z05W0CN04");
+
+    // Series mode: the cursor at 0 appends; a selection is replaced.
+    w->teclat(10)->setChecked(true);
+    w->Paraula()->setText(QStringLiteral("{A}{B}"));
+    w->Paraula()->setCursorPosition(0);
+    triar(7, "Zona_Escaneig 005");
+    EXPECT_EQ(it().serie, "{A}{B}{Zona_Escaneig 005}");
+    w->Paraula()->setSelection(3, 3);
+    triar(0, "Zona 003");
+    EXPECT_EQ(it().serie, "{A}{Zona 003}{Zona_Escaneig 005}");
+    EXPECT_EQ(it().zones_ratoli, "H05H01");
+}
+
+TEST_F(Accions, RemovingZones)
+{
+    const struct {
+        const char* nom;
+        int marc;
+        const char* zones;
+        int fila; // -1 none selected
+        Qt::Key tecla;
+        const char* queden;
+        int16_t opcio;
+    } casos[] = {
+        {"the last mouse zone", 0, "H05", 0, Qt::Key_Delete, "", 0},
+        {"a mouse zone of two", 0, "H05H01", 1, Qt::Key_Backspace, "H01", 1},
+        {"the last webcam zone", 6, "W03", 0, Qt::Key_Delete, "", 0},
+        {"the last scan zone", 7, "N03", 0, Qt::Key_Delete, "", -1},
+        {"nothing selected", 0, "H05", -1, Qt::Key_Delete, "H05", 1},
+        {"a letter key", 0, "H05", 0, Qt::Key_A, "H05", 1},
+    };
+    for (const auto& c : casos) {
+        it() = {};
+        std::string& z = c.marc == 0 ? it().zones_ratoli : c.marc == 6 ? it().zones_webcam : it().zones_escaneig;
+        z = c.zones;
+        it().opcions_ratoli[3] = c.marc == 0 ? 1 : 0;
+        it().opcions_webcam[11] = c.marc == 6 ? 1 : 0;
+        obrir();
+        QListWidget* llista = w->Llista_zones(c.marc);
+        llista->setCurrentRow(-1);
+        llista->clearSelection();
+        if (c.fila >= 0)
+            llista->setCurrentRow(c.fila);
+        QTest::keyClick(llista, c.tecla);
+        EXPECT_EQ(z, c.queden) << c.nom;
+        if (c.marc == 0) {
+            EXPECT_EQ(it().opcions_ratoli[3], c.opcio) << c.nom;
+        }
+        if (c.marc == 6) {
+            EXPECT_EQ(it().opcions_webcam[11], c.opcio) << c.nom;
+        }
+        EXPECT_EQ(llista->count(), static_cast<int>(std::string(c.queden).size() / 3)) << c.nom;
+        EXPECT_EQ(w->ultima_zona_usada, -1);
+        delete w.data();
+    }
+}
+
+TEST_F(Accions, ZoneViewersShowALabelPerZoneAndAClickChoosesIt)
+{
+    m.serveis.rectangle_escriptori = [] { return std::optional<Rectangle>(Rectangle{0, 0, 1000, 750}); };
+    obrir();
+    w->Canc_Click(3);
+    for (int marc : {0, 6, 7}) {
+        EXPECT_EQ(w->etiqueta_zona(marc, 2), nullptr) << marc; // an empty slot
+        QLabel* l = w->etiqueta_zona(marc, 5);
+        ASSERT_NE(l, nullptr);
+        EXPECT_EQ(l->text(), QStringLiteral("5"));
+        const QFrame* v = w->visor_zones(marc);
+        EXPECT_NEAR(l->x(), 500.0 * v->width() / 1000, 1);
+        EXPECT_NEAR(l->y(), 500.0 * v->height() / 750, 1);
+        EXPECT_NEAR(l->width(), 400.0 * v->width() / 1000, 1);
+    }
+    clic(w->etiqueta_zona(0, 5));
+    EXPECT_EQ(it().zones_ratoli, "H05");
+    EXPECT_EQ(entrades(w->Llista_zones(0)), std::vector<std::string>{"Zona 005"});
+    // No background picture: the mouse viewer shows only the labels.
+    EXPECT_TRUE(w->i_fons(0)->isHidden());
+}
+
+TEST_F(Accions, AClickInAZoneWithoutZonesIsClearedBeforeTheCopy)
+{
+    m.zones.resize(1);
+    it().opcions_ratoli[3] = 1;
+    obrir();
+    EXPECT_EQ(it().opcions_ratoli[3], 0);
+    w->Canc_Click(0);
+    ASSERT_TRUE(tancat());
+    EXPECT_EQ(it().opcions_ratoli[3], 0);
+}
+
+TEST_F(Accions, OptionButtonsOfMouseWebcamAndJoystick)
+{
+    const struct {
+        const std::string* llengua;
+        const char* clic_esquerre;
+        const char* fora;
+        const char* amunt;
+        const char* boto1;
+    } llengues[] = {{&idioma_catala, "{Clic esquerre}", "{WEB Fora web cam}", "{Joystick Amunt}", "{Joystick Botó 1}"},
+                    {&espanyol, "{Clic izquierdo}", "{WEB Fuera web cam}", "{Joystick Arriba}", "{Joystick Botón 1}"},
+                    {&idioma_galego, "{Clic esquerdo}", "{WEB Fóra web cam}", "{JOYSTICK Arriba}", "{JOYSTICK Botón 1}"}};
+    for (const auto& l : llengues) {
+        idioma() = *l.llengua;
+        it() = {};
+        obrir();
+        // Neither "Llista" nor "Sèrie": the button turns its box over, and the box stores it.
+        clic(w->mouse(1));
+        EXPECT_TRUE(w->ratoli(1)->isChecked());
+        EXPECT_EQ(it().opcions_ratoli[1], 1);
+        clic(w->mouse(1));
+        EXPECT_EQ(it().opcions_ratoli[1], 0);
+        clic(w->joy(0));
+        EXPECT_EQ(it().opcions_joystick[0], 1);
+        clic(w->joy(0));
+        EXPECT_EQ(it().opcions_joystick[0], 0);
+        clic(w->B_web(2));
+        EXPECT_EQ(it().opcions_webcam[2], 1);
+        // "Llista" alone: nothing.
+        w->teclat(3)->setChecked(true);
+        clic(w->joy(4));
+        clic(w->mouse(2));
+        EXPECT_EQ(it().opcions_joystick[4], 0);
+        EXPECT_EQ(it().opcions_ratoli[2], 0);
+        EXPECT_TRUE(it().serie.empty());
+        // "Sèrie": the tokens, and the boxes left alone.
+        w->teclat(10)->setChecked(true);
+        clic(w->mouse(1));
+        clic(w->B_web(2));
+        clic(w->joy(0));
+        clic(w->joy(4));
+        EXPECT_EQ(it().serie, cp1252::de_utf8(std::string(l.clic_esquerre) + l.fora + l.amunt + l.boto1)) << *l.llengua;
+        EXPECT_EQ(it().opcions_joystick[4], 0);
+        EXPECT_EQ(*convertir_accions(it().serie, 0), "M02WC2J0AJ01") << *l.llengua;
+        delete w.data();
+    }
+}
+
+TEST_F(Accions, EveryJoystickAndWebcamTokenConverts)
+{
+    const char* codis[8] = {"J0A", "J0R", "J0D", "J0E", "J01", "J02", "J03", "J04"};
+    for (const std::string* llengua : {&idioma_catala, &espanyol, &idioma_galego}) {
+        idioma() = *llengua;
+        it() = {};
+        obrir();
+        w->teclat(10)->setChecked(true);
+        for (int k = 0; k < 8; ++k) {
+            w->Paraula()->setText(QString());
+            w->teclat(10)->setChecked(true);
+            w->joy_Click(k);
+            EXPECT_EQ(*convertir_accions(it().serie, 0), codis[k]) << *llengua << " " << it().serie;
+        }
+        const char* web[3] = {"", "WC1", "WC2"};
+        for (int k = 1; k <= 2; ++k) {
+            w->Paraula()->setText(QString());
+            w->teclat(10)->setChecked(true);
+            w->B_web_Click(k);
+            EXPECT_EQ(*convertir_accions(it().serie, 0), web[k]) << *llengua << " " << it().serie;
+        }
+        delete w.data();
+    }
+}
+
+// ---- Sound level and recognised sounds ----
+
+TEST_F(Accions, TheSoundLevelBoxes)
+{
+    obrir();
+    w->Canc_Click(5);
+    w->nivell_so(0)->setText(QStringLiteral("10"));
+    w->nivell_so(1)->setText(QStringLiteral("60"));
+    w->niv_so()->setChecked(true);
+    EXPECT_EQ(it().nivell_so, (std::array<int16_t, 3>{1, 10, 60}));
+    EXPECT_EQ(m.us_nivell_so_item, -1);
+    EXPECT_FALSE(w->boto("CommandEntrenament")->isEnabled());
+    EXPECT_FALSE(w->boto("CommandObrir")->isEnabled());
+    // Out-of-range texts are corrected as they are typed.
+    w->nivell_so(1)->clear();
+    QTest::keyClicks(w->nivell_so(1), QStringLiteral("300"));
+    EXPECT_EQ(w->nivell_so(1)->text(), QStringLiteral("128"));
+    EXPECT_EQ(it().nivell_so[2], 128);
+    w->nivell_so(0)->setText(QStringLiteral("0.5"));
+    EXPECT_EQ(w->nivell_so(0)->text(), QStringLiteral("0"));
+    // Limits left the wrong way round are exchanged when a box loses the focus.
+    w->nivell_so(0)->setText(QStringLiteral("70"));
+    w->nivell_so(1)->setText(QStringLiteral("20"));
+    w->nivell_so_LostFocus(1);
+    EXPECT_EQ(w->nivell_so(0)->text(), QStringLiteral("20"));
+    EXPECT_EQ(w->nivell_so(1)->text(), QStringLiteral("70"));
+    EXPECT_EQ(it().nivell_so, (std::array<int16_t, 3>{1, 20, 70}));
+    // The level button turns the box over outside the series.
+    w->Command2_Click();
+    EXPECT_FALSE(w->niv_so()->isChecked());
+    EXPECT_EQ(it().nivell_so, (std::array<int16_t, 3>{0, 0, 0}));
+    EXPECT_EQ(m.us_nivell_so_item, 0);
+    EXPECT_TRUE(w->boto("CommandEntrenament")->isEnabled());
+}
+
+TEST_F(Accions, TheLevelTokenInEachLanguageCarriesRawBytes)
+{
+    const struct {
+        const std::string* llengua;
+        const char* token;
+    } casos[] = {{&idioma_catala, "{Soroll entre 10 60 }"}, {&espanyol, "{Ruido entre10 60 }"},
+                 {&idioma_galego, "{Ruído entre10 60 }"}};
+    for (const auto& c : casos) {
+        idioma() = *c.llengua;
+        it() = {};
+        obrir();
+        w->nivell_so(0)->setText(QStringLiteral("10"));
+        w->nivell_so(1)->setText(QStringLiteral("60"));
+        // "Llista" alone: nothing.
+        w->teclat(3)->setChecked(true);
+        w->Command2_Click();
+        EXPECT_FALSE(w->niv_so()->isChecked());
+        EXPECT_TRUE(it().serie.empty());
+        w->teclat(10)->setChecked(true);
+        w->Command2_Click();
+        EXPECT_EQ(it().serie, cp1252::de_utf8(c.token));
+        EXPECT_FALSE(w->niv_so()->isChecked());
+        EXPECT_EQ(m.us_nivell_so_item, -1);
+        const std::string codi = std::string("S") + static_cast<char>(10 + 126) + static_cast<char>(60 + 126);
+        EXPECT_EQ(*convertir_accions(it().serie, 0), codi) << *c.llengua;
+        delete w.data();
+    }
+}
+
+TEST_F(Accions, ChoosingAndRemovingRecognisedSounds)
+{
+    const struct {
+        const char* nom;
+        bool llista, serie;
+        const char* serie_esperada;
+        std::vector<std::string> llista_veu;
+        int16_t veus3;
+    } casos[] = {{"neither", false, false, "", {"Veu 03"}, 1},
+                 {"list alone", true, false, "", {}, 0},
+                 {"series", false, true, "{Veu 003}", {}, 0}};
+    for (const auto& c : casos) {
+        it() = {};
+        m.llista_sons.clear();
+        m.us_veu_item = 0;
+        obrir();
+        w->Canc_Click(5);
+        w->teclat(3)->setChecked(c.llista);
+        w->teclat(10)->setChecked(c.serie);
+        w->veu1()->setCurrentIndex(3);
+        w->veu1_Click();
+        EXPECT_EQ(it().serie, c.serie_esperada) << c.nom;
+        EXPECT_EQ(entrades(w->llista_veu()), c.llista_veu) << c.nom;
+        EXPECT_EQ(it().veus[3], c.veus3) << c.nom;
+        if (!c.llista) {
+            EXPECT_EQ(m.llista_sons, "3,") << c.nom;
+            EXPECT_EQ(b(w->sons()->text()), "3,") << c.nom;
+        }
+        if (!c.llista && !c.serie) {
+            // Recognised sounds in use: the level controls are disabled.
+            EXPECT_EQ(m.us_veu_item, -1) << c.nom;
+            EXPECT_FALSE(w->niv_so()->isEnabled()) << c.nom;
+            EXPECT_FALSE(w->Command2()->isEnabled()) << c.nom;
+            EXPECT_EQ(w->veu1()->currentIndex(), 0);
+            w->veu1()->setCurrentIndex(3);
+            w->veu1_Click(); // already listed: nothing
+            EXPECT_EQ(w->llista_veu()->count(), 1);
+            w->llista_veu()->setCurrentRow(0);
+            QTest::keyClick(w->llista_veu(), Qt::Key_Delete);
+            EXPECT_EQ(it().veus[3], 0);
+            EXPECT_EQ(w->llista_veu()->count(), 0);
+            EXPECT_EQ(m.llista_sons, "");
+            EXPECT_EQ(m.us_veu_item, 0);
+            EXPECT_TRUE(w->niv_so()->isEnabled());
+        }
+        delete w.data();
+    }
+    // Slot 15 is chosen and cleared like the others; slot 0 never.
+    it() = {};
+    obrir();
+    w->veu1()->setCurrentIndex(15);
+    w->veu1_Click();
+    EXPECT_EQ(it().veus[15], 1);
+    EXPECT_EQ(it().veus[0], 0);
+}
+
+TEST_F(Accions, SoundControlsExcludeEachOther)
+{
+    const struct {
+        int16_t veu_item, veu_altres, nivell_item, estat_nivell;
+        bool nivell, patrons;
+    } casos[] = {{0, 0, 0, 0, true, true},     {-1, 0, 0, 0, false, true}, {0, -1, 0, 0, false, true},
+                 {0, 0, -1, 0, true, false},   {0, 0, 0, -1, true, false}, {-1, -1, -1, -1, false, false}};
+    obrir();
+    for (const auto& c : casos) {
+        m.us_veu_item = c.veu_item;
+        m.us_veu_altres_items = c.veu_altres;
+        m.us_nivell_so_item = c.nivell_item;
+        m.estat_nivell_so = c.estat_nivell;
+        w->controlveu_so();
+        for (QWidget* x : {static_cast<QWidget*>(w->niv_so()), static_cast<QWidget*>(w->nivell_so(0)),
+                           static_cast<QWidget*>(w->nivell_so(1)), static_cast<QWidget*>(w->Command2())})
+            EXPECT_EQ(x->isEnabled(), c.nivell);
+        EXPECT_EQ(w->boto("CommandEntrenament")->isEnabled(), c.patrons);
+        EXPECT_EQ(w->boto("CommandObrir")->isEnabled(), c.patrons);
+    }
+}
+
+TEST_F(Accions, TrainingAndThePatternButtonsThroughTheBinding)
+{
+    obrir();
+    EXPECT_FALSE(w->boto("CommandGuardar")->isEnabled());
+    // With an empty sound label the default sounds are trained.
+    w->decimes()->setText(QStringLiteral("9"));
+    w->CommandEntrenament_Click();
+    EXPECT_EQ(m.llista_sons, u("A,AE,È,É,I,O,U"));
+    EXPECT_EQ(m.decimes_reconeixement, 9);
+    EXPECT_TRUE(d.ha_cridat("engegar_reconeixement_sons"));
+    EXPECT_TRUE(d.ha_cridat("IniciarEntrenament"));
+    EXPECT_EQ(d.estat().estat_reconeixement, -1);
+    EXPECT_EQ(m.dispositius.patrons_preparats, 0);
+    EXPECT_TRUE(w->boto("CommandControlDelVolum")->isEnabled());
+    w->CommandGuardar_Click();
+    w->CommandVeureLesFuncions_Click();
+    w->CommandControlDelVolum_Click();
+    EXPECT_TRUE(d.ha_cridat("GuardarFitxerReconeixementDeParaules"));
+    EXPECT_TRUE(d.ha_cridat("VeureFinestraGrafiques"));
+    EXPECT_TRUE(d.ha_cridat("VeureNivellDeSo"));
+
+    // A unit that does not start: nothing is trained.
+    d.registre.clear();
+    d.estat().estat_reconeixement = 0;
+    d.reconeixement_fals().resultat_unitat = false;
+    w->CommandEntrenament_Click();
+    EXPECT_EQ(d.estat().estat_reconeixement, 0);
+    EXPECT_FALSE(d.ha_cridat("IniciarEntrenament"));
 }
