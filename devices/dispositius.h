@@ -2,9 +2,12 @@
 // The other devices of the main program, one interface each: the sound level, the joysticks, the colour marker
 // (with the webcam's capture probe), the RFID reader, the network partner and the control board. Each base class
 // is its device with nothing connected; the device's own issue makes it real.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class QObject;
 class QWidget;
@@ -79,6 +82,12 @@ public:
         return 0;
     }
     virtual void tancar_captura() {}
+    // The open capture window's current frame saved as a BMP file; false when there is no frame.
+    virtual bool desar_captura(const std::string& cami)
+    {
+        (void)cami;
+        return false;
+    }
     // Non-zero when the library started; 0 when it cannot start or cannot be loaded.
     virtual int32_t iniciar_mrx(int16_t modus)
     {
@@ -86,6 +95,13 @@ public:
         return 0;
     }
     virtual void MRXFinalitza() {}
+    // The marker as the library sees it, in its 640 x 480 frame (y downwards), written only when it is seen;
+    // 1 then.
+    virtual int16_t MRXObtenirPosicio(int16_t& y, int16_t& x)
+    {
+        (void)y, (void)x;
+        return 0;
+    }
     // The marker in screen pixels, written only when it is seen; the status is non-zero then.
     virtual int16_t posicio_mrx(int16_t& y, int16_t& x)
     {
@@ -107,6 +123,24 @@ public:
     // The reader's protocol (frame assembly, card codes, answers), shared by every window that uses the reader;
     // nullptr while no reader is connected.
     virtual rfid::ProtocolRfid* protocol() { return nullptr; }
+};
+
+// Network play's winner pictures ([xarxa]): by device, and by player (rows 1..n_jugador of name and picture;
+// row 0 and the rows the settings leave out are empty).
+struct ImatgesXarxa {
+    std::string teclat, mouse, micro, webcam, rfid, control;
+    std::array<std::string, 4> joystic;
+    std::vector<std::pair<std::string, std::string>> jugadors;
+};
+
+// What a checked datagram of network play asks of the player: "Estimul_servidor" (a client presents the
+// server's item and variant, both inside the exercise) or "Be_xarxa" (the server counts a station's right
+// answer; dispositiu is that station's player name).
+struct EsdevenimentXarxa {
+    std::string resultat;
+    int16_t item = 0;
+    int16_t variant = 0;
+    std::string dispositiu;
 };
 
 class CompanyXarxa {
@@ -135,8 +169,8 @@ public:
     virtual void bytes_lector_rfid(const std::string& bytes) { (void)bytes; }
     // Bytes as the control board's port delivers them.
     virtual void bytes_placa_control(const std::string& bytes) { (void)bytes; }
-    // One datagram from the network partner.
-    virtual void datagrama_xarxa(const std::string& datagrama) { (void)datagrama; }
+    // A network play event of the network partner (its datagram checked).
+    virtual void datagrama_xarxa(const EsdevenimentXarxa& e) { (void)e; }
     // A level report of the sound engine (0..128).
     virtual void nivell_so(int16_t nivell) { (void)nivell; }
     // One key of a recognised sound's name (a virtual key; shift 1 when the character needs Shift), posted.

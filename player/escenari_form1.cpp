@@ -34,6 +34,14 @@ void text_zona(Form1& f, Model& m, int n)
     situar_text_zona(m, e, static_cast<int16_t>(n), zp[static_cast<size_t>(n)], f);
 }
 
+void copiar_xarxa(Form1& f)
+{
+    const EstatConnexions& con = f.dispositius().estat();
+    AjustosXarxa& x = f.torn().xarxa;
+    x.nom_xarxa = con.nom_xarxa;
+    static_cast<ImatgesXarxa&>(x) = con.imatges_xarxa;
+}
+
 } // namespace
 
 void EscenariForm1::sincronitzar_zones(Form1& f)
@@ -94,15 +102,15 @@ std::unique_ptr<EscenariForm1> connectar_escenari(Form1& f, Model& m)
     s.interval_t_estimular = [&f] { return f.controls().t_estimular ? f.controls().t_estimular->interval() : 100; };
     e->escenari = std::make_unique<Escenari>(m, f.torn(), e->controls, std::move(s));
 
-    // The run start: the station's network name is read with the settings, before any run.
+    // The run start: the station's network name and winner pictures are read with the settings, before any run.
     PassosExecucio& p = f.passos();
     p.buscar_estimul = [&f, q = e.get()] {
-        f.torn().xarxa.nom_xarxa = f.dispositius().estat().nom_xarxa;
+        copiar_xarxa(f);
         q->sincronitzar_zones(f);
         q->escenari->buscar_estimul();
     };
     p.engegar_consigna = [&f, q = e.get()] {
-        f.torn().xarxa.nom_xarxa = f.dispositius().estat().nom_xarxa;
+        copiar_xarxa(f);
         q->sincronitzar_zones(f);
         q->escenari->engegar_consigna();
     };

@@ -315,6 +315,10 @@ void Form1::connectar_temporitzadors()
     pt.engegar_exercici = [this] { execucio_.engegar_exercici(); };
     pt.carregar_qbl = [this](const std::string& cami) { encadenament_->carregar_qbl(cami); };
     pt.finestra_ocupada = [this] { return menus_.menus_visibles() || RegistreFinestres::actual().comptar() > 1; };
+    pt.moviment_zones_zeb = [this] {
+        const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+        moviment_zones_zeb(d_.seguidor(), m_, s ? s->size() : QSize());
+    };
 
     passos_encadenament_.exercici_atura = pt.exercici_atura;
     passos_encadenament_.executar_reaccio = [&esc](const std::string& linia, float limit) {
