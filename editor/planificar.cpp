@@ -243,6 +243,9 @@ void planificar::construir_general()
     consigna_estimul->setObjectName(QStringLiteral("consigna_estimul"));
     consigna_estimul->setGeometry(rect_twips(660, 3360, 3000, 330));
     registre_.afegir("consigna_estimul", consigna_estimul);
+    consigna_estimul->setChecked(m_.consigna_estimul == 1);
+    connect(consigna_estimul, &QCheckBox::clicked, this, [this] { consigna_estimul_Click(); });
+    consigna_estimul_ = consigna_estimul;
     auto* et = new QLabel(q("Temps CONSIGNA"), f);
     et->setObjectName(QStringLiteral("et_temps_8"));
     et->setGeometry(rect_twips(3700, 3390, 1900, 300));
@@ -1023,3 +1026,5 @@ void planificar::ord_acc_DblClick(int index)
     ordres_.llista_objectiu = 0;
     ordres_repinta("ACCIO");
 }
+
+void planificar::consigna_estimul_Click() { m_.consigna_estimul = consigna_estimul_->isChecked() ? 1 : 0; }

@@ -83,6 +83,9 @@ public:
     void tots_estimul_Click() { tots_Click(llista_estimuls); }
     void tots_be_Click() { tots_Click(llista_be); }
     void tots_mal_Click() { tots_Click(llista_mal); }
+    // "CONSIGNA com Estimul": the player presents the instruction as a stimulus when no item is current.
+    void consigna_estimul_Click();
+    QCheckBox* consigna_estimul() const { return consigna_estimul_; }
     int16_t flag_t_est = 0;
     int16_t flag_t_be = 0;
     int16_t flag_t_mal = 0;
@@ -219,6 +222,7 @@ private:
     MatriuControls<QLabel> tit_fin_{"tit_fin"};
     MatriuControls<QPushButton> frame_t_mes_{"frame_t_mes"};
     QCheckBox* tots_temps_ = nullptr;
+    QCheckBox* consigna_estimul_ = nullptr;
     std::array<QCheckBox*, 4> tots_{};
     std::array<QLabel*, 6> informacio_{};
     MatriuControls<QLabel> t_info_{"t_info"};

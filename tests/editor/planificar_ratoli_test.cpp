@@ -462,4 +462,10 @@ TEST_F(Ratoli, InstructionRow)
     EXPECT_GT(inf->y(), w->cel_la(llista_consigna, 3)->y());
     w->ICO_SER_MouseMove(7, 0);
     EXPECT_TRUE(inf->isHidden());
+
+    // Beside the row: the instruction as a stimulus.
+    w->consigna_estimul()->click();
+    EXPECT_EQ(m.consigna_estimul, 1);
+    w->consigna_estimul()->click();
+    EXPECT_EQ(m.consigna_estimul, 0);
 }
