@@ -16,6 +16,7 @@
 #include "planificar_prova.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
