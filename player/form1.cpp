@@ -6,6 +6,7 @@
 #include "core/model.h"
 #include "core/reproduir.h"
 #include "devices/serveis_dispositius.h"
+#include "dialogs/accions.h"
 #include "dialogs/dialegs_comuns.h"
 #include "dialogs/triar_fitxer.h"
 #include "platform/caixes.h"
@@ -151,6 +152,8 @@ Form1::Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes)
     });
     accions_menus_ = std::make_unique<AccionsMenus>(m_, estat_, menus_, registre_, execucio_, d_, caixes_, obridors_,
                                                     estat_menu(), this);
+    // The expected-action dialog, opened by its design name from the planning window.
+    registrar_accions(obridors_, m_, d_, caixes_);
     passos_cicle_.mn_inici_Click = [this] { accions_menus_->mn_inici_Click(); };
     // The chaining and the general menu's orders start pages through the menus; the home action has just read
     // [menu] num for itself.
