@@ -1,7 +1,7 @@
 #pragma once
 // The run's stage: choosing the next item, presenting its stimulus, obeying orders, playing good and bad
 // reactions and the steps of a sequence answer, and preparing the screen between them. Escenari works on the
-// exercise model, its own run state (EstatTorn) and the main window's controls (ControlsEscena); everything it
+// exercise model, its own run state (EstatTorn) and the main window's controls (ControlsForm1, whose zone controls the run layout loads); everything it
 // asks of other parts of the program (media, programs, slide shows and Flash, zone texts, the run's start and
 // stop, the network) goes through ServeisEscenari, so tests hand in recording fakes.
 //
@@ -9,6 +9,7 @@
 // cuts) are plain functions over values, declared in player/pantalla.h and here.
 #include "core/model.h"
 #include "player/estat_jugador.h"
+#include "player/controls_form1.h"
 #include "player/execucio.h" // color_windows
 
 #include <QColor>
@@ -23,19 +24,6 @@
 
 class QLabel;
 class QWidget;
-
-// The controls of the main window that stimuli and reactions use. Element 0 of the zone arrays is unused.
-struct ControlsEscena {
-    QWidget* llenc = nullptr; // the canvas: its size is the window's inner size, its colour the window's
-    QLabel* Image1 = nullptr; // the pointer picture
-    QLabel* Image2 = nullptr; // the stimulus and reaction picture
-    QLabel* Label_par = nullptr;
-    QLabel* guanyador = nullptr;
-    QLabel* ImaTge_fons = nullptr;
-    QWidget* Picture1 = nullptr; // the surface of videos
-    std::vector<QPointer<QLabel>> I_zona{1};
-    std::vector<QPointer<QLabel>> e_zona{1};
-};
 
 // Slide shows and Flash films.
 class Presentacions {
@@ -109,11 +97,11 @@ std::string hora_registre();
 
 class Escenari {
 public:
-    Escenari(Model& m, EstatTorn& t, ControlsEscena& c, ServeisEscenari s);
+    Escenari(Model& m, EstatTorn& t, ControlsForm1& c, ServeisEscenari s);
 
     Model& model() { return m_; }
     EstatTorn& torn() { return t_; }
-    ControlsEscena& controls() { return c_; }
+    ControlsForm1& controls() { return c_; }
     ServeisEscenari& serveis() { return s_; }
 
     // Stimulus choice and presentation.
@@ -163,7 +151,7 @@ private:
 
     Model& m_;
     EstatTorn& t_;
-    ControlsEscena& c_;
+    ControlsForm1& c_;
     ServeisEscenari s_;
     bool label_autosize_ = true;
 };

@@ -36,29 +36,9 @@ void text_zona(Form1& f, Model& m, int n)
 
 } // namespace
 
-void EscenariForm1::sincronitzar_zones(Form1& f)
-{
-    const ControlsForm1& c = f.controls();
-    controls.I_zona.assign(1, nullptr);
-    controls.e_zona.assign(1, nullptr);
-    for (size_t i = 1; i < c.zones.size(); ++i) {
-        controls.I_zona.push_back(c.zones[i].I_zona);
-        controls.e_zona.push_back(c.zones[i].e_zona);
-    }
-}
-
 std::unique_ptr<EscenariForm1> connectar_escenari(Form1& f, Model& m)
 {
     auto e = std::make_unique<EscenariForm1>();
-    const ControlsForm1& c = f.controls();
-    e->controls.llenc = c.llenc;
-    e->controls.Image1 = c.Image1;
-    e->controls.Image2 = c.Image2;
-    e->controls.Label_par = c.Label_par;
-    e->controls.guanyador = c.guanyador;
-    e->controls.ImaTge_fons = c.ImaTge_fons;
-    e->controls.Picture1 = nullptr;
-
     ServeisEscenari s;
     // One media output for the whole window: stimuli, reactions and answers all play through the window's step.
     s.reproduir_fitxer = [&f](const std::string& entrada) {
@@ -92,22 +72,19 @@ std::unique_ptr<EscenariForm1> connectar_escenari(Form1& f, Model& m)
             f.controls().t_estimular->start();
     };
     s.interval_t_estimular = [&f] { return f.controls().t_estimular ? f.controls().t_estimular->interval() : 100; };
-    e->escenari = std::make_unique<Escenari>(m, f.torn(), e->controls, std::move(s));
+    e->escenari = std::make_unique<Escenari>(m, f.torn(), f.controls(), std::move(s));
 
     // The run start: the station's network name is read with the settings, before any run.
     PassosExecucio& p = f.passos();
     p.buscar_estimul = [&f, q = e.get()] {
         f.torn().xarxa.nom_xarxa = f.dispositius().estat().nom_xarxa;
-        q->sincronitzar_zones(f);
         q->escenari->buscar_estimul();
     };
     p.engegar_consigna = [&f, q = e.get()] {
         f.torn().xarxa.nom_xarxa = f.dispositius().estat().nom_xarxa;
-        q->sincronitzar_zones(f);
         q->escenari->engegar_consigna();
     };
-    p.imatge_zona = [&f, q = e.get()](int n, const std::string& entrada) {
-        q->sincronitzar_zones(f);
+    p.imatge_zona = [q = e.get()](int n, const std::string& entrada) {
         q->escenari->imatge_zona(n, entrada);
     };
     p.situar_text_zona = [&f, &m](int n) { text_zona(f, m, n); };

@@ -9,10 +9,7 @@
 class Form1;
 
 struct EscenariForm1 {
-    ControlsEscena controls;
     std::unique_ptr<Escenari> escenari;
-    // The zone controls that the run screen's layout loaded.
-    void sincronitzar_zones(Form1& f);
 };
 
 std::unique_ptr<EscenariForm1> connectar_escenari(Form1& f, Model& m);

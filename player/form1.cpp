@@ -25,8 +25,7 @@
 #include <QTimer>
 
 // The one answer output of the window: keys, clicks and cards (RespostesForm1) and the polled devices (the
-// timers) end here. Reactions and stimuli go to the stage, which first sees the zone controls the run's layout
-// loaded; minimising and the pointer's capture to the run control; the home action to chaining.
+// timers) end here. Reactions and stimuli go to the stage; minimising and the pointer's capture to the run control; the home action to chaining.
 class SortidaForm1 final : public SortidaResposta {
 public:
     explicit SortidaForm1(Form1& f) : f_(f) {}
@@ -77,12 +76,7 @@ public:
     void engegar_home() override { f_.encadenament_->ENGEGA_general_home_fitxer(); }
 
 private:
-    // The stage, seeing the zone controls the run's layout has loaded.
-    Escenari& escenari()
-    {
-        f_.escenari_->sincronitzar_zones(f_);
-        return *f_.escenari_->escenari;
-    }
+    Escenari& escenari() { return *f_.escenari_->escenari; }
 
     Form1& f_;
 };

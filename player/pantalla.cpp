@@ -147,7 +147,7 @@ void posar_imatge(QLabel* l, const QImage& im)
 
 } // namespace
 
-Escenari::Escenari(Model& m, EstatTorn& t, ControlsEscena& c, ServeisEscenari s)
+Escenari::Escenari(Model& m, EstatTorn& t, ControlsForm1& c, ServeisEscenari s)
     : m_(m), t_(t), c_(c), s_(std::move(s))
 {
 }
@@ -237,7 +237,7 @@ bool Escenari::imatge_zona(int zona, const std::string& entrada)
     const QImage im = imatges::carregar(fitxer);
     if (im.isNull())
         return false;
-    if (static_cast<size_t>(zona) >= c_.I_zona.size() || !c_.I_zona[static_cast<size_t>(zona)])
+    if (static_cast<size_t>(zona) >= c_.zones.size() || !c_.zones[static_cast<size_t>(zona)].I_zona)
         return false;
     const Zona& z0 = m_.zones[0];
     Lloc fons{};
@@ -246,7 +246,7 @@ bool Escenari::imatge_zona(int zona, const std::string& entrada)
     const Rect32 r{z.esquerra, z.dalt, z.dreta, z.baix};
     const Lloc rect = rectangle_zona(r, z0.dreta, z0.baix, m_.ajust_fons, fons, amplada(), alcada());
     const Lloc l = encaix_zona(im.width(), im.height(), a, rect);
-    QLabel* etiqueta = c_.I_zona[static_cast<size_t>(zona)];
+    QLabel* etiqueta = c_.zones[static_cast<size_t>(zona)].I_zona;
     posar_imatge(etiqueta, im);
     posar_lloc(etiqueta, l);
     etiqueta->show();
@@ -294,9 +294,9 @@ bool Escenari::pantalla_prepara()
     // The zone labels' layers are hidden while their labels change and shown once at the end: label by label
     // on a visible canvas, thousands of zones would cost the square of their number.
     std::vector<QWidget*> capes;
-    for (const auto* etiquetes : {&c_.e_zona, &c_.I_zona})
-        for (const QPointer<QLabel>& l : *etiquetes)
-            if (l) {
+    for (QPointer<QLabel> ControlsZona::*etiqueta : {&ControlsZona::e_zona, &ControlsZona::I_zona})
+        for (const ControlsZona& z : c_.zones)
+            if (QLabel* l = z.*etiqueta) {
                 QWidget* capa = l->parentWidget();
                 if (capa && capa->property("capa_zones").toBool() && capa->isVisible()) {
                     capa->hide();
@@ -306,8 +306,8 @@ bool Escenari::pantalla_prepara()
             }
     for (int i = 1; i <= n; ++i) {
         const auto k = static_cast<size_t>(i);
-        if (k < c_.e_zona.size() && c_.e_zona[k])
-            c_.e_zona[k]->hide();
+        if (k < c_.zones.size() && c_.zones[k].e_zona)
+            c_.zones[k].e_zona->hide();
         const Zona& z = m_.zones[k];
         if (static_cast<int64_t>(z.esquerra) + z.dalt + z.dreta + z.baix != 0) {
             if (!imatge_zona(i, z.imatge)) {
@@ -321,8 +321,8 @@ bool Escenari::pantalla_prepara()
     }
     for (int i = 1; i <= n; ++i) {
         const auto k = static_cast<size_t>(i);
-        if (k < c_.e_zona.size() && c_.e_zona[k])
-            c_.e_zona[k]->show();
+        if (k < c_.zones.size() && c_.zones[k].e_zona)
+            c_.zones[k].e_zona->show();
     }
     for (QWidget* capa : capes)
         capa->show();

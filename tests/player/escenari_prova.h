@@ -56,10 +56,8 @@ struct Escena {
         c.Label_par = etiqueta();
         c.guanyador = etiqueta();
         c.Picture1 = etiqueta();
-        for (int i = 1; i <= n_zones; ++i) {
-            c.I_zona.emplace_back(etiqueta());
-            c.e_zona.emplace_back(etiqueta());
-        }
+        for (int i = 1; i <= n_zones; ++i)
+            c.zones.push_back({etiqueta(), etiqueta(), true});
         finestra->show();
         auto p = std::make_unique<PunterGravador>(QPoint());
         punter = p.get();
@@ -126,7 +124,7 @@ struct Escena {
 
     Model m;
     EstatTorn t;
-    ControlsEscena c;
+    ControlsForm1 c;
     ServeisEscenari s;
     std::unique_ptr<QWidget> finestra;
     std::unique_ptr<Escenari> escenari;
