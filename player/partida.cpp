@@ -1,0 +1,139 @@
+#include "player/partida.h"
+
+#include "core/ajustos.h"
+#include "core/model.h"
+#include "core/programes_externs.h"
+#include "core/reproduir.h"
+#include "devices/serveis_dispositius.h"
+#include "dialogs/text_zona.h"
+#include "player/informe.h"
+
+#include <QLabel>
+#include <QMainWindow>
+
+namespace {
+
+// The zone labels as the zone-text placement asks for them: the run screen's, loaded by the layout.
+class EtiquetesPartida : public EtiquetesZona {
+public:
+    explicit EtiquetesPartida(const ControlsForm1& c) : c_(c) {}
+    QLabel* e_zona(int16_t n) override
+    {
+        return n >= 1 && static_cast<size_t>(n) < c_.zones.size() ? c_.zones[static_cast<size_t>(n)].e_zona.data()
+                                                                    : nullptr;
+    }
+
+private:
+    const ControlsForm1& c_;
+};
+
+} // namespace
+
+Partida::Partida(Model& model, ServeisDispositius& dispositius, Caixes& caixes, ControlsForm1& controls,
+                 VistaPartida& vista)
+    : m_(model), d_(dispositius), caixes_(caixes), c_(controls), vista_(vista),
+      execucio_(model, torn_, dispositius, controls, passos_, caixes),
+      escenari_(model, torn_, controls, serveis_escenari()), encadenament_(model, torn_, torn_, caixes, *this),
+      temporitzadors_(model, torn_, torn_, nivells_, controls, dispositius, *this)
+{
+    // The run start's steps. The station's network name is read with the settings, before any run.
+    passos_.reproduir_fitxer = [](const std::string& entrada) { ::reproduir_fitxer(entrada); };
+    passos_.buscar_estimul = [this] {
+        torn_.xarxa.nom_xarxa = d_.estat().nom_xarxa;
+        escenari_.buscar_estimul();
+    };
+    passos_.engegar_consigna = [this] {
+        torn_.xarxa.nom_xarxa = d_.estat().nom_xarxa;
+        escenari_.engegar_consigna();
+    };
+    passos_.imatge_zona = [this](int n, const std::string& entrada) { escenari_.imatge_zona(n, entrada); };
+    passos_.situar_text_zona = [this](int n) { text_zona(n); };
+    passos_.situar_zona_scan = [this] { temporitzadors_.situar_zona_scan(); };
+    passos_.llegir_ini_scan = [this] { llegir_ini_scan(m_); };
+    passos_.rfid_port = [] { return std::to_string(ajustos_rfid().rfid_port); };
+}
+
+void Partida::connectar() { temporitzadors_.connectar(); }
+
+ServeisEscenari Partida::serveis_escenari()
+{
+    ServeisEscenari s;
+    // One media output for the whole run: stimuli, reactions and answers all play through the same step.
+    s.reproduir_fitxer = [this](const std::string& entrada) { reproduir_fitxer(entrada); };
+    s.reproduir = [](const std::string& entrada) { reproduir(entrada); };
+    s.executar_programa = [](const std::string& fitxer, int mode) -> int64_t {
+        return executar_programa(fitxer, static_cast<int16_t>(mode)).value_or(0);
+    };
+    s.tancar_finestra = [](int64_t h) { tancar_finestra(static_cast<int32_t>(h)); };
+    s.finestra_existeix = [](int64_t h) { return finestra_viva(static_cast<int32_t>(h)); };
+    // Slide shows and Flash films cannot play here yet: without presentations those steps show nothing.
+    s.situar_text_zona = [this](int n) { text_zona(n); };
+    s.ajustar_text = [this](const std::string& text, int32_t amplada) {
+        return c_.finestra ? ajustar_text(m_, text, *c_.finestra, amplada) : text;
+    };
+    s.enviar_xarxa = [this](const std::string& text) { m_.serveis.enviar(text); };
+    s.exercici_atura = [this] { execucio_.exercici_atura(); };
+    s.engegar_exercici = [this] { execucio_.engegar_exercici(); };
+    // An exercise entry of a reaction chains through the same loader.
+    s.carregar_qbl = [this](const std::string& cami) { encadenament_.carregar_qbl(cami); };
+    s.menu_engegar = [this](int desplacament) { vista_.menu_engegar(desplacament); };
+    s.activar_t_estimular = [this] {
+        if (c_.t_estimular && !c_.t_estimular->isActive())
+            c_.t_estimular->start();
+    };
+    s.interval_t_estimular = [this] { return c_.t_estimular ? c_.t_estimular->interval() : 100; };
+    return s;
+}
+
+void Partida::text_zona(int zona)
+{
+    const auto& zp = m_.execucio.zones_pantalla;
+    if (zona < 1 || static_cast<size_t>(zona) >= zp.size() || !c_.finestra)
+        return;
+    EtiquetesPartida e(c_);
+    situar_text_zona(m_, e, static_cast<int16_t>(zona), zp[static_cast<size_t>(zona)], *c_.finestra);
+}
+
+void Partida::reproduir_fitxer(const std::string& entrada)
+{
+    if (passos_.reproduir_fitxer)
+        passos_.reproduir_fitxer(entrada);
+    else
+        ::reproduir_fitxer(entrada);
+}
+
+void Partida::serie_completa()
+{
+    if (c_.Label_par) {
+        c_.Label_par->adjustSize();
+        c_.Label_par->hide();
+    }
+    if (c_.guanyador)
+        c_.guanyador->hide();
+}
+
+void Partida::buscar_estimul()
+{
+    if (passos_.buscar_estimul)
+        passos_.buscar_estimul();
+}
+
+void Partida::netejar_pantalla()
+{
+    amagar_superposats(c_);
+    if (c_.Image2)
+        c_.Image2->clear();
+    if (c_.llenc) {
+        QPalette p = c_.llenc->palette();
+        p.setColor(QPalette::Window, color_windows(m_.color_fons));
+        c_.llenc->setPalette(p);
+    }
+}
+
+void Partida::minimitzar()
+{
+    if (c_.finestra)
+        c_.finestra->showMinimized();
+}
+
+void Partida::prep_informe() { ::prep_informe(torn_.informe, torn_.informe_detall, caixes_); }
