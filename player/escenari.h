@@ -1,9 +1,10 @@
 #pragma once
 // The run's stage: choosing the next item, presenting its stimulus, obeying orders, playing good and bad
 // reactions and the steps of a sequence answer, and preparing the screen between them. Escenari works on the
-// exercise model, its own run state (EstatTorn) and the main window's controls (ControlsForm1, whose zone controls the run layout loads); everything it
-// asks of other parts of the program (media, programs, slide shows and Flash, zone texts, the run's start and
-// stop, the network) goes through ServeisEscenari, so tests hand in recording fakes.
+// exercise model, the run state (EstatTorn) and the main window's controls (ControlsForm1, whose zone controls
+// the run layout loads); everything it asks of other parts of the program (media, programs, slide shows and
+// Flash, zone texts, the run's start and stop, the network) goes through ServeisEscenari, so tests hand in
+// recording fakes.
 //
 // The decisions (entry kinds, picture placement, the random choice of a line, order parsing, the sequence's
 // cuts) are plain functions over values, declared in player/pantalla.h and here.
@@ -36,29 +37,33 @@ public:
     virtual void flash_tancar() = 0;
 };
 
-// Each member may be empty: the step it stands for then does nothing (and answers 0 / the text unchanged).
-struct ServeisEscenari {
+// What the stage asks of the rest of the program. Each step does nothing by default (and answers 0, false, no
+// presentations, or the text unchanged); the run (player/partida.h) is the real one, tests record.
+class ServeisEscenari {
+public:
+    virtual ~ServeisEscenari() = default;
     // Media (the entry with its options; the open device is kept in media_obert()).
-    std::function<void(const std::string& entrada)> reproduir_fitxer;
-    std::function<void(const std::string& entrada)> reproduir;
+    virtual void reproduir_fitxer(const std::string& /*entrada*/) {}
+    virtual void reproduir(const std::string& /*entrada*/) {}
     // Programs: the window handle of the started program (0: none); closing it; whether it still exists.
-    std::function<int64_t(const std::string& fitxer, int mode)> executar_programa;
-    std::function<void(int64_t finestra)> tancar_finestra;
-    std::function<bool(int64_t finestra)> finestra_existeix;
-    std::shared_ptr<Presentacions> presentacions;
+    virtual int64_t executar_programa(const std::string& /*fitxer*/, int /*mode*/) { return 0; }
+    virtual void tancar_finestra(int64_t /*finestra*/) {}
+    virtual bool finestra_existeix(int64_t /*finestra*/) { return false; }
+    // Slide shows and Flash films; none here.
+    virtual Presentacions* presentacions() { return nullptr; }
     // Zone texts and text wrapping (widths in twips).
-    std::function<void(int zona)> situar_text_zona;
-    std::function<std::string(const std::string& text, int32_t amplada_twips)> ajustar_text;
+    virtual void situar_text_zona(int /*zona*/) {}
+    virtual std::string ajustar_text(const std::string& text, int32_t /*amplada_twips*/) { return text; }
     // Network partner: sends one game text ("Mens" goes in front on the wire).
-    std::function<void(const std::string& text)> enviar_xarxa;
+    virtual void enviar_xarxa(const std::string& /*text*/) {}
     // The run.
-    std::function<void()> exercici_atura;
-    std::function<void()> engegar_exercici;
-    std::function<void(const std::string& fitxer)> carregar_qbl;
-    std::function<void(int desplacament)> menu_engegar;
-    std::function<void()> activar_t_estimular;
-    // The stimulus timer's interval in ms (100 when empty).
-    std::function<int()> interval_t_estimular;
+    virtual void exercici_atura() {}
+    virtual void engegar_exercici() {}
+    virtual void carregar_qbl(const std::string& /*fitxer*/) {}
+    virtual void menu_engegar(int /*desplacament*/) {}
+    virtual void activar_t_estimular() {}
+    // The stimulus timer's interval in ms.
+    virtual int interval_t_estimular() { return 100; }
 };
 
 // The kind of a list entry by the last three characters of its file part.
@@ -97,7 +102,7 @@ std::string hora_registre();
 
 class Escenari {
 public:
-    Escenari(Model& m, EstatTorn& t, ControlsForm1& c, ServeisEscenari s);
+    Escenari(Model& m, EstatTorn& t, ControlsForm1& c, ServeisEscenari& s);
 
     Model& model() { return m_; }
     EstatTorn& torn() { return t_; }
@@ -152,7 +157,7 @@ private:
     Model& m_;
     EstatTorn& t_;
     ControlsForm1& c_;
-    ServeisEscenari s_;
+    ServeisEscenari& s_;
     bool label_autosize_ = true;
 };
 

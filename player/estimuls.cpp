@@ -159,7 +159,7 @@ void Escenari::buscar_estimul()
         m_.n_linies_estimuls = static_cast<int16_t>(std::max(compte, 0));
         if (compte > 0)
             t_.variant_actual = static_cast<int16_t>(Atzar::actual().posicio(compte) + 1);
-        if (servidor && s_.enviar_xarxa)
+        if (servidor)
             s_.enviar_xarxa("SERVIDOR|Estimul|" + std::to_string(escollit) + "|" +
                             std::to_string(t_.variant_actual));
         registre("|************ NOU ESTIMUL ************");
@@ -252,8 +252,7 @@ void Escenari::presentar_estimul(int item, int /*variant*/)
     if (es_estalvi_pantalla(linia)) {
         if (c_.Image1)
             c_.Image1->show();
-        if (s_.executar_programa)
-            s_.executar_programa(linia, 1);
+        s_.executar_programa(linia, 1);
         return;
     }
 
@@ -267,35 +266,34 @@ void Escenari::presentar_estimul(int item, int /*variant*/)
         bool acaba = false;
         switch (tipus_entrada(entrada, false)) {
         case TipusEntrada::flash:
-            if (s_.presentacions)
-                s_.presentacions->flash_obrir(entrada);
+            if (Presentacions* p = s_.presentacions())
+                p->flash_obrir(entrada);
             t0 = std::nearbyint(ara());
             esperar_fins(t0 + durada);
-            if (s_.presentacions)
-                s_.presentacions->flash_tancar();
+            if (Presentacions* p = s_.presentacions())
+                p->flash_tancar();
             break;
         case TipusEntrada::diapositives:
-            if (s_.presentacions)
-                s_.presentacions->pps_executa(entrada);
+            if (Presentacions* p = s_.presentacions())
+                p->pps_executa(entrada);
             esperar_fins(t0 + durada);
             if (c_.Image1)
                 c_.Image1->show();
-            if (s_.presentacions)
-                s_.presentacions->pps_atura();
+            if (Presentacions* p = s_.presentacions())
+                p->pps_atura();
             break;
         case TipusEntrada::programa: {
-            const int64_t h = s_.executar_programa ? s_.executar_programa(entrada, 3) : 0;
+            const int64_t h = s_.executar_programa(entrada, 3);
             esperar_fins(t0 + durada);
             if (c_.Image1)
                 c_.Image1->show();
-            if (s_.tancar_finestra && h != 0)
+            if (h != 0)
                 s_.tancar_finestra(h);
             break;
         }
         case TipusEntrada::so:
         case TipusEntrada::media:
-            if (s_.reproduir_fitxer)
-                s_.reproduir_fitxer(entrada);
+            s_.reproduir_fitxer(entrada);
             break;
         case TipusEntrada::imatge:
             colocar_imatge(entrada);

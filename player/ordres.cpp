@@ -55,7 +55,7 @@ void Escenari::text_ordre(int lloc, const std::string& argument)
         QWidget* finestra = c_.llenc->window();
         const int dpi = std::max(1, finestra->logicalDpiX());
         const int32_t twips = static_cast<int32_t>(static_cast<int64_t>(finestra->frameGeometry().width()) * 1440 / dpi);
-        const std::string text = s_.ajustar_text ? s_.ajustar_text(argument, twips) : argument;
+        const std::string text = s_.ajustar_text(argument, twips);
         l->setText(cp1252::a_qstring(text));
         if (label_autosize_)
             l->adjustSize();
@@ -127,19 +127,17 @@ void Escenari::executar_ordre(const std::string& entrada)
         Zona& zona = m_.zones[static_cast<size_t>(z)];
         const std::string propi = zona.text;
         zona.text = sense_zona(arg);
-        if (s_.situar_text_zona)
-            s_.situar_text_zona(z);
+        s_.situar_text_zona(z);
         m_.zones[static_cast<size_t>(z)].text = propi;
         repintar();
     } else if (p == missatge(79)) {
         t_.salt_pendent = vb::right(arg, 3);
     } else if (es(65)) {
-        const int interval = s_.interval_t_estimular ? s_.interval_t_estimular() : 100;
+        const int interval = s_.interval_t_estimular();
         const float final = static_cast<float>(ara() + interval * vb::val(arg) / 1000.0);
         espera::esperar_despatxant_fins([&] { return !(static_cast<float>(ara()) < final); }, -1);
     } else if (es(66)) {
-        if (s_.exercici_atura)
-            s_.exercici_atura();
+        s_.exercici_atura();
         acabar_programa(0);
     } else if (es(5) || p.empty()) {
         text_ordre(dalt, arg);
@@ -150,11 +148,9 @@ void Escenari::executar_ordre(const std::string& entrada)
     } else if (es(8)) {
         text_ordre(atzar, arg);
     } else if (p == "MENU-ANT") {
-        if (s_.menu_engegar)
-            s_.menu_engegar(pagina_anterior(estat_menu().pagina_menu));
+        s_.menu_engegar(pagina_anterior(estat_menu().pagina_menu));
     } else if (p == "MENU-SEG") {
-        if (s_.menu_engegar)
-            s_.menu_engegar(pagina_seguent(estat_menu().pagina_menu));
+        s_.menu_engegar(pagina_seguent(estat_menu().pagina_menu));
     } else {
         final_comu();
     }

@@ -147,8 +147,8 @@ void posar_imatge(QLabel* l, const QImage& im)
 
 } // namespace
 
-Escenari::Escenari(Model& m, EstatTorn& t, ControlsForm1& c, ServeisEscenari s)
-    : m_(m), t_(t), c_(c), s_(std::move(s))
+Escenari::Escenari(Model& m, EstatTorn& t, ControlsForm1& c, ServeisEscenari& s)
+    : m_(m), t_(t), c_(c), s_(s)
 {
 }
 
@@ -315,8 +315,7 @@ bool Escenari::pantalla_prepara()
                     capa->show();
                 return false;
             }
-            if (s_.situar_text_zona)
-                s_.situar_text_zona(i);
+            s_.situar_text_zona(i);
         }
     }
     for (int i = 1; i <= n; ++i) {

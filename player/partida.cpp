@@ -33,7 +33,7 @@ Partida::Partida(Model& model, ServeisDispositius& dispositius, Caixes& caixes, 
                  VistaPartida& vista)
     : m_(model), d_(dispositius), caixes_(caixes), c_(controls), vista_(vista),
       execucio_(model, torn_, dispositius, controls, passos_, caixes),
-      escenari_(model, torn_, controls, serveis_escenari()), encadenament_(model, torn_, torn_, caixes, *this),
+      escenari_(model, torn_, controls, *this), encadenament_(model, torn_, torn_, caixes, *this),
       temporitzadors_(model, torn_, torn_, nivells_, controls, dispositius, *this)
 {
     // The run start's steps. The station's network name is read with the settings, before any run.
@@ -47,7 +47,7 @@ Partida::Partida(Model& model, ServeisDispositius& dispositius, Caixes& caixes, 
         escenari_.engegar_consigna();
     };
     passos_.imatge_zona = [this](int n, const std::string& entrada) { escenari_.imatge_zona(n, entrada); };
-    passos_.situar_text_zona = [this](int n) { text_zona(n); };
+    passos_.situar_text_zona = [this](int n) { situar_text_zona(n); };
     passos_.situar_zona_scan = [this] { temporitzadors_.situar_zona_scan(); };
     passos_.llegir_ini_scan = [this] { llegir_ini_scan(m_); };
     passos_.rfid_port = [] { return std::to_string(ajustos_rfid().rfid_port); };
@@ -55,44 +55,40 @@ Partida::Partida(Model& model, ServeisDispositius& dispositius, Caixes& caixes, 
 
 void Partida::connectar() { temporitzadors_.connectar(); }
 
-ServeisEscenari Partida::serveis_escenari()
+void Partida::reproduir(const std::string& entrada) { ::reproduir(entrada); }
+
+int64_t Partida::executar_programa(const std::string& fitxer, int mode)
 {
-    ServeisEscenari s;
-    // One media output for the whole run: stimuli, reactions and answers all play through the same step.
-    s.reproduir_fitxer = [this](const std::string& entrada) { reproduir_fitxer(entrada); };
-    s.reproduir = [](const std::string& entrada) { reproduir(entrada); };
-    s.executar_programa = [](const std::string& fitxer, int mode) -> int64_t {
-        return executar_programa(fitxer, static_cast<int16_t>(mode)).value_or(0);
-    };
-    s.tancar_finestra = [](int64_t h) { tancar_finestra(static_cast<int32_t>(h)); };
-    s.finestra_existeix = [](int64_t h) { return finestra_viva(static_cast<int32_t>(h)); };
-    // Slide shows and Flash films cannot play here yet: without presentations those steps show nothing.
-    s.situar_text_zona = [this](int n) { text_zona(n); };
-    s.ajustar_text = [this](const std::string& text, int32_t amplada) {
-        return c_.finestra ? ajustar_text(m_, text, *c_.finestra, amplada) : text;
-    };
-    s.enviar_xarxa = [this](const std::string& text) { m_.serveis.enviar(text); };
-    s.exercici_atura = [this] { execucio_.exercici_atura(); };
-    s.engegar_exercici = [this] { execucio_.engegar_exercici(); };
-    // An exercise entry of a reaction chains through the same loader.
-    s.carregar_qbl = [this](const std::string& cami) { encadenament_.carregar_qbl(cami); };
-    s.menu_engegar = [this](int desplacament) { vista_.menu_engegar(desplacament); };
-    s.activar_t_estimular = [this] {
-        if (c_.t_estimular && !c_.t_estimular->isActive())
-            c_.t_estimular->start();
-    };
-    s.interval_t_estimular = [this] { return c_.t_estimular ? c_.t_estimular->interval() : 100; };
-    return s;
+    return ::executar_programa(fitxer, static_cast<int16_t>(mode)).value_or(0);
 }
 
-void Partida::text_zona(int zona)
+void Partida::tancar_finestra(int64_t finestra) { ::tancar_finestra(static_cast<int32_t>(finestra)); }
+
+bool Partida::finestra_existeix(int64_t finestra) { return finestra_viva(static_cast<int32_t>(finestra)); }
+
+void Partida::situar_text_zona(int zona)
 {
     const auto& zp = m_.execucio.zones_pantalla;
     if (zona < 1 || static_cast<size_t>(zona) >= zp.size() || !c_.finestra)
         return;
     EtiquetesPartida e(c_);
-    situar_text_zona(m_, e, static_cast<int16_t>(zona), zp[static_cast<size_t>(zona)], *c_.finestra);
+    ::situar_text_zona(m_, e, static_cast<int16_t>(zona), zp[static_cast<size_t>(zona)], *c_.finestra);
 }
+
+std::string Partida::ajustar_text(const std::string& text, int32_t amplada_twips)
+{
+    return c_.finestra ? ::ajustar_text(m_, text, *c_.finestra, amplada_twips) : text;
+}
+
+void Partida::enviar_xarxa(const std::string& text) { m_.serveis.enviar(text); }
+
+void Partida::activar_t_estimular()
+{
+    if (c_.t_estimular && !c_.t_estimular->isActive())
+        c_.t_estimular->start();
+}
+
+int Partida::interval_t_estimular() { return c_.t_estimular ? c_.t_estimular->interval() : 100; }
 
 void Partida::reproduir_fitxer(const std::string& entrada)
 {

@@ -2,7 +2,8 @@
 // The run of an exercise on the main window. One object owns it: the run state, the stage (stimuli, orders,
 // reactions and sequence steps, screen preparation), the timers and device pollers, chaining to another
 // exercise and the run control (start, stop, the run screen's layout). It is the output through which answers,
-// timer ticks and chaining reach the rest of the run (SortidaResposta). What it needs of the window it plays on
+// timer ticks and chaining reach the rest of the run (SortidaResposta), and what the stage reaches outside
+// itself (ServeisEscenari): one step of each name, whoever asks for it. What it needs of the window it plays on
 // (whether the menus or another window are up, the general menu, the start window) goes through VistaPartida,
 // which the main window implements; the window's controls are the ones the window made (ControlsForm1).
 #include "player/avaluadors.h"
@@ -31,7 +32,7 @@ public:
     virtual void descarregar_inici() = 0;
 };
 
-class Partida final : public SortidaResposta {
+class Partida final : public SortidaResposta, public ServeisEscenari {
 public:
     Partida(Model& model, ServeisDispositius& dispositius, Caixes& caixes, ControlsForm1& controls,
             VistaPartida& vista);
@@ -47,7 +48,7 @@ public:
     Temporitzadors& temporitzadors() { return temporitzadors_; }
     Encadenament& encadenament() { return encadenament_; }
 
-    // The answer output.
+    // The answer output. Media: one output for the whole run, stimuli, reactions and answers alike.
     void reproduir_fitxer(const std::string& entrada) override;
     void reproduir_i_esperar(const std::string& fitxer) override { escenari_.reproduir_i_esperar(fitxer); }
     void serie_completa() override;
@@ -74,12 +75,20 @@ public:
     void menu_engegar(int desplacament) override { vista_.menu_engegar(desplacament); }
     void descarregar_inici() override { vista_.descarregar_inici(); }
 
-private:
-    // What the stage reaches outside itself: media, programs, zone texts, the network, the run's start and stop.
-    ServeisEscenari serveis_escenari();
+    // What the stage asks of the rest of the program (the run's start and stop, chaining, the general menu and
+    // media are the steps above).
+    void reproduir(const std::string& entrada) override;
+    int64_t executar_programa(const std::string& fitxer, int mode) override;
+    void tancar_finestra(int64_t finestra) override;
+    bool finestra_existeix(int64_t finestra) override;
     // The zone's text on its rectangle as scaled to the window (zones_pantalla); no rectangle, no text.
-    void text_zona(int zona);
+    void situar_text_zona(int zona) override;
+    std::string ajustar_text(const std::string& text, int32_t amplada_twips) override;
+    void enviar_xarxa(const std::string& text) override;
+    void activar_t_estimular() override;
+    int interval_t_estimular() override;
 
+private:
     Model& m_;
     ServeisDispositius& d_;
     Caixes& caixes_;

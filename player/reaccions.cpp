@@ -67,7 +67,7 @@ void Escenari::engegar_reforc(int item)
 {
     registre("| BE ");
     const bool servidor = m_.dispositius.servidor_xarxa != 0;
-    if (!t_.xarxa.nom_xarxa.empty() && !servidor && s_.enviar_xarxa)
+    if (!t_.xarxa.nom_xarxa.empty() && !servidor)
         s_.enviar_xarxa(t_.xarxa.nom_xarxa + "|BE");
     int16_t n = 0;
     const bool valid = item >= 0 && item <= m_.n_items();
@@ -127,8 +127,7 @@ void Escenari::engegar_reaccio_mal(int item)
     t_.informe_detall += linia;
     executar_reaccio(linia, valid ? m_.items[static_cast<size_t>(item)].temps_mal : 0.0f);
     if (!t_.salt_pendent.empty()) {
-        if (s_.activar_t_estimular)
-            s_.activar_t_estimular();
+        s_.activar_t_estimular();
         t_.flag_estimular = 0;
         buscar_estimul();
     }
@@ -151,7 +150,7 @@ void Escenari::executar_reaccio(const std::string& linia, float limit)
     if (es_estalvi_pantalla(linia)) {
         if (c_.Image1)
             c_.Image1->show();
-        int64_t finestra = s_.executar_programa ? s_.executar_programa(linia, 1) : 0;
+        int64_t finestra = s_.executar_programa(linia, 1);
         inici = ara();
         if (limit != 0) {
             // Started again only while starts succeed: a file that cannot start here is tried once.
@@ -159,8 +158,8 @@ void Escenari::executar_reaccio(const std::string& linia, float limit)
                 [&] {
                     if (passat())
                         return true;
-                    if (finestra != 0 && s_.finestra_existeix && !s_.finestra_existeix(finestra))
-                        finestra = s_.executar_programa ? s_.executar_programa(linia, 1) : 0;
+                    if (finestra != 0 && !s_.finestra_existeix(finestra))
+                        finestra = s_.executar_programa(linia, 1);
                     return passat();
                 },
                 -1);
@@ -176,52 +175,46 @@ void Escenari::executar_reaccio(const std::string& linia, float limit)
         const std::string entrada = treure_entrada(resta, &queda);
         switch (tipus_entrada(entrada, true)) {
         case TipusEntrada::flash:
-            if (s_.presentacions)
-                s_.presentacions->flash_obrir(entrada);
+            if (Presentacions* p = s_.presentacions())
+                p->flash_obrir(entrada);
             inici = ara();
             if (limit != 0) {
                 esperar_limit();
-                if (s_.presentacions)
-                    s_.presentacions->flash_tancar();
+                if (Presentacions* p = s_.presentacions())
+                    p->flash_tancar();
             }
             break;
         case TipusEntrada::diapositives:
-            if (s_.presentacions)
-                s_.presentacions->pps_executa(entrada);
+            if (Presentacions* p = s_.presentacions())
+                p->pps_executa(entrada);
             inici = ara();
             if (limit != 0)
                 esperar_limit();
             break;
         case TipusEntrada::programa: {
-            const int64_t h = s_.executar_programa ? s_.executar_programa(entrada, 3) : 0;
+            const int64_t h = s_.executar_programa(entrada, 3);
             inici = ara();
             if (limit != 0) {
                 esperar_limit();
-                if (s_.tancar_finestra && h != 0)
+                if (h != 0)
                     s_.tancar_finestra(h);
             }
             break;
         }
         case TipusEntrada::exercici:
-            if (s_.exercici_atura)
-                s_.exercici_atura();
-            if (s_.carregar_qbl)
-                s_.carregar_qbl(entrada);
+            s_.exercici_atura();
+            s_.carregar_qbl(entrada);
             m_.execucio.darrer_item = -1;
             t_.salt_pendent.clear();
-            if (s_.activar_t_estimular)
-                s_.activar_t_estimular();
+            s_.activar_t_estimular();
             m_.execucio.item_actual = 1;
-            if (s_.engegar_exercici)
-                s_.engegar_exercici();
+            s_.engegar_exercici();
             return;
         case TipusEntrada::so:
-            if (s_.reproduir)
-                s_.reproduir(entrada);
+            s_.reproduir(entrada);
             break;
         case TipusEntrada::media:
-            if (s_.reproduir_fitxer)
-                s_.reproduir_fitxer(entrada);
+            s_.reproduir_fitxer(entrada);
             break;
         case TipusEntrada::imatge:
             colocar_imatge(entrada);

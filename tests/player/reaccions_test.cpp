@@ -107,7 +107,7 @@ TEST(Ordres, TextEnUnaFinestraAmple)
 {
     Escena es(2600, 600);
     int32_t amplada = 0;
-    es.s.ajustar_text = [&](const std::string& text, int32_t twips) {
+    es.ajustar = [&](const std::string& text, int32_t twips) {
         amplada = twips;
         return ajustar_text(es.m, text, *es.finestra, twips);
     };
@@ -183,7 +183,7 @@ TEST(ExecutarReaccio, ImatgesIOrdres)
     e.executar_reaccio(llista("x.JPEG»s.wav»m.mp3»p.pps"), 0);
     EXPECT_EQ(es.c.Label_par->text(), QStringLiteral("x.JPEG"));
     EXPECT_EQ(es.crides, (std::vector<std::string>{"reproduir s.wav", "reproduir_fitxer m.mp3"}));
-    EXPECT_EQ(es.presentacions->crides, (std::vector<std::string>{"pps p.pps"}));
+    EXPECT_EQ(es.gravades->crides, (std::vector<std::string>{"pps p.pps"}));
     EXPECT_GE(es.punter->comptador(), 0);
 }
 
