@@ -147,20 +147,25 @@ void posar_imatge(QLabel* l, const QImage& im)
 
 } // namespace
 
-Escenari::Escenari(Model& m, EstatTorn& t, ControlsForm1& c, ServeisEscenari& s)
+PantallaEscena::PantallaEscena(Model& m, EstatTorn& t, ControlsForm1& c, ServeisEscenari& s)
     : m_(m), t_(t), c_(c), s_(s)
 {
 }
 
-int Escenari::amplada() const { return c_.llenc ? c_.llenc->width() : 0; }
-int Escenari::alcada() const { return c_.llenc ? c_.llenc->height() : 0; }
+Escenari::Escenari(Model& m, EstatTorn& t, ControlsForm1& c, ServeisEscenari& s)
+    : pantalla_(m, t, c, s), ordres_(pantalla_), estimuls_(pantalla_, ordres_), reaccions_(pantalla_, ordres_, estimuls_)
+{
+}
 
-QColor Escenari::color_finestra() const
+int PantallaEscena::amplada() const { return c_.llenc ? c_.llenc->width() : 0; }
+int PantallaEscena::alcada() const { return c_.llenc ? c_.llenc->height() : 0; }
+
+QColor PantallaEscena::color_finestra() const
 {
     return c_.llenc ? c_.llenc->palette().color(QPalette::Window) : QColor(Qt::black);
 }
 
-void Escenari::posar_color_finestra(QColor c)
+void PantallaEscena::posar_color_finestra(QColor c)
 {
     if (!c_.llenc)
         return;
@@ -170,7 +175,7 @@ void Escenari::posar_color_finestra(QColor c)
     c_.llenc->setAutoFillBackground(true);
 }
 
-void Escenari::posar_fons_etiqueta(QColor c)
+void PantallaEscena::posar_fons_etiqueta(QColor c)
 {
     if (!c_.Label_par)
         return;
@@ -180,20 +185,20 @@ void Escenari::posar_fons_etiqueta(QColor c)
     c_.Label_par->setAutoFillBackground(true);
 }
 
-void Escenari::repintar()
+void PantallaEscena::repintar()
 {
     if (c_.llenc)
         c_.llenc->repaint();
 }
 
-void Escenari::situar_punter(int x, int y)
+void PantallaEscena::situar_punter(int x, int y)
 {
     if (!c_.llenc)
         return;
     Punter::actual().situar(c_.llenc->mapToGlobal(QPoint(x, y)));
 }
 
-void Escenari::amagar_punter()
+void PantallaEscena::amagar_punter()
 {
     // The display counter goes below zero however many times it was shown.
     int guard = 0;
@@ -201,7 +206,7 @@ void Escenari::amagar_punter()
     }
 }
 
-bool Escenari::colocar_imatge(const std::string& entrada)
+bool PantallaEscena::colocar_imatge(const std::string& entrada)
 {
     QLabel* im2 = c_.Image2;
     if (!im2)
@@ -225,7 +230,7 @@ bool Escenari::colocar_imatge(const std::string& entrada)
     return !im.isNull();
 }
 
-bool Escenari::imatge_zona(int zona, const std::string& entrada)
+bool PantallaEscena::imatge_zona(int zona, const std::string& entrada)
 {
     if (zona < 1 || zona > m_.n_zones())
         return false;
@@ -257,7 +262,7 @@ bool Escenari::imatge_zona(int zona, const std::string& entrada)
     return true;
 }
 
-bool Escenari::pantalla_prepara()
+bool PantallaEscena::pantalla_prepara()
 {
     if (c_.Image1)
         c_.Image1->hide();
