@@ -79,6 +79,12 @@ public:
         return 0;
     }
     virtual void tancar_captura() {}
+    // The open capture window's current frame saved as a BMP file; false when there is no frame.
+    virtual bool desar_captura(const std::string& cami)
+    {
+        (void)cami;
+        return false;
+    }
     // Non-zero when the library started; 0 when it cannot start or cannot be loaded.
     virtual int32_t iniciar_mrx(int16_t modus)
     {
@@ -86,6 +92,13 @@ public:
         return 0;
     }
     virtual void MRXFinalitza() {}
+    // The marker as the library sees it, in its 640 x 480 frame (y downwards), written only when it is seen;
+    // 1 then.
+    virtual int16_t MRXObtenirPosicio(int16_t& y, int16_t& x)
+    {
+        (void)y, (void)x;
+        return 0;
+    }
     // The marker in screen pixels, written only when it is seen; the status is non-zero then.
     virtual int16_t posicio_mrx(int16_t& y, int16_t& x)
     {

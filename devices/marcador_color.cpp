@@ -2,9 +2,12 @@
 
 #include "core/model.h"
 #include "devices/ajustos_webcam.h"
+#include "platform/camins.h"
+#include "platform/espera.h"
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 
 #include <algorithm>
 #include <utility>
@@ -37,11 +40,59 @@ void posicio_pantalla(int16_t px, int16_t py, const AjustosWebcam& w, QSize pant
     y = static_cast<int16_t>(std::clamp(avall(cy * alt, 480), 0, alt));
 }
 
-MarcadorColorMorix::MarcadorColorMorix(AjustosWebcam& ajustos, std::string fitxer, std::function<QSize()> pantalla)
+MarcadorColorMorix::MarcadorColorMorix(AjustosWebcam& ajustos, std::string fitxer, std::function<QSize()> pantalla,
+                                       std::unique_ptr<Captura> captura)
     : ajustos_(ajustos), fitxer_(std::move(fitxer)),
       pantalla_(pantalla ? std::move(pantalla) : std::function<QSize()>(pantalla_principal)),
-      biblioteca_(nom_biblioteca_morix, {"MRXInicialitza", "MRXObtenirPosicio", "MRXFinalitza"})
+      biblioteca_(nom_biblioteca_morix, {"MRXInicialitza", "MRXObtenirPosicio", "MRXFinalitza"}),
+      captura_(captura ? std::move(captura) : captura_qt())
 {
+}
+
+MarcadorColorMorix::~MarcadorColorMorix() { tancar_captura(); }
+
+int32_t MarcadorColorMorix::obrir_captura(QWidget* finestra)
+{
+    if (finestra_captura_)
+        return 1;
+    auto* w = new QWidget(finestra);
+    w->setObjectName(QStringLiteral("finestra_captura"));
+    w->setGeometry(0, 0, 640, 480);
+    w->show();
+    for (int index = 0; index <= 8; ++index) {
+        if (captura_->connectar(index, w)) {
+            captura_->posar_interval(66);
+            finestra_captura_ = w;
+            return 1;
+        }
+    }
+    delete w;
+    return 0;
+}
+
+void MarcadorColorMorix::tancar_captura()
+{
+    if (!finestra_captura_)
+        return;
+    captura_->desconnectar();
+    delete finestra_captura_.data();
+    finestra_captura_ = nullptr;
+}
+
+bool MarcadorColorMorix::desar_captura(const std::string& cami)
+{
+    if (!finestra_captura_)
+        return false;
+    // A camera just started may not have delivered its first frame yet.
+    espera::esperar_despatxant_fins([this] { return !captura_->fotograma().isNull(); }, 2000);
+    const QImage foto = captura_->fotograma();
+    return !foto.isNull() && foto.convertToFormat(QImage::Format_RGB888).save(camins::resoldre(cami), "BMP");
+}
+
+int16_t MarcadorColorMorix::MRXObtenirPosicio(int16_t& y, int16_t& x)
+{
+    const auto f = biblioteca_.funcio<MRXObtenirPosicioFn>("MRXObtenirPosicio");
+    return f ? f(&y, &x) : 0;
 }
 
 void MarcadorColorMorix::llegir_config_webcam() { ::llegir_config_webcam(fitxer_, ajustos_); }

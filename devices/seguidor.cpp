@@ -1,5 +1,20 @@
 #include "devices/seguidor.h"
 
+#include "core/model.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The working image the movement step captures.
+constexpr int32_t alcada_treball = 480;
+
+// Halves to even, as the default rounding mode does.
+int32_t arrodonir(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
+
+} // namespace
+
 int16_t moviment_zeb(Seguidor& seguidor, TrackerHandle tracker)
 {
     seguidor.ZEBCaptureFrame(tracker, 640, 480);
@@ -7,4 +22,54 @@ int16_t moviment_zeb(Seguidor& seguidor, TrackerHandle tracker)
     int32_t alcada = 480;
     seguidor.ZEBGetFrameSize(tracker, amplada, alcada);
     return seguidor.ZEBCalculateMovement(tracker) == 0 ? 1 : 0;
+}
+
+RectangleCamera rectangle_camera(const Zona& zona, QSize pantalla, const AjustosWebcam& w)
+{
+    if (pantalla.width() <= 0 || pantalla.height() <= 0)
+        return {};
+    const double kx = 638.0 / pantalla.width();
+    const double ky = 478.0 / pantalla.height();
+    int32_t x1 = arrodonir(zona.esquerra * kx + 1), x2 = arrodonir(zona.dreta * kx + 1);
+    int32_t y1 = arrodonir(zona.dalt * ky + 1), y2 = arrodonir(zona.baix * ky + 1);
+    if (w.web_inv_v == 1) {
+        y1 = arrodonir(479 - ky * zona.baix);
+        y2 = arrodonir(479 - ky * zona.dalt);
+    }
+    if (w.web_inv_h == 1) {
+        x1 = arrodonir(639 - kx * zona.dreta);
+        x2 = arrodonir(639 - kx * zona.esquerra);
+    }
+    return {x1, y1, x2 - x1, y2 - y1};
+}
+
+RectangleCamera files_seguidor(const RectangleCamera& r)
+{
+    return {r.x, alcada_treball - r.y - r.alcada, r.amplada, r.alcada};
+}
+
+int16_t percentatge_moviment(int32_t pixels, int32_t amplada, int32_t alcada)
+{
+    const int64_t area = int64_t{amplada} * alcada;
+    if (pixels <= 0 || area <= 0)
+        return 0;
+    return static_cast<int16_t>(std::min<int64_t>(int64_t{pixels} * 100 / area, INT16_MAX));
+}
+
+void moviment_zones_zeb(Seguidor& seguidor, Model& m, QSize pantalla)
+{
+    AjustosWebcam& w = m.webcam;
+    w.zona_mes_moviment = 0;
+    int16_t maxim = m.zones[0].moviment;
+    for (int i = 1; i <= m.n_zones(); ++i) {
+        Zona& z = m.zones[static_cast<size_t>(i)];
+        const RectangleCamera r = rectangle_camera(z, pantalla, w);
+        const RectangleCamera f = files_seguidor(r);
+        const int32_t n = seguidor.ZEBGetPixelsNoZero(w.handle_zeb, f.x, f.y, f.amplada, f.alcada);
+        z.moviment = percentatge_moviment(n, r.amplada, r.alcada);
+        if (z.moviment > maxim) {
+            maxim = z.moviment;
+            w.zona_mes_moviment = static_cast<int16_t>(i);
+        }
+    }
 }

@@ -3,11 +3,16 @@
 // library in the program folder and loaded at the first call. The base class is the tracker with nothing
 // connected, answering as the library does without a tracker: no handle, every count 0, every step refused.
 #include <QImage>
+#include <QSize>
 
 #include <cstdint>
 #include <string>
 
 using TrackerHandle = int32_t;
+
+struct Model;
+struct AjustosWebcam;
+struct Zona;
 
 // The tracking library's file name in the program folder.
 inline constexpr const char* nom_biblioteca_seguidor = "libZEB.so";
@@ -93,3 +98,23 @@ public:
 // One movement step of a tracker: the frame captured at 640 × 480, its size read, the motion computed; 1 when
 // the motion step succeeded, else 0.
 int16_t moviment_zeb(Seguidor& seguidor, TrackerHandle tracker);
+
+// A zone's part of the 640 x 480 working image, top-down, left and top first then width and height.
+struct RectangleCamera {
+    int32_t x = 0, y = 0, amplada = 0, alcada = 0;
+    bool operator==(const RectangleCamera&) const = default;
+};
+
+// The part of the camera's view that a zone of a screen of the given size (pixels) covers: the zone scaled to
+// the 638 x 478 inner frame, one pixel in, halves to even; mirrored as the settings' flags ask.
+RectangleCamera rectangle_camera(const Zona& zona, QSize pantalla, const AjustosWebcam& w);
+
+// The tracker counts rows bottom-up: the rows it takes for a top-down rectangle (x and width unchanged).
+RectangleCamera files_seguidor(const RectangleCamera& r);
+
+// Moving pixels as a whole percentage of the area, rounded down; 0 for no pixel or no area.
+int16_t percentatge_moviment(int32_t pixels, int32_t amplada, int32_t alcada);
+
+// Movement by zone after a movement step: every zone's moviment, and zona_mes_moviment the first zone with
+// the highest percentage above zone 0's (0 when nothing moved). pantalla: the screen's size in pixels.
+void moviment_zones_zeb(Seguidor& seguidor, Model& m, QSize pantalla);

@@ -7,6 +7,7 @@
 #include "core/textos/formulari.h"
 #include "core/textos/textos.h"
 #include "text/vbtext.h"
+#include "editor/emergents.h"
 #include "editor/llista_accions.h"
 #include "platform/finestres.h"
 #include "platform/obridors.h"
@@ -55,8 +56,9 @@ QRect planificar::rect_twips(int esquerra, int dalt, int ample, int alt) const
     return {px(esquerra), px(dalt), px(ample), px(alt)};
 }
 
-planificar::planificar(Model& model, ObridorsFinestres& obridors, QWidget* propietari)
-    : QDialog(propietari), m_(model), obridors_(obridors), ordres_(model), registre_(this)
+planificar::planificar(Model& model, ObridorsFinestres& obridors, QWidget* propietari, EmergentsEditor* emergents)
+    : QDialog(propietari), m_(model), obridors_(obridors),
+      emergents_(emergents ? *emergents : EmergentsEditor::reals()), ordres_(model), registre_(this)
 {
     setObjectName(QStringLiteral("planificar"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);

@@ -14,6 +14,7 @@
 #include <string_view>
 
 struct Model;
+class EmergentsEditor;
 class ObridorsFinestres;
 class QCheckBox;
 class QFrame;
@@ -28,7 +29,9 @@ void registrar_planificar(ObridorsFinestres& obridors, Model& model);
 class planificar : public QDialog {
     Q_OBJECT
 public:
-    planificar(Model& model, ObridorsFinestres& obridors, QWidget* propietari = nullptr);
+    // `emergents`: the popups, input box and media chooser (the real ones when none is given).
+    planificar(Model& model, ObridorsFinestres& obridors, QWidget* propietari = nullptr,
+               EmergentsEditor* emergents = nullptr);
     ~planificar() override;
 
     EdicioOrdres& ordres() { return ordres_; }
@@ -122,6 +125,7 @@ private:
 
     Model& m_;
     ObridorsFinestres& obridors_;
+    EmergentsEditor& emergents_;
     EdicioOrdres ordres_;
     formularis::RegistreFormulari registre_;
     double twips_px_ = 15;

@@ -5,8 +5,10 @@
 #include "devices/joystick.h"
 #include "devices/lector_rfid.h"
 #include "devices/marcador_color.h"
+#include "devices/mdll_calib.h"
 #include "devices/motor_sons_biblioteca.h"
 #include "devices/placa_control.h"
+#include "devices/seguidor_zeb.h"
 #include "devices/serveis_dispositius.h"
 #include "devices/sons_motor.h"
 #include "platform/caixes.h"
@@ -63,6 +65,7 @@ int main(int argc, char** argv)
     // The devices that are here; the others answer "nothing connected".
     ServeisDispositius dispositius;
     dispositius.instal_lar(std::make_unique<MarcadorColorMorix>(model().webcam, fitxer_ajustos()));
+    dispositius.instal_lar(std::make_unique<SeguidorZEB>());
     dispositius.instal_lar(std::make_unique<MotorSonsBiblioteca>());
     dispositius.instal_lar(std::make_unique<NivellSoMotor>(dispositius, model()));
     dispositius.instal_lar(std::make_unique<JoysticksSdl>(dispositius.estat(), model().dispositius));
@@ -70,6 +73,7 @@ int main(int argc, char** argv)
         std::make_unique<LectorRfidSerie>(dispositius, model().dispositius.codi_targeta, ajustos_rfid()));
     dispositius.instal_lar(std::make_unique<PlacaControlSerie>(dispositius, model().dispositius));
     Form1 finestra(model(), dispositius, Caixes::actual());
+    registrar_mdll_calib(finestra.obridors(), model(), dispositius, Caixes::actual(), fitxer_ajustos());
     dispositius.instal_lar(std::make_unique<ReconeixementSonsMotor>(dispositius, model(), Caixes::actual(), &finestra));
     // The whole command line is one exercise path.
     if (!finestra.carregar(cp1252::de_qstring(args.join(QLatin1Char(' ')))))

@@ -8,8 +8,10 @@
 #include "dialogs/text_zona.h"
 #include "player/informe.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMainWindow>
+#include <QScreen>
 
 namespace {
 
@@ -130,6 +132,12 @@ void Partida::minimitzar()
 {
     if (c_.finestra)
         c_.finestra->showMinimized();
+}
+
+void Partida::moviment_zones_zeb()
+{
+    const QScreen* s = c_.finestra && c_.finestra->screen() ? c_.finestra->screen() : QGuiApplication::primaryScreen();
+    ::moviment_zones_zeb(d_.seguidor(), m_, s ? s->size() : QSize());
 }
 
 void Partida::prep_informe() { ::prep_informe(torn_.informe, torn_.informe_detall, caixes_); }

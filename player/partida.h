@@ -70,6 +70,8 @@ public:
     void engegar_exercici() override { execucio_.engegar_exercici(); }
     void carregar_qbl(const std::string& cami) override { encadenament_.carregar_qbl(cami); }
     bool finestra_ocupada() override { return vista_.ocupada(); }
+    // Movement by zone through the tracker, over the zones as scaled to the window's screen.
+    void moviment_zones_zeb() override;
     void prep_informe() override;
     void executar_reaccio(const std::string& linia, float limit) override { escenari_.executar_reaccio(linia, limit); }
     void menu_engegar(int desplacament) override { vista_.menu_engegar(desplacament); }

@@ -4,6 +4,9 @@
 // fake of each device installed.
 #include "devices/serveis_dispositius.h"
 
+#include <QImage>
+#include <QString>
+
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -262,6 +265,22 @@ public:
         return resultat_captura;
     }
     void tancar_captura() override { registre_.push_back("tancar_captura"); }
+    // The frame desar_captura writes; none: nothing written.
+    QImage fotograma;
+    bool desar_captura(const std::string& cami) override
+    {
+        registre_.push_back("desar_captura");
+        return !fotograma.isNull() && fotograma.save(QString::fromLocal8Bit(cami.c_str()), "BMP");
+    }
+    int16_t MRXObtenirPosicio(int16_t& y, int16_t& x) override
+    {
+        registre_.push_back("MRXObtenirPosicio");
+        if (resultat_posicio_mrx != 0) {
+            x = mrx_x;
+            y = mrx_y;
+        }
+        return resultat_posicio_mrx;
+    }
     int32_t iniciar_mrx(int16_t modus) override
     {
         registre_.push_back("iniciar_mrx " + std::to_string(modus));

@@ -1,0 +1,530 @@
+// The webcam settings window offscreen, with recording devices, and the camera picture's capture step over a
+// recording camera.
+#include "core/model.h"
+#include "core/textos/textos.h"
+#include "devices/marcador_color.h"
+#include "devices/mdll_calib.h"
+#include "devices/seguidor_zeb.h"
+#include "platform/ini.h"
+#include "platform/obridors.h"
+#include "support/caixes_enregistrades.h"
+#include "support/captura_falsa.h"
+#include "support/dispositius_fals.h"
+#include "support/modal.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QCameraDevice>
+#include <QMediaDevices>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QPainter>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+std::string llegir(const QString& cami)
+{
+    QFile f(cami);
+    return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
+}
+
+class FinestraCalib : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        nou_exercici(m);
+        entorn.fitxer_ajustos = dir.filePath(QStringLiteral("quibolet.ini")).toStdString();
+        entorn.pantalla = [] { return QSize(640, 480); };
+        entorn.engegar_morix = [this] { return morix; };
+        entorn.finestra_viva = [this](int32_t f) { return f != 0 && viva; };
+        entorn.carpeta = dir.path().toStdString();
+    }
+
+    std::unique_ptr<MDLL_CALIB> obrir()
+    {
+        return std::make_unique<MDLL_CALIB>(m, d, caixes, entorn);
+    }
+    std::string ajustos() const { return llegir(QString::fromStdString(entorn.fitxer_ajustos)); }
+    int comptar(const std::string& crida) const
+    {
+        return static_cast<int>(std::count(d.registre.begin(), d.registre.end(), crida));
+    }
+
+    QTemporaryDir dir;
+    Model m;
+    ServeisDispositiusFals d;
+    CaixesEnregistrades caixes;
+    EntornCalib entorn;
+    int32_t morix = 0;
+    bool viva = false;
+};
+
+} // namespace
+
+TEST_F(FinestraCalib, NoCameraLeavesOnlyTancarAndClosingStillWrites)
+{
+    d.marcador_fals().resultat_captura = 0;
+    auto w = obrir();
+    EXPECT_EQ(caixes.textos(), std::vector<std::string>{missatge(83)});
+    EXPECT_TRUE(w->Command3()->isEnabled());
+    for (QWidget* c : std::initializer_list<QWidget*>{w->F_opcions(), w->WEBCAM_INV_H(), w->WEBCAM_INV_V(),
+                                                       w->F_Color(), w->f_moviment(), w->webcam(), w->Picture1()})
+        EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
+    w->Command3_Click();
+    EXPECT_EQ(ajustos(), "[WEBCAM]\r\nweb_inv_v=0\r\nweb_inv_h=0\r\nwc_modus=0\r\nwc_retard=100\r\nwc_tipus=\r\n"
+                         "zeb_sensi=2\r\nzeb_retard=100\r\nzeb_precis=80\r\n");
+}
+
+TEST_F(FinestraCalib, ColourStoredWithoutTheColourLibraryFallsBackToMovementOnce)
+{
+    // The real colour binding, with no library in the program folder, and a camera on driver 1.
+    qputenv("QUIBOLET_CARPETA", dir.path().toLocal8Bit());
+    RegistreCrides camera;
+    auto captura = std::make_unique<CapturaFalsa>(camera);
+    captura->connecten = {1};
+    d.instal_lar(std::make_unique<MarcadorColorMorix>(m.webcam, entorn.fitxer_ajustos, entorn.pantalla,
+                                                      std::move(captura)));
+    m.webcam.motor_webcam = "mrx";
+    auto w = obrir();
+    EXPECT_EQ(caixes.textos(), std::vector<std::string>{missatge(72)});
+    EXPECT_TRUE(w->T_webcam(1)->isChecked());
+    EXPECT_FALSE(w->T_webcam(0)->isChecked());
+    EXPECT_TRUE(w->f_moviment()->isEnabled());
+    EXPECT_TRUE(w->Check0()->isEnabled());
+    EXPECT_FALSE(w->F_Color()->isEnabled());
+    EXPECT_EQ(w->f_moviment()->palette().color(QPalette::Window), QColor(255, 255, 0));
+    EXPECT_EQ(d.estat().estat_webcam, 1);
+    // The camera check opened driver 1 and let it go at once.
+    EXPECT_EQ(camera, (RegistreCrides{"connectar 0", "connectar 1", "interval 66", "desconnectar"}));
+    w.reset();
+    EXPECT_NE(ajustos().find("wc_tipus=zeb\r\n"), std::string::npos) << ajustos();
+    qunsetenv("QUIBOLET_CARPETA");
+}
+
+TEST_F(FinestraCalib, NoEngineStoredLeavesBothFramesOffAndStoresNone)
+{
+    auto w = obrir();
+    EXPECT_FALSE(w->T_webcam(0)->isChecked());
+    EXPECT_FALSE(w->T_webcam(1)->isChecked());
+    EXPECT_FALSE(w->F_Color()->isEnabled());
+    EXPECT_FALSE(w->f_moviment()->isEnabled());
+    // A click on the options' frame itself answers "si".
+    w->F_opcions_Click();
+    EXPECT_EQ(caixes.textos(), std::vector<std::string>{"si"});
+    w.reset();
+    EXPECT_NE(ajustos().find("wc_tipus=\r\n"), std::string::npos);
+}
+
+TEST_F(FinestraCalib, DelayBoxes)
+{
+    m.webcam.motor_webcam = "zeb";
+    auto w = obrir();
+    struct Cas {
+        const char* text;
+        const char* mostrat;
+        int16_t ms;
+    };
+    for (const Cas c : {Cas{"0", "100", 100}, Cas{"", "100", 100}, Cas{"abc", "100", 100}, Cas{"250", "250", 250},
+                        Cas{"2.5", "2.5", 2}, Cas{"-5", "100", 100}, Cas{"70000", "100", 100}}) {
+        w->Text1()->setText(QString::fromLatin1(c.text));
+        EXPECT_EQ(w->Text1()->text().toStdString(), c.mostrat) << c.text;
+        EXPECT_EQ(m.webcam.wc_retard, c.ms) << c.text;
+        EXPECT_EQ(w->ctrlTimer()->interval(), c.ms) << c.text;
+        w->Text2()->setText(QString::fromLatin1(c.text));
+        EXPECT_EQ(w->Text2()->text().toStdString(), c.mostrat) << c.text;
+        EXPECT_EQ(m.webcam.zeb_retard, c.ms) << c.text;
+    }
+    // The movement tick's interval follows its box only while it runs.
+    w->Check0()->setChecked(true);
+    w->Check0_Click();
+    w->Text2()->setText(QStringLiteral("300"));
+    EXPECT_EQ(w->Timer1()->interval(), 300);
+    EXPECT_TRUE(w->Timer1()->isActive());
+}
+
+TEST(FinestraCalibDecisions, ZoneColoursAndWholeFrame)
+{
+    EXPECT_EQ(color_zona(40, 40, 2), QColor(255, 0, 0));     // the most-moving zone: pure red
+    EXPECT_EQ(color_zona(20, 40, 2), QColor(128, 0, 0));     // 127.5 goes to the even 128
+    EXPECT_EQ(color_zona(2, 40, 2), QColor(255, 255, 255));  // at the sensitivity: white
+    EXPECT_EQ(color_zona(0, 0, 2), QColor(255, 255, 255));
+    EXPECT_EQ(percentatge_quadre(0), 0);
+    EXPECT_EQ(percentatge_quadre(3071), 0);
+    EXPECT_EQ(percentatge_quadre(3072), 1);
+    EXPECT_EQ(percentatge_quadre(640 * 480), 100);
+    AjustosWebcam w;
+    EXPECT_EQ(punt_marcador(100, 50, w), QPoint(100, 50));
+    w.web_inv_h = w.web_inv_v = 1;
+    EXPECT_EQ(punt_marcador(100, 50, w), QPoint(540, 430));
+    Zona z;
+    z.esquerra = 512;
+    z.dalt = 384;
+    z.dreta = 1024;
+    z.baix = 768;
+    EXPECT_EQ(lloc_zona(z, QSize(1024, 768)), QRect(320, 240, 320, 240));
+}
+
+namespace {
+
+// Moving pixels by the rectangle's x, as the zones ask for them.
+class SeguidorZones : public SeguidorFals {
+public:
+    using SeguidorFals::SeguidorFals;
+    std::map<int32_t, int32_t> per_x;
+    int32_t ZEBGetPixelsNoZero(TrackerHandle t, int32_t x, int32_t y, int32_t w, int32_t h) override
+    {
+        SeguidorFals::ZEBGetPixelsNoZero(t, x, y, w, h);
+        const auto it = per_x.find(x);
+        return it == per_x.end() ? pixels : it->second;
+    }
+};
+
+} // namespace
+
+TEST_F(FinestraCalib, MovementTestInZonesMode)
+{
+    auto* s = new SeguidorZones(d.registre);
+    d.instal_lar(std::unique_ptr<Seguidor>(s));
+    m.webcam.motor_webcam = "zeb";
+    m.webcam.zeb_sensi = 2;
+    Zona z;
+    z.dalt = 0;
+    z.baix = 200;
+    for (int i = 0; i < 3; ++i) {
+        z.esquerra = 200 * i;
+        z.dreta = 200 * i + 200;
+        m.zones.push_back(z);
+    }
+    auto w = obrir();
+    ASSERT_EQ(w->web_z(3)->geometry(), QRect(400, 0, 200, 200));
+    EXPECT_FALSE(w->web_z(1)->isVisible());
+    // Percentages 40, 20 and 2 of each zone's area.
+    std::map<int32_t, int32_t> per_x;
+    const int16_t pct[] = {40, 20, 2};
+    for (int i = 1; i <= 3; ++i) {
+        const RectangleCamera r = rectangle_camera(m.zones[static_cast<size_t>(i)], QSize(640, 480), m.webcam);
+        per_x[r.x] = (r.amplada * r.alcada * pct[i - 1] + 99) / 100;
+    }
+    s->per_x = per_x;
+
+    w->Check0()->setChecked(true);
+    w->Check0_Click();
+    EXPECT_TRUE(d.ha_cridat("ZEBCreate"));
+    EXPECT_TRUE(d.ha_cridat("ZEBInitializeWebcam 1 0 0 0"));
+    EXPECT_FALSE(w->F_opcions()->isEnabled());
+    EXPECT_FALSE(w->webcam()->isEnabled());
+    w->M_color_gris(2)->setChecked(true);
+    w->M_color_gris_Click(2);
+    w->show();
+    EXPECT_TRUE(w->web_z(1)->isVisible());
+    w->Timer1_Timer();
+    EXPECT_EQ(m.webcam.zona_mes_moviment, 1);
+    EXPECT_EQ(w->web_z(1)->text(), QStringLiteral("40"));
+    EXPECT_EQ(w->web_z(1)->palette().color(QPalette::Window), QColor(255, 0, 0));
+    EXPECT_EQ(w->web_z(2)->palette().color(QPalette::Window), QColor(128, 0, 0));
+    EXPECT_EQ(w->web_z(3)->text(), QStringLiteral("2"));
+    EXPECT_EQ(w->web_z(3)->palette().color(QPalette::Window), QColor(255, 255, 255));
+
+    // The picture modes: the whole frame's percentage over the 640 x 480 working picture.
+    w->M_color_gris(1)->setChecked(true);
+    w->M_color_gris_Click(1);
+    s->per_x = {};
+    s->pixels = 640 * 480 / 4;
+    d.registre.clear();
+    w->Timer1_Timer();
+    EXPECT_EQ(w->Label1_1()->text(), QStringLiteral("25"));
+    EXPECT_TRUE(d.ha_cridat("ZEBGetPixelsNoZero 1 1 1 639 479"));
+    EXPECT_TRUE(d.ha_cridat("ZEBGetWindowsPicture 1 2 0"));
+    EXPECT_FALSE(w->Picture1()->imatge().isNull());
+
+    // Closing while the test runs releases the tracker and still writes the settings.
+    w->Command3_Click();
+    EXPECT_TRUE(d.ha_cridat("ZEBDestroy 1"));
+    EXPECT_NE(ajustos().find("wc_tipus=zeb\r\n"), std::string::npos);
+}
+
+TEST_F(FinestraCalib, ColourTestShowsTheMirroredMarkerOnTheSnapshot)
+{
+    m.webcam.motor_webcam = "mrx";
+    d.marcador_fals().resultat_mrx = 1;
+    QImage foto(640, 480, QImage::Format_RGB888);
+    foto.fill(QColor(10, 200, 30));
+    d.marcador_fals().fotograma = foto;
+    auto w = obrir();
+    EXPECT_TRUE(w->F_Color()->isEnabled());
+    EXPECT_EQ(w->F_Color()->palette().color(QPalette::Window), QColor(255, 255, 0));
+    w->WEBCAM_INV_H()->setChecked(true);
+    w->WEBCAM_INV_H_Click();
+    w->WEBCAM_INV_V()->setChecked(true);
+    w->WEBCAM_INV_V_Click();
+    ASSERT_EQ(m.webcam.web_inv_h, 1);
+
+    w->chkToggleAlarm()->setChecked(true);
+    w->chkToggleAlarm_Click();
+    EXPECT_EQ(w->mode_calib(), "test");
+    EXPECT_TRUE(w->ctrlTimer()->isActive());
+    EXPECT_FALSE(w->webcam()->isEnabled());
+    // The snapshot is a real BMP in the program folder.
+    const QString tmp = dir.filePath(QStringLiteral("tmp.bmp"));
+    EXPECT_EQ(llegir(tmp).substr(0, 2), "BM");
+    EXPECT_EQ(QImage(tmp).pixelColor(5, 5), QColor(10, 200, 30));
+    EXPECT_FALSE(w->Image1()->isHidden());
+
+    d.marcador_fals().resultat_posicio_mrx = 1;
+    d.marcador_fals().mrx_x = 100;
+    d.marcador_fals().mrx_y = 50;
+    w->ctrlTimer_Timer();
+    EXPECT_EQ(w->tpunt(0)->pos(), QPoint(540, 430));
+    // A marker on column 0 moves nothing.
+    d.marcador_fals().mrx_x = 0;
+    w->ctrlTimer_Timer();
+    EXPECT_EQ(w->tpunt(0)->pos(), QPoint(540, 430));
+
+    d.registre.clear();
+    w->chkToggleAlarm()->setChecked(false);
+    w->chkToggleAlarm_Click();
+    EXPECT_FALSE(w->ctrlTimer()->isActive());
+    EXPECT_TRUE(w->webcam()->isEnabled());
+    EXPECT_TRUE(d.ha_cridat("MRXFinalitza"));
+}
+
+TEST_F(FinestraCalib, AFailedColourStartReleasesTheTest)
+{
+    m.webcam.motor_webcam = "mrx";
+    d.marcador_fals().resultat_mrx = 1;
+    auto w = obrir();
+    d.marcador_fals().resultat_mrx = 0;
+    w->chkToggleAlarm()->setChecked(true);
+    w->chkToggleAlarm_Click();
+    EXPECT_EQ(caixes.textos(), std::vector<std::string>{missatge(72)});
+    EXPECT_FALSE(w->chkToggleAlarm()->isChecked());
+    EXPECT_FALSE(w->ctrlTimer()->isActive());
+    EXPECT_TRUE(w->morix_engega()->isEnabled());
+    // No frame came: no picture is shown, and no snapshot was written.
+    EXPECT_TRUE(w->Image1()->isHidden());
+}
+
+TEST_F(FinestraCalib, TheOutsideProgramKeepsTheWindowOpenUntilItEnds)
+{
+    m.webcam.motor_webcam = "mrx";
+    d.marcador_fals().resultat_mrx = 1;
+    auto w = obrir();
+    // Not started: nothing changes, and a further click tries again.
+    w->morix_engega()->setChecked(true);
+    w->morix_engega_Click();
+    EXPECT_TRUE(w->Command3()->isEnabled());
+    EXPECT_EQ(w->finestra_morix(), 0);
+
+    morix = 42;
+    viva = true;
+    w->morix_engega_Click();
+    EXPECT_EQ(w->finestra_morix(), 42);
+    EXPECT_FALSE(w->Command3()->isEnabled());
+    EXPECT_FALSE(w->morix_engega()->isEnabled());
+    EXPECT_TRUE(w->morix_engega()->isChecked());
+    EXPECT_TRUE(w->Timer_mrx()->isActive());
+    EXPECT_EQ(w->Timer_mrx()->interval(), 500);
+    w->show();
+    w->reject(); // Esc while it runs
+    EXPECT_TRUE(w->isVisible());
+    w->Timer_mrx_Timer();
+    EXPECT_TRUE(w->Timer_mrx()->isActive());
+
+    viva = false;
+    w->Timer_mrx_Timer();
+    EXPECT_FALSE(w->Timer_mrx()->isActive());
+    EXPECT_EQ(w->finestra_morix(), 0);
+    EXPECT_TRUE(w->Command3()->isEnabled());
+    EXPECT_TRUE(w->morix_engega()->isEnabled());
+    EXPECT_FALSE(w->morix_engega()->isChecked());
+    EXPECT_TRUE(w->chkToggleAlarm()->isEnabled());
+}
+
+TEST_F(FinestraCalib, LivePictureAndTranslatedCaptions)
+{
+    const std::string abans = idioma();
+    idioma() = idioma_galego;
+    m.webcam.motor_webcam = "zeb";
+    auto w = obrir();
+    EXPECT_EQ(w->Command3()->text(), QStringLiteral("Pechar"));
+    EXPECT_EQ(w->f_moviment()->title(), QStringLiteral("Movemento"));
+    idioma() = abans;
+
+    d.registre.clear();
+    w->webcam_Click();
+    EXPECT_TRUE(w->captura_oberta());
+    EXPECT_FALSE(w->F_opcions()->isEnabled());
+    EXPECT_FALSE(w->f_moviment()->isEnabled());
+    EXPECT_FALSE(w->chkToggleAlarm()->isEnabled());
+    w->webcam_Click();
+    EXPECT_FALSE(w->captura_oberta());
+    EXPECT_TRUE(w->f_moviment()->isEnabled());
+    EXPECT_TRUE(w->F_opcions()->isEnabled());
+    EXPECT_EQ(d.registre, (RegistreCrides{"obrir_captura", "tancar_captura"}));
+}
+
+TEST(CapturaWebcam, DriversAreTriedInOneWindowAndReleasedOnce)
+{
+    AjustosWebcam a;
+    QWidget pare;
+    RegistreCrides crides;
+    auto captura = std::make_unique<CapturaFalsa>(crides);
+    CapturaFalsa* c = captura.get();
+    c->connecten = {1};
+    c->foto = QImage(320, 240, QImage::Format_RGB32);
+    c->foto.fill(Qt::blue);
+    MarcadorColorMorix mc(a, "", [] { return QSize(640, 480); }, std::move(captura));
+    EXPECT_EQ(mc.obrir_captura(&pare), 1);
+    EXPECT_EQ(crides, (RegistreCrides{"connectar 0", "connectar 1", "interval 66"}));
+    ASSERT_NE(mc.finestra_captura(), nullptr);
+    EXPECT_EQ(mc.finestra_captura()->parentWidget(), &pare);
+    EXPECT_EQ(mc.finestra_captura()->size(), QSize(640, 480));
+    EXPECT_EQ(c->finestra, mc.finestra_captura()); // the same window for every try
+    QTemporaryDir dir;
+    const std::string bmp = dir.filePath(QStringLiteral("tmp.bmp")).toStdString();
+    EXPECT_TRUE(mc.desar_captura(bmp));
+    EXPECT_EQ(QImage(QString::fromStdString(bmp)).pixelColor(1, 1), QColor(Qt::blue));
+    mc.tancar_captura();
+    mc.tancar_captura();
+    EXPECT_EQ(mc.finestra_captura(), nullptr);
+    EXPECT_EQ(std::count(crides.begin(), crides.end(), "desconnectar"), 1);
+    EXPECT_EQ(pare.findChildren<QWidget*>().size(), 0);
+    EXPECT_FALSE(mc.desar_captura(bmp)); // nothing open
+
+    // No driver connects: 0 and no window left behind.
+    crides.clear();
+    c->connecten.clear();
+    EXPECT_EQ(mc.obrir_captura(&pare), 0);
+    EXPECT_EQ(crides.size(), 9u);
+    EXPECT_EQ(mc.finestra_captura(), nullptr);
+    EXPECT_EQ(pare.findChildren<QWidget*>().size(), 0);
+}
+
+TEST(CapturaWebcam, TheWindowOpensThroughTheOpenerUnderItsName)
+{
+    Model m;
+    nou_exercici(m);
+    ServeisDispositiusFals d;
+    d.marcador_fals().resultat_captura = 0;
+    CaixesEnregistrades caixes;
+    QTemporaryDir dir;
+    ObridorsFinestres obridors;
+    const std::string fitxer = dir.filePath(QStringLiteral("quibolet.ini")).toStdString();
+    registrar_mdll_calib(obridors, m, d, caixes, fitxer);
+    ASSERT_TRUE(obridors.registrat("MDLL_CALIB"));
+    std::string nom;
+    en_modal<QDialog>([&](QDialog* w) {
+        nom = w->objectName().toStdString();
+        w->findChild<QPushButton*>(QStringLiteral("Command3"))->click();
+    });
+    obridors.obrir("MDLL_CALIB", nullptr, true);
+    EXPECT_EQ(nom, "MDLL_CALIB");
+    EXPECT_EQ(obridors.substitut("MDLL_CALIB"), nullptr);
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(fitxer)));
+}
+
+// With QUIBOLET_CAPTURA naming a folder, saves pictures of the window running its movement test through the
+// real tracking library on a picture-sequence camera: the camera picture, then the zones.
+TEST_F(FinestraCalib, Captura)
+{
+    const QByteArray desti = qgetenv("QUIBOLET_CAPTURA");
+    if (desti.isEmpty())
+        GTEST_SKIP() << "QUIBOLET_CAPTURA not set";
+    qputenv("QUIBOLET_CARPETA", dir.path().toLocal8Bit());
+    ASSERT_TRUE(QFile::copy(QString::fromLocal8Bit(qgetenv("QUIBOLET_BIN")) + QStringLiteral("/libZEB.so"),
+                            dir.filePath(QStringLiteral("libZEB.so"))));
+    for (int i = 0; i < 6; ++i) {
+        QImage f(640, 480, QImage::Format_RGB888);
+        f.fill(QColor(90, 120, 160));
+        QPainter p(&f);
+        p.fillRect(QRect(40 + 30 * i, 40, 160, 120), QColor(250, 210, 40));
+        p.setPen(Qt::black);
+        p.setFont(QFont(QStringLiteral("DejaVu Sans"), 28));
+        p.drawText(QRect(40 + 30 * i, 40, 160, 120), Qt::AlignCenter, QStringLiteral("dalt"));
+        p.end();
+        ASSERT_TRUE(f.save(dir.filePath(QStringLiteral("f%1.png").arg(i, 3, 10, QLatin1Char('0')))));
+    }
+    qputenv("ZEB_CAMERA", dir.filePath(QStringLiteral("f%03d.png")).toLocal8Bit());
+    d.instal_lar(std::make_unique<SeguidorZEB>());
+    m.zones = {Zona{}};
+    for (int i = 0; i < 4; ++i) {
+        Zona z;
+        z.esquerra = (i % 2) * 320;
+        z.dalt = (i / 2) * 240;
+        z.dreta = z.esquerra + 320;
+        z.baix = z.dalt + 240;
+        m.zones.push_back(z);
+    }
+    m.webcam.motor_webcam = "zeb";
+    auto w = obrir();
+    w->show();
+    w->Check0()->setChecked(true);
+    w->Check0_Click();
+    w->Timer1()->stop(); // ticked by hand, one frame each
+    w->Timer1_Timer();
+    w->Timer1_Timer();
+    QTest::qWait(200);
+    w->grab().save(QString::fromLocal8Bit(desti) + QStringLiteral("/issue-21-imatge.png"));
+    w->M_color_gris(2)->setChecked(true);
+    w->M_color_gris_Click(2);
+    w->Timer1_Timer();
+    QTest::qWait(200);
+    w->grab().save(QString::fromLocal8Bit(desti) + QStringLiteral("/issue-21-zones.png"));
+    w->Command3_Click();
+    qunsetenv("ZEB_CAMERA");
+    qunsetenv("QUIBOLET_CARPETA");
+}
+
+// This computer's cameras through Qt Multimedia: with none, no capture window is left and the settings window
+// offers only closing; the tracker, without a camera, measures nothing and the window still closes cleanly.
+TEST(CapturaWebcam, WithoutACameraTheRealLayersKeepWorking)
+{
+    if (!QMediaDevices::videoInputs().isEmpty())
+        GTEST_SKIP() << "a camera is connected";
+    QTemporaryDir dir;
+    qputenv("QUIBOLET_CARPETA", dir.path().toLocal8Bit());
+    qputenv("ZEB_CAMERA", dir.filePath(QStringLiteral("cap%03d.png")).toLocal8Bit());
+    QFile::copy(QString::fromLocal8Bit(qgetenv("QUIBOLET_BIN")) + QStringLiteral("/libZEB.so"),
+                dir.filePath(QStringLiteral("libZEB.so")));
+    Model m;
+    nou_exercici(m);
+    m.webcam.motor_webcam = "zeb";
+    const std::string fitxer = dir.filePath(QStringLiteral("quibolet.ini")).toStdString();
+    ServeisDispositius d;
+    d.instal_lar(std::make_unique<MarcadorColorMorix>(m.webcam, fitxer));
+    d.instal_lar(std::make_unique<SeguidorZEB>());
+    QWidget pare;
+    EXPECT_EQ(d.marcador_color().obrir_captura(&pare), 0);
+    EXPECT_TRUE(pare.findChildren<QWidget*>().isEmpty());
+    d.marcador_color().tancar_captura();
+    EXPECT_FALSE(d.marcador_color().desar_captura(dir.filePath(QStringLiteral("tmp.bmp")).toStdString()));
+
+    const TrackerHandle h = d.seguidor().ZEBCreate();
+    EXPECT_GE(h, 1);
+    EXPECT_EQ(d.seguidor().ZEBInitializeWebcam(h, 0, 0, 0), -1);
+    d.seguidor().ZEBDestroy(h);
+
+    CaixesEnregistrades caixes;
+    EntornCalib entorn;
+    entorn.fitxer_ajustos = fitxer;
+    {
+        MDLL_CALIB w(m, d, caixes, entorn);
+        EXPECT_EQ(caixes.textos(), std::vector<std::string>{missatge(83)});
+        EXPECT_TRUE(w.Command3()->isEnabled());
+        w.Command3_Click();
+    }
+    EXPECT_NE(llegir(QString::fromStdString(fitxer)).find("wc_tipus=zeb"), std::string::npos);
+    qunsetenv("ZEB_CAMERA");
+    qunsetenv("QUIBOLET_CARPETA");
+}

@@ -1,0 +1,102 @@
+// The zone-text dialog (offscreen): its answer written into the order-cell window's text box, upper-casing of
+// the position, line breaks, and what Cancel·lar and an empty text leave.
+#include "core/model.h"
+#include "core/textos/textos.h"
+#include "editor/paraules.h"
+#include "support/modal.h"
+#include "text/cp1252.h"
+#include "../core/idioma_prova.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace cp1252;
+
+namespace {
+
+class Paraules : public IdiomaRestaurat {
+protected:
+    void SetUp() override
+    {
+        IdiomaRestaurat::SetUp();
+        idioma() = idioma_catala;
+        desti.setText(QStringLiteral("abans"));
+    }
+    Model m;
+    QLineEdit desti;
+};
+
+} // namespace
+
+TEST_F(Paraules, OpensOnTheFirstPositionWithTheFocusInTheText)
+{
+    paraules d(m, &desti);
+    EXPECT_EQ(d.Combo1()->count(), 4);
+    EXPECT_EQ(de_qstring(d.Combo1()->currentText()), "Capçalera"_cp);
+    EXPECT_EQ(de_qstring(d.Combo1()->itemText(3)), "Atzar");
+    EXPECT_TRUE(d.Text1()->toPlainText().isEmpty());
+    d.show();
+    QApplication::setActiveWindow(&d);
+    QTRY_COMPARE(QApplication::focusWidget(), d.Text1());
+    idioma() = idioma_espanyol;
+    paraules e(m, &desti);
+    EXPECT_EQ(e.Command1(0)->text().toStdString(), "Cancelar");
+    EXPECT_EQ(e.Combo1()->currentText().toStdString(), "Cabecera");
+}
+
+TEST_F(Paraules, AnswersByTable)
+{
+    const struct {
+        const char* nom;
+        QString posicio; // null: as loaded
+        QString text;
+        int boto;
+        bool acceptat;
+        std::string desti;
+    } casos[] = {
+        {"centred", QStringLiteral("Centrat"), QStringLiteral("Hola"), 1, true, "CENTRAT_Hola"},
+        {"first word by default", QString(), QStringLiteral("Bon dia"), 1, true, "CAPÇALERA_Bon dia"_cp},
+        {"typed in lower case", QStringLiteral("peu"), QStringLiteral("x"), 1, true, "PEU_x"},
+        {"two lines", QStringLiteral("Atzar"), QStringLiteral("u\ndos"), 1, true, "ATZAR_u\r\ndos"},
+        {"blanks are a text", QStringLiteral("Peu"), QStringLiteral("  "), 1, true, "PEU_  "},
+        {"empty text", QStringLiteral("Peu"), QString(), 1, false, "abans"},
+        {"cancelled", QStringLiteral("Peu"), QStringLiteral("Hola"), 0, false, "abans"},
+    };
+    for (const auto& c : casos) {
+        desti.setText(QStringLiteral("abans"));
+        paraules d(m, &desti);
+        en_modal<paraules>([&c](paraules* p) {
+            if (!c.posicio.isNull())
+                p->Combo1()->setEditText(c.posicio);
+            p->Text1()->setPlainText(c.text);
+            p->Command1(c.boto)->click();
+        });
+        EXPECT_EQ(d.exec() == QDialog::Accepted, c.acceptat) << c.nom;
+        EXPECT_EQ(de_qstring(desti.text()), c.desti) << c.nom;
+    }
+}
+
+TEST_F(Paraules, TypingMarksTheExerciseChangedEvenWhenCancelled)
+{
+    paraules d(m, &desti);
+    d.posar_text("pre");
+    EXPECT_EQ(m.modificat, 0);
+    en_modal<paraules>([](paraules* p) {
+        QTest::keyClicks(p->Text1(), QStringLiteral("ab"));
+        p->Command1_Click(0);
+    });
+    d.exec();
+    EXPECT_EQ(m.modificat, -1);
+    EXPECT_EQ(desti.text(), QStringLiteral("abans"));
+
+    // Choosing a position from the list marks it too.
+    Model n;
+    paraules e(n, &desti);
+    emit e.Combo1()->activated(2);
+    EXPECT_EQ(n.modificat, -1);
+}
