@@ -2,9 +2,12 @@
 // The other devices of the main program, one interface each: the sound level, the joysticks, the colour marker
 // (with the webcam's capture probe), the RFID reader, the network partner and the control board. Each base class
 // is its device with nothing connected; the device's own issue makes it real.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class QObject;
 class QWidget;
@@ -122,6 +125,24 @@ public:
     virtual rfid::ProtocolRfid* protocol() { return nullptr; }
 };
 
+// Network play's winner pictures ([xarxa]): by device, and by player (rows 1..n_jugador of name and picture;
+// row 0 and the rows the settings leave out are empty).
+struct ImatgesXarxa {
+    std::string teclat, mouse, micro, webcam, rfid, control;
+    std::array<std::string, 4> joystic;
+    std::vector<std::pair<std::string, std::string>> jugadors;
+};
+
+// What a checked datagram of network play asks of the player: "Estimul_servidor" (a client presents the
+// server's item and variant, both inside the exercise) or "Be_xarxa" (the server counts a station's right
+// answer; dispositiu is that station's player name).
+struct EsdevenimentXarxa {
+    std::string resultat;
+    int16_t item = 0;
+    int16_t variant = 0;
+    std::string dispositiu;
+};
+
 class CompanyXarxa {
 public:
     virtual ~CompanyXarxa() = default;
@@ -148,8 +169,8 @@ public:
     virtual void bytes_lector_rfid(const std::string& bytes) { (void)bytes; }
     // Bytes as the control board's port delivers them.
     virtual void bytes_placa_control(const std::string& bytes) { (void)bytes; }
-    // One datagram from the network partner.
-    virtual void datagrama_xarxa(const std::string& datagrama) { (void)datagrama; }
+    // A network play event of the network partner (its datagram checked).
+    virtual void datagrama_xarxa(const EsdevenimentXarxa& e) { (void)e; }
     // A level report of the sound engine (0..128).
     virtual void nivell_so(int16_t nivell) { (void)nivell; }
     // One key of a recognised sound's name (a virtual key; shift 1 when the character needs Shift), posted.

@@ -22,6 +22,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -87,6 +88,25 @@ QPoint punt_marcador(int16_t x, int16_t y, const AjustosWebcam& w)
     return {w.web_inv_h == 1 ? 640 - x : x, w.web_inv_v == 1 ? 480 - y : y};
 }
 
+void moure_cantonada(PuntsCalibratge& c, int16_t x, int16_t y)
+{
+    if (x == 0 || y == 0)
+        return;
+    if (x <= 320 && y < 240) {
+        c.x1 = std::min(c.x1, x);
+        c.y1 = std::min(c.y1, y);
+    } else if (x > 320 && y < 240) {
+        c.x2 = std::max(c.x2, x);
+        c.y2 = std::min(c.y2, y);
+    } else if (x >= 320 && y > 240) {
+        c.x3 = std::max(c.x3, x);
+        c.y3 = std::max(c.y3, y);
+    } else if (x < 320 && y > 240) {
+        c.x4 = std::min(c.x4, x);
+        c.y4 = std::max(c.y4, y);
+    }
+}
+
 PictureCalib::PictureCalib(QWidget* pare) : QWidget(pare)
 {
     setAutoFillBackground(true);
@@ -112,7 +132,7 @@ void PictureCalib::paintEvent(QPaintEvent*)
 MDLL_CALIB::MDLL_CALIB(Model& model, ServeisDispositius& dispositius, Caixes& caixes, EntornCalib entorn,
                        QWidget* propietari)
     : QDialog(propietari), m_(model), d_(dispositius), caixes_(caixes), entorn_(std::move(entorn)),
-      registre_(this)
+      registre_(this), cantonades_(std::make_unique<PuntsCalibratge>())
 {
     setObjectName(QStringLiteral("MDLL_CALIB"));
     setWindowTitle(QStringLiteral("Calibrar Morix"));
@@ -261,6 +281,8 @@ MDLL_CALIB::MDLL_CALIB(Model& model, ServeisDispositius& dispositius, Caixes& ca
     calibrar_ = boto(this, "calibrar", QStringLiteral("Calibrar mides"), 240, 7560, 110, true);
     mides_defecte_ = boto(this, "mides_defecte", QStringLiteral("Mides x defecte"), 240, 7560, 110, false);
     connect(mides_defecte_, &QPushButton::clicked, this, [this] { mides_defecte_Click(); });
+    connect(calibrar_, &QPushButton::clicked, this, [this] { calibrar_Click(); });
+    Picture1_->installEventFilter(this);
     auto* amaga_fons = new QCheckBox(QStringLiteral("Fons"), this);
     amaga_fons->setObjectName(QStringLiteral("amaga_fons"));
     amaga_fons->setChecked(true);
@@ -393,6 +415,10 @@ bool MDLL_CALIB::eventFilter(QObject* objecte, QEvent* event)
 {
     if (objecte == F_opcions_ && event->type() == QEvent::MouseButtonPress && F_opcions_->isEnabled())
         F_opcions_Click();
+    if (objecte == Picture1_ && event->type() == QEvent::MouseButtonPress) {
+        const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
+        Picture1_MouseDown(static_cast<int16_t>(p.x()), static_cast<int16_t>(p.y()));
+    }
     return QDialog::eventFilter(objecte, event);
 }
 
@@ -644,6 +670,72 @@ void MDLL_CALIB::mides_defecte_Click()
     desar_punts_calibratge(entorn_.fitxer_ajustos, PuntsCalibratge{0, 0, 638, 0, 638, 478, 0, 478});
     CoeficientsCalibratge coeficients{};
     calcular_calibratge(entorn_.fitxer_ajustos, m_.webcam, coeficients, caixes_);
+}
+
+void MDLL_CALIB::calibrar_Click()
+{
+    MarcadorColor& mc = d_.marcador_color();
+    const std::initializer_list<QWidget*> altres{chkToggleAlarm_, morix_engega_, webcam_};
+    mc.MRXFinalitza();
+    if (mode_calib_ != "calibrar") {
+        if (!captura_oberta_)
+            captura_oberta_ = mc.obrir_captura(Picture1_) != 0;
+        if (!captura_oberta_) {
+            mostrar_missatge(72);
+            calibrar_->setChecked(false);
+            return;
+        }
+        for (QWidget* w : altres)
+            w->setEnabled(false);
+        const std::string tmp = entorn_.carpeta + "/tmp.bmp";
+        const bool foto = mc.desar_captura(tmp);
+        mc.tancar_captura();
+        captura_oberta_ = false;
+        if (foto) {
+            Image1_->setPixmap(QPixmap(camins::resoldre(tmp)));
+            Image1_->show();
+        }
+        m_.webcam.wc_modus = M_webc_[1]->isChecked() ? 1 : 0;
+        for (QLabel* l : ppunt_)
+            l->hide();
+        *cantonades_ = PuntsCalibratge{320, 240, 320, 240, 320, 240, 320, 240};
+        mode_calib_ = "calibrar";
+        QPalette p = calibrar_->palette();
+        p.setColor(QPalette::Button, groc);
+        calibrar_->setPalette(p);
+        return;
+    }
+    calibrar_->setPalette(palette());
+    Image1_->hide();
+    Picture1_->update();
+    mode_calib_.clear();
+    if (caixes_.mostrar(missatge(74), Caixes::Botons::ok_cancel, Caixes::Icona::cap) == Caixes::Resposta::ok) {
+        desar_punts_calibratge(entorn_.fitxer_ajustos, *cantonades_);
+        CoeficientsCalibratge coeficients{};
+        calcular_calibratge(entorn_.fitxer_ajustos, m_.webcam, coeficients, caixes_);
+    }
+    for (QWidget* w : altres)
+        w->setEnabled(true);
+}
+
+void MDLL_CALIB::Picture1_MouseDown(int16_t x, int16_t y)
+{
+    if (mode_calib_ != "calibrar")
+        return;
+    Picture1_->netejar();
+    if (x == 0 || y == 0)
+        return;
+    QImage marca(640, 480, QImage::Format_ARGB32);
+    marca.fill(Qt::transparent);
+    QPainter(&marca).fillRect(QRect(x, y, 5, 5), groc);
+    Picture1_->posar_imatge(marca);
+    moure_cantonada(*cantonades_, x, y);
+    const PuntsCalibratge& c = *cantonades_;
+    const QPoint llocs[] = {{c.x1, c.y1}, {c.x2, c.y2}, {c.x3, c.y3}, {c.x4, c.y4}};
+    for (size_t i = 0; i < ppunt_.size(); ++i) {
+        ppunt_[i]->move(llocs[i]);
+        ppunt_[i]->show();
+    }
 }
 
 void MDLL_CALIB::Command3_Click() { done(QDialog::Accepted); }

@@ -15,11 +15,13 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 struct Model;
 struct AjustosWebcam;
+struct PuntsCalibratge;
 struct Zona;
 class Caixes;
 class ObridorsFinestres;
@@ -45,6 +47,10 @@ QRect lloc_zona(const Zona& z, QSize pantalla);
 int16_t percentatge_quadre(int32_t pixels);
 // A marker the colour library saw at (x, y), mirrored as the settings ask, in the 640 x 480 picture.
 QPoint punt_marcador(int16_t x, int16_t y, const AjustosWebcam& w);
+// A press at (x, y) of the picture while calibrating moves the corner of its quarter outward: top-left keeps the
+// smallest x and y, top-right the largest x and smallest y, bottom-right the largest of both, bottom-left the
+// smallest x and largest y. A press on row 240, or at x = 0 or y = 0, moves none.
+void moure_cantonada(PuntsCalibratge& c, int16_t x, int16_t y);
 
 // The picture box: the camera's 640 x 480 frame, drawn stretched over the box.
 class PictureCalib : public QWidget {
@@ -93,6 +99,9 @@ public:
     void Timer_mrx_Timer();
     void webcam_Click();
     void mides_defecte_Click();
+    void calibrar_Click();
+    // A press on the picture, in its 640 x 480 units.
+    void Picture1_MouseDown(int16_t x, int16_t y);
     void Command3_Click();
 
     QRadioButton* T_webcam(int i) const { return T_webcam_.at(static_cast<size_t>(i)); }
@@ -116,6 +125,9 @@ public:
     QLabel* web_z(int i) const { return web_z_.at(static_cast<size_t>(i)); }
     QPushButton* webcam() const { return webcam_; }
     QPushButton* Command3() const { return Command3_; }
+    QPushButton* calibrar() const { return calibrar_; }
+    QLabel* ppunt(int i) const { return ppunt_.at(static_cast<size_t>(i)); }
+    const PuntsCalibratge& cantonades() const { return *cantonades_; }
     QTimer* ctrlTimer() const { return ctrlTimer_; }
     QTimer* Timer1() const { return Timer1_; }
     QTimer* Timer_mrx() const { return Timer_mrx_; }
@@ -145,6 +157,7 @@ private:
 
     std::string mode_calib_;
     int16_t punt_x_ = 0, punt_y_ = 0;
+    std::unique_ptr<PuntsCalibratge> cantonades_;
     int32_t finestra_morix_ = 0;
     bool captura_oberta_ = false;
     bool descarregada_ = false;

@@ -26,8 +26,9 @@ struct EstatConnexions {
     int16_t num_joy_button = 4;
     std::vector<std::string> taula_joystick{"1234", "1", "2", "3", "4"};
 
-    // Network partner ([xarxa]): this station's player name, empty = no network play.
+    // Network partner ([xarxa]): this station's player name, empty = no network play; the winner pictures.
     std::string nom_xarxa;
+    ImatgesXarxa imatges_xarxa;
 };
 
 class ServeisDispositius {

@@ -5,6 +5,7 @@
 #include "core/model.h"
 #include "core/reproduir.h"
 #include "core/textos/textos.h"
+#include "devices/serveis_dispositius.h"
 #include "platform/caixes.h"
 #include "platform/camins.h"
 #include "platform/final.h"
@@ -73,6 +74,30 @@ void RespostesForm1::tecla_reconeguda(int tecla, int shift)
 }
 
 void RespostesForm1::patrons_entrenats() { f_.accions_menus().activar_nafuro(1, 4); }
+
+void RespostesForm1::bytes_lector_rfid(const std::string& bytes)
+{
+    ServeisDispositius& d = f_.dispositius();
+    rfid::ProtocolRfid* protocol = d.lector_rfid().protocol();
+    if (!protocol)
+        return;
+    rebre_bytes_rfid(entrada_rfid_, *protocol, d.estat().estat_lector_rfid, m_.dispositius.codi_targeta, bytes,
+                     [this] {
+                         if (rfid_avaluacio_substitut)
+                             rfid_avaluacio_substitut();
+                         else
+                             rfid_avaluacio();
+                     });
+}
+
+void RespostesForm1::datagrama_xarxa(const EsdevenimentXarxa& e)
+{
+    ContextAvaluacio c = context();
+    if (e.resultat == "Estimul_servidor")
+        estimul_servidor(c, e.item, e.variant);
+    else if (e.resultat == "Be_xarxa")
+        be_xarxa(c, e.dispositiu);
+}
 
 bool RespostesForm1::menus_o_finestres(int maxim_finestres) const
 {

@@ -9,6 +9,7 @@
 #include "devices/dispositius.h"
 #include "player/avaluadors.h"
 #include "player/escenari.h"
+#include "player/respostes_dispositius.h"
 
 #include <QLineEdit>
 #include <QObject>
@@ -49,6 +50,10 @@ public:
     void tecla_reconeguda(int tecla, int shift) override;
     // The first end of a training: the pattern menu's create, improve, save and volume items.
     void patrons_entrenats() override;
+    // The serial card reader's bytes: each card they complete is judged (only while the link is serial).
+    void bytes_lector_rfid(const std::string& bytes) override;
+    // Network play: the server's stimulus on a client, another station's right answer on the server.
+    void datagrama_xarxa(const EsdevenimentXarxa& e) override;
 
     // The window's Qt events, translated; true when taken.
     bool tecla_qt(QKeyEvent& e);
@@ -79,6 +84,7 @@ private:
 
     Form1& f_;
     Model& m_;
+    EntradaRfid entrada_rfid_;
     Caixes& caixes_;
     EstatTorn& torn_;
     NivellsSo& nivells_;

@@ -1,6 +1,8 @@
 #pragma once
 // The player's own run state: the report record and log, and the flags that the run start, the run stop, the
 // timers and the answer handlers share.
+#include "devices/dispositius.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -42,13 +44,10 @@ struct EstatJugador {
 // The report record the answers count into: the player's own (EstatJugador::informe).
 using InformeTorn = DadesInforme;
 
-// Network settings of this station ([xarxa]).
-struct AjustosXarxa {
+// Network settings of this station ([xarxa]): its name and the winner pictures, copied from the device service
+// at the run start.
+struct AjustosXarxa : ImatgesXarxa {
     std::string nom_xarxa; // empty: no network play
-    // Winner pictures by device: teclat, mouse, micro, webcam, joystic1..joystic4.
-    std::string teclat, mouse, micro, webcam;
-    std::array<std::string, 4> joystic;
-    std::vector<std::pair<std::string, std::string>> jugadors; // name, picture file
 };
 
 // The player's run state with the current question's part, one object that the main window owns and the stage,

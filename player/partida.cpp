@@ -38,14 +38,15 @@ Partida::Partida(Model& model, ServeisDispositius& dispositius, Caixes& caixes, 
       escenari_(model, torn_, controls, *this), encadenament_(model, torn_, torn_, caixes, *this),
       temporitzadors_(model, torn_, torn_, nivells_, controls, dispositius, *this)
 {
-    // The run start's steps. The station's network name is read with the settings, before any run.
+    // The run start's steps. The station's network name and winner pictures are read with the settings, before
+    // any run.
     passos_.reproduir_fitxer = [](const std::string& entrada) { ::reproduir_fitxer(entrada); };
     passos_.buscar_estimul = [this] {
-        torn_.xarxa.nom_xarxa = d_.estat().nom_xarxa;
+        copiar_xarxa();
         escenari_.buscar_estimul();
     };
     passos_.engegar_consigna = [this] {
-        torn_.xarxa.nom_xarxa = d_.estat().nom_xarxa;
+        copiar_xarxa();
         escenari_.engegar_consigna();
     };
     passos_.imatge_zona = [this](int n, const std::string& entrada) { escenari_.imatge_zona(n, entrada); };
@@ -56,6 +57,14 @@ Partida::Partida(Model& model, ServeisDispositius& dispositius, Caixes& caixes, 
 }
 
 void Partida::connectar() { temporitzadors_.connectar(); }
+
+void Partida::copiar_xarxa()
+{
+    const EstatConnexions& con = d_.estat();
+    AjustosXarxa& x = torn_.xarxa;
+    x.nom_xarxa = con.nom_xarxa;
+    static_cast<ImatgesXarxa&>(x) = con.imatges_xarxa;
+}
 
 void Partida::reproduir(const std::string& entrada) { ::reproduir(entrada); }
 

@@ -91,6 +91,9 @@ public:
     int interval_t_estimular() override;
 
 private:
+    // The station's network name and winner pictures, from the device service into the run state.
+    void copiar_xarxa();
+
     Model& m_;
     ServeisDispositius& d_;
     Caixes& caixes_;

@@ -2,6 +2,7 @@
 // recording camera.
 #include "core/model.h"
 #include "core/textos/textos.h"
+#include "devices/ajustos_webcam.h"
 #include "devices/marcador_color.h"
 #include "devices/mdll_calib.h"
 #include "devices/seguidor_zeb.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLibrary>
 #include <QLineEdit>
 #include <QCameraDevice>
 #include <QMediaDevices>
@@ -256,12 +258,26 @@ TEST_F(FinestraCalib, MovementTestInZonesMode)
 
 TEST_F(FinestraCalib, ColourTestShowsTheMirroredMarkerOnTheSnapshot)
 {
+    // The real colour binding on the test colour library in the program folder, and a camera on driver 0.
+    qputenv("QUIBOLET_CARPETA", dir.path().toLocal8Bit());
+    const QString biblioteca = dir.filePath(QStringLiteral("libmorix.so"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(MORIX_PROVA), biblioteca));
+    RegistreCrides camera;
+    auto captura = std::make_unique<CapturaFalsa>(camera);
+    captura->connecten = {0};
+    captura->foto = QImage(640, 480, QImage::Format_RGB888);
+    captura->foto.fill(QColor(10, 200, 30));
+    d.instal_lar(std::make_unique<MarcadorColorMorix>(m.webcam, entorn.fitxer_ajustos, entorn.pantalla,
+                                                      std::move(captura)));
+    QLibrary prova(biblioteca);
+    ASSERT_TRUE(prova.load());
+    const auto posar = reinterpret_cast<void (*)(int16_t, int16_t, int16_t)>(prova.resolve("MorixProvaPosicio"));
+    const auto crides = reinterpret_cast<int32_t (*)()>(prova.resolve("MorixProvaCrides"));
+    ASSERT_TRUE(posar && crides);
+
     m.webcam.motor_webcam = "mrx";
-    d.marcador_fals().resultat_mrx = 1;
-    QImage foto(640, 480, QImage::Format_RGB888);
-    foto.fill(QColor(10, 200, 30));
-    d.marcador_fals().fotograma = foto;
     auto w = obrir();
+    EXPECT_TRUE(caixes.textos().empty());
     EXPECT_TRUE(w->F_Color()->isEnabled());
     EXPECT_EQ(w->F_Color()->palette().color(QPalette::Window), QColor(255, 255, 0));
     w->WEBCAM_INV_H()->setChecked(true);
@@ -275,28 +291,29 @@ TEST_F(FinestraCalib, ColourTestShowsTheMirroredMarkerOnTheSnapshot)
     EXPECT_EQ(w->mode_calib(), "test");
     EXPECT_TRUE(w->ctrlTimer()->isActive());
     EXPECT_FALSE(w->webcam()->isEnabled());
-    // The snapshot is a real BMP in the program folder.
+    // The snapshot is a real BMP in the program folder, and the camera was let go.
     const QString tmp = dir.filePath(QStringLiteral("tmp.bmp"));
     EXPECT_EQ(llegir(tmp).substr(0, 2), "BM");
     EXPECT_EQ(QImage(tmp).pixelColor(5, 5), QColor(10, 200, 30));
     EXPECT_FALSE(w->Image1()->isHidden());
+    EXPECT_EQ(camera.back(), "desconnectar");
 
-    d.marcador_fals().resultat_posicio_mrx = 1;
-    d.marcador_fals().mrx_x = 100;
-    d.marcador_fals().mrx_y = 50;
+    posar(1, 50, 100); // y 50, x 100
     w->ctrlTimer_Timer();
     EXPECT_EQ(w->tpunt(0)->pos(), QPoint(540, 430));
     // A marker on column 0 moves nothing.
-    d.marcador_fals().mrx_x = 0;
+    posar(1, 50, 0);
     w->ctrlTimer_Timer();
     EXPECT_EQ(w->tpunt(0)->pos(), QPoint(540, 430));
 
-    d.registre.clear();
+    const int32_t abans = crides();
     w->chkToggleAlarm()->setChecked(false);
     w->chkToggleAlarm_Click();
     EXPECT_FALSE(w->ctrlTimer()->isActive());
     EXPECT_TRUE(w->webcam()->isEnabled());
-    EXPECT_TRUE(d.ha_cridat("MRXFinalitza"));
+    EXPECT_EQ(crides(), abans + 1); // MRXFinalitza
+    w.reset();
+    qunsetenv("QUIBOLET_CARPETA");
 }
 
 TEST_F(FinestraCalib, AFailedColourStartReleasesTheTest)
@@ -434,44 +451,92 @@ TEST(CapturaWebcam, TheWindowOpensThroughTheOpenerUnderItsName)
     EXPECT_TRUE(QFile::exists(QString::fromStdString(fitxer)));
 }
 
+namespace {
+
+// The window's movement test on the real tracking library, loaded from the test's program folder, with a camera
+// made of a lossless picture sequence: a yellow block moving right in the top-left quarter of the camera's view.
+// The four zones are the screen's quarters (1 top-left, 2 top-right, 3 bottom-left, 4 bottom-right).
+class FinestraCalibReal : public FinestraCalib {
+protected:
+    void SetUp() override
+    {
+        FinestraCalib::SetUp();
+        qputenv("QUIBOLET_CARPETA", dir.path().toLocal8Bit());
+        ASSERT_TRUE(QFile::copy(QString::fromLocal8Bit(qgetenv("QUIBOLET_BIN")) + QStringLiteral("/libZEB.so"),
+                                dir.filePath(QStringLiteral("libZEB.so"))));
+        for (int i = 0; i < 6; ++i) {
+            QImage f(640, 480, QImage::Format_RGB888);
+            f.fill(QColor(90, 120, 160));
+            QPainter p(&f);
+            p.fillRect(QRect(40 + 30 * i, 40, 160, 120), QColor(250, 210, 40));
+            p.setPen(Qt::black);
+            p.setFont(QFont(QStringLiteral("DejaVu Sans"), 28));
+            p.drawText(QRect(40 + 30 * i, 40, 160, 120), Qt::AlignCenter, QStringLiteral("dalt"));
+            p.end();
+            ASSERT_TRUE(f.save(dir.filePath(QStringLiteral("f%1.png").arg(i, 3, 10, QLatin1Char('0')))));
+        }
+        qputenv("ZEB_CAMERA", dir.filePath(QStringLiteral("f%03d.png")).toLocal8Bit());
+        d.instal_lar(std::make_unique<SeguidorZEB>());
+        m.zones = {Zona{}};
+        for (int i = 0; i < 4; ++i) {
+            Zona z;
+            z.esquerra = (i % 2) * 320;
+            z.dalt = (i / 2) * 240;
+            z.dreta = z.esquerra + 320;
+            z.baix = z.dalt + 240;
+            m.zones.push_back(z);
+        }
+        m.webcam.motor_webcam = "zeb";
+    }
+    void TearDown() override
+    {
+        qunsetenv("ZEB_CAMERA");
+        qunsetenv("QUIBOLET_CARPETA");
+    }
+
+    // Starts the movement test, ticked by hand (one frame a tick).
+    void engegar(MDLL_CALIB& w)
+    {
+        w.Check0()->setChecked(true);
+        w.Check0_Click();
+        w.Timer1()->stop();
+    }
+};
+
+} // namespace
+
+TEST_F(FinestraCalibReal, TheZonesFollowTheCameraThroughTheTracker)
+{
+    for (const int16_t inv_v : {0, 1}) {
+        m.webcam.web_inv_v = inv_v;
+        auto w = obrir();
+        engegar(*w);
+        w->M_color_gris(2)->setChecked(true);
+        w->M_color_gris_Click(2);
+        w->Timer1_Timer();
+        w->Timer1_Timer();
+        // The top-left of the camera's view is the top-left zone, or the bottom-left one mirrored.
+        const int mes = inv_v == 0 ? 1 : 3;
+        EXPECT_EQ(m.webcam.zona_mes_moviment, mes);
+        for (int i = 1; i <= 4; ++i) {
+            const QColor esperat = i == mes ? QColor(255, 0, 0) : QColor(255, 255, 255);
+            EXPECT_EQ(w->web_z(i)->palette().color(QPalette::Window), esperat) << "zone " << i << " inv " << inv_v;
+        }
+        EXPECT_GT(w->web_z(mes)->text().toInt(), 0);
+        w->Command3_Click();
+    }
+}
+
 // With QUIBOLET_CAPTURA naming a folder, saves pictures of the window running its movement test through the
-// real tracking library on a picture-sequence camera: the camera picture, then the zones.
-TEST_F(FinestraCalib, Captura)
+// real tracking library: the camera picture, then the zones.
+TEST_F(FinestraCalibReal, Captura)
 {
     const QByteArray desti = qgetenv("QUIBOLET_CAPTURA");
     if (desti.isEmpty())
         GTEST_SKIP() << "QUIBOLET_CAPTURA not set";
-    qputenv("QUIBOLET_CARPETA", dir.path().toLocal8Bit());
-    ASSERT_TRUE(QFile::copy(QString::fromLocal8Bit(qgetenv("QUIBOLET_BIN")) + QStringLiteral("/libZEB.so"),
-                            dir.filePath(QStringLiteral("libZEB.so"))));
-    for (int i = 0; i < 6; ++i) {
-        QImage f(640, 480, QImage::Format_RGB888);
-        f.fill(QColor(90, 120, 160));
-        QPainter p(&f);
-        p.fillRect(QRect(40 + 30 * i, 40, 160, 120), QColor(250, 210, 40));
-        p.setPen(Qt::black);
-        p.setFont(QFont(QStringLiteral("DejaVu Sans"), 28));
-        p.drawText(QRect(40 + 30 * i, 40, 160, 120), Qt::AlignCenter, QStringLiteral("dalt"));
-        p.end();
-        ASSERT_TRUE(f.save(dir.filePath(QStringLiteral("f%1.png").arg(i, 3, 10, QLatin1Char('0')))));
-    }
-    qputenv("ZEB_CAMERA", dir.filePath(QStringLiteral("f%03d.png")).toLocal8Bit());
-    d.instal_lar(std::make_unique<SeguidorZEB>());
-    m.zones = {Zona{}};
-    for (int i = 0; i < 4; ++i) {
-        Zona z;
-        z.esquerra = (i % 2) * 320;
-        z.dalt = (i / 2) * 240;
-        z.dreta = z.esquerra + 320;
-        z.baix = z.dalt + 240;
-        m.zones.push_back(z);
-    }
-    m.webcam.motor_webcam = "zeb";
     auto w = obrir();
     w->show();
-    w->Check0()->setChecked(true);
-    w->Check0_Click();
-    w->Timer1()->stop(); // ticked by hand, one frame each
+    engegar(*w);
     w->Timer1_Timer();
     w->Timer1_Timer();
     QTest::qWait(200);
@@ -482,8 +547,6 @@ TEST_F(FinestraCalib, Captura)
     QTest::qWait(200);
     w->grab().save(QString::fromLocal8Bit(desti) + QStringLiteral("/issue-21-zones.png"));
     w->Command3_Click();
-    qunsetenv("ZEB_CAMERA");
-    qunsetenv("QUIBOLET_CARPETA");
 }
 
 // This computer's cameras through Qt Multimedia: with none, no capture window is left and the settings window
@@ -527,4 +590,77 @@ TEST(CapturaWebcam, WithoutACameraTheRealLayersKeepWorking)
     EXPECT_NE(llegir(QString::fromStdString(fitxer)).find("wc_tipus=zeb"), std::string::npos);
     qunsetenv("ZEB_CAMERA");
     qunsetenv("QUIBOLET_CARPETA");
+}
+
+TEST(FinestraCalibDecisions, CornersMoveOutwardByQuarter)
+{
+    struct Cas {
+        int16_t x, y;
+        PuntsCalibratge esperat;
+    };
+    const PuntsCalibratge mig{320, 240, 320, 240, 320, 240, 320, 240};
+    const std::vector<Cas> casos = {
+        {100, 50, {100, 50, 320, 240, 320, 240, 320, 240}},
+        {320, 50, {320, 50, 320, 240, 320, 240, 320, 240}},   // x 320 above the middle: top-left
+        {600, 40, {320, 240, 600, 40, 320, 240, 320, 240}},
+        {320, 470, {320, 240, 320, 240, 320, 470, 320, 240}}, // x 320 below the middle: bottom-right
+        {20, 460, {320, 240, 320, 240, 320, 240, 20, 460}},
+        {300, 240, mig},                                      // row 240 moves none
+        {0, 100, mig},
+        {330, 300, {320, 240, 320, 240, 330, 300, 320, 240}},
+    };
+    for (const Cas& c : casos) {
+        PuntsCalibratge p = mig;
+        moure_cantonada(p, c.x, c.y);
+        const auto t = [](const PuntsCalibratge& q) {
+            return std::vector<int16_t>{q.x1, q.y1, q.x2, q.y2, q.x3, q.y3, q.x4, q.y4};
+        };
+        EXPECT_EQ(t(p), t(c.esperat)) << c.x << "," << c.y;
+    }
+    // A corner only moves outward.
+    PuntsCalibratge p = mig;
+    moure_cantonada(p, 100, 50);
+    moure_cantonada(p, 200, 100);
+    EXPECT_EQ(p.x1, 100);
+    EXPECT_EQ(p.y1, 50);
+}
+
+TEST_F(FinestraCalib, TheHiddenCalibrationStoresTheCornersWhenConfirmed)
+{
+    m.webcam.motor_webcam = "mrx";
+    d.marcador_fals().resultat_mrx = 1;
+    d.marcador_fals().fotograma = QImage(640, 480, QImage::Format_RGB888);
+    d.marcador_fals().fotograma.fill(Qt::gray);
+    auto w = obrir();
+    w->calibrar()->setChecked(true);
+    w->calibrar_Click();
+    EXPECT_EQ(w->mode_calib(), "calibrar");
+    EXPECT_FALSE(w->chkToggleAlarm()->isEnabled());
+    EXPECT_FALSE(w->captura_oberta());
+    EXPECT_FALSE(w->Image1()->isHidden());
+    for (const QPoint p : {QPoint(100, 50), QPoint(600, 40), QPoint(610, 470), QPoint(20, 460), QPoint(300, 240)})
+        w->Picture1_MouseDown(static_cast<int16_t>(p.x()), static_cast<int16_t>(p.y()));
+    EXPECT_EQ(w->ppunt(0)->pos(), QPoint(100, 50));
+    EXPECT_EQ(w->ppunt(2)->pos(), QPoint(610, 470));
+    EXPECT_FALSE(w->ppunt(3)->isHidden());
+
+    w->calibrar_Click();
+    EXPECT_EQ(caixes.textos(), std::vector<std::string>{missatge(74)});
+    EXPECT_EQ(w->mode_calib(), "");
+    EXPECT_TRUE(w->chkToggleAlarm()->isEnabled());
+    const std::string fitxer = entorn.fitxer_ajustos;
+    EXPECT_EQ(ini::llegir(fitxer, "WEBCAM", "x1"), "100");
+    EXPECT_EQ(ini::llegir(fitxer, "WEBCAM", "y2"), "40");
+    EXPECT_EQ(ini::llegir(fitxer, "WEBCAM", "x3"), "610");
+    EXPECT_EQ(ini::llegir(fitxer, "WEBCAM", "y4"), "460");
+    EXPECT_FALSE(ini::llegir(fitxer, "WEBCAM", "data").empty());
+
+    // No camera: message 72 and the button released.
+    caixes.mostrades.clear();
+    d.marcador_fals().resultat_captura = 0;
+    w->calibrar()->setChecked(true);
+    w->calibrar_Click();
+    EXPECT_EQ(caixes.textos(), std::vector<std::string>{missatge(72)});
+    EXPECT_FALSE(w->calibrar()->isChecked());
+    EXPECT_EQ(w->mode_calib(), "");
 }

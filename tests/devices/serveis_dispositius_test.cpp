@@ -26,7 +26,7 @@ TEST(ServeisDispositius, SenseDispositiusCadaEngegadaEsUnRefus)
     EXPECT_FALSE(d.joysticks().joystick_registrar(1));
     EXPECT_EQ(d.joysticks().joystick_estat(1), "");
     // Nothing from outside reaches anyone until the player sets its receiver.
-    d.receptor().datagrama_xarxa("x");
+    d.receptor().datagrama_xarxa({"Be_xarxa", 0, 0, "x"});
     d.receptor().nivell_so(40);
 }
 
@@ -67,13 +67,13 @@ TEST(ServeisDispositius, InstallarIRetirarUnDispositiu)
 
     struct Receptor : ReceptorDispositius {
         std::vector<std::string> rebut;
-        void datagrama_xarxa(const std::string& s) override { rebut.push_back(s); }
+        void datagrama_xarxa(const EsdevenimentXarxa& e) override { rebut.push_back(e.resultat); }
     } receptor;
     d.posar_receptor(&receptor);
-    d.receptor().datagrama_xarxa("SERVIDOR|Load|");
+    d.receptor().datagrama_xarxa({"Estimul_servidor", 1, 1, ""});
     d.posar_receptor(nullptr);
-    d.receptor().datagrama_xarxa("perdut");
-    EXPECT_EQ(receptor.rebut, std::vector<std::string>{"SERVIDOR|Load|"});
+    d.receptor().datagrama_xarxa({"Be_xarxa", 0, 0, "perdut"});
+    EXPECT_EQ(receptor.rebut, std::vector<std::string>{"Estimul_servidor"});
 }
 
 // One movement step: the frame at 640 × 480, its size, then the motion; 1 only when the motion was computed.

@@ -1,0 +1,51 @@
+#include "player/respostes_dispositius.h"
+
+#include "core/reproduir.h"
+#include "devices/lector_rfid.h"
+#include "player/escenari.h"
+
+void rebre_bytes_rfid(EntradaRfid& e, rfid::ProtocolRfid& protocol, const int16_t& estat, std::string& codi,
+                      std::string_view bytes, const std::function<void()>& avaluar)
+{
+    e.pendents.append(bytes);
+    if (e.dins)
+        return;
+    e.dins = true;
+    std::size_t i = 0;
+    while (i < e.pendents.size()) {
+        const char b = e.pendents[i++];
+        codi.clear();
+        if (estat != 1)
+            continue;
+        protocol.rebre_rfid(std::string_view(&b, 1));
+        if (!codi.empty() && avaluar)
+            avaluar();
+    }
+    e.pendents.clear();
+    e.dins = false;
+}
+
+void estimul_servidor(ContextAvaluacio& c, int16_t item, int16_t variant)
+{
+    if (c.m.dispositius.servidor_xarxa == -1)
+        return;
+    if (!media_obert().empty())
+        c.s.reproduir_fitxer("");
+    c.m.execucio.item_actual = item;
+    c.t.variant_actual = variant;
+    c.t.informe_detall += "\r\n" + hora_registre() + "|************ NOU ESTIMUL ************";
+    c.s.presentar_estimul(item, variant);
+}
+
+FinalReaccio be_xarxa(ContextAvaluacio& c, const std::string& dispositiu)
+{
+    if (c.m.dispositius.servidor_xarxa != -1)
+        return FinalReaccio::continuar;
+    c.t.informe.dispositiu = dispositiu;
+    c.t.flag_estimular = 0;
+    sumar(c.t.informe.n_mal);
+    if (!c.m.so_be.empty())
+        c.s.reproduir_fitxer(c.m.so_be);
+    c.s.engegar_reforc(c.m.execucio.item_actual);
+    return seguir_encert(c);
+}

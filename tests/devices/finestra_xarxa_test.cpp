@@ -1,0 +1,135 @@
+// The chat window offscreen, with a second station on loopback (unicast 127.0.0.3 <-> 127.0.0.2).
+#include "devices/finestra_xarxa.h"
+
+#include "core/model.h"
+#include "devices/serveis_dispositius.h"
+#include "platform/finestres.h"
+#include "platform/obridors.h"
+#include "text/cp1252.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QUdpSocket>
+
+namespace {
+
+uint16_t port_lliure()
+{
+    QUdpSocket s;
+    return s.bind(QHostAddress::AnyIPv4, 0) ? s.localPort() : 0;
+}
+
+xarxa::Transport transport(const char* lligada, const char* desti, uint16_t port)
+{
+    xarxa::Transport t;
+    t.adreca = QHostAddress(QString::fromLatin1(lligada));
+    t.difusio = QHostAddress(QString::fromLatin1(desti));
+    t.port = port;
+    return t;
+}
+
+QStringList textos(const QListWidget* l)
+{
+    QStringList s;
+    for (int i = 0; i < l->count(); ++i)
+        s << l->item(i)->text();
+    return s;
+}
+
+} // namespace
+
+TEST(FXARXA, XatAmbUnaAltraEstacio)
+{
+    const uint16_t p = port_lliure();
+    ASSERT_NE(p, 0);
+    EstatConnexions con;
+    con.nom_xarxa = "vell";
+    Model m;
+    FXARXA w(con, m, transport("127.0.0.3", "127.0.0.2", p));
+    w.show();
+    EXPECT_EQ(w.windowTitle(), QString());
+    EXPECT_FALSE(w.BtnConectar->isEnabled());
+    EXPECT_FALSE(w.TxtChat->isEnabled());
+    EXPECT_FALSE(w.LstUser->isEnabled());
+
+    std::string nom_altre = "anna";
+    int16_t servidor = 0;
+    xarxa::Estacio altra(nom_altre, servidor, [](int16_t, int16_t) { return true; });
+    altra.posar_transport(transport("127.0.0.2", "127.0.0.3", p));
+    std::vector<std::string> xat_altra;
+    altra.posar_receptor([&](const xarxa::Rebut& r) { xat_altra.insert(xat_altra.end(), r.xat.begin(), r.xat.end()); });
+    altra.connectar("anna");
+
+    QTest::keyClicks(w.TxtNick, QStringLiteral("pep"));
+    EXPECT_TRUE(w.BtnConectar->isEnabled());
+    QTest::mouseClick(w.BtnConectar, Qt::LeftButton);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral(" [pep]"));
+    EXPECT_EQ(con.nom_xarxa, "pep");
+    EXPECT_FALSE(w.TxtNick->isEnabled());
+    EXPECT_FALSE(w.BtnConectar->isEnabled());
+    EXPECT_TRUE(w.BtnDesconectar->isEnabled());
+    EXPECT_TRUE(w.TxtChat->isEnabled());
+    EXPECT_TRUE(w.BtnEnviar->isEnabled());
+    // The other station hears "User" and answers "Conc".
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.LstUser->count() == 1; }, 5000));
+    EXPECT_EQ(textos(w.LstUser), QStringList{QStringLiteral("anna")});
+    EXPECT_EQ(xat_altra, std::vector<std::string>{"Se ha conectado pep"});
+
+    w.TxtChat->setFocus();
+    w.TxtChat->insert(QStringLiteral("hola què tal"));
+    QTest::keyClick(w.TxtChat, Qt::Key_Return);
+    EXPECT_TRUE(w.TxtChat->text().isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return xat_altra.size() == 2; }, 5000));
+    EXPECT_EQ(xat_altra[1].substr(8), " pep> hola qu\xE8 tal");
+
+    altra.enviar("anna> bon dia");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.LstChat->count() == 1; }, 5000));
+    EXPECT_TRUE(w.LstChat->item(0)->text().endsWith(QStringLiteral(" anna> bon dia")));
+    if (const QByteArray f = qgetenv("QUIBOLET_CAPTURA_XAT"); !f.isEmpty())
+        w.grab().save(QString::fromLocal8Bit(f));
+
+    // Disconnecting tells the other station and gives the controls back.
+    QTest::mouseClick(w.BtnDesconectar, Qt::LeftButton);
+    EXPECT_EQ(w.windowTitle(), QString());
+    EXPECT_TRUE(w.TxtNick->isEnabled());
+    EXPECT_FALSE(w.TxtChat->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return xat_altra.size() == 3; }, 5000));
+    EXPECT_EQ(xat_altra[2], "pep ha desconectado.");
+
+    // Connected again, closing the window says "Quit" to the address last sent to.
+    QTest::mouseClick(w.BtnConectar, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return xat_altra.size() == 4; }, 5000));
+    w.close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return xat_altra.size() == 5; }, 5000));
+    EXPECT_EQ(xat_altra[4], cp1252::de_utf8("pep ha cerrado la aplicación."));
+    EXPECT_TRUE(altra.estacions().usuaris.empty());
+    altra.desconnectar("anna");
+}
+
+// The menu's opener shows one chat window, without blocking, counted among the loaded windows.
+TEST(FXARXA, LObridorEnMostraUna)
+{
+    ObridorsFinestres obridors;
+    ServeisDispositius d;
+    Model m;
+    registrar_fxarxa(obridors, d, m, [] { return xarxa::Transport{}; });
+    const int abans = RegistreFinestres::actual().comptar();
+    obridors.obrir("FXARXA", nullptr, false);
+    obridors.obrir("FXARXA", nullptr, false);
+    EXPECT_EQ(RegistreFinestres::actual().comptar(), abans + 1);
+    QWidget* w = nullptr;
+    for (QWidget* x : RegistreFinestres::actual().carregades())
+        if (x->objectName() == QStringLiteral("FXARXA"))
+            w = x;
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    // Never connected: closing sends nothing.
+    w->close();
+    QTest::qWait(10);
+    EXPECT_EQ(RegistreFinestres::actual().comptar(), abans);
+}

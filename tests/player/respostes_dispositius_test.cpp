@@ -1,0 +1,330 @@
+// Answers that come as device events: the serial card reader (a simulated reader on a pseudo-terminal, on the real
+// main window) and network play (decisions over a recording output, and two stations on loopback).
+#include "form1_prova.h"
+
+#include "core/ajustos.h"
+#include "core/reproduir.h"
+#include "devices/lector_rfid.h"
+#include "devices/trames_rfid.h"
+#include "devices/xarxa.h"
+#include "platform/ini.h"
+#include "player/esdeveniments.h"
+#include "player/respostes_dispositius.h"
+#include "sortida_enregistrada.h"
+#include "support/lector_simulat.h"
+#include "support/pseudoterminal.h"
+
+#include <QTest>
+#include <gmock/gmock.h>
+#include <QUdpSocket>
+
+using ::testing::ElementsAre;
+
+namespace {
+
+struct Banc {
+    Model m;
+    EstatTorn t;
+    NivellsSo n;
+    SortidaEnregistrada s;
+    ContextAvaluacio c{m, t, n, s};
+    Banc()
+    {
+        m.items.assign(4, ItemExercici{});
+        m.so_be = "be.wav";
+    }
+};
+
+} // namespace
+
+// A client presents the server's item, closing the open medium first and logging the new stimulus; the server
+// ignores it.
+TEST(RespostesXarxa, EstimulDelServidor)
+{
+    Banc b;
+    media_obert() = "v.avi";
+    estimul_servidor(b.c, 2, 1);
+    media_obert().clear();
+    EXPECT_THAT(b.s.log, ElementsAre("so ", "presentar 2,1"));
+    EXPECT_EQ(b.m.execucio.item_actual, 2);
+    EXPECT_EQ(b.t.variant_actual, 1);
+    EXPECT_NE(b.t.informe_detall.find("|************ NOU ESTIMUL ************"), std::string::npos);
+    EXPECT_EQ(b.t.informe_detall.substr(0, 2), "\r\n");
+
+    Banc s;
+    s.m.dispositius.servidor_xarxa = -1;
+    estimul_servidor(s.c, 2, 1);
+    EXPECT_TRUE(s.s.log.empty());
+    EXPECT_EQ(s.m.execucio.item_actual, 0);
+}
+
+// The server counts another station's right answer among its wrong ones, plays the good sound and reaction with
+// that station's name as the device, and goes on (or minimises in the waiting mode); a client ignores it.
+TEST(RespostesXarxa, BeDUnaAltraEstacio)
+{
+    for (int modus : {0, 1}) {
+        Banc b;
+        b.m.dispositius.servidor_xarxa = -1;
+        b.m.modus_finestra = static_cast<int16_t>(modus);
+        b.m.execucio.item_actual = 3;
+        b.t.flag_estimular = -1;
+        const FinalReaccio f = be_xarxa(b.c, "anna");
+        EXPECT_EQ(b.t.informe.n_mal, 1);
+        EXPECT_EQ(b.t.informe.n_be, 0);
+        EXPECT_EQ(b.t.informe.dispositiu, "anna");
+        if (modus == 1) {
+            EXPECT_EQ(f, FinalReaccio::minimitzat);
+            EXPECT_THAT(b.s.log, ElementsAre("so be.wav", "reforc 3", "atrapa_no", "minimitzar"));
+            EXPECT_EQ(b.t.flag_estimular, -1);
+        } else {
+            EXPECT_THAT(b.s.log, ElementsAre("so be.wav", "reforc 3", "buscar"));
+            EXPECT_EQ(b.t.flag_estimular, 0);
+        }
+    }
+    Banc c;
+    be_xarxa(c.c, "anna");
+    EXPECT_TRUE(c.s.log.empty());
+    EXPECT_EQ(c.t.informe.n_mal, 0);
+}
+
+namespace {
+
+constexpr int port_lector = 7;
+
+// The real main window with the program's serial reader on a pseudo-terminal played by the simulated reader.
+class AmbRellotge : public Form1Prova {
+protected:
+    // The run's clock moves on, so that the reactions' waits end.
+    void en_marxa()
+    {
+        rellotge = std::make_unique<QTimer>();
+        QObject::connect(rellotge.get(), &QTimer::timeout, [this] { ara += 0.5; });
+        rellotge->start(2);
+    }
+    void TearDown() override
+    {
+        rellotge.reset();
+        Form1Prova::TearDown();
+    }
+    std::unique_ptr<QTimer> rellotge;
+};
+
+class LectorSerie : public AmbRellotge {
+protected:
+    void SetUp() override
+    {
+        AmbRellotge::SetUp();
+        ajustos_rfid() = AjustosRfid{};
+        ASSERT_TRUE(pty.valid());
+        ASSERT_TRUE(ini::escriure(fitxer_ajustos(), "ports", "COM" + std::to_string(port_lector), pty.cami()));
+        dispositius.instal_lar(
+            std::make_unique<LectorRfidSerie>(dispositius, m.dispositius.codi_targeta, ajustos_rfid()));
+    }
+    void TearDown() override
+    {
+        dispositius.tancar_lector_rfid();
+        AmbRellotge::TearDown();
+        ajustos_rfid() = AjustosRfid{};
+    }
+    Form1& en_joc(int actual)
+    {
+        Form1& w = jugador();
+        m.items.assign(3, ItemExercici{});
+        m.execucio.item_actual = static_cast<int16_t>(actual);
+        m.fitxer_actual = "/exercicis/prova.qbl";
+        w.menus().mostrar_menus(false);
+        EXPECT_EQ(dispositius.obrir_lector_rfid(std::to_string(port_lector), "9600,n,8,1"), 0);
+        en_marxa();
+        return w;
+    }
+    // The card the reader reports with this UID, as the card table names it.
+    std::string codi(const std::string& uid)
+    {
+        lector.uid = uid;
+        return rfid::TextoAHex(lector.trama_targeta());
+    }
+    InformeTorn& informe() { return f->respostes().torn().informe; }
+
+    Pseudoterminal pty;
+    LectorSimulat lector{pty};
+};
+
+} // namespace
+
+// Cards laid on the reader reach the player as answers: right and wrong with a current item, and tried on every
+// item without one.
+TEST_F(LectorSerie, TargetesComARespostes)
+{
+    Form1& w = en_joc(1);
+    const std::string bona = codi(std::string("\x04\xC1\x5E\x22", 4));
+    const std::string dolenta = codi(std::string("\x04\x00\x11\x22", 4));
+    const std::string segona = codi(std::string("\x04\x99\x88\x77", 4));
+    m.targetes_rfid = "#" + bona + "=5#" + dolenta + "=6#" + segona + "=7#";
+    m.items[1].targetes = "I05";
+    m.items[2].targetes = "I07";
+
+    lector.uid = std::string("\x04\xC1\x5E\x22", 4);
+    lector.posar_targeta();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return informe().n_respostes == 1; }, 5000));
+    EXPECT_EQ(informe().n_be, 1);
+    EXPECT_EQ(informe().dispositiu, "RFID");
+    EXPECT_TRUE(m.dispositius.codi_targeta.empty());
+
+    m.execucio.item_actual = 1;
+    lector.uid = std::string("\x04\x00\x11\x22", 4);
+    lector.posar_targeta();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return informe().n_respostes == 2; }, 5000));
+    EXPECT_EQ(informe().n_be, 1);
+
+    // No current item: every item is tried, the second answers.
+    m.execucio.item_actual = 0;
+    lector.uid = std::string("\x04\x99\x88\x77", 4);
+    lector.posar_targeta();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return informe().n_respostes == 3; }, 5000));
+    EXPECT_EQ(informe().n_be, 2);
+    EXPECT_EQ(informe().dispositiu, "rfid");
+    (void)w;
+}
+
+// Two cards in one delivery are both judged; bytes while the link is not serial are dropped, and a broken frame
+// is no card.
+TEST_F(LectorSerie, DuesTargetesIEnllacNoSerie)
+{
+    Form1& w = en_joc(1);
+    std::vector<std::string> targetes;
+    w.respostes().rfid_avaluacio_substitut = [&] { targetes.push_back(m.dispositius.codi_targeta); };
+    const std::string t1 = codi(std::string("\x04\xC1\x5E\x22", 4));
+    const std::string trama1 = lector.trama_targeta();
+    const std::string t2 = codi(std::string("\x04\x00\x11\x22", 4));
+    lector.soroll(trama1 + lector.trama_targeta());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return targetes.size() == 2; }, 5000));
+    EXPECT_EQ(targetes, (std::vector<std::string>{t1, t2}));
+
+    dispositius.estat().estat_lector_rfid = 2;
+    lector.posar_targeta();
+    QTest::qWait(300);
+    EXPECT_EQ(targetes.size(), 2u);
+    EXPECT_TRUE(m.dispositius.codi_targeta.empty());
+    dispositius.estat().estat_lector_rfid = 1;
+
+    lector.corrompre = 1;
+    lector.posar_targeta();
+    QTest::qWait(300);
+    EXPECT_EQ(targetes.size(), 2u);
+}
+
+// With no reader connected the window's handler does nothing.
+TEST_F(LectorSerie, SenseLector)
+{
+    Form1& w = jugador();
+    dispositius.instal_lar(std::unique_ptr<LectorRfid>());
+    w.respostes().bytes_lector_rfid(lector.trama_targeta());
+    EXPECT_TRUE(m.dispositius.codi_targeta.empty());
+    EXPECT_EQ(informe().n_respostes, 0);
+}
+
+namespace {
+
+class XarxaForm1 : public AmbRellotge {};
+
+uint16_t port_lliure()
+{
+    QUdpSocket s;
+    return s.bind(QHostAddress::AnyIPv4, 0) ? s.localPort() : 0;
+}
+
+} // namespace
+
+// The real main window as a client on loopback: the server's stimulus is presented; an out-of-range one and one
+// from a station that is not the server are ignored.
+TEST_F(XarxaForm1, ElClientPresentaLEstimulDelServidor)
+{
+    const uint16_t p = port_lliure();
+    ASSERT_NE(p, 0);
+    const std::string ini = fitxer_ajustos();
+    ASSERT_TRUE(ini::escriure(ini, "xarxa", "nom", "anna"));
+    ASSERT_TRUE(ini::escriure(ini, "xarxa", "difusio", "127.0.0.2"));
+    ASSERT_TRUE(ini::escriure(ini, "xarxa", "adreca", "127.0.0.3"));
+    ASSERT_TRUE(ini::escriure(ini, "xarxa", "port", std::to_string(p)));
+    auto company = std::make_unique<CompanyXarxaUdp>(dispositius, m, ini);
+    dispositius.instal_lar(std::move(company));
+    Form1& w = jugador();
+    en_marxa();
+    EXPECT_EQ(dispositius.estat().nom_xarxa, "anna");
+    m.items.assign(4, ItemExercici{});
+    m.items[2].estimuls = "1\xBB" "hola";
+    m.items[3].estimuls = "1\xBB" "adeu";
+
+    std::string nom_servidor = "Servidor";
+    int16_t servidor = -1;
+    xarxa::Estacio srv(nom_servidor, servidor, [](int16_t, int16_t) { return true; });
+    xarxa::Transport t;
+    t.adreca = QHostAddress(QStringLiteral("127.0.0.2"));
+    t.difusio = QHostAddress(QStringLiteral("127.0.0.3"));
+    t.port = p;
+    srv.posar_transport(t);
+    srv.connectar("Servidor");
+    dispositius.xarxa().connectar_xarxa("anna");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return srv.estacions().usuaris.size() == 1; }, 5000));
+    QTest::qWait(100);
+
+    media_obert() = "v.wav";
+    srv.enviar("SERVIDOR|Estimul|2|1");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m.execucio.item_actual == 2; }, 5000));
+    EXPECT_EQ(f->respostes().torn().variant_actual, 1);
+    EXPECT_EQ(medis.at(0), "");
+    EXPECT_NE(f->respostes().torn().informe_detall.find("NOU ESTIMUL"), std::string::npos);
+
+    QUdpSocket intrus;
+    ASSERT_TRUE(intrus.bind(QHostAddress(QStringLiteral("127.0.0.7")), 0));
+    intrus.writeDatagram(QByteArray("Userfals"), QHostAddress(QStringLiteral("127.0.0.3")), p);
+    intrus.writeDatagram(QByteArray("MensSERVIDOR|Estimul|3|1"), QHostAddress(QStringLiteral("127.0.0.3")), p);
+    srv.enviar("SERVIDOR|Estimul|99|1");
+    srv.enviar("SERVIDOR|Estimul|2|2");
+    QTest::qWait(300);
+    EXPECT_EQ(m.execucio.item_actual, 2);
+    EXPECT_EQ(f->respostes().torn().variant_actual, 1);
+
+    dispositius.xarxa().desconnectar_xarxa("anna");
+    srv.desconnectar("Servidor");
+    (void)w;
+}
+
+// The real main window as the server: a client's right answer is counted with the client's name as the device.
+TEST_F(XarxaForm1, ElServidorComptaLEncertDelClient)
+{
+    const uint16_t p = port_lliure();
+    ASSERT_NE(p, 0);
+    const std::string ini = fitxer_ajustos();
+    ASSERT_TRUE(ini::escriure(ini, "xarxa", "nom", "Servidor"));
+    ASSERT_TRUE(ini::escriure(ini, "xarxa", "servidor", "1"));
+    ASSERT_TRUE(ini::escriure(ini, "xarxa", "difusio", "127.0.0.3"));
+    ASSERT_TRUE(ini::escriure(ini, "xarxa", "adreca", "127.0.0.2"));
+    ASSERT_TRUE(ini::escriure(ini, "xarxa", "port", std::to_string(p)));
+    dispositius.instal_lar(std::make_unique<CompanyXarxaUdp>(dispositius, m, ini));
+    Form1& w = jugador();
+    en_marxa();
+    EXPECT_EQ(m.dispositius.servidor_xarxa, -1);
+    m.items.assign(2, ItemExercici{});
+    m.execucio.item_actual = 1;
+    dispositius.xarxa().connectar_xarxa("Servidor");
+
+    std::string nom_client = "anna";
+    int16_t client = 0;
+    xarxa::Estacio cli(nom_client, client, [](int16_t, int16_t) { return true; });
+    xarxa::Transport t;
+    t.adreca = QHostAddress(QStringLiteral("127.0.0.3"));
+    t.difusio = QHostAddress(QStringLiteral("127.0.0.2"));
+    t.port = p;
+    cli.posar_transport(t);
+    cli.connectar("anna");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cli.estacions().usuaris.size() == 1; }, 5000));
+    cli.enviar("anna|BE");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f->respostes().torn().informe.n_mal == 1; }, 5000));
+    EXPECT_EQ(f->respostes().torn().informe.dispositiu, "anna");
+    EXPECT_EQ(estimuls, 1); // the next stimulus
+
+    cli.desconnectar("anna");
+    dispositius.xarxa().desconnectar_xarxa("Servidor");
+    (void)w;
+}
