@@ -21,8 +21,8 @@ class ServeisDispositius;
 
 class FXARXA : public QDialog {
 public:
-    // con: the station's network name (nom_xarxa), which connecting replaces; servidor_xarxa: -1 on the server;
-    // model: the exercise, for the range check of the server's stimuli.
+    // con: the station's network name (nom_xarxa), which connecting replaces; model: the exercise (whether this
+    // station is the server, and the range check of the server's stimuli); transport: the network settings.
     FXARXA(EstatConnexions& con, const Model& model, const xarxa::Transport& transport,
            udp::FabricaUdp fabrica = udp::enllac_real, QWidget* pare = nullptr);
     ~FXARXA() override;

@@ -56,17 +56,23 @@ void llegir_config_xarxa(const std::string& fitxer, EstatConnexions& con, EstatD
             im.jugadors[static_cast<size_t>(i)] = {fila.substr(0, p), completar_camins(fila.substr(p + 1))};
         }
     }
-    if (const std::string v = llegir("difusio"); !v.empty())
-        t.difusio = QHostAddress(QString::fromLatin1(v));
+    // An address that does not parse keeps the one before.
+    auto adreca = [&](const char* clau, QHostAddress& desti) {
+        const QHostAddress a(QString::fromLatin1(llegir(clau)));
+        if (!a.isNull())
+            desti = a;
+    };
+    adreca("difusio", t.difusio);
     if (const std::string v = llegir("port"); !v.empty()) {
         const double p = vb::val(v);
         if (p >= 1 && p <= 65535)
             t.port = static_cast<uint16_t>(p);
     }
-    if (const std::string v = llegir("adreca"); !v.empty())
-        t.adreca = QHostAddress(QString::fromLatin1(v));
-    if (const std::string v = llegir("servidor_ip"); !v.empty())
-        t.servidor = QHostAddress(QString::fromLatin1(v)).toString().toStdString();
+    adreca("adreca", t.adreca);
+    QHostAddress servidor;
+    adreca("servidor_ip", servidor);
+    if (!servidor.isNull())
+        t.servidor = servidor.toString().toStdString();
     if (const std::string v = llegir("max_usuaris"); !v.empty()) {
         const double n = vb::val(v);
         if (n >= 1 && n <= 100000)

@@ -2,10 +2,10 @@
 
 #include <QNetworkDatagram>
 #include <QNetworkInterface>
-#include <QPointer>
 #include <QUdpSocket>
 
 #include <deque>
+#include <memory>
 
 namespace udp {
 
@@ -69,13 +69,20 @@ private:
         }
         if (programat || pendents_.empty())
             return;
-        QMetaObject::invokeMethod(socol_, [this] { lliurar_pendents(); }, Qt::QueuedConnection);
+        // The link may be gone (its socket only deleted later) by the time the call runs.
+        QMetaObject::invokeMethod(
+            socol_,
+            [this, viu = std::weak_ptr<bool>(viu_)] {
+                if (!viu.expired())
+                    lliurar_pendents();
+            },
+            Qt::QueuedConnection);
     }
 
     void lliurar_pendents()
     {
-        QPointer<QUdpSocket> viu = socol_;
-        while (viu && !pendents_.empty()) {
+        const std::weak_ptr<bool> viu = viu_;
+        while (!viu.expired() && !pendents_.empty()) {
             const Datagrama d = std::move(pendents_.front());
             pendents_.pop_front();
             lliurar(d);
@@ -83,6 +90,7 @@ private:
     }
 
     QUdpSocket* socol_;
+    std::shared_ptr<bool> viu_ = std::make_shared<bool>(true);
     bool lligat_ = false;
     std::deque<Datagrama> pendents_;
 };

@@ -198,6 +198,17 @@ TEST(ConfigXarxa, LlegeixLaSeccio)
     llegir_config_xarxa(carpeta.filePath(QStringLiteral("cap.ini")).toStdString(), con, dis, d);
     EXPECT_EQ(con.nom_xarxa, "anna");
     EXPECT_EQ(d.port, 2345);
+
+    // Values that do not parse keep the ones before.
+    std::ofstream(ini, std::ios::binary) << "[xarxa]\r\ndifusio=tothom\r\nport=70000\r\nadreca=127.0.0.300\r\n"
+                                            "servidor_ip=x\r\nmax_usuaris=0\r\nn_jugador=-4\r\n";
+    llegir_config_xarxa(ini, con, dis, d);
+    EXPECT_EQ(d.difusio, QHostAddress(QStringLiteral("255.255.255.255")));
+    EXPECT_EQ(d.port, 2345);
+    EXPECT_EQ(d.adreca, QHostAddress(QHostAddress::AnyIPv4));
+    EXPECT_EQ(d.servidor, "");
+    EXPECT_EQ(d.maxim_usuaris, maxim_usuaris_defecte);
+    EXPECT_EQ(con.imatges_xarxa.jugadors.size(), 1u);
 }
 
 // The station over a recording link: what it sends and where; datagrams from outside the local networks are
@@ -225,7 +236,7 @@ TEST(EstacioXarxa, EnviaIRebSobreUnEnllacGravat)
     ASSERT_NE(enllac, nullptr);
     enllac->arribar("Usersrv", QStringLiteral("127.0.0.5"));
     enllac->arribar("MensSERVIDOR|Estimul|2|1", QStringLiteral("127.0.0.5"));
-    enllac->arribar("MensSERVIDOR|Estimul|1|1", QStringLiteral("8.8.8.8"));
+    enllac->arribar("MensSERVIDOR|Estimul|1|1", QStringLiteral("203.0.113.9"));
     e.enviar("anna|BE");
     e.desconnectar("anna");
     e.desconnectar("anna");
@@ -377,4 +388,37 @@ TEST(CompanyXarxaUdp, LliuraAlReceptor)
     EXPECT_EQ(receptor.e[0].variant, 1);
     EXPECT_EQ(c.estacio().estacions().servidor_fixat, "127.0.0.5");
     d.posar_receptor(nullptr);
+}
+
+// No network to bind to (an address this station does not have): the partner connects, sends and disconnects
+// without failing, hears nothing, and a later connection with a good address works.
+TEST(CompanyXarxaUdp, SenseXarxa)
+{
+    const uint16_t p = port_lliure();
+    ASSERT_NE(p, 0);
+    QTemporaryDir carpeta;
+    ASSERT_TRUE(carpeta.isValid());
+    const std::string ini = carpeta.filePath(QStringLiteral("quibolet.ini")).toStdString();
+    std::ofstream(ini, std::ios::binary) << "[xarxa]\r\nnom=anna\r\nadreca=203.0.113.5\r\ndifusio=127.0.0.1\r\nport="
+                                         << p << "\r\n";
+    ServeisDispositius d;
+    Model m;
+    auto company = std::make_unique<CompanyXarxaUdp>(d, m, ini);
+    CompanyXarxaUdp& c = *company;
+    d.instal_lar(std::move(company));
+    d.xarxa().llegir_config_xarxa();
+    d.xarxa().connectar_xarxa("anna");
+    EXPECT_FALSE(c.estacio().obert());
+    d.xarxa().enviar_xarxa("anna|BE");
+    d.xarxa().desconnectar_xarxa("anna");
+    QTest::qWait(50);
+    EXPECT_TRUE(c.estacio().estacions().usuaris.empty());
+
+    Transport t = c.transport();
+    t.adreca = QHostAddress(QStringLiteral("127.0.0.1"));
+    c.estacio().posar_transport(t);
+    d.xarxa().connectar_xarxa("anna");
+    EXPECT_TRUE(c.estacio().obert());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c.estacio().estacions().usuaris.size() == 1; }, 5000));
+    d.xarxa().desconnectar_xarxa("anna");
 }

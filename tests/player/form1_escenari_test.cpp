@@ -3,10 +3,13 @@
 // start; the random source is scripted; the multimedia commands are recorded.
 #include "player/form1_prova.h"
 
+#include "core/ajustos.h"
 #include "core/fitxer_qbl.h"
 #include "core/model.h"
 #include "core/rellotge.h"
 #include "core/reproduir.h"
+#include "devices/xarxa.h"
+#include "platform/ini.h"
 #include "platform/mci.h"
 #include "platform/punter.h"
 #include "player/demo.h"
@@ -189,6 +192,30 @@ TEST_F(EscenariForm1Prova, OrdresIAnunciDelServidor)
     // The zone keeps its own text for the next screen.
     EXPECT_EQ(m.zones[1].text, "CENTRAT_Zona u");
     EXPECT_TRUE(dispositius.ha_cridat("enviar_xarxa SERVIDOR|Estimul|1|1"));
+}
+
+// A client station's right answer at the server: the good reaction shows the winner picture that [xarxa] gives
+// for that station's player, read from the program's settings file and taken over at the run start.
+TEST_F(EscenariForm1Prova, EncertDUnClientAmbLaImatgeDelGuanyador)
+{
+    const std::string g = imatge("anna.png", 120, 80, Qt::red);
+    const std::string ini = fitxer_ajustos();
+    ASSERT_TRUE(ini::escriure(ini, "xarxa", "nom", "Servidor"));
+    ASSERT_TRUE(ini::escriure(ini, "xarxa", "servidor", "1"));
+    ASSERT_TRUE(ini::escriure(ini, "xarxa", "n_jugador", "1"));
+    ASSERT_TRUE(ini::escriure(ini, "xarxa", "1jugador", "anna|" + g));
+    xarxa::Transport t;
+    xarxa::llegir_config_xarxa(ini, dispositius.estat(), m.dispositius, t);
+    obrir(exercici("x.qbl", {item("1" + sep() + "CENTRAT_Hola", 0, 5)}));
+    f->execucio().engegar_exercici();
+    EXPECT_EQ(f->torn().xarxa.jugadors.at(1).second, g);
+
+    f->respostes().datagrama_xarxa({"Be_xarxa", 0, 0, "anna"});
+    QLabel* guanyador = f->controls().guanyador;
+    ASSERT_NE(guanyador, nullptr);
+    EXPECT_EQ(f->torn().informe.dispositiu, "anna");
+    EXPECT_EQ(f->torn().informe.n_mal, 1);
+    EXPECT_EQ(guanyador->pixmap().size(), QSize(120, 80));
 }
 
 // A good reaction with a limit: the picture and the sound, the limit kept without handling events, then the

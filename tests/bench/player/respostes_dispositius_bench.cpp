@@ -1,7 +1,9 @@
 // Answers that come as device events: from a card frame written to a pseudo-terminal to the start of the card's
 // judgement (the reader's serial link, the device service's receiver, the player's byte-by-byte feed), and from a
 // datagram sent by the server on loopback to the client's presentation of the stimulus (the real sockets, the
-// sender checks, the player's handler). Loopback only: 127.0.0.2 <-> 127.0.0.3 on a free port.
+// sender checks, the player's handler). Loopback only: 127.0.0.2 <-> 127.0.0.3 on a free port. The counters
+// p50_ms/p99_ms are taken at the moment the dispatch or the presentation starts; the "Time" column also holds the
+// benchmark's own dispatching wait, which wakes on a timer.
 #include "core/ajustos.h"
 #include "core/model.h"
 #include "devices/lector_rfid.h"
@@ -39,10 +41,14 @@ struct ReceptorTargetes : ReceptorDispositius {
     std::string* codi = nullptr;
     EntradaRfid entrada;
     int targetes = 0;
+    QElapsedTimer rellotge;
+    qint64 arribada_ns = 0; // when the last card reached the dispatch
     void bytes_lector_rfid(const std::string& bytes) override
     {
-        rebre_bytes_rfid(entrada, *d->lector_rfid().protocol(), d->estat().estat_lector_rfid, *codi, bytes,
-                         [this] { ++targetes; });
+        rebre_bytes_rfid(entrada, *d->lector_rfid().protocol(), d->estat().estat_lector_rfid, *codi, bytes, [this] {
+            arribada_ns = rellotge.nsecsElapsed();
+            ++targetes;
+        });
     }
 };
 
@@ -71,11 +77,10 @@ static void BM_ByteToCardDispatch(benchmark::State& state)
     int fallades = 0;
     for (auto _ : state) {
         const int abans = r.targetes;
-        QElapsedTimer t;
-        t.start();
+        r.rellotge.start();
         lector.posar_targeta();
         const bool ok = espera::esperar_despatxant_fins([&] { return r.targetes > abans; }, 2000);
-        ms.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+        ms.push_back(static_cast<double>(r.arribada_ns) / 1e6);
         fallades += !ok;
     }
     percentils(state, ms, fallades);
@@ -89,8 +94,14 @@ namespace {
 
 class SortidaPresentacio : public SortidaResposta {
 public:
-    void presentar_estimul(int, int) override { ++presentats; }
+    void presentar_estimul(int, int) override
+    {
+        arribada_ns = rellotge.nsecsElapsed();
+        ++presentats;
+    }
     int presentats = 0;
+    QElapsedTimer rellotge;
+    qint64 arribada_ns = 0; // when the last presentation started
 };
 
 struct ReceptorXarxa : ReceptorDispositius {
@@ -148,11 +159,10 @@ static void BM_DatagramToPresentation(benchmark::State& state)
     int fallades = 0;
     for (auto _ : state) {
         const int abans = s.presentats;
-        QElapsedTimer e;
-        e.start();
+        s.rellotge.start();
         srv.enviar("SERVIDOR|Estimul|2|1");
         const bool ok = espera::esperar_despatxant_fins([&] { return s.presentats > abans; }, 2000);
-        ms.push_back(static_cast<double>(e.nsecsElapsed()) / 1e6);
+        ms.push_back(static_cast<double>(s.arribada_ns) / 1e6);
         fallades += !ok;
     }
     percentils(state, ms, fallades);
