@@ -562,6 +562,10 @@ void planificar::ACC_Click(int index)
     }
     if (index < 0 || index > 8 || index == 4)
         return;
+    // The dialog's opener reads the kind and the caption from its owner.
+    setProperty("mode_accions", 0);
+    setProperty("tipus_accio", index);
+    setProperty("titol_accions", cp1252::a_qstring(titol_accions(index, cp1252::de_qstring(etiqueta_->text()))));
     obridors_.obrir("ACCIONS", this, true);
     accions_llistar();
 }

@@ -6,6 +6,7 @@
 #include "core/model.h"
 #include "core/reproduir.h"
 #include "devices/serveis_dispositius.h"
+#include "dialogs/accions.h"
 #include "dialogs/dialegs_comuns.h"
 #include "dialogs/triar_fitxer.h"
 #include "platform/caixes.h"
@@ -82,6 +83,8 @@ Form1::Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes)
     });
     accions_menus_ = std::make_unique<AccionsMenus>(m_, partida_.torn(), menus_, registre_, partida_.execucio(), d_,
                                                     caixes_, obridors_, estat_menu(), this);
+    // The expected-action dialog, opened by its design name from the planning window.
+    registrar_accions(obridors_, m_, d_, caixes_);
     passos_cicle_.mn_inici_Click = [this] { accions_menus_->mn_inici_Click(); };
     estat_menu().menu_engegar = [this](int16_t n) { accions_menus_->menu_engegar(n); };
     // The general menu's pictures and exercises are chosen with the media chooser.

@@ -20,6 +20,10 @@ const FilaText files[] = {
     {"Clic", "Clic", "Clic", "Clic"},
     {"Clic esquerre", "Clic esquerre", "Clic izquierdo", "Clic esquerdo"},
     {"Clic dret", "Clic dret", "Clic derecho", "Clic dereito"},
+    // The webcam option words of action texts: the same as the action dialog's captions, so that its tokens
+    // convert.
+    {"Clic web cam", "Clic web cam", "Clic web cam", "Clic web cam"},
+    {"Fora web cam", "Fora web cam", "Fuera web cam", "Fóra web cam"},
     {"Soroll", "Soroll", "Ruido", "Ruído"},
     {"Soroll entre ", "Soroll entre ", "Ruido entre", "Ruído entre"},
     {"Soroll_entre", "Soroll_entre", "Ruidol_entre", "Ruidol_entre"},

@@ -28,17 +28,18 @@ std::vector<Llengua> llengues()
         {idioma_catala,
          {{"$CD", "Clic dret"}, {"$CE", "Clic esquerre"}, {"$AM", "Amunt"}, {"$AV", "Avall"}, {"$DR", "Dreta"},
           {"$ES", "Esquerra"}, {"$SE", "Soroll entre "}, {"$BO", "Botó"}, {"$JO", "Joystick"},
-          {"$SP", "{ESPAI}"}, {"$VE", "Veu "}, {"$NE", "Zona_Escaneig "}, {"$CA", "{Cur.Amunt}"}}},
+          {"$SP", "{ESPAI}"}, {"$VE", "Veu "}, {"$NE", "Zona_Escaneig "}, {"$CA", "{Cur.Amunt}"},
+          {"$FW", "Fora web cam"}}},
         {idioma_espanyol,
          {{"$CD", "Clic derecho"}, {"$CE", "Clic izquierdo"}, {"$AM", "Arriba"}, {"$AV", "Abajo"},
           {"$DR", "Derecha"}, {"$ES", "Izquierda"}, {"$SE", "Ruido entre"}, {"$BO", "Botón"},
           {"$JO", "Joystick"}, {"$SP", "{ESPACIO}"}, {"$VE", "Voz "}, {"$NE", "Zona_Barrido "},
-          {"$CA", "{Cur.Arriba}"}}},
+          {"$CA", "{Cur.Arriba}"}, {"$FW", "Fuera web cam"}}},
         {idioma_galego,
          {{"$CD", "Clic dereito"}, {"$CE", "Clic esquerdo"}, {"$AM", "Arriba"}, {"$AV", "Abaixo"},
           {"$DR", "Dereita"}, {"$ES", "Esquerda"}, {"$SE", "Ruído entre"}, {"$BO", "Botón"},
           {"$JO", "JOYSTICK"}, {"$SP", "{ESPAZO}"}, {"$VE", "Voz "}, {"$NE", "Zona_Barrido "},
-          {"$CA", "{Cur.Arriba}"}}},
+          {"$CA", "{Cur.Arriba}"}, {"$FW", "Fóra web cam"}}},
     };
 }
 
@@ -71,7 +72,7 @@ const Cas casos[] = {
     {"{WEB Avall Dreta}", "WRD", "="},
     {"{WEB Avall Esquerra}", "WRE", "="},
     {"{WEB Clic web cam}", "WC1", "="},
-    {"{WEB Fora web cam}", "WC2", "="},
+    {"{WEB $FW}", "WC2", "="}, // the action dialog's caption in each language
     {"{WEB $AM}{WEB $AV}{WEB $DR}{WEB $ES}", "W0AW0RW0DW0E", "="},
     {"{Web Zona 12}", "W0C", "{Web Zona 012}"},
     {"{$SE 0 128}", "S~\xC3\xBE", "{$SE 0 128}"},

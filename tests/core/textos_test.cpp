@@ -81,7 +81,7 @@ TEST_F(Textos, TheFragmentsHoldEveryKeyOnce)
                 ++plans;
         }
     }
-    EXPECT_EQ(plans, 60);
+    EXPECT_EQ(plans, 62);
     EXPECT_EQ(form1, 46);
     EXPECT_GE(altres, 22); // the other windows' captions join as the windows do
     EXPECT_EQ(textos_catala("planificar|tots_mal ||c|"), "Modificar Totes ");

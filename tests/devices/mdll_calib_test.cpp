@@ -6,7 +6,9 @@
 #include "devices/marcador_color.h"
 #include "devices/mdll_calib.h"
 #include "devices/seguidor_zeb.h"
+#include "platform/formularis.h"
 #include "platform/ini.h"
+#include "text/cp1252.h"
 #include "platform/obridors.h"
 #include "support/caixes_enregistrades.h"
 #include "support/captura_falsa.h"
@@ -663,4 +665,32 @@ TEST_F(FinestraCalib, TheHiddenCalibrationStoresTheCornersWhenConfirmed)
     EXPECT_EQ(caixes.textos(), std::vector<std::string>{missatge(72)});
     EXPECT_FALSE(w->calibrar()->isChecked());
     EXPECT_EQ(w->mode_calib(), "");
+}
+
+// The window's 24 keyed captions exist in the three languages, and the Catalan one is the window's own caption.
+TEST_F(FinestraCalib, TwentyFourKeyedCaptions)
+{
+    const std::string abans = idioma();
+    idioma() = idioma_catala;
+    auto w = obrir();
+    idioma() = abans;
+    const std::vector<std::pair<const char*, int>> claus = {
+        {"amaga_fons", -1}, {"calibrar", -1},      {"Check0", -1},       {"chkToggleAlarm", -1},
+        {"Command3", -1},   {"F_Color", -1},       {"f_moviment", -1},   {"Label1", 0},
+        {"Label2", -1},     {"Label3", -1},        {"Label4", -1},       {"Label5", -1},
+        {"M_color_gris", 0}, {"M_color_gris", 1},  {"M_color_gris", 2},  {"M_webc", 0},
+        {"M_webc", 1},      {"mides_defecte", -1}, {"morix_engega", -1}, {"T_webcam", 0},
+        {"T_webcam", 1},    {"webcam", -1},        {"WEBCAM_INV_H", -1}, {"WEBCAM_INV_V", -1}};
+    ASSERT_EQ(claus.size(), 24u);
+    for (const auto& [control, index] : claus) {
+        const std::string clau = clau_control("MDLL_CALIB", control, index);
+        EXPECT_FALSE(textos_catala(clau).empty()) << clau;
+        EXPECT_FALSE(textos_espanyol(clau).empty()) << clau;
+        EXPECT_FALSE(textos_galego(clau).empty()) << clau;
+        const QString nom = index < 0 ? QString::fromLatin1(control)
+                                      : QStringLiteral("%1_%2").arg(QString::fromLatin1(control)).arg(index);
+        QObject* o = w->findChild<QObject*>(nom);
+        ASSERT_NE(o, nullptr) << clau;
+        EXPECT_EQ(formularis::caption(o).value_or(QString()), cp1252::a_qstring(textos_catala(clau))) << clau;
+    }
 }
