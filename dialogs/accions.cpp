@@ -411,8 +411,14 @@ void ACCIONS::construir_teclat()
 {
     QGroupBox* f = Frame1(1);
     for (int k = 0; k < 37; ++k) {
-        auto* boto = Command1_.afegir(k, new QPushButton(qu(botons_tecla[k].caption), f));
+        // The arrow, return and shift glyphs are no Windows-1252 characters: constant captions go to the widget
+        // as they are written.
+        auto* boto = Command1_.afegir(k, new QPushButton(QString::fromUtf8(botons_tecla[k].caption), f));
         boto->setGeometry(rect_twips(120 + (k % 8) * 825, 240 + (k / 8) * 420, 780, 375));
+        QFont petita = boto->font();
+        petita.setPointSizeF(7);
+        petita.setBold(false);
+        boto->setFont(petita);
         boto->setAutoDefault(false);
         boto->setFocusPolicy(Qt::NoFocus);
         registre_.afegir("Command1", k, boto);
@@ -564,7 +570,7 @@ void ACCIONS::construir_joystick()
         registre_.afegir("jostick", k, caixa);
         connect(caixa, &QCheckBox::toggled, this,
                 [this, k](bool v) { item().opcions_joystick[static_cast<size_t>(k)] = v ? 1 : 0; });
-        auto* boto = joy_.afegir(k, new QPushButton(qu(botons[k]), f));
+        auto* boto = joy_.afegir(k, new QPushButton(QString::fromUtf8(botons[k]), f));
         boto->setGeometry(rect_twips(llocs[k][0], llocs[k][1], 540, 540));
         boto->setAutoDefault(false);
         connect(boto, &QPushButton::clicked, this, [this, k] { joy_Click(k); });

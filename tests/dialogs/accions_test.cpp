@@ -1016,3 +1016,22 @@ TEST_F(Accions, TrainingAndThePatternButtonsThroughTheBinding)
     EXPECT_EQ(d.estat().estat_reconeixement, 0);
     EXPECT_FALSE(d.ha_cridat("IniciarEntrenament"));
 }
+
+TEST_F(Accions, AcceptTakesTheTypedKeysStillInTheBoxAndTheHoverLabelFollowsTheIcons)
+{
+    it().serie = "{Zona 005}";
+    obrir();
+    sobre(w, 1);
+    EXPECT_TRUE(w->INFORMACIO()->isVisible());
+    EXPECT_EQ(w->INFORMACIO()->text(), QStringLiteral("{Zona 005}"));
+    EXPECT_EQ(sobre(w, 2), ""); // an empty icon hides it
+    EXPECT_FALSE(w->INFORMACIO()->isVisible());
+    w->teclat(10)->setChecked(false);
+    w->Paraula()->setText(QString());
+    w->Canc_Click(2);
+    w->llista_tecles()->setText(QStringLiteral("xy"));
+    w->Canc_Click(1);
+    EXPECT_TRUE(tancat());
+    EXPECT_EQ(it().llista_codis, "xy");
+    EXPECT_EQ(it().opcions_teclat[3], 1);
+}

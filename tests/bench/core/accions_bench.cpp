@@ -1,0 +1,32 @@
+// Loading the expected-action dialog over an exercise of 255 zones and an item with a long series: the three
+// choosers, the three viewers' labels and the series icons are all built at load.
+#include "core/model.h"
+#include "devices/serveis_dispositius.h"
+#include "dialogs/accions.h"
+#include "platform/caixes.h"
+
+#include <benchmark/benchmark.h>
+
+static void BM_CarregarAccions255Zones(benchmark::State& estat)
+{
+    Model m;
+    m.zones.resize(256);
+    for (int k = 1; k <= 255; ++k) {
+        Zona& z = m.zones[static_cast<size_t>(k)];
+        z.esquerra = (k % 16) * 60;
+        z.dalt = (k / 16) * 45;
+        z.dreta = z.esquerra + 50;
+        z.baix = z.dalt + 40;
+    }
+    ItemExercici& it = m.items_edicio[0];
+    for (int k = 1; k <= 40; ++k)
+        it.serie += "{Zona " + std::to_string(100 + k) + "}";
+    it.zones_ratoli = "H01H02H03H04H05H06H07H08";
+    ServeisDispositius d;
+    for (auto _ : estat) {
+        ACCIONS w(m, d, Caixes::actual());
+        w.setAttribute(Qt::WA_DeleteOnClose, false);
+        benchmark::DoNotOptimize(w.n_serie);
+    }
+}
+BENCHMARK(BM_CarregarAccions255Zones)->Unit(benchmark::kMillisecond);
