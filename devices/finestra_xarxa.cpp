@@ -73,6 +73,9 @@ FXARXA::FXARXA(EstatConnexions& con, const Model& model, const xarxa::Transport&
 FXARXA::~FXARXA()
 {
     estacio_.posar_receptor(nullptr);
+    // Destroyed without closing (with the main window, at the program's end): the others are told all the same.
+    if (!descarregat_)
+        estacio_.sortir(cp1252::de_qstring(TxtNick->text()), false);
 }
 
 void FXARXA::connectat(bool si)

@@ -140,13 +140,14 @@ void Estacio::desconnectar(const std::string& nom)
 
 void Estacio::enviar(const std::string& text) { enviar_a("Mens" + text, transport_.difusio); }
 
-void Estacio::sortir(const std::string& nick)
+void Estacio::sortir(const std::string& nick, bool despatxar)
 {
     if (!obert())
         return;
     enviar_a("Quit" + nick, darrer_desti_.isNull() ? transport_.difusio : darrer_desti_);
     estacions_.treure_usuari_xarxa(nick);
-    espera::despatxar();
+    if (despatxar)
+        espera::despatxar();
     if (enllac_)
         enllac_->tancar();
 }

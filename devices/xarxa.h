@@ -59,8 +59,9 @@ public:
     void desconnectar(const std::string& nom);
     // Sends "Mens" + text to the broadcast address.
     void enviar(const std::string& text);
-    // When open: sends "Quit" + nick to the address last sent to, and closes.
-    void sortir(const std::string& nick);
+    // When open: sends "Quit" + nick to the address last sent to, and closes (dispatching pending events
+    // between, unless the caller is being destroyed).
+    void sortir(const std::string& nick, bool despatxar = true);
     bool obert() const;
 
     // Every datagram that passed the checks, as decided.

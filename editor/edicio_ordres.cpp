@@ -71,6 +71,62 @@ std::string marca_anterior() { return missatge(60) + "_"; }
 std::string marca_seguent() { return missatge(59) + "_"; }
 bool es_marca(std::string_view text) { return !text.empty() && (text == marca_anterior() || text == marca_seguent()); }
 
+int numero_cel_la(int index) { return index > 30 ? index - 30 : index; }
+int fila_cel_la(int n) { return (n - 1) / 7 + 1; }
+int columna_cel_la(int n) { return n % 7 == 0 ? 7 : n % 7; }
+
+bool sense_forat(const GraellaOrdres& g, int llista, int fila, int columna, bool primera_plena)
+{
+    if (!fila_valida(fila) || columna < 1 || columna > 7)
+        return false;
+    if (fila == 1 && columna == 1)
+        return true;
+    if (columna == 1) {
+        if (primera_plena ? !g.cel_la(llista, fila - 1, 1).empty() : g.nombre_entrades(llista, fila - 1) > 0)
+            return true;
+        return false;
+    }
+    return !g.cel_la(llista, fila, columna - 1).empty();
+}
+
+bool pot_deixar_anar(const GraellaOrdres& g, int llista, int desti, int origen)
+{
+    const int a = std::min(desti, origen), b = std::max(desti, origen);
+    if (a < 1 || b > 28 || fila_cel_la(a) != fila_cel_la(b))
+        return false;
+    const int r = fila_cel_la(a);
+    const std::string& A = g.cel_la(llista, r, columna_cel_la(a));
+    const std::string& B = g.cel_la(llista, r, columna_cel_la(b));
+    if (es_marca(A) || es_marca(B) || A == B || B.empty())
+        return false;
+    if (!A.empty())
+        return true;
+    // The cell before a cell of column 1 is the first cell of the row above; cell 1 has none.
+    if (a == 1)
+        return false;
+    const int abans = a - 1;
+    return !g.cel_la(llista, fila_cel_la(abans), columna_cel_la(abans)).empty();
+}
+
+std::string text_pas_serie(std::string_view text)
+{
+    if (!text.empty() && text.front() == separador_text)
+        return std::string(text.substr(1, text.size() >= 2 ? text.size() - 2 : 0));
+    return "{" + std::string(text) + "}";
+}
+
+int pagina_accio(std::string_view tipus)
+{
+    static const struct {
+        const char* tipus;
+        int pagina;
+    } taula[] = {{"RATOLI", 0}, {"TECLAT", 1}, {"WEB", 6}, {"JOYSTICK", 2}, {"VEU", 3}, {"SCAN", 7}, {"RFID", 8}};
+    for (const auto& t : taula)
+        if (tipus == t.tipus)
+            return t.pagina;
+    return -1;
+}
+
 // The model keeps ordres_graella as [cell][row][list] and ordres_estat as [kind - 2][row][list].
 std::string& GraellaOrdres::cel_la(int l, int r, int c)
 {

@@ -32,6 +32,28 @@ std::string marca_anterior();
 std::string marca_seguent();
 bool es_marca(std::string_view text);
 
+// Cell addressing of the grids: a control index (the overview's 31..37 stand for 1..7) to its cell number, and a
+// cell number to its row (1..4) and column (1..7).
+int numero_cel_la(int index);
+int fila_cel_la(int n);
+int columna_cel_la(int n);
+
+class GraellaOrdres;
+// The no-gap rule: the cell may take a new entry when it is cell 1, or in column 1 under a row with entries, or
+// the cell to its left is not empty. The row above has entries when its count is above 0, or, for a right press
+// (`primera_plena`), when its first cell is not empty.
+bool sense_forat(const GraellaOrdres& g, int llista, int fila, int columna, bool primera_plena);
+// Whether a drop between cells `desti` and `origen` (cell numbers) of a list moves an entry: same row, neither
+// text a marker, the texts differ, the earlier cell or the one before it holds an entry, and the later cell holds
+// one (an empty later cell would insert an empty entry).
+bool pot_deixar_anar(const GraellaOrdres& g, int llista, int desti, int origen);
+// A step of the series as the action grid's hover label shows it: a plain text run without its two 181s,
+// anything else in braces.
+std::string text_pas_serie(std::string_view text);
+// The action dialog's page for a kind of action the icons tell (RATOLI 0, TECLAT 1, JOYSTICK 2, VEU 3, WEB 6,
+// SCAN 7, RFID 8); -1 for anything else (a page marker).
+int pagina_accio(std::string_view tipus);
+
 // Named accessors over the editor's grid tables, which the model keeps in its own index order: callers never
 // index the tables themselves. Lists 0..5, rows 0..4, cells 0..7; an index outside throws std::out_of_range.
 class GraellaOrdres {

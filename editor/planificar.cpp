@@ -7,7 +7,11 @@
 #include "core/textos/formulari.h"
 #include "core/textos/textos.h"
 #include "text/vbtext.h"
+#include "core/fitxer_qbl.h"
+#include "core/llistes.h"
 #include "editor/emergents.h"
+#include "editor/finestra2.h"
+#include "platform/punter.h"
 #include "editor/llista_accions.h"
 #include "platform/finestres.h"
 #include "platform/obridors.h"
@@ -18,6 +22,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPalette>
 #include <QPushButton>
 
@@ -115,6 +120,8 @@ planificar::planificar(Model& model, ObridorsFinestres& obridors, QWidget* propi
     construir_general();
     construir_resum();
 
+    construir_amagat();
+    connectar_cel_les();
     obrir_panell(panells_[llista_consigna], 4);
     traduir();
     // One of the program's loaded windows from now until it goes.
@@ -236,6 +243,9 @@ void planificar::construir_general()
     consigna_estimul->setObjectName(QStringLiteral("consigna_estimul"));
     consigna_estimul->setGeometry(rect_twips(660, 3360, 3000, 330));
     registre_.afegir("consigna_estimul", consigna_estimul);
+    consigna_estimul->setChecked(m_.consigna_estimul == 1);
+    connect(consigna_estimul, &QCheckBox::clicked, this, [this] { consigna_estimul_Click(); });
+    consigna_estimul_ = consigna_estimul;
     auto* et = new QLabel(q("Temps CONSIGNA"), f);
     et->setObjectName(QStringLiteral("et_temps_8"));
     et->setGeometry(rect_twips(3700, 3390, 1900, 300));
@@ -600,3 +610,425 @@ void planificar::tots_Click(int llista)
         break;
     }
 }
+
+// The grids' mouse, the cell menu and the drag.
+
+void planificar::construir_amagat()
+{
+    // The cell menu, shown only as a popup.
+    amagat_ = new QMenu(QStringLiteral("amagat"), this);
+    amagat_->setObjectName(QStringLiteral("amagat"));
+    registre_.afegir("amagat", amagat_);
+    static const char* const textos[] = {"Editar", "Insertar", "Esborrar", "Copiar", "Enganxar", "ordre"};
+    for (int i = 0; i <= 5; ++i) {
+        auto* a = menu2_.afegir(i, new QAction(QString::fromLatin1(textos[i]), this));
+        amagat_->addAction(a);
+        registre_.afegir("menu2", i, a);
+    }
+    menu2_(1)->setEnabled(false);
+    menu2_(4)->setEnabled(false);
+    menu2_(5)->setEnabled(false);
+    menu2_(5)->setVisible(false);
+
+    // The labels that show a cell's text beside it.
+    static const char* const noms[] = {"", "INFORMACIO", "inf_be", "inf_mal", "inf_accio", "inf_con"};
+    for (int l = 1; l <= 5; ++l) {
+        QWidget* pare = l == llista_consigna ? static_cast<QWidget*>(panells_[llista_consigna])
+                                             : cel_les_[static_cast<size_t>(l)](1)->parentWidget();
+        auto* e = new QLabel(pare);
+        e->setObjectName(QString::fromLatin1(noms[l]));
+        pintar_fons(e, QColor(255, 255, 192));
+        e->setFrameStyle(QFrame::Box | QFrame::Plain);
+        e->hide();
+        informacio_[static_cast<size_t>(l)] = e;
+    }
+    for (int i = 0; i < 4; ++i) {
+        auto* e = t_info_.afegir(i, new QLabel(Frame_t_));
+        pintar_fons(e, QColor(255, 255, 192));
+        e->setFrameStyle(QFrame::Box | QFrame::Plain);
+        e->hide();
+    }
+}
+
+void planificar::connectar_cel_les()
+{
+    for (int l = 1; l <= 5; ++l)
+        for (const auto& [i, c] : cel_les_[static_cast<size_t>(l)]) {
+            if (i <= 0 || !c)
+                continue;
+            CasellaIcona* cel_la = c;
+            connect(cel_la, &CasellaIcona::MouseDown, this, [this, l, i = i](Qt::MouseButton b, auto, QPoint) {
+                MouseDown(l, i, b == Qt::LeftButton ? 1 : b == Qt::RightButton ? 2 : 4);
+            });
+            connect(cel_la, &CasellaIcona::MouseMove, this, [this, l, i = i](Qt::MouseButtons b, auto, QPoint) {
+                MouseMove(l, i, (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) | (b & Qt::MiddleButton ? 4 : 0));
+            });
+            connect(cel_la, &CasellaIcona::MouseUp, this, [this, cel_la](Qt::MouseButton, auto, QPoint p) {
+                if (arrossegament_.llista != 0)
+                    deixar_anar(cel_la->mapToGlobal(p));
+            });
+            connect(cel_la, &CasellaIcona::DblClick, this, [this, l, i = i] {
+                if (l == llista_accio)
+                    ord_acc_DblClick(i);
+                else
+                    obrir_cel_la(l, i);
+            });
+        }
+}
+
+QLabel* planificar::informacio(int llista) const
+{
+    return llista >= 1 && llista <= 5 ? informacio_[static_cast<size_t>(llista)] : nullptr;
+}
+
+void planificar::ressaltar(int llista, int index)
+{
+    const auto taula = cel_les(llista).taula();
+    ressaltar_control(taula, index, [this] { acabar_arrossegament(); });
+}
+
+void planificar::començar_arrossegament(int llista, int index) { arrossegament_ = {llista, index}; }
+
+void planificar::desar_desfer() { desar_qbl(m_, copia_desfer()); }
+
+void planificar::MouseDown(int l, int index, int boto)
+{
+    const int n = numero_cel_la(index);
+    if (n < 1 || n > 28 || !cel_les(l).existeix(index))
+        return;
+    const int r = fila_cel_la(n), c = columna_cel_la(n);
+    const std::string tipus = paraula_llista(l);
+    const auto& g = ordres_.graella();
+    const std::string t = g.cel_la(l, r, c);
+    CasellaIcona* cel_la = cel_les(l)(index);
+    if (boto == 1) {
+        if (t == marca_seguent()) {
+            pas(r, tipus, true);
+            return;
+        }
+        if (t == marca_anterior()) {
+            pas(r, tipus, false);
+            return;
+        }
+        if (!t.empty()) {
+            if (!cel_la->seleccionada())
+                ressaltar(l, index);
+            else if (l != llista_accio || g.nombre_entrades(l, r) >= 2)
+                // The stimulus and bad grids drag the panel's cell for an overview cell; the good grid the
+                // overview cell itself.
+                començar_arrossegament(l, l == llista_be || l == llista_consigna ? index : n);
+            return;
+        }
+        ressaltar(l, 0);
+        if (!sense_forat(g, l, r, c, false))
+            return;
+        cel_la_actual = n;
+        index_actual_ = index;
+        if (l == llista_accio) {
+            ressaltar(l, index);
+            ordres_.llista_objectiu = l;
+            obridors_.obrir("ACCIONS", this, true);
+            accions_llistar();
+            ordres_.llista_objectiu = 0;
+            return;
+        }
+        if (l == llista_consigna)
+            ressaltar(l, index);
+        ordres_.llista_objectiu = l;
+        menu2_Click(6);
+        ordres_.llista_objectiu = 0;
+        return;
+    }
+    if (boto != 2)
+        return;
+    if (l == llista_accio) {
+        // Only the series row, while it shows the series.
+        if (r != 1 || g.primera_linia(l) != 1 || m_.items_edicio[0].serie.empty() || es_marca(t) ||
+            !sense_forat(g, l, r, c, true))
+            return;
+        ressaltar(l, index);
+        ordres_.llista_objectiu = l;
+        cel_la_actual = n;
+        for (int i : {0, 1, 3, 4})
+            menu2_(i)->setEnabled(false);
+        menu2_(2)->setEnabled(true);
+        QAction* a = emergents_.menu(*amagat_, Punter::actual().posicio());
+        if (a && a == menu2_(2))
+            menu2_Click(2);
+        ordres_.llista_objectiu = 0;
+        for (int i : {0, 2, 3, 4})
+            menu2_(i)->setEnabled(true);
+        amagat_Click();
+        return;
+    }
+    if (l == llista_be || l == llista_mal)
+        ressaltar(l, 0);
+    else if (l == llista_estimuls && t.empty() && ordres_.porta_retalls.empty())
+        return;
+    if (l == llista_consigna ? (c > 1 && g.cel_la(l, 1, c - 1).empty()) : !sense_forat(g, l, r, c, true))
+        return;
+    if (es_marca(t))
+        return;
+    ressaltar(l, index);
+    ordres_.llista_objectiu = l;
+    cel_la_actual = n;
+    index_actual_ = index;
+    mostrar_amagat(true);
+    ordres_.llista_objectiu = 0;
+}
+
+void planificar::mostrar_amagat(bool inserir)
+{
+    menu2_(1)->setEnabled(inserir);
+    amagat_Click();
+    QAction* a = emergents_.menu(*amagat_, Punter::actual().posicio());
+    menu2_(1)->setEnabled(false);
+    if (!a || !a->isEnabled())
+        return;
+    for (int i = 0; i <= 5; ++i)
+        if (menu2_(i) == a) {
+            // Insertar is enabled only while the popup is up.
+            if (i == 1)
+                menu2_(1)->setEnabled(true);
+            menu2_Click(i);
+            menu2_(1)->setEnabled(false);
+        }
+}
+
+void planificar::amagat_Click() { menu2_(4)->setEnabled(!ordres_.porta_retalls.empty()); }
+
+void planificar::MouseMove(int l, int index, int botons)
+{
+    const int n = numero_cel_la(index);
+    CasellaIcona* cel_la = cel_les(l)(index);
+    if (n < 1 || n > 28 || !cel_la)
+        return;
+    const int r = fila_cel_la(n), c = columna_cel_la(n);
+    const std::string& t = ordres_.graella().cel_la(l, r, c);
+    QLabel* e = informacio(l);
+    if (index > 30) {
+        for (QLabel* i : {t_info_(0), t_info_(1), t_info_(2), t_info_(3)})
+            i->hide();
+        static const int resum[] = {0, 0, 2, 3, 1};
+        e = t_info_(resum[l]);
+    }
+    if (!e)
+        return;
+    e->setText(cp1252::a_qstring(l == llista_accio && !t.empty() ? text_pas_serie(t) : t));
+    if (t.empty()) {
+        e->hide();
+        return;
+    }
+    if (botons == 0) {
+        e->adjustSize();
+        e->move(cel_la->x(), cel_la->y() + static_cast<int>(0.2 * cel_la->height()));
+        e->raise();
+        e->show();
+        return;
+    }
+    const bool arrossega = l == llista_accio ? true : botons == 1;
+    if (!arrossega)
+        return;
+    if (!cel_la->seleccionada())
+        ressaltar(l, index);
+    if (l != llista_accio || ordres_.graella().nombre_entrades(l, r) >= 2)
+        començar_arrossegament(l, index);
+}
+
+void planificar::deixar_anar(QPoint global)
+{
+    const Arrossegament a = arrossegament_;
+    acabar_arrossegament();
+    if (a.llista == 0)
+        return;
+    // The cell under the point: only a visible cell of the grid the drag began on takes the drop.
+    for (const auto& [i, c] : cel_les(a.llista)) {
+        if (i <= 0 || !c || !c->isVisible())
+            continue;
+        if (!QRect(c->mapToGlobal(QPoint(0, 0)), c->size()).contains(global))
+            continue;
+        arrossegament_ = a;
+        switch (a.llista) {
+        case llista_estimuls: ord_est_DragDrop(i, a.index); break;
+        case llista_be: ord_be_DragDrop(i, a.index); break;
+        case llista_mal: ord_mal_DragDrop(i, a.index); break;
+        case llista_accio: ord_acc_DragDrop(i, a.index); break;
+        default: ICO_SER_DragDrop(i, a.index); break;
+        }
+        acabar_arrossegament();
+        return;
+    }
+}
+
+void planificar::ord_DragDrop(int desti, int origen, std::string_view tipus)
+{
+    const int l = tipus_llista(tipus);
+    const int a = std::min(numero_cel_la(desti), numero_cel_la(origen));
+    const int b = std::max(numero_cel_la(desti), numero_cel_la(origen));
+    if (l != 0 && l != llista_accio && pot_deixar_anar(ordres_.graella(), l, a, b)) {
+        desar_desfer();
+        const int r = fila_cel_la(a);
+        const int F = ordres_.graella().primera_entrada(l, r);
+        std::string B = ordres_.graella().cel_la(l, r, columna_cel_la(b));
+        ord_afagir(r, columna_cel_la(a), tipus, B);
+        // B's old place is now one further on.
+        ord_esborrar(r, F + columna_cel_la(b), tipus);
+        ord_omplir_fila(r, tipus);
+        ordres_repinta(tipus);
+    }
+    acabar_arrossegament();
+}
+
+void planificar::ord_acc_DragDrop(int index, int origen)
+{
+    acabar_arrossegament();
+    ItemExercici& it = m_.items_edicio[0];
+    auto& g = ordres_.graella();
+    // Row 1 is the series only while the list is not scrolled.
+    if (it.serie.empty() || g.primera_linia(llista_accio) != 1)
+        return;
+    const int desti = numero_cel_la(index), pas = numero_cel_la(origen);
+    const int O = g.primera_entrada(llista_accio, 1) - 1;
+    const std::string S = convertir_claus(it.serie, 0);
+    const int N = comptar_elements(S, std::string(1, separador_element));
+    if (pas + O < 1 || pas + O > N)
+        return;
+    it.serie = moure_element_llista(desti, pas, O, N, S);
+    auto& linies = m_.editor.linies_accions;
+    if (linies.size() > 1)
+        linies[1] = ::traduir("Sèrie"_cp) + " " + convertir_claus(it.serie, 0);
+    ord_omplir_fila(1, "ACCIO");
+    ordres_repinta("ACCIO");
+}
+
+void planificar::finestra_inserir(int l, int n)
+{
+    static const int titols[] = {-1, 1, 0, 3, 2};
+    const std::string tipus = paraula_llista(l);
+    if (l < llista_estimuls || l > llista_consigna || l == llista_accio)
+        return;
+    ressaltar(l, n);
+    Finestra2 f(m_, *this, emergents_, this);
+    f.setWindowTitle(l == llista_consigna ? etiqueta_->text() : cp1252::a_qstring(missatge(titols[l])));
+    f.dada(0)->setText(QString::number(fila_cel_la(n)));
+    f.dada(1)->setText(QString::number(columna_cel_la(n)));
+    f.posar_text("");
+    f.exec();
+    ordres_.llista_objectiu = 0;
+    ordres_repinta(tipus);
+}
+
+void planificar::menu2_Click(int index)
+{
+    const int l = ordres_.llista_objectiu;
+    const std::string tipus = paraula_llista(l);
+    const int n = cel_la_actual;
+    if (l == 0 || n < 1 || n > 28)
+        return;
+    const int r = fila_cel_la(n), c = columna_cel_la(n);
+    auto& g = ordres_.graella();
+    const std::string T = g.cel_la(l, r, c);
+    switch (index) {
+    case 0:
+        if (l == llista_accio)
+            return;
+        // The raised control: an overview cell opens as its cell.
+        obrir_cel_la(l, numero_cel_la(index_actual_) == n ? index_actual_ : n);
+        break;
+    case 1:
+    case 6: finestra_inserir(l, n); break;
+    case 2:
+        if (T.empty())
+            return;
+        desar_desfer();
+        ord_esborrar(r, l == llista_accio ? c : g.primera_entrada(l, r) + c - 1, tipus);
+        if (l != llista_accio && g.nombre_linies(l) >= r)
+            ord_omplir_fila(r, tipus);
+        ordres_repinta(tipus);
+        break;
+    case 3:
+        if (T.empty())
+            return;
+        ordres_.porta_retalls = T;
+        menu2_(4)->setEnabled(true);
+        break;
+    case 4: {
+        if (ordres_.porta_retalls.empty() || l == llista_accio || !sense_forat(g, l, r, c, false))
+            return;
+        desar_desfer();
+        ord_afagir(r, c, tipus, ordres_.porta_retalls);
+        ord_omplir_fila(r, tipus);
+        ordres_repinta(tipus);
+        if (ordres_.porta_retalls.empty())
+            menu2_(4)->setEnabled(false);
+        break;
+    }
+    default: break;
+    }
+}
+
+void planificar::obrir_cel_la(int l, int index)
+{
+    const int n = l == llista_consigna ? index : numero_cel_la(index);
+    CasellaIcona* cel_la = cel_les(l)(index);
+    if (n < 1 || n > 28 || !cel_la || !cel_la->seleccionada() || l == llista_accio)
+        return;
+    const int r = fila_cel_la(n), c = columna_cel_la(n);
+    const std::string tipus = paraula_llista(l);
+    auto& g = ordres_.graella();
+    ordres_.llista_objectiu = l;
+    Finestra2 f(m_, *this, emergents_, this);
+    f.setWindowTitle(etiqueta_->text());
+    const int16_t F = g.primera_entrada(l, r);
+    const std::string abans = g.cel_la(l, r, c);
+    f.dada(0)->setText(QString::number(r));
+    f.dada(1)->setText(QString::number(c));
+    f.posar_text(abans);
+    if (vb::trim(abans).empty())
+        f.exec();
+    else
+        f.Text1_DblClick();
+    g.primera_entrada(l, r) = F;
+    ordres_repinta(tipus);
+    // The accepted entry went in front of the old one, which is removed; a cell without an entry had none.
+    if (f.acceptat() && !vb::trim(abans).empty())
+        ord_esborrar(r, F + c, tipus);
+    if (l != llista_consigna) {
+        const auto* v = ordres_.linies(l);
+        const int ln = g.primera_linia(l) + r - 1;
+        if (v && ln >= 1 && ln <= g.nombre_linies(l) && ln < static_cast<int>(v->size()) &&
+            (*v)[static_cast<size_t>(ln)].empty())
+            ord_esborrar(r, c + 1, tipus);
+        const std::string& setena = g.cel_la(l, r, 7);
+        if (!setena.empty() && setena != marca_seguent())
+            pas(r, tipus, true);
+    }
+    ordres_.llista_objectiu = 0;
+    ord_omplir_fila(r, tipus);
+    ordres_repinta(tipus);
+}
+
+void planificar::ord_acc_DblClick(int index)
+{
+    const int n = numero_cel_la(index);
+    CasellaIcona* cel_la = cel_les(llista_accio)(index);
+    if (n < 1 || n > 28 || !cel_la || !cel_la->seleccionada())
+        return;
+    ordres_.llista_objectiu = llista_accio;
+    const std::string t = ordres_.graella().cel_la(llista_accio, fila_cel_la(n), columna_cel_la(n));
+    if (!vb::trim(t).empty()) {
+        const int pagina = pagina_accio(icona_accio(t, cel_les(llista_accio)(0)));
+        if (pagina < 0) {
+            ordres_.llista_objectiu = 0;
+            return;
+        }
+        ACC_Click(pagina);
+    } else {
+        obridors_.obrir("ACCIONS", this, true);
+    }
+    accions_llistar();
+    ordres_.llista_objectiu = 0;
+    ordres_repinta("ACCIO");
+}
+
+void planificar::consigna_estimul_Click() { m_.consigna_estimul = consigna_estimul_->isChecked() ? 1 : 0; }

@@ -20,7 +20,9 @@ class QCheckBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
+class QAction;
 
 // Registers how the main window opens the planning window by its design name, "planificar": modally, over the
 // program's model, destroyed when it closes.
@@ -81,10 +83,67 @@ public:
     void tots_estimul_Click() { tots_Click(llista_estimuls); }
     void tots_be_Click() { tots_Click(llista_be); }
     void tots_mal_Click() { tots_Click(llista_mal); }
+    // "CONSIGNA com Estimul": the player presents the instruction as a stimulus when no item is current.
+    void consigna_estimul_Click();
+    QCheckBox* consigna_estimul() const { return consigna_estimul_; }
     int16_t flag_t_est = 0;
     int16_t flag_t_be = 0;
     int16_t flag_t_mal = 0;
     QCheckBox* tots(int llista) const { return llista >= 1 && llista <= 3 ? tots_[static_cast<size_t>(llista)] : nullptr; }
+
+    // The grids' mouse. Index is the cell's control index (1..28, 31..37 the overview; the instruction row 1..7);
+    // button 1 left, 2 right. A press pages on a marker, selects a cell, starts a drag on the selected one, opens
+    // the order-cell window (the action dialog on the action grid) on the insertion point, or opens the cell menu.
+    void ord_est_MouseDown(int index, int boto) { MouseDown(llista_estimuls, index, boto); }
+    void ord_be_MouseDown(int index, int boto) { MouseDown(llista_be, index, boto); }
+    void ord_mal_MouseDown(int index, int boto) { MouseDown(llista_mal, index, boto); }
+    void ord_acc_MouseDown(int index, int boto) { MouseDown(llista_accio, index, boto); }
+    void ICO_SER_MouseDown(int index, int boto) { MouseDown(llista_consigna, index, boto); }
+    // The pointer over a cell with the buttons held (1 left, 2 right, 0 none): the cell's text beside it, or the
+    // start of a drag.
+    void ord_est_MouseMove(int index, int botons) { MouseMove(llista_estimuls, index, botons); }
+    void ord_be_MouseMove(int index, int botons) { MouseMove(llista_be, index, botons); }
+    void ord_mal_MouseMove(int index, int botons) { MouseMove(llista_mal, index, botons); }
+    void ord_acc_MouseMove(int index, int botons) { MouseMove(llista_accio, index, botons); }
+    void ICO_SER_MouseMove(int index, int botons) { MouseMove(llista_consigna, index, botons); }
+    // Opening a selected cell: the order-cell window on the order lists and the instruction, the action dialog on
+    // its kind for the action list.
+    void ord_est_DblClick(int index) { obrir_cel_la(llista_estimuls, index); }
+    void ord_be_DblClick(int index) { obrir_cel_la(llista_be, index); }
+    void ord_mal_DblClick(int index) { obrir_cel_la(llista_mal, index); }
+    void ord_acc_DblClick(int index);
+    void ICO_SER_DblClick(int index) { obrir_cel_la(llista_consigna, index); }
+    // A drag of cell `origen` of the same grid ends on cell `index`.
+    void ord_est_DragDrop(int index, int origen) { ord_DragDrop(index, origen, "ESTIMULS"); }
+    void ord_be_DragDrop(int index, int origen) { ord_DragDrop(index, origen, "SI_BE"); }
+    void ord_mal_DragDrop(int index, int origen) { ord_DragDrop(index, origen, "SI_MAL"); }
+    void ord_acc_DragDrop(int index, int origen);
+    void ICO_SER_DragDrop(int index, int origen) { ord_DragDrop(index, origen, "CONSIGNA"); }
+    // Within one row the later cell's entry goes in front of the earlier one's; the undo copy is written first.
+    void ord_DragDrop(int desti, int origen, std::string_view tipus);
+    // The cell menu: 0 Editar, 1 Insertar, 2 Esborrar, 3 Copiar, 4 Enganxar, 5 nothing; 6 insert from a press.
+    // It works on the target list and the pressed cell.
+    void menu2_Click(int index);
+    // The cell menu opens: Enganxar follows the order clipboard.
+    void amagat_Click();
+    QMenu* amagat() const { return amagat_; }
+    QAction* menu2(int index) const { return menu2_(index); }
+
+    // The drag in progress: the list and the control index of the dragged cell (list 0: none).
+    struct Arrossegament {
+        int llista = 0;
+        int index = -1;
+    };
+    const Arrossegament& arrossegament() const { return arrossegament_; }
+    // Ends the drag over the point (screen pixels): a cell of the same grid under it takes the drop; anything else
+    // only ends the drag.
+    void deixar_anar(QPoint global);
+    // The cell that a press, the cell menu or the windows they open work on (a cell number, 1..28).
+    int cel_la_actual = 0;
+    // The information labels beside the cells: INFORMACIO, inf_be, inf_mal, inf_accio, inf_con by list, and the
+    // overview's t_info(0..3).
+    QLabel* informacio(int llista) const;
+    QLabel* t_info(int index) const { return t_info_(index); }
 
     // Sets every caption from the keyed texts in the user's language.
     void traduir();
@@ -116,6 +175,17 @@ private:
     void VScroll_Change(int llista);
     void tots_Click(int llista);
     void pas(int fila, std::string_view tipus, bool endavant);
+    void MouseDown(int llista, int index, int boto);
+    void MouseMove(int llista, int index, int botons);
+    void obrir_cel_la(int llista, int index);
+    void ressaltar(int llista, int index);
+    void començar_arrossegament(int llista, int index);
+    void acabar_arrossegament() { arrossegament_ = {}; }
+    void finestra_inserir(int llista, int n);
+    void mostrar_amagat(bool inserir);
+    void desar_desfer();
+    void connectar_cel_les();
+    void construir_amagat();
     void obrir_panell(QFrame* panell, int titol);
     void mostrar_et_inf();
     void ajustar_barra(int llista);
@@ -152,5 +222,12 @@ private:
     MatriuControls<QLabel> tit_fin_{"tit_fin"};
     MatriuControls<QPushButton> frame_t_mes_{"frame_t_mes"};
     QCheckBox* tots_temps_ = nullptr;
+    QCheckBox* consigna_estimul_ = nullptr;
     std::array<QCheckBox*, 4> tots_{};
+    std::array<QLabel*, 6> informacio_{};
+    MatriuControls<QLabel> t_info_{"t_info"};
+    QMenu* amagat_ = nullptr;
+    MatriuControls<QAction> menu2_{"menu2"};
+    Arrossegament arrossegament_;
+    int index_actual_ = 0; // the control pressed for cel_la_actual (an overview cell stands for its cell)
 };

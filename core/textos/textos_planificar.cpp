@@ -28,6 +28,12 @@ const FilaText files[] = {
     {"planificar|et_temps | 6|c|", "Temps Si malament", "Tiempo Si mal", "Tempo Se mal"},
     {"planificar|et_temps | 7|c|", "Temps Si malament", "Tiempo Si mal", "Tempo Se mal"},
     {"planificar|et_temps | 8|c|", "Temps CONSIGNA", "Tiempo CONSIGNA", "Tempo CONSIGNA"},
+    {"planificar|amagat ||c|", "amagat", "oculto", "oculto"},
+    {"planificar|menu2 | 1|c|", "Insertar", "Insertar", "Inserir"},
+    {"planificar|menu2 | 2|c|", "Esborrar", "Borrar", "Borrar"},
+    {"planificar|menu2 | 3|c|", "Copiar", "Copiar", "Copiar"},
+    {"planificar|menu2 | 4|c|", "Enganxar", "Pegar", "Pegar"},
+    {"planificar|menu2 | 5|c|", "ordre", "orden", "orde"},
 };
 } // namespace
 

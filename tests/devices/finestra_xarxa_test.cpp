@@ -111,6 +111,31 @@ TEST(FXARXA, XatAmbUnaAltraEstacio)
     altra.desconnectar("anna");
 }
 
+// A chat window destroyed while connected (with the main window, at the program's end) still says "Quit".
+TEST(FXARXA, DestruidaConnectadaDiuQuit)
+{
+    const uint16_t p = port_lliure();
+    ASSERT_NE(p, 0);
+    EstatConnexions con;
+    Model m;
+    std::string nom_altre = "anna";
+    int16_t servidor = 0;
+    xarxa::Estacio altra(nom_altre, servidor, [](int16_t, int16_t) { return true; });
+    altra.posar_transport(transport("127.0.0.2", "127.0.0.3", p));
+    std::vector<std::string> xat_altra;
+    altra.posar_receptor([&](const xarxa::Rebut& r) { xat_altra.insert(xat_altra.end(), r.xat.begin(), r.xat.end()); });
+    altra.connectar("anna");
+    {
+        FXARXA w(con, m, transport("127.0.0.3", "127.0.0.2", p));
+        w.TxtNick->setText(QStringLiteral("pep"));
+        w.BtnConectar_Click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return xat_altra.size() == 1; }, 5000));
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return xat_altra.size() == 2; }, 5000));
+    EXPECT_EQ(xat_altra[1], cp1252::de_utf8("pep ha cerrado la aplicación."));
+    altra.desconnectar("anna");
+}
+
 // The menu's opener shows one chat window, without blocking, counted among the loaded windows.
 TEST(FXARXA, LObridorEnMostraUna)
 {

@@ -1,0 +1,472 @@
+// The planning window's grids under the mouse (offscreen): presses, the cell menu with its order clipboard, the
+// drag and its drop, opening a cell, the action grid's series, and the instruction row. The popups, the input
+// box and the chooser answer from a script; the order-cell window and the action dialog are driven while modal.
+#include "core/fitxer_qbl.h"
+#include "core/model.h"
+#include "core/textos/textos.h"
+#include "editor/edicio_ordres.h"
+#include "editor/finestra2.h"
+#include "editor/planificar.h"
+#include "platform/obridors.h"
+#include "support/dialegs_guionats.h"
+#include "support/emergents_guionats.h"
+#include "support/modal.h"
+#include "text/cp1252.h"
+#include "../core/idioma_prova.h"
+#include "planificar_prova.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace cp1252;
+
+namespace {
+
+const std::string S = "\xBB";
+
+std::string linia(const std::vector<std::string>& e)
+{
+    std::string r;
+    for (size_t i = 0; i < e.size(); ++i)
+        r += (i ? S : "") + e[i];
+    return r;
+}
+
+std::string llista(const std::vector<std::vector<std::string>>& linies)
+{
+    if (linies.empty())
+        return {};
+    std::string r = std::to_string(linies.size()) + S;
+    for (size_t i = 0; i < linies.size(); ++i)
+        r += (i ? "|" : "") + linia(linies[i]);
+    return r;
+}
+
+int cel(int fila, int columna) { return (fila - 1) * 7 + columna; }
+
+class Ratoli : public IdiomaRestaurat {
+protected:
+    void SetUp() override
+    {
+        IdiomaRestaurat::SetUp();
+        idioma() = idioma_catala;
+        qputenv("QUIBOLET_CARPETA", carpeta.path().toUtf8());
+        m.serveis.dialegs = std::make_shared<DialegsGuionats>();
+    }
+    void TearDown() override
+    {
+        w.reset();
+        qunsetenv("QUIBOLET_CARPETA");
+        IdiomaRestaurat::TearDown();
+    }
+
+    void obrir(const std::vector<std::vector<std::string>>& estimuls, const std::vector<std::vector<std::string>>& be = {},
+               const std::string& consigna = {}, const std::string& serie = {})
+    {
+        ItemExercici& it = m.items[1];
+        it.estimuls = llista(estimuls);
+        it.reaccions_be = llista(be);
+        it.opcions_teclat[0] = 1;
+        it.serie = serie;
+        m.consigna = consigna;
+        w = std::make_unique<planificar>(m, obridors, nullptr, &e);
+        mostrar_llistes(*w, m, 1);
+        w->show();
+    }
+
+    std::string est(int n = 1) { return n < static_cast<int>(m.linies_estimuls.size()) ? m.linies_estimuls[static_cast<size_t>(n)] : "<none>"; }
+    std::string cel_la(int l, int fila, int columna) { return w->ordres().graella().cel_la(l, fila, columna); }
+    bool desfer() { return QFile::exists(QString::fromStdString(copia_desfer())); }
+    void esborrar_desfer() { QFile::remove(QString::fromStdString(copia_desfer())); }
+
+    QTemporaryDir carpeta;
+    Model m;
+    ObridorsFinestres obridors;
+    EmergentsGuionats e;
+    std::unique_ptr<planificar> w;
+};
+
+// Accepts the order-cell window with this text once it is up.
+void acceptar_finestra2(const std::string& text, QString* caption = nullptr)
+{
+    en_modal<Finestra2>([text, caption](Finestra2* f) {
+        if (caption)
+            *caption = f->windowTitle();
+        f->posar_text(text);
+        f->Canc_Click(1);
+    });
+}
+
+const std::vector<std::string> pqrst = {"p.bmp", "q.bmp", "r.bmp", "s.bmp", "t.bmp"};
+
+} // namespace
+
+TEST(Graella, CellAddressing)
+{
+    const struct {
+        int index, n, fila, columna;
+    } casos[] = {{1, 1, 1, 1}, {7, 7, 1, 7}, {10, 10, 2, 3}, {14, 14, 2, 7}, {28, 28, 4, 7}, {33, 3, 1, 3}, {37, 7, 1, 7}};
+    for (const auto& c : casos) {
+        EXPECT_EQ(numero_cel_la(c.index), c.n) << c.index;
+        EXPECT_EQ(fila_cel_la(c.n), c.fila) << c.index;
+        EXPECT_EQ(columna_cel_la(c.n), c.columna) << c.index;
+    }
+    EXPECT_EQ(pagina_accio("RATOLI"), 0);
+    EXPECT_EQ(pagina_accio("TECLAT"), 1);
+    EXPECT_EQ(pagina_accio("JOYSTICK"), 2);
+    EXPECT_EQ(pagina_accio("VEU"), 3);
+    EXPECT_EQ(pagina_accio("WEB"), 6);
+    EXPECT_EQ(pagina_accio("SCAN"), 7);
+    EXPECT_EQ(pagina_accio("RFID"), 8);
+    EXPECT_EQ(pagina_accio(missatge(59)), -1);
+    EXPECT_EQ(text_pas_serie("\xB5" "abc\xB5"), "abc");
+    EXPECT_EQ(text_pas_serie("F1"), "{F1}");
+}
+
+TEST_F(Ratoli, NoGapRule)
+{
+    obrir({{"a.bmp", "b.bmp"}, {}, {"c.bmp"}});
+    const auto& g = w->ordres().graella();
+    const struct {
+        int fila, columna;
+        bool primera_plena, pot;
+    } casos[] = {{1, 1, false, true}, {1, 3, false, true},  {1, 4, false, false}, {2, 1, false, true},
+                 {2, 2, false, false}, {3, 1, false, false}, {3, 1, true, false},  {4, 1, false, true},
+                 {4, 1, true, true},  {0, 1, false, false}};
+    for (const auto& c : casos)
+        EXPECT_EQ(sense_forat(g, llista_estimuls, c.fila, c.columna, c.primera_plena), c.pot)
+            << c.fila << "," << c.columna << " " << c.primera_plena;
+}
+
+TEST_F(Ratoli, DropTable)
+{
+    const std::string moguda = linia({"p.bmp", "t.bmp", "q.bmp", "r.bmp", "s.bmp"});
+    const std::string quieta = linia(pqrst);
+    const struct {
+        const char* nom;
+        int desti, origen;
+        std::string resultat;
+    } casos[] = {{"2 on 5", 5, 2, moguda},        {"5 on 2", 2, 5, moguda},     {"overview 33 on 35", 33, 35, linia({"p.bmp", "q.bmp", "t.bmp", "r.bmp", "s.bmp"})},
+                 {"same cell", 3, 3, quieta},      {"other row", 9, 2, quieta}, {"later cell empty", 6, 2, quieta},
+                 {"onto an empty row", 8, 1, quieta}};
+    for (const auto& c : casos) {
+        obrir({pqrst, {"x.bmp"}});
+        esborrar_desfer();
+        w->ord_est_DragDrop(c.desti, c.origen);
+        EXPECT_EQ(est(), c.resultat) << c.nom;
+        EXPECT_EQ(desfer(), c.resultat != quieta) << c.nom;
+        EXPECT_EQ(w->arrossegament().llista, 0) << c.nom;
+    }
+    // A marker takes no drop.
+    obrir({{"1.bmp", "2.bmp", "3.bmp", "4.bmp", "5.bmp", "6.bmp", "7.bmp", "8.bmp"}});
+    const std::string abans = est();
+    w->ord_est_DragDrop(7, 2);
+    EXPECT_EQ(est(), abans);
+}
+
+TEST_F(Ratoli, DragWithTheMouse)
+{
+    obrir({pqrst}, {pqrst});
+    w->et_inf_Click(1);
+    auto* c2 = w->cel_la(llista_estimuls, 2);
+    auto* c5 = w->cel_la(llista_estimuls, 5);
+    const QPoint mig(5, 5);
+    // The first press selects, the second starts the drag; the release over cell 5 drops it there.
+    QTest::mousePress(c2, Qt::LeftButton, {}, mig);
+    QTest::mouseRelease(c2, Qt::LeftButton, {}, mig);
+    EXPECT_TRUE(c2->seleccionada());
+    EXPECT_EQ(w->arrossegament().llista, 0);
+    QTest::mousePress(c2, Qt::LeftButton, {}, mig);
+    EXPECT_EQ(w->arrossegament().llista, llista_estimuls);
+    QTest::mouseRelease(c2, Qt::LeftButton, {}, c2->mapFromGlobal(c5->mapToGlobal(mig)));
+    EXPECT_EQ(est(), linia({"p.bmp", "t.bmp", "q.bmp", "r.bmp", "s.bmp"}));
+    EXPECT_EQ(w->arrossegament().llista, 0);
+
+    // A drag that ends outside the grid, or over another grid, moves nothing.
+    w->ord_est_MouseDown(3, 1);
+    w->ord_est_MouseDown(3, 1);
+    w->deixar_anar(QPoint(-500, -500));
+    EXPECT_EQ(w->arrossegament().llista, 0);
+    // On the overview, a drag from the stimulus strip dropped on the good-reaction strip.
+    w->label2_Click();
+    w->ord_est_MouseDown(33, 1);
+    w->ord_est_MouseDown(33, 1);
+    EXPECT_EQ(w->arrossegament().llista, llista_estimuls);
+    w->deixar_anar(w->cel_la(llista_be, 35)->mapToGlobal(mig));
+    EXPECT_EQ(w->arrossegament().llista, 0);
+    EXPECT_EQ(est(), linia({"p.bmp", "t.bmp", "q.bmp", "r.bmp", "s.bmp"}));
+    EXPECT_EQ(m.linies_be.at(1), linia(pqrst));
+    // Within the strip it moves.
+    w->ord_est_MouseDown(33, 1);
+    w->deixar_anar(w->cel_la(llista_estimuls, 35)->mapToGlobal(mig));
+    EXPECT_EQ(est(), linia({"p.bmp", "t.bmp", "s.bmp", "q.bmp", "r.bmp"}));
+    w->et_inf_Click(1);
+
+    // Selecting another cell ends a drag; holding the left button over a cell selects and drags it.
+    w->ord_est_MouseDown(4, 1);
+    w->ord_est_MouseDown(4, 1);
+    ASSERT_EQ(w->arrossegament().llista, llista_estimuls);
+    w->ord_est_MouseDown(1, 1);
+    EXPECT_EQ(w->arrossegament().llista, 0);
+    w->ord_est_MouseMove(2, 1);
+    EXPECT_TRUE(w->cel_la(llista_estimuls, 2)->seleccionada());
+    EXPECT_FALSE(w->cel_la(llista_estimuls, 1)->seleccionada());
+    EXPECT_EQ(w->arrossegament().index, 2);
+}
+
+TEST_F(Ratoli, PressesOnTheGrid)
+{
+    obrir({{"1.bmp", "2.bmp", "3.bmp", "4.bmp", "5.bmp", "6.bmp", "7.bmp", "8.bmp", "9.bmp"}, {"a.bmp"}});
+    // The next-page marker pages the row.
+    w->ord_est_MouseDown(7, 1);
+    EXPECT_EQ(cel_la(1, 1, 1), marca_anterior());
+    EXPECT_EQ(cel_la(1, 1, 2), "3.bmp");
+    EXPECT_EQ(cel_la(1, 1, 6), "7.bmp");
+    EXPECT_EQ(cel_la(1, 1, 7), marca_seguent());
+    w->ord_est_MouseDown(1, 1);
+    EXPECT_EQ(cel_la(1, 1, 1), "1.bmp");
+
+    // A gap is refused: row 2 cell 3 while cell 2 is empty; row 4 cell 1 under an empty row.
+    w->ord_est_MouseDown(cel(2, 3), 1);
+    w->ord_est_MouseDown(cel(4, 1), 1);
+    EXPECT_EQ(m.n_linies_estimuls, 2);
+
+    // The insertion point opens the order-cell window on its cell, titled with the list.
+    QString caption;
+    acceptar_finestra2("n.wav", &caption);
+    w->ord_est_MouseDown(cel(2, 2), 1);
+    EXPECT_EQ(de_qstring(caption), missatge(1));
+    EXPECT_EQ(est(2), linia({"a.bmp", "n.wav"}));
+    EXPECT_EQ(w->ordres().llista_objectiu, 0);
+
+    // Right presses: nothing on an empty cell with an empty clipboard or on a marker; the menu on an entry, with
+    // Insertar offered and Enganxar not.
+    w->ord_est_MouseDown(cel(2, 3), 2);
+    w->ord_est_MouseDown(1, 1);
+    w->ord_est_MouseDown(7, 2);
+    EXPECT_TRUE(e.menus.empty());
+    w->ord_est_MouseDown(3, 2);
+    ASSERT_EQ(e.menus.size(), 1u);
+    EXPECT_EQ(e.menus[0], "amagat");
+    EXPECT_TRUE(e.estats[0]["menu2_1"]);
+    EXPECT_FALSE(e.estats[0]["menu2_4"]);
+    EXPECT_FALSE(e.estats[0]["menu2_5"]);
+    EXPECT_TRUE(w->cel_la(llista_estimuls, 3)->seleccionada());
+    EXPECT_FALSE(w->menu2(1)->isEnabled());
+    // The good-reaction grid opens its menu on an empty insertion cell even with an empty clipboard.
+    w->ord_be_MouseDown(1, 2);
+    EXPECT_EQ(e.menus.size(), 2u);
+}
+
+TEST_F(Ratoli, CellMenuCopyPasteDelete)
+{
+    obrir({{"a.bmp", "b.bmp", "c.bmp"}, {"d.bmp"}});
+    // Copiar on (1, 2), then Enganxar on the insertion cell after the last entry: inserted, clipboard used up.
+    e.respostes_menu = {"menu2_3"};
+    w->ord_est_MouseDown(2, 2);
+    EXPECT_EQ(w->ordres().porta_retalls, "b.bmp");
+    EXPECT_TRUE(w->menu2(4)->isEnabled());
+    esborrar_desfer();
+    e.respostes_menu = {"menu2_4"};
+    w->ord_est_MouseDown(4, 2);
+    EXPECT_TRUE(e.estats.back()["menu2_4"]);
+    EXPECT_EQ(est(1), linia({"a.bmp", "b.bmp", "c.bmp", "b.bmp"}));
+    EXPECT_TRUE(w->ordres().porta_retalls.empty());
+    EXPECT_FALSE(w->menu2(4)->isEnabled());
+    EXPECT_TRUE(desfer());
+
+    // A paste that starts a new line keeps the clipboard.
+    e.respostes_menu = {"menu2_3", "menu2_4"};
+    w->ord_est_MouseDown(1, 2);
+    w->ord_est_MouseDown(cel(3, 1), 2);
+    EXPECT_EQ(est(3), "a.bmp");
+    EXPECT_EQ(w->ordres().porta_retalls, "a.bmp");
+    EXPECT_TRUE(w->menu2(4)->isEnabled());
+
+    // Esborrar removes exactly the entry the cell shows, paged or not, after writing the undo copy.
+    obrir({{"1.bmp", "2.bmp", "3.bmp", "4.bmp", "5.bmp", "6.bmp", "7.bmp", "8.bmp", "9.bmp"}});
+    w->ord_est_MouseDown(7, 1);
+    w->ord_est_MouseDown(7, 1);
+    ASSERT_EQ(w->ordres().graella().primera_entrada(1, 1), 3);
+    EXPECT_EQ(cel_la(1, 1, 4), "6.bmp");
+    esborrar_desfer();
+    e.respostes_menu = {"menu2_2"};
+    w->ord_est_MouseDown(4, 2);
+    EXPECT_EQ(est(1), linia({"1.bmp", "2.bmp", "3.bmp", "4.bmp", "5.bmp", "7.bmp", "8.bmp", "9.bmp"}));
+    EXPECT_TRUE(desfer());
+    // The order clipboard outlives a re-created grid.
+    w->ordres().porta_retalls = "z.bmp";
+    w->ordres().graella().netejar();
+    EXPECT_EQ(w->ordres().porta_retalls, "z.bmp");
+}
+
+TEST_F(Ratoli, OpeningACell)
+{
+    obrir({{"A.bmp", "B.bmp", "C.bmp"}});
+    // A flat cell does not open.
+    w->ord_est_DblClick(2);
+    EXPECT_TRUE(e.fitxers.empty());
+    // B selected, re-chosen as X: A X C; a cancelled chooser leaves A B C.
+    w->ord_est_MouseDown(2, 1);
+    e.respostes_fitxer = {"X.bmp"};
+    w->ord_est_DblClick(2);
+    EXPECT_EQ(e.fitxers.back().entrada, "B.bmp");
+    EXPECT_EQ(est(), linia({"A.bmp", "X.bmp", "C.bmp"}));
+    w->ord_est_DblClick(2);
+    EXPECT_EQ(est(), linia({"A.bmp", "X.bmp", "C.bmp"}));
+    EXPECT_EQ(w->ordres().llista_objectiu, 0);
+    // Overview member 33 works on row 1, cell 3.
+    w->ord_est_MouseDown(33, 1);
+    e.respostes_fitxer = {"Y.bmp"};
+    w->ord_est_DblClick(33);
+    EXPECT_EQ(est(), linia({"A.bmp", "X.bmp", "Y.bmp"}));
+    // Double-clicking the raised insertion cell (raised by a right press: the menu chose nothing) opens the
+    // window; cancelled, nothing changes.
+    w->ordres().porta_retalls = "z.bmp";
+    w->ord_est_MouseDown(4, 2);
+    ASSERT_TRUE(w->cel_la(llista_estimuls, 4)->seleccionada());
+    en_modal<Finestra2>([](Finestra2* f) { f->Canc_Click(0); });
+    w->ord_est_DblClick(4);
+    EXPECT_EQ(est(), linia({"A.bmp", "X.bmp", "Y.bmp"}));
+    // Editar from the menu of an overview cell opens that cell.
+    e.respostes_menu = {"menu2_0"};
+    e.respostes_fitxer = {"Z.bmp"};
+    w->ord_est_MouseDown(31, 2);
+    EXPECT_EQ(est(), linia({"Z.bmp", "X.bmp", "Y.bmp"}));
+}
+
+TEST_F(Ratoli, EditOnTheEmptyCellOfANewRowKeepsTheLine)
+{
+    obrir({{"s.bmp"}}, {{"a.wav"}});
+    // Editar on the empty first cell of row 2 of the good reactions: the new line stays with its entry.
+    acceptar_finestra2("b.wav");
+    e.respostes_menu = {"menu2_0"};
+    w->ord_be_MouseDown(cel(2, 1), 2);
+    EXPECT_EQ(m.linies_be.at(2), "b.wav");
+    EXPECT_EQ(m.n_linies_be, 2);
+    EXPECT_EQ(w->ordres().graella().nombre_entrades(llista_be, 2), 1);
+    EXPECT_EQ(m.linies_be.at(1), "a.wav");
+}
+
+TEST_F(Ratoli, ActionGrid)
+{
+    int obertes = 0;
+    obridors.registrar("ACCIONS", [&obertes](QWidget*, bool modal) {
+        EXPECT_TRUE(modal);
+        ++obertes;
+    });
+    obrir({}, {}, {}, "{F1}{F2}{F3}{F4}");
+    EXPECT_EQ(cel_la(llista_accio, 1, 1), "F1");
+    // Dragging step 1 onto cell 3: b a c d; then onto the empty cell after the last: to the end.
+    w->ord_acc_DragDrop(3, 1);
+    EXPECT_EQ(m.items_edicio[0].serie, "{F2}{F1}{F3}{F4}");
+    EXPECT_EQ(m.editor.linies_accions.at(1).rfind(traduir("Sèrie"_cp) + " ", 0), 0u);
+    EXPECT_EQ(cel_la(llista_accio, 1, 1), "F2");
+    w->ord_acc_DragDrop(5, 1);
+    EXPECT_EQ(m.items_edicio[0].serie, "{F1}{F3}{F4}{F2}");
+
+    // Hovering shows a step readably, and nothing over an empty cell.
+    w->ord_acc_MouseMove(1, 0);
+    EXPECT_EQ(w->informacio(llista_accio)->text().toStdString(), "{F1}");
+    EXPECT_FALSE(w->informacio(llista_accio)->isHidden());
+    w->ord_acc_MouseMove(6, 0);
+    EXPECT_TRUE(w->informacio(llista_accio)->isHidden());
+
+    // Right press: the menu on the series row only, offering Esborrar alone.
+    w->ord_acc_MouseDown(cel(2, 1), 2);
+    EXPECT_TRUE(e.menus.empty());
+    e.respostes_menu = {"menu2_2"};
+    w->ord_acc_MouseDown(2, 2);
+    ASSERT_EQ(e.estats.size(), 1u);
+    EXPECT_TRUE(e.estats[0]["menu2_2"]);
+    EXPECT_FALSE(e.estats[0]["menu2_0"]);
+    EXPECT_FALSE(e.estats[0]["menu2_4"]);
+    EXPECT_EQ(m.items_edicio[0].serie, "{F1}{F4}{F2}");
+    EXPECT_TRUE(w->menu2(0)->isEnabled());
+
+    // Double click: a keyboard line opens the action dialog; an empty cell too; a flat cell does not.
+    const int teclat = cel(2, 1);
+    EXPECT_EQ(w->cel_la(llista_accio, teclat)->paleta().toStdString(), "mod_teclat");
+    w->ord_acc_DblClick(teclat);
+    EXPECT_EQ(obertes, 0);
+    w->ord_acc_MouseDown(teclat, 1);
+    w->ord_acc_DblClick(teclat);
+    EXPECT_EQ(obertes, 1);
+    EXPECT_EQ(w->ordres().llista_objectiu, 0);
+    // A left press on the insertion point after the keyboard line opens it too.
+    w->ord_acc_MouseDown(cel(2, 2), 1);
+    EXPECT_EQ(obertes, 2);
+
+    // Without a series no menu opens.
+    m.items[1].serie.clear();
+    obrir({});
+    w->ord_acc_MouseDown(1, 2);
+    EXPECT_EQ(e.menus.size(), 1u);
+}
+
+TEST_F(Ratoli, InstructionRow)
+{
+    // Empty instruction: a left press on cell 1 adds the first entry.
+    obrir({});
+    QString caption;
+    acceptar_finestra2("hola.wav", &caption);
+    w->ICO_SER_MouseDown(1, 1);
+    EXPECT_EQ(m.consigna, "hola.wav");
+    EXPECT_EQ(de_qstring(caption), missatge(4));
+    // A right press on the insertion cell opens the menu with Insertar.
+    w->ICO_SER_MouseDown(2, 2);
+    ASSERT_EQ(e.estats.size(), 1u);
+    EXPECT_TRUE(e.estats[0]["menu2_1"]);
+    w->ICO_SER_MouseDown(4, 2);
+    EXPECT_EQ(e.estats.size(), 1u);
+
+    // Seven entries, one step on: editing cell 3 replaces entry 4; a marker takes no right press.
+    obrir({}, {}, linia({"1.bmp", "2.bmp", "3.bmp", "4.bmp", "5.bmp", "6.bmp", "7.bmp"}));
+    w->ICO_SER_MouseDown(7, 1);
+    EXPECT_EQ(cel_la(llista_consigna, 1, 1), marca_anterior());
+    w->ICO_SER_MouseDown(1, 2);
+    EXPECT_EQ(e.estats.size(), 1u);
+    w->ICO_SER_MouseDown(3, 1);
+    e.respostes_fitxer = {"x.bmp"};
+    w->ICO_SER_DblClick(3);
+    EXPECT_EQ(m.consigna, linia({"1.bmp", "2.bmp", "3.bmp", "x.bmp", "5.bmp", "6.bmp", "7.bmp"}));
+    // The popup's Editar does the same on the kept cell.
+    e.respostes_menu = {"menu2_0"};
+    e.respostes_fitxer = {"y.bmp"};
+    w->ICO_SER_MouseDown(2, 2);
+    EXPECT_EQ(m.consigna, linia({"1.bmp", "2.bmp", "y.bmp", "x.bmp", "5.bmp", "6.bmp", "7.bmp"}));
+
+    // Dragging cell 5 onto cell 2 reorders the row.
+    obrir({}, {}, linia(pqrst));
+    w->ICO_SER_MouseDown(5, 1);
+    w->ICO_SER_MouseDown(5, 1);
+    EXPECT_EQ(w->arrossegament().llista, llista_consigna);
+    w->deixar_anar(w->cel_la(llista_consigna, 2)->mapToGlobal(QPoint(4, 4)));
+    EXPECT_EQ(m.consigna, linia({"p.bmp", "t.bmp", "q.bmp", "r.bmp", "s.bmp"}));
+
+    // Hovering shows the entry under the cell's top edge, and hides on an empty cell.
+    w->ICO_SER_MouseMove(3, 0);
+    QLabel* inf = w->informacio(llista_consigna);
+    EXPECT_FALSE(inf->isHidden());
+    EXPECT_EQ(inf->text().toStdString(), "q.bmp");
+    EXPECT_EQ(inf->x(), w->cel_la(llista_consigna, 3)->x());
+    EXPECT_GT(inf->y(), w->cel_la(llista_consigna, 3)->y());
+    w->ICO_SER_MouseMove(7, 0);
+    EXPECT_TRUE(inf->isHidden());
+
+    // Beside the row: the instruction as a stimulus.
+    w->consigna_estimul()->click();
+    EXPECT_EQ(m.consigna_estimul, 1);
+    w->consigna_estimul()->click();
+    EXPECT_EQ(m.consigna_estimul, 0);
+}
