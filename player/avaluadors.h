@@ -3,7 +3,7 @@
 // into an answer, an evaluator judges it against one item, and the dispatch counts it and starts the reaction.
 // They are plain functions over ContextAvaluacio: the model, the run state and an output (SortidaResposta)
 // through which they reach media, reactions and the window, so that tests judge answers with a recording
-// output and no window. The main window owns the real output.
+// output and no window. The run (player/partida.h) is the real output.
 //
 // Results: the item's number (or 1 for a direct mouse, joystick or webcam option) = right; -1 = a step of a
 // sequence answer was taken; 0 = the action means nothing for the item; -2 = sound level undecided.
@@ -18,8 +18,8 @@
 #include <string>
 #include <string_view>
 
-// What the evaluators and the dispatch ask of the rest of the player. Every member has a neutral default, so
-// an output overrides only what it stands for.
+// What the evaluators, the dispatch, the timers and chaining ask of the run. Every member has a neutral
+// default, so an output overrides only what it stands for.
 class SortidaResposta {
 public:
     virtual ~SortidaResposta() = default;
@@ -44,6 +44,26 @@ public:
     virtual void atrapa_no() {}
     // The home action.
     virtual void engegar_home() {}
+
+    // The timers and chaining.
+    // The middle click that takes the focus back: the pointer to the middle, the window in front, a short hold.
+    virtual void focus() {}
+    virtual void exercici_atura() {}
+    virtual void engegar_exercici() {}
+    // Replaces the current exercise by the file (the caller stops the run before and starts it after).
+    virtual void carregar_qbl(const std::string& /*cami*/) {}
+    // True while the menu bar is shown or another of the program's windows is loaded: the device pollers then
+    // keep quiet.
+    virtual bool finestra_ocupada() { return false; }
+    // Movement by zone: every zone's movement percentage and zona_mes_moviment, after a movement step.
+    virtual void moviment_zones_zeb() {}
+    // The report of the run that has just stopped (shows its log in a box when the automatic report is on).
+    virtual void prep_informe() {}
+    // Plays one reaction line with a time limit in seconds.
+    virtual void executar_reaccio(const std::string& /*linia*/, float /*limit*/) {}
+    // Opens the general menu at a first-entry offset, as a new run; closes the start window.
+    virtual void menu_engegar(int /*desplacament*/) {}
+    virtual void descarregar_inici() {}
 };
 
 // The sound levels the engine reports (0..128): the last one, and the two slots of the two-level test.

@@ -63,9 +63,10 @@ struct ControlsForm1 {
     QLabel* Image2 = nullptr;
     QLabel* Label_par = nullptr;
     QLabel* guanyador = nullptr;
+    QWidget* Picture1 = nullptr; // the surface of videos
     QLabel* I_zona0 = nullptr; // templates of the zone controls
     QLabel* e_zona0 = nullptr;
-    std::vector<ControlsZona> zones{1}; // 1..n: the zone controls loaded by the layout
+    std::vector<ControlsZona> zones{1}; // 1..n: the zone controls loaded by the layout (their one owner)
     MarcEscaneig* scan_marc = nullptr;
     QLabel* web_cursor = nullptr;
     QLineEdit* fitxa = nullptr;

@@ -5,7 +5,6 @@
 #include <QString>
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,19 +13,7 @@ struct EstatJugador;
 struct EstatTorn;
 class Caixes;
 class Atzar;
-
-// What chaining asks of the rest of the player. An empty member is a step that is skipped.
-struct PassosEncadenament {
-    // The report of the run that has just stopped (shows its log in a box when the automatic report is on).
-    std::function<void()> prep_informe;
-    // Plays one reaction line with a time limit in seconds.
-    std::function<void(const std::string& linia, float limit)> executar_reaccio;
-    std::function<void()> exercici_atura;
-    // Opens the general menu at a first-entry offset, as a new run.
-    std::function<void(int desplacament)> menu_engegar;
-    // Closes the start window when it is loaded.
-    std::function<void()> descarregar_inici;
-};
+class SortidaResposta;
 
 // The exercises of a folder ("*qbl", names compared without regard to case, in name order), as file names.
 std::vector<std::string> llistar_exercicis(const QString& carpeta);
@@ -44,7 +31,9 @@ std::string normalitzar_cami(const std::string& cami);
 
 class Encadenament {
 public:
-    Encadenament(Model& model, EstatJugador& jugador, EstatTorn& torn, Caixes& caixes, PassosEncadenament& passos);
+    // What chaining starts (the report, a reaction, the run's stop, the general menu) goes through the run's
+    // output.
+    Encadenament(Model& model, EstatJugador& jugador, EstatTorn& torn, Caixes& caixes, SortidaResposta& sortida);
 
     // Replaces the current exercise by the file; the caller stops the run before and starts it after.
     void carregar_qbl(std::string cami);
@@ -56,5 +45,5 @@ private:
     EstatJugador& e_;
     EstatTorn& t_;
     Caixes& caixes_;
-    PassosEncadenament& p_;
+    SortidaResposta& s_;
 };

@@ -1,14 +1,17 @@
 #pragma once
 // The run's stage: choosing the next item, presenting its stimulus, obeying orders, playing good and bad
-// reactions and the steps of a sequence answer, and preparing the screen between them. Escenari works on the
-// exercise model, its own run state (EstatTorn) and the main window's controls (ControlsEscena); everything it
-// asks of other parts of the program (media, programs, slide shows and Flash, zone texts, the run's start and
-// stop, the network) goes through ServeisEscenari, so tests hand in recording fakes.
+// reactions and the steps of a sequence answer, and preparing the screen between them, in four parts
+// (EstimulsEscena, OrdresEscena, ReaccionsEscena, PantallaEscena) that Escenari owns. They work on the
+// exercise model, the run state (EstatTorn) and the main window's controls (ControlsForm1, whose zone controls
+// the run layout loads); everything it asks of other parts of the program (media, programs, slide shows and
+// Flash, zone texts, the run's start and stop, the network) goes through ServeisEscenari, so tests hand in
+// recording fakes.
 //
 // The decisions (entry kinds, picture placement, the random choice of a line, order parsing, the sequence's
 // cuts) are plain functions over values, declared in player/pantalla.h and here.
 #include "core/model.h"
 #include "player/estat_jugador.h"
+#include "player/controls_form1.h"
 #include "player/execucio.h" // color_windows
 
 #include <QColor>
@@ -24,19 +27,6 @@
 class QLabel;
 class QWidget;
 
-// The controls of the main window that stimuli and reactions use. Element 0 of the zone arrays is unused.
-struct ControlsEscena {
-    QWidget* llenc = nullptr; // the canvas: its size is the window's inner size, its colour the window's
-    QLabel* Image1 = nullptr; // the pointer picture
-    QLabel* Image2 = nullptr; // the stimulus and reaction picture
-    QLabel* Label_par = nullptr;
-    QLabel* guanyador = nullptr;
-    QLabel* ImaTge_fons = nullptr;
-    QWidget* Picture1 = nullptr; // the surface of videos
-    std::vector<QPointer<QLabel>> I_zona{1};
-    std::vector<QPointer<QLabel>> e_zona{1};
-};
-
 // Slide shows and Flash films.
 class Presentacions {
 public:
@@ -48,29 +38,33 @@ public:
     virtual void flash_tancar() = 0;
 };
 
-// Each member may be empty: the step it stands for then does nothing (and answers 0 / the text unchanged).
-struct ServeisEscenari {
+// What the stage asks of the rest of the program. Each step does nothing by default (and answers 0, false, no
+// presentations, or the text unchanged); the run (player/partida.h) is the real one, tests record.
+class ServeisEscenari {
+public:
+    virtual ~ServeisEscenari() = default;
     // Media (the entry with its options; the open device is kept in media_obert()).
-    std::function<void(const std::string& entrada)> reproduir_fitxer;
-    std::function<void(const std::string& entrada)> reproduir;
+    virtual void reproduir_fitxer(const std::string& /*entrada*/) {}
+    virtual void reproduir(const std::string& /*entrada*/) {}
     // Programs: the window handle of the started program (0: none); closing it; whether it still exists.
-    std::function<int64_t(const std::string& fitxer, int mode)> executar_programa;
-    std::function<void(int64_t finestra)> tancar_finestra;
-    std::function<bool(int64_t finestra)> finestra_existeix;
-    std::shared_ptr<Presentacions> presentacions;
+    virtual int64_t executar_programa(const std::string& /*fitxer*/, int /*mode*/) { return 0; }
+    virtual void tancar_finestra(int64_t /*finestra*/) {}
+    virtual bool finestra_existeix(int64_t /*finestra*/) { return false; }
+    // Slide shows and Flash films; none here.
+    virtual Presentacions* presentacions() { return nullptr; }
     // Zone texts and text wrapping (widths in twips).
-    std::function<void(int zona)> situar_text_zona;
-    std::function<std::string(const std::string& text, int32_t amplada_twips)> ajustar_text;
+    virtual void situar_text_zona(int /*zona*/) {}
+    virtual std::string ajustar_text(const std::string& text, int32_t /*amplada_twips*/) { return text; }
     // Network partner: sends one game text ("Mens" goes in front on the wire).
-    std::function<void(const std::string& text)> enviar_xarxa;
+    virtual void enviar_xarxa(const std::string& /*text*/) {}
     // The run.
-    std::function<void()> exercici_atura;
-    std::function<void()> engegar_exercici;
-    std::function<void(const std::string& fitxer)> carregar_qbl;
-    std::function<void(int desplacament)> menu_engegar;
-    std::function<void()> activar_t_estimular;
-    // The stimulus timer's interval in ms (100 when empty).
-    std::function<int()> interval_t_estimular;
+    virtual void exercici_atura() {}
+    virtual void engegar_exercici() {}
+    virtual void carregar_qbl(const std::string& /*fitxer*/) {}
+    virtual void menu_engegar(int /*desplacament*/) {}
+    virtual void activar_t_estimular() {}
+    // The stimulus timer's interval in ms.
+    virtual int interval_t_estimular() { return 100; }
 };
 
 // The kind of a list entry by the last three characters of its file part.
@@ -107,37 +101,19 @@ std::optional<std::string> part_serie(const std::string& linia, int passos);
 // The time of day as the log writes it.
 std::string hora_registre();
 
-class Escenari {
+// The stage is four parts, one per responsibility, each in its own file; Escenari owns them and is how the run
+// and tests reach them. Every part works on the same model, run state, controls and services.
+
+// Screen preparation (player/pantalla.cpp): the window's colour, the stimulus and reaction picture, the zone
+// pictures and texts, the background and the pointer; and the steps every part shares (the clock and its waits,
+// the run log, a list's lines).
+class PantallaEscena {
 public:
-    Escenari(Model& m, EstatTorn& t, ControlsEscena& c, ServeisEscenari s);
-
-    Model& model() { return m_; }
-    EstatTorn& torn() { return t_; }
-    ControlsEscena& controls() { return c_; }
-    ServeisEscenari& serveis() { return s_; }
-
-    // Stimulus choice and presentation.
-    void buscar_estimul();
-    void engegar_consigna();
-    void presentar_estimul(int item, int variant);
-
-    // Orders.
-    void executar_ordre(const std::string& entrada);
-
-    // Answer reactions and their playback.
-    void engegar_reforc(int item);
-    void engegar_reaccio_mal(int item);
-    void executar_reaccio(const std::string& linia, float limit);
-
-    // Sequence answers, and the wrong-step feedback sound that freezes the run meanwhile.
-    void engegar_serie_be(int item);
-    void engegar_serie_mal(int item);
-    void reproduir_i_esperar(const std::string& fitxer);
+    PantallaEscena(Model& m, EstatTorn& t, ControlsForm1& c, ServeisEscenari& s);
 
     // Screen preparation and zone pictures; false when a step failed (the rest was not done).
     bool pantalla_prepara();
     bool imatge_zona(int zona, const std::string& entrada);
-
     // The stimulus and reaction picture, placed by its size option; false when the file cannot be read.
     bool colocar_imatge(const std::string& entrada);
 
@@ -145,26 +121,121 @@ public:
     int alcada() const;
     // The window's colour as it is now: the canvas owns it (black without one).
     QColor color_finestra() const;
-
-private:
-    double ara() const;
-    void esperar_fins(double final);
-    void registre(const std::string& text);
     void posar_color_finestra(QColor c);
     void posar_fons_etiqueta(QColor c);
     void amagar_punter();
     void situar_punter(int x, int y);
-    void final_visualitzacio();
-    void mostrar_pas(const std::string& entrada, const std::string& linia);
-    void text_ordre(int lloc, const std::string& argument);
-    void final_comu();
     void repintar();
+
+    double ara() const;
+    void esperar_fins(double final);
+    void registre(const std::string& text);
     std::vector<std::string> linies(const std::string& llista, int16_t& n);
+
+    // Whether the text label fits itself to an order's text; a sequence step's picture-sized label does not.
+    bool label_autosize = true;
 
     Model& m_;
     EstatTorn& t_;
-    ControlsEscena& c_;
-    ServeisEscenari s_;
-    bool label_autosize_ = true;
+    ControlsForm1& c_;
+    ServeisEscenari& s_;
+};
+
+// Orders (player/ordres.cpp): an order entry of a stimulus or reaction line.
+class OrdresEscena {
+public:
+    explicit OrdresEscena(PantallaEscena& p);
+    void executar_ordre(const std::string& entrada);
+
+private:
+    void text_ordre(int lloc, const std::string& argument);
+    void final_comu();
+
+    PantallaEscena& p_;
+    Model& m_;
+    EstatTorn& t_;
+    ControlsForm1& c_;
+    ServeisEscenari& s_;
+};
+
+// Stimulus choice and presentation (player/estimuls.cpp).
+class EstimulsEscena {
+public:
+    EstimulsEscena(PantallaEscena& p, OrdresEscena& o);
+    void buscar_estimul();
+    void engegar_consigna();
+    void presentar_estimul(int item, int variant);
+    // The common end of a stimulus or reaction that was shown: the timer and the pointer back.
+    void final_visualitzacio();
+
+private:
+    PantallaEscena& p_;
+    OrdresEscena& o_;
+    Model& m_;
+    EstatTorn& t_;
+    ControlsForm1& c_;
+    ServeisEscenari& s_;
+};
+
+// Answer reactions and sequence answers (player/reaccions.cpp, player/seqencia.cpp).
+class ReaccionsEscena {
+public:
+    ReaccionsEscena(PantallaEscena& p, OrdresEscena& o, EstimulsEscena& e);
+    void engegar_reforc(int item);
+    void engegar_reaccio_mal(int item);
+    void executar_reaccio(const std::string& linia, float limit);
+    // Sequence answers, and the wrong-step feedback sound that freezes the run meanwhile.
+    void engegar_serie_be(int item);
+    void engegar_serie_mal(int item);
+    void reproduir_i_esperar(const std::string& fitxer);
+
+private:
+    void mostrar_pas(const std::string& entrada, const std::string& linia);
+
+    PantallaEscena& p_;
+    OrdresEscena& o_;
+    EstimulsEscena& e_;
+    Model& m_;
+    EstatTorn& t_;
+    ControlsForm1& c_;
+    ServeisEscenari& s_;
+};
+
+class Escenari {
+public:
+    Escenari(Model& m, EstatTorn& t, ControlsForm1& c, ServeisEscenari& s);
+
+    Model& model() { return pantalla_.m_; }
+    EstatTorn& torn() { return pantalla_.t_; }
+    ControlsForm1& controls() { return pantalla_.c_; }
+    ServeisEscenari& serveis() { return pantalla_.s_; }
+
+    PantallaEscena& pantalla() { return pantalla_; }
+    OrdresEscena& ordres() { return ordres_; }
+    EstimulsEscena& estimuls() { return estimuls_; }
+    ReaccionsEscena& reaccions() { return reaccions_; }
+
+    void buscar_estimul() { estimuls_.buscar_estimul(); }
+    void engegar_consigna() { estimuls_.engegar_consigna(); }
+    void presentar_estimul(int item, int variant) { estimuls_.presentar_estimul(item, variant); }
+    void executar_ordre(const std::string& entrada) { ordres_.executar_ordre(entrada); }
+    void engegar_reforc(int item) { reaccions_.engegar_reforc(item); }
+    void engegar_reaccio_mal(int item) { reaccions_.engegar_reaccio_mal(item); }
+    void executar_reaccio(const std::string& linia, float limit) { reaccions_.executar_reaccio(linia, limit); }
+    void engegar_serie_be(int item) { reaccions_.engegar_serie_be(item); }
+    void engegar_serie_mal(int item) { reaccions_.engegar_serie_mal(item); }
+    void reproduir_i_esperar(const std::string& fitxer) { reaccions_.reproduir_i_esperar(fitxer); }
+    bool pantalla_prepara() { return pantalla_.pantalla_prepara(); }
+    bool imatge_zona(int zona, const std::string& entrada) { return pantalla_.imatge_zona(zona, entrada); }
+    bool colocar_imatge(const std::string& entrada) { return pantalla_.colocar_imatge(entrada); }
+    int amplada() const { return pantalla_.amplada(); }
+    int alcada() const { return pantalla_.alcada(); }
+    QColor color_finestra() const { return pantalla_.color_finestra(); }
+
+private:
+    PantallaEscena pantalla_;
+    OrdresEscena ordres_;
+    EstimulsEscena estimuls_;
+    ReaccionsEscena reaccions_;
 };
 

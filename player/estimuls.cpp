@@ -65,16 +65,16 @@ std::string treure_entrada(std::string& resta, bool* queda)
     return entrada;
 }
 
-double Escenari::ara() const { return Rellotge::actual().segons(); }
+double PantallaEscena::ara() const { return Rellotge::actual().segons(); }
 
-void Escenari::esperar_fins(double final)
+void PantallaEscena::esperar_fins(double final)
 {
     espera::esperar_despatxant_fins([&] { return ara() > final; }, -1);
 }
 
-void Escenari::registre(const std::string& text) { t_.informe_detall += "\r\n" + hora_registre() + text; }
+void PantallaEscena::registre(const std::string& text) { t_.informe_detall += "\r\n" + hora_registre() + text; }
 
-std::vector<std::string> Escenari::linies(const std::string& llista, int16_t& n)
+std::vector<std::string> PantallaEscena::linies(const std::string& llista, int16_t& n)
 {
     std::vector<std::string> l{1};
     n = separar_llista(llista, l);
@@ -86,16 +86,21 @@ std::vector<std::string> Escenari::linies(const std::string& llista, int16_t& n)
     return l;
 }
 
-void Escenari::buscar_estimul()
+EstimulsEscena::EstimulsEscena(PantallaEscena& p, OrdresEscena& o)
+    : p_(p), o_(o), m_(p.m_), t_(p.t_), c_(p.c_), s_(p.s_)
+{
+}
+
+void EstimulsEscena::buscar_estimul()
 {
     auto& ex = m_.execucio;
     const bool servidor = m_.dispositius.servidor_xarxa != 0;
     // A client presents what the server announced; an item or variant from the wire out of range shows nothing.
     if (!t_.xarxa.nom_xarxa.empty() && !servidor) {
-        registre("|************ NOU ESTIMUL ************");
+        p_.registre("|************ NOU ESTIMUL ************");
         if (ex.item_actual >= 0 && ex.item_actual <= m_.n_items()) {
             int16_t n = 0;
-            linies(m_.items[static_cast<size_t>(ex.item_actual)].estimuls, n);
+            p_.linies(m_.items[static_cast<size_t>(ex.item_actual)].estimuls, n);
             if (t_.variant_actual >= 0 && t_.variant_actual <= n)
                 presentar_estimul(ex.item_actual, t_.variant_actual);
         }
@@ -159,17 +164,17 @@ void Escenari::buscar_estimul()
         m_.n_linies_estimuls = static_cast<int16_t>(std::max(compte, 0));
         if (compte > 0)
             t_.variant_actual = static_cast<int16_t>(Atzar::actual().posicio(compte) + 1);
-        if (servidor && s_.enviar_xarxa)
+        if (servidor)
             s_.enviar_xarxa("SERVIDOR|Estimul|" + std::to_string(escollit) + "|" +
                             std::to_string(t_.variant_actual));
-        registre("|************ NOU ESTIMUL ************");
+        p_.registre("|************ NOU ESTIMUL ************");
         presentar_estimul(ex.item_actual, t_.variant_actual);
     }
     if (ex.item_actual == 0 && t_.variant_actual == 0 && m_.consigna_estimul == 1)
         engegar_consigna();
 }
 
-void Escenari::engegar_consigna()
+void EstimulsEscena::engegar_consigna()
 {
     ItemExercici it;
     it.estimuls = "1" + std::string(1, separador_element) + m_.consigna;
@@ -187,7 +192,7 @@ void Escenari::engegar_consigna()
     Punter::actual().forma(Punter::Forma::defecte);
 }
 
-void Escenari::final_visualitzacio()
+void EstimulsEscena::final_visualitzacio()
 {
     if (!media_obert().empty()) {
         if (vb::ucase(vb::right(vb::trim(media_obert()), 4)) == ".AVI") {
@@ -201,16 +206,16 @@ void Escenari::final_visualitzacio()
     amagar_superposats(c_);
     if (c_.Image2)
         c_.Image2->setScaledContents(false);
-    posar_color_finestra(color_windows(m_.color_fons));
+    p_.posar_color_finestra(color_windows(m_.color_fons));
 }
 
-void Escenari::presentar_estimul(int item, int /*variant*/)
+void EstimulsEscena::presentar_estimul(int item, int /*variant*/)
 {
     if (item < 0 || item > m_.n_items())
         return;
     ItemExercici& it = m_.items[static_cast<size_t>(item)];
     int16_t n = 0;
-    const std::vector<std::string> l = linies(it.estimuls, n);
+    const std::vector<std::string> l = p_.linies(it.estimuls, n);
     m_.linies_estimuls = l;
     m_.n_linies_estimuls = n;
     const float vel = m_.execucio.velocitat;
@@ -218,17 +223,17 @@ void Escenari::presentar_estimul(int item, int /*variant*/)
     if (it.temps_accio == 0)
         it.temps_accio = 1 * vel;
     t_.temps_estimul[1] = vel * it.temps_accio;
-    t_.temps_estimul[2] = static_cast<float>(std::nearbyint(ara()));
+    t_.temps_estimul[2] = static_cast<float>(std::nearbyint(p_.ara()));
     t_.temps_estimul[0] = vel * it.durada_estimul;
     t_.flag_estimular = -1;
     t_.codis_serie.clear();
     t_.serie_restant.clear();
 
-    pantalla_prepara();
+    p_.pantalla_prepara();
     if (c_.Image1) {
         if (m_.items[0].opcions_ratoli[0] == 1) {
             c_.Image1->show();
-            situar_punter(c_.Image1->x() + 2, c_.Image1->y() + 2);
+            p_.situar_punter(c_.Image1->x() + 2, c_.Image1->y() + 2);
         } else {
             c_.Image1->hide();
         }
@@ -247,71 +252,69 @@ void Escenari::presentar_estimul(int item, int /*variant*/)
             linia = vb::trim(l[static_cast<size_t>(x) + 1]);
     }
     if (!linia.empty())
-        registre("| ESTIMUL " + linia);
+        p_.registre("| ESTIMUL " + linia);
 
     if (es_estalvi_pantalla(linia)) {
         if (c_.Image1)
             c_.Image1->show();
-        if (s_.executar_programa)
-            s_.executar_programa(linia, 1);
+        s_.executar_programa(linia, 1);
         return;
     }
 
     const double durada = t_.temps_estimul[0];
     std::string resta = linia;
     bool queda = true;
-    double t0 = std::nearbyint(ara());
+    double t0 = std::nearbyint(p_.ara());
     for (;;) {
         const std::string entrada = treure_entrada(resta, &queda);
-        t0 = std::nearbyint(ara());
+        t0 = std::nearbyint(p_.ara());
         bool acaba = false;
         switch (tipus_entrada(entrada, false)) {
         case TipusEntrada::flash:
-            if (s_.presentacions)
-                s_.presentacions->flash_obrir(entrada);
-            t0 = std::nearbyint(ara());
-            esperar_fins(t0 + durada);
-            if (s_.presentacions)
-                s_.presentacions->flash_tancar();
+            if (Presentacions* p = s_.presentacions())
+                p->flash_obrir(entrada);
+            t0 = std::nearbyint(p_.ara());
+            p_.esperar_fins(t0 + durada);
+            if (Presentacions* p = s_.presentacions())
+                p->flash_tancar();
             break;
         case TipusEntrada::diapositives:
-            if (s_.presentacions)
-                s_.presentacions->pps_executa(entrada);
-            esperar_fins(t0 + durada);
+            if (Presentacions* p = s_.presentacions())
+                p->pps_executa(entrada);
+            p_.esperar_fins(t0 + durada);
             if (c_.Image1)
                 c_.Image1->show();
-            if (s_.presentacions)
-                s_.presentacions->pps_atura();
+            if (Presentacions* p = s_.presentacions())
+                p->pps_atura();
             break;
         case TipusEntrada::programa: {
-            const int64_t h = s_.executar_programa ? s_.executar_programa(entrada, 3) : 0;
-            esperar_fins(t0 + durada);
+            const int64_t h = s_.executar_programa(entrada, 3);
+            p_.esperar_fins(t0 + durada);
             if (c_.Image1)
                 c_.Image1->show();
-            if (s_.tancar_finestra && h != 0)
+            if (h != 0)
                 s_.tancar_finestra(h);
             break;
         }
         case TipusEntrada::so:
         case TipusEntrada::media:
-            if (s_.reproduir_fitxer)
-                s_.reproduir_fitxer(entrada);
+            s_.reproduir_fitxer(entrada);
             break;
         case TipusEntrada::imatge:
-            colocar_imatge(entrada);
+            p_.colocar_imatge(entrada);
             break;
         case TipusEntrada::exercici:
         case TipusEntrada::ordre:
-            executar_ordre(entrada);
+            o_.executar_ordre(entrada);
             acaba = !queda;
             break;
         }
         if (acaba)
             break;
-        if (!(ara() - t0 <= durada || durada == 0))
+        if (!(p_.ara() - t0 <= durada || durada == 0))
             break;
     }
-    esperar_fins(t0 + durada);
+    p_.esperar_fins(t0 + durada);
     if (durada != 0) {
         final_visualitzacio();
         if (c_.Image1)

@@ -429,11 +429,22 @@ void ControlExecucio::exercici_atura()
     amagar_superposats(c_);
     if (c_.Image2)
         c_.Image2->setScaledContents(false);
+    // The layers are hidden while their labels are unloaded, as the layout does while it loads them: a label
+    // hidden on a visible layer tells the layer, and thousands of zones would cost the square of their number.
+    std::vector<QWidget*> capes;
+    if (c_.llenc)
+        for (QWidget* capa : c_.llenc->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (capa->property("capa_zones").toBool() && capa->isVisible()) {
+                capa->hide();
+                capes.push_back(capa);
+            }
     for (int i = 1; i <= m_.n_zones(); ++i) {
         const Zona& z = m_.zones[static_cast<size_t>(i)];
         if (static_cast<int64_t>(z.esquerra) + z.dalt + z.dreta + z.baix > 0)
             descarregar_zona(static_cast<size_t>(i));
     }
+    for (QWidget* capa : capes)
+        capa->show();
     Punter::actual().mostrar_del_tot();
     if (m_.us_rfid != 0) {
         d_.tancar_lector_rfid();

@@ -12,9 +12,7 @@
 #include "platform/caixes.h"
 #include "platform/dialegs_qt.h"
 #include "platform/finestres.h"
-#include "player/escenari_form1.h"
 #include "player/esdeveniments.h"
-#include "player/informe.h"
 #include "text/cp1252.h"
 
 #include <QCloseEvent>
@@ -25,83 +23,21 @@
 #include <QScreen>
 #include <QTimer>
 
-// The one answer output of the window: keys, clicks and cards (RespostesForm1) and the polled devices (the
-// timers) end here. Reactions and stimuli go to the stage, which first sees the zone controls the run's layout
-// loaded; minimising and the pointer's capture to the run control; the home action to chaining.
-class SortidaForm1 final : public SortidaResposta {
-public:
-    explicit SortidaForm1(Form1& f) : f_(f) {}
-
-    void reproduir_fitxer(const std::string& e) override
-    {
-        if (f_.passos_.reproduir_fitxer)
-            f_.passos_.reproduir_fitxer(e);
-        else
-            ::reproduir_fitxer(e);
-    }
-    void reproduir_i_esperar(const std::string& fitxer) override { escenari().reproduir_i_esperar(fitxer); }
-    void serie_completa() override
-    {
-        ControlsForm1& c = f_.c_;
-        if (c.Label_par) {
-            c.Label_par->adjustSize();
-            c.Label_par->hide();
-        }
-        if (c.guanyador)
-            c.guanyador->hide();
-    }
-    void engegar_reforc(int item) override { escenari().engegar_reforc(item); }
-    void engegar_reaccio_mal(int item) override { escenari().engegar_reaccio_mal(item); }
-    void engegar_serie_be(int item) override { escenari().engegar_serie_be(item); }
-    void presentar_estimul(int item, int variant) override { escenari().presentar_estimul(item, variant); }
-    void buscar_estimul() override
-    {
-        if (f_.passos_.buscar_estimul)
-            f_.passos_.buscar_estimul();
-    }
-    void pantalla_prepara() override { escenari().pantalla_prepara(); }
-    void netejar_pantalla() override
-    {
-        ControlsForm1& c = f_.c_;
-        amagar_superposats(c);
-        if (c.Image2)
-            c.Image2->clear();
-        if (c.llenc) {
-            QPalette p = c.llenc->palette();
-            p.setColor(QPalette::Window, color_windows(f_.m_.color_fons));
-            c.llenc->setPalette(p);
-        }
-    }
-    void minimitzar() override { f_.showMinimized(); }
-    void atrapa_si() override { f_.execucio_.atrapa_si(); }
-    void atrapa_no() override { f_.execucio_.atrapa_no(); }
-    void engegar_home() override { f_.encadenament_->ENGEGA_general_home_fitxer(); }
-
-private:
-    // The stage, seeing the zone controls the run's layout has loaded.
-    Escenari& escenari()
-    {
-        f_.escenari_->sincronitzar_zones(f_);
-        return *f_.escenari_->escenari;
-    }
-
-    Form1& f_;
-};
-
 namespace {
 
-// Playback pauses the sound engine while a file opens, through this window's devices.
+// Playback pauses the sound engine while a file opens, through the devices; level reports go to the window.
 class EntornForm1 : public EntornReproduccio {
 public:
-    explicit EntornForm1(Form1& f) : f_(f) {}
-    int16_t estat_reconeixement() const override { return f_.dispositius().estat().estat_reconeixement; }
-    void PararReconeixement() override { f_.dispositius().motor().PararReconeixement(); }
-    void IniciarReconeixement() override { f_.dispositius().motor().IniciarReconeixement(); }
-    void FinalitzarCapturaNivellDeSo() override { f_.dispositius().motor().FinalitzarCapturaNivellDeSo(); }
-    void IniciarCapturaNivellDeSo() override { f_.dispositius().motor().IniciarCapturaNivellDeSo(&f_); }
+    EntornForm1(ServeisDispositius& d, QWidget* finestra) : d_(d), finestra_(finestra) {}
+    int16_t estat_reconeixement() const override { return d_.estat().estat_reconeixement; }
+    void PararReconeixement() override { d_.motor().PararReconeixement(); }
+    void IniciarReconeixement() override { d_.motor().IniciarReconeixement(); }
+    void FinalitzarCapturaNivellDeSo() override { d_.motor().FinalitzarCapturaNivellDeSo(); }
+    void IniciarCapturaNivellDeSo() override { d_.motor().IniciarCapturaNivellDeSo(finestra_); }
 
 private:
-    Form1& f_;
+    ServeisDispositius& d_;
+    QWidget* finestra_;
 };
 
 QTimer* temporitzador(QObject* pare, const char* nom, int interval_ms)
@@ -116,8 +52,8 @@ QTimer* temporitzador(QObject* pare, const char* nom, int interval_ms)
 
 Form1::Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes)
     : m_(model), d_(dispositius), caixes_(caixes), registre_(this), menus_(*this, registre_),
-      execucio_(model, estat_, dispositius, c_, passos_, caixes),
-      cicle_(model, estat_, dispositius, c_, menus_, registre_, execucio_, passos_cicle_, caixes)
+      partida_(model, dispositius, caixes, c_, *this),
+      cicle_(model, partida_.torn(), dispositius, c_, menus_, registre_, partida_.execucio(), passos_cicle_, caixes)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("QUIBOLET"));
@@ -129,20 +65,15 @@ Form1::Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes)
     crear_controls();
     instal_lar_serveis_model();
 
-    passos_.tecla_avall = [this](int& tecla, int shift) { respostes_->tecla_avall(tecla, shift); };
+    partida_.passos().tecla_avall = [this](int& tecla, int shift) { respostes_->tecla_avall(tecla, shift); };
     passos_cicle_.llegir_qbl = [this](const std::string& cami) { llegir_qbl(m_, cami); };
     passos_cicle_.llegir_ini_rfid = [] { llegir_ini_rfid(); };
     passos_cicle_.reiniciar_menu_general = [] { estat_menu().menu_general.assign(1, EntradaMenu{}); };
     // The same unsaved-changes question as the menus and the start window ask.
     passos_cicle_.avis_modificacions = [this] { return !avis_modificacions(m_); };
-    passos_.reproduir_fitxer = [](const std::string& entrada) { reproduir_fitxer(entrada); };
-    passos_.llegir_ini_scan = [this] { llegir_ini_scan(m_); };
-    passos_.rfid_port = [] { return std::to_string(ajustos_rfid().rfid_port); };
-    entorn_ = std::make_unique<EntornForm1>(*this);
-    sortida_ = std::make_unique<SortidaForm1>(*this);
-    escenari_ = connectar_escenari(*this, m_);
-    connectar_temporitzadors();
-    respostes_ = std::make_unique<RespostesForm1>(*this, m_, caixes_, estat_, nivells_, *sortida_);
+    entorn_ = std::make_unique<EntornForm1>(d_, this);
+    partida_.connectar();
+    respostes_ = std::make_unique<RespostesForm1>(*this, m_, caixes_, partida_.torn(), partida_.nivells(), partida_);
     d_.posar_receptor(respostes_.get());
     instal_lar_entorn_reproduccio(entorn_.get());
     QObject::connect(menus_.accio("mn_FI"), &QAction::triggered, this, [this] {
@@ -150,19 +81,11 @@ Form1::Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes)
         cicle_.pas_descarrega();
         sortint_ = false;
     });
-    accions_menus_ = std::make_unique<AccionsMenus>(m_, estat_, menus_, registre_, execucio_, d_, caixes_, obridors_,
-                                                    estat_menu(), this);
+    accions_menus_ = std::make_unique<AccionsMenus>(m_, partida_.torn(), menus_, registre_, partida_.execucio(), d_,
+                                                    caixes_, obridors_, estat_menu(), this);
     // The expected-action dialog, opened by its design name from the planning window.
     registrar_accions(obridors_, m_, d_, caixes_);
     passos_cicle_.mn_inici_Click = [this] { accions_menus_->mn_inici_Click(); };
-    // The chaining and the general menu's orders start pages through the menus; the home action has just read
-    // [menu] num for itself.
-    passos_encadenament_.prep_informe = [this] { prep_informe(estat_.informe, estat_.informe_detall, caixes_); };
-    passos_encadenament_.menu_engegar = [this](int n) {
-        accions_menus_->llegir_n_menu();
-        accions_menus_->menu_engegar(n);
-    };
-    passos_encadenament_.descarregar_inici = [this] { accions_menus_->descarregar_inici(); };
     estat_menu().menu_engegar = [this](int16_t n) { accions_menus_->menu_engegar(n); };
     // The general menu's pictures and exercises are chosen with the media chooser.
     estat_menu().triar = [this](std::string_view entrada, std::string_view caption) {
@@ -300,37 +223,22 @@ void Form1::instal_lar_serveis_model()
     m_.serveis.caixes = &caixes_;
 }
 
-Escenari& Form1::escenari() { return *escenari_->escenari; }
-void Form1::engegar_reforc(int item) { escenari_->escenari->engegar_reforc(item); }
-void Form1::engegar_reaccio_mal(int item) { escenari_->escenari->engegar_reaccio_mal(item); }
+bool Form1::ocupada() const { return menus_.menus_visibles() || RegistreFinestres::actual().comptar() > 1; }
 
-void Form1::connectar_temporitzadors()
+// The chaining and the general menu's orders start pages through the menus; the home action has just read
+// [menu] num for itself.
+void Form1::menu_engegar(int desplacament)
 {
-    // The timers and chaining share the stage's run state.
-    temporitzadors_ = std::make_unique<Temporitzadors>(m_, estat_, estat_, nivells_, c_, d_, *sortida_,
-                                                       passos_temporitzadors_);
-    encadenament_ = std::make_unique<Encadenament>(m_, estat_, estat_, caixes_, passos_encadenament_);
-    Escenari& esc = *escenari_->escenari;
+    if (!accions_menus_)
+        return;
+    accions_menus_->llegir_n_menu();
+    accions_menus_->menu_engegar(desplacament);
+}
 
-    auto& pt = passos_temporitzadors_;
-    pt.focus = [this] { execucio_.focus(); };
-    pt.exercici_atura = [this] { execucio_.exercici_atura(); };
-    pt.engegar_exercici = [this] { execucio_.engegar_exercici(); };
-    pt.carregar_qbl = [this](const std::string& cami) { encadenament_->carregar_qbl(cami); };
-    pt.finestra_ocupada = [this] { return menus_.menus_visibles() || RegistreFinestres::actual().comptar() > 1; };
-    pt.moviment_zones_zeb = [this] {
-        const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-        moviment_zones_zeb(d_.seguidor(), m_, s ? s->size() : QSize());
-    };
-
-    passos_encadenament_.exercici_atura = pt.exercici_atura;
-    passos_encadenament_.executar_reaccio = [&esc](const std::string& linia, float limit) {
-        esc.executar_reaccio(linia, limit);
-    };
-    // An exercise entry of a reaction chains through the same loader.
-    esc.serveis().carregar_qbl = pt.carregar_qbl;
-    passos_.situar_zona_scan = [this] { temporitzadors_->situar_zona_scan(); };
-    temporitzadors_->connectar();
+void Form1::descarregar_inici()
+{
+    if (accions_menus_)
+        accions_menus_->descarregar_inici();
 }
 
 bool Form1::carregar(const std::string& linia_ordres)

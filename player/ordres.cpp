@@ -37,17 +37,19 @@ std::string sense_zona(const std::string& arg) { return arg.size() >= 3 ? arg.su
 
 } // namespace
 
-void Escenari::final_comu()
+OrdresEscena::OrdresEscena(PantallaEscena& p) : p_(p), m_(p.m_), t_(p.t_), c_(p.c_), s_(p.s_) {}
+
+void OrdresEscena::final_comu()
 {
-    posar_fons_etiqueta(color_finestra());
+    p_.posar_fons_etiqueta(p_.color_finestra());
     if (c_.Label_par) {
         c_.Label_par->raise();
         c_.Label_par->show();
     }
-    repintar();
+    p_.repintar();
 }
 
-void Escenari::text_ordre(int lloc, const std::string& argument)
+void OrdresEscena::text_ordre(int lloc, const std::string& argument)
 {
     QLabel* l = c_.Label_par;
     if (l && c_.llenc) {
@@ -55,11 +57,11 @@ void Escenari::text_ordre(int lloc, const std::string& argument)
         QWidget* finestra = c_.llenc->window();
         const int dpi = std::max(1, finestra->logicalDpiX());
         const int32_t twips = static_cast<int32_t>(static_cast<int64_t>(finestra->frameGeometry().width()) * 1440 / dpi);
-        const std::string text = s_.ajustar_text ? s_.ajustar_text(argument, twips) : argument;
+        const std::string text = s_.ajustar_text(argument, twips);
         l->setText(cp1252::a_qstring(text));
-        if (label_autosize_)
+        if (p_.label_autosize)
             l->adjustSize();
-        const int sw = amplada(), sh = alcada(), lw = l->width(), lh = l->height();
+        const int sw = p_.amplada(), sh = p_.alcada(), lw = l->width(), lh = l->height();
         int x = arrodonir((sw - lw) / 2.0), y = 0;
         switch (lloc) {
         case dalt: y = arrodonir(sh * 0.1); break;
@@ -77,11 +79,11 @@ void Escenari::text_ordre(int lloc, const std::string& argument)
     final_comu();
 }
 
-void Escenari::executar_ordre(const std::string& entrada)
+void OrdresEscena::executar_ordre(const std::string& entrada)
 {
     if (entrada.empty())
         return;
-    label_autosize_ = true;
+    p_.label_autosize = true;
     const Ordre o = partir_ordre(entrada);
     const std::string& p = o.paraula;
     const std::string& arg = o.argument;
@@ -91,9 +93,9 @@ void Escenari::executar_ordre(const std::string& entrada)
         if (c_.ImaTge_fons)
             c_.ImaTge_fons->hide();
         const QColor c = color_windows(vb::clng_sat(vb::val(arg)));
-        posar_color_finestra(c);
-        posar_fons_etiqueta(c);
-        repintar();
+        p_.posar_color_finestra(c);
+        p_.posar_fons_etiqueta(c);
+        p_.repintar();
     } else if (es(62)) {
         // The font order is recognised and changes nothing.
     } else if (es(63)) {
@@ -103,23 +105,23 @@ void Escenari::executar_ordre(const std::string& entrada)
             c_.Label_par->setPalette(pal);
         }
     } else if (es(69)) {
-        posar_fons_etiqueta(color_windows(vb::clng_sat(vb::val(arg))));
-        repintar();
+        p_.posar_fons_etiqueta(color_windows(vb::clng_sat(vb::val(arg))));
+        p_.repintar();
     } else if (es(64)) {
         const QImage im = imatges::carregar(sense_zona(arg));
         if (im.isNull() || !c_.ImaTge_fons)
             return;
         c_.ImaTge_fons->setScaledContents(true);
         c_.ImaTge_fons->setPixmap(QPixmap::fromImage(im));
-        c_.ImaTge_fons->setGeometry(0, 0, amplada(), alcada());
+        c_.ImaTge_fons->setGeometry(0, 0, p_.amplada(), p_.alcada());
         c_.ImaTge_fons->show();
-        repintar();
+        p_.repintar();
     } else if (es(76)) {
         const int z = zona_argument(arg);
         if (z < 1 || z > m_.n_zones())
             return;
-        imatge_zona(z, sense_zona(arg));
-        repintar();
+        p_.imatge_zona(z, sense_zona(arg));
+        p_.repintar();
     } else if (es(91)) {
         const int z = zona_argument(arg);
         if (z < 1 || z > m_.n_zones())
@@ -127,19 +129,17 @@ void Escenari::executar_ordre(const std::string& entrada)
         Zona& zona = m_.zones[static_cast<size_t>(z)];
         const std::string propi = zona.text;
         zona.text = sense_zona(arg);
-        if (s_.situar_text_zona)
-            s_.situar_text_zona(z);
+        s_.situar_text_zona(z);
         m_.zones[static_cast<size_t>(z)].text = propi;
-        repintar();
+        p_.repintar();
     } else if (p == missatge(79)) {
         t_.salt_pendent = vb::right(arg, 3);
     } else if (es(65)) {
-        const int interval = s_.interval_t_estimular ? s_.interval_t_estimular() : 100;
-        const float final = static_cast<float>(ara() + interval * vb::val(arg) / 1000.0);
-        espera::esperar_despatxant_fins([&] { return !(static_cast<float>(ara()) < final); }, -1);
+        const int interval = s_.interval_t_estimular();
+        const float final = static_cast<float>(p_.ara() + interval * vb::val(arg) / 1000.0);
+        espera::esperar_despatxant_fins([&] { return !(static_cast<float>(p_.ara()) < final); }, -1);
     } else if (es(66)) {
-        if (s_.exercici_atura)
-            s_.exercici_atura();
+        s_.exercici_atura();
         acabar_programa(0);
     } else if (es(5) || p.empty()) {
         text_ordre(dalt, arg);
@@ -150,11 +150,9 @@ void Escenari::executar_ordre(const std::string& entrada)
     } else if (es(8)) {
         text_ordre(atzar, arg);
     } else if (p == "MENU-ANT") {
-        if (s_.menu_engegar)
-            s_.menu_engegar(pagina_anterior(estat_menu().pagina_menu));
+        s_.menu_engegar(pagina_anterior(estat_menu().pagina_menu));
     } else if (p == "MENU-SEG") {
-        if (s_.menu_engegar)
-            s_.menu_engegar(pagina_seguent(estat_menu().pagina_menu));
+        s_.menu_engegar(pagina_seguent(estat_menu().pagina_menu));
     } else {
         final_comu();
     }

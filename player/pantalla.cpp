@@ -147,20 +147,25 @@ void posar_imatge(QLabel* l, const QImage& im)
 
 } // namespace
 
-Escenari::Escenari(Model& m, EstatTorn& t, ControlsEscena& c, ServeisEscenari s)
-    : m_(m), t_(t), c_(c), s_(std::move(s))
+PantallaEscena::PantallaEscena(Model& m, EstatTorn& t, ControlsForm1& c, ServeisEscenari& s)
+    : m_(m), t_(t), c_(c), s_(s)
 {
 }
 
-int Escenari::amplada() const { return c_.llenc ? c_.llenc->width() : 0; }
-int Escenari::alcada() const { return c_.llenc ? c_.llenc->height() : 0; }
+Escenari::Escenari(Model& m, EstatTorn& t, ControlsForm1& c, ServeisEscenari& s)
+    : pantalla_(m, t, c, s), ordres_(pantalla_), estimuls_(pantalla_, ordres_), reaccions_(pantalla_, ordres_, estimuls_)
+{
+}
 
-QColor Escenari::color_finestra() const
+int PantallaEscena::amplada() const { return c_.llenc ? c_.llenc->width() : 0; }
+int PantallaEscena::alcada() const { return c_.llenc ? c_.llenc->height() : 0; }
+
+QColor PantallaEscena::color_finestra() const
 {
     return c_.llenc ? c_.llenc->palette().color(QPalette::Window) : QColor(Qt::black);
 }
 
-void Escenari::posar_color_finestra(QColor c)
+void PantallaEscena::posar_color_finestra(QColor c)
 {
     if (!c_.llenc)
         return;
@@ -170,7 +175,7 @@ void Escenari::posar_color_finestra(QColor c)
     c_.llenc->setAutoFillBackground(true);
 }
 
-void Escenari::posar_fons_etiqueta(QColor c)
+void PantallaEscena::posar_fons_etiqueta(QColor c)
 {
     if (!c_.Label_par)
         return;
@@ -180,20 +185,20 @@ void Escenari::posar_fons_etiqueta(QColor c)
     c_.Label_par->setAutoFillBackground(true);
 }
 
-void Escenari::repintar()
+void PantallaEscena::repintar()
 {
     if (c_.llenc)
         c_.llenc->repaint();
 }
 
-void Escenari::situar_punter(int x, int y)
+void PantallaEscena::situar_punter(int x, int y)
 {
     if (!c_.llenc)
         return;
     Punter::actual().situar(c_.llenc->mapToGlobal(QPoint(x, y)));
 }
 
-void Escenari::amagar_punter()
+void PantallaEscena::amagar_punter()
 {
     // The display counter goes below zero however many times it was shown.
     int guard = 0;
@@ -201,7 +206,7 @@ void Escenari::amagar_punter()
     }
 }
 
-bool Escenari::colocar_imatge(const std::string& entrada)
+bool PantallaEscena::colocar_imatge(const std::string& entrada)
 {
     QLabel* im2 = c_.Image2;
     if (!im2)
@@ -225,7 +230,7 @@ bool Escenari::colocar_imatge(const std::string& entrada)
     return !im.isNull();
 }
 
-bool Escenari::imatge_zona(int zona, const std::string& entrada)
+bool PantallaEscena::imatge_zona(int zona, const std::string& entrada)
 {
     if (zona < 1 || zona > m_.n_zones())
         return false;
@@ -237,7 +242,7 @@ bool Escenari::imatge_zona(int zona, const std::string& entrada)
     const QImage im = imatges::carregar(fitxer);
     if (im.isNull())
         return false;
-    if (static_cast<size_t>(zona) >= c_.I_zona.size() || !c_.I_zona[static_cast<size_t>(zona)])
+    if (static_cast<size_t>(zona) >= c_.zones.size() || !c_.zones[static_cast<size_t>(zona)].I_zona)
         return false;
     const Zona& z0 = m_.zones[0];
     Lloc fons{};
@@ -246,7 +251,7 @@ bool Escenari::imatge_zona(int zona, const std::string& entrada)
     const Rect32 r{z.esquerra, z.dalt, z.dreta, z.baix};
     const Lloc rect = rectangle_zona(r, z0.dreta, z0.baix, m_.ajust_fons, fons, amplada(), alcada());
     const Lloc l = encaix_zona(im.width(), im.height(), a, rect);
-    QLabel* etiqueta = c_.I_zona[static_cast<size_t>(zona)];
+    QLabel* etiqueta = c_.zones[static_cast<size_t>(zona)].I_zona;
     posar_imatge(etiqueta, im);
     posar_lloc(etiqueta, l);
     etiqueta->show();
@@ -257,7 +262,7 @@ bool Escenari::imatge_zona(int zona, const std::string& entrada)
     return true;
 }
 
-bool Escenari::pantalla_prepara()
+bool PantallaEscena::pantalla_prepara()
 {
     if (c_.Image1)
         c_.Image1->hide();
@@ -294,9 +299,9 @@ bool Escenari::pantalla_prepara()
     // The zone labels' layers are hidden while their labels change and shown once at the end: label by label
     // on a visible canvas, thousands of zones would cost the square of their number.
     std::vector<QWidget*> capes;
-    for (const auto* etiquetes : {&c_.e_zona, &c_.I_zona})
-        for (const QPointer<QLabel>& l : *etiquetes)
-            if (l) {
+    for (QPointer<QLabel> ControlsZona::*etiqueta : {&ControlsZona::e_zona, &ControlsZona::I_zona})
+        for (const ControlsZona& z : c_.zones)
+            if (QLabel* l = z.*etiqueta) {
                 QWidget* capa = l->parentWidget();
                 if (capa && capa->property("capa_zones").toBool() && capa->isVisible()) {
                     capa->hide();
@@ -306,8 +311,8 @@ bool Escenari::pantalla_prepara()
             }
     for (int i = 1; i <= n; ++i) {
         const auto k = static_cast<size_t>(i);
-        if (k < c_.e_zona.size() && c_.e_zona[k])
-            c_.e_zona[k]->hide();
+        if (k < c_.zones.size() && c_.zones[k].e_zona)
+            c_.zones[k].e_zona->hide();
         const Zona& z = m_.zones[k];
         if (static_cast<int64_t>(z.esquerra) + z.dalt + z.dreta + z.baix != 0) {
             if (!imatge_zona(i, z.imatge)) {
@@ -315,14 +320,13 @@ bool Escenari::pantalla_prepara()
                     capa->show();
                 return false;
             }
-            if (s_.situar_text_zona)
-                s_.situar_text_zona(i);
+            s_.situar_text_zona(i);
         }
     }
     for (int i = 1; i <= n; ++i) {
         const auto k = static_cast<size_t>(i);
-        if (k < c_.e_zona.size() && c_.e_zona[k])
-            c_.e_zona[k]->show();
+        if (k < c_.zones.size() && c_.zones[k].e_zona)
+            c_.zones[k].e_zona->show();
     }
     for (QWidget* capa : capes)
         capa->show();

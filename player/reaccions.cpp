@@ -63,22 +63,27 @@ std::string imatge_guanyador(const AjustosXarxa& x, const std::string& dispositi
     return {};
 }
 
-void Escenari::engegar_reforc(int item)
+ReaccionsEscena::ReaccionsEscena(PantallaEscena& p, OrdresEscena& o, EstimulsEscena& e)
+    : p_(p), o_(o), e_(e), m_(p.m_), t_(p.t_), c_(p.c_), s_(p.s_)
 {
-    registre("| BE ");
+}
+
+void ReaccionsEscena::engegar_reforc(int item)
+{
+    p_.registre("| BE ");
     const bool servidor = m_.dispositius.servidor_xarxa != 0;
-    if (!t_.xarxa.nom_xarxa.empty() && !servidor && s_.enviar_xarxa)
+    if (!t_.xarxa.nom_xarxa.empty() && !servidor)
         s_.enviar_xarxa(t_.xarxa.nom_xarxa + "|BE");
     int16_t n = 0;
     const bool valid = item >= 0 && item <= m_.n_items();
-    const std::vector<std::string> l = valid ? linies(m_.items[static_cast<size_t>(item)].reaccions_be, n)
+    const std::vector<std::string> l = valid ? p_.linies(m_.items[static_cast<size_t>(item)].reaccions_be, n)
                                              : std::vector<std::string>{1};
     if (!valid)
         n = 0;
     m_.linies_be = l;
     m_.n_linies_be = n;
-    amagar_punter();
-    pantalla_prepara();
+    p_.amagar_punter();
+    p_.pantalla_prepara();
     const int index = triar_index_reaccio(n, item, m_.execucio.darrera_reaccio_be);
     m_.execucio.darrera_reaccio_be = clau_reaccio(item, index);
     std::string linia = index < n ? vb::trim(l[static_cast<size_t>(index) + 1]) : std::string();
@@ -102,22 +107,22 @@ void Escenari::engegar_reforc(int item)
     executar_reaccio(linia, valid ? m_.items[static_cast<size_t>(item)].temps_be : 0.0f);
     espera::despatxar();
     if (m_.execucio.item_actual == 0 && m_.consigna_estimul == 1)
-        engegar_consigna();
+        e_.engegar_consigna();
 }
 
-void Escenari::engegar_reaccio_mal(int item)
+void ReaccionsEscena::engegar_reaccio_mal(int item)
 {
-    registre("| mal ");
+    p_.registre("| mal ");
     int16_t n = 0;
     const bool valid = item >= 0 && item <= m_.n_items();
-    const std::vector<std::string> l = valid ? linies(m_.items[static_cast<size_t>(item)].reaccions_mal, n)
+    const std::vector<std::string> l = valid ? p_.linies(m_.items[static_cast<size_t>(item)].reaccions_mal, n)
                                              : std::vector<std::string>{1};
     if (!valid)
         n = 0;
     m_.linies_mal = l;
     m_.n_linies_mal = n;
-    amagar_punter();
-    pantalla_prepara();
+    p_.amagar_punter();
+    p_.pantalla_prepara();
     std::string linia;
     if (n != 0) {
         const int index = triar_index_reaccio(n, item, m_.execucio.darrera_reaccio_mal);
@@ -127,40 +132,39 @@ void Escenari::engegar_reaccio_mal(int item)
     t_.informe_detall += linia;
     executar_reaccio(linia, valid ? m_.items[static_cast<size_t>(item)].temps_mal : 0.0f);
     if (!t_.salt_pendent.empty()) {
-        if (s_.activar_t_estimular)
-            s_.activar_t_estimular();
+        s_.activar_t_estimular();
         t_.flag_estimular = 0;
-        buscar_estimul();
+        e_.buscar_estimul();
     }
 }
 
-void Escenari::executar_reaccio(const std::string& linia, float limit)
+void ReaccionsEscena::executar_reaccio(const std::string& linia, float limit)
 {
-    double inici = ara();
-    auto passat = [&] { return static_cast<float>(ara() - inici) > limit; };
+    double inici = p_.ara();
+    auto passat = [&] { return static_cast<float>(p_.ara() - inici) > limit; };
     auto esperar_limit = [&] { espera::esperar_despatxant_fins(passat, -1); };
 
     auto final_limit = [&] {
         if (c_.Image1) {
             c_.Image1->show();
             if (m_.items[0].opcions_ratoli[0] == 1)
-                situar_punter(c_.Image1->x() + 2, c_.Image1->y() + 2);
+                p_.situar_punter(c_.Image1->x() + 2, c_.Image1->y() + 2);
         }
     };
 
     if (es_estalvi_pantalla(linia)) {
         if (c_.Image1)
             c_.Image1->show();
-        int64_t finestra = s_.executar_programa ? s_.executar_programa(linia, 1) : 0;
-        inici = ara();
+        int64_t finestra = s_.executar_programa(linia, 1);
+        inici = p_.ara();
         if (limit != 0) {
             // Started again only while starts succeed: a file that cannot start here is tried once.
             espera::esperar_despatxant_fins(
                 [&] {
                     if (passat())
                         return true;
-                    if (finestra != 0 && s_.finestra_existeix && !s_.finestra_existeix(finestra))
-                        finestra = s_.executar_programa ? s_.executar_programa(linia, 1) : 0;
+                    if (finestra != 0 && !s_.finestra_existeix(finestra))
+                        finestra = s_.executar_programa(linia, 1);
                     return passat();
                 },
                 -1);
@@ -176,59 +180,53 @@ void Escenari::executar_reaccio(const std::string& linia, float limit)
         const std::string entrada = treure_entrada(resta, &queda);
         switch (tipus_entrada(entrada, true)) {
         case TipusEntrada::flash:
-            if (s_.presentacions)
-                s_.presentacions->flash_obrir(entrada);
-            inici = ara();
+            if (Presentacions* p = s_.presentacions())
+                p->flash_obrir(entrada);
+            inici = p_.ara();
             if (limit != 0) {
                 esperar_limit();
-                if (s_.presentacions)
-                    s_.presentacions->flash_tancar();
+                if (Presentacions* p = s_.presentacions())
+                    p->flash_tancar();
             }
             break;
         case TipusEntrada::diapositives:
-            if (s_.presentacions)
-                s_.presentacions->pps_executa(entrada);
-            inici = ara();
+            if (Presentacions* p = s_.presentacions())
+                p->pps_executa(entrada);
+            inici = p_.ara();
             if (limit != 0)
                 esperar_limit();
             break;
         case TipusEntrada::programa: {
-            const int64_t h = s_.executar_programa ? s_.executar_programa(entrada, 3) : 0;
-            inici = ara();
+            const int64_t h = s_.executar_programa(entrada, 3);
+            inici = p_.ara();
             if (limit != 0) {
                 esperar_limit();
-                if (s_.tancar_finestra && h != 0)
+                if (h != 0)
                     s_.tancar_finestra(h);
             }
             break;
         }
         case TipusEntrada::exercici:
-            if (s_.exercici_atura)
-                s_.exercici_atura();
-            if (s_.carregar_qbl)
-                s_.carregar_qbl(entrada);
+            s_.exercici_atura();
+            s_.carregar_qbl(entrada);
             m_.execucio.darrer_item = -1;
             t_.salt_pendent.clear();
-            if (s_.activar_t_estimular)
-                s_.activar_t_estimular();
+            s_.activar_t_estimular();
             m_.execucio.item_actual = 1;
-            if (s_.engegar_exercici)
-                s_.engegar_exercici();
+            s_.engegar_exercici();
             return;
         case TipusEntrada::so:
-            if (s_.reproduir)
-                s_.reproduir(entrada);
+            s_.reproduir(entrada);
             break;
         case TipusEntrada::media:
-            if (s_.reproduir_fitxer)
-                s_.reproduir_fitxer(entrada);
+            s_.reproduir_fitxer(entrada);
             break;
         case TipusEntrada::imatge:
-            colocar_imatge(entrada);
+            p_.colocar_imatge(entrada);
             break;
         case TipusEntrada::ordre:
             if (!entrada.empty())
-                executar_ordre(entrada);
+                o_.executar_ordre(entrada);
             break;
         }
         if (limit == 0) {
@@ -242,16 +240,16 @@ void Escenari::executar_reaccio(const std::string& linia, float limit)
             break;
         if (!queda) {
             // The rest of the limit passes without handling events; what was shown is painted first.
-            repintar();
+            p_.repintar();
             while (!passat()) {
-                const double falta = limit - (ara() - inici);
+                const double falta = limit - (p_.ara() - inici);
                 espera::esperar_sense_despatxar(std::clamp(static_cast<int>(falta * 1000) + 1, 1, 10));
             }
             break;
         }
     }
 
-    final_visualitzacio();
+    e_.final_visualitzacio();
     if (c_.ImaTge_fons && !m_.fitxer_fons.empty())
         c_.ImaTge_fons->show();
     final_limit();

@@ -59,23 +59,23 @@ std::optional<int> index_clau(const std::string& clau, int item, int n)
 
 } // namespace
 
-void Escenari::engegar_serie_be(int item)
+void ReaccionsEscena::engegar_serie_be(int item)
 {
     if (item < 0 || item > m_.n_items())
         return;
     t_.informe_detall += "\r\n" + hora_registre() + " SERIE BE ";
     if (c_.Image1)
-        situar_punter(arrodonir(c_.Image1->x() + c_.Image1->width() / 2.0),
+        p_.situar_punter(arrodonir(c_.Image1->x() + c_.Image1->width() / 2.0),
                       arrodonir(c_.Image1->y() + c_.Image1->height() / 2.0));
     const ItemExercici& it = m_.items[static_cast<size_t>(item)];
     if (m_.execucio.item_actual == 0) {
         m_.execucio.item_actual = static_cast<int16_t>(item);
         t_.temps_estimul[1] = m_.execucio.velocitat * it.temps_accio;
-        t_.temps_estimul[2] = static_cast<float>(std::nearbyint(ara()));
+        t_.temps_estimul[2] = static_cast<float>(std::nearbyint(p_.ara()));
     }
     if (t_.serie_restant.empty()) {
         int16_t n = 0;
-        const std::vector<std::string> l = linies(it.reaccions_be, n);
+        const std::vector<std::string> l = p_.linies(it.reaccions_be, n);
         m_.linies_be = l;
         m_.n_linies_be = n;
         const int index = triar_index_reaccio(n, item, m_.execucio.darrera_reaccio_be);
@@ -99,12 +99,12 @@ void Escenari::engegar_serie_be(int item)
     mostrar_pas(entrada, t_.serie_restant);
 }
 
-void Escenari::engegar_serie_mal(int item)
+void ReaccionsEscena::engegar_serie_mal(int item)
 {
     if (item < 0 || item > m_.n_items())
         return;
     int16_t n = 0;
-    const std::vector<std::string> l = linies(m_.items[static_cast<size_t>(item)].reaccions_mal, n);
+    const std::vector<std::string> l = p_.linies(m_.items[static_cast<size_t>(item)].reaccions_mal, n);
     m_.linies_mal = l;
     m_.n_linies_mal = n;
     auto varies = [&](int i) { return l[static_cast<size_t>(i) + 1].find(separador_element) != std::string::npos; };
@@ -134,12 +134,12 @@ void Escenari::engegar_serie_mal(int item)
     mostrar_pas(entrada, linia);
 }
 
-void Escenari::mostrar_pas(const std::string& entrada, const std::string& linia)
+void ReaccionsEscena::mostrar_pas(const std::string& entrada, const std::string& linia)
 {
     const std::string& serie = m_.items[0].serie;
     const double fraccio = serie.empty() ? 0.0 : static_cast<double>(t_.codis_serie.size()) / serie.size();
     const int passos = static_cast<int>(t_.codis_serie.size() / 3);
-    const int sw = amplada(), sh = alcada();
+    const int sw = p_.amplada(), sh = p_.alcada();
 
     if (tipus_entrada(entrada, true) == TipusEntrada::imatge) {
         int p = opcio_mida(entrada);
@@ -181,7 +181,7 @@ void Escenari::mostrar_pas(const std::string& entrada, const std::string& linia)
             lp->show();
             lp->raise();
         }
-        repintar();
+        p_.repintar();
         return;
     }
 
@@ -204,20 +204,20 @@ void Escenari::mostrar_pas(const std::string& entrada, const std::string& linia)
             QLabel* lp = c_.Label_par;
             if (!lp || !c_.llenc)
                 return;
-            label_autosize_ = false;
+            p_.label_autosize = false;
             lp->setText({});
             const QColor color = color_windows(vb::clng_sat(vb::val(o.argument)));
-            posar_fons_etiqueta(color);
+            p_.posar_fons_etiqueta(color);
             const QRect marc = c_.llenc->window()->frameGeometry();
             lp->setGeometry(0, 0, arrodonir(marc.width() * fraccio), marc.height());
             lp->raise();
             lp->show();
-            repintar();
+            p_.repintar();
             return;
         }
         const auto n = static_cast<int64_t>(o.argument.size());
-        executar_ordre(o.paraula + "_" + vb::left(o.argument, arrodonir(static_cast<double>(n) * fraccio)));
-        repintar();
+        o_.executar_ordre(o.paraula + "_" + vb::left(o.argument, arrodonir(static_cast<double>(n) * fraccio)));
+        p_.repintar();
         return;
     }
 
@@ -225,16 +225,15 @@ void Escenari::mostrar_pas(const std::string& entrada, const std::string& linia)
     std::string resta = linia;
     treure_entrada(resta);
     const auto n = static_cast<int64_t>(resta.size());
-    executar_ordre("_" + vb::left(resta, arrodonir(static_cast<double>(n) * fraccio)));
-    repintar();
+    o_.executar_ordre("_" + vb::left(resta, arrodonir(static_cast<double>(n) * fraccio)));
+    p_.repintar();
 }
 
-void Escenari::reproduir_i_esperar(const std::string& fitxer)
+void ReaccionsEscena::reproduir_i_esperar(const std::string& fitxer)
 {
     engegar_serie_mal(m_.execucio.item_actual);
-    repintar();
-    if (s_.reproduir_fitxer)
-        s_.reproduir_fitxer(fitxer);
+    p_.repintar();
+    s_.reproduir_fitxer(fitxer);
     const auto ms = durada_media::durada_ms(camins::resoldre(part_fitxer(fitxer, 0)));
     const int segons = ms ? static_cast<int>(std::nearbyint(static_cast<double>(*ms) / 1000.0)) : 0;
     espera::esperar_sense_despatxar(segons * 1000);

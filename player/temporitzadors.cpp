@@ -45,9 +45,8 @@ QPoint centre_zona(int32_t esquerra, int32_t dalt, int32_t dreta, int32_t baix)
 }
 
 Temporitzadors::Temporitzadors(Model& model, EstatJugador& jugador, EstatTorn& torn, NivellsSo& nivells,
-                               ControlsForm1& controls, ServeisDispositius& dispositius, SortidaResposta& sortida,
-                               PassosTemporitzadors& passos)
-    : m_(model), e_(jugador), t_(torn), nivells_(nivells), c_(controls), d_(dispositius), s_(sortida), p_(passos),
+                               ControlsForm1& controls, ServeisDispositius& dispositius, SortidaResposta& sortida)
+    : m_(model), e_(jugador), t_(torn), nivells_(nivells), c_(controls), d_(dispositius), s_(sortida),
       ctx_{model, torn, nivells, sortida}
 {
 }
@@ -68,7 +67,7 @@ void Temporitzadors::connectar()
         QObject::connect(c_.t_total, &EtiquetaTotal::canviat, this, [this] { t_total_Change(); });
 }
 
-bool Temporitzadors::ocupada() const { return p_.finestra_ocupada && p_.finestra_ocupada(); }
+bool Temporitzadors::ocupada() const { return s_.finestra_ocupada(); }
 
 void Temporitzadors::mostrar_finestra()
 {
@@ -94,8 +93,7 @@ void Temporitzadors::t_estimular_Timer()
         mostrar_finestra();
         if (!t_.codis_serie.empty())
             s_.engegar_reaccio_mal(m_.execucio.item_actual);
-        if (p_.focus)
-            p_.focus();
+        s_.focus();
         s_.buscar_estimul();
     }
 
@@ -113,18 +111,15 @@ void Temporitzadors::t_total_Change()
 {
     if (!c_.t_total || vb::val(c_.t_total->caption()) >= 0)
         return;
-    if (p_.exercici_atura)
-        p_.exercici_atura();
+    s_.exercici_atura();
     // The current folder is the current exercise's (the loader made it so).
     const std::string actual = camins_relatius(m_.fitxer_actual);
     const std::string f = triar_exercici_seguent(m_.exercici_seguent, llistar_exercicis(QDir::currentPath()),
                                                  actual, Atzar::actual());
     if (f.empty())
         return;
-    if (p_.carregar_qbl)
-        p_.carregar_qbl(f);
-    if (p_.engegar_exercici)
-        p_.engegar_exercici();
+    s_.carregar_qbl(f);
+    s_.engegar_exercici();
 }
 
 bool Temporitzadors::despatxar(const ParametresReaccio& p, bool netejar, bool comptar_abans_home,
@@ -243,8 +238,7 @@ void Temporitzadors::t_web_Timer()
         st = d_.marcador_color().posicio_mrx(y, x);
     } else {
         st = moviment_zeb(d_.seguidor(), m_.webcam.handle_zeb);
-        if (p_.moviment_zones_zeb)
-            p_.moviment_zones_zeb();
+        s_.moviment_zones_zeb();
         pixels = mesurar_pixels_webcam(d_.seguidor(), m_.webcam.handle_zeb);
     }
     const int actual = m_.execucio.item_actual;

@@ -2,7 +2,8 @@
 // The clock of a run: the stimulus timer (next stimulus, time limit), the time-limit label's change (stop and
 // chain to the next exercise), the device pollers (joysticks, sound level, webcam), the webcam cursor and the
 // automatic scanning frame. Each handler is a public member so that tests tick it by hand; connectar() hooks
-// them to the window's timers.
+// them to the window's timers. What a tick starts (stimuli, reactions, the run's stop and start, chaining) goes
+// through the run's output.
 #include "player/avaluadors.h"
 
 #include <QObject>
@@ -17,20 +18,6 @@ struct ControlsForm1;
 class ServeisDispositius;
 class Seguidor;
 
-// What the timers call in the rest of the player. An empty member is a step that is skipped (and answers 0).
-// The stage's steps (the next stimulus, the bad reaction) go through the answer output.
-struct PassosTemporitzadors {
-    std::function<void()> focus;
-    std::function<void()> exercici_atura;
-    std::function<void()> engegar_exercici;
-    std::function<void(const std::string& cami)> carregar_qbl;
-    // True while the menu bar is shown or another of the program's windows is loaded: the device pollers
-    // then keep quiet.
-    std::function<bool()> finestra_ocupada;
-    // Movement by zone: every zone's movement percentage and zona_mes_moviment, after a movement step.
-    std::function<void()> moviment_zones_zeb;
-};
-
 // The tracker's counts of moving pixels that the webcam codes and the evaluator judge, measured once per tick.
 PixelsWebcam mesurar_pixels_webcam(Seguidor& seguidor, TrackerHandle tracker);
 
@@ -40,8 +27,7 @@ QPoint centre_zona(int32_t esquerra, int32_t dalt, int32_t dreta, int32_t baix);
 class Temporitzadors : public QObject {
 public:
     Temporitzadors(Model& model, EstatJugador& jugador, EstatTorn& torn, NivellsSo& nivells,
-                   ControlsForm1& controls, ServeisDispositius& dispositius, SortidaResposta& sortida,
-                   PassosTemporitzadors& passos);
+                   ControlsForm1& controls, ServeisDispositius& dispositius, SortidaResposta& sortida);
 
     // Connects the handlers to the window's timers and to the time-limit label.
     void connectar();
@@ -70,6 +56,5 @@ private:
     ControlsForm1& c_;
     ServeisDispositius& d_;
     SortidaResposta& s_;
-    PassosTemporitzadors& p_;
     ContextAvaluacio ctx_;
 };

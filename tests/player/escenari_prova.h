@@ -20,6 +20,7 @@
 #include <QWidget>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,7 +36,7 @@ public:
     std::vector<std::string> crides;
 };
 
-struct Escena {
+struct Escena : ServeisEscenari {
     explicit Escena(int w = 1024, int h = 768, int n_zones = 0)
     {
         // The open medium and the menu page are the program's; each scene starts from none.
@@ -56,35 +57,14 @@ struct Escena {
         c.Label_par = etiqueta();
         c.guanyador = etiqueta();
         c.Picture1 = etiqueta();
-        for (int i = 1; i <= n_zones; ++i) {
-            c.I_zona.emplace_back(etiqueta());
-            c.e_zona.emplace_back(etiqueta());
-        }
+        for (int i = 1; i <= n_zones; ++i)
+            c.zones.push_back({etiqueta(), etiqueta(), true});
         finestra->show();
         auto p = std::make_unique<PunterGravador>(QPoint());
         punter = p.get();
         Punter::instal_lar(std::move(p));
-        presentacions = std::make_shared<PresentacionsGravadores>();
-        s.presentacions = presentacions;
-        s.reproduir_fitxer = [this](const std::string& e) { crides.push_back("reproduir_fitxer " + e); };
-        s.reproduir = [this](const std::string& e) { crides.push_back("reproduir " + e); };
-        s.executar_programa = [this](const std::string& f, int mode) -> int64_t {
-            crides.push_back("programa " + f + " " + std::to_string(mode));
-            return programa_resultat;
-        };
-        s.tancar_finestra = [this](int64_t h) { crides.push_back("tancar " + std::to_string(h)); };
-        s.finestra_existeix = [](int64_t) { return false; };
-        s.enviar_xarxa = [this](const std::string& t) { enviats.push_back(t); };
-        s.exercici_atura = [this] { crides.push_back("exercici_atura"); };
-        s.engegar_exercici = [this] { crides.push_back("engegar_exercici"); };
-        s.carregar_qbl = [this](const std::string& f) { crides.push_back("carregar_qbl " + f); };
-        s.menu_engegar = [this](int n) { crides.push_back("menu_engegar " + std::to_string(n)); };
-        s.activar_t_estimular = [this] { crides.push_back("t_estimular"); };
-        s.situar_text_zona = [this](int z) {
-            crides.push_back("situar_text_zona " + std::to_string(z) + " " + m.zones[static_cast<size_t>(z)].text);
-        };
     }
-    ~Escena()
+    ~Escena() override
     {
         Punter::instal_lar(nullptr);
         Atzar::instal_lar(nullptr);
@@ -95,7 +75,7 @@ struct Escena {
     Escenari& e()
     {
         if (!escenari)
-            escenari = std::make_unique<Escenari>(m, t, c, s);
+            escenari = std::make_unique<Escenari>(m, t, c, *this);
         return *escenari;
     }
 
@@ -124,15 +104,49 @@ struct Escena {
     }
     std::string cami(const std::string& nom) { return cp1252::de_qstring(dir.filePath(QString::fromStdString(nom))); }
 
+    // What the stage asks of the rest of the program, written down in crides (and enviats).
+    void reproduir_fitxer(const std::string& e) override
+    {
+        if (en_reproduir_fitxer)
+            en_reproduir_fitxer(e);
+        else
+            crides.push_back("reproduir_fitxer " + e);
+    }
+    void reproduir(const std::string& e) override { crides.push_back("reproduir " + e); }
+    int64_t executar_programa(const std::string& f, int mode) override
+    {
+        crides.push_back("programa " + f + " " + std::to_string(mode));
+        return programa_resultat;
+    }
+    void tancar_finestra(int64_t h) override { crides.push_back("tancar " + std::to_string(h)); }
+    bool finestra_existeix(int64_t) override { return false; }
+    Presentacions* presentacions() override { return gravades.get(); }
+    void situar_text_zona(int z) override
+    {
+        crides.push_back("situar_text_zona " + std::to_string(z) + " " + m.zones[static_cast<size_t>(z)].text);
+    }
+    std::string ajustar_text(const std::string& text, int32_t twips) override
+    {
+        return ajustar ? ajustar(text, twips) : text;
+    }
+    void enviar_xarxa(const std::string& t) override { enviats.push_back(t); }
+    void exercici_atura() override { crides.push_back("exercici_atura"); }
+    void engegar_exercici() override { crides.push_back("engegar_exercici"); }
+    void carregar_qbl(const std::string& f) override { crides.push_back("carregar_qbl " + f); }
+    void menu_engegar(int n) override { crides.push_back("menu_engegar " + std::to_string(n)); }
+    void activar_t_estimular() override { crides.push_back("t_estimular"); }
+
     Model m;
     EstatTorn t;
-    ControlsEscena c;
-    ServeisEscenari s;
+    ControlsForm1 c;
+    // Set by a test: the text wrapping, and what playing a medium does instead of being written down.
+    std::function<std::string(const std::string&, int32_t)> ajustar;
+    std::function<void(const std::string&)> en_reproduir_fitxer;
     std::unique_ptr<QWidget> finestra;
     std::unique_ptr<Escenari> escenari;
     PunterGravador* punter = nullptr;
     AtzarGuionat* guio = nullptr;
-    std::shared_ptr<PresentacionsGravadores> presentacions;
+    std::unique_ptr<PresentacionsGravadores> gravades = std::make_unique<PresentacionsGravadores>();
     std::vector<std::string> crides;
     std::vector<std::string> enviats;
     int64_t programa_resultat = 0;

@@ -218,7 +218,7 @@ TEST(PresentarEstimul, TipusDEntradaIEstalviDePantalla)
     es.m.items[1].estimuls = llista("1»s.wav:T1E»f.swf»x.jpeg»m.mid");
     es.e().presentar_estimul(1, 0);
     EXPECT_EQ(es.crides, (std::vector<std::string>{"reproduir_fitxer s.wav:T1E", "reproduir_fitxer m.mid"}));
-    EXPECT_EQ(es.presentacions->crides, (std::vector<std::string>{"flash f.swf", "flash_tancar"}));
+    EXPECT_EQ(es.gravades->crides, (std::vector<std::string>{"flash f.swf", "flash_tancar"}));
     EXPECT_EQ(es.c.Label_par->text(), QStringLiteral("x.jpeg")); // an unknown file goes to the orders as a text
 
     es.crides.clear();
@@ -236,7 +236,7 @@ TEST(PresentarEstimul, TempsDeVisualitzacio)
     es.m.items.assign(2, ItemExercici{});
     // Display time 0: every entry is played and nothing is closed.
     es.m.items[1].estimuls = llista("1»p.exe»Hola»v.avi");
-    es.s.reproduir_fitxer = [&](const std::string& e) { media_obert() = e; };
+    es.en_reproduir_fitxer = [&](const std::string& e) { media_obert() = e; };
     es.e().presentar_estimul(1, 0);
     EXPECT_EQ(media_obert(), "v.avi");
     EXPECT_TRUE(gravador.ordres.empty());

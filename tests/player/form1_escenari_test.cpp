@@ -13,7 +13,7 @@
 #include "platform/mci.h"
 #include "platform/punter.h"
 #include "player/demo.h"
-#include "player/escenari_form1.h"
+#include "player/partida.h"
 #include "player/esdeveniments.h"
 #include "player/zones_prova.h"
 #include "support/mci_gravador.h"
@@ -238,7 +238,7 @@ TEST_F(EscenariForm1Prova, ReaccioBeAmbLimitTornaATemps)
     QObject::connect(&tic, &QTimer::timeout, [&] { ++tics; });
     tic.start(100);
     const double inici = ara_s();
-    f->engegar_reforc(1);
+    f->partida().engegar_reforc(1);
     const double durada = ara_s() - inici;
     tic.stop();
 
@@ -283,7 +283,7 @@ TEST_F(EscenariForm1Prova, DemoMostraElTextDeLaReaccio)
         dibuix_visible = Image2()->isVisible();
         dibuix = Image2()->geometry();
     };
-    f->engegar_reforc(1);
+    f->partida().engegar_reforc(1);
     ASSERT_TRUE(vist);
     EXPECT_EQ(text, QString::fromUtf8("Molt bé!"));
     EXPECT_TRUE(dibuix_visible);
@@ -305,7 +305,7 @@ TEST_F(EscenariForm1Prova, EntradaExerciciPrenElTorn)
     EXPECT_EQ(Label_par()->text(), QStringLiteral("Primer"));
 
     const double inici = ara_s();
-    f->engegar_reaccio_mal(1);
+    f->partida().engegar_reaccio_mal(1);
     EXPECT_LT(ara_s() - inici, 2.0); // the limit is not waited
     EXPECT_NE(m.fitxer_actual.find("b.qbl"), std::string::npos);
     EXPECT_EQ(m.n_items(), 2);

@@ -53,6 +53,41 @@ public:
         crides_.push_back("minimitzar");
         finestra_.showMinimized();
     }
+    void focus() override { crides_.push_back("focus"); }
+    void exercici_atura() override
+    {
+        crides_.push_back("atura");
+        if (t_estimular)
+            t_estimular->stop();
+    }
+    void engegar_exercici() override { crides_.push_back("engegar_exercici"); }
+    void carregar_qbl(const std::string& f) override
+    {
+        if (encadenament)
+            encadenament->carregar_qbl(f);
+    }
+    void prep_informe() override { crides_.push_back("prep_informe"); }
+    void menu_engegar(int n) override { anota("menu_engegar", n); }
+    void descarregar_inici() override { crides_.push_back("descarregar_inici"); }
+    bool finestra_ocupada() override { return ocupada; }
+    void moviment_zones_zeb() override { ++moviments_zones; }
+    void executar_reaccio(const std::string& linia, float limit) override
+    {
+        if (!reaccions_encadenen)
+            return;
+        // A reaction line holding an exercise file chains to it, as the reaction player does.
+        crides_.push_back("reaccio " + std::to_string(limit));
+        exercici_atura();
+        carregar_qbl(linia);
+        engegar_exercici();
+    }
+
+    // Chaining the test's own, and the stimulus timer that a stop stops.
+    Encadenament* encadenament = nullptr;
+    QTimer* t_estimular = nullptr;
+    bool ocupada = false;
+    int moviments_zones = 0;
+    bool reaccions_encadenen = false;
 
 private:
     void anota(const char* que, int item) { crides_.push_back(std::string(que) + " " + std::to_string(item)); }
@@ -85,21 +120,8 @@ protected:
             *t = new QTimer(&finestra);
         finestra.showMaximized();
 
-        auto anota = [this](std::string s) { return [this, s] { crides.push_back(s); }; };
-        auto anota_item = [this](std::string s) {
-            return [this, s](int i) { crides.push_back(s + " " + std::to_string(i)); };
-        };
-        pt.focus = anota("focus");
-        pt.exercici_atura = [this] {
-            crides.push_back("atura");
-            c.t_estimular->stop();
-        };
-        pt.engegar_exercici = anota("engegar_exercici");
-        pt.carregar_qbl = [this](const std::string& f) { enc.carregar_qbl(f); };
-        pe.exercici_atura = anota("atura");
-        pe.prep_informe = anota("prep_informe");
-        pe.menu_engegar = anota_item("menu_engegar");
-        pe.descarregar_inici = anota("descarregar_inici");
+        s.encadenament = &enc;
+        s.t_estimular = c.t_estimular;
         temps.connectar();
     }
     void TearDown() override
@@ -141,10 +163,8 @@ protected:
     CaixesEnregistrades caixes;
     std::vector<std::string> crides;
     SortidaAnotada s{crides, finestra};
-    PassosTemporitzadors pt;
-    PassosEncadenament pe;
-    Temporitzadors temps{m, e, t, n, c, d, s, pt};
-    Encadenament enc{m, e, t, caixes, pe};
+    Temporitzadors temps{m, e, t, n, c, d, s};
+    Encadenament enc{m, e, t, caixes, s};
 };
 
 // The limit passes on the first tick that exceeds it; that tick presents nothing on the stopped run.
@@ -332,11 +352,10 @@ TEST_F(Temporitzats, JoystickCodiDeCasaIMenusOberts)
     m.home_accio = "J0A";
     item(1).opcions_joystick[0] = 1;
     d.joysticks_fals().estats_joystick = {{"A", "A"}};
-    bool ocupada = true;
-    pt.finestra_ocupada = [&] { return ocupada; };
+    s.ocupada = true;
     temps.t_joystick_Timer();
     EXPECT_FALSE(d.ha_cridat("joystick_estat 1"));
-    ocupada = false;
+    s.ocupada = false;
     temps.t_joystick_Timer();
     EXPECT_TRUE(ha_cridat("home"));
     EXPECT_TRUE(ha_cridat("reforc 1"));
@@ -350,8 +369,6 @@ TEST_F(Temporitzats, WebcamMovimentIQuietud)
     m.webcam.zeb_sensi = 2;
     item(1).opcions_webcam[0] = 1;
     item(2).opcions_webcam[2] = 1;
-    int zones = 0;
-    pt.moviment_zones_zeb = [&] { ++zones; };
 
     m.execucio.item_actual = 1;
     d.seguidor_fals().resultat_moviment = -1;
@@ -362,7 +379,7 @@ TEST_F(Temporitzats, WebcamMovimentIQuietud)
     temps.t_web_Timer();
     EXPECT_TRUE(ha_cridat("reforc 1"));
     EXPECT_TRUE(d.ha_cridat("ZEBCalculateMovement 7"));
-    EXPECT_EQ(zones, 2);
+    EXPECT_EQ(s.moviments_zones, 2);
 
     crides.clear();
     m.execucio.item_actual = 2;
@@ -507,13 +524,7 @@ protected:
         Temporitzats::SetUp();
         casa = exercici("casa.qbl", 2);
         altre = exercici("altre.qbl", 5);
-        // A reaction line holding an exercise file chains to it, as the reaction player does.
-        pe.executar_reaccio = [this](const std::string& linia, float limit) {
-            crides.push_back("reaccio " + std::to_string(limit));
-            pt.exercici_atura();
-            enc.carregar_qbl(linia);
-            pt.engegar_exercici();
-        };
+        s.reaccions_encadenen = true;
         nou_exercici(m);
         estat_menu().n_menu = 0;
     }

@@ -94,7 +94,7 @@ BENCHMARK(BM_ArrencadaDemo)->UseManualTime()->Unit(benchmark::kMillisecond)->Ite
 
 // The run start of an exercise with 200, 4 000 and 32 767 zones (the most the file can hold), every device
 // through the fakes; no waits (no background sound, no instruction). The time must grow with the zones, not
-// with their square.
+// with their square. The run's stop is reported beside it (aturada_ms).
 void BM_EngegarExercici(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
@@ -120,15 +120,22 @@ void BM_EngegarExercici(benchmark::State& state)
     m.dispositius.versio_motor_sons = 89;
     m.us_escaneig = 1;
     m.us_rfid = 1;
+    double aturada_ms = 0;
     for (auto _ : state) {
         f.execucio().engegar_exercici();
         state.PauseTiming();
+        // The run's stop, timed apart; between two runs the program is back in its event loop.
+        QElapsedTimer t;
+        t.start();
         f.execucio().exercici_atura();
+        aturada_ms += static_cast<double>(t.nsecsElapsed()) / 1e6;
+        QCoreApplication::sendPostedEvents();
         state.ResumeTiming();
     }
     if (estimuls == 0)
         state.SkipWithError("the run never asked for a stimulus");
     state.counters["zones"] = n;
+    state.counters["aturada_ms"] = state.iterations() > 0 ? aturada_ms / static_cast<double>(state.iterations()) : 0;
 }
 BENCHMARK(BM_EngegarExercici)->Arg(200)->Arg(4000)->Arg(32767)->Iterations(3)->Unit(benchmark::kMillisecond);
 

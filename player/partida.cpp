@@ -1,0 +1,152 @@
+#include "player/partida.h"
+
+#include "core/ajustos.h"
+#include "core/model.h"
+#include "core/programes_externs.h"
+#include "core/reproduir.h"
+#include "devices/serveis_dispositius.h"
+#include "dialogs/text_zona.h"
+#include "player/informe.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QScreen>
+
+namespace {
+
+// The zone labels as the zone-text placement asks for them: the run screen's, loaded by the layout.
+class EtiquetesPartida : public EtiquetesZona {
+public:
+    explicit EtiquetesPartida(const ControlsForm1& c) : c_(c) {}
+    QLabel* e_zona(int16_t n) override
+    {
+        return n >= 1 && static_cast<size_t>(n) < c_.zones.size() ? c_.zones[static_cast<size_t>(n)].e_zona.data()
+                                                                    : nullptr;
+    }
+
+private:
+    const ControlsForm1& c_;
+};
+
+} // namespace
+
+Partida::Partida(Model& model, ServeisDispositius& dispositius, Caixes& caixes, ControlsForm1& controls,
+                 VistaPartida& vista)
+    : m_(model), d_(dispositius), caixes_(caixes), c_(controls), vista_(vista),
+      execucio_(model, torn_, dispositius, controls, passos_, caixes),
+      escenari_(model, torn_, controls, *this), encadenament_(model, torn_, torn_, caixes, *this),
+      temporitzadors_(model, torn_, torn_, nivells_, controls, dispositius, *this)
+{
+    // The run start's steps. The station's network name and winner pictures are read with the settings, before
+    // any run.
+    passos_.reproduir_fitxer = [](const std::string& entrada) { ::reproduir_fitxer(entrada); };
+    passos_.buscar_estimul = [this] {
+        copiar_xarxa();
+        escenari_.buscar_estimul();
+    };
+    passos_.engegar_consigna = [this] {
+        copiar_xarxa();
+        escenari_.engegar_consigna();
+    };
+    passos_.imatge_zona = [this](int n, const std::string& entrada) { escenari_.imatge_zona(n, entrada); };
+    passos_.situar_text_zona = [this](int n) { situar_text_zona(n); };
+    passos_.situar_zona_scan = [this] { temporitzadors_.situar_zona_scan(); };
+    passos_.llegir_ini_scan = [this] { llegir_ini_scan(m_); };
+    passos_.rfid_port = [] { return std::to_string(ajustos_rfid().rfid_port); };
+}
+
+void Partida::connectar() { temporitzadors_.connectar(); }
+
+void Partida::copiar_xarxa()
+{
+    const EstatConnexions& con = d_.estat();
+    AjustosXarxa& x = torn_.xarxa;
+    x.nom_xarxa = con.nom_xarxa;
+    static_cast<ImatgesXarxa&>(x) = con.imatges_xarxa;
+}
+
+void Partida::reproduir(const std::string& entrada) { ::reproduir(entrada); }
+
+int64_t Partida::executar_programa(const std::string& fitxer, int mode)
+{
+    return ::executar_programa(fitxer, static_cast<int16_t>(mode)).value_or(0);
+}
+
+void Partida::tancar_finestra(int64_t finestra) { ::tancar_finestra(static_cast<int32_t>(finestra)); }
+
+bool Partida::finestra_existeix(int64_t finestra) { return finestra_viva(static_cast<int32_t>(finestra)); }
+
+void Partida::situar_text_zona(int zona)
+{
+    const auto& zp = m_.execucio.zones_pantalla;
+    if (zona < 1 || static_cast<size_t>(zona) >= zp.size() || !c_.finestra)
+        return;
+    EtiquetesPartida e(c_);
+    ::situar_text_zona(m_, e, static_cast<int16_t>(zona), zp[static_cast<size_t>(zona)], *c_.finestra);
+}
+
+std::string Partida::ajustar_text(const std::string& text, int32_t amplada_twips)
+{
+    return c_.finestra ? ::ajustar_text(m_, text, *c_.finestra, amplada_twips) : text;
+}
+
+void Partida::enviar_xarxa(const std::string& text) { m_.serveis.enviar(text); }
+
+void Partida::activar_t_estimular()
+{
+    if (c_.t_estimular && !c_.t_estimular->isActive())
+        c_.t_estimular->start();
+}
+
+int Partida::interval_t_estimular() { return c_.t_estimular ? c_.t_estimular->interval() : 100; }
+
+void Partida::reproduir_fitxer(const std::string& entrada)
+{
+    if (passos_.reproduir_fitxer)
+        passos_.reproduir_fitxer(entrada);
+    else
+        ::reproduir_fitxer(entrada);
+}
+
+void Partida::serie_completa()
+{
+    if (c_.Label_par) {
+        c_.Label_par->adjustSize();
+        c_.Label_par->hide();
+    }
+    if (c_.guanyador)
+        c_.guanyador->hide();
+}
+
+void Partida::buscar_estimul()
+{
+    if (passos_.buscar_estimul)
+        passos_.buscar_estimul();
+}
+
+void Partida::netejar_pantalla()
+{
+    amagar_superposats(c_);
+    if (c_.Image2)
+        c_.Image2->clear();
+    if (c_.llenc) {
+        QPalette p = c_.llenc->palette();
+        p.setColor(QPalette::Window, color_windows(m_.color_fons));
+        c_.llenc->setPalette(p);
+    }
+}
+
+void Partida::minimitzar()
+{
+    if (c_.finestra)
+        c_.finestra->showMinimized();
+}
+
+void Partida::moviment_zones_zeb()
+{
+    const QScreen* s = c_.finestra && c_.finestra->screen() ? c_.finestra->screen() : QGuiApplication::primaryScreen();
+    ::moviment_zones_zeb(d_.seguidor(), m_, s ? s->size() : QSize());
+}
+
+void Partida::prep_informe() { ::prep_informe(torn_.informe, torn_.informe_detall, caixes_); }
