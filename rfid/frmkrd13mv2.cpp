@@ -175,6 +175,9 @@ void frmKRD13Mv2::construir()
     QGroupBox* f3 = cFrame[3];
     f3->setGeometry(rect_twips(6600, 1920, 5055, 9615));
     auto* g3 = new QGridLayout(f3);
+    // Twenty-odd rows share the frame's fixed height: tight spacing leaves the leds' group room for its boxes.
+    g3->setContentsMargins(6, 4, 6, 4);
+    g3->setVerticalSpacing(1);
     int fila = 0;
     auto fila_de = [&](std::initializer_list<QWidget*> ws) {
         int col = 0;
@@ -203,6 +206,7 @@ void frmKRD13Mv2::construir()
     QGroupBox* f4 = cFrame[4];
     f4->setParent(f3);
     auto* g4 = new QHBoxLayout(f4);
+    g4->setContentsMargins(6, 0, 6, 0);
     chkLedGreen = casella(f4, "chkLedGreen");
     chkLedRed = casella(f4, "chkLedRed");
     chkBeeper = casella(f4, "chkBeeper", true);
