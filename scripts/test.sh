@@ -26,11 +26,13 @@ whole() { # build dir
   done
 }
 status=0
-build build
+# Line tables only (-g1): backtraces keep their files and lines, and the two builds take far less time than with
+# full debug information.
+build build -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 (cd build && ctest --output-on-failure -j "$JOBS") || status=1
 whole build
 if [ "${QUIBOLET_SKIP_SANITIZE:-0}" != 1 ]; then
-  build build-asan -DQUIBOLET_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+  build build-asan -DQUIBOLET_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1
   (cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$JOBS") || status=1
 fi
 exit $status
