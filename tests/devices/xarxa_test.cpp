@@ -47,36 +47,36 @@ TEST(MissatgesXarxa, TaulaDeMissatges)
         std::vector<std::string> xat;
     };
     const std::vector<Cas> casos = {
-        {"estimul", "MensSERVIDOR|Estimul|3|2", "10.0.0.1", false, estimul_servidor, 3, 2, "",
+        {"estimul", "MensSERVIDOR|Estimul|3|2", "127.0.10.1", false, estimul_servidor, 3, 2, "",
          {"12:00:00 SERVIDOR|Estimul|3|2"}},
-        {"be al servidor", "Mensanna|BE", "10.0.0.2", true, be_xarxa, 0, 0, "anna", {"12:00:00 anna|BE"}},
-        {"be a un client", "Mensanna|BE", "10.0.0.2", false, "", 0, 0, "", {"12:00:00 anna|BE"}},
-        {"mens en minuscula amb Load", "mensSERVIDOR|Load|c:\\ex\\", "10.0.0.1", false, "", 0, 0, "",
+        {"be al servidor", "Mensanna|BE", "127.0.10.2", true, be_xarxa, 0, 0, "anna", {"12:00:00 anna|BE"}},
+        {"be a un client", "Mensanna|BE", "127.0.10.2", false, "", 0, 0, "", {"12:00:00 anna|BE"}},
+        {"mens en minuscula amb Load", "mensSERVIDOR|Load|c:\\ex\\", "127.0.10.1", false, "", 0, 0, "",
          {"12:00:00 SERVIDOR|Load|c:\\ex\\"}},
-        {"linia de xat", "Menspep> hola", "10.0.0.2", false, "", 0, 0, "", {"12:00:00 pep> hola"}},
-        {"item fora", "MensSERVIDOR|Estimul|99|1", "10.0.0.1", false, "", 0, 0, "", {}},
-        {"variant fora", "MensSERVIDOR|Estimul|2|3", "10.0.0.1", false, "", 0, 0, "", {}},
-        {"item no de 16 bits", "MensSERVIDOR|Estimul|65539|1", "10.0.0.1", false, "", 0, 0, "", {}},
-        {"item negatiu", "MensSERVIDOR|Estimul|-1|1", "10.0.0.1", false, "", 0, 0, "", {}},
-        {"estimul sense numeros", "MensSERVIDOR|Estimul", "10.0.0.1", false, "", 0, 0, "", {}},
-        {"estimul d'un altre", "MensSERVIDOR|Estimul|1|1", "10.0.0.2", false, "", 0, 0, "", {}},
-        {"estimul al servidor", "MensSERVIDOR|Estimul|1|1", "10.0.0.1", true, "", 0, 0, "",
+        {"linia de xat", "Menspep> hola", "127.0.10.2", false, "", 0, 0, "", {"12:00:00 pep> hola"}},
+        {"item fora", "MensSERVIDOR|Estimul|99|1", "127.0.10.1", false, "", 0, 0, "", {}},
+        {"variant fora", "MensSERVIDOR|Estimul|2|3", "127.0.10.1", false, "", 0, 0, "", {}},
+        {"item no de 16 bits", "MensSERVIDOR|Estimul|65539|1", "127.0.10.1", false, "", 0, 0, "", {}},
+        {"item negatiu", "MensSERVIDOR|Estimul|-1|1", "127.0.10.1", false, "", 0, 0, "", {}},
+        {"estimul sense numeros", "MensSERVIDOR|Estimul", "127.0.10.1", false, "", 0, 0, "", {}},
+        {"estimul d'un altre", "MensSERVIDOR|Estimul|1|1", "127.0.10.2", false, "", 0, 0, "", {}},
+        {"estimul al servidor", "MensSERVIDOR|Estimul|1|1", "127.0.10.1", true, "", 0, 0, "",
          {"12:00:00 SERVIDOR|Estimul|1|1"}},
-        {"be de qui no s'ha anunciat", "Menspep|BE", "10.0.0.2", true, "", 0, 0, "", {}},
-        {"be amb nom d'un altre", "Mensanna|BE", "10.0.0.1", true, "", 0, 0, "", {}},
-        {"curt", "Me", "10.0.0.2", false, "", 0, 0, "", {}},
-        {"buit", "", "10.0.0.2", false, "", 0, 0, "", {}},
-        {"etiqueta desconeguda", "Xxxxhola", "10.0.0.2", false, "", 0, 0, "", {}},
-        {"disc", "DisCanna", "10.0.0.2", false, "", 0, 0, "", {"anna ha desconectado."}},
-        {"quit", "Quitanna", "10.0.0.2", false, "", 0, 0, "", {"anna ha cerrado la aplicaci\xF3n."}},
+        {"be de qui no s'ha anunciat", "Menspep|BE", "127.0.10.2", true, "", 0, 0, "", {}},
+        {"be amb nom d'un altre", "Mensanna|BE", "127.0.10.1", true, "", 0, 0, "", {}},
+        {"curt", "Me", "127.0.10.2", false, "", 0, 0, "", {}},
+        {"buit", "", "127.0.10.2", false, "", 0, 0, "", {}},
+        {"etiqueta desconeguda", "Xxxxhola", "127.0.10.2", false, "", 0, 0, "", {}},
+        {"disc", "DisCanna", "127.0.10.2", false, "", 0, 0, "", {"anna ha desconectado."}},
+        {"quit", "Quitanna", "127.0.10.2", false, "", 0, 0, "", {"anna ha cerrado la aplicaci\xF3n."}},
     };
     for (const Cas& c : casos) {
         Estacions e;
-        e.anunciar("srv", "10.0.0.1");
-        e.anunciar("anna", "10.0.0.2");
+        e.anunciar("srv", "127.0.10.1");
+        e.anunciar("anna", "127.0.10.2");
         // The server is pinned by its first SERVIDOR message.
-        rebre_xarxa(e, "MensSERVIDOR|Load|x\\", {"10.0.0.1", false}, false, "12:00:00", fins_5_2);
-        ASSERT_EQ(e.servidor_fixat, "10.0.0.1");
+        rebre_xarxa(e, "MensSERVIDOR|Load|x\\", {"127.0.10.1", false}, false, "12:00:00", fins_5_2);
+        ASSERT_EQ(e.servidor_fixat, "127.0.10.1");
         const Rebut r = rebre_xarxa(e, c.datagrama, {c.origen, false}, c.servidor, "12:00:00", fins_5_2);
         EXPECT_EQ(r.esdeveniment.resultat, c.resultat) << c.nom;
         EXPECT_EQ(r.esdeveniment.item, c.item) << c.nom;
@@ -92,7 +92,7 @@ TEST(MissatgesXarxa, TaulaDeMissatges)
 TEST(MissatgesXarxa, ElServidorEsFixa)
 {
     Estacions e;
-    const Origen a{"10.0.0.1", false}, b{"10.0.0.2", false};
+    const Origen a{"127.0.10.1", false}, b{"127.0.10.2", false};
     EXPECT_EQ(rebre_xarxa(e, "MensSERVIDOR|Estimul|1|1", a, false, "", fins_5_2).esdeveniment.resultat, "");
     EXPECT_TRUE(e.servidor_fixat.empty());
     rebre_xarxa(e, "Usersrv", a, false, "", fins_5_2);
@@ -106,10 +106,10 @@ TEST(MissatgesXarxa, ElServidorEsFixa)
               estimul_servidor);
 
     Estacions f;
-    f.servidor_configurat = "10.0.0.9";
+    f.servidor_configurat = "127.0.10.9";
     rebre_xarxa(f, "Userfals", b, false, "", fins_5_2);
     EXPECT_EQ(rebre_xarxa(f, "MensSERVIDOR|Estimul|2|1", b, false, "", fins_5_2).esdeveniment.resultat, "");
-    EXPECT_EQ(rebre_xarxa(f, "MensSERVIDOR|Estimul|2|1", {"10.0.0.9", false}, false, "", fins_5_2)
+    EXPECT_EQ(rebre_xarxa(f, "MensSERVIDOR|Estimul|2|1", {"127.0.10.9", false}, false, "", fins_5_2)
                   .esdeveniment.resultat,
               estimul_servidor);
 }
@@ -120,12 +120,12 @@ TEST(MissatgesXarxa, LlistaDUsuaris)
 {
     Estacions e;
     e.maxim = 3;
-    EXPECT_TRUE(rebre_xarxa(e, "Useranna", {"10.0.0.2", false}, false, "", fins_5_2).respondre_conc);
-    EXPECT_TRUE(rebre_xarxa(e, "Useranna", {"10.0.0.2", false}, false, "", fins_5_2).respondre_conc);
-    EXPECT_FALSE(rebre_xarxa(e, "Userjo", {"10.0.0.1", true}, false, "", fins_5_2).respondre_conc);
-    rebre_xarxa(e, "Concpep", {"10.0.0.3", false}, false, "", fins_5_2);
+    EXPECT_TRUE(rebre_xarxa(e, "Useranna", {"127.0.10.2", false}, false, "", fins_5_2).respondre_conc);
+    EXPECT_TRUE(rebre_xarxa(e, "Useranna", {"127.0.10.2", false}, false, "", fins_5_2).respondre_conc);
+    EXPECT_FALSE(rebre_xarxa(e, "Userjo", {"127.0.10.1", true}, false, "", fins_5_2).respondre_conc);
+    rebre_xarxa(e, "Concpep", {"127.0.10.3", false}, false, "", fins_5_2);
     EXPECT_EQ(e.usuaris.size(), 3u);
-    const Rebut ple = rebre_xarxa(e, "Userjoan", {"10.0.0.4", false}, false, "", fins_5_2);
+    const Rebut ple = rebre_xarxa(e, "Userjoan", {"127.0.10.4", false}, false, "", fins_5_2);
     EXPECT_FALSE(ple.respondre_conc);
     EXPECT_EQ(ple.xat, std::vector<std::string>{"Se ha conectado joan"});
     EXPECT_EQ(e.usuaris.size(), 3u);

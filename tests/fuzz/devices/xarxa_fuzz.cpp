@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dades, std::size_t mida)
         if (fi == std::string_view::npos)
             fi = resta.size();
         const std::string_view d = resta.substr(inici, fi - inici);
-        const Origen o{"10.0.0." + std::to_string(n++ % 3), n % 5 == 0};
+        const Origen o{"127.0.10." + std::to_string(n++ % 3), n % 5 == 0};
         const std::string fixat = e.servidor_fixat;
         const Rebut r = rebre_xarxa(e, d, o, servidor, "00:00:00", valid);
         if (e.usuaris.size() > e.maxim)
