@@ -24,7 +24,8 @@ class RespostesForm1;
 
 class Form1 : public QMainWindow, public VistaPartida {
 public:
-    Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes);
+    // presentacions: the run's slide shows and Flash films (nullptr: none play).
+    Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes, Presentacions* presentacions = nullptr);
     ~Form1() override;
 
     // The load step; false when another copy runs (the program has been ended).
