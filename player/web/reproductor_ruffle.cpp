@@ -11,6 +11,20 @@
 
 namespace {
 
+// The page's errors go to the program's log.
+class PaginaFlash : public QWebEnginePage {
+public:
+    using QWebEnginePage::QWebEnginePage;
+
+protected:
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel nivell, const QString& missatge, int linia,
+                                  const QString& font) override
+    {
+        if (nivell == ErrorMessageLevel || qEnvironmentVariableIsSet("QUIBOLET_FLASH_REGISTRE"))
+            qWarning("Flash: %s (%s:%d)", qUtf8Printable(missatge), qUtf8Printable(font), linia);
+    }
+};
+
 // A text as a JavaScript string literal.
 QString literal_js(const QString& text)
 {
@@ -50,8 +64,7 @@ ruffle-player{display:block;width:100%;height:100%}</style>
 window.RufflePlayer = window.RufflePlayer || {};
 window.RufflePlayer.config = {
   publicPath: %1, polyfills: false, autoplay: "on", unmuteOverlay: "hidden", splashScreen: false,
-  letterbox: "on", contextMenu: "off", showSwfDownload: false, warnOnUnsupportedContent: false,
-  backgroundColor: "#000000"
+  letterbox: "on", contextMenu: "off", showSwfDownload: false, warnOnUnsupportedContent: false
 };
 window.quibolet_peli = null;
 window.quibolet_estat = "";
@@ -87,6 +100,7 @@ QWidget* ReproductorRuffle::crear_vista(QWidget* finestra)
         return nullptr;
     }
     auto* vista = new QWebEngineView(finestra);
+    vista->setPage(new PaginaFlash(vista));
     vista->setObjectName(QStringLiteral("vista_flash"));
     QWebEngineSettings* s = vista->settings();
     s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);

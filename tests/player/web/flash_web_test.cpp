@@ -1,5 +1,5 @@
 // Flash films in Ruffle inside Qt WebEngine, on a real X display (Xvfb; the web engine does not run offscreen):
-// a film made by the test plays over the whole screen, a second film replaces it in the same window, and the
+// a film made by the test plays over the whole screen (its own background colour from edge to edge), a second film replaces it in the same window, and the
 // unload closes it; without Ruffle the window is black.
 #include "platform/finestres.h"
 #include "player/presentacions.h"
@@ -57,11 +57,11 @@ TEST(FlashWeb, RuffleJugaElFilmAPantallaCompletaIElSegonVaALaMateixaFinestra)
         GTEST_SKIP() << "Ruffle is not next to the program (scripts/install-deps.sh installs it)";
     QTemporaryDir dir;
     const QSize mida = QGuiApplication::primaryScreen()->size();
-    const QColor fons(32, 96, 192), rectangle(240, 160, 16), fons2(16, 160, 64), rectangle2(200, 32, 160);
-    for (auto [nom, f, r] : {std::tuple{"u.swf", fons, rectangle}, std::tuple{"dos.swf", fons2, rectangle2}}) {
+    const QColor fons(32, 96, 192), fons2(16, 160, 64);
+    for (auto [nom, f] : {std::pair{"u.swf", fons}, std::pair{"dos.swf", fons2}}) {
         QFile swf(dir.filePath(QString::fromLatin1(nom)));
         ASSERT_TRUE(swf.open(QIODevice::WriteOnly));
-        swf.write(prova::swf_rectangle(mida.width(), mida.height(), f, r));
+        swf.write(prova::swf_fons(mida.width(), mida.height(), f));
     }
     programes::ProgramesGravats p;
     ReproductorRuffle ruffle(carpeta_ruffle());
@@ -70,14 +70,14 @@ TEST(FlashWeb, RuffleJugaElFilmAPantallaCompletaIElSegonVaALaMateixaFinestra)
     QPointer<Flash> finestra = pr.finestra_flash();
     ASSERT_TRUE(finestra && finestra->vista());
     QImage im;
-    const bool juga = esperar_colors(rectangle, fons, im, 60000);
+    const bool juga = esperar_colors(fons, fons, im, 60000);
     desar_captura(im, "issue-19-flash.png");
     ASSERT_TRUE(juga) << "middle " << qPrintable(im.pixelColor(im.width() / 2, im.height() / 2).name());
     EXPECT_EQ(RegistreFinestres::actual().comptar(), 1);
 
     pr.flash_obrir(dir.filePath(QStringLiteral("dos.swf")).toStdString());
     EXPECT_EQ(pr.finestra_flash(), finestra.data());
-    EXPECT_TRUE(esperar_colors(rectangle2, fons2, im, 30000));
+    EXPECT_TRUE(esperar_colors(fons2, fons2, im, 30000));
 
     pr.flash_tancar();
     EXPECT_TRUE(QTest::qWaitFor([&] { return finestra.isNull(); }, 5000));

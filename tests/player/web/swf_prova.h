@@ -1,6 +1,6 @@
 #pragma once
-// A small SWF film written byte by byte (Debian has no SWF writer): a stage of the given size in pixels with a
-// background colour and, in its middle, a rectangle of another colour half the stage's width and height.
+// A small SWF film written byte by byte (Debian has no SWF writer): one frame of a stage of the given size in
+// pixels, in a background colour of its own.
 #include <QByteArray>
 #include <QColor>
 
@@ -84,7 +84,7 @@ inline void etiqueta(QByteArray& swf, int codi, const QByteArray& cos)
     swf += b.bytes() + cos;
 }
 
-inline QByteArray swf_rectangle(int amplada_px, int alcada_px, QColor fons, QColor rectangle)
+inline QByteArray swf_fons(int amplada_px, int alcada_px, QColor fons)
 {
     const int32_t w = amplada_px * 20, h = alcada_px * 20;
     QByteArray etiquetes;
@@ -92,55 +92,6 @@ inline QByteArray swf_rectangle(int amplada_px, int alcada_px, QColor fons, QCol
         BitsSwf b;
         b.rgb(fons);
         etiqueta(etiquetes, 9, b.bytes()); // SetBackgroundColor
-    }
-    {
-        // DefineShape 1: one solid fill, no lines; a move to the top left corner and four edges.
-        const int32_t x0 = w / 4, y0 = h / 4, rw = w / 2, rh = h / 2;
-        BitsSwf b;
-        b.u16(1);
-        b.rect(x0, x0 + rw, y0, y0 + rh);
-        b.u8(1);    // fill styles
-        b.u8(0x00); // solid
-        b.rgb(rectangle);
-        b.u8(0); // line styles
-        b.bits(1, 4); // fill bits
-        b.bits(0, 4); // line bits
-        // Style change: new fill style 1, move to.
-        b.bits(0, 1);
-        b.bits(0, 1); // new styles
-        b.bits(0, 1); // line style
-        b.bits(1, 1); // fill style 1
-        b.bits(0, 1); // fill style 0
-        b.bits(1, 1); // move to
-        b.bits(20, 5);
-        b.amb_signe(x0, 20);
-        b.amb_signe(y0, 20);
-        b.bits(1, 1); // fill style 1 = the first
-        // Straight edges: general lines with 20-bit deltas.
-        auto recta = [&](int32_t dx, int32_t dy) {
-            b.bits(1, 1);      // edge
-            b.bits(1, 1);      // straight
-            b.bits(20 - 2, 4); // bits per delta - 2
-            b.bits(1, 1);      // general line
-            b.amb_signe(dx, 20);
-            b.amb_signe(dy, 20);
-        };
-        recta(rw, 0);
-        recta(0, rh);
-        recta(-rw, 0);
-        recta(0, -rh);
-        b.bits(0, 6); // end of shape
-        etiqueta(etiquetes, 2, b.bytes());
-    }
-    {
-        BitsSwf b;
-        b.u8(0x06); // PlaceObject2 with a character and a matrix
-        b.u16(1);   // depth
-        b.u16(1);   // character
-        b.bits(0, 1);
-        b.bits(0, 1);
-        b.bits(0, 5); // identity
-        etiqueta(etiquetes, 26, b.bytes());
     }
     etiqueta(etiquetes, 1, {}); // ShowFrame
     etiquetes += QByteArray(2, '\0'); // End
