@@ -75,6 +75,7 @@ void frmConfig::construir()
     for (std::size_t j = 0; j < cLabel.size(); ++j)
         cLabel[j] = amb_nom(new QLabel(this), QStringLiteral("cLabel_%1").arg(j));
 
+    setMinimumWidth(560);
     auto* arrel = new QVBoxLayout(this);
     SSTab1 = amb_nom(new QTabWidget(this), QStringLiteral("SSTab1"));
     arrel->addWidget(SSTab1);
@@ -88,7 +89,7 @@ void frmConfig::construir()
         const auto i = static_cast<std::size_t>(k);
         lParCfg[i] = amb_nom(new QLabel(cFrame[0]), QStringLiteral("lParCfg_%1").arg(k));
         eParCfg[i] = amb_nom(new QLineEdit(cFrame[0]), QStringLiteral("eParCfg_%1").arg(k));
-        eParCfg[i]->setMaximumWidth(50);
+        eParCfg[i]->setFixedWidth(62);
         cmdEnviaCfg[i] = amb_nom(new QPushButton(cFrame[0]), QStringLiteral("cmdEnviaCfg_%1").arg(k));
         cmdEnviaCfg[i]->setMaximumWidth(30);
         const int fila = k % 15, col = (k / 15) * 3;
@@ -185,6 +186,7 @@ void frmConfig::construir()
     g4->addWidget(txtStatus2, 3, 1);
     g4->addWidget(cLabel[8], 4, 0);
     g4->addWidget(txtInfoRef, 4, 1);
+    g4->setColumnStretch(1, 1);
     v2->addWidget(cFrame[4]);
     v2->addStretch(1);
     SSTab1->addTab(tab2, QString());

@@ -424,3 +424,16 @@ TEST_F(AccionsRfid, CardsFromTheReaderToAnItemsAnswer)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AccionsRfid, CaptionsInSpanish)
+{
+    idioma() = "espa\xF1ol";
+    ACCIONS& a = obrir();
+    EXPECT_EQ(a.Command3()->text(), QStringLiteral("Crear Fichas RFID"));
+    EXPECT_EQ(a.RFID_acceptar(3)->text(), QStringLiteral("Buscar Código  RFID"));
+    EXPECT_EQ(a.RFID_acceptar(4)->text(), QStringLiteral("Cerrar"));
+}
+
+} // namespace
