@@ -722,6 +722,9 @@ void EditorZones::pintar_capa(QPainter& p)
 bool EditorZones::eventFilter(QObject* objecte, QEvent* event)
 {
     if (objecte == &acc_) {
+        // Entered before the dialog first shows (the editor window's menu): maximised once it is up.
+        if (event->type() == QEvent::Show && estat_zones != 0 && !acc_.isMaximized())
+            acc_.setWindowState(acc_.windowState() | Qt::WindowMaximized);
         if (event->type() == QEvent::Resize && estat_zones != 0) {
             ajustar_geometria();
             dibuixar_zones();
