@@ -10,6 +10,7 @@
 #include "player/presentacions.h"
 #include "support/programes_gravats.h"
 #include "support/reproductor_flash_fals.h"
+#include "support/xvfb.h"
 #include "player/escenari_prova.h"
 #include "text/cp1252.h"
 
@@ -19,7 +20,9 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTest>
+#include <QUrl>
 #include <QTimer>
 
 #include <csignal>
@@ -218,6 +221,76 @@ TEST_F(Presentacions, UnGuioAlPathFaDeLibreOfficeIAturaAcabaElGrup)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !viu(shell) && !viu(fill); }, 3000));
     EXPECT_LT(t.elapsed(), 3000);
     EXPECT_TRUE(pr->aplicacio_pps().empty());
+}
+
+// The processes whose command line names the text (our private profile's folder).
+int processos_amb(const QString& text)
+{
+    int n = 0;
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool numero = false;
+        pid.toInt(&numero);
+        if (!numero || !viu(pid.toInt()))
+            continue;
+        QFile f(QStringLiteral("/proc/") + pid + QStringLiteral("/cmdline"));
+        if (f.open(QIODevice::ReadOnly) && QString::fromUtf8(f.readAll()).contains(text))
+            ++n;
+    }
+    return n;
+}
+
+// Two slides in a flat ODP document, made into a .pps by LibreOffice itself.
+constexpr char dues_diapositives[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0" xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0" xmlns:presentation="urn:oasis:names:tc:opendocument:xmlns:presentation:1.0" xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0" xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.presentation">
+<office:automatic-styles>
+<style:page-layout style:name="PM1"><style:page-layout-properties fo:margin-top="0cm" fo:margin-bottom="0cm" fo:margin-left="0cm" fo:margin-right="0cm" fo:page-width="28cm" fo:page-height="21cm"/></style:page-layout>
+<style:style style:name="dp1" style:family="drawing-page"><style:drawing-page-properties draw:fill="solid" draw:fill-color="#c03020" draw:background-size="full"/></style:style>
+<style:style style:name="dp2" style:family="drawing-page"><style:drawing-page-properties draw:fill="solid" draw:fill-color="#2040c0" draw:background-size="full"/></style:style>
+</office:automatic-styles>
+<office:master-styles><style:master-page style:name="Default" style:page-layout-name="PM1"/></office:master-styles>
+<office:body><office:presentation>
+<draw:page draw:name="u1" draw:style-name="dp1" draw:master-page-name="Default"><draw:frame svg:x="2cm" svg:y="2cm" svg:width="24cm" svg:height="4cm"><draw:text-box><text:p>Primera</text:p></draw:text-box></draw:frame></draw:page>
+<draw:page draw:name="u2" draw:style-name="dp2" draw:master-page-name="Default"><draw:frame svg:x="2cm" svg:y="2cm" svg:width="24cm" svg:height="4cm"><draw:text-box><text:p>Segona</text:p></draw:text-box></draw:frame></draw:page>
+</office:presentation></office:body></office:document>
+)";
+
+TEST_F(Presentacions, LibreOfficeDeVeritatPresentaLaMostraIAturaLAcaba)
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"), {QStringLiteral("/usr/bin")});
+    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"), {QStringLiteral("/usr/bin")});
+    if (soffice.isEmpty() || xdotool.isEmpty())
+        GTEST_SKIP() << "LibreOffice or xdotool is not installed";
+    XvfbProva x;
+    if (!x.engegar())
+        GTEST_SKIP() << "no Xvfb";
+    qputenv("DISPLAY", x.display().toUtf8());
+    fitxer(cami(QStringLiteral("dues.fodp")), dues_diapositives);
+    // The show is made headless with the same private profile the show then uses.
+    QProcess conversio;
+    conversio.start(soffice, {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(perfil()).toString(),
+                              QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("ppt"),
+                              QStringLiteral("--outdir"), dir.path(), cami(QStringLiteral("dues.fodp"))});
+    ASSERT_TRUE(conversio.waitForFinished(90000));
+    ASSERT_TRUE(QFile::rename(cami(QStringLiteral("dues.ppt")), cami(QStringLiteral("dues.pps"))));
+    ASSERT_TRUE(ini::escriure(ini(), "presentacions", "programa", cp1252::de_qstring(soffice)));
+    programes::Programes::instal_lar(nullptr);
+    auto pr = presentacions(programes::Programes::actual());
+    pr->pps_executa("DUES.PPS");
+    ASSERT_EQ(pr->aplicacio_pps().size(), 1u);
+    // The show's own window appears.
+    auto finestra_presentacio = [&] {
+        QProcess cerca;
+        cerca.start(xdotool, {QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^Presenting: dues")});
+        cerca.waitForFinished(5000);
+        return !cerca.readAllStandardOutput().trimmed().isEmpty();
+    };
+    EXPECT_TRUE(QTest::qWaitFor(finestra_presentacio, 60000));
+    const QImage captura = x.captura(cami(QStringLiteral("mostra.png")));
+    if (qEnvironmentVariableIsSet("QUIBOLET_CAPTURES"))
+        captura.save(QString::fromUtf8(qgetenv("QUIBOLET_CAPTURES")) + QStringLiteral("/issue-19-mostra.png"));
+    ASSERT_GT(processos_amb(perfil()), 0);
+    pr->pps_atura();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return processos_amb(perfil()) == 0; }, 3000));
 }
 
 // The Flash window alone, with a main window of the program's that counts its activations.
