@@ -14,6 +14,7 @@
 #include "devices/sons_motor.h"
 #include "devices/xarxa.h"
 #include "platform/caixes.h"
+#include "platform/registre.h"
 #include "player/demo.h"
 #include "player/form1.h"
 #include "rfid/frmkrd13mv2.h"
@@ -67,6 +68,8 @@ int main(int argc, char** argv)
 
     // Every message box of the program goes through this one.
     const std::unique_ptr<Caixes> caixes = caixes_programa();
+    // The registry the settings consult (the store in the program folder, the serial ports).
+    const std::unique_ptr<registre::Registre> registre = registre::registre_programa();
     // The devices that are here; the others answer "nothing connected".
     ServeisDispositius dispositius;
     dispositius.instal_lar(std::make_unique<MarcadorColorMorix>(model().webcam, fitxer_ajustos()));
@@ -80,8 +83,8 @@ int main(int argc, char** argv)
     auto company_xarxa = std::make_unique<CompanyXarxaUdp>(dispositius, model(), fitxer_ajustos());
     const CompanyXarxaUdp* xarxa = company_xarxa.get();
     dispositius.instal_lar(std::move(company_xarxa));
-    Form1 finestra(model(), dispositius, *caixes);
-    registrar_mdll_calib(finestra.obridors(), model(), dispositius, *caixes, fitxer_ajustos());
+    Form1 finestra(model(), dispositius, *caixes, *registre);
+    registrar_mdll_calib(finestra.obridors(), model(), dispositius, *caixes, *registre, fitxer_ajustos());
     registrar_fxarxa(finestra.obridors(), dispositius, model(), [xarxa] { return xarxa->transport(); });
     dispositius.instal_lar(std::make_unique<ReconeixementSonsMotor>(dispositius, model(), *caixes, &finestra));
     registrar_frmKRD13Mv2(finestra.obridors(), dispositius, model().dispositius.codi_targeta, *caixes);
