@@ -306,6 +306,7 @@ void registrar_accions(ObridorsFinestres& obridors, Model& model, ServeisDisposi
                 d->Canc_Click(8);
                 d->Command3_Click();
             } else {
+                d->posar_finestra_editor(propietari);
                 d->CREAR_ZONES_Click(1);
                 d->setWindowTitle(q(missatge(78)));
                 d->Frame1(5)->hide();
@@ -979,6 +980,11 @@ void ACCIONS::fons_Click()
         ganxos_.buto_fons(*this);
         return;
     }
+    // The editor window is reached by name, as the window opener reaches this dialog.
+    QWidget* editor = finestra_editor_ ? finestra_editor_.data() : parentWidget();
+    if (editor && editor->metaObject()->indexOfMethod("buto_Click(int)") >= 0 &&
+        QMetaObject::invokeMethod(editor, "buto_Click", Qt::DirectConnection, Q_ARG(int, 6)))
+        return;
     m_.fitxer_fons = triar_fitxer(m_, m_.fitxer_fons, this, missatge(34));
 }
 

@@ -9,6 +9,7 @@
 #include "platform/formularis.h"
 
 #include <QDialog>
+#include <QPointer>
 
 #include <array>
 #include <cstdint>
@@ -129,9 +130,11 @@ public:
     // zone menu; the index is not used.
     void CREAR_ZONES_Click(int index);
     void dibuixar_zones();
-    // The background picture chosen from the zone menu: the planning window's button when it gave one, else the
-    // chooser on the exercise's background.
+    // The background picture chosen from the zone menu: the hook when given, else the editor window's background
+    // button (its invokable buto_Click(6)), else the chooser on the exercise's background.
     void fons_Click();
+    // The editor window that opened the dialog with no owner (the zone editor's mode).
+    void posar_finestra_editor(QWidget* finestra) { finestra_editor_ = finestra; }
     // Back from the zone editor to the frame it was entered from: the frame's controls shown again, the window's
     // normal size, the zone choosers rebuilt (each keeping its text) and the viewers refreshed.
     void tornar_de_zones();
@@ -290,6 +293,7 @@ private:
     std::string serie_interna_;
     int arrossegant_ = 0; // the icon being dragged, 0 for none
     EditorZones* editor_zones_ = nullptr;
+    QPointer<QWidget> finestra_editor_;
     std::unique_ptr<serie::EnllacSerie> ctlCom1_;
     std::unique_ptr<rfid::ProtocolRfid> protocol_propi_;
     bool llegint_targeta_ = false;

@@ -525,6 +525,55 @@ TEST_F(EditorZonesProva, AZonesPicture)
     QDir::setCurrent(anterior);
 }
 
+namespace {
+
+// An editor window as the zone menu reaches it: by the name of its background button's handler.
+class FinestraEditorProva : public QWidget {
+    Q_OBJECT
+public:
+    Q_INVOKABLE void buto_Click(int index) { indexos.push_back(index); }
+    std::vector<int> indexos;
+};
+
+} // namespace
+
+TEST_F(EditorZonesProva, TheBackgroundPictureWithNoZoneSelected)
+{
+    // Owned by an editor window: its background button runs.
+    FinestraEditorProva finestra;
+    w = new ACCIONS(m, d, caixes, {}, &finestra);
+    w->show();
+    w->Canc_Click(3);
+    w->CREAR_ZONES_Click(0);
+    e()->mn_zona_Click(3);
+    EXPECT_EQ(finestra.indexos, (std::vector<int>{6}));
+    delete w.data();
+
+    // Without one, the media chooser on the exercise's background.
+    QTemporaryDir ex;
+    const QString anterior = QDir::currentPath();
+    QDir::setCurrent(ex.path());
+    m.carpeta_actual = b(ex.path()) + "/";
+    QImage img(64, 48, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    ASSERT_TRUE(img.save(ex.filePath(QStringLiteral("fons.bmp")), "BMP"));
+    entrar();
+    observar_rec_graf([&](RecGraf& f) {
+        QTimer::singleShot(0, &f, [&f, &ex] {
+            f.posar_carpeta(ex.path());
+            const auto trobats = f.File1->findItems(QStringLiteral("fons.bmp"), Qt::MatchExactly);
+            if (!trobats.isEmpty())
+                f.File1->setCurrentItem(trobats.first());
+            f.Command1[0]->click();
+        });
+    });
+    e()->mn_zona_Click(3);
+    observar_rec_graf({});
+    EXPECT_NE(m.fitxer_fons.find("fons.bmp"), std::string::npos) << m.fitxer_fons;
+    EXPECT_EQ(e()->grab().toImage().pixelColor(e()->width() / 2, e()->height() / 2), QColor(Qt::blue));
+    QDir::setCurrent(anterior);
+}
+
 TEST_F(EditorZonesProva, AZonesTextThroughTheZoneTextDialog)
 {
     posar(m, 1, {100, 100, 300, 200}, "", "PEU_Hola");
@@ -680,3 +729,5 @@ TEST_F(EditorZonesProva, RebuildingTheSurfaceOf225Zones)
     EXPECT_EQ(e()->zona_seleccionada(), 225);
     EXPECT_TRUE(e()->nzona(113)->isVisible());
 }
+
+#include "editor_zones_test.moc"
