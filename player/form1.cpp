@@ -51,10 +51,11 @@ QTimer* temporitzador(QObject* pare, const char* nom, int interval_ms)
 
 } // namespace
 
-Form1::Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes, registre::Registre& registre)
+Form1::Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes, registre::Registre& registre,
+             Presentacions* presentacions)
     : m_(model), d_(dispositius), caixes_(caixes), registre_sistema_(registre), registre_(this),
       menus_(*this, registre_),
-      partida_(model, dispositius, caixes, c_, *this),
+      partida_(model, dispositius, caixes, c_, *this, presentacions),
       cicle_(model, partida_.torn(), dispositius, c_, menus_, registre_, partida_.execucio(), passos_cicle_, caixes)
 {
     setObjectName(QStringLiteral("Form1"));

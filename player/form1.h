@@ -27,8 +27,10 @@ class Registre;
 
 class Form1 : public QMainWindow, public VistaPartida, public VistaRespostes {
 public:
-    // The registry is where the [RFID] settings look up a port of -1.
-    Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes, registre::Registre& registre);
+    // The registry is where the [RFID] settings look up a port of -1; presentacions: the run's slide shows and
+    // Flash films (nullptr: none play).
+    Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes, registre::Registre& registre,
+          Presentacions* presentacions = nullptr);
     ~Form1() override;
 
     // The load step; false when another copy runs (the program has been ended).

@@ -54,7 +54,7 @@ protected:
     Form1& finestra()
     {
         if (!f) {
-            f = std::make_unique<Form1>(m, dispositius, caixes, *registre);
+            f = std::make_unique<Form1>(m, dispositius, caixes, *registre, presentacions);
             f->passos().buscar_estimul = [this] { ++estimuls; };
             // The start window is modal: tests that want it open it themselves.
             f->passos_cicle().mn_inici_Click = [this] { ++inicis; };
@@ -77,6 +77,8 @@ protected:
     ServeisDispositiusFals dispositius;
     CaixesEnregistrades caixes;
     std::vector<int> finals;
+    // Slide shows and films for the window made next (none by default).
+    Presentacions* presentacions = nullptr;
     int estimuls = 0;
     int inicis = 0;
     double ara = 1000;
