@@ -260,6 +260,10 @@ TEST_F(Presentacions, LibreOfficeDeVeritatPresentaLaMostraIAturaLAcaba)
     const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"), {QStringLiteral("/usr/bin")});
     if (soffice.isEmpty() || xdotool.isEmpty())
         GTEST_SKIP() << "LibreOffice or xdotool is not installed";
+#ifdef __SANITIZE_ADDRESS__
+    // LibreOffice is not ours to check, and its cold start is slow enough next to the sanitizer build's tests.
+    GTEST_SKIP() << "run in the normal build";
+#endif
     XvfbProva x;
     if (!x.engegar())
         GTEST_SKIP() << "no Xvfb";
