@@ -16,6 +16,7 @@
 #include "platform/caixes.h"
 #include "platform/camins.h"
 #include "platform/programes.h"
+#include "platform/registre.h"
 #include "player/demo.h"
 #include "player/form1.h"
 #include "player/presentacions.h"
@@ -75,6 +76,10 @@ int main(int argc, char** argv)
     QStringList args = QApplication::arguments();
     args.removeFirst();
 
+    // Every message box of the program goes through this one.
+    const std::unique_ptr<Caixes> caixes = caixes_programa();
+    // The registry the settings consult (the store in the program folder, the serial ports).
+    const std::unique_ptr<registre::Registre> registre = registre::registre_programa();
     // The devices that are here; the others answer "nothing connected".
     ServeisDispositius dispositius;
     dispositius.instal_lar(std::make_unique<MarcadorColorMorix>(model().webcam, fitxer_ajustos()));
@@ -96,11 +101,11 @@ int main(int argc, char** argv)
     PresentacionsLinux presentacions(programes::Programes::actual(), fitxer_ajustos(),
                                      camins::resoldre(camins::carpeta_programa() + "/perfil_presentacions"),
                                      reproductor_flash.get());
-    Form1 finestra(model(), dispositius, Caixes::actual(), &presentacions);
-    registrar_mdll_calib(finestra.obridors(), model(), dispositius, Caixes::actual(), fitxer_ajustos());
+    Form1 finestra(model(), dispositius, *caixes, *registre, &presentacions);
+    registrar_mdll_calib(finestra.obridors(), model(), dispositius, *caixes, *registre, fitxer_ajustos());
     registrar_fxarxa(finestra.obridors(), dispositius, model(), [xarxa] { return xarxa->transport(); });
-    dispositius.instal_lar(std::make_unique<ReconeixementSonsMotor>(dispositius, model(), Caixes::actual(), &finestra));
-    registrar_frmKRD13Mv2(finestra.obridors(), dispositius, model().dispositius.codi_targeta);
+    dispositius.instal_lar(std::make_unique<ReconeixementSonsMotor>(dispositius, model(), *caixes, &finestra));
+    registrar_frmKRD13Mv2(finestra.obridors(), dispositius, model().dispositius.codi_targeta, *caixes);
     // The whole command line is one exercise path.
     if (!finestra.carregar(cp1252::de_qstring(args.join(QLatin1Char(' ')))))
         return 0;

@@ -29,7 +29,8 @@ void avisar_un_cop(bool& dit, const char* text)
 bool sense_reproductor_dit = false;
 bool sense_programa_dit = false;
 
-// A new profile would greet the first show with the tip of the day; this is all the profile needs.
+// A new profile would greet the first show with the tip of the day. Lock files are off: a show ended by force
+// leaves its lock behind, and the next show of the same file would stop at "Document in Use".
 constexpr char registre_perfil[] =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
     "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
@@ -37,6 +38,8 @@ constexpr char registre_perfil[] =
     "<item oor:path=\"/org.openoffice.Office.Common/Misc\"><prop oor:name=\"ShowTipOfTheDay\" oor:op=\"fuse\">"
     "<value>false</value></prop></item>\n"
     "<item oor:path=\"/org.openoffice.Office.Common/Misc\"><prop oor:name=\"FirstRun\" oor:op=\"fuse\">"
+    "<value>false</value></prop></item>\n"
+    "<item oor:path=\"/org.openoffice.Office.Common/Misc\"><prop oor:name=\"UseLocking\" oor:op=\"fuse\">"
     "<value>false</value></prop></item>\n"
     "</oor:items>\n";
 

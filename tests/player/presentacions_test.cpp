@@ -117,14 +117,16 @@ TEST_F(Presentacions, LaMostraSEngegaUnCopAmbElCamiAbsolutIElPerfilPropi)
     }
 }
 
-TEST_F(Presentacions, ElPerfilNoEnsenyaElConsellDelDiaINoEsTocaSiJaHiEs)
+TEST_F(Presentacions, ElPerfilSenseConsellDelDiaNiBloquejosINoEsTocaSiJaHiEs)
 {
     fitxer(cami(QStringLiteral("a.pps")));
     ProgramesGravats p;
     presentacions(p)->pps_executa("a.pps");
     const QString registre = perfil() + QStringLiteral("/user/registrymodifications.xcu");
-    EXPECT_TRUE(llegir_text(registre).contains(
-        QStringLiteral("<prop oor:name=\"ShowTipOfTheDay\" oor:op=\"fuse\"><value>false</value>")));
+    for (const char* opcio : {"ShowTipOfTheDay", "UseLocking"})
+        EXPECT_TRUE(llegir_text(registre).contains(
+            QStringLiteral("<prop oor:name=\"%1\" oor:op=\"fuse\"><value>false</value>").arg(QLatin1String(opcio))))
+            << opcio;
     fitxer(registre, "<oor:items/>");
     presentacions(p)->pps_executa("a.pps");
     EXPECT_EQ(llegir_text(registre), QStringLiteral("<oor:items/>"));
