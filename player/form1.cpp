@@ -89,7 +89,6 @@ Form1::Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes, regi
     estat_menu().triar = [this](std::string_view entrada, std::string_view caption) {
         return triar_fitxer(m_, entrada, nullptr, caption);
     };
-    accions_menus_->passos().configurar_menu_canviat = [this](int16_t v) { respostes_->configurar_menu = v; };
     RegistreFinestres::actual().posar_principal(this, [this] { cicle_->pas_activacio(); });
 }
 
@@ -256,6 +255,8 @@ void Form1::activar_patrons(int des_de, int fins_a)
     if (accions_menus_)
         accions_menus_->activar_nafuro(des_de, fins_a);
 }
+
+bool Form1::configurant_menu_general() const { return accions_menus_ && accions_menus_->configurar_menu() != 0; }
 
 void Form1::obrir_mn_medit(int16_t zona)
 {

@@ -68,6 +68,7 @@ public:
     void repintar() override { update(); }
     void recuperar_focus() override { setFocus(); }
     void activar_patrons(int des_de, int fins_a) override;
+    bool configurant_menu_general() const override;
     void obrir_mn_medit(int16_t zona) override;
 
 protected:
