@@ -67,7 +67,6 @@ Form1::Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes, regi
     crear_controls();
     instal_lar_serveis_model();
 
-    partida_.passos().tecla_avall = [this](int& tecla, int shift) { respostes_->tecla_avall(tecla, shift); };
     entorn_ = std::make_unique<EntornForm1>(d_, this);
     partida_.connectar();
     respostes_ = std::make_unique<RespostesForm1>(c_, menus_, partida_, *this, m_, d_, caixes_, this);
@@ -262,6 +261,12 @@ void Form1::obrir_mn_medit(int16_t zona)
 {
     if (accions_menus_)
         accions_menus_->obrir_mn_medit(zona);
+}
+
+void Form1::tecla_avall(int& tecla, int shift)
+{
+    if (respostes_)
+        respostes_->tecla_avall(tecla, shift);
 }
 
 bool Form1::carregar(const std::string& linia_ordres)

@@ -61,6 +61,7 @@ public:
     bool ocupada() const override;
     void menu_engegar(int desplacament) override;
     void descarregar_inici() override;
+    void tecla_avall(int& tecla, int shift) override;
 
     // The view of the answers.
     void restaurar_finestra() override;

@@ -30,6 +30,8 @@ public:
     virtual void menu_engegar(int desplacament) = 0;
     // Closes the start window when it is loaded.
     virtual void descarregar_inici() = 0;
+    // The window's key-down handling (an aborted run start ends with Esc).
+    virtual void tecla_avall(int& tecla, int shift) = 0;
 };
 
 class Partida final : public SortidaResposta, public ServeisEscenari {

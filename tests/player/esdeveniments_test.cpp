@@ -432,7 +432,7 @@ TEST_F(Esdeveniments, TeclesPublicadesDesDeLaCua)
         QMetaObject::invokeMethod(
             &w, [&w, vk] {
                 int t = vk;
-                w.passos().tecla_avall(t, 0);
+                w.respostes().tecla_avall(t, 0);
             },
             Qt::QueuedConnection);
     EXPECT_TRUE(QTest::qWaitFor([&] { return informe().n_respostes == 2; }, 5000));

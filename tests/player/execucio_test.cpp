@@ -1,5 +1,6 @@
 #include "player/form1_prova.h"
 
+#include "core/ajustos.h"
 #include "core/reproduir.h"
 #include "core/textos/textos.h"
 #include "platform/punter.h"
@@ -218,8 +219,10 @@ TEST_F(Engegada, LectorXarxaIEscaneig)
         ++situades;
         EXPECT_EQ(f->estat().zona_escaneig_actual, 0);
     };
-    f->passos().rfid_port = [] { return std::string("3"); };
+    const AjustosRfid rfid = ajustos_rfid();
+    ajustos_rfid().rfid_port = 3;
     f->execucio().engegar_exercici();
+    ajustos_rfid() = rfid;
     EXPECT_TRUE(dispositius.ha_cridat("obrir_lector_rfid 3 9600,n,8,1"));
     EXPECT_EQ(dispositius.estat().estat_lector_rfid, 1);
     EXPECT_TRUE(dispositius.ha_cridat("connectar_xarxa anna"));
@@ -265,7 +268,7 @@ TEST_F(Engegada, EscDurantLaConsignaAcabaLEngegada)
     m.consigna = "1\xBBHola";
     f->passos().engegar_consigna = [&] {
         int esc = 27;
-        f->passos().tecla_avall(esc, 0);
+        f->respostes().tecla_avall(esc, 0);
     };
     f->execucio().engegar_exercici();
     EXPECT_FALSE(corre());
@@ -281,7 +284,7 @@ TEST_F(Engegada, EscDurantElSoDeFonsAcabaLEngegada)
         if (e.empty())
             return;
         int esc = 27;
-        f->passos().tecla_avall(esc, 0);
+        f->respostes().tecla_avall(esc, 0);
     };
     f->execucio().engegar_exercici();
     EXPECT_FALSE(corre());
