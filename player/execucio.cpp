@@ -119,9 +119,9 @@ void posar_lletra(QLabel& etiqueta, const TipusLletra& l)
 }
 
 ControlExecucio::ControlExecucio(Model& model, EstatJugador& estat, ServeisDispositius& dispositius,
-                                 ControlsForm1& controls, VistaPartida& vista, PassosExecucio& passos,
+                                 ControlsForm1& controls, Partida& partida, PassosExecucio& passos,
                                  Caixes& caixes)
-    : m_(model), e_(estat), d_(dispositius), c_(controls), vista_(vista), p_(passos), caixes_(caixes)
+    : m_(model), e_(estat), d_(dispositius), c_(controls), partida_(partida), p_(passos), caixes_(caixes)
 {
 }
 
@@ -135,7 +135,7 @@ void ControlExecucio::avortar(const std::string& text)
 {
     caixes_.mostrar(text, Caixes::Botons::ok, Caixes::Icona::cap);
     int tecla = 27;
-    vista_.tecla_avall(tecla, 0);
+    partida_.tecla_avall(tecla, 0);
     Punter::actual().forma(Punter::Forma::defecte);
 }
 
@@ -230,8 +230,7 @@ void ControlExecucio::engegar_escaneig()
     if (c_.scan_marc)
         c_.scan_marc->posar_estil(x.escaneig_color, x.escaneig_gruix);
     e_.zona_escaneig_actual = 0;
-    if (p_.situar_zona_scan)
-        p_.situar_zona_scan();
+    partida_.temporitzadors().situar_zona_scan();
     e_.zona_escaneig_actual = 1;
     x.temps_pas_escaneig = rellotge();
 }
@@ -562,10 +561,8 @@ void ControlExecucio::disposar_pantalla()
         const Lloc& l = *d.llocs_zona[i];
         z.I_zona->setGeometry(l.x, l.y, l.amplada, l.alcada);
         const Zona& zona = m_.zones[i];
-        if (p_.imatge_zona)
-            p_.imatge_zona(static_cast<int>(i), zona.imatge);
-        if (p_.situar_text_zona)
-            p_.situar_text_zona(static_cast<int>(i));
+        partida_.escenari().imatge_zona(static_cast<int>(i), zona.imatge);
+        partida_.situar_text_zona(static_cast<int>(i));
     }
     for (size_t i = 1; i <= n; ++i) {
         if (c_.zones[i].I_zona)

@@ -42,6 +42,8 @@ public:
 
     // Hooks the timers to the window's timers and the time-limit label; once, after the controls are made.
     void connectar();
+    // The window's key-down handling.
+    void tecla_avall(int& tecla, int shift) { vista_.tecla_avall(tecla, shift); }
 
     EstatTorn& torn() { return torn_; }
     NivellsSo& nivells() { return nivells_; }
