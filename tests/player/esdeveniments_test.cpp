@@ -349,7 +349,7 @@ TEST_F(Esdeveniments, LectorDeTargetesPerTeclat)
     EXPECT_EQ(informe().n_respostes, 0);
     tecla(Qt::Key_Return);
     ASSERT_EQ(targetes.size(), 1u);
-    EXPECT_EQ(vb::ucase(targetes[0]), "\r0012AB");
+    EXPECT_EQ(vb::ucase(targetes[0]), "0012AB");
     EXPECT_FALSE(fitxa->isEnabled());
     EXPECT_TRUE(fitxa->text().isEmpty());
     EXPECT_EQ(informe().n_respostes, 0);
@@ -361,7 +361,7 @@ TEST_F(Esdeveniments, TargetaJutjadaPerLaFitxaRfid)
     ajustos_rfid().rfid_lector = "KEYBOARDUSB";
     ajustos_rfid().rfid_key_code_i = 123;
     ajustos_rfid().rfid_key_code_f = 13;
-    m.targetes_rfid = "#\r77=2#";
+    m.targetes_rfid = "#77=2#";
     m.items[1].targetes = "I02";
     tecla(Qt::Key_F12);
     tecla(Qt::Key_7);
@@ -382,7 +382,7 @@ TEST_F(Esdeveniments, ClicDretDeConfiguracioDelMenuGeneral)
     zones({{0, 0, 100, 100}, {200, 200, 300, 300}});
     m.zones[2].imatge = camins::carpeta_programa() + "\\menu_seg.wmf";
     m.fitxer_actual = camins::carpeta_programa() + "/qbl.menu";
-    w.respostes().configurar_menu = -1;
+    w.menus().accio("mn_menu_cfg")->trigger();
     QMenu* popup = w.menus().mn_medit();
     clic({250, 250}, Qt::RightButton);
     ASSERT_EQ(caixes.mostrades.size(), 1u);
@@ -391,7 +391,6 @@ TEST_F(Esdeveniments, ClicDretDeConfiguracioDelMenuGeneral)
     EXPECT_EQ(informe().n_respostes, 1); // then an ordinary right click
     clic({50, 50}, Qt::RightButton);
     EXPECT_TRUE(popup->isVisible());
-    EXPECT_EQ(w.respostes().zona_menu_clicada, 1);
     EXPECT_EQ(w.accions_menus().menu_general().zona_menu_clicada, 1);
     popup->hide();
     clic({500, 500}, Qt::RightButton); // in no zone: nothing to edit
@@ -433,7 +432,7 @@ TEST_F(Esdeveniments, TeclesPublicadesDesDeLaCua)
         QMetaObject::invokeMethod(
             &w, [&w, vk] {
                 int t = vk;
-                w.passos().tecla_avall(t, 0);
+                w.respostes().tecla_avall(t, 0);
             },
             Qt::QueuedConnection);
     EXPECT_TRUE(QTest::qWaitFor([&] { return informe().n_respostes == 2; }, 5000));
