@@ -29,7 +29,6 @@
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QRadioButton>
-#include <QScreen>
 #include <QStyle>
 #include <QEvent>
 #include <QFont>
@@ -1323,6 +1322,8 @@ void planificar::Form_Load()
     T_Scroll_(0)->setValue(vb::cint_sat(m_.temps_be_defecte));
     T_Scroll_(8)->setValue(m_.temps_consigna);
     consigna_estimul_->setChecked(m_.consigna_estimul == 1);
+    // Bringing the bars in line is no change of the teacher's: the first store asks nothing.
+    flag_t_temps = 0;
 }
 
 void planificar::editor_recarregar()
@@ -1535,8 +1536,8 @@ void planificar::obrir_be_buit()
 {
     etiqueta_->setText(cp1252::a_qstring(missatge(0)));
     reaccions_Click(3);
+    // A press on the empty list's first cell opens the order-cell window on it.
     ord_be_MouseDown(1, 1);
-    ord_be_DblClick(1);
 }
 
 void planificar::HScroll1_Change()
@@ -1974,13 +1975,11 @@ void planificar::so_Click()
 
 void planificar::ajustar_zones()
 {
-    QSize pantalla;
-    if (const std::optional<Rectangle> r = m_.serveis.escriptori())
-        pantalla = QSize(r->dreta, r->baix);
-    else if (QScreen* s = QGuiApplication::primaryScreen())
-        pantalla = s->geometry().size();
-    if (const std::optional<QSize> mida = mida_disseny(m_.fitxer_fons, pantalla, imatges::mida))
-        reescalar_zones(m_.zones, *mida);
+    // Without a screen size, or a picture that gives none, the zones stay as they are.
+    const std::optional<Rectangle> r = m_.serveis.escriptori();
+    if (r && r->dreta > 0 && r->baix > 0)
+        if (const std::optional<QSize> mida = mida_disseny(m_.fitxer_fons, QSize(r->dreta, r->baix), imatges::mida))
+            reescalar_zones(m_.zones, *mida);
     fons_canviat = 0;
 }
 
