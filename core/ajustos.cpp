@@ -86,6 +86,8 @@ void llegir_ini_rfid()
         a.rfid_tipus = vb::trim(vb::str(vb::val(*v)));
     if (auto v = clau("RFID", "rfid_clau_targeta"))
         a.rfid_clau_targeta = *v;
+    if (auto v = clau("RFID", "rfid_clau_seguretat"))
+        a.rfid_clau_seguretat = *v;
     numero("RFID", "rfid_port_tcp", a.rfid_port_tcp);
     if (a.rfid_port == -1)
         a.rfid_port = port_rfid_registre();

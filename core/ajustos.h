@@ -18,6 +18,9 @@ struct AjustosRfid {
     std::string rfid_tipus; // "14": text frames
     // The card key the reader window offers to write into the reader (12 hex digits). A secret: never logged.
     std::string rfid_clau_targeta = "3A7D91C4E26B";
+    // The security password the reader parameter window offers (a byte, "&H" and hex digits). A secret: shown
+    // masked, never logged.
+    std::string rfid_clau_seguretat = "&H5C";
     // The network reader's TCP port.
     int32_t rfid_port_tcp = 1001;
 };

@@ -1,20 +1,26 @@
 #include "dialogs/accions.h"
 
 #include "core/ajustos.h"
+#include "core/fitxer_rfid.h"
 #include "core/llistes.h"
 #include "core/model.h"
 #include "core/textos/formulari.h"
 #include "core/textos/textos.h"
+#include "devices/lector_rfid.h"
 #include "devices/motor_sons.h"
 #include "devices/serveis_dispositius.h"
+#include "dialogs/dialegs_comuns.h"
 #include "dialogs/icones.h"
 #include "dialogs/triar_fitxer.h"
 #include "platform/caixes.h"
 #include "platform/camins.h"
+#include "platform/espera.h"
 #include "platform/finestres.h"
 #include "platform/imatges.h"
 #include "platform/mesura_pantalla.h"
 #include "platform/obridors.h"
+#include "platform/punter.h"
+#include "platform/serie.h"
 #include "platform/teclat.h"
 #include "text/cp1252.h"
 #include "text/vbtext.h"
@@ -33,6 +39,7 @@
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPushButton>
+#include <QStyle>
 
 #include <algorithm>
 #include <cmath>
@@ -347,7 +354,12 @@ ACCIONS::ACCIONS(Model& model, ServeisDispositius& dispositius, Caixes& caixes, 
     carregar();
 }
 
-ACCIONS::~ACCIONS() { RegistreFinestres::actual().descarregar(this); }
+ACCIONS::~ACCIONS()
+{
+    if (ctlCom1_ && ctlCom1_->obert())
+        protocol_rfid().tancar_lector_rfid(*ctlCom1_);
+    RegistreFinestres::actual().descarregar(this);
+}
 
 void ACCIONS::construir()
 {
@@ -370,6 +382,7 @@ void ACCIONS::construir()
     construir_joystick();
     construir_sons();
     construir_serie();
+    construir_rfid();
 
     auto* cancel = Canc_.afegir(0, new QPushButton(qu("Cancel·lar"), this));
     auto* accepta = Canc_.afegir(1, new QPushButton(qu("Acceptar"), this));
@@ -765,6 +778,11 @@ void ACCIONS::carregar()
     }
     tria_zones_mouse_Change();
     rfid_actualitza();
+    // A reader that types its codes fills the code box as typed text: nothing to read or stop here.
+    if (vb::ucase(ajustos_rfid().rfid_lector) == "KEYBOARDUSB") {
+        RFID_acceptar(2)->setEnabled(false);
+        RFID_acceptar(3)->setEnabled(false);
+    }
     fitxer_so_->setText(q(m_.fitxer_patrons));
     const std::string motor = camins::carpeta_programa() + "/" + nom_biblioteca_motor;
     if (QFileInfo::exists(camins::resoldre(motor))) {
@@ -817,6 +835,8 @@ void ACCIONS::accio_carregar()
         for (int n : numeros_grups(grups))
             Llista_zones(marc)->addItem(q(entrada_numerada(missatge(tipus_zona[z].missatge), n)));
     }
+    for (int n : numeros_grups(it.targetes))
+        Llista_RFID_->addItem(q(entrada_numerada(missatge(88), n)));
     controlveu_so();
 }
 
@@ -868,7 +888,11 @@ void ACCIONS::Canc_Click(int index)
         return;
     }
     if (index == 1) {
-        // The card library's association and closing belong to the card page (not in this dialog yet).
+        if (Frame1(9)->isVisibleTo(this)) {
+            if (!rfid_0_->text().isEmpty() && !rfid_1_->text().isEmpty())
+                RFID_acceptar_Click(0);
+            RFID_acceptar_Click(4);
+        }
         if (llista_tecles_->isVisibleTo(this) && !llista_tecles_->text().isEmpty())
             ok_text_Click();
         if (!claus_equilibrades(b(llista_tecles_->text()))) {
@@ -908,6 +932,7 @@ void ACCIONS::descarregar(int resultat)
     if (tancant_)
         return;
     tancant_ = true;
+    aturar_lectura = 1; // a card wait under way ends
     m_.decimes_reconeixement = decimes_de_text(b(decimes_->text()));
     RegistreFinestres::actual().descarregar(this);
     QDialog::done(resultat);
@@ -921,11 +946,6 @@ void ACCIONS::Form_Activate()
         dibuixar_zones();
 }
 
-void ACCIONS::Command3_Click()
-{
-    if (ganxos_.Command3_Click)
-        ganxos_.Command3_Click(*this);
-}
 
 void ACCIONS::CREAR_ZONES_Click(int index)
 {
@@ -939,11 +959,6 @@ void ACCIONS::dibuixar_zones()
         ganxos_.dibuixar_zones(*this);
 }
 
-void ACCIONS::rfid_actualitza()
-{
-    if (ganxos_.rfid_actualitza)
-        ganxos_.rfid_actualitza(*this);
-}
 
 int16_t ACCIONS::calcula_zones_ultim() { return ganxos_.calcula_zones_ultim ? ganxos_.calcula_zones_ultim(m_) : -1; }
 
@@ -957,6 +972,10 @@ bool ACCIONS::eventFilter(QObject* objecte, QEvent* event)
             llista_tecles_KeyDown(tecla);
         else if (objecte == llista_veu_)
             llista_veu_KeyDown(tecla);
+        else if (objecte == Llista_RFID_)
+            Llista_RFID_KeyDown(tecla);
+        else if (objecte == biblio_rfid_)
+            biblio_rfid_KeyDown(tecla);
         else
             for (int z = 0; z < 3; ++z)
                 if (objecte == Llista_zones_[static_cast<size_t>(z)])
@@ -968,6 +987,8 @@ bool ACCIONS::eventFilter(QObject* objecte, QEvent* event)
         for (int i = 0; i < 2; ++i)
             if (objecte == nivell_so_[static_cast<size_t>(i)])
                 nivell_so_LostFocus(i);
+        if (objecte == rfid_0_)
+            rfid_0_LostFocus();
     } else if (event->type() == QEvent::MouseButtonPress) {
         const QVariant zona = objecte->property("zona");
         const QVariant marc = objecte->property("marc");
@@ -1581,3 +1602,328 @@ void ACCIONS::CommandGuardar_Click() { d_.motor().GuardarFitxerReconeixementDePa
 void ACCIONS::CommandVeureLesFuncions_Click() { d_.motor().VeureFinestraGrafiques(); }
 
 void ACCIONS::CommandControlDelVolum_Click() { d_.motor().VeureNivellDeSo(); }
+
+// ---- Cards of the item and the card library ----
+
+std::string nom_fitxer_rfi(std::string_view nom)
+{
+    if (nom.empty())
+        return {};
+    std::string t(nom);
+    const std::size_t barra = t.find_last_of("/\\");
+    const std::size_t inici = barra == std::string::npos ? 0 : barra + 1;
+    const std::size_t punt = t.rfind('.');
+    if (punt == std::string::npos || punt < inici)
+        return t + ".RFI";
+    if (vb::ucase(t.substr(punt + 1)) == "RFI")
+        return t;
+    return t.substr(0, punt + 1) + "RFI";
+}
+
+TaulaRfid taula_rfid(const std::vector<std::string>& entrades)
+{
+    TaulaRfid t{"#", 0};
+    for (const std::string& e : entrades)
+        if (!e.empty() && t.text.find("#" + e + "#") == std::string::npos) {
+            t.text += e + "#";
+            ++t.n;
+        }
+    return t;
+}
+
+bool valor_rfid_valid(std::string_view text)
+{
+    const double v = vb::val(text);
+    if (v < 0 || v > 256)
+        return false;
+    return !(v == 0 && !text.empty() && text != "0");
+}
+
+int numero_targeta(std::string_view entrada)
+{
+    const std::size_t igual = entrada.find('=');
+    if (igual == std::string_view::npos)
+        return 0;
+    const double v = vb::val(vb::trim(entrada.substr(igual + 1)));
+    // Two hex digits name a card in an item: 256 would read as card 0.
+    if (v < 1 || v > 255 || v != std::floor(v))
+        return 0;
+    return static_cast<int>(v);
+}
+
+void ACCIONS::construir_rfid()
+{
+    QGroupBox* f8 = Frame1(8);
+    Escollir_RFID_ = new QComboBox(f8);
+    Escollir_RFID_->setObjectName(QStringLiteral("Escollir_RFID"));
+    Escollir_RFID_->setGeometry(rect_twips(240, 360, 2400, 330));
+    connect(Escollir_RFID_, &QComboBox::activated, this, [this](int) { Escollir_RFID_Click(); });
+    Llista_RFID_ = new QListWidget(f8);
+    Llista_RFID_->setObjectName(QStringLiteral("Llista_RFID"));
+    Llista_RFID_->setGeometry(rect_twips(240, 840, 2400, 2400));
+    Llista_RFID_->setSortingEnabled(true);
+    Llista_RFID_->installEventFilter(this);
+    Command3_ = new QPushButton(qu("Crear Fitxes RFID"), f8);
+    Command3_->setObjectName(QStringLiteral("Command3"));
+    Command3_->setGeometry(rect_twips(3240, 840, 2400, 495));
+    Command3_->setAutoDefault(false);
+    registre_.afegir("Command3", Command3_);
+    connect(Command3_, &QPushButton::clicked, this, [this] { Command3_Click(); });
+
+    QGroupBox* f9 = Frame1(9);
+    auto* etiqueta_fitxer = new QLabel(qu("Crear Fitxa RFID. FITXER:"), f9);
+    etiqueta_fitxer->setObjectName(QStringLiteral("Label_rfid_fitxer"));
+    etiqueta_fitxer->setGeometry(rect_twips(240, 300, 3000, 300));
+    registre_.afegir("Label_rfid_fitxer", etiqueta_fitxer);
+    fitxer_rfid_ = new QLineEdit(f9);
+    fitxer_rfid_->setObjectName(QStringLiteral("fitxer_rfid"));
+    fitxer_rfid_->setGeometry(rect_twips(240, 660, 5700, 330));
+    connect(fitxer_rfid_, &QLineEdit::textChanged, this, [this] { fitxer_rfid_Change(); });
+    Command4_ = new QPushButton(f9);
+    Command4_->setObjectName(QStringLiteral("Command4"));
+    Command4_->setGeometry(rect_twips(6060, 600, 600, 450));
+    Command4_->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    Command4_->setAutoDefault(false);
+    connect(Command4_, &QPushButton::clicked, this, [this] { Command4_Click(); });
+    biblio_rfid_ = new QListWidget(f9);
+    biblio_rfid_->setObjectName(QStringLiteral("biblio_rfid"));
+    biblio_rfid_->setGeometry(rect_twips(240, 1140, 3300, 3600));
+    biblio_rfid_->installEventFilter(this);
+    connect(biblio_rfid_, &QListWidget::itemDoubleClicked, this, [this] { biblio_rfid_DblClick(); });
+    const struct {
+        const char* caption;
+        int dalt;
+    } etiquetes[2] = {{"Codi RFID", 1140}, {"Valor RFID", 1860}};
+    for (int i = 0; i < 2; ++i) {
+        auto* l = new QLabel(qu(etiquetes[i].caption), f9);
+        l->setObjectName(QStringLiteral("Label_rfid_%1").arg(i));
+        l->setGeometry(rect_twips(3720, etiquetes[i].dalt, 2900, 300));
+        registre_.afegir("Label_rfid", i, l);
+    }
+    rfid_1_ = new QLineEdit(f9);
+    rfid_1_->setObjectName(QStringLiteral("rfid_1"));
+    rfid_1_->setGeometry(rect_twips(3720, 1440, 2940, 330));
+    rfid_0_ = new QLineEdit(f9);
+    rfid_0_->setObjectName(QStringLiteral("rfid_0"));
+    rfid_0_->setGeometry(rect_twips(3720, 2160, 1200, 330));
+    rfid_0_->installEventFilter(this);
+    static const char* const botons[5] = {"Associar", "Netejar", "Aturar", "Buscar Codi  RFID", "Tancar"};
+    const QRect llocs[5] = {rect_twips(5040, 2100, 1620, 420), rect_twips(3720, 2700, 1380, 420),
+                            rect_twips(5160, 2700, 1500, 420), rect_twips(3720, 3240, 2940, 420),
+                            rect_twips(3720, 4320, 2940, 420)};
+    for (int i = 0; i < 5; ++i) {
+        auto* boto = RFID_acceptar_.afegir(i, new QPushButton(qu(botons[i]), f9));
+        boto->setGeometry(llocs[i]);
+        boto->setAutoDefault(false);
+        registre_.afegir("RFID_acceptar", i, boto);
+        connect(boto, &QPushButton::clicked, this, [this, i] { RFID_acceptar_Click(i); });
+    }
+}
+
+rfid::ProtocolRfid& ACCIONS::protocol_rfid()
+{
+    if (rfid::ProtocolRfid* p = d_.lector_rfid().protocol())
+        return *p;
+    if (!protocol_propi_)
+        protocol_propi_ = std::make_unique<rfid::ProtocolRfid>(d_.estat().estat_lector_rfid,
+                                                               m_.dispositius.codi_targeta, ajustos_rfid());
+    return *protocol_propi_;
+}
+
+void ACCIONS::Command3_Click()
+{
+    Frame1(8)->hide();
+    Frame1(9)->show();
+    disposar(9);
+}
+
+void ACCIONS::rfid_actualitza()
+{
+    // Choosing a card file replaces the library: both lists start empty.
+    Escollir_RFID_->clear();
+    biblio_rfid_->clear();
+    Escollir_RFID_->addItem(q(missatge(88)));
+    Escollir_RFID_->setCurrentIndex(0);
+    for (int i = 1; i <= m_.n_targetes; ++i) {
+        const std::string e = targeta_rfid(m_, i);
+        if (const int n = numero_targeta(e))
+            Escollir_RFID_->addItem(q(entrada_numerada(missatge(88), n)));
+        biblio_rfid_->addItem(q(e));
+        fitxer_rfid_->setText(q(camins_relatius(m_.fitxer_targetes)));
+    }
+}
+
+void ACCIONS::Escollir_RFID_Click()
+{
+    if (Escollir_RFID_->currentIndex() <= 0)
+        return;
+    const int n = numero_entrada(b(Escollir_RFID_->currentText()), missatge(88));
+    if (n < 1 || n > 255)
+        return;
+    if (!teclat(10)->isChecked()) {
+        const std::string grup = grup_zona('I', n);
+        if (item().targetes.find(grup) != std::string::npos)
+            return;
+        Llista_RFID_->addItem(Escollir_RFID_->currentText());
+        item().targetes += grup;
+        Llista_RFID_->setCurrentRow(0);
+    } else {
+        inserir_token_serie("{" + entrada_numerada(missatge(88), n) + "}");
+    }
+}
+
+void ACCIONS::Llista_RFID_KeyDown(int tecla)
+{
+    if (tecla != teclat::VK_DELETE && tecla != teclat::VK_BACK && tecla != teclat::VK_DECIMAL)
+        return;
+    QListWidgetItem* triat = Llista_RFID_->currentItem();
+    if (!triat)
+        return;
+    const int n = numero_entrada(b(triat->text()), missatge(88));
+    item().targetes = treure_grup(item().targetes, grup_zona('I', n));
+    delete Llista_RFID_->takeItem(Llista_RFID_->row(triat));
+    m_.modificat = -1;
+}
+
+void ACCIONS::Command4_Click()
+{
+    const std::string f =
+        obrir_fitxer_dialeg(dialegs_de(m_), this, m_.carpeta_actual, filtre_dialeg("RFID|*.RFI"), "si");
+    if (f.empty()) {
+        fitxer_rfid_->setText(QString());
+    } else {
+        fitxer_rfid_->setText(q(camins_relatius(f)));
+        llegir_rfid(m_, f);
+        const QString pare = QFileInfo(q(f)).absolutePath();
+        if (b(pare) != carpeta_treball())
+            copiar_a_carpeta(f);
+    }
+    rfid_actualitza();
+}
+
+void ACCIONS::fitxer_rfid_Change()
+{
+    const std::string t = b(fitxer_rfid_->text());
+    // No name, no card file: "Tancar" then gives the exercise's own name.
+    const std::string complet = t.empty() ? std::string() : completar_camins(nom_fitxer_rfi(t));
+    if (complet == m_.fitxer_targetes)
+        return;
+    m_.fitxer_targetes = complet;
+    m_.targetes_modificades = -1;
+}
+
+void ACCIONS::biblio_rfid_DblClick()
+{
+    QListWidgetItem* triat = biblio_rfid_->currentItem();
+    if (!triat)
+        return;
+    const std::string e = b(triat->text());
+    const std::size_t igual = e.find('=');
+    rfid_1_->setText(q(vb::trim(e.substr(0, igual))));
+    rfid_0_->setText(igual == std::string::npos ? QString() : q(vb::trim(e.substr(igual + 1))));
+}
+
+void ACCIONS::biblio_rfid_KeyDown(int tecla)
+{
+    if (tecla != teclat::VK_DELETE)
+        return;
+    QListWidgetItem* triat = biblio_rfid_->currentItem();
+    if (!triat)
+        return;
+    delete biblio_rfid_->takeItem(biblio_rfid_->row(triat));
+    m_.targetes_modificades = -1;
+}
+
+void ACCIONS::rfid_0_LostFocus()
+{
+    // It only informs: the text stays.
+    if (!valor_rfid_valid(b(rfid_0_->text())))
+        caixes_.mostrar(missatge(93), Caixes::Botons::ok, Caixes::Icona::cap);
+}
+
+void ACCIONS::rebre_rfid(const std::string& bytes)
+{
+    rfid::ProtocolRfid& p = protocol_rfid();
+    int16_t& estat = d_.estat().estat_lector_rfid;
+    std::string& codi = m_.dispositius.codi_targeta;
+    // One byte at a time with the card code emptied before each, as the port's one-character events came; the
+    // code is taken the moment a frame completes it, so the next bytes cannot wipe it before the wait looks.
+    for (char c : bytes) {
+        codi.clear();
+        if (estat != 1)
+            continue;
+        p.rebre_rfid(std::string_view(&c, 1));
+        if (llegint_targeta_ && codi_llegit_.empty() && !codi.empty())
+            codi_llegit_ = codi;
+    }
+}
+
+void ACCIONS::RFID_acceptar_Click(int index)
+{
+    switch (index) {
+    case 0: {
+        const std::string codi = b(rfid_1_->text()), numero = b(rfid_0_->text());
+        if (!codi.empty() && !numero.empty()) {
+            // What the table cannot keep is refused, and stays in the boxes to be mended.
+            if (!codi_targeta_valid(codi) || !codi_targeta_valid(numero)) {
+                caixes_.mostrar(cp1252::de_utf8("El codi RFID no es pot desar: ") + codi + "=" + numero,
+                                Caixes::Botons::ok, Caixes::Icona::exclamacio);
+                return;
+            }
+            biblio_rfid_->addItem(q(codi + "=" + numero));
+            biblio_rfid_->setCurrentRow(biblio_rfid_->count() - 1);
+            m_.targetes_modificades = -1;
+        }
+        rfid_1_->clear();
+        rfid_0_->clear();
+        break;
+    }
+    case 1:
+        rfid_1_->clear();
+        rfid_0_->clear();
+        aturar_lectura = 0;
+        break;
+    case 2:
+        // Asks a wait under way to stop; with none it does nothing.
+        aturar_lectura = 1;
+        return;
+    case 3: {
+        if (llegint_targeta_)
+            return;
+        if (!ctlCom1_) {
+            ctlCom1_ = serie::enllac_real();
+            ctlCom1_->posar_receptor([this](const std::string& bytes) { rebre_rfid(bytes); });
+        }
+        if (protocol_rfid().obrir_lector_rfid(*ctlCom1_, ajustos_rfid().rfid_port, "9600,n,8,1") != 0)
+            return;
+        m_.dispositius.codi_targeta.clear();
+        rfid_1_->clear();
+        codi_llegit_.clear();
+        llegint_targeta_ = true;
+        Punter::actual().forma(Punter::Forma::ocupat);
+        espera::esperar_despatxant_fins([this] { return !codi_llegit_.empty() || aturar_lectura == 1; }, -1);
+        llegint_targeta_ = false;
+        rfid_1_->setText(q(codi_llegit_));
+        protocol_rfid().tancar_lector_rfid(*ctlCom1_);
+        break;
+    }
+    case 4: {
+        Frame1(9)->hide();
+        Frame1(8)->show();
+        disposar(8);
+        if (m_.fitxer_targetes.empty() && m_.us_rfid == -1 && m_.fitxer_actual.size() >= 3)
+            m_.fitxer_targetes = m_.fitxer_actual.substr(0, m_.fitxer_actual.size() - 3) + "rfi";
+        std::vector<std::string> entrades;
+        for (int i = 0; i < biblio_rfid_->count(); ++i)
+            entrades.push_back(b(biblio_rfid_->item(i)->text()));
+        const TaulaRfid t = taula_rfid(entrades);
+        m_.n_targetes = t.n;
+        m_.targetes_rfid = t.text;
+        m_.modificat = -1;
+        break;
+    }
+    default: return;
+    }
+    aturar_lectura = 0;
+    Punter::actual().forma(Punter::Forma::defecte);
+}

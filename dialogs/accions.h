@@ -31,6 +31,12 @@ class QLineEdit;
 class QListWidget;
 class QMenu;
 class QPushButton;
+namespace rfid {
+class ProtocolRfid;
+}
+namespace serie {
+class EnllacSerie;
+}
 
 // ---- Decisions, as values ----
 
@@ -69,16 +75,31 @@ std::string limitar_nivell(std::string_view text);
 // The sound-level token of the two limits as the boxes hold them.
 std::string token_nivell(std::string_view baix, std::string_view alt);
 
+// ---- The card library's decisions ----
+
+// The card file's name as typed, with its extension made "RFI": "cards" and "cards." give cards.RFI, cards.txt
+// gives cards.RFI, cards.rfi stays. An empty name stays empty (no card file).
+std::string nom_fitxer_rfi(std::string_view nom);
+// The card table of the library entries ("code=number"), first to last, empty entries and repeats dropped:
+// "#A=1#B=2#" and its count.
+struct TaulaRfid {
+    std::string text;
+    int16_t n = 0;
+};
+TaulaRfid taula_rfid(const std::vector<std::string>& entrades);
+// The number box's check: empty, "0" and numbers 1..256 pass; below 0, above 256 and other text do not.
+bool valor_rfid_valid(std::string_view text);
+// The number of a library entry (after its first "="), when an item may expect it: 1..255, else 0.
+int numero_targeta(std::string_view entrada);
+
 // ---- The dialog ----
 
 enum class ModeAccions { accions_item, biblioteca_rfid, crear_zones };
 
-// Steps that belong to the zone editor and the card library, which are not in this dialog yet.
+// Steps that belong to the zone editor, which is not in this dialog yet.
 class ACCIONS;
 struct GanxosAccions {
     std::function<int16_t(const Model&)> calcula_zones_ultim; // -1 until the zone editor exists
-    std::function<void(ACCIONS&)> rfid_actualitza;
-    std::function<void(ACCIONS&)> Command3_Click;              // the card library page
     std::function<void(ACCIONS&, int)> CREAR_ZONES_Click;      // the zone editor
     std::function<void(ACCIONS&)> dibuixar_zones;
 };
@@ -143,6 +164,16 @@ public:
     void ICO_SER_MouseMove(int index, Qt::MouseButtons botons);
     void ICO_SER_DragDrop(int desti, int origen);
     void menu2_Click(int index);
+    // The cards (frame 8) and the card library (frame 9).
+    void Escollir_RFID_Click();
+    void Llista_RFID_KeyDown(int tecla);
+    void Command4_Click();
+    void fitxer_rfid_Change();
+    void biblio_rfid_DblClick();
+    void biblio_rfid_KeyDown(int tecla);
+    void rfid_0_LostFocus();
+    // 0 "Associar", 1 "Netejar", 2 "Aturar", 3 "Buscar Codi  RFID", 4 "Tancar".
+    void RFID_acceptar_Click(int index);
 
     // Controls, by the design's names.
     QGroupBox* Frame1(int i) const { return Frame1_.at(static_cast<size_t>(i)); }
@@ -177,6 +208,15 @@ public:
     QLineEdit* decimes() const { return decimes_; }
     QLineEdit* fitxer_so() const { return fitxer_so_; }
     QPushButton* boto(const char* nom) const;
+    QComboBox* Escollir_RFID() const { return Escollir_RFID_; }
+    QListWidget* Llista_RFID() const { return Llista_RFID_; }
+    QPushButton* Command3() const { return Command3_; }
+    QLineEdit* fitxer_rfid() const { return fitxer_rfid_; }
+    QPushButton* Command4() const { return Command4_; }
+    QListWidget* biblio_rfid() const { return biblio_rfid_; }
+    QLineEdit* rfid_0() const { return rfid_0_; }
+    QLineEdit* rfid_1() const { return rfid_1_; }
+    QPushButton* RFID_acceptar(int i) const { return RFID_acceptar_(i); }
 
     // The dialog's state.
     const ItemExercici& copia_item() const;
@@ -186,6 +226,9 @@ public:
     int16_t desplacament_serie = 0;
     int16_t n_serie = 0;
     const std::string& serie_interna() const { return serie_interna_; }
+    int16_t aturar_lectura = 0;
+    // A card is being waited for ("Buscar Codi  RFID").
+    bool llegint_targeta() const { return llegint_targeta_; }
 
 protected:
     bool eventFilter(QObject* objecte, QEvent* event) override;
@@ -201,6 +244,10 @@ private:
     void construir_joystick();
     void construir_sons();
     void construir_serie();
+    void construir_rfid();
+    // The reader's protocol: the device service's when it has one, else the dialog's own.
+    rfid::ProtocolRfid& protocol_rfid();
+    void rebre_rfid(const std::string& bytes);
     void carregar();
     void accio_carregar();
     void disposar(int marc);
@@ -231,6 +278,10 @@ private:
     bool carregant_ = false;
     std::string serie_interna_;
     int arrossegant_ = 0; // the icon being dragged, 0 for none
+    std::unique_ptr<serie::EnllacSerie> ctlCom1_;
+    std::unique_ptr<rfid::ProtocolRfid> protocol_propi_;
+    bool llegint_targeta_ = false;
+    std::string codi_llegit_; // the card code taken the moment the protocol completes it
 
     std::array<QGroupBox*, 10> Frame1_{};
     MatriuControls<QPushButton> Canc_{"Canc"};
@@ -263,4 +314,13 @@ private:
     QLineEdit* decimes_ = nullptr;
     QLabel* Label1_6_ = nullptr;
     QLineEdit* fitxer_so_ = nullptr;
+    QComboBox* Escollir_RFID_ = nullptr;
+    QListWidget* Llista_RFID_ = nullptr;
+    QPushButton* Command3_ = nullptr;
+    QLineEdit* fitxer_rfid_ = nullptr;
+    QPushButton* Command4_ = nullptr;
+    QListWidget* biblio_rfid_ = nullptr;
+    QLineEdit* rfid_0_ = nullptr;
+    QLineEdit* rfid_1_ = nullptr;
+    MatriuControls<QPushButton> RFID_acceptar_{"RFID_acceptar"};
 };

@@ -121,7 +121,7 @@ class EnllacQt : public EnllacSerie {
 public:
     EnllacQt() : port_(new QSerialPort)
     {
-        QObject::connect(port_, &QSerialPort::readyRead, port_, [this] { llegir(); });
+        QObject::connect(port_, &QSerialPort::readyRead, port_, [this] { rebre(*port_); });
         QObject::connect(port_, &QSerialPort::errorOccurred, port_, [this](QSerialPort::SerialPortError e) {
             if (e != QSerialPort::NoError)
                 anotar(e);
@@ -148,7 +148,7 @@ public:
             error_ = {EBUSY, std::strerror(EBUSY)};
             return false;
         }
-        pendent_.clear();
+        descartar_pendent();
         port_->setPortName(cami);
         port_->setFlowControl(QSerialPort::NoFlowControl);
         port_->setReadBufferSize(0);
@@ -188,7 +188,7 @@ public:
 
     bool purgar() override
     {
-        pendent_.clear();
+        descartar_pendent();
         if (!port_->clear()) {
             anotar(port_->error());
             return false;
@@ -199,7 +199,7 @@ public:
     void tancar() override
     {
         port_->close();
-        pendent_.clear();
+        descartar_pendent();
     }
 
     bool obert() const override { return port_->isOpen(); }
@@ -236,31 +236,10 @@ private:
         error_ = {n, n ? std::strerror(n) : std::string()};
     }
 
-    void llegir()
-    {
-        const QByteArray dades = port_->readAll();
-        if (dades.isEmpty())
-            return;
-        const bool programat = !pendent_.empty();
-        pendent_.append(dades.constData(), static_cast<std::size_t>(dades.size()));
-        if (programat)
-            return;
-        QMetaObject::invokeMethod(
-            port_,
-            [this] {
-                std::string bytes;
-                bytes.swap(pendent_);
-                if (!bytes.empty())
-                    lliurar(bytes);
-            },
-            Qt::QueuedConnection);
-    }
-
     QSerialPort* port_;
     AjustosSerie ajustos_;
     ErrorSerie error_;
     bool error_escriptura_ = false;
-    std::string pendent_;
 };
 
 } // namespace

@@ -1,11 +1,9 @@
 #pragma once
 // The serial port. A link opens a device path (COM numbers become paths through registre::cami_port), takes its
 // line settings in one of the two text forms the program uses, writes bytes and hands every received byte to
-// one receiver. Bytes stay bytes: frames are std::string, never text.
-//
-// Received data is read whole when the device signals it, queued, and handed over by a queued call: the
-// receiver may wait (a nested event loop) and more data may arrive meanwhile, which the device would not signal
-// again while its own notification were still on the stack.
+// one receiver (see enllac_bytes.h). Bytes stay bytes: frames are std::string, never text.
+#include "platform/enllac_bytes.h"
+
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -36,11 +34,8 @@ struct ErrorSerie {
     std::string text;
 };
 
-class EnllacSerie {
+class EnllacSerie : public enllac::EnllacBytes {
 public:
-    using Receptor = std::function<void(const std::string& bytes)>;
-
-    virtual ~EnllacSerie() = default;
 
     // Opens the device for reading and writing, not shared, without handshaking and with DTR and RTS low; a
     // device that cannot set DTR or RTS (a pseudo-terminal) is open all the same. False: see error().
@@ -55,20 +50,6 @@ public:
     // count taken, or -1 when the write failed.
     virtual int64_t escriure(std::string_view bytes, int temps_ms) = 0;
     virtual ErrorSerie error() const = 0;
-
-    // Received bytes go here (see above). The receiver may close or drop its link.
-    void posar_receptor(Receptor receptor) { receptor_ = std::move(receptor); }
-
-protected:
-    void lliurar(const std::string& bytes) const
-    {
-        // A copy: the receiver may drop this link while it runs.
-        if (const Receptor r = receptor_)
-            r(bytes);
-    }
-
-private:
-    Receptor receptor_;
 };
 
 using FabricaEnllac = std::function<std::unique_ptr<EnllacSerie>()>;

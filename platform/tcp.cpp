@@ -14,7 +14,7 @@ public:
     EnllacQt() : socol_(new QTcpSocket)
     {
         QObject::connect(socol_, &QTcpSocket::connected, socol_, [this] { estat_ = Estat::connectat; });
-        QObject::connect(socol_, &QTcpSocket::readyRead, socol_, [this] { llegir(); });
+        QObject::connect(socol_, &QTcpSocket::readyRead, socol_, [this] { rebre(*socol_); });
         QObject::connect(socol_, &QTcpSocket::errorOccurred, socol_, [this](QAbstractSocket::SocketError e) {
             if (estat_ == Estat::tancat)
                 return;
@@ -41,7 +41,7 @@ public:
     bool connectar(const QString& host, uint16_t port) override
     {
         socol_->abort();
-        pendent_.clear();
+        descartar_pendent();
         const QString nom = host.trimmed();
         if (nom.isEmpty() || nom.contains(QLatin1Char(' '))) {
             estat_ = Estat::error_host;
@@ -58,7 +58,7 @@ public:
     {
         estat_ = Estat::tancat;
         socol_->abort();
-        pendent_.clear();
+        descartar_pendent();
     }
 
     int64_t escriure(std::string_view bytes) override
@@ -73,29 +73,8 @@ public:
     }
 
 private:
-    void llegir()
-    {
-        const QByteArray dades = socol_->readAll();
-        if (dades.isEmpty())
-            return;
-        const bool programat = !pendent_.empty();
-        pendent_.append(dades.constData(), static_cast<std::size_t>(dades.size()));
-        if (programat)
-            return;
-        QMetaObject::invokeMethod(
-            socol_,
-            [this] {
-                std::string bytes;
-                bytes.swap(pendent_);
-                if (!bytes.empty())
-                    lliurar(bytes);
-            },
-            Qt::QueuedConnection);
-    }
-
     QTcpSocket* socol_;
     Estat estat_ = Estat::tancat;
-    std::string pendent_;
 };
 
 } // namespace

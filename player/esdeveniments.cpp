@@ -11,15 +11,14 @@
 #include "platform/final.h"
 #include "platform/finestres.h"
 #include "platform/teclat.h"
-#include "player/form1.h"
+#include "player/menus_form1.h"
+#include "player/partida.h"
 #include "text/cp1252.h"
 #include "text/vbtext.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QScreen>
 
 #include <cmath>
 
@@ -45,16 +44,16 @@ int boto_windows(int boto_qt)
     }
 }
 
-RespostesForm1::RespostesForm1(Form1& finestra, Model& model, Caixes& caixes, EstatTorn& torn, NivellsSo& nivells,
-                               SortidaResposta& sortida)
-    : QObject(&finestra), f_(finestra), m_(model), caixes_(caixes), torn_(torn), nivells_(nivells), sortida_(sortida)
+RespostesForm1::RespostesForm1(ControlsForm1& controls, MenusForm1& menus, Partida& partida, VistaRespostes& vista,
+                               Model& model, ServeisDispositius& dispositius, Caixes& caixes, QObject* pare)
+    : QObject(pare), c_(controls), menus_(menus), partida_(partida), vista_(vista), m_(model), d_(dispositius),
+      caixes_(caixes), torn_(partida.torn()), nivells_(partida.nivells()), sortida_(partida)
 {
     // The card reader's box takes no input until its start key; it keeps every key it is given.
-    ControlsForm1& c = f_.controls();
-    fitxa_ = c.fitxa;
-    if (c.fitxa) {
-        c.fitxa->setEnabled(false);
-        c.fitxa->installEventFilter(this);
+    fitxa_ = c_.fitxa;
+    if (c_.fitxa) {
+        c_.fitxa->setEnabled(false);
+        c_.fitxa->installEventFilter(this);
     }
 }
 
@@ -73,15 +72,14 @@ void RespostesForm1::tecla_reconeguda(int tecla, int shift)
     tecla_avall(t, shift);
 }
 
-void RespostesForm1::patrons_entrenats() { f_.accions_menus().activar_nafuro(1, 4); }
+void RespostesForm1::patrons_entrenats() { vista_.activar_patrons(1, 4); }
 
 void RespostesForm1::bytes_lector_rfid(const std::string& bytes)
 {
-    ServeisDispositius& d = f_.dispositius();
-    rfid::ProtocolRfid* protocol = d.lector_rfid().protocol();
+    rfid::ProtocolRfid* protocol = d_.lector_rfid().protocol();
     if (!protocol)
         return;
-    rebre_bytes_rfid(entrada_rfid_, *protocol, d.estat().estat_lector_rfid, m_.dispositius.codi_targeta, bytes,
+    rebre_bytes_rfid(entrada_rfid_, *protocol, d_.estat().estat_lector_rfid, m_.dispositius.codi_targeta, bytes,
                      [this] {
                          if (rfid_avaluacio_substitut)
                              rfid_avaluacio_substitut();
@@ -101,8 +99,7 @@ void RespostesForm1::datagrama_xarxa(const EsdevenimentXarxa& e)
 
 bool RespostesForm1::menus_o_finestres(int maxim_finestres) const
 {
-    const ControlsForm1& c = f_.controls();
-    const bool menus = c.mn_opcions && f_.menus().menus_visibles();
+    const bool menus = c_.mn_opcions && menus_.menus_visibles();
     const int n = RegistreFinestres::actual().comptar();
     // The keyboard stops at exactly two windows; the mouse at more than one.
     return menus || (maxim_finestres == 2 ? n == 2 : n > maxim_finestres);
@@ -110,25 +107,18 @@ bool RespostesForm1::menus_o_finestres(int maxim_finestres) const
 
 void RespostesForm1::esc()
 {
-    f_.execucio().exercici_atura();
-    f_.showNormal();
-    if (const QScreen* pantalla = f_.screen() ? f_.screen() : QGuiApplication::primaryScreen()) {
-        const QRect r = pantalla->geometry();
-        auto px = [](double v) { return static_cast<int>(std::floor(v)); };
-        f_.setGeometry(r.x() + px(r.width() * 0.05), r.y() + px(r.height() * 0.05), px(r.width() * 0.9),
-                       px(r.height() * 0.9));
-    }
-    ControlsForm1& c = f_.controls();
-    if (c.llenc) {
-        QPalette p = c.llenc->palette();
+    partida_.execucio().exercici_atura();
+    vista_.restaurar_finestra();
+    if (c_.llenc) {
+        QPalette p = c_.llenc->palette();
         p.setColor(QPalette::Window, Qt::black);
-        c.llenc->setPalette(p);
+        c_.llenc->setPalette(p);
     }
-    f_.menus().mostrar_menus(true);
-    f_.setWindowTitle(cp1252::a_qstring("QUIBOLET - " + m_.fitxer_actual));
-    if (c.ImaTge_fons)
-        c.ImaTge_fons->hide();
-    f_.update();
+    menus_.mostrar_menus(true);
+    vista_.posar_titol("QUIBOLET - " + m_.fitxer_actual);
+    if (c_.ImaTge_fons)
+        c_.ImaTge_fons->hide();
+    vista_.repintar();
     if (RegistreFinestres::actual().comptar() == 2) {
         // Only a planning window that exists is hidden; none is made for it.
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -152,7 +142,7 @@ void RespostesForm1::tecla_avall(int& tecla, int shift)
         sortida_.engegar_home();
     const AjustosRfid& rfid = ajustos_rfid();
     if (tecla != 0 && tecla == rfid.rfid_key_code_i) {
-        QLineEdit* fitxa = f_.controls().fitxa;
+        QLineEdit* fitxa = c_.fitxa;
         if (fitxa && fitxa->text().isEmpty()) {
             fitxa->setEnabled(true);
             fitxa->setFocus();
@@ -202,12 +192,10 @@ void RespostesForm1::editar_menu_general(float x, float y)
     auto a_carpeta = [&](const char* nom) {
         return carpeta + (carpeta.empty() || carpeta.back() != '/' ? "/" : "") + nom;
     };
-    if (imatge != a_carpeta("menu_seg.wmf") && imatge != a_carpeta("menu_ant.wmf")) {
-        if (obrir_mn_medit)
-            obrir_mn_medit();
-    } else {
+    if (imatge != a_carpeta("menu_seg.wmf") && imatge != a_carpeta("menu_ant.wmf"))
+        vista_.obrir_mn_medit(zona_menu_clicada);
+    else
         caixes_.mostrar(missatge(90), Caixes::Botons::ok, Caixes::Icona::cap);
-    }
 }
 
 void RespostesForm1::ratoli_avall(int boto, int /*shift*/, float x, float y)
@@ -243,7 +231,7 @@ void RespostesForm1::ratoli_moure(int boto, int /*shift*/, float x, float y)
         return;
     if (menus_o_finestres(1))
         return;
-    if (f_.estat().us_moure_ratoli == 0 || !torn_.codis_serie.empty())
+    if (torn_.us_moure_ratoli == 0 || !torn_.codis_serie.empty())
         return;
     if (RespostaEnCurs::cap_mes())
         return;
@@ -280,11 +268,11 @@ void RespostesForm1::ratoli_moure(int boto, int /*shift*/, float x, float y)
 
 void RespostesForm1::fitxa_focus()
 {
-    QLineEdit* fitxa = f_.controls().fitxa;
+    QLineEdit* fitxa = c_.fitxa;
     if (fitxa && vb::ucase(ajustos_rfid().rfid_lector) != "KEYBOARDUSB") {
         fitxa->setEnabled(false);
         fitxa->clear();
-        f_.setFocus();
+        vista_.recuperar_focus();
     }
     m_.dispositius.codi_targeta.clear();
 }
@@ -294,7 +282,7 @@ bool RespostesForm1::fitxa_tecla(int tecla)
     const int16_t final = ajustos_rfid().rfid_key_code_f;
     if (tecla != final)
         return false;
-    QLineEdit* fitxa = f_.controls().fitxa;
+    QLineEdit* fitxa = c_.fitxa;
     const std::string text = fitxa ? cp1252::de_qstring(fitxa->text()) : std::string();
     m_.dispositius.codi_targeta = std::string(1, static_cast<char>(final)) + text;
     if (fitxa)
@@ -363,9 +351,8 @@ bool RespostesForm1::ratoli_qt(QObject* origen, QEvent& e)
     // A zone's text and the pointer picture pass their clicks on only while the window is in play.
     if (auto* llenc = qobject_cast<QWidget*>(origen)) {
         QWidget* fill = llenc->childAt(p.toPoint());
-        const ControlsForm1& c = f_.controls();
-        bool etiqueta_zona = fill && fill == c.Image1;
-        for (const auto& z : c.zones)
+        bool etiqueta_zona = fill && fill == c_.Image1;
+        for (const auto& z : c_.zones)
             etiqueta_zona = etiqueta_zona || (fill && fill == z.e_zona.data());
         if (etiqueta_zona && menus_o_finestres(1))
             return true;

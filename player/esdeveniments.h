@@ -18,18 +18,37 @@
 #include <functional>
 #include <string>
 
-class Form1;
 class Caixes;
+class MenusForm1;
+class Partida;
+class ServeisDispositius;
 class QEvent;
 class QKeyEvent;
 class QMouseEvent;
 struct Model;
 
+// What the answers ask of the window they come from.
+class VistaRespostes {
+public:
+    virtual ~VistaRespostes() = default;
+    // Esc: the window leaves full screen for 90 % of its screen, kept inside it.
+    virtual void restaurar_finestra() = 0;
+    virtual void posar_titol(const std::string& titol) = 0;
+    virtual void repintar() = 0;
+    // The window takes the keyboard back from the card reader's box.
+    virtual void recuperar_focus() = 0;
+    // Enables items des_de..fins_a of the pattern menu.
+    virtual void activar_patrons(int des_de, int fins_a) = 0;
+    // The general menu's edit popup for the zone, at the pointer.
+    virtual void obrir_mn_medit(int16_t zona) = 0;
+};
+
 // What comes from the devices reaches the run here too (ReceptorDispositius).
 class RespostesForm1 : public QObject, public ReceptorDispositius {
 public:
-    RespostesForm1(Form1& finestra, Model& model, Caixes& caixes, EstatTorn& torn, NivellsSo& nivells,
-                   SortidaResposta& sortida);
+    // The answers are judged on the run's state and reach the run through its output.
+    RespostesForm1(ControlsForm1& controls, MenusForm1& menus, Partida& partida, VistaRespostes& vista, Model& model,
+                   ServeisDispositius& dispositius, Caixes& caixes, QObject* pare);
     ~RespostesForm1() override;
 
     // KeyDown: tecla is the virtual-key code (the keypad's digits become the main digits on the way, as the
@@ -68,9 +87,6 @@ public:
     int16_t configurar_menu = 0;
     int16_t zona_menu_clicada = 0;
 
-    // Steps that other parts of the program own; an empty one is skipped.
-    // The general menu's editing popup (mn_medit, with its paste entry set), at the pointer.
-    std::function<void()> obrir_mn_medit;
     // Replaces the card judgement (tests of the reader's framing).
     std::function<void()> rfid_avaluacio_substitut;
 
@@ -82,8 +98,12 @@ private:
     void esc();
     void editar_menu_general(float x, float y);
 
-    Form1& f_;
+    ControlsForm1& c_;
+    MenusForm1& menus_;
+    Partida& partida_;
+    VistaRespostes& vista_;
     Model& m_;
+    ServeisDispositius& d_;
     EntradaRfid entrada_rfid_;
     Caixes& caixes_;
     EstatTorn& torn_;

@@ -13,7 +13,6 @@
 #include "platform/caixes.h"
 #include "platform/dialegs_qt.h"
 #include "platform/finestres.h"
-#include "player/esdeveniments.h"
 #include "text/cp1252.h"
 
 #include <QCloseEvent>
@@ -23,6 +22,8 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
+
+#include <cmath>
 
 namespace {
 
@@ -74,7 +75,7 @@ Form1::Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes)
     passos_cicle_.avis_modificacions = [this] { return !avis_modificacions(m_); };
     entorn_ = std::make_unique<EntornForm1>(d_, this);
     partida_.connectar();
-    respostes_ = std::make_unique<RespostesForm1>(*this, m_, caixes_, partida_.torn(), partida_.nivells(), partida_);
+    respostes_ = std::make_unique<RespostesForm1>(c_, menus_, partida_, *this, m_, d_, caixes_, this);
     d_.posar_receptor(respostes_.get());
     instal_lar_entorn_reproduccio(entorn_.get());
     QObject::connect(menus_.accio("mn_FI"), &QAction::triggered, this, [this] {
@@ -104,7 +105,6 @@ Form1::Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes)
         return triar_fitxer(m_, entrada, nullptr, caption);
     };
     accions_menus_->passos().configurar_menu_canviat = [this](int16_t v) { respostes_->configurar_menu = v; };
-    respostes_->obrir_mn_medit = [this] { accions_menus_->obrir_mn_medit(respostes_->zona_menu_clicada); };
     RegistreFinestres::actual().posar_principal(this, [this] { cicle_.pas_activacio(); });
 }
 
@@ -212,7 +212,7 @@ void Form1::crear_controls()
 
 void Form1::instal_lar_serveis_model()
 {
-    m_.serveis.posar_titol = [this](const std::string& t) { setWindowTitle(cp1252::a_qstring(t)); };
+    m_.serveis.posar_titol = [this](const std::string& t) { posar_titol(t); };
     m_.serveis.finestra_maximitzada = [this] { return isMaximized(); };
     m_.serveis.rectangle_escriptori = [this]() -> std::optional<Rectangle> {
         const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
@@ -251,6 +251,31 @@ void Form1::descarregar_inici()
 {
     if (accions_menus_)
         accions_menus_->descarregar_inici();
+}
+
+void Form1::restaurar_finestra()
+{
+    showNormal();
+    if (const QScreen* pantalla = screen() ? screen() : QGuiApplication::primaryScreen()) {
+        const QRect r = pantalla->geometry();
+        auto px = [](double v) { return static_cast<int>(std::floor(v)); };
+        setGeometry(r.x() + px(r.width() * 0.05), r.y() + px(r.height() * 0.05), px(r.width() * 0.9),
+                    px(r.height() * 0.9));
+    }
+}
+
+void Form1::posar_titol(const std::string& titol) { setWindowTitle(cp1252::a_qstring(titol)); }
+
+void Form1::activar_patrons(int des_de, int fins_a)
+{
+    if (accions_menus_)
+        accions_menus_->activar_nafuro(des_de, fins_a);
+}
+
+void Form1::obrir_mn_medit(int16_t zona)
+{
+    if (accions_menus_)
+        accions_menus_->obrir_mn_medit(zona);
 }
 
 bool Form1::carregar(const std::string& linia_ordres)

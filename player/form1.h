@@ -6,6 +6,7 @@
 #include "platform/formularis.h"
 #include "player/cicle_form1.h"
 #include "player/controls_form1.h"
+#include "player/esdeveniments.h"
 #include "player/estat_jugador.h"
 #include "player/menus.h"
 #include "player/menus_form1.h"
@@ -20,9 +21,8 @@ struct Model;
 class EntornReproduccio;
 class ServeisDispositius;
 class Caixes;
-class RespostesForm1;
 
-class Form1 : public QMainWindow, public VistaPartida {
+class Form1 : public QMainWindow, public VistaPartida, public VistaRespostes {
 public:
     Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes);
     ~Form1() override;
@@ -56,6 +56,14 @@ public:
     bool ocupada() const override;
     void menu_engegar(int desplacament) override;
     void descarregar_inici() override;
+
+    // The view of the answers.
+    void restaurar_finestra() override;
+    void posar_titol(const std::string& titol) override;
+    void repintar() override { update(); }
+    void recuperar_focus() override { setFocus(); }
+    void activar_patrons(int des_de, int fins_a) override;
+    void obrir_mn_medit(int16_t zona) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

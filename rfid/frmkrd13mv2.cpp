@@ -6,10 +6,12 @@
 #include "devices/trames_rfid.h"
 #include "platform/caixes.h"
 #include "platform/camins.h"
+#include "platform/dialegs_qt.h"
 #include "platform/espera.h"
 #include "platform/finestres.h"
 #include "platform/obridors.h"
 #include "platform/programes.h"
+#include "rfid/frmconfig.h"
 #include "rfid/ordres_lector.h"
 #include "rfid/tooltip.h"
 #include "text/cp1252.h"
@@ -569,6 +571,12 @@ void frmKRD13Mv2::cLedGreen_Click() { pols(sortida_verd); }
 void frmKRD13Mv2::cLedRed_Click() { pols(sortida_vermell); }
 void frmKRD13Mv2::cBeeper_Click() { pols(sortida_brunzidor); }
 void frmKRD13Mv2::cWakeUp_Click() { EnviaTrama(0x13, {}); }
+Dialegs& frmKRD13Mv2::dialegs()
+{
+    static DialegsQt qt;
+    return e_.dialegs ? *e_.dialegs : qt;
+}
+
 void frmKRD13Mv2::cConfig_Click() { e_.obridors.obrir("frmConfig", this, true); }
 void frmKRD13Mv2::cmdClear_Click() { listInfo->clear(); }
 void frmKRD13Mv2::cmdStop_Click() { atura_sequencia = -1; }
@@ -870,25 +878,30 @@ uint8_t frmKRD13Mv2::BackupBloque()
     return res;
 }
 
+uint8_t frmKRD13Mv2::ordre_dos_blocs(const std::string& nom, const QLineEdit* origen, const QLineEdit* desti,
+                                     int16_t& rebut, uint8_t op, const std::string& error)
+{
+    const auto o = caixa_byte(origen);
+    const auto d = caixa_byte(desti);
+    if (!o || !d)
+        return 2;
+    log(nom + "[" + text(origen) + "-->" + text(desti) + "]");
+    const uint8_t res = ordre_i_espera(rebut, op, std::string{static_cast<char>(*o), static_cast<char>(*d)},
+                                       ticks_resposta, true);
+    if (res == 255)
+        log("Salir");
+    else if (res == 1)
+        log(error);
+    return res;
+}
+
 uint8_t frmKRD13Mv2::BackupLeeBloque()
 {
-    const auto origen = caixa_byte(txtNumBlockBackupOrigen);
-    const auto desti = caixa_byte(txtNumBlockBackupDesti);
-    if (!origen || !desti)
-        return 2;
-    log("BackUp-Read[" + text(txtNumBlockBackupOrigen) + "-->" + text(txtNumBlockBackupDesti) + "]");
     auto& r = e_.protocol.respostes;
-    const uint8_t res = ordre_i_espera(r.rebut_backup_read, 0x29,
-                                       std::string{static_cast<char>(*origen), static_cast<char>(*desti)},
-                                       ticks_resposta, true);
-    if (res == 255) {
-        log("Salir");
+    const uint8_t res = ordre_dos_blocs("BackUp-Read", txtNumBlockBackupOrigen, txtNumBlockBackupDesti,
+                                        r.rebut_backup_read, 0x29, "Timeout de BackUp-Read");
+    if (res != 0)
         return res;
-    }
-    if (res == 1) {
-        log("Timeout de BackUp-Read");
-        return 1;
-    }
     switch (r.estat_backup_read) {
     case 0: log("AnsBackUpRead: OK"); return 0;
     case 1: log("AnsBackUpRead: WriteError"); return 1;
@@ -935,23 +948,11 @@ uint8_t frmKRD13Mv2::DecrementaBloque() { return pas_valor(false); }
 
 uint8_t frmKRD13Mv2::RestoreBloque()
 {
-    const auto origen = caixa_byte(txtRestoreOri);
-    const auto desti = caixa_byte(txtRestoreDes);
-    if (!origen || !desti)
-        return 2;
-    log("Restore[" + text(txtRestoreOri) + "-->" + text(txtRestoreDes) + "]");
     auto& r = e_.protocol.respostes;
-    const uint8_t res = ordre_i_espera(r.rebut_restore, 0x2A,
-                                       std::string{static_cast<char>(*origen), static_cast<char>(*desti)},
-                                       ticks_resposta, true);
-    if (res == 255) {
-        log("Salir");
+    const uint8_t res =
+        ordre_dos_blocs("Restore", txtRestoreOri, txtRestoreDes, r.rebut_restore, 0x2A, "Error de Restore");
+    if (res != 0)
         return res;
-    }
-    if (res == 1) {
-        log("Error de Restore");
-        return 1;
-    }
     switch (r.estat_restore) {
     case 0: log("AnsRestore: OK"); return 0;
     case 1: log("AnsRestore: Error"); return 1;
@@ -977,6 +978,7 @@ uint8_t frmKRD13Mv2::HaltTarjeta()
 
 void registrar_frmKRD13Mv2(ObridorsFinestres& obridors, std::function<EntornLector()> entorn)
 {
+    registrar_frmConfig(obridors);
     auto unica = std::make_shared<QPointer<frmKRD13Mv2>>();
     obridors.registrar(nom_finestra_lector, [unica, entorn](QWidget* propietari, bool) {
         if (*unica && !(*unica)->isHidden()) {

@@ -21,6 +21,7 @@
 
 struct AjustosRfid;
 class Caixes;
+class Dialegs;
 class ObridorsFinestres;
 class QCheckBox;
 class QComboBox;
@@ -49,6 +50,7 @@ struct EntornLector {
     programes::Programes& programes;
     serie::FabricaEnllac fabrica_serie = serie::enllac_real;
     tcp::FabricaTcp fabrica_tcp = tcp::enllac_real;
+    Dialegs* dialegs = nullptr;   // the parameter window's file dialog; Qt's own when none is given
 };
 
 class frmKRD13Mv2 : public QDialog {
@@ -110,6 +112,10 @@ public:
 
     // ---- Texts ----
     const std::string& GetMis(int n) const { return mis_.GetMis(n); }
+    // What the window works with (the parameter window uses it too).
+    const EntornLector& entorn() const { return e_; }
+    rfid::ProtocolRfid& protocol() { return e_.protocol; }
+    Dialegs& dialegs();
     void cIdioma_Click(int k);
     int16_t idioma_finestra() const { return mis_.idioma_finestra; }
     Tooltip& tooltips() { return *tips_; }
@@ -137,6 +143,10 @@ private:
     void pausa(int ticks);
     void pols(uint8_t sortida);
     uint8_t pas_valor(bool increment);
+    // A command on an origin and a destination block, logged as nom[origen-->desti]; on a stop "Salir", without
+    // an answer `error`. The step's result.
+    uint8_t ordre_dos_blocs(const std::string& nom, const QLineEdit* origen, const QLineEdit* desti, int16_t& rebut,
+                            uint8_t op, const std::string& error);
 
     EntornLector e_;
     QString carpeta_missatges_;

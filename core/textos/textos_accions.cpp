@@ -87,6 +87,17 @@ const FilaText files[] = {
     {"ACCIONS|ratoli | 0|c|", "Moure el ratolí", "Mover el ratón", "Mover o rato"},
     {"ACCIONS|ratoli | 1|c|", "Clic esquerre", "Clic izquierdo", "Clic esquerdo"},
     {"ACCIONS|ratoli | 2|c|", "Clic dret", "Clic derecho", "Clic dereito"},
+    // The cards of an item and the card library.
+    {"ACCIONS|Command3 ||c|", "Crear Fitxes RFID", "Crear Fichas RFID", "Crear Fichas RFID"},
+    {"ACCIONS|Label_rfid_fitxer ||c|", "Crear Fitxa RFID. FITXER:", "Crear Ficha RFID. FICHERO:",
+     "Crear Ficha RFID. ARQUIVO:"},
+    {"ACCIONS|Label_rfid | 0|c|", "Codi RFID", "Código RFID", "Código RFID"},
+    {"ACCIONS|Label_rfid | 1|c|", "Valor RFID", "Valor RFID", "Valor RFID"},
+    {"ACCIONS|RFID_acceptar | 0|c|", "Associar", "Asociar", "Asociar"},
+    {"ACCIONS|RFID_acceptar | 1|c|", "Netejar", "Limpiar", "Limpar"},
+    {"ACCIONS|RFID_acceptar | 2|c|", "Aturar", "Parar", "Parar"},
+    {"ACCIONS|RFID_acceptar | 3|c|", "Buscar Codi  RFID", "Buscar Código  RFID", "Buscar Código  RFID"},
+    {"ACCIONS|RFID_acceptar | 4|c|", "Tancar", "Cerrar", "Pechar"},
 };
 } // namespace
 

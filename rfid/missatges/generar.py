@@ -146,6 +146,91 @@ for j, t in enumerate(tips_checks):
 T[150] = ("Usar la clave A", "Fer servir la clau A", "Use key A")
 T[151] = ("Usar la clave B", "Fer servir la clau B", "Use key B")
 
+# The reader parameter window.
+T[155] = ("Parámetros del lector KRD13Mv2", "Paràmetres del lector KRD13Mv2", "KRD13Mv2 reader settings")
+cfg_labels = [
+    ("Nivel:", "Nivell:", "Level:"),
+    ("Clave:", "Clau:", "Password:"),
+    ("Salida (00-03):", "Sortida (00-03):", "Output (00-03):"),
+    ("Tiempo (00-FF):", "Temps (00-FF):", "Time (00-FF):"),
+    ("Relé:", "Relé:", "Relay:"),
+    ("Tiempo (00-FF):", "Temps (00-FF):", "Time (00-FF):"),
+    ("Preg:", "Preg:", "Req:"),
+    ("Res:", "Res:", "Ans:"),
+    ("Referencia de personalización:", "Referència de personalització:", "Custom module reference:"),
+]
+for j, t in enumerate(cfg_labels):
+    T[160 + j] = t
+cfg_frames = [
+    ("Bytes de configuración", "Bytes de configuració", "Configuration bytes"),
+    ("Nivel de seguridad", "Nivell de seguretat", "Security level"),
+    ("Salidas digitales", "Sortides digitals", "Digital outputs"),
+    ("Relés", "Relés", "Relays"),
+    ("Módulo personalizado", "Mòdul personalitzat", "Custom module"),
+]
+for j, t in enumerate(cfg_frames):
+    T[175 + j] = t
+T[185] = ("Configuración", "Configuració", "Settings")
+T[186] = ("Salidas y relés", "Sortides i relés", "Outputs and relays")
+T[187] = ("Módulo personalizado", "Mòdul personalitzat", "Custom module")
+cfg_botons = [
+    ("Leer todo", "Llegeix-ho tot", "Read all"),
+    ("Valores de fábrica", "Valors de fàbrica", "Factory settings"),
+    ("Aplicar", "Aplica", "Apply"),
+    ("Fijar nivel", "Fixa el nivell", "Set level"),
+    ("Activar", "Activa", "Pulse"),
+    ("Encender", "Encén", "On"),
+    ("Apagar", "Apaga", "Off"),
+    ("Activar", "Activa", "Pulse"),
+    ("Encender", "Encén", "On"),
+    ("Apagar", "Apaga", "Off"),
+    ("Programar módulo personalizado", "Programa el mòdul personalitzat", "Program the custom module"),
+    ("Leer  referencia del módulo personalizado", "Llegeix la referència del mòdul personalitzat", "Read the custom module's reference"),
+]
+for j, t in enumerate(cfg_botons):
+    T[190 + j] = t
+T[202] = (">>", ">>", ">>")
+cfg_tips_botons = [
+    ("Lee los 30 bytes de configuración", "Llegeix els 30 bytes de configuració", "Reads the 30 configuration bytes"),
+    ("Vuelve a la configuración de fábrica", "Torna a la configuració de fàbrica", "Restores the factory settings"),
+    ("Aplica la configuración escrita", "Aplica la configuració escrita", "Applies the settings written"),
+    ("Fija el nivel de seguridad con la clave", "Fixa el nivell de seguretat amb la clau", "Sets the security level with the password"),
+    ("Activa la salida durante el tiempo indicado", "Activa la sortida durant el temps indicat", "Works the output for the time given"),
+    ("Enciende la salida", "Encén la sortida", "Switches the output on"),
+    ("Apaga la salida", "Apaga la sortida", "Switches the output off"),
+    ("Activa el relé durante el tiempo indicado", "Activa el relé durant el temps indicat", "Works the relay for the time given"),
+    ("Cierra el relé", "Tanca el relé", "Switches the relay on"),
+    ("Abre el relé", "Obre el relé", "Switches the relay off"),
+    ("Graba y verifica un módulo desde un fichero S19", "Grava i verifica un mòdul des d'un fitxer S19", "Writes and verifies a module from an S19 file"),
+    ("Lee la referencia del módulo grabado", "Llegeix la referència del mòdul gravat", "Reads the reference of the module in the reader"),
+]
+for j, t in enumerate(cfg_tips_botons):
+    T[210 + j] = t
+T[222] = ("Escribe este byte en el lector", "Escriu aquest byte al lector", "Writes this byte into the reader")
+cfg_tips_caixes = [
+    ("Nivel de seguridad", "Nivell de seguretat", "Security level"),
+    ("Clave de seguridad (un byte)", "Clau de seguretat (un byte)", "Security password (one byte)"),
+    ("Número de salida", "Número de sortida", "Output number"),
+    ("Tiempo de activación", "Temps d'activació", "Time it stays on"),
+    ("Número de relé", "Número de relé", "Relay number"),
+    ("Tiempo de activación", "Temps d'activació", "Time it stays on"),
+    ("Última petición enviada", "Última petició enviada", "Last request sent"),
+    ("Última respuesta recibida", "Última resposta rebuda", "Last answer received"),
+]
+for j, t in enumerate(cfg_tips_caixes):
+    T[230 + j] = t
+noms_cfg = ["UART", "T_UART", "RFU", "RFU", "TExpl", "PwMang", "OpMode", "Cfg_Lec", "Echo", "RFU", "LedOK",
+            "BeepOK", "LedER", "BeepER", "RFU", "SecLev", "SecKey", "BNum", "KeyA/B", "KeyNum", "Start", "Fin"]
+noms_cfg += ["RFU"] * 8
+for k, nom in enumerate(noms_cfg):
+    l = "B%02X.%s:" % (k + 1, nom)
+    T[240 + k] = (l, l, l)
+    if nom == "RFU":
+        tip = ("Reservado", "Reservat", "Reserved")
+    else:
+        tip = ("Byte %d de configuración" % (k + 1), "Byte %d de configuració" % (k + 1), "Configuration byte %d" % (k + 1))
+    T[275 + k] = tip
+
 aqui = pathlib.Path(__file__).parent
 for col in range(3):
     n = max(T)

@@ -86,16 +86,18 @@ TEST_F(Ajustos, RfidSectionAndRegistryPortLookup)
     llegir_ini_rfid();
     EXPECT_EQ(ajustos_rfid().rfid_lector, "COMM"); // no section
     EXPECT_EQ(ajustos_rfid().rfid_tipus, "");
+    EXPECT_EQ(ajustos_rfid().rfid_clau_seguretat, "&H5C");
 
     reg(store);
     ini("[RFID]\r\nrfid_lector=keyboardusb\r\nrfid_key_code_i=12x\r\nrfid_key_code_f= 13 \r\nrfid_port=-1\r\n"
-        "rfid_tipus=14x\r\nrfid_service=ftdibus\r\n");
+        "rfid_tipus=14x\r\nrfid_service=ftdibus\r\nrfid_clau_seguretat=&H3E\r\n");
     ajustos_rfid().rfid_key_code_i = 5;
     llegir_ini_rfid();
     EXPECT_EQ(ajustos_rfid().rfid_lector, "keyboardusb");
     EXPECT_EQ(ajustos_rfid().rfid_key_code_i, 5); // not a whole number: kept
     EXPECT_EQ(ajustos_rfid().rfid_key_code_f, 13);
     EXPECT_EQ(ajustos_rfid().rfid_tipus, "14");
+    EXPECT_EQ(ajustos_rfid().rfid_clau_seguretat, "&H3E");
     EXPECT_EQ(ajustos_rfid().rfid_port, 7); // Count 12 -> instance "11" -> COM7
 
     ini("[RFID]\r\nrfid_port=-1\r\nrfid_service=\r\n");

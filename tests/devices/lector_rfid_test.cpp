@@ -7,8 +7,7 @@
 #include "platform/finestres.h"
 #include "platform/ini.h"
 #include "platform/serie.h"
-#include "support/lector_simulat.h"
-#include "support/pseudoterminal.h"
+#include "support/banc_lector.h"
 
 #include <gtest/gtest.h>
 
@@ -24,25 +23,11 @@ using namespace rfid;
 
 namespace {
 
-constexpr int16_t port_lector = 7;
-
-std::string bytes(std::initializer_list<int> b)
-{
-    std::string s;
-    for (int x : b)
-        s += static_cast<char>(x);
-    return s;
-}
-
-class LectorRfidTest : public ::testing::Test {
+class LectorRfidTest : public BancLector {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(carpeta.isValid());
-        ASSERT_TRUE(pty.valid());
-        qputenv("QUIBOLET_CARPETA", carpeta.path().toUtf8());
-        ASSERT_TRUE(ini::escriure(fitxer_ajustos(), "ports", "COM" + std::to_string(port_lector), pty.cami()));
-        protocol = std::make_unique<ProtocolRfid>(estat, codi_targeta, ajustos);
+        BancLector::SetUp();
         enllac = serie::enllac_real();
         // The player's side, as its one-character receive events did: before each byte the card code is emptied,
         // and a card code there after it is a card read.
@@ -57,28 +42,17 @@ protected:
         });
     }
 
-    void TearDown() override
-    {
-        finestres.clear();
-        qunsetenv("QUIBOLET_CARPETA");
-    }
-
     void obrir() { ASSERT_EQ(protocol->obrir_lector_rfid(*enllac, port_lector, "9600,n,8,1"), 0); }
 
     // The player alone, or the player and the reader window with its log list.
-    void carregar_jugador()
-    {
-        finestres.push_back(std::make_unique<QWidget>());
-        RegistreFinestres::actual().registrar(finestres.back().get());
-    }
+    void carregar_jugador() { carregar(std::make_unique<QWidget>()); }
     QListWidget* carregar_finestra_lector()
     {
         auto w = std::make_unique<QWidget>();
         w->setObjectName(QLatin1String(nom_finestra_lector));
         auto* llista = new QListWidget(w.get());
         llista->setObjectName(QLatin1String(nom_llista_info));
-        RegistreFinestres::actual().registrar(w.get());
-        finestres.push_back(std::move(w));
+        carregar(std::move(w));
         return llista;
     }
     static std::vector<std::string> linies(QListWidget* llista)
@@ -94,17 +68,10 @@ protected:
         return QTest::qWaitFor([&] { return targetes.size() >= n; }, ms);
     }
 
-    QTemporaryDir carpeta;
-    Pseudoterminal pty;
-    LectorSimulat lector{pty};
-    int16_t estat = 0;
-    std::string codi_targeta;
-    AjustosRfid ajustos;
-    std::unique_ptr<ProtocolRfid> protocol;
+    LectorSimulat& lector = sim;
     std::unique_ptr<serie::EnllacSerie> enllac;
     std::string rebut;
     std::vector<std::string> targetes;
-    std::vector<std::unique_ptr<QWidget>> finestres;
 };
 
 } // namespace

@@ -1,5 +1,5 @@
+#include "entrenament_prova.h"
 #include "motor_prova.h"
-#include "paraules_prova.h"
 
 #include "engine/finestres.h"
 #include "engine/grafiques.h"
@@ -272,17 +272,9 @@ TEST_F(GrafiquesTest, TrainedWordsSavedAndReRecordedFromTheWindow)
     if (!prova::eines_de_veu())
         GTEST_SKIP() << "espeak-ng or sox missing";
     std::vector<std::vector<uint8_t>> veus;
-    std::vector<uint8_t> f;
-    for (const char* p : {"a", "sol", "i"}) {
-        veus.push_back(prova::paraula(QString::fromLatin1(p)));
-        ASSERT_FALSE(veus.back().empty());
-        prova::afegir(f, prova::enunciat(veus.back()));
-    }
-    micro().posar(f);
-    ASSERT_EQ(m->IniciarUnitReconeixementDeSons(host.id(), 3, "a,sol,i", false), 0);
-    m->AssignarNumeroDeDecimesDeSegonDereconeixement(2);
-    ASSERT_EQ(m->IniciarEntrenament(), 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m->dades().Entrenat; }, 20000));
+    prova::entrenar_tres_veus(*m, host, veus);
+    if (HasFatalFailure())
+        return;
 
     // The engine's own window, made at the first call and toggled by the export's entry.
     FormGrafiques* g = m->grafiques();

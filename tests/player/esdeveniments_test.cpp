@@ -383,17 +383,19 @@ TEST_F(Esdeveniments, ClicDretDeConfiguracioDelMenuGeneral)
     m.zones[2].imatge = camins::carpeta_programa() + "\\menu_seg.wmf";
     m.fitxer_actual = camins::carpeta_programa() + "/qbl.menu";
     w.respostes().configurar_menu = -1;
-    int popups = 0;
-    w.respostes().obrir_mn_medit = [&] { ++popups; };
+    QMenu* popup = w.menus().mn_medit();
     clic({250, 250}, Qt::RightButton);
     ASSERT_EQ(caixes.mostrades.size(), 1u);
     EXPECT_EQ(caixes.mostrades[0].text, missatge(90));
+    EXPECT_FALSE(popup->isVisible());
     EXPECT_EQ(informe().n_respostes, 1); // then an ordinary right click
     clic({50, 50}, Qt::RightButton);
-    EXPECT_EQ(popups, 1);
+    EXPECT_TRUE(popup->isVisible());
     EXPECT_EQ(w.respostes().zona_menu_clicada, 1);
+    EXPECT_EQ(w.accions_menus().menu_general().zona_menu_clicada, 1);
+    popup->hide();
     clic({500, 500}, Qt::RightButton); // in no zone: nothing to edit
-    EXPECT_EQ(popups, 1);
+    EXPECT_FALSE(popup->isVisible());
     EXPECT_EQ(caixes.mostrades.size(), 1u);
     EXPECT_EQ(informe().n_respostes, 3);
 }

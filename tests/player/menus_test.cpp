@@ -369,8 +369,7 @@ TEST_F(MenusProva, PopupDEdicioDelMenuGeneral)
     accio("mn_menu_cfg")->trigger();
     EXPECT_EQ(w().respostes().configurar_menu, -1);
     estat_menu().menu_general.at(0) = {};
-    w().respostes().zona_menu_clicada = 3;
-    w().respostes().obrir_mn_medit();
+    w().obrir_mn_medit(3);
     EXPECT_EQ(estat_menu().zona_menu_clicada, 3);
     EXPECT_TRUE(w().menus().mn_medit()->isVisible());
     EXPECT_FALSE(accio("mn_m_edit", 4)->isEnabled());

@@ -9,11 +9,10 @@
 #include "platform/obridors.h"
 #include "rfid/tooltip.h"
 #include "support/caixes_enregistrades.h"
-#include "support/lector_simulat.h"
+#include "support/banc_lector.h"
 #include "support/lector_simulat_tcp.h"
 #include "support/programes_gravats.h"
 #include "support/tcp_fals.h"
-#include "support/pseudoterminal.h"
 #include "text/cp1252.h"
 
 #include <gtest/gtest.h>
@@ -38,26 +37,12 @@ using namespace rfid;
 
 namespace {
 
-constexpr int16_t port_lector = 7;
-
-std::string bytes(std::initializer_list<int> b)
-{
-    std::string s;
-    for (int x : b)
-        s += static_cast<char>(x);
-    return s;
-}
-
-class FinestraLectorTest : public ::testing::Test {
+class FinestraLectorTest : public BancLector {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(carpeta.isValid());
-        ASSERT_TRUE(pty.valid());
-        qputenv("QUIBOLET_CARPETA", carpeta.path().toUtf8());
-        ASSERT_TRUE(ini::escriure(fitxer_ajustos(), "ports", "COM" + std::to_string(port_lector), pty.cami()));
+        BancLector::SetUp();
         ASSERT_TRUE(instal_lar_missatges());
-        protocol = std::make_unique<ProtocolRfid>(estat, codi_targeta, ajustos);
         // The player is the first window loaded; the reader window the second.
         carregar(std::make_unique<QWidget>());
     }
@@ -68,14 +53,7 @@ protected:
             w->close();
             delete w.data();
         }
-        finestres.clear();
-        qunsetenv("QUIBOLET_CARPETA");
-    }
-
-    void carregar(std::unique_ptr<QWidget> f)
-    {
-        RegistreFinestres::actual().registrar(f.get());
-        finestres.push_back(std::move(f));
+        BancLector::TearDown();
     }
 
     EntornLector entorn()
@@ -141,17 +119,9 @@ protected:
     }
     static constexpr const char* esperant = "--------------------- ESPERANDO TARJETA ---------------------";
 
-    QTemporaryDir carpeta;
-    Pseudoterminal pty;
-    LectorSimulat sim{pty};
-    int16_t estat = 0;
-    std::string codi_targeta;
-    AjustosRfid ajustos;
-    std::unique_ptr<ProtocolRfid> protocol;
     ObridorsFinestres obridors;
     CaixesEnregistrades caixes;
     programes::ProgramesGravats programes;
-    std::vector<std::unique_ptr<QWidget>> finestres;
     QPointer<frmKRD13Mv2> w;
 };
 
@@ -297,7 +267,7 @@ TEST_F(FinestraLectorTest, OrdresDirectesAmbLaSevaTrama)
         ASSERT_EQ(sim.ordres.size(), abans + 1);
         EXPECT_EQ(sim.ordres.back(), c.trama) << c.linia;
     }
-    // The settings window opens modally through the opener (its stand-in until it exists).
+    // The settings window opens modally through the opener (a stand-in here: this test registers none).
     bool config = false;
     QTimer::singleShot(0, [this, &config] {
         if (QWidget* c = obridors.substitut("frmConfig")) {

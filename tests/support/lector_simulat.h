@@ -8,7 +8,9 @@
 // Commands it knows: 0x00 test link, 0x01 start-up, 0x02 firmware version, 0x05 shut down, 0x06 output pulse,
 // 0x10 UID, 0x11 select, 0x12 halt, 0x13 wake up, 0x20 write key, 0x21 login, 0x22 read block n, 0x23 write
 // block n (16 bytes), 0x24/0x25 increment/decrement a value block, 0x26 backup, 0x28 write-read, 0x29
-// backup-read, 0x2A restore, 0x3A read configuration byte n.
+// backup-read, 0x2A restore, 0x3A read configuration byte n, 0x3B write one, 0x08 factory settings, 0x39 apply,
+// 0x0F security level, 0x3C..0x3F outputs and relays, and the custom module's 64 KiB FLASH-2: 0x40 erase, 0x41
+// write, 0x42 verify, 0x43 read 16 bytes (answers C0..C3 with status F0, F1 for a failure).
 //
 // The same reader can stand behind any byte pipe (a TCP connection): give it a sender and feed it with entrada().
 #include "support/pseudoterminal.h"
@@ -18,6 +20,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <deque>
@@ -67,6 +70,12 @@ public:
     uint8_t estat_select = 1;        // the Select answer's status
     uint8_t estat_valor = 0;         // the status of increment, decrement, write-read, backup-read, restore
     std::array<std::string, 24> claus; // keys written into the reader
+    std::set<uint8_t> cfg_illegibles;  // configuration bytes answered with a frame error
+    std::set<uint8_t> cfg_muts;        // configuration bytes left unanswered
+    uint8_t nivell_seguretat = 0, clau_seguretat = 0; // the last security command's level and password
+    std::vector<uint8_t> flash = std::vector<uint8_t>(0x10000, 0xFF); // FLASH-2
+    int escriptura_fallida = 0;        // the nth FLASH-2 write from now (1 = the next) answers F1
+    std::vector<std::string> escriptures; // the FLASH-2 writes and verifies, "41 AAAA" / "42 AAAA", in order
 
     // The program sent these bytes.
     void entrada(std::string_view bytes)
@@ -165,6 +174,11 @@ private:
         switch (op) {
         case 0x00:
         case 0x01:
+        case 0x39:
+        case 0x3C:
+        case 0x3D:
+        case 0x3E:
+        case 0x3F:
         case 0x05:
         case 0x06:
         case 0x13: enviar(resposta, {}); break;
@@ -230,13 +244,84 @@ private:
             }
             break;
         case 0x3A:
-            if (d.size() == 1)
+            if (d.size() == 1 && cfg_muts.count(static_cast<uint8_t>(d[0])))
+                break;
+            if (d.size() == 1 && !cfg_illegibles.count(static_cast<uint8_t>(d[0])))
                 enviar(resposta, d + static_cast<char>(configuracio[static_cast<uint8_t>(d[0])]));
             else
                 enviar(rfid::op_error_trama, {});
             break;
+        case 0x3B:
+            if (d.size() == 2) {
+                configuracio[static_cast<uint8_t>(d[0])] = static_cast<uint8_t>(d[1]);
+                enviar(resposta, d);
+            } else {
+                enviar(rfid::op_error_trama, {});
+            }
+            break;
+        case 0x08:
+            configuracio.fill(0);
+            enviar(resposta, {});
+            break;
+        case 0x0F:
+            if (d.size() == 2) {
+                nivell_seguretat = static_cast<uint8_t>(d[0]);
+                clau_seguretat = static_cast<uint8_t>(d[1]);
+                configuracio[0x10] = nivell_seguretat;
+                configuracio[0x11] = clau_seguretat;
+                enviar(resposta, fet);
+            } else {
+                enviar(rfid::op_error_trama, {});
+            }
+            break;
+        case 0x40:
+        case 0x41:
+        case 0x42:
+        case 0x43: respondre_flash(op, d); break;
         default: enviar(rfid::op_error_trama, {});
         }
+    }
+
+    void respondre_flash(uint8_t op, const std::string& d)
+    {
+        const auto resposta = static_cast<uint8_t>(op + 0x80);
+        const std::string bo(1, '\xF0'), dolent(1, '\xF1');
+        if (d.size() < 2) {
+            enviar(resposta, dolent);
+            return;
+        }
+        const std::size_t a = static_cast<uint8_t>(d[0]) * 256u + static_cast<uint8_t>(d[1]);
+        switch (op) {
+        case 0x40:
+            std::fill(flash.begin(), flash.end(), uint8_t{0xFF});
+            enviar(resposta, bo);
+            return;
+        case 0x43: {
+            std::string r;
+            for (std::size_t i = 0; i < 16; ++i)
+                r += static_cast<char>(flash[(a + i) & 0xFFFF]);
+            enviar(resposta, r);
+            return;
+        }
+        default: break;
+        }
+        const std::size_t n = d.size() > 2 ? static_cast<uint8_t>(d[2]) : 0;
+        escriptures.push_back(rfid::HexDeByte(op) + " " + rfid::TextoAHex(d.substr(0, 2)));
+        if (d.size() != 3 + n || a + n > flash.size()) {
+            enviar(resposta, dolent);
+            return;
+        }
+        bool bona = true;
+        if (op == 0x41) {
+            bona = !(escriptura_fallida > 0 && --escriptura_fallida == 0);
+            if (bona)
+                for (std::size_t i = 0; i < n; ++i)
+                    flash[a + i] = static_cast<uint8_t>(d[3 + i]);
+        } else {
+            for (std::size_t i = 0; i < n; ++i)
+                bona = bona && flash[a + i] == static_cast<uint8_t>(d[3 + i]);
+        }
+        enviar(resposta, bona ? bo : dolent);
     }
 
     std::function<bool(const std::string&)> sortida_;

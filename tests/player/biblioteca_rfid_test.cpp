@@ -1,0 +1,124 @@
+// The card library made in the expected-action dialog with cards laid on the simulated serial reader, kept in a
+// card file and read back, answers the player: the item that expects a card takes it from the same reader.
+#include "form1_prova.h"
+
+#include "core/ajustos.h"
+#include "core/fitxer_rfid.h"
+#include "devices/lector_rfid.h"
+#include "dialogs/accions.h"
+#include "platform/ini.h"
+#include "player/esdeveniments.h"
+#include "support/lector_simulat.h"
+#include "support/pseudoterminal.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+constexpr int16_t port_lector = 7;
+
+class BibliotecaRfid : public Form1Prova {
+protected:
+    void SetUp() override
+    {
+        Form1Prova::SetUp();
+        ajustos_rfid() = AjustosRfid{};
+        ajustos_rfid().rfid_port = port_lector;
+        ASSERT_TRUE(pty.valid());
+        ASSERT_TRUE(ini::escriure(fitxer_ajustos(), "ports", "COM" + std::to_string(port_lector), pty.cami()));
+        dispositius.instal_lar(
+            std::make_unique<LectorRfidSerie>(dispositius, m.dispositius.codi_targeta, ajustos_rfid()));
+        cwd_ = QDir::currentPath();
+        QDir::setCurrent(carpeta.path());
+    }
+    void TearDown() override
+    {
+        rellotge.reset();
+        dispositius.tancar_lector_rfid();
+        QDir::setCurrent(cwd_);
+        Form1Prova::TearDown();
+        ajustos_rfid() = AjustosRfid{};
+    }
+
+    // "Buscar Codi  RFID" with the card `uid` laid on the reader while the dialog waits: the code box's text.
+    std::string llegir_targeta(ACCIONS& a, const std::string& uid)
+    {
+        lector.uid = uid;
+        QTimer::singleShot(50, [this] { lector.posar_targeta(); });
+        a.RFID_acceptar_Click(3);
+        return a.rfid_1()->text().toStdString();
+    }
+
+    QString cwd_;
+    std::unique_ptr<QTimer> rellotge;
+    Pseudoterminal pty;
+    LectorSimulat lector{pty};
+};
+
+TEST_F(BibliotecaRfid, CardsNumberedInTheLibraryAnswerTheItem)
+{
+    Form1& w = jugador();
+    const std::string carpeta_exercici = carpeta.path().toStdString() + "/";
+    m.carpeta_actual = carpeta_exercici;
+    m.fitxer_actual = carpeta_exercici + "prova.qbl";
+    const std::string uid_a("\x04\xC1\x5E\x22", 4), uid_b("\x04\x10\x20\x30", 4);
+
+    // The library: two cards from the reader, numbered 1 and 2, kept in targetes.RFI.
+    {
+        auto* a = new ACCIONS(m, dispositius, caixes);
+        a->Canc_Click(8);
+        a->Command3_Click();
+        for (const auto& [uid, n] : {std::pair{uid_a, "1"}, std::pair{uid_b, "2"}}) {
+            ASSERT_FALSE(llegir_targeta(*a, uid).empty());
+            a->rfid_0()->setText(QString::fromLatin1(n));
+            a->RFID_acceptar_Click(0);
+        }
+        a->fitxer_rfid()->setText(QStringLiteral("targetes"));
+        a->RFID_acceptar_Click(4);
+        delete a;
+    }
+    EXPECT_EQ(dispositius.estat().estat_lector_rfid, 0);
+    ASSERT_TRUE(desar_rfid(m, m.fitxer_targetes));
+    m.targetes_rfid.clear();
+    m.n_targetes = 0;
+    ASSERT_TRUE(llegir_rfid(m, carpeta_exercici + "targetes.RFI"));
+    ASSERT_EQ(m.n_targetes, 2);
+
+    // The item expects card 2.
+    {
+        auto* a = new ACCIONS(m, dispositius, caixes);
+        a->Canc_Click(8);
+        a->Escollir_RFID()->setCurrentIndex(2);
+        a->Escollir_RFID_Click();
+        a->Canc_Click(1);
+    }
+    const std::string targetes = m.items_edicio[0].targetes;
+    EXPECT_EQ(targetes, "I02");
+
+    // The run: card 2 is right, card 1 wrong.
+    m.items.assign(3, ItemExercici{});
+    m.items[1].targetes = targetes;
+    m.execucio.item_actual = 1;
+    w.menus().mostrar_menus(false);
+    ASSERT_EQ(dispositius.obrir_lector_rfid(std::to_string(port_lector), "9600,n,8,1"), 0);
+    rellotge = std::make_unique<QTimer>();
+    QObject::connect(rellotge.get(), &QTimer::timeout, [this] { ara += 0.5; });
+    rellotge->start(2);
+    InformeTorn& informe = w.respostes().torn().informe;
+    lector.uid = uid_b;
+    lector.posar_targeta();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return informe.n_respostes == 1; }, 5000));
+    EXPECT_EQ(informe.n_be, 1);
+    EXPECT_EQ(informe.dispositiu, "RFID");
+    m.execucio.item_actual = 1;
+    lector.uid = uid_a;
+    lector.posar_targeta();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return informe.n_respostes == 2; }, 5000));
+    EXPECT_EQ(informe.n_mal, 1);
+}
+
+} // namespace

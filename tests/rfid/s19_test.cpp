@@ -1,0 +1,119 @@
+// S19 files read and checked whole, the skip rule, the request bodies and the reference text.
+#include "rfid/s19.h"
+
+#include "support/fitxers_s19.h"
+
+#include <gtest/gtest.h>
+
+
+using namespace rfid;
+using namespace s19_prova;
+
+namespace {
+
+TEST(S19, EsLlegeixEnterIDiuPerQueRefusa)
+{
+    const std::string bo = s1(0x2000, "0102");
+    const std::string capcalera = s1(0x1900, "00313033" + bytes_hex(5, 0) + "4D4F44FF");
+    struct Cas {
+        const char* nom;
+        std::string text;
+        int linia; // 0 with a valid file
+        const char* motiu;
+    };
+    std::string suma_dolenta = bo;
+    suma_dolenta.back() = suma_dolenta.back() == '0' ? '1' : '0';
+    const Cas casos[] = {
+        {"valid, CR LF, S0 S9 and a blank line",
+         registre('0', 0, "484452") + "\r\n" + bo + "\r\n\r\n" + registre('9', 0, "") + "\r\n", 0, ""},
+        {"lower-case record letter", "s" + bo.substr(1), 1, "Tipo de registro no admitido"},
+        {"bad checksum", bo + "\n" + suma_dolenta + "\n", 2, "Suma de control incorrecta"},
+        {"short line", bo + "\n" + bo.substr(0, bo.size() - 2) + "\n", 2, "La longitud no coincide con la del registro"},
+        {"long line", bo + "00\n", 1, "La longitud no coincide con la del registro"},
+        {"count below 3", "S1020000\n", 1, "Registro demasiado corto"},
+        {"type only", "S1\n", 1, "Registro demasiado corto"},
+        {"bad hex", "S1052000G102D7\n", 1, "Cifra hexadecimal incorrecta"},
+        {"S2 record", registre('2', 0x1234, "00") + "\n", 1, "Tipo de registro no admitido"},
+        {"text line", bo + "\nhola\n", 2, "Tipo de registro no admitido"},
+        {"29 data bytes", s1(0x2000, bytes_hex(29, 0)), 1, "Registro demasiado largo"},
+        {"28 data bytes", s1(0x2000, bytes_hex(28, 0)), 0, ""},
+        {"below the module", s1(0x18FF, "01"), 1, "Dirección fuera de la memoria del módulo"},
+        {"past the module", s1(0x8DF1, bytes_hex(16, 0)), 1, "Dirección fuera de la memoria del módulo"},
+        {"last byte at 8DFF", s1(0x8DF0, bytes_hex(16, 0)), 0, ""},
+        {"no data records", registre('0', 0, "48") + "\n" + registre('9', 0, ""), 0, "El fichero no contiene datos"},
+        {"empty", "", 0, "El fichero no contiene datos"},
+        {"header", capcalera + "\n" + bo, 0, ""},
+    };
+    for (const Cas& c : casos) {
+        const LecturaS19 l = llegir_s19(c.text);
+        if (*c.motiu == '\0') {
+            EXPECT_TRUE(l.modul.has_value()) << c.nom << ": " << l.error.motiu;
+        } else {
+            EXPECT_FALSE(l.modul.has_value()) << c.nom;
+            EXPECT_EQ(l.error.linia, c.linia) << c.nom;
+            EXPECT_EQ(l.error.motiu, c.motiu) << c.nom;
+        }
+    }
+    EXPECT_EQ(llegir_s19(std::string(max_bytes_s19 + 1, '\n')).error.motiu, "El fichero es demasiado grande");
+
+    const LecturaS19 l = llegir_s19(capcalera + "\n" + s1(0x2abc, "0a0b"));
+    ASSERT_TRUE(l.modul);
+    EXPECT_EQ(l.modul->capcalera, "00313033" + bytes_hex(5, 0) + "4D4F44FF");
+    ASSERT_EQ(l.modul->registres.size(), 2u);
+    EXPECT_EQ(l.modul->registres[1], (RegistreS19{"2ABC", 0x2ABC, "0A0B", 2}));
+}
+
+TEST(S19, EscripturaIVerificacioSaltenElsMateixosRegistres)
+{
+    struct Cas {
+        int adreca;
+        std::string dades;
+        bool saltat;
+    };
+    const Cas casos[] = {
+        {0x1900, "01", true},                                     // the header goes on its own
+        {0x1901, "01", false},
+        {0x8DEF, bytes_hex(16, 0), false},                        // ends at 8DFE
+        {0x8DF0, bytes_hex(16, 0), true},                         // ends at 8DFF
+        {0x3000, std::string(32, 'F'), true},                     // erased memory holds it already
+        {0x3000, std::string(32, 'F') + "00", false},             // FF first, data after: written
+        {0x3000, std::string(56, 'F'), true},
+        {0x3000, "FE" + std::string(30, 'F'), false},
+    };
+    for (const Cas& c : casos) {
+        const LecturaS19 l = llegir_s19(s1(c.adreca, c.dades));
+        ASSERT_TRUE(l.modul) << c.adreca << ": " << l.error.motiu;
+        EXPECT_EQ(s19_saltat(l.modul->registres.at(0)), c.saltat) << std::hex << c.adreca << " " << c.dades;
+    }
+    // An all-FF header is no header.
+    EXPECT_EQ(llegir_s19(s1(0x1900, std::string(32, 'F'))).modul->capcalera, "");
+}
+
+TEST(S19, CossosDePeticioIRespostes)
+{
+    EXPECT_EQ(cos_esborrar_flash2(), "40021900");
+    // LL = n + 3 and NN = n, in hex.
+    EXPECT_EQ(cos_escriure_flash2("2000", bytes_hex(16, 0)), "411320001" "0" + bytes_hex(16, 0));
+    EXPECT_EQ(cos_verificar_flash2("1900", bytes_hex(28, 0)), "421F19001C" + bytes_hex(28, 0));
+    EXPECT_EQ(cos_llegir_flash2("1910"), "43021910");
+    EXPECT_TRUE(resposta_flash2_bona("C101F0"));
+    EXPECT_FALSE(resposta_flash2_bona("C101F1"));
+    EXPECT_FALSE(resposta_flash2_bona(""));
+    EXPECT_EQ(dades_lectura_flash2("C310" + bytes_hex(16, 0)), bytes_hex(16, 0));
+    EXPECT_EQ(dades_lectura_flash2("C311" + bytes_hex(16, 0)), "");
+    EXPECT_EQ(dades_lectura_flash2("C310" + bytes_hex(15, 0)), "");
+    EXPECT_EQ(estat_pregunta("40021900"), "[40021900]");
+    EXPECT_EQ(estat_resposta("C001F0", 0), "[C001F0] OK");
+    EXPECT_EQ(estat_resposta("", 1), "[] ERROR( 1)");
+}
+
+TEST(S19, Referencia)
+{
+    const std::string nom = "4D4F44FF" + std::string(36, '0');
+    EXPECT_EQ(referencia_modul("00313033" + bytes_hex(5, 0) + nom + std::string(12, '0')), "MOD v1.0.3");
+    EXPECT_EQ(referencia_modul("00313033" + bytes_hex(5, 0) + "FF" + std::string(50, '0')), "-----");
+    EXPECT_EQ(referencia_modul(std::string(16, '0')), "-----");
+    EXPECT_EQ(referencia_modul(""), "-----");
+}
+
+} // namespace
