@@ -334,11 +334,11 @@ void planificar::construir_general()
     }
     fit_exer_ = new QLineEdit(serie);
     fit_exer_->setObjectName(QStringLiteral("fit_exer"));
-    fit_exer_->setGeometry(rect_twips(3480, 330, 1500, 300));
+    fit_exer_->setGeometry(rect_twips(3480, 330, 1300, 300));
     fit_exer_->installEventFilter(this);
-    for (auto [i, text, x] : {std::tuple{0, "Tria exercici", 5040}, std::tuple{7, "Esborrar", 6180}}) {
+    for (auto [i, text, x] : {std::tuple{0, "Tria exercici", 4840}, std::tuple{7, "Esborrar", 6180}}) {
         auto* b = buto_.afegir(i, new QPushButton(q(text), serie));
-        b->setGeometry(rect_twips(x, 300, i == 0 ? 1100 : 860, 360));
+        b->setGeometry(rect_twips(x, 300, i == 0 ? 1300 : 860, 360));
         b->setAutoDefault(false);
         registre_.afegir("buto", i, b);
         connect(b, &QPushButton::clicked, this, [this, i = i] { buto_Click(i); });
