@@ -10,6 +10,7 @@
 #include "devices/motor_sons.h"
 #include "devices/serveis_dispositius.h"
 #include "dialogs/dialegs_comuns.h"
+#include "dialogs/editor_zones.h"
 #include "dialogs/icones.h"
 #include "dialogs/triar_fitxer.h"
 #include "platform/caixes.h"
@@ -305,9 +306,11 @@ void registrar_accions(ObridorsFinestres& obridors, Model& model, ServeisDisposi
                 d->Canc_Click(8);
                 d->Command3_Click();
             } else {
+                d->posar_finestra_editor(propietari);
                 d->CREAR_ZONES_Click(1);
                 d->setWindowTitle(q(missatge(78)));
                 d->Frame1(5)->hide();
+                d->Form_Activate();
             }
             d->exec();
             return;
@@ -763,19 +766,7 @@ void ACCIONS::carregar()
         std::snprintf(t, sizeof t, "%02d", k);
         veu1_->addItem(q(missatge(32) + t));
     }
-    for (int z = 0; z < 3; ++z) {
-        QComboBox* tria = tria_zones_[static_cast<size_t>(z)];
-        tria->addItem(q(missatge(48)));
-        // A code carries two hex digits: zones above 255 are drawn in the zone editor but never chosen here.
-        const int ultima = std::min(m_.n_zones(), 255);
-        for (int k = 1; k <= ultima; ++k) {
-            const Zona& zona = m_.zones[static_cast<size_t>(k)];
-            if (static_cast<int64_t>(zona.esquerra) + zona.dalt + zona.dreta + zona.baix == 0)
-                continue;
-            tria->addItem(q(entrada_numerada(missatge(tipus_zona[z].missatge), k)));
-        }
-        tria->setCurrentIndex(0);
-    }
+    tria_zones_omplir();
     tria_zones_mouse_Change();
     rfid_actualitza();
     // A reader that types its codes fills the code box as typed text: nothing to read or stop here.
@@ -838,6 +829,25 @@ void ACCIONS::accio_carregar()
     for (int n : numeros_grups(it.targetes))
         Llista_RFID_->addItem(q(entrada_numerada(missatge(88), n)));
     controlveu_so();
+}
+
+void ACCIONS::tria_zones_omplir()
+{
+    for (int z = 0; z < 3; ++z) {
+        QComboBox* tria = tria_zones_[static_cast<size_t>(z)];
+        const QString text = tria->count() > 0 ? tria->currentText() : QString();
+        tria->clear();
+        tria->addItem(q(missatge(48)));
+        // A code carries two hex digits: zones above 255 are drawn in the zone editor but never chosen here.
+        const int ultima = std::min(m_.n_zones(), 255);
+        for (int k = 1; k <= ultima; ++k) {
+            const Zona& zona = m_.zones[static_cast<size_t>(k)];
+            if (static_cast<int64_t>(zona.esquerra) + zona.dalt + zona.dreta + zona.baix == 0)
+                continue;
+            tria->addItem(q(entrada_numerada(missatge(tipus_zona[z].missatge), k)));
+        }
+        tria->setCurrentIndex(std::max(tria->findText(text), 0));
+    }
 }
 
 void ACCIONS::mostrar_tipus(int tipus, const QString& titol, const QWidget* centre)
@@ -942,25 +952,66 @@ void ACCIONS::Form_Activate()
 {
     if (Frame1(1)->isVisibleTo(this))
         llista_tecles_->setFocus();
-    if (windowTitle() == q(missatge(78)))
+    if (windowTitle() == q(missatge(78))) {
+        // The surface measures the design screen in this mode.
+        if (editor_zones_)
+            editor_zones_->posar_escala_disseny(true);
         dibuixar_zones();
+    }
 }
 
 
-void ACCIONS::CREAR_ZONES_Click(int index)
+void ACCIONS::CREAR_ZONES_Click(int)
 {
-    if (ganxos_.CREAR_ZONES_Click)
-        ganxos_.CREAR_ZONES_Click(*this, index);
+    if (!editor_zones_)
+        editor_zones_ = new EditorZones(m_, *this);
+    editor_zones_->CREAR_ZONES_Click();
 }
 
 void ACCIONS::dibuixar_zones()
 {
-    if (ganxos_.dibuixar_zones)
-        ganxos_.dibuixar_zones(*this);
+    if (editor_zones_ && editor_zones_->estat_zones != 0)
+        editor_zones_->dibuixar_zones();
+}
+
+void ACCIONS::fons_Click()
+{
+    if (ganxos_.buto_fons) {
+        ganxos_.buto_fons(*this);
+        return;
+    }
+    // The editor window is reached by name, as the window opener reaches this dialog.
+    QWidget* editor = finestra_editor_ ? finestra_editor_.data() : parentWidget();
+    if (editor && editor->metaObject()->indexOfMethod("buto_Click(int)") >= 0 &&
+        QMetaObject::invokeMethod(editor, "buto_Click", Qt::DirectConnection, Q_ARG(int, 6)))
+        return;
+    m_.fitxer_fons = triar_fitxer(m_, m_.fitxer_fons, this, missatge(34));
+}
+
+void ACCIONS::tornar_de_zones()
+{
+    for (int i : {0, 1})
+        Canc(i)->show();
+    for (int i : {3, 10})
+        teclat(i)->show();
+    llista_tecles_->show();
+    const std::string titol = b(windowTitle());
+    const int marc = titol.find(paraula("Web")) != std::string::npos      ? 6
+                     : titol.find(paraula("Ratolí")) != std::string::npos ? 0
+                     : titol.find(paraula("Escaneig")) != std::string::npos ? 7
+                                                                            : -1;
+    if (marc >= 0) {
+        Frame1(marc)->show();
+        disposar(marc);
+    }
+    for (int i = 1; i <= 7; ++i)
+        ICO_SER(i)->show();
+    tria_zones_omplir();
+    visors_zones_omplir(0);
 }
 
 
-int16_t ACCIONS::calcula_zones_ultim() { return ganxos_.calcula_zones_ultim ? ganxos_.calcula_zones_ultim(m_) : -1; }
+int16_t ACCIONS::calcula_zones_ultim() { return ::calcula_zones_ultim(m_); }
 
 bool ACCIONS::eventFilter(QObject* objecte, QEvent* event)
 {

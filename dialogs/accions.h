@@ -4,10 +4,12 @@
 // window of ten frames, one shown at a time, with the series row and the two closing buttons under it. Every
 // control writes into items_edicio[0] as soon as it changes; the copy taken at load is put back by "Cancel·lar".
 // Every closing destroys the window, so each opening works on the item being edited at that moment.
+#include "dialogs/dimensionar.h"
 #include "platform/controls.h"
 #include "platform/formularis.h"
 
 #include <QDialog>
+#include <QPointer>
 
 #include <array>
 #include <cstdint>
@@ -96,12 +98,11 @@ int numero_targeta(std::string_view entrada);
 
 enum class ModeAccions { accions_item, biblioteca_rfid, crear_zones };
 
-// Steps that belong to the zone editor, which is not in this dialog yet.
+// The planning window's background picture button, which the zone menu runs when no zone is selected.
 class ACCIONS;
+class EditorZones;
 struct GanxosAccions {
-    std::function<int16_t(const Model&)> calcula_zones_ultim; // -1 until the zone editor exists
-    std::function<void(ACCIONS&, int)> CREAR_ZONES_Click;      // the zone editor
-    std::function<void(ACCIONS&)> dibuixar_zones;
+    std::function<void(ACCIONS&)> buto_fons; // chooses the background picture
 };
 
 // Registers "ACCIONS" with the window opener. The opener reads what to open from its owner's properties:
@@ -125,8 +126,21 @@ public:
     void Canc_Click(int index);
     void Form_Activate();
     void Command3_Click();
+    // The zone editor: entered (or its surface rebuilt) by the "Crea Zones" buttons, the editor window and the
+    // zone menu; the index is not used.
     void CREAR_ZONES_Click(int index);
     void dibuixar_zones();
+    // The background picture chosen from the zone menu: the hook when given, else the editor window's background
+    // button (its invokable buto_Click(6)), else the chooser on the exercise's background.
+    void fons_Click();
+    // The editor window that opened the dialog with no owner (the zone editor's mode).
+    void posar_finestra_editor(QWidget* finestra) { finestra_editor_ = finestra; }
+    // Back from the zone editor to the frame it was entered from: the frame's controls shown again, the window's
+    // normal size, the zone choosers rebuilt (each keeping its text) and the viewers refreshed.
+    void tornar_de_zones();
+    // The three zone choosers: "Tria ..." and one entry per non-empty zone up to 255.
+    void tria_zones_omplir();
+    EditorZones* editor_zones() const { return editor_zones_; }
     void rfid_actualitza();
     int16_t calcula_zones_ultim();
     void controlveu_so();
@@ -222,7 +236,7 @@ public:
     const ItemExercici& copia_item() const;
     int16_t ultima_zona_usada = 0;
     std::array<int16_t, 10> punters_nansa{};
-    std::array<int32_t, 4> marc_zona{};
+    Marc marc_zona{};
     int16_t desplacament_serie = 0;
     int16_t n_serie = 0;
     const std::string& serie_interna() const { return serie_interna_; }
@@ -278,6 +292,8 @@ private:
     bool carregant_ = false;
     std::string serie_interna_;
     int arrossegant_ = 0; // the icon being dragged, 0 for none
+    EditorZones* editor_zones_ = nullptr;
+    QPointer<QWidget> finestra_editor_;
     std::unique_ptr<serie::EnllacSerie> ctlCom1_;
     std::unique_ptr<rfid::ProtocolRfid> protocol_propi_;
     bool llegint_targeta_ = false;

@@ -7,7 +7,7 @@
 #include "dialogs/dialegs_comuns.h"
 #include "dialogs/icones.h"
 #include "editor/emergents.h"
-#include "editor/paraules.h"
+#include "dialogs/paraules.h"
 #include "editor/planificar.h"
 #include "platform/finestres.h"
 #include "platform/mesura_pantalla.h"

@@ -207,8 +207,8 @@ TEST_F(Accions, LoadsTheItemAndShowsOnlyTheKindChooser)
     EXPECT_EQ(b(w->veu1()->itemText(0)), "Tria ...");
     EXPECT_EQ(b(w->veu1()->itemText(15)), "Veu 15");
     EXPECT_EQ(w->punters_nansa, (std::array<int16_t, 10>{8, 7, 6, 9, 8, 7, 6, 9, 5, 1}));
-    EXPECT_EQ(w->marc_zona, (std::array<int32_t, 4>{64, 64, 217, 145}));
-    EXPECT_EQ(w->ultima_zona_usada, -1); // until the zone editor computes it
+    EXPECT_EQ(w->marc_zona, (Marc{64, 64, 217, 145}));
+    EXPECT_EQ(w->ultima_zona_usada, 5); // the webcam list's zone 5
     EXPECT_EQ(RegistreFinestres::actual().esta_carregada(w), true);
 }
 
@@ -706,13 +706,14 @@ TEST_F(Accions, RemovingZones)
         Qt::Key tecla;
         const char* queden;
         int16_t opcio;
+        int16_t ultima; // the last zone in use afterwards
     } casos[] = {
-        {"the last mouse zone", 0, "H05", 0, Qt::Key_Delete, "", 0},
-        {"a mouse zone of two", 0, "H05H01", 1, Qt::Key_Backspace, "H01", 1},
-        {"the last webcam zone", 6, "W03", 0, Qt::Key_Delete, "", 0},
-        {"the last scan zone", 7, "N03", 0, Qt::Key_Delete, "", -1},
-        {"nothing selected", 0, "H05", -1, Qt::Key_Delete, "H05", 1},
-        {"a letter key", 0, "H05", 0, Qt::Key_A, "H05", 1},
+        {"the last mouse zone", 0, "H05", 0, Qt::Key_Delete, "", 0, -1},
+        {"a mouse zone of two", 0, "H05H01", 1, Qt::Key_Backspace, "H01", 1, 1},
+        {"the last webcam zone", 6, "W03", 0, Qt::Key_Delete, "", 0, -1},
+        {"the last scan zone", 7, "N03", 0, Qt::Key_Delete, "", -1, -1},
+        {"nothing selected", 0, "H05", -1, Qt::Key_Delete, "H05", 1, 5},
+        {"a letter key", 0, "H05", 0, Qt::Key_A, "H05", 1, 5},
     };
     for (const auto& c : casos) {
         it() = {};
@@ -735,7 +736,7 @@ TEST_F(Accions, RemovingZones)
             EXPECT_EQ(it().opcions_webcam[11], c.opcio) << c.nom;
         }
         EXPECT_EQ(llista->count(), static_cast<int>(std::string(c.queden).size() / 3)) << c.nom;
-        EXPECT_EQ(w->ultima_zona_usada, -1);
+        EXPECT_EQ(w->ultima_zona_usada, c.ultima) << c.nom;
         delete w.data();
     }
 }

@@ -6,7 +6,7 @@
 #include "core/textos/textos.h"
 #include "editor/emergents.h"
 #include "editor/finestra2.h"
-#include "editor/paraules.h"
+#include "dialogs/paraules.h"
 #include "editor/planificar.h"
 #include "planificar_prova.h"
 #include "platform/obridors.h"

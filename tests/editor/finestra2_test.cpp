@@ -3,7 +3,7 @@
 #include "core/model.h"
 #include "core/textos/textos.h"
 #include "editor/finestra2.h"
-#include "editor/paraules.h"
+#include "dialogs/paraules.h"
 #include "editor/planificar.h"
 #include "platform/obridors.h"
 #include "support/dialegs_guionats.h"

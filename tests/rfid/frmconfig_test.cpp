@@ -281,6 +281,55 @@ TEST_F(FinestraConfigTest, TheReaderWindowOpensItModally)
     EXPECT_EQ(obridors.substitut("frmConfig"), nullptr);
 }
 
+// Opened while the reader window's automatic run waits for a card: both waits nest, each ends on its own answer.
+TEST_F(FinestraConfigTest, OpensWhileTheAutomaticRunWaitsForACard)
+{
+    registrar_frmConfig(obridors);
+    frmKRD13Mv2& l = obrir_lector();
+    sim.configuracio[7] = 0x20; // the run needs the command mode
+    const std::string esperant = "--------------------- ESPERANDO TARJETA ---------------------";
+    auto compte = [&] {
+        const auto v = linies();
+        return std::count(v.begin(), v.end(), esperant);
+    };
+    std::string byte7;
+    QTimer tancar;
+    tancar.setInterval(20);
+    QObject::connect(&tancar, &QTimer::timeout, [&] {
+        if (auto* f = qobject_cast<frmConfig*>(QApplication::activeModalWidget())) {
+            byte7 = cp1252::de_qstring(f->eParCfg[6]->text());
+            f->close();
+        }
+    });
+    tancar.start();
+    int pas = 0;
+    bool dins = false;
+    QTimer guio;
+    guio.setInterval(20);
+    QObject::connect(&guio, &QTimer::timeout, [&] {
+        if (dins)
+            return;
+        dins = true;
+        if (pas == 0 && compte() == 1) {
+            pas = 1;
+            l.cConfig_Click(); // returns once the parameter window has read its bytes and closed
+            sim.posar_targeta();
+        } else if (pas == 1 && compte() == 2) {
+            pas = 2;
+            l.cmdStop_Click();
+            guio.stop();
+        }
+        dins = false;
+    });
+    guio.start();
+    l.cmdStart_Click();
+    EXPECT_EQ(pas, 2);
+    EXPECT_EQ(byte7, "&H20");
+    EXPECT_TRUE(conte("UID:  04 C1 5E 22"));
+    EXPECT_TRUE(caixes.mostrades.empty());
+    EXPECT_FALSE(l.sequencia_en_marxa());
+}
+
 // ---------------------------------------------------------------- the custom module
 
 // A module: the header at 1900 (version 1.0.3, name MOD), records in the module, one at 8DEF that ends at 8DFE,
@@ -359,6 +408,13 @@ TEST_F(FinestraConfigTest, ABadFileSendsNothingAndSaysWhy)
             << k.nom;
         EXPECT_TRUE(f.cProgramar->isEnabled());
     }
+    // A file that cannot be read.
+    caixes.mostrades.clear();
+    const std::string absent = carpeta.path().toStdString() + "/absent.s19";
+    dialegs.respostes_fitxer.push_back(absent);
+    f.cProgramar_Click();
+    EXPECT_EQ(caixes.textos(), std::vector<std::string>{"Error al grabar la FLASH-2\r\n" + absent +
+                                                        "\r\nNo se puede leer el fichero"});
     EXPECT_EQ(pty.llegir(1, 300), "");
     EXPECT_TRUE(sim.ordres.empty());
     EXPECT_EQ(sim.flash[0x2000], 0x55);

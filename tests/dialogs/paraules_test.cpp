@@ -2,7 +2,7 @@
 // the position, line breaks, and what Cancel·lar and an empty text leave.
 #include "core/model.h"
 #include "core/textos/textos.h"
-#include "editor/paraules.h"
+#include "dialogs/paraules.h"
 #include "support/modal.h"
 #include "text/cp1252.h"
 #include "../core/idioma_prova.h"

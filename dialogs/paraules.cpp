@@ -1,4 +1,4 @@
-#include "editor/paraules.h"
+#include "dialogs/paraules.h"
 
 #include "core/model.h"
 #include "core/textos/formulari.h"

@@ -1,0 +1,58 @@
+// The zone editor's surface after a 15 x 15 subdivision: every rebuild (a selection, a menu operation) places
+// 225 pictures, text labels and number labels again.
+#include "core/model.h"
+#include "devices/serveis_dispositius.h"
+#include "dialogs/accions.h"
+#include "dialogs/editor_zones.h"
+#include "platform/caixes.h"
+
+#include <benchmark/benchmark.h>
+
+static void BM_DibuixarZones225(benchmark::State& estat)
+{
+    Model m;
+    m.zones[0].dreta = 800;
+    m.zones[0].baix = 600;
+    Zona tota;
+    tota.dreta = 750;
+    tota.baix = 600;
+    m.zones.push_back(tota);
+    subdividir_zona(m, 1, 15, 15, -1);
+    for (int k = 1; k <= m.n_zones(); k += 2)
+        m.zones[static_cast<size_t>(k)].text = "PEU_" + std::to_string(k);
+    ServeisDispositius d;
+    ACCIONS w(m, d, Caixes::actual());
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    w.CREAR_ZONES_Click(1);
+    EditorZones* ed = w.editor_zones();
+    for (auto _ : estat) {
+        ed->dibuixar_zones();
+        benchmark::DoNotOptimize(ed->nzona(225));
+    }
+    estat.counters["zones"] = m.n_zones();
+}
+BENCHMARK(BM_DibuixarZones225)->Unit(benchmark::kMillisecond);
+
+// Rebuilding the controls from nothing, as the zone menu's delete and subdivide do.
+static void BM_ReconstruirZones225(benchmark::State& estat)
+{
+    Model m;
+    m.zones[0].dreta = 800;
+    m.zones[0].baix = 600;
+    Zona tota;
+    tota.dreta = 750;
+    tota.baix = 600;
+    m.zones.push_back(tota);
+    ServeisDispositius d;
+    ACCIONS w(m, d, Caixes::actual());
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    w.CREAR_ZONES_Click(1);
+    EditorZones* ed = w.editor_zones();
+    subdividir_zona(m, 1, 15, 15, -1);
+    for (auto _ : estat) {
+        ed->zona_seleccionar(1);
+        ed->mn_zona_Click(2);
+        ed->quadric_Click(0); // removes every control and builds the surface again
+    }
+}
+BENCHMARK(BM_ReconstruirZones225)->Unit(benchmark::kMillisecond);
