@@ -98,7 +98,7 @@ public:
     // ---- General settings ----
     // 0 next exercise file, 1 background colour, 2 font, 4 text colour, 5 background sound, 6 background picture,
     // 7 no next exercise, 8 bad sound, 9 good sound.
-    void buto_Click(int index);
+    Q_INVOKABLE void buto_Click(int index);
     void buto_MouseMove(int index);
     void Exer_seg_Click(int index);
     void fit_exer_LostFocus();
