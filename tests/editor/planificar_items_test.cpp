@@ -6,12 +6,14 @@
 #include "core/model.h"
 #include "core/reproduir.h"
 #include "core/textos/textos.h"
+#include "editor/finestra2.h"
 #include "editor/planificar.h"
 #include "platform/obridors.h"
 #include "text/cp1252.h"
 #include "support/caixes_enregistrades.h"
 #include "support/emergents_guionats.h"
 #include "support/mci_gravador.h"
+#include "support/modal.h"
 #include "../core/idioma_prova.h"
 
 #include <QAction>
@@ -455,6 +457,31 @@ TEST_F(ItemsPlanificar, ClosingStoresTheItemStopsTheMediaAndGoesBackToTheMainWin
     EXPECT_EQ(mode_inici, 2);
     EXPECT_EQ(centres, 1);
     EXPECT_TRUE(w->isHidden());
+}
+
+} // namespace
+
+namespace {
+
+// A fresh "Modificar Totes" tick on the good list does not send a cell written through the stimulus grid to the
+// good list, and the next store still asks before giving every item this item's good reactions.
+TEST_F(ItemsPlanificar, AFreshTickIsNotWhereTheCellsWrite)
+{
+    items({"a", "b"});
+    obrir();
+    w->tots(llista_be)->click();
+    en_modal<Finestra2>([](Finestra2* f) {
+        f->posar_text("p.bmp");
+        f->Canc_Click(1);
+    });
+    w->ord_est_MouseDown(1, 1);
+    EXPECT_EQ(m.linies_estimuls[1], "p.bmp");
+    EXPECT_EQ(m.linies_be[1], f("b.bmp"));
+    EXPECT_EQ(w->flag_t_be, -1);
+    anar(1);
+    EXPECT_EQ(caixes.textos(), std::vector<std::string>{missatge(17)});
+    EXPECT_EQ(be(m), (std::vector<std::string>{"b.bmp", "b.bmp"}));
+    EXPECT_EQ(m.items[2].estimuls, "1\xBB" + f("p.bmp"));
 }
 
 } // namespace
