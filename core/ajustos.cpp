@@ -70,7 +70,7 @@ void llegir_ini_scan(Model& m)
     numero("scan", "tipus", m.execucio.escaneig_tipus);
 }
 
-void llegir_ini_rfid()
+void llegir_ini_rfid(registre::Registre& registre)
 {
     AjustosRfid& a = ajustos_rfid();
     a.rfid_lector = "COMM";
@@ -90,15 +90,16 @@ void llegir_ini_rfid()
         a.rfid_clau_seguretat = *v;
     numero("RFID", "rfid_port_tcp", a.rfid_port_tcp);
     if (a.rfid_port == -1)
-        a.rfid_port = port_rfid_registre();
+        a.rfid_port = port_rfid_registre(registre);
 }
 
-std::string llegir_valor_registre(std::string_view arrel, std::string_view clau_, std::string_view nom)
+std::string llegir_valor_registre(registre::Registre& registre, std::string_view arrel, std::string_view clau_,
+                                  std::string_view nom)
 {
     const std::string a = vb::ucase(arrel);
     if (a != "HKEY_CURRENT_CONFIG" && a != "HKEY_CURRENT_USER" && a != "HKEY_LOCAL_MACHINE" && a != "HKEY_USERS")
         return {};
-    const auto v = registre::Registre::actual().consultar(a, clau_, nom);
+    const auto v = registre.consultar(a, clau_, nom);
     if (!v)
         return {};
     if (nom.empty() || v->tipus == registre::reg_sz)
@@ -121,21 +122,21 @@ std::string llegir_valor_registre(std::string_view arrel, std::string_view clau_
     return {};
 }
 
-int16_t port_rfid_registre()
+int16_t port_rfid_registre(registre::Registre& registre)
 {
     const std::string servei = ini::llegir(fitxer_ajustos(), "RFID", "rfid_service");
     if (servei.empty())
         return 0;
     const std::string clau_servei = "SYSTEM\\CurrentControlSet\\Services\\" + servei + "\\Enum";
-    const std::string compte = llegir_valor_registre("HKEY_LOCAL_MACHINE", clau_servei, "Count");
+    const std::string compte = llegir_valor_registre(registre, "HKEY_LOCAL_MACHINE", clau_servei, "Count");
     const int64_t n = compte.rfind("dword:", 0) == 0 ? static_cast<int64_t>(vb::val("&H" + compte.substr(6))) : 0;
     if (n <= 0)
         return static_cast<int16_t>(n < INT16_MIN ? 0 : n);
-    std::string cami = llegir_valor_registre("HKEY_LOCAL_MACHINE", clau_servei, std::to_string(n - 1));
+    std::string cami = llegir_valor_registre(registre, "HKEY_LOCAL_MACHINE", clau_servei, std::to_string(n - 1));
     if (cami.empty())
         return 0;
     cami.pop_back();
-    std::string port = llegir_valor_registre("HKEY_LOCAL_MACHINE",
+    std::string port = llegir_valor_registre(registre, "HKEY_LOCAL_MACHINE",
                                              "SYSTEM\\CurrentControlSet\\Enum\\" + cami + "\\Device Parameters",
                                              "PortName");
     if (port.empty())
@@ -144,10 +145,10 @@ int16_t port_rfid_registre()
     return vb::cint(vb::val(vb::mid(port, 4))).value_or(0);
 }
 
-int32_t engegar_morix()
+int32_t engegar_morix(registre::Registre& registre)
 {
     std::string carpeta = llegir_valor_registre(
-        "HKEY_LOCAL_MACHINE",
+        registre, "HKEY_LOCAL_MACHINE",
         "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + std::string(id_instal_lador_morix) + "_is1",
         "Inno Setup: App Path");
     if (carpeta.size() <= 1)

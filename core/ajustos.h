@@ -7,6 +7,10 @@
 #include <string>
 #include <string_view>
 
+namespace registre {
+class Registre;
+}
+
 // The program folder followed by the settings file's name.
 std::string fitxer_ajustos();
 
@@ -29,11 +33,12 @@ AjustosRfid& ajustos_rfid();
 // [scan] into the run's four scanning values; a missing or empty key leaves its value.
 void llegir_ini_scan(Model& m);
 // [RFID]; a port of -1 is then looked up in the registry.
-void llegir_ini_rfid();
-int16_t port_rfid_registre();
+void llegir_ini_rfid(registre::Registre& registre);
+int16_t port_rfid_registre(registre::Registre& registre);
 // A registry value as text: REG_SZ with its NUL, "hex:AA,BB", "dword:0000000C"; "" for anything else.
-std::string llegir_valor_registre(std::string_view arrel, std::string_view clau, std::string_view nom);
+std::string llegir_valor_registre(registre::Registre& registre, std::string_view arrel, std::string_view clau,
+                                  std::string_view nom);
 // The installer's identifier of the outside Morix program (its uninstall key is this followed by "_is1").
 inline constexpr std::string_view id_instal_lador_morix = "Morix";
 // The handle of the started Morix program, 0 when its install entry is missing or it did not start.
-int32_t engegar_morix();
+int32_t engegar_morix(registre::Registre& registre);

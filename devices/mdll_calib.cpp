@@ -141,7 +141,7 @@ MDLL_CALIB::MDLL_CALIB(Model& model, ServeisDispositius& dispositius, Caixes& ca
     if (!entorn_.pantalla)
         entorn_.pantalla = pantalla_principal;
     if (!entorn_.engegar_morix)
-        entorn_.engegar_morix = [] { return engegar_morix(); };
+        entorn_.engegar_morix = [] { return 0; };
     if (!entorn_.finestra_viva)
         entorn_.finestra_viva = [](int32_t f) { return finestra_viva(f); };
     if (entorn_.carpeta.empty())
@@ -741,11 +741,13 @@ void MDLL_CALIB::Picture1_MouseDown(int16_t x, int16_t y)
 void MDLL_CALIB::Command3_Click() { done(QDialog::Accepted); }
 
 void registrar_mdll_calib(ObridorsFinestres& obridors, Model& model, ServeisDispositius& dispositius,
-                          Caixes& caixes, std::string fitxer_ajustos)
+                          Caixes& caixes, registre::Registre& registre, std::string fitxer_ajustos)
 {
-    obridors.registrar("MDLL_CALIB", [&model, &dispositius, &caixes, fitxer_ajustos](QWidget* propietari, bool) {
+    obridors.registrar("MDLL_CALIB", [&model, &dispositius, &caixes, &registre, fitxer_ajustos](QWidget* propietari,
+                                                                                                  bool) {
         EntornCalib entorn;
         entorn.fitxer_ajustos = fitxer_ajustos;
+        entorn.engegar_morix = [&registre] { return engegar_morix(registre); };
         MDLL_CALIB finestra(model, dispositius, caixes, std::move(entorn), propietari);
         finestra.exec();
     });

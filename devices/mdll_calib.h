@@ -19,6 +19,10 @@
 #include <string>
 #include <vector>
 
+namespace registre {
+class Registre;
+}
+
 struct Model;
 struct AjustosWebcam;
 struct PuntsCalibratge;
@@ -71,7 +75,7 @@ private:
 struct EntornCalib {
     std::string fitxer_ajustos;               // the settings file
     std::function<QSize()> pantalla;          // the screen's size in pixels
-    std::function<int32_t()> engegar_morix;   // starts the outside Morix program; its handle or 0
+    std::function<int32_t()> engegar_morix;   // starts the outside Morix program; its handle or 0 (none: 0)
     std::function<bool(int32_t)> finestra_viva;
     std::string carpeta;                      // the program folder (tmp.bmp)
 };
@@ -191,6 +195,6 @@ private:
     QTimer* Timer_mrx_ = nullptr;
 };
 
-// Registers the window with the opener under its name: shown modally.
+// Registers the window with the opener under its name: shown modally. Morix's folder is read from the registry.
 void registrar_mdll_calib(ObridorsFinestres& obridors, Model& model, ServeisDispositius& dispositius,
-                          Caixes& caixes, std::string fitxer_ajustos);
+                          Caixes& caixes, registre::Registre& registre, std::string fitxer_ajustos);

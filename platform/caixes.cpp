@@ -51,26 +51,14 @@ private:
     QString fitxer_;
 };
 
-std::unique_ptr<Caixes>& caixes()
-{
-    static std::unique_ptr<Caixes> c;
-    return c;
-}
-
 } // namespace
 
 std::unique_ptr<Caixes> caixes_qt() { return std::make_unique<CaixesQt>(); }
 
-Caixes& Caixes::actual()
+std::unique_ptr<Caixes> caixes_programa()
 {
-    if (!caixes()) {
-        const QString fitxer = qEnvironmentVariable("QUIBOLET_CAIXES");
-        if (!fitxer.isEmpty())
-            caixes() = std::make_unique<CaixesAFitxer>(fitxer);
-        else
-            caixes() = std::make_unique<CaixesQt>();
-    }
-    return *caixes();
+    const QString fitxer = qEnvironmentVariable("QUIBOLET_CAIXES");
+    if (!fitxer.isEmpty())
+        return std::make_unique<CaixesAFitxer>(fitxer);
+    return caixes_qt();
 }
-
-void Caixes::instal_lar(std::unique_ptr<Caixes> c) { caixes() = std::move(c); }

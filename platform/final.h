@@ -7,3 +7,8 @@
 void acabar_programa(int codi = 0);
 // nullptr restores the real end.
 void instal_lar_final(std::function<void(int)> f);
+
+// A step that runs when the program ends, by either way (acabar_programa or the end of main, which runs the
+// owner's destructor): outside programs of ours that must not outlive us. The number removes it again.
+int afegir_pas_final(std::function<void()> pas);
+void treure_pas_final(int numero);

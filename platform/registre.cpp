@@ -141,26 +141,15 @@ QStringList ttys_del_controlador(const QString& sys, const std::string& controla
     return r;
 }
 
-std::unique_ptr<Registre>& instancia()
-{
-    static std::unique_ptr<Registre> r;
-    return r;
-}
-
 } // namespace
 
-Registre& Registre::actual()
+std::unique_ptr<Registre> registre_programa()
 {
-    if (!instancia()) {
-        auto c = std::make_unique<RegistreCompost>();
-        c->afegir(std::make_unique<RegistreFitxer>(camins::carpeta_programa() + "/quibolet.reg"));
-        c->afegir(std::make_unique<RegistreSerie>());
-        instancia() = std::move(c);
-    }
-    return *instancia();
+    auto c = std::make_unique<RegistreCompost>();
+    c->afegir(std::make_unique<RegistreFitxer>(camins::carpeta_programa() + "/quibolet.reg"));
+    c->afegir(std::make_unique<RegistreSerie>());
+    return c;
 }
-
-void Registre::instal_lar(std::unique_ptr<Registre> r) { instancia() = std::move(r); }
 
 RegistreText::RegistreText(std::string text)
 {

@@ -28,11 +28,10 @@ public:
     virtual ~Registre() = default;
     // arrel: "HKEY_LOCAL_MACHINE" etc. (upper case); nom "" is the key's default value.
     virtual std::optional<Valor> consultar(std::string_view arrel, std::string_view clau, std::string_view nom) = 0;
-
-    // The program's registry: the store in the program folder, then the serial ports.
-    static Registre& actual();
-    static void instal_lar(std::unique_ptr<Registre> r);
 };
+
+// The program's registry: the store in the program folder (quibolet.reg), then the serial ports.
+std::unique_ptr<Registre> registre_programa();
 
 // REGEDIT4 text: "[HKEY_LOCAL_MACHINE\...]", then "name"="text", @="text", "name"=dword:0000000c,
 // "name"=hex:aa,bb (continued over lines ending in "\"), "name"=hex(n):... for type n.

@@ -52,9 +52,11 @@ QTimer* temporitzador(QObject* pare, const char* nom, int interval_ms)
 
 } // namespace
 
-Form1::Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes)
-    : m_(model), d_(dispositius), caixes_(caixes), registre_(this), menus_(*this, registre_),
-      partida_(model, dispositius, caixes, c_, *this),
+Form1::Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes, registre::Registre& registre,
+             Presentacions* presentacions)
+    : m_(model), d_(dispositius), caixes_(caixes), registre_sistema_(registre), registre_(this),
+      menus_(*this, registre_),
+      partida_(model, dispositius, caixes, c_, *this, presentacions),
       cicle_(model, partida_.torn(), dispositius, c_, menus_, registre_, partida_.execucio(), passos_cicle_, caixes)
 {
     setObjectName(QStringLiteral("Form1"));
@@ -69,7 +71,7 @@ Form1::Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes)
 
     partida_.passos().tecla_avall = [this](int& tecla, int shift) { respostes_->tecla_avall(tecla, shift); };
     passos_cicle_.llegir_qbl = [this](const std::string& cami) { llegir_qbl(m_, cami); };
-    passos_cicle_.llegir_ini_rfid = [] { llegir_ini_rfid(); };
+    passos_cicle_.llegir_ini_rfid = [this] { llegir_ini_rfid(registre_sistema_); };
     passos_cicle_.reiniciar_menu_general = [] { estat_menu().menu_general.assign(1, EntradaMenu{}); };
     // The same unsaved-changes question as the menus and the start window ask.
     passos_cicle_.avis_modificacions = [this] { return !avis_modificacions(m_); };

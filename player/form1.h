@@ -21,10 +21,16 @@ struct Model;
 class EntornReproduccio;
 class ServeisDispositius;
 class Caixes;
+namespace registre {
+class Registre;
+}
 
 class Form1 : public QMainWindow, public VistaPartida, public VistaRespostes {
 public:
-    Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes);
+    // The registry is where the [RFID] settings look up a port of -1; presentacions: the run's slide shows and
+    // Flash films (nullptr: none play).
+    Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes, registre::Registre& registre,
+          Presentacions* presentacions = nullptr);
     ~Form1() override;
 
     // The load step; false when another copy runs (the program has been ended).
@@ -77,6 +83,7 @@ private:
     Model& m_;
     ServeisDispositius& d_;
     Caixes& caixes_;
+    registre::Registre& registre_sistema_;
     ControlsForm1 c_;
     formularis::RegistreFormulari registre_;
     MenusForm1 menus_;

@@ -14,8 +14,15 @@
 #include "devices/sons_motor.h"
 #include "devices/xarxa.h"
 #include "platform/caixes.h"
+#include "platform/camins.h"
+#include "platform/programes.h"
+#include "platform/registre.h"
 #include "player/demo.h"
 #include "player/form1.h"
+#include "player/presentacions.h"
+#ifdef QUIBOLET_FLASH_WEB
+#include "player/web/reproductor_ruffle.h"
+#endif
 #include "rfid/frmkrd13mv2.h"
 #include "text/cp1252.h"
 
@@ -59,12 +66,20 @@ int main(int argc, char** argv)
     // The program places the pointer and keeps its window on top: X11 allows both where Wayland is offered too.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
+#ifdef QUIBOLET_FLASH_WEB
+    // The web view that plays Flash films shares the window system's GL contexts.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+#endif
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quibolet"));
 
     QStringList args = QApplication::arguments();
     args.removeFirst();
 
+    // Every message box of the program goes through this one.
+    const std::unique_ptr<Caixes> caixes = caixes_programa();
+    // The registry the settings consult (the store in the program folder, the serial ports).
+    const std::unique_ptr<registre::Registre> registre = registre::registre_programa();
     // The devices that are here; the others answer "nothing connected".
     ServeisDispositius dispositius;
     dispositius.instal_lar(std::make_unique<MarcadorColorMorix>(model().webcam, fitxer_ajustos()));
@@ -78,11 +93,19 @@ int main(int argc, char** argv)
     auto company_xarxa = std::make_unique<CompanyXarxaUdp>(dispositius, model(), fitxer_ajustos());
     const CompanyXarxaUdp* xarxa = company_xarxa.get();
     dispositius.instal_lar(std::move(company_xarxa));
-    Form1 finestra(model(), dispositius, Caixes::actual());
-    registrar_mdll_calib(finestra.obridors(), model(), dispositius, Caixes::actual(), fitxer_ajustos());
+    // Slide shows in LibreOffice with a profile of ours; films in the web player where it was built (else black).
+    std::unique_ptr<ReproductorFlash> reproductor_flash;
+#ifdef QUIBOLET_FLASH_WEB
+    reproductor_flash = std::make_unique<ReproductorRuffle>(ReproductorRuffle::carpeta_instal_lada());
+#endif
+    PresentacionsLinux presentacions(programes::Programes::actual(), fitxer_ajustos(),
+                                     camins::resoldre(camins::carpeta_programa() + "/perfil_presentacions"),
+                                     reproductor_flash.get());
+    Form1 finestra(model(), dispositius, *caixes, *registre, &presentacions);
+    registrar_mdll_calib(finestra.obridors(), model(), dispositius, *caixes, *registre, fitxer_ajustos());
     registrar_fxarxa(finestra.obridors(), dispositius, model(), [xarxa] { return xarxa->transport(); });
-    dispositius.instal_lar(std::make_unique<ReconeixementSonsMotor>(dispositius, model(), Caixes::actual(), &finestra));
-    registrar_frmKRD13Mv2(finestra.obridors(), dispositius, model().dispositius.codi_targeta);
+    dispositius.instal_lar(std::make_unique<ReconeixementSonsMotor>(dispositius, model(), *caixes, &finestra));
+    registrar_frmKRD13Mv2(finestra.obridors(), dispositius, model().dispositius.codi_targeta, *caixes);
     // The whole command line is one exercise path.
     if (!finestra.carregar(cp1252::de_qstring(args.join(QLatin1Char(' ')))))
         return 0;

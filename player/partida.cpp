@@ -32,8 +32,8 @@ private:
 } // namespace
 
 Partida::Partida(Model& model, ServeisDispositius& dispositius, Caixes& caixes, ControlsForm1& controls,
-                 VistaPartida& vista)
-    : m_(model), d_(dispositius), caixes_(caixes), c_(controls), vista_(vista),
+                 VistaPartida& vista, Presentacions* presentacions)
+    : m_(model), d_(dispositius), caixes_(caixes), c_(controls), vista_(vista), presentacions_(presentacions),
       execucio_(model, torn_, dispositius, controls, passos_, caixes),
       escenari_(model, torn_, controls, *this), encadenament_(model, torn_, torn_, caixes, *this),
       temporitzadors_(model, torn_, torn_, nivells_, controls, dispositius, *this)

@@ -34,8 +34,9 @@ public:
 
 class Partida final : public SortidaResposta, public ServeisEscenari {
 public:
+    // presentacions: slide shows and Flash films (nullptr: none play).
     Partida(Model& model, ServeisDispositius& dispositius, Caixes& caixes, ControlsForm1& controls,
-            VistaPartida& vista);
+            VistaPartida& vista, Presentacions* presentacions = nullptr);
 
     // Hooks the timers to the window's timers and the time-limit label; once, after the controls are made.
     void connectar();
@@ -89,6 +90,7 @@ public:
     void enviar_xarxa(const std::string& text) override;
     void activar_t_estimular() override;
     int interval_t_estimular() override;
+    Presentacions* presentacions() override { return presentacions_; }
 
 private:
     // The station's network name and winner pictures, from the device service into the run state.
@@ -99,6 +101,7 @@ private:
     Caixes& caixes_;
     ControlsForm1& c_;
     VistaPartida& vista_;
+    Presentacions* presentacions_;
     EstatTorn torn_;
     NivellsSo nivells_;
     PassosExecucio passos_;

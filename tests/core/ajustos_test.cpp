@@ -36,15 +36,17 @@ protected:
     {
         qputenv("QUIBOLET_CARPETA", carpeta.path().toUtf8());
         ajustos_rfid() = AjustosRfid{};
+        registre_ = registre::registre_programa();
     }
     void TearDown() override
     {
-        registre::Registre::instal_lar(nullptr);
         programes::Programes::instal_lar(nullptr);
     }
     void ini(const QByteArray& text) { escriure(carpeta.path() + QStringLiteral("/quibolet.ini"), text); }
     void reg(const QByteArray& text) { escriure(carpeta.path() + QStringLiteral("/quibolet.reg"), text); }
     QTemporaryDir carpeta;
+    // The program's registry (the store in the program folder, then the serial ports).
+    std::unique_ptr<registre::Registre> registre_;
 };
 
 const QByteArray store =
@@ -83,7 +85,7 @@ TEST_F(Ajustos, RfidSectionAndRegistryPortLookup)
 {
     ini("[inici]\r\nidioma=catala\r\n");
     ajustos_rfid().rfid_lector = "KEYBOARDUSB";
-    llegir_ini_rfid();
+    llegir_ini_rfid(*registre_);
     EXPECT_EQ(ajustos_rfid().rfid_lector, "COMM"); // no section
     EXPECT_EQ(ajustos_rfid().rfid_tipus, "");
     EXPECT_EQ(ajustos_rfid().rfid_clau_seguretat, "&H5C");
@@ -92,7 +94,7 @@ TEST_F(Ajustos, RfidSectionAndRegistryPortLookup)
     ini("[RFID]\r\nrfid_lector=keyboardusb\r\nrfid_key_code_i=12x\r\nrfid_key_code_f= 13 \r\nrfid_port=-1\r\n"
         "rfid_tipus=14x\r\nrfid_service=ftdibus\r\nrfid_clau_seguretat=&H3E\r\n");
     ajustos_rfid().rfid_key_code_i = 5;
-    llegir_ini_rfid();
+    llegir_ini_rfid(*registre_);
     EXPECT_EQ(ajustos_rfid().rfid_lector, "keyboardusb");
     EXPECT_EQ(ajustos_rfid().rfid_key_code_i, 5); // not a whole number: kept
     EXPECT_EQ(ajustos_rfid().rfid_key_code_f, 13);
@@ -101,33 +103,32 @@ TEST_F(Ajustos, RfidSectionAndRegistryPortLookup)
     EXPECT_EQ(ajustos_rfid().rfid_port, 7); // Count 12 -> instance "11" -> COM7
 
     ini("[RFID]\r\nrfid_port=-1\r\nrfid_service=\r\n");
-    EXPECT_EQ(port_rfid_registre(), 0);
+    EXPECT_EQ(port_rfid_registre(*registre_), 0);
     ini("[RFID]\r\nrfid_port=-1\r\nrfid_service=cap\r\n");
-    EXPECT_EQ(port_rfid_registre(), 0);
+    EXPECT_EQ(port_rfid_registre(*registre_), 0);
 
-    auto* espia = new RegistreEspia;
-    registre::Registre::instal_lar(std::unique_ptr<registre::Registre>(espia));
+    RegistreEspia espia;
     ini("[RFID]\r\nrfid_port=4\r\nrfid_service=ftdibus\r\n");
-    llegir_ini_rfid();
+    llegir_ini_rfid(espia);
     EXPECT_EQ(ajustos_rfid().rfid_port, 4);
-    EXPECT_EQ(espia->consultes, 0);
+    EXPECT_EQ(espia.consultes, 0);
 }
 
 TEST_F(Ajustos, RegistryValuesAsText)
 {
     reg(store);
     using namespace std::string_literals;
-    EXPECT_EQ(llegir_valor_registre("hkey_current_user", "Software\\PROVA", "u"), "dword:00000001");
-    EXPECT_EQ(llegir_valor_registre("HKEY_CURRENT_USER", "Software\\Prova", "b"), "hex:0A,FF,10");
-    EXPECT_EQ(llegir_valor_registre("HKEY_CURRENT_USER", "Software\\Prova", "buit"), "hex");
-    EXPECT_EQ(llegir_valor_registre("HKEY_CURRENT_USER", "Software\\Prova", ""), "per defecte\0"s);
-    EXPECT_EQ(llegir_valor_registre("HKEY_LOCAL_MACHINE",
+    EXPECT_EQ(llegir_valor_registre(*registre_, "hkey_current_user", "Software\\PROVA", "u"), "dword:00000001");
+    EXPECT_EQ(llegir_valor_registre(*registre_, "HKEY_CURRENT_USER", "Software\\Prova", "b"), "hex:0A,FF,10");
+    EXPECT_EQ(llegir_valor_registre(*registre_, "HKEY_CURRENT_USER", "Software\\Prova", "buit"), "hex");
+    EXPECT_EQ(llegir_valor_registre(*registre_, "HKEY_CURRENT_USER", "Software\\Prova", ""), "per defecte\0"s);
+    EXPECT_EQ(llegir_valor_registre(*registre_, "HKEY_LOCAL_MACHINE",
                                     "SYSTEM\\CurrentControlSet\\Enum\\FTDIBUS\\VID_0403+PID_6001\\0000\\Device Parameters",
                                     "PortName"),
               "COM7\0"s);
-    EXPECT_EQ(llegir_valor_registre("HKEY_CURRENT_USER", "Software\\Prova", "cadena"), ""); // another type
-    EXPECT_EQ(llegir_valor_registre("HKEY_CLASSES_ROOT", "Software\\Prova", "u"), "");
-    EXPECT_EQ(llegir_valor_registre("HKEY_CURRENT_USER", "Software\\Prova", "cap"), "");
+    EXPECT_EQ(llegir_valor_registre(*registre_, "HKEY_CURRENT_USER", "Software\\Prova", "cadena"), ""); // another type
+    EXPECT_EQ(llegir_valor_registre(*registre_, "HKEY_CLASSES_ROOT", "Software\\Prova", "u"), "");
+    EXPECT_EQ(llegir_valor_registre(*registre_, "HKEY_CURRENT_USER", "Software\\Prova", "cap"), "");
 }
 
 TEST_F(Ajustos, SerialPortsOfADriverFromSysfs)
@@ -148,13 +149,13 @@ TEST_F(Ajustos, SerialPortsOfADriverFromSysfs)
     tty("ttyS0", "serial8250");
     auto c = std::make_unique<registre::RegistreCompost>();
     c->afegir(std::make_unique<registre::RegistreSerie>(sys.path()));
-    registre::Registre::instal_lar(std::move(c));
+    registre_ = std::move(c);
     ini("[RFID]\r\nrfid_port=-1\r\nrfid_service=FTDI_SIO\r\n");
     using namespace std::string_literals;
     const std::string enumera = "SYSTEM\\CurrentControlSet\\Services\\ftdi_sio\\Enum";
-    EXPECT_EQ(llegir_valor_registre("HKEY_LOCAL_MACHINE", enumera, "Count"), "dword:00000002");
-    EXPECT_EQ(llegir_valor_registre("HKEY_LOCAL_MACHINE", enumera, "1"), "TTY\\ttyUSB10\0"s);
-    llegir_ini_rfid();
+    EXPECT_EQ(llegir_valor_registre(*registre_, "HKEY_LOCAL_MACHINE", enumera, "Count"), "dword:00000002");
+    EXPECT_EQ(llegir_valor_registre(*registre_, "HKEY_LOCAL_MACHINE", enumera, "1"), "TTY\\ttyUSB10\0"s);
+    llegir_ini_rfid(*registre_);
     EXPECT_EQ(ajustos_rfid().rfid_port, 11); // the last instance, ttyUSB10
     EXPECT_EQ(registre::cami_port(11, fitxer_ajustos()), QStringLiteral("/dev/ttyUSB10"));
     EXPECT_EQ(registre::port_de_tty("ttyACM0"), 65);
@@ -169,7 +170,7 @@ TEST_F(Ajustos, MorixStartsFromItsInstallEntryOnly)
 {
     auto* g = new programes::ProgramesGravats;
     programes::Programes::instal_lar(std::unique_ptr<programes::Programes>(g));
-    EXPECT_EQ(engegar_morix(), 0);
+    EXPECT_EQ(engegar_morix(*registre_), 0);
     EXPECT_TRUE(g->crides.empty());
 
     QTemporaryDir morix;
@@ -179,7 +180,7 @@ TEST_F(Ajustos, MorixStartsFromItsInstallEntryOnly)
     carpeta.replace('/', "\\\\");
     reg("REGEDIT4\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Morix_is1]\r\n"
         "\"Inno Setup: App Path\"=\"" + carpeta + "\"\r\n");
-    EXPECT_EQ(engegar_morix(), 1);
+    EXPECT_EQ(engegar_morix(*registre_), 1);
     ASSERT_EQ(g->crides.size(), 1u);
     EXPECT_EQ(g->crides[0].cami, morix.path() + QStringLiteral("/bin/Morix.exe"));
 }

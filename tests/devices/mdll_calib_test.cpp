@@ -10,6 +10,7 @@
 #include "platform/ini.h"
 #include "text/cp1252.h"
 #include "platform/obridors.h"
+#include "platform/registre.h"
 #include "support/caixes_enregistrades.h"
 #include "support/captura_falsa.h"
 #include "support/dispositius_fals.h"
@@ -440,7 +441,8 @@ TEST(CapturaWebcam, TheWindowOpensThroughTheOpenerUnderItsName)
     QTemporaryDir dir;
     ObridorsFinestres obridors;
     const std::string fitxer = dir.filePath(QStringLiteral("quibolet.ini")).toStdString();
-    registrar_mdll_calib(obridors, m, d, caixes, fitxer);
+    registre::RegistreText registre("");
+    registrar_mdll_calib(obridors, m, d, caixes, registre, fitxer);
     ASSERT_TRUE(obridors.registrat("MDLL_CALIB"));
     std::string nom;
     en_modal<QDialog>([&](QDialog* w) {

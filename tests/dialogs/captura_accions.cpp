@@ -51,7 +51,8 @@ int main(int argc, char** argv)
     m.llista_sons = "sol,lluna,mar";
     m.decimes_reconeixement = 8;
     ServeisDispositius d;
-    ACCIONS w(m, d, Caixes::actual());
+    const std::unique_ptr<Caixes> caixes = caixes_qt();
+    ACCIONS w(m, d, *caixes);
     w.setAttribute(Qt::WA_DeleteOnClose, false);
     w.mostrar_tipus(tipus, QString(), nullptr);
     w.show();

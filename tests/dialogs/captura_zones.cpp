@@ -89,7 +89,8 @@ int main(int argc, char** argv)
     }
     m.lletra_exercici.mida = 16;
     ServeisDispositius d;
-    ACCIONS w(m, d, Caixes::actual());
+    const std::unique_ptr<Caixes> caixes = caixes_qt();
+    ACCIONS w(m, d, *caixes);
     w.setAttribute(Qt::WA_DeleteOnClose, false);
     w.CREAR_ZONES_Click(1);
     w.setWindowTitle(cp1252::a_qstring(missatge(78)));

@@ -175,8 +175,8 @@ TEST(DialegLletra, MidaFixadaEntre10I72)
 // The one path for message boxes: the program's Qt box, with its title, icon and buttons.
 TEST(AvisCritic, AcceptarICancelar)
 {
-    Caixes::instal_lar(nullptr);
-    Caixes& caixes = Caixes::actual();
+    const std::unique_ptr<Caixes> propies = caixes_qt();
+    Caixes& caixes = *propies;
     QString text, titol;
     QMessageBox::Icon icona = QMessageBox::NoIcon;
     en_modal<QMessageBox>([&](QMessageBox* m) {

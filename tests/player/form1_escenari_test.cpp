@@ -44,7 +44,7 @@ protected:
         mci_ = g.get();
         mci::Mci::instal_lar(std::move(g));
         media_obert().clear();
-        f = std::make_unique<Form1>(m, dispositius, caixes);
+        f = std::make_unique<Form1>(m, dispositius, caixes, *registre);
         ASSERT_TRUE(f->carregar(""));
         f->show();
     }

@@ -6,6 +6,7 @@
 #include "platform/caixes.h"
 #include "platform/final.h"
 #include "platform/punter.h"
+#include "platform/registre.h"
 #include "player/form1.h"
 #include "support/caixes_enregistrades.h"
 #include "support/dispositius_fals.h"
@@ -40,6 +41,7 @@ protected:
         ASSERT_TRUE(carpeta.isValid());
         qputenv("QUIBOLET_CARPETA", carpeta.path().toUtf8());
         qputenv("XDG_RUNTIME_DIR", carpeta.path().toUtf8());
+        registre = registre::registre_programa();
         instal_lar_final([this](int codi) { finals.push_back(codi); });
     }
     void TearDown() override
@@ -52,7 +54,7 @@ protected:
     Form1& finestra()
     {
         if (!f) {
-            f = std::make_unique<Form1>(m, dispositius, caixes);
+            f = std::make_unique<Form1>(m, dispositius, caixes, *registre, presentacions);
             f->passos().buscar_estimul = [this] { ++estimuls; };
             // The start window is modal: tests that want it open it themselves.
             f->passos_cicle().mn_inici_Click = [this] { ++inicis; };
@@ -75,10 +77,14 @@ protected:
     ServeisDispositiusFals dispositius;
     CaixesEnregistrades caixes;
     std::vector<int> finals;
+    // Slide shows and films for the window made next (none by default).
+    Presentacions* presentacions = nullptr;
     int estimuls = 0;
     int inicis = 0;
     double ara = 1000;
     std::vector<std::string> medis;
+    // The program's registry, in this test's program folder.
+    std::unique_ptr<registre::Registre> registre;
     std::unique_ptr<Form1> f;
 };
 

@@ -337,10 +337,11 @@ TEST_F(FinestraConfigTest, OpensWhileTheAutomaticRunWaitsForACard)
 std::string modul_bo()
 {
     const std::string capcalera = "00313033" + bytes_hex(5, 0) + "4D4F44FF" + std::string(24, '0');
-    return registre('0', 0, "4D4F44") + "\r\n" + s1(0x1900, capcalera) + "\r\n" + s1(0x2000, bytes_hex(16, 1)) +
-           "\r\n" + s1(0x3000, std::string(32, 'F')) + "\r\n" + s1(0x3010, std::string(30, 'F') + "AB") + "\r\n" +
+    return s19_prova::registre('0', 0, "4D4F44") + "\r\n" + s1(0x1900, capcalera) + "\r\n" +
+           s1(0x2000, bytes_hex(16, 1)) + "\r\n" + s1(0x3000, std::string(32, 'F')) + "\r\n" +
+           s1(0x3010, std::string(30, 'F') + "AB") + "\r\n" +
            s1(0x8DEF, bytes_hex(16, 0x40)) + "\r\n" + s1(0x8DF0, bytes_hex(16, 0x80)) + "\r\n" +
-           s1(0x2010, bytes_hex(28, 0x60)) + "\r\n" + registre('9', 0, "") + "\r\n";
+           s1(0x2010, bytes_hex(28, 0x60)) + "\r\n" + s19_prova::registre('9', 0, "") + "\r\n";
 }
 
 TEST_F(FinestraConfigTest, ProgramsVerifiesAndReadsBackTheModule)

@@ -23,8 +23,9 @@ static void BM_CarregarAccions255Zones(benchmark::State& estat)
         it.serie += "{Zona " + std::to_string(100 + k) + "}";
     it.zones_ratoli = "H01H02H03H04H05H06H07H08";
     ServeisDispositius d;
+    const std::unique_ptr<Caixes> caixes = caixes_qt();
     for (auto _ : estat) {
-        ACCIONS w(m, d, Caixes::actual());
+        ACCIONS w(m, d, *caixes);
         w.setAttribute(Qt::WA_DeleteOnClose, false);
         benchmark::DoNotOptimize(w.n_serie);
     }

@@ -21,7 +21,8 @@ static void BM_DibuixarZones225(benchmark::State& estat)
     for (int k = 1; k <= m.n_zones(); k += 2)
         m.zones[static_cast<size_t>(k)].text = "PEU_" + std::to_string(k);
     ServeisDispositius d;
-    ACCIONS w(m, d, Caixes::actual());
+    const std::unique_ptr<Caixes> caixes = caixes_qt();
+    ACCIONS w(m, d, *caixes);
     w.setAttribute(Qt::WA_DeleteOnClose, false);
     w.CREAR_ZONES_Click(1);
     EditorZones* ed = w.editor_zones();
@@ -44,7 +45,8 @@ static void BM_ReconstruirZones225(benchmark::State& estat)
     tota.baix = 600;
     m.zones.push_back(tota);
     ServeisDispositius d;
-    ACCIONS w(m, d, Caixes::actual());
+    const std::unique_ptr<Caixes> caixes = caixes_qt();
+    ACCIONS w(m, d, *caixes);
     w.setAttribute(Qt::WA_DeleteOnClose, false);
     w.CREAR_ZONES_Click(1);
     EditorZones* ed = w.editor_zones();

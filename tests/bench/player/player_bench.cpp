@@ -2,6 +2,7 @@
 #include "core/fitxer_qbl.h"
 #include "core/model.h"
 #include "platform/caixes.h"
+#include "platform/registre.h"
 #include "player/demo.h"
 #include "player/form1.h"
 #include "support/caixes_enregistrades.h"
@@ -42,7 +43,9 @@ struct FinestraBuida {
     Model m;
     ServeisDispositiusFals dispositius;
     CaixesEnregistrades caixes;
-    Form1 f{m, dispositius, caixes};
+    // The registry store of this program folder.
+    registre::RegistreFitxer registre{carpeta.path().toStdString() + "/quibolet.reg"};
+    Form1 f{m, dispositius, caixes, registre};
 };
 
 // Process start to the window shown and to the first stimulus asked for; the peak memory as a counter.
@@ -192,7 +195,8 @@ void BM_TeclaAPrimeraImatgeDeReaccio(benchmark::State& state)
     Model m;
     ServeisDispositiusFals dispositius;
     CaixesEnregistrades caixes;
-    Form1 f(m, dispositius, caixes);
+    const std::unique_ptr<registre::Registre> registre = registre::registre_programa();
+    Form1 f(m, dispositius, caixes, *registre);
     f.passos().reproduir_fitxer = [](const std::string&) {};
     f.carregar(fitxer);
     f.mostrar_i_activar();
@@ -339,7 +343,8 @@ void BM_MemoriaEnUnaLlargaSessio(benchmark::State& state)
     Model m;
     ServeisDispositiusFals dispositius;
     CaixesEnregistrades caixes;
-    Form1 f(m, dispositius, caixes);
+    const std::unique_ptr<registre::Registre> registre = registre::registre_programa();
+    Form1 f(m, dispositius, caixes, *registre);
     f.carregar(demo + "/demo.qbl");
     f.mostrar_i_activar();
     QElapsedTimer espera;

@@ -1,0 +1,179 @@
+#include "player/presentacions.h"
+
+#include "core/llistes.h"
+#include "platform/camins.h"
+#include "platform/desament.h"
+#include "platform/final.h"
+#include "platform/finestres.h"
+#include "platform/ini.h"
+#include "text/cp1252.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace {
+
+// Said once per run of the program: the same film or show failing again adds nothing.
+void avisar_un_cop(bool& dit, const char* text)
+{
+    if (!dit)
+        qWarning("%s", text);
+    dit = true;
+}
+
+bool sense_reproductor_dit = false;
+bool sense_programa_dit = false;
+
+// A new profile would greet the first show with the tip of the day. Lock files are off: a show ended by force
+// leaves its lock behind, and the next show of the same file would stop at "Document in Use".
+constexpr char registre_perfil[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
+    "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
+    "<item oor:path=\"/org.openoffice.Office.Common/Misc\"><prop oor:name=\"ShowTipOfTheDay\" oor:op=\"fuse\">"
+    "<value>false</value></prop></item>\n"
+    "<item oor:path=\"/org.openoffice.Office.Common/Misc\"><prop oor:name=\"FirstRun\" oor:op=\"fuse\">"
+    "<value>false</value></prop></item>\n"
+    "<item oor:path=\"/org.openoffice.Office.Common/Misc\"><prop oor:name=\"UseLocking\" oor:op=\"fuse\">"
+    "<value>false</value></prop></item>\n"
+    "</oor:items>\n";
+
+} // namespace
+
+Flash::Flash(ReproductorFlash* reproductor) : reproductor_(reproductor)
+{
+    setObjectName(QStringLiteral("Flash"));
+    setWindowTitle(QStringLiteral("Flash"));
+    // Above the player's window, which stays on top during a run.
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Qt::black);
+    setPalette(p);
+    peli_ = new QLabel(QStringLiteral("Label1"), this);
+    peli_->setObjectName(QStringLiteral("peli"));
+    peli_->hide();
+}
+
+void Flash::posar_peli(const QString& cami)
+{
+    peli_->setText(cami);
+    // One try a window: a player that cannot play here will not on the next film either.
+    if (!vista_provada_ && reproductor_)
+        vista_ = reproductor_->crear_vista(this);
+    vista_provada_ = true;
+    if (!vista_) {
+        avisar_un_cop(sense_reproductor_dit, "Flash: no film player here; the Flash window stays black");
+        return;
+    }
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    vista_->setGeometry(QRect(QPoint(0, 0), s ? s->size() : size()));
+    vista_->show();
+    reproductor_->carregar(vista_, cami);
+}
+
+QString programa_presentacions(const std::string& ajust)
+{
+    const QString nom = cp1252::a_qstring(ajust).trimmed();
+    if (nom.isEmpty())
+        return {};
+    if (nom.contains(QLatin1Char('/'))) {
+        const QFileInfo fi(nom);
+        return fi.isFile() && fi.isExecutable() ? fi.absoluteFilePath() : QString();
+    }
+    return QStandardPaths::findExecutable(nom);
+}
+
+QStringList arguments_presentacio(const QString& perfil, const QString& fitxer)
+{
+    return {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(perfil).toString(QUrl::FullyEncoded),
+            QStringLiteral("--norestore"), QStringLiteral("--nologo"), QStringLiteral("--show"), fitxer};
+}
+
+QString cami_absolut(const std::string& entrada)
+{
+    return QFileInfo(camins::resoldre(part_fitxer(entrada, 0))).absoluteFilePath();
+}
+
+PresentacionsLinux::PresentacionsLinux(programes::Programes& programes, std::string fitxer_ajustos, QString perfil,
+                                       ReproductorFlash* reproductor)
+    : programes_(programes), fitxer_ajustos_(std::move(fitxer_ajustos)), perfil_(std::move(perfil)),
+      reproductor_(reproductor)
+{
+    // The program's end does not unwind: the shows are closed as it ends.
+    pas_final_ = afegir_pas_final([this] { pps_atura(); });
+}
+
+PresentacionsLinux::~PresentacionsLinux()
+{
+    treure_pas_final(pas_final_);
+    pps_atura();
+    delete flash_.data();
+}
+
+void PresentacionsLinux::preparar_perfil()
+{
+    const QString registre = perfil_ + QStringLiteral("/user/registrymodifications.xcu");
+    if (QFileInfo::exists(registre) || !QDir().mkpath(perfil_ + QStringLiteral("/user")))
+        return;
+    desament::desar_atomic(registre, QByteArray(registre_perfil));
+}
+
+void PresentacionsLinux::pps_executa(const std::string& entrada)
+{
+    // A missing launcher or file ends the start here; the run goes on.
+    const QString programa =
+        programa_presentacions(ini::llegir(fitxer_ajustos_, "presentacions", "programa", "soffice"));
+    if (programa.isEmpty()) {
+        avisar_un_cop(sense_programa_dit, "slide show: LibreOffice (soffice) was not found; shows are skipped");
+        return;
+    }
+    const QString fitxer = cami_absolut(entrada);
+    if (!QFileInfo(fitxer).isFile()) {
+        qWarning("slide show: no file %s", qUtf8Printable(fitxer));
+        return;
+    }
+    preparar_perfil();
+    if (const programes::Handle h = programes_.iniciar_programa(programa, arguments_presentacio(perfil_, fitxer)))
+        aplicacio_pps_.push_back(h);
+}
+
+void PresentacionsLinux::pps_atura()
+{
+    const std::vector<programes::Handle> shows = std::move(aplicacio_pps_);
+    aplicacio_pps_.clear();
+    for (const programes::Handle h : shows)
+        programes_.tancar(h);
+}
+
+void PresentacionsLinux::flash_obrir(const std::string& entrada)
+{
+    if (!flash_) {
+        flash_ = new Flash(reproductor_);
+        flash_->setAttribute(Qt::WA_DeleteOnClose);
+        RegistreFinestres::actual().registrar(flash_);
+    }
+    flash_->posar_peli(cami_absolut(entrada));
+    if (const QScreen* s = flash_->screen() ? flash_->screen() : QGuiApplication::primaryScreen())
+        flash_->setGeometry(s->geometry());
+    flash_->showFullScreen();
+    flash_->raise();
+    flash_->activateWindow();
+}
+
+void PresentacionsLinux::flash_tancar()
+{
+    if (!flash_)
+        return;
+    Flash* f = flash_;
+    flash_ = nullptr;
+    // Unloaded first, so that the main window's activation step sees it gone; then closed and deleted later (a
+    // nested wait may be on the stack).
+    RegistreFinestres::actual().descarregar(f);
+    f->close();
+}

@@ -1,0 +1,87 @@
+#pragma once
+// Slide shows and Flash films on this system. A slide show plays in LibreOffice Impress (the launcher is the
+// [presentacions] `programa` setting, "soffice" by default, found on PATH), started as a program of ours in its
+// own process group with a private profile, so that it never hands the show to a copy the user runs; pps_atura
+// (and the program's end) closes every show started since the last pps_atura. A Flash film plays in the
+// window `Flash`: a frameless black window over the whole screen, on top, counted as one of our loaded windows
+// while it is loaded. Its label `peli` (never seen) holds the film's path; setting it puts the film's view over
+// the whole window and loads the film there. The view comes from a ReproductorFlash (the web player, where it
+// was built); without one, or when it cannot play, the window stays black for the film's time.
+#include "platform/programes.h"
+#include "player/escenari.h"
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+class QLabel;
+
+// Plays films inside the Flash window.
+class ReproductorFlash {
+public:
+    virtual ~ReproductorFlash() = default;
+    // The film's view, a child of the window; nullptr when films cannot play here (the window stays black).
+    virtual QWidget* crear_vista(QWidget* finestra) = 0;
+    // Loads and plays the film (an absolute path) in a view made above; the previous film, if any, stops.
+    virtual void carregar(QWidget* vista, const QString& film) = 0;
+};
+
+class Flash : public QWidget {
+public:
+    // reproductor may be nullptr.
+    explicit Flash(ReproductorFlash* reproductor);
+
+    QLabel* peli() const { return peli_; }
+    // The film's view (nullptr: black).
+    QWidget* vista() const { return vista_; }
+    // The change of peli's caption: the view at (0,0) with the screen's size, the film loaded.
+    void posar_peli(const QString& cami);
+
+private:
+    ReproductorFlash* reproductor_;
+    QLabel* peli_;
+    QWidget* vista_ = nullptr;
+    bool vista_provada_ = false;
+};
+
+// The launcher named by the setting: a name is looked for on PATH, a path is taken as it is when it can run.
+// Empty when it cannot be found.
+QString programa_presentacions(const std::string& ajust);
+// The show's arguments: the private profile (a folder), no restore or logo, then the show as its own argument.
+QStringList arguments_presentacio(const QString& perfil, const QString& fitxer);
+// A list entry's file as an absolute path that opens here.
+QString cami_absolut(const std::string& entrada);
+
+class PresentacionsLinux : public Presentacions {
+public:
+    // fitxer_ajustos: the settings file read at each start; perfil: the shows' private profile folder;
+    // reproductor: the films' player, or nullptr (black).
+    PresentacionsLinux(programes::Programes& programes, std::string fitxer_ajustos, QString perfil,
+                       ReproductorFlash* reproductor);
+    ~PresentacionsLinux() override;
+
+    void pps_executa(const std::string& entrada) override;
+    void pps_atura() override;
+    void flash_obrir(const std::string& entrada) override;
+    void flash_tancar() override;
+
+    // The Flash window while it is loaded.
+    Flash* finestra_flash() const { return flash_.data(); }
+    // The shows started since the last pps_atura.
+    const std::vector<programes::Handle>& aplicacio_pps() const { return aplicacio_pps_; }
+
+private:
+    void preparar_perfil();
+
+    programes::Programes& programes_;
+    std::string fitxer_ajustos_;
+    QString perfil_;
+    ReproductorFlash* reproductor_;
+    std::vector<programes::Handle> aplicacio_pps_;
+    QPointer<Flash> flash_;
+    int pas_final_ = 0;
+};

@@ -1,0 +1,397 @@
+// Slide shows and Flash films: the show's launch (launcher setting, private profile, absolute path, no shell)
+// through a recording fake and through a real script on PATH, the stop of every show started, the program's end,
+// and the Flash window (loaded window, full screen, reused, unloaded with the main window's activation step,
+// black without a film player) offscreen, alone and on the real main window.
+#include "form1_prova.h"
+
+#include "core/ajustos.h"
+#include "platform/finestres.h"
+#include "platform/ini.h"
+#include "player/presentacions.h"
+#include "support/programes_gravats.h"
+#include "support/reproductor_flash_fals.h"
+#include "player/escenari_prova.h"
+#include "text/cp1252.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+#include <csignal>
+#include <memory>
+
+namespace {
+
+using programes::ProgramesGravats;
+
+QString llegir_text(const QString& cami)
+{
+    QFile f(cami);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+void fitxer(const QString& cami, const QByteArray& contingut = "x", bool executable = false)
+{
+    QDir().mkpath(QFileInfo(cami).absolutePath());
+    QFile f(cami);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(contingut);
+    f.close();
+    if (executable)
+        f.setPermissions(f.permissions() | QFile::ExeOwner);
+}
+
+// A program folder of its own that is also the current folder, a PATH that holds only a "soffice" of ours
+// (and the system's tools), and a settings file.
+class Presentacions : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        qputenv("QUIBOLET_CARPETA", dir.path().toUtf8());
+        QDir::setCurrent(dir.path());
+        fitxer(bin() + QStringLiteral("/soffice"), "#!/bin/sh\nexec sleep 30\n", true);
+        qputenv("PATH", (bin() + QStringLiteral(":/usr/bin:/bin")).toUtf8());
+    }
+    QString bin() const { return dir.path() + QStringLiteral("/bin"); }
+    QString cami(const QString& nom) const { return dir.path() + QLatin1Char('/') + nom; }
+    std::string ini() const { return cp1252::de_qstring(cami(QStringLiteral("quibolet.ini"))); }
+    QString perfil() const { return cami(QStringLiteral("perfil_presentacions")); }
+    std::unique_ptr<PresentacionsLinux> presentacions(programes::Programes& p, ReproductorFlash* r = nullptr)
+    {
+        return std::make_unique<PresentacionsLinux>(p, ini(), perfil(), r);
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(Presentacions, LaMostraSEngegaUnCopAmbElCamiAbsolutIElPerfilPropi)
+{
+    struct Cas {
+        const char* nom;
+        const char* programa; // the setting; nullptr: none
+        const char* entrada;  // as a list holds it
+        const char* fitxer;   // the file on disk, under the folder
+        bool engega;
+    };
+    const Cas casos[] = {
+        {"default launcher, Windows name", nullptr, "Mostres\\PRIMER.PPS", "mostres/primer.pps", true},
+        {"a name that looks like an option", nullptr, "-opcio.ppt", "-opcio.ppt", true},
+        {"launcher set by path", "BIN/soffice", "a.pps", "a.pps", true},
+        {"launcher set by name", "soffice", "a.pps", "a.pps", true},
+        {"missing launcher path", "/no/hi/es/soffice", "a.pps", "a.pps", false},
+        {"launcher not on PATH", "impress-que-no-hi-es", "a.pps", "a.pps", false},
+        {"missing file", nullptr, "no_hi_es.pps", "a.pps", false},
+    };
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.nom);
+        QFile::remove(cami(QStringLiteral("quibolet.ini")));
+        if (c.programa) {
+            ASSERT_TRUE(ini::escriure(ini(), "presentacions", "programa",
+                                      cp1252::de_qstring(QString::fromLatin1(c.programa)
+                                                             .replace(QStringLiteral("BIN"), bin()))));
+        }
+        fitxer(cami(QString::fromLatin1(c.fitxer)));
+        ProgramesGravats p;
+        auto pr = presentacions(p);
+        EXPECT_NO_THROW(pr->pps_executa(c.entrada));
+        if (!c.engega) {
+            EXPECT_TRUE(p.crides.empty());
+            EXPECT_TRUE(pr->aplicacio_pps().empty());
+            continue;
+        }
+        ASSERT_EQ(p.crides.size(), 1u);
+        EXPECT_EQ(p.crides[0].que, QStringLiteral("programa"));
+        EXPECT_EQ(p.crides[0].cami, bin() + QStringLiteral("/soffice"));
+        EXPECT_EQ(p.crides[0].arguments,
+                  (QStringList{QStringLiteral("-env:UserInstallation=file://") + perfil(), QStringLiteral("--norestore"),
+                               QStringLiteral("--nologo"), QStringLiteral("--show"),
+                               cami(QString::fromLatin1(c.fitxer))}));
+        EXPECT_TRUE(p.crides[0].arguments.last().startsWith(QLatin1Char('/')));
+        EXPECT_EQ(pr->aplicacio_pps(), std::vector<programes::Handle>{1});
+    }
+}
+
+TEST_F(Presentacions, ElPerfilSenseConsellDelDiaNiBloquejosINoEsTocaSiJaHiEs)
+{
+    fitxer(cami(QStringLiteral("a.pps")));
+    ProgramesGravats p;
+    presentacions(p)->pps_executa("a.pps");
+    const QString registre = perfil() + QStringLiteral("/user/registrymodifications.xcu");
+    for (const char* opcio : {"ShowTipOfTheDay", "UseLocking"})
+        EXPECT_TRUE(llegir_text(registre).contains(
+            QStringLiteral("<prop oor:name=\"%1\" oor:op=\"fuse\"><value>false</value>").arg(QLatin1String(opcio))))
+            << opcio;
+    fitxer(registre, "<oor:items/>");
+    presentacions(p)->pps_executa("a.pps");
+    EXPECT_EQ(llegir_text(registre), QStringLiteral("<oor:items/>"));
+}
+
+TEST_F(Presentacions, AturaTancaTotesLesMostresDesDeLaDarreraIRes)
+{
+    fitxer(cami(QStringLiteral("u.pps")));
+    fitxer(cami(QStringLiteral("dos.ppt")));
+    ProgramesGravats p;
+    auto pr = presentacions(p);
+    pr->pps_atura(); // none started: nothing
+    EXPECT_TRUE(p.crides.empty());
+    pr->pps_executa("u.pps");
+    pr->pps_executa("dos.ppt"); // a second show without a stop shows its own file
+    ASSERT_EQ(p.crides.size(), 2u);
+    EXPECT_EQ(p.crides[1].arguments.last(), cami(QStringLiteral("dos.ppt")));
+    pr->pps_atura();
+    ASSERT_EQ(p.crides.size(), 4u);
+    EXPECT_EQ(p.crides[2].que, QStringLiteral("tancar"));
+    EXPECT_EQ(p.crides[2].handle, 1);
+    EXPECT_EQ(p.crides[3].handle, 2);
+    EXPECT_FALSE(p.viu(1) || p.viu(2));
+    pr->pps_atura();
+    EXPECT_EQ(p.crides.size(), 4u);
+    // A refused start leaves nothing to stop.
+    p.refusar = true;
+    pr->pps_executa("u.pps");
+    pr->pps_atura();
+    EXPECT_EQ(p.crides.size(), 5u);
+}
+
+TEST_F(Presentacions, LaFiDelProgramaTancaLesMostres)
+{
+    fitxer(cami(QStringLiteral("u.pps")));
+    ProgramesGravats p;
+    std::vector<int> finals;
+    instal_lar_final([&](int codi) { finals.push_back(codi); });
+    {
+        auto pr = presentacions(p);
+        pr->pps_executa("u.pps");
+        acabar_programa(0);
+        ASSERT_EQ(p.crides.size(), 2u);
+        EXPECT_EQ(p.crides[1].que, QStringLiteral("tancar"));
+        pr->pps_executa("u.pps");
+    }
+    // ... and so does the end of main, which destroys it.
+    EXPECT_EQ(p.crides.back().que, QStringLiteral("tancar"));
+    EXPECT_EQ(p.crides.back().handle, 2);
+    instal_lar_final(nullptr);
+    EXPECT_EQ(finals, std::vector<int>{0});
+}
+
+// Whether a process is still there (a zombie is not).
+bool viu(pid_t pid)
+{
+    if (::kill(pid, 0) != 0)
+        return false;
+    const QString estat = llegir_text(QStringLiteral("/proc/%1/stat").arg(pid));
+    const int tanca = estat.lastIndexOf(QLatin1Char(')'));
+    return tanca < 0 || estat.mid(tanca + 2, 1) != QStringLiteral("Z");
+}
+
+TEST_F(Presentacions, UnGuioAlPathFaDeLibreOfficeIAturaAcabaElGrup)
+{
+    // A launcher that writes down its arguments, starts a child of its own and waits.
+    const QString registre = cami(QStringLiteral("argv.txt"));
+    fitxer(bin() + QStringLiteral("/soffice"),
+           QStringLiteral("#!/bin/sh\nsleep 30 &\nfill=$!\n{ echo $$; echo $fill; for a in \"$@\"; do echo \"$a\"; "
+                          "done; } > '%1.tmp'\nmv '%1.tmp' '%1'\nwait\n")
+               .arg(registre)
+               .toUtf8(),
+           true);
+    fitxer(cami(QStringLiteral("Mostra U.pps")));
+    programes::Programes::instal_lar(nullptr); // the real one
+    auto pr = presentacions(programes::Programes::actual());
+    pr->pps_executa("mostra u.pps");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(registre); }, 10000));
+    const QStringList linies = llegir_text(registre).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(linies.size(), 7);
+    EXPECT_EQ(linies.mid(2), (QStringList{QStringLiteral("-env:UserInstallation=file://") + perfil(),
+                                          QStringLiteral("--norestore"), QStringLiteral("--nologo"),
+                                          QStringLiteral("--show"), cami(QStringLiteral("Mostra U.pps"))}));
+    const pid_t shell = linies[0].toInt(), fill = linies[1].toInt();
+    ASSERT_TRUE(viu(shell) && viu(fill));
+    QElapsedTimer t;
+    t.start();
+    pr->pps_atura();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !viu(shell) && !viu(fill); }, 3000));
+    EXPECT_LT(t.elapsed(), 3000);
+    EXPECT_TRUE(pr->aplicacio_pps().empty());
+}
+
+// The Flash window alone, with a main window of the program's that counts its activations.
+class FinestraFlash : public Presentacions {
+protected:
+    void SetUp() override
+    {
+        Presentacions::SetUp();
+        principal = std::make_unique<QWidget>();
+        principal->show();
+        RegistreFinestres::actual().posar_principal(principal.get(), [this] {
+            ++activacions;
+            carregades_en_activar = RegistreFinestres::actual().comptar();
+        });
+    }
+    void TearDown() override { principal.reset(); }
+
+    std::unique_ptr<QWidget> principal;
+    int activacions = 0;
+    int carregades_en_activar = -1;
+};
+
+TEST_F(FinestraFlash, CobreixLaPantallaEsReutilitzaIEnDescarregarActivaLaPrincipal)
+{
+    struct Cas {
+        const char* nom;
+        bool reproductor, pot_reproduir;
+    };
+    for (const Cas& c : {Cas{"web player", true, true}, Cas{"player that cannot play", true, false},
+                         Cas{"no player", false, false}}) {
+        SCOPED_TRACE(c.nom);
+        activacions = 0;
+        ReproductorFlashFals r;
+        r.pot_reproduir = c.pot_reproduir;
+        ProgramesGravats p;
+        auto pr = presentacions(p, c.reproductor ? &r : nullptr);
+        fitxer(cami(QStringLiteral("pelis/film.swf")));
+        pr->flash_obrir("Pelis\\FILM.SWF");
+        QPointer<Flash> f = pr->finestra_flash();
+        ASSERT_TRUE(f);
+        EXPECT_TRUE(RegistreFinestres::actual().esta_carregada(f));
+        EXPECT_EQ(RegistreFinestres::actual().comptar(), 2);
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_TRUE(f->isFullScreen());
+        const QRect pantalla = f->screen()->geometry();
+        EXPECT_EQ(f->geometry(), pantalla);
+        EXPECT_TRUE(f->windowFlags() & Qt::WindowStaysOnTopHint);
+        EXPECT_TRUE(f->windowFlags() & Qt::FramelessWindowHint);
+        EXPECT_EQ(f->peli()->text(), cami(QStringLiteral("pelis/film.swf")));
+        EXPECT_FALSE(f->peli()->isVisible());
+        if (c.pot_reproduir) {
+            ASSERT_TRUE(f->vista());
+            EXPECT_EQ(f->vista()->geometry(), QRect(QPoint(0, 0), pantalla.size()));
+            EXPECT_TRUE(f->vista()->isVisible());
+            EXPECT_EQ(r.films, QStringList{cami(QStringLiteral("pelis/film.swf"))});
+        } else {
+            EXPECT_FALSE(f->vista());
+            const QImage im = f->grab().toImage();
+            EXPECT_EQ(im.pixelColor(im.width() / 2, im.height() / 2), QColor(Qt::black));
+            EXPECT_EQ(im.pixelColor(0, 0), QColor(Qt::black));
+        }
+
+        // A second film while it is loaded: the same window, the new film.
+        pr->flash_obrir("altra.swf");
+        EXPECT_EQ(pr->finestra_flash(), f.data());
+        EXPECT_EQ(RegistreFinestres::actual().comptar(), 2);
+        EXPECT_EQ(f->peli()->text(), cami(QStringLiteral("altra.swf")));
+        EXPECT_EQ(r.vistes, c.reproductor ? 1 : 0);
+        if (c.pot_reproduir) {
+            EXPECT_EQ(r.films.size(), 2);
+        }
+        EXPECT_EQ(activacions, 0);
+
+        // The unload: the main window's activation step, once, with the film's window already gone.
+        pr->flash_tancar();
+        EXPECT_EQ(activacions, 1);
+        EXPECT_EQ(carregades_en_activar, 1);
+        EXPECT_FALSE(RegistreFinestres::actual().esta_carregada(f));
+        EXPECT_FALSE(pr->finestra_flash());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return f.isNull(); }, 2000));
+        pr->flash_tancar(); // nothing loaded: nothing
+        EXPECT_EQ(activacions, 1);
+    }
+}
+
+// On the real main window: while a film is loaded the pupil's keys and clicks are ignored, and its unload runs
+// the main window's activation step; a film stimulus without a film player is black for its time and the run
+// goes on.
+class FlashForm1 : public Form1Prova {
+protected:
+    void SetUp() override
+    {
+        Form1Prova::SetUp();
+        pr = std::make_unique<PresentacionsLinux>(programes, "", cami("perfil"), nullptr);
+        presentacions = pr.get();
+    }
+    void TearDown() override
+    {
+        Form1Prova::TearDown();
+        pr.reset();
+    }
+    Form1& en_joc()
+    {
+        Form1& w = jugador();
+        m.items.assign(2, ItemExercici{});
+        m.items[1].opcions_teclat[0] = 1;
+        m.items[1].opcions_ratoli[1] = 1;
+        m.execucio.item_actual = 1;
+        // Past the first activation, which would show the menus of an exercise without good reactions.
+        w.estat().mode_inici = 1;
+        w.menus().mostrar_menus(false);
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        return w;
+    }
+    void tecla() { QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f.get(), Qt::Key_A); }
+    void clic() { QTest::mouseClick(f->controls().llenc, Qt::LeftButton, Qt::NoModifier, {10, 10}); }
+    int respostes() { return f->partida().torn().informe.n_respostes; }
+
+    programes::ProgramesGravats programes;
+    std::unique_ptr<PresentacionsLinux> pr;
+};
+
+TEST_F(FlashForm1, TeclesIClicsIgnoratsMentreEsCarregadaIDescarregarActiva)
+{
+    Form1& w = en_joc();
+    pr->flash_obrir("film.swf");
+    ASSERT_EQ(RegistreFinestres::actual().comptar(), 2);
+    tecla();
+    // The key went to the film's window, which is in front: given to the main window, it is ignored too.
+    QKeyEvent e(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QApplication::sendEvent(&w, &e);
+    clic();
+    EXPECT_EQ(respostes(), 0);
+    // The activation step shows the hidden text box again.
+    w.controls().forat->hide();
+    pr->flash_tancar();
+    EXPECT_TRUE(w.controls().forat->isVisibleTo(&w));
+    EXPECT_EQ(RegistreFinestres::actual().comptar(), 1);
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    tecla();
+    EXPECT_EQ(respostes(), 1);
+    clic();
+    EXPECT_EQ(respostes(), 2);
+}
+
+TEST_F(FlashForm1, UnEstimulDeFilmSenseReproductorEsNegreDuranteElSeuTempsIContinua)
+{
+    en_joc();
+    m.items[1].estimuls = prova::llista("1»film.swf");
+    m.items[1].durada_estimul = 2;
+    QTimer rellotge;
+    QObject::connect(&rellotge, &QTimer::timeout, [this] { ara += 0.1; });
+    rellotge.start(2);
+    int carregades = 0;
+    QColor centre;
+    QTimer::singleShot(20, [&] {
+        carregades = RegistreFinestres::actual().comptar();
+        if (Flash* fl = pr->finestra_flash()) {
+            const QImage im = fl->grab().toImage();
+            centre = im.pixelColor(im.width() / 2, im.height() / 2);
+        }
+    });
+    const double inici = ara;
+    f->partida().presentar_estimul(1, 0);
+    EXPECT_EQ(carregades, 2);
+    EXPECT_EQ(centre, QColor(Qt::black));
+    EXPECT_GE(ara - inici, 2);
+    EXPECT_FALSE(pr->finestra_flash());
+    EXPECT_EQ(RegistreFinestres::actual().comptar(), 1);
+    // The pupil's next key is an answer again.
+    tecla();
+    EXPECT_EQ(respostes(), 1);
+}
+
+} // namespace

@@ -1,0 +1,113 @@
+// Flash films in Ruffle inside Qt WebEngine, on a real X display (Xvfb; the web engine does not run offscreen):
+// a film made by the test plays over the whole screen (its own background colour from edge to edge), a second film replaces it in the same window, and the
+// unload closes it; without Ruffle the window is black.
+#include "platform/finestres.h"
+#include "player/presentacions.h"
+#include "player/web/reproductor_ruffle.h"
+#include "support/programes_gravats.h"
+#include "web/swf_prova.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+QString carpeta_ruffle() { return QString::fromUtf8(QUIBOLET_BIN_DIR) + QStringLiteral("/ruffle"); }
+
+QImage pantalla() { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }
+
+bool semblant(QColor a, QColor b) { return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 24; }
+
+// Waits until the screen's middle and a point near its corner show the two colours; the last screen in `im`.
+bool esperar_colors(QColor mig, QColor vora, QImage& im, int ms)
+{
+    return QTest::qWaitFor(
+        [&] {
+            im = pantalla();
+            return !im.isNull() && semblant(im.pixelColor(im.width() / 2, im.height() / 2), mig) &&
+                   semblant(im.pixelColor(im.width() / 10, im.height() / 10), vora);
+        },
+        ms);
+}
+
+void desar_captura(const QImage& im, const char* nom)
+{
+    const QByteArray carpeta = qgetenv("QUIBOLET_CAPTURES");
+    if (!carpeta.isEmpty())
+        im.save(QString::fromUtf8(carpeta) + QLatin1Char('/') + QString::fromLatin1(nom));
+}
+
+// Only on an X display: the test binary run whole on the offscreen platform skips.
+#define NOMES_AMB_X()                                                                                                  \
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))                                                      \
+    GTEST_SKIP() << "needs an X display (ctest runs it under xvfb-run)"
+
+TEST(FlashWeb, RuffleJugaElFilmAPantallaCompletaIElSegonVaALaMateixaFinestra)
+{
+    NOMES_AMB_X();
+    if (!QFile::exists(carpeta_ruffle() + QStringLiteral("/ruffle.js")))
+        GTEST_SKIP() << "Ruffle is not next to the program (scripts/install-deps.sh installs it)";
+    QTemporaryDir dir;
+    const QSize mida = QGuiApplication::primaryScreen()->size();
+    const QColor fons(32, 96, 192), fons2(16, 160, 64);
+    for (auto [nom, f] : {std::pair{"u.swf", fons}, std::pair{"dos.swf", fons2}}) {
+        QFile swf(dir.filePath(QString::fromLatin1(nom)));
+        ASSERT_TRUE(swf.open(QIODevice::WriteOnly));
+        swf.write(prova::swf_fons(mida.width(), mida.height(), f));
+    }
+    programes::ProgramesGravats p;
+    ReproductorRuffle ruffle(carpeta_ruffle());
+    PresentacionsLinux pr(p, "", dir.filePath(QStringLiteral("perfil")), &ruffle);
+    pr.flash_obrir(dir.filePath(QStringLiteral("u.swf")).toStdString());
+    QPointer<Flash> finestra = pr.finestra_flash();
+    ASSERT_TRUE(finestra && finestra->vista());
+    QImage im;
+    const bool juga = esperar_colors(fons, fons, im, 60000);
+    desar_captura(im, "issue-19-flash.png");
+    ASSERT_TRUE(juga) << "middle " << qPrintable(im.pixelColor(im.width() / 2, im.height() / 2).name());
+    EXPECT_EQ(RegistreFinestres::actual().comptar(), 1);
+
+    pr.flash_obrir(dir.filePath(QStringLiteral("dos.swf")).toStdString());
+    EXPECT_EQ(pr.finestra_flash(), finestra.data());
+    EXPECT_TRUE(esperar_colors(fons2, fons2, im, 30000));
+
+    pr.flash_tancar();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return finestra.isNull(); }, 5000));
+    EXPECT_EQ(RegistreFinestres::actual().comptar(), 0);
+}
+
+TEST(FlashWeb, SenseRuffleLaFinestraEsNegra)
+{
+    NOMES_AMB_X();
+    QTemporaryDir dir;
+    programes::ProgramesGravats p;
+    ReproductorRuffle ruffle(dir.filePath(QStringLiteral("no_hi_es")));
+    PresentacionsLinux pr(p, "", dir.filePath(QStringLiteral("perfil")), &ruffle);
+    pr.flash_obrir("film.swf");
+    ASSERT_TRUE(pr.finestra_flash());
+    EXPECT_FALSE(pr.finestra_flash()->vista());
+    QImage im;
+    EXPECT_TRUE(esperar_colors(Qt::black, Qt::black, im, 10000));
+    pr.flash_tancar();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The web engine's renderer isolation refuses to run as root; the engine's documented switch turns it off.
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,57 @@
+#pragma once
+// An X server of the test's own (Xvfb, on a free display number it picks itself), for outside programs that
+// need a display while the test itself stays offscreen; and a screenshot of it.
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+#include <QTemporaryDir>
+
+class XvfbProva {
+public:
+    // False when Xvfb is not installed or did not start.
+    bool engegar(int amplada = 1024, int alcada = 768)
+    {
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (xvfb.isEmpty())
+            return false;
+        servidor_.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                               QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(amplada).arg(alcada),
+                               QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        if (!servidor_.waitForStarted(5000))
+            return false;
+        QByteArray sortida;
+        while (!sortida.contains('\n') && servidor_.waitForReadyRead(10000))
+            sortida += servidor_.readAllStandardOutput();
+        bool ok = false;
+        const int n = sortida.trimmed().toInt(&ok);
+        if (!ok)
+            return false;
+        display_ = QStringLiteral(":%1").arg(n);
+        return true;
+    }
+    ~XvfbProva()
+    {
+        if (servidor_.state() != QProcess::NotRunning) {
+            servidor_.terminate();
+            if (!servidor_.waitForFinished(3000))
+                servidor_.kill();
+            servidor_.waitForFinished(1000);
+        }
+    }
+    QString display() const { return display_; }
+    // The whole screen through ImageMagick's import; a null image when it failed.
+    QImage captura(const QString& cami) const
+    {
+        QProcess import;
+        import.start(QStringLiteral("import"),
+                     {QStringLiteral("-display"), display_, QStringLiteral("-window"), QStringLiteral("root"), cami});
+        if (!import.waitForFinished(15000) || import.exitCode() != 0)
+            return {};
+        return QImage(cami);
+    }
+
+private:
+    QProcess servidor_;
+    QString display_;
+};
