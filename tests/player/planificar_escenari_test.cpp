@@ -97,7 +97,7 @@ protected:
 
 TEST_F(PlanificarEscenari, AnExerciseBuiltInTheEditorIsSavedReadBackAndRun)
 {
-    f = std::make_unique<Form1>(m, dispositius, caixes);
+    f = std::make_unique<Form1>(m, dispositius, caixes, *registre);
     // The start window is modal: not here.
     f->passos_cicle().mn_inici_Click = [this] { ++inicis; };
     Form1& w = *f;
