@@ -1,10 +1,14 @@
 #include "player/cicle_form1.h"
 
+#include "core/ajustos.h"
+#include "core/fitxer_qbl.h"
 #include "core/llistes.h"
+#include "core/menu_general.h"
 #include "core/model.h"
 #include "core/textos/formulari.h"
 #include "core/textos/textos.h"
 #include "devices/serveis_dispositius.h"
+#include "dialogs/dialegs_comuns.h"
 #include "platform/caixes.h"
 #include "platform/camins.h"
 #include "platform/final.h"
@@ -14,6 +18,7 @@
 #include "platform/traduccions_qt.h"
 #include "player/disposicio.h"
 #include "player/execucio.h"
+#include "player/menus.h"
 #include "player/menus_form1.h"
 #include "text/cp1252.h"
 #include "text/vbtext.h"
@@ -38,9 +43,9 @@ std::string llegir_inici(const char* clau) { return vb::left(ini::llegir(fitxer_
 
 CicleForm1::CicleForm1(Model& model, EstatJugador& estat, ServeisDispositius& dispositius, ControlsForm1& controls,
                        MenusForm1& menus, formularis::RegistreFormulari& registre, ControlExecucio& execucio,
-                       PassosCicle& passos, Caixes& caixes)
+                       AccionsMenus& accions, registre::Registre& registre_sistema, Caixes& caixes)
     : m_(model), e_(estat), d_(dispositius), c_(controls), menus_(menus), registre_(registre), execucio_(execucio),
-      p_(passos), caixes_(caixes)
+      accions_(accions), registre_sistema_(registre_sistema), caixes_(caixes)
 {
 }
 
@@ -52,8 +57,7 @@ bool CicleForm1::pas_carrega()
 
     d_.marcador_color().llegir_config_webcam();
     d_.placa_control().llegir_placa_control();
-    if (p_.llegir_ini_rfid)
-        p_.llegir_ini_rfid();
+    llegir_ini_rfid(registre_sistema_);
     d_.xarxa().llegir_config_xarxa();
 
     if (const std::string r = llegir_inici("informe_flag"); !r.empty())
@@ -99,8 +103,7 @@ bool CicleForm1::pas_carrega()
         c_.ImaTge_fons->setScaledContents(true);
         c_.ImaTge_fons->move(5, 5);
     }
-    if (p_.reiniciar_menu_general)
-        p_.reiniciar_menu_general();
+    estat_menu().menu_general.assign(1, EntradaMenu{});
     return true;
 }
 
@@ -137,15 +140,13 @@ void CicleForm1::pas_activacio()
         e_.mode_inici = 1;
         const std::string cami =
             cami_linia_ordres(linia_ordres_, camins::carpeta_programa(), ReglaCamins::linux, carpeta_inicial_);
-        if (p_.llegir_qbl)
-            p_.llegir_qbl(cami);
+        llegir_qbl(m_, cami);
         execucio_.engegar_exercici();
         return;
     }
     if (m_.n_linies_be == 0 && e_.mode_inici == 0) {
         menus_.mostrar_menus(true);
-        if (p_.mn_inici_Click)
-            p_.mn_inici_Click();
+        accions_.mn_inici_Click();
     }
     if (e_.mode_inici == 2) {
         menus_.mostrar_menus(true);
@@ -163,13 +164,9 @@ void CicleForm1::posar_linia_ordres(std::string linia)
 
 bool CicleForm1::pas_descarrega()
 {
-    if (p_.avis_modificacions) {
-        if (!p_.avis_modificacions())
-            return false;
-    } else if (m_.modificat != 0 &&
-               caixes_.mostrar(missatge(30), Caixes::Botons::ok_cancel, Caixes::Icona::cap) != Caixes::Resposta::ok) {
+    // The same unsaved-changes question as the menus and the start window ask.
+    if (avis_modificacions(m_))
         return false;
-    }
     Punter::actual().mostrar_del_tot();
     execucio_.atrapa_no();
     auto& con = d_.estat();

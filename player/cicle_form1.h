@@ -5,7 +5,6 @@
 #include "player/controls_form1.h"
 #include "player/estat_jugador.h"
 
-#include <functional>
 #include <string>
 
 struct Model;
@@ -13,25 +12,20 @@ class ServeisDispositius;
 class Caixes;
 class ControlExecucio;
 class MenusForm1;
+class AccionsMenus;
 namespace formularis {
 class RegistreFormulari;
 }
-
-// What the life steps call in the other parts of the program. An empty member is a step that is skipped,
-// except avis_modificacions, whose stand-in asks message 30 itself.
-struct PassosCicle {
-    std::function<void()> llegir_ini_rfid;                  // [RFID] of the settings file
-    std::function<bool()> avis_modificacions;               // true: go on (no changes, or OK)
-    std::function<void(const std::string& cami)> llegir_qbl; // load an exercise file
-    std::function<void()> mn_inici_Click;                   // the start window, modally
-    std::function<void()> reiniciar_menu_general;           // the general-menu table back to element 0
-};
+namespace registre {
+class Registre;
+}
 
 class CicleForm1 {
 public:
+    // The menus' handlers open the start window; the registry is where the [RFID] settings look up a port of -1.
     CicleForm1(Model& model, EstatJugador& estat, ServeisDispositius& dispositius, ControlsForm1& controls,
                MenusForm1& menus, formularis::RegistreFormulari& registre, ControlExecucio& execucio,
-               PassosCicle& passos, Caixes& caixes);
+               AccionsMenus& accions, registre::Registre& registre_sistema, Caixes& caixes);
 
     // The command line (one exercise path), empty when none.
     // Also keeps the folder the program was started in, where a relative command-line path is looked for first.
@@ -54,7 +48,8 @@ private:
     MenusForm1& menus_;
     formularis::RegistreFormulari& registre_;
     ControlExecucio& execucio_;
-    PassosCicle& p_;
+    AccionsMenus& accions_;
+    registre::Registre& registre_sistema_;
     Caixes& caixes_;
     std::string linia_ordres_;
     std::string carpeta_inicial_;

@@ -177,7 +177,6 @@ void RespostesForm1::editar_menu_general(float x, float y)
     for (; n <= m_.n_zones(); ++n)
         if (static_cast<size_t>(n) < zp.size() && dins_rectangle(zp[static_cast<size_t>(n)], px, py))
             break;
-    zona_menu_clicada = static_cast<int16_t>(n);
     // A click outside every zone has nothing to edit.
     if (n > m_.n_zones())
         return;
@@ -193,7 +192,7 @@ void RespostesForm1::editar_menu_general(float x, float y)
         return carpeta + (carpeta.empty() || carpeta.back() != '/' ? "/" : "") + nom;
     };
     if (imatge != a_carpeta("menu_seg.wmf") && imatge != a_carpeta("menu_ant.wmf"))
-        vista_.obrir_mn_medit(zona_menu_clicada);
+        vista_.obrir_mn_medit(static_cast<int16_t>(n));
     else
         caixes_.mostrar(missatge(90), Caixes::Botons::ok, Caixes::Icona::cap);
 }
@@ -202,7 +201,7 @@ void RespostesForm1::ratoli_avall(int boto, int /*shift*/, float x, float y)
 {
     if (boto == 4)
         return;
-    if (vb::instr(m_.fitxer_actual, "qbl.menu") > 0 && boto == 2 && configurar_menu != 0)
+    if (vb::instr(m_.fitxer_actual, "qbl.menu") > 0 && boto == 2 && vista_.configurant_menu_general())
         editar_menu_general(x, y);
     if (menus_o_finestres(1))
         return;

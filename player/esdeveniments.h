@@ -39,6 +39,8 @@ public:
     virtual void recuperar_focus() = 0;
     // Enables items des_de..fins_a of the pattern menu.
     virtual void activar_patrons(int des_de, int fins_a) = 0;
+    // The general menu's configuration mode, where a right click on an entry edits it.
+    virtual bool configurant_menu_general() const = 0;
     // The general menu's edit popup for the zone, at the pointer.
     virtual void obrir_mn_medit(int16_t zona) = 0;
 };
@@ -82,10 +84,6 @@ public:
     NivellsSo& nivells() { return nivells_; }
     SortidaResposta& sortida() { return sortida_; }
     ContextAvaluacio context() { return {m_, torn_, nivells_, sortida_}; }
-
-    // Menu-configuration mode of the general menu and the zone of its last right click.
-    int16_t configurar_menu = 0;
-    int16_t zona_menu_clicada = 0;
 
     // Replaces the card judgement (tests of the reader's framing).
     std::function<void()> rfid_avaluacio_substitut;

@@ -1,5 +1,6 @@
 #include "player/execucio.h"
 
+#include "core/ajustos.h"
 #include "core/llistes.h"
 #include "core/model.h"
 #include "core/rellotge.h"
@@ -10,6 +11,7 @@
 #include "platform/camins.h"
 #include "platform/espera.h"
 #include "platform/punter.h"
+#include "player/partida.h"
 #include "text/cp1252.h"
 #include "text/vbtext.h"
 
@@ -117,8 +119,9 @@ void posar_lletra(QLabel& etiqueta, const TipusLletra& l)
 }
 
 ControlExecucio::ControlExecucio(Model& model, EstatJugador& estat, ServeisDispositius& dispositius,
-                                 ControlsForm1& controls, PassosExecucio& passos, Caixes& caixes)
-    : m_(model), e_(estat), d_(dispositius), c_(controls), p_(passos), caixes_(caixes)
+                                 ControlsForm1& controls, Partida& partida, PassosExecucio& passos,
+                                 Caixes& caixes)
+    : m_(model), e_(estat), d_(dispositius), c_(controls), partida_(partida), p_(passos), caixes_(caixes)
 {
 }
 
@@ -132,8 +135,7 @@ void ControlExecucio::avortar(const std::string& text)
 {
     caixes_.mostrar(text, Caixes::Botons::ok, Caixes::Icona::cap);
     int tecla = 27;
-    if (p_.tecla_avall)
-        p_.tecla_avall(tecla, 0);
+    partida_.tecla_avall(tecla, 0);
     Punter::actual().forma(Punter::Forma::defecte);
 }
 
@@ -214,8 +216,7 @@ void ControlExecucio::engegar_webcam()
 void ControlExecucio::engegar_escaneig()
 {
     auto& x = m_.execucio;
-    if (p_.llegir_ini_scan)
-        p_.llegir_ini_scan();
+    llegir_ini_scan(m_);
     if (x.escaneig_color == 0)
         x.escaneig_color = 255; // red, as Windows keeps it
     if (x.escaneig_gruix == 0)
@@ -229,8 +230,7 @@ void ControlExecucio::engegar_escaneig()
     if (c_.scan_marc)
         c_.scan_marc->posar_estil(x.escaneig_color, x.escaneig_gruix);
     e_.zona_escaneig_actual = 0;
-    if (p_.situar_zona_scan)
-        p_.situar_zona_scan();
+    partida_.temporitzadors().situar_zona_scan();
     e_.zona_escaneig_actual = 1;
     x.temps_pas_escaneig = rellotge();
 }
@@ -296,7 +296,7 @@ void ControlExecucio::engegar_exercici()
     if (altres_items_webcam(m_, 0))
         engegar_webcam();
     if (m_.us_rfid != 0)
-        d_.obrir_lector_rfid(p_.rfid_port ? p_.rfid_port() : std::string(), "9600,n,8,1");
+        d_.obrir_lector_rfid(std::to_string(ajustos_rfid().rfid_port), "9600,n,8,1");
     if (m_.us_escaneig != 0)
         engegar_escaneig();
 
@@ -561,10 +561,8 @@ void ControlExecucio::disposar_pantalla()
         const Lloc& l = *d.llocs_zona[i];
         z.I_zona->setGeometry(l.x, l.y, l.amplada, l.alcada);
         const Zona& zona = m_.zones[i];
-        if (p_.imatge_zona)
-            p_.imatge_zona(static_cast<int>(i), zona.imatge);
-        if (p_.situar_text_zona)
-            p_.situar_text_zona(static_cast<int>(i));
+        partida_.escenari().imatge_zona(static_cast<int>(i), zona.imatge);
+        partida_.situar_text_zona(static_cast<int>(i));
     }
     for (size_t i = 1; i <= n; ++i) {
         if (c_.zones[i].I_zona)

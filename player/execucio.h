@@ -13,24 +13,21 @@ class QLabel;
 class ServeisDispositius;
 class Caixes;
 
-// What the run start and stop call in the other parts of the player and in the core services. An empty member
-// is a step that is skipped.
+class Partida;
+
+// The steps of the stage that the run start and stop call. An empty member is a step that is skipped.
 struct PassosExecucio {
     std::function<void(const std::string& entrada)> reproduir_fitxer; // media playback ("" closes media_obert)
     std::function<void()> engegar_consigna;                           // the initial instruction
     std::function<void()> buscar_estimul;                             // the next stimulus
-    std::function<void(int n, const std::string& entrada)> imatge_zona;
-    std::function<void(int n)> situar_text_zona;
-    std::function<void()> situar_zona_scan;
-    std::function<void()> llegir_ini_scan; // [scan] of the settings file
-    std::function<std::string()> rfid_port; // [RFID] of the settings file
-    std::function<void(int& tecla, int shift)> tecla_avall; // the window's key-down handling
 };
 
 class ControlExecucio {
 public:
+    // The run it starts and stops: the zone pictures and texts, the scanning frame, and Esc (through the window's
+    // key handling) when a start is aborted.
     ControlExecucio(Model& model, EstatJugador& estat, ServeisDispositius& dispositius, ControlsForm1& controls,
-                    PassosExecucio& passos, Caixes& caixes);
+                    Partida& partida, PassosExecucio& passos, Caixes& caixes);
 
     void engegar_exercici();
     void exercici_atura();
@@ -56,6 +53,7 @@ private:
     EstatJugador& e_;
     ServeisDispositius& d_;
     ControlsForm1& c_;
+    Partida& partida_;
     PassosExecucio& p_;
     Caixes& caixes_;
     int engegades_ = 0;

@@ -56,8 +56,7 @@ Form1::Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes, regi
              Presentacions* presentacions)
     : m_(model), d_(dispositius), caixes_(caixes), registre_sistema_(registre), registre_(this),
       menus_(*this, registre_),
-      partida_(model, dispositius, caixes, c_, *this, presentacions),
-      cicle_(model, partida_.torn(), dispositius, c_, menus_, registre_, partida_.execucio(), passos_cicle_, caixes)
+      partida_(model, dispositius, caixes, c_, *this, presentacions)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("QUIBOLET"));
@@ -69,12 +68,6 @@ Form1::Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes, regi
     crear_controls();
     instal_lar_serveis_model();
 
-    partida_.passos().tecla_avall = [this](int& tecla, int shift) { respostes_->tecla_avall(tecla, shift); };
-    passos_cicle_.llegir_qbl = [this](const std::string& cami) { llegir_qbl(m_, cami); };
-    passos_cicle_.llegir_ini_rfid = [this] { llegir_ini_rfid(registre_sistema_); };
-    passos_cicle_.reiniciar_menu_general = [] { estat_menu().menu_general.assign(1, EntradaMenu{}); };
-    // The same unsaved-changes question as the menus and the start window ask.
-    passos_cicle_.avis_modificacions = [this] { return !avis_modificacions(m_); };
     entorn_ = std::make_unique<EntornForm1>(d_, this);
     partida_.connectar();
     respostes_ = std::make_unique<RespostesForm1>(c_, menus_, partida_, *this, m_, d_, caixes_, this);
@@ -82,7 +75,7 @@ Form1::Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes, regi
     instal_lar_entorn_reproduccio(entorn_.get());
     QObject::connect(menus_.accio("mn_FI"), &QAction::triggered, this, [this] {
         sortint_ = true;
-        cicle_.pas_descarrega();
+        cicle_->pas_descarrega();
         sortint_ = false;
     });
     accions_menus_ = std::make_unique<AccionsMenus>(m_, partida_.torn(), menus_, registre_, partida_.execucio(), d_,
@@ -100,14 +93,14 @@ Form1::Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes, regi
     serveis_planificar.mode_inici = [this](int16_t v) { estat().mode_inici = v; };
     serveis_planificar.ajuda = [this] { accions_menus_->Ajuda_Click(); };
     registrar_planificar(obridors_, m_, std::move(serveis_planificar));
-    passos_cicle_.mn_inici_Click = [this] { accions_menus_->mn_inici_Click(); };
+    cicle_ = std::make_unique<CicleForm1>(m_, partida_.torn(), d_, c_, menus_, registre_, partida_.execucio(),
+                                          *accions_menus_, registre_sistema_, caixes_);
     estat_menu().menu_engegar = [this](int16_t n) { accions_menus_->menu_engegar(n); };
     // The general menu's pictures and exercises are chosen with the media chooser.
     estat_menu().triar = [this](std::string_view entrada, std::string_view caption) {
         return triar_fitxer(m_, entrada, nullptr, caption);
     };
-    accions_menus_->passos().configurar_menu_canviat = [this](int16_t v) { respostes_->configurar_menu = v; };
-    RegistreFinestres::actual().posar_principal(this, [this] { cicle_.pas_activacio(); });
+    RegistreFinestres::actual().posar_principal(this, [this] { cicle_->pas_activacio(); });
 }
 
 Form1::~Form1()
@@ -274,28 +267,36 @@ void Form1::activar_patrons(int des_de, int fins_a)
         accions_menus_->activar_nafuro(des_de, fins_a);
 }
 
+bool Form1::configurant_menu_general() const { return accions_menus_ && accions_menus_->configurar_menu() != 0; }
+
 void Form1::obrir_mn_medit(int16_t zona)
 {
     if (accions_menus_)
         accions_menus_->obrir_mn_medit(zona);
 }
 
+void Form1::tecla_avall(int& tecla, int shift)
+{
+    if (respostes_)
+        respostes_->tecla_avall(tecla, shift);
+}
+
 bool Form1::carregar(const std::string& linia_ordres)
 {
-    cicle_.posar_linia_ordres(linia_ordres);
-    return cicle_.pas_carrega();
+    cicle_->posar_linia_ordres(linia_ordres);
+    return cicle_->pas_carrega();
 }
 
 void Form1::mostrar_i_activar()
 {
     show();
-    QTimer::singleShot(0, this, [this] { cicle_.pas_activacio(); });
+    QTimer::singleShot(0, this, [this] { cicle_->pas_activacio(); });
 }
 
 void Form1::closeEvent(QCloseEvent* event)
 {
     // The exit menu has already asked; any other close asks now, and a cancelled answer keeps the window.
-    if (sortint_ || cicle_.pas_descarrega())
+    if (sortint_ || cicle_->pas_descarrega())
         event->accept();
     else
         event->ignore();
@@ -308,8 +309,8 @@ void Form1::keyPressEvent(QKeyEvent* event)
 
 bool Form1::eventFilter(QObject* objecte, QEvent* event)
 {
-    if (objecte == c_.llenc && event->type() == QEvent::Resize)
-        cicle_.situar_controls();
+    if (objecte == c_.llenc && event->type() == QEvent::Resize && cicle_)
+        cicle_->situar_controls();
     if (objecte == c_.llenc &&
         (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick ||
          event->type() == QEvent::MouseMove))

@@ -40,8 +40,7 @@ public:
 
     ControlsForm1& controls() { return c_; }
     MenusForm1& menus() { return menus_; }
-    CicleForm1& cicle() { return cicle_; }
-    PassosCicle& passos_cicle() { return passos_cicle_; }
+    CicleForm1& cicle() { return *cicle_; }
     ServeisDispositius& dispositius() { return d_; }
     AccionsMenus& accions_menus() { return *accions_menus_; }
     ObridorsFinestres& obridors() { return obridors_; }
@@ -62,6 +61,7 @@ public:
     bool ocupada() const override;
     void menu_engegar(int desplacament) override;
     void descarregar_inici() override;
+    void tecla_avall(int& tecla, int shift) override;
 
     // The view of the answers.
     void restaurar_finestra() override;
@@ -69,6 +69,7 @@ public:
     void repintar() override { update(); }
     void recuperar_focus() override { setFocus(); }
     void activar_patrons(int des_de, int fins_a) override;
+    bool configurant_menu_general() const override;
     void obrir_mn_medit(int16_t zona) override;
 
 protected:
@@ -89,10 +90,10 @@ private:
     MenusForm1 menus_;
     // The run: its state, stage, timers, chaining and run control, on this window's controls.
     Partida partida_;
-    PassosCicle passos_cicle_;
-    CicleForm1 cicle_;
     ObridorsFinestres obridors_;
     std::unique_ptr<AccionsMenus> accions_menus_;
+    // Made once the menus' handlers are, which open the start window.
+    std::unique_ptr<CicleForm1> cicle_;
     bool sortint_ = false;
     std::unique_ptr<EntornReproduccio> entorn_;
     // Declared last, so destroyed first: it uses the run state, the run's output and the sound levels.

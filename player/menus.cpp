@@ -245,8 +245,6 @@ void AccionsMenus::mn_menu_cfg_Click()
 {
     configurar_menu_ = configurar_menu_ != 0 ? 0 : -1;
     amb(menus_.accio("mn_menu_cfg"), [this](QAction* a) { a->setChecked(configurar_menu_ != 0); });
-    if (passos_.configurar_menu_canviat)
-        passos_.configurar_menu_canviat(configurar_menu_);
 }
 
 void AccionsMenus::mn_mrx_Click(int index)
@@ -381,20 +379,14 @@ void AccionsMenus::mn_m_edit_Click(int index)
     const int operacio[] = {1, 0, 2, 5, 6, 0};
     if (index < 0 || index > 5 || operacio[index] == 0)
         return;
-    if (passos_.editar_menu)
-        passos_.editar_menu(operacio[index]);
-    else
-        editar_menu(m_, menu_, operacio[index]);
+    editar_menu(m_, menu_, operacio[index]);
 }
 
 void AccionsMenus::mn_m_edit_e_Click(int index)
 {
     if (index < 0 || index > 1)
         return;
-    if (passos_.editar_menu)
-        passos_.editar_menu(index == 0 ? 3 : 4);
-    else
-        editar_menu(m_, menu_, index == 0 ? 3 : 4);
+    editar_menu(m_, menu_, index == 0 ? 3 : 4);
 }
 
 void AccionsMenus::menu_engegar(int n)
@@ -404,10 +396,7 @@ void AccionsMenus::menu_engegar(int n)
     menu_.pagina_menu = static_cast<int16_t>(n);
     nou_exercici(m_);
     llegir_qbl(m_, camins::carpeta_programa() + "/qbl.menu");
-    if (passos_.carregar_menu)
-        passos_.carregar_menu();
-    else
-        carregar_menu(m_, menu_);
+    carregar_menu(m_, menu_);
     execucio_.engegar_exercici();
 }
 

@@ -24,15 +24,6 @@ class RegistreFormulari;
 
 struct EstatMenu;
 
-// Steps owned by other parts of the program. The general menu's two steps, when empty, are the core's own
-// (carregar_menu, editar_menu).
-struct PassosMenus {
-    std::function<void()> carregar_menu;            // lays page pagina_menu into the loaded menu exercise
-    std::function<void(int operacio)> editar_menu;  // 1 insert, 2 delete, 3 picture, 4 exercise, 5 copy, 6 paste
-    // The right-click handling keeps its own copy of the general menu's configuration switch.
-    std::function<void(int16_t configurar_menu)> configurar_menu_canviat;
-};
-
 class AccionsMenus {
 public:
     AccionsMenus(Model& model, EstatJugador& estat, MenusForm1& menus, formularis::RegistreFormulari& registre,
@@ -40,7 +31,6 @@ public:
                  ObridorsFinestres& obridors, EstatMenu& menu, QWidget* finestra);
     ~AccionsMenus();
 
-    PassosMenus& passos() { return passos_; }
     EstatMenu& menu_general() { return menu_; }
     // -1: a right click on the general menu opens its edit popup.
     int16_t configurar_menu() const { return configurar_menu_; }
@@ -96,7 +86,6 @@ private:
     ObridorsFinestres& obridors_;
     QWidget* finestra_;
     EstatMenu& menu_;
-    PassosMenus passos_;
     int16_t configurar_menu_ = 0;
     inici* inici_ = nullptr;
 };

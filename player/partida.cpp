@@ -34,7 +34,7 @@ private:
 Partida::Partida(Model& model, ServeisDispositius& dispositius, Caixes& caixes, ControlsForm1& controls,
                  VistaPartida& vista, Presentacions* presentacions)
     : m_(model), d_(dispositius), caixes_(caixes), c_(controls), vista_(vista), presentacions_(presentacions),
-      execucio_(model, torn_, dispositius, controls, passos_, caixes),
+      execucio_(model, torn_, dispositius, controls, *this, passos_, caixes),
       escenari_(model, torn_, controls, *this), encadenament_(model, torn_, torn_, caixes, *this),
       temporitzadors_(model, torn_, torn_, nivells_, controls, dispositius, *this)
 {
@@ -49,11 +49,6 @@ Partida::Partida(Model& model, ServeisDispositius& dispositius, Caixes& caixes, 
         copiar_xarxa();
         escenari_.engegar_consigna();
     };
-    passos_.imatge_zona = [this](int n, const std::string& entrada) { escenari_.imatge_zona(n, entrada); };
-    passos_.situar_text_zona = [this](int n) { situar_text_zona(n); };
-    passos_.situar_zona_scan = [this] { temporitzadors_.situar_zona_scan(); };
-    passos_.llegir_ini_scan = [this] { llegir_ini_scan(m_); };
-    passos_.rfid_port = [] { return std::to_string(ajustos_rfid().rfid_port); };
 }
 
 void Partida::connectar() { temporitzadors_.connectar(); }

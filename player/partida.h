@@ -30,6 +30,8 @@ public:
     virtual void menu_engegar(int desplacament) = 0;
     // Closes the start window when it is loaded.
     virtual void descarregar_inici() = 0;
+    // The window's key-down handling (an aborted run start ends with Esc).
+    virtual void tecla_avall(int& tecla, int shift) = 0;
 };
 
 class Partida final : public SortidaResposta, public ServeisEscenari {
@@ -40,6 +42,8 @@ public:
 
     // Hooks the timers to the window's timers and the time-limit label; once, after the controls are made.
     void connectar();
+    // The window's key-down handling.
+    void tecla_avall(int& tecla, int shift) { vista_.tecla_avall(tecla, shift); }
 
     EstatTorn& torn() { return torn_; }
     NivellsSo& nivells() { return nivells_; }

@@ -382,7 +382,7 @@ TEST_F(Esdeveniments, ClicDretDeConfiguracioDelMenuGeneral)
     zones({{0, 0, 100, 100}, {200, 200, 300, 300}});
     m.zones[2].imatge = camins::carpeta_programa() + "\\menu_seg.wmf";
     m.fitxer_actual = camins::carpeta_programa() + "/qbl.menu";
-    w.respostes().configurar_menu = -1;
+    w.menus().accio("mn_menu_cfg")->trigger();
     QMenu* popup = w.menus().mn_medit();
     clic({250, 250}, Qt::RightButton);
     ASSERT_EQ(caixes.mostrades.size(), 1u);
@@ -391,7 +391,6 @@ TEST_F(Esdeveniments, ClicDretDeConfiguracioDelMenuGeneral)
     EXPECT_EQ(informe().n_respostes, 1); // then an ordinary right click
     clic({50, 50}, Qt::RightButton);
     EXPECT_TRUE(popup->isVisible());
-    EXPECT_EQ(w.respostes().zona_menu_clicada, 1);
     EXPECT_EQ(w.accions_menus().menu_general().zona_menu_clicada, 1);
     popup->hide();
     clic({500, 500}, Qt::RightButton); // in no zone: nothing to edit
@@ -433,7 +432,7 @@ TEST_F(Esdeveniments, TeclesPublicadesDesDeLaCua)
         QMetaObject::invokeMethod(
             &w, [&w, vk] {
                 int t = vk;
-                w.passos().tecla_avall(t, 0);
+                w.respostes().tecla_avall(t, 0);
             },
             Qt::QueuedConnection);
     EXPECT_TRUE(QTest::qWaitFor([&] { return informe().n_respostes == 2; }, 5000));

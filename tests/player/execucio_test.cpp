@@ -1,5 +1,6 @@
 #include "player/form1_prova.h"
 
+#include "core/ajustos.h"
 #include "core/reproduir.h"
 #include "core/textos/textos.h"
 #include "platform/punter.h"
@@ -213,13 +214,12 @@ TEST_F(Engegada, LectorXarxaIEscaneig)
     m.execucio.escaneig_tipus = -1;
     dispositius.estat().nom_xarxa = "anna";
     escriure(cami("quibolet.ini"), "[scan]\r\ncolor=0\r\n");
-    int situades = 0;
-    f->passos().situar_zona_scan = [&] {
-        ++situades;
-        EXPECT_EQ(f->estat().zona_escaneig_actual, 0);
-    };
-    f->passos().rfid_port = [] { return std::string("3"); };
+    // The frame starts on zone 0 of the screen as it stands when the run starts.
+    m.execucio.zones_pantalla.assign(1, Rectangle{10, 20, 110, 220});
+    const AjustosRfid rfid = ajustos_rfid();
+    ajustos_rfid().rfid_port = 3;
     f->execucio().engegar_exercici();
+    ajustos_rfid() = rfid;
     EXPECT_TRUE(dispositius.ha_cridat("obrir_lector_rfid 3 9600,n,8,1"));
     EXPECT_EQ(dispositius.estat().estat_lector_rfid, 1);
     EXPECT_TRUE(dispositius.ha_cridat("connectar_xarxa anna"));
@@ -228,7 +228,8 @@ TEST_F(Engegada, LectorXarxaIEscaneig)
     EXPECT_EQ(m.execucio.escaneig_gruix, 3);
     EXPECT_EQ(m.execucio.escaneig_interval, 2);
     EXPECT_EQ(m.execucio.escaneig_tipus, 1);
-    EXPECT_EQ(situades, 1);
+    EXPECT_EQ(f->controls().scan_marc->geometry(), QRect(10, 20, 100, 200));
+    EXPECT_TRUE(f->controls().scan_marc->isVisible());
     EXPECT_EQ(f->estat().zona_escaneig_actual, 1);
     EXPECT_FLOAT_EQ(m.execucio.temps_pas_escaneig, 1000);
 }
@@ -265,7 +266,7 @@ TEST_F(Engegada, EscDurantLaConsignaAcabaLEngegada)
     m.consigna = "1\xBBHola";
     f->passos().engegar_consigna = [&] {
         int esc = 27;
-        f->passos().tecla_avall(esc, 0);
+        f->respostes().tecla_avall(esc, 0);
     };
     f->execucio().engegar_exercici();
     EXPECT_FALSE(corre());
@@ -281,7 +282,7 @@ TEST_F(Engegada, EscDurantElSoDeFonsAcabaLEngegada)
         if (e.empty())
             return;
         int esc = 27;
-        f->passos().tecla_avall(esc, 0);
+        f->respostes().tecla_avall(esc, 0);
     };
     f->execucio().engegar_exercici();
     EXPECT_FALSE(corre());
@@ -412,28 +413,30 @@ TEST_F(Engegada, DisposicioSobreLaFinestra)
     m.zones[1].dalt = 100;
     m.zones[1].dreta = 200;
     m.zones[1].baix = 200;
-    m.zones[1].imatge = "/z.png";
-    std::vector<std::pair<int, std::string>> imatges;
-    std::vector<int> textos_zona;
-    f->passos().imatge_zona = [&](int n, const std::string& e) { imatges.emplace_back(n, e); };
-    f->passos().situar_text_zona = [&](int n) { textos_zona.push_back(n); };
+    QImage imatge(64, 64, QImage::Format_RGB32); // square: it fills the square zone
+    imatge.fill(Qt::green);
+    ASSERT_TRUE(imatge.save(cami("z.png")));
+    m.zones[1].imatge = cami("z.png").toStdString();
     f->execucio().engegar_exercici();
     const auto& c = f->controls();
     ASSERT_EQ(c.llenc->size(), QSize(1024, 768));
     EXPECT_EQ(c.ImaTge_fons->geometry(), QRect(0, 0, 1024, 768));
     EXPECT_TRUE(c.ImaTge_fons->isVisible());
-    // sx = 1.28, sy = 1.28: (128, 128) + 1, 128 × 128.
+    // sx = 1.28, sy = 1.28: the layout puts zone 1 at (128, 128) + 1, 128 × 128; its picture, placed on the
+    // zone as the background shows it, then gives the zone's place on the screen: (128, 128), 128 × 128.
     ASSERT_EQ(m.execucio.zones_pantalla.size(), 3u);
     EXPECT_EQ(m.execucio.zones_pantalla[0], (Rectangle{0, 0, 1024, 768}));
-    EXPECT_EQ(m.execucio.zones_pantalla[1], (Rectangle{129, 129, 257, 257}));
+    EXPECT_EQ(m.execucio.zones_pantalla[1], (Rectangle{128, 128, 256, 256}));
     EXPECT_EQ(m.execucio.zones_pantalla[2], (Rectangle{}));
-    EXPECT_EQ(c.zones[1].I_zona->geometry(), QRect(129, 129, 128, 128));
+    EXPECT_EQ(c.zones[1].I_zona->geometry(), QRect(128, 128, 128, 128));
     for (int i = 1; i <= 2; ++i) {
         EXPECT_TRUE(c.zones[static_cast<size_t>(i)].I_zona->isVisible()) << i;
         EXPECT_TRUE(c.zones[static_cast<size_t>(i)].e_zona->isVisible()) << i;
     }
-    EXPECT_EQ(imatges, (std::vector<std::pair<int, std::string>>{{1, "/z.png"}}));
-    EXPECT_EQ(textos_zona, std::vector<int>{1});
+    // The zone with a picture shows it, the zone with no rectangle none; a zone with no text has an empty label.
+    EXPECT_FALSE(c.zones[1].I_zona->pixmap().isNull());
+    EXPECT_TRUE(c.zones[2].I_zona->pixmap().isNull());
+    EXPECT_TRUE(c.zones[1].e_zona->geometry().isEmpty());
     // Zone pictures never take a click: it goes to the window.
     EXPECT_TRUE(c.zones[1].I_zona->testAttribute(Qt::WA_TransparentForMouseEvents));
     // The next run reuses the controls.

@@ -169,7 +169,7 @@ TEST_F(EscenariForm1Prova, EtiquetaAmbElColorActualDeLaFinestra)
 
     esc.executar_ordre("COLOR_65280");
     int tecla_esc = 27;
-    f->passos().tecla_avall(tecla_esc, 0);
+    f->respostes().tecla_avall(tecla_esc, 0);
     esc.executar_ordre("CENTRAT_Adeu");
     EXPECT_EQ(fons_etiqueta(), QColor(Qt::black));
 }

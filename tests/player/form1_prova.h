@@ -8,12 +8,15 @@
 #include "platform/punter.h"
 #include "platform/registre.h"
 #include "player/form1.h"
+#include "player/inici.h"
 #include "support/caixes_enregistrades.h"
 #include "support/dispositius_fals.h"
 #include "support/globals_prova.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -46,6 +49,7 @@ protected:
     }
     void TearDown() override
     {
+        vigilant_inici.reset();
         f.reset();
         instal_lar_final(nullptr);
         Rellotge::instal_lar(nullptr);
@@ -56,8 +60,18 @@ protected:
         if (!f) {
             f = std::make_unique<Form1>(m, dispositius, caixes, *registre, presentacions);
             f->passos().buscar_estimul = [this] { ++estimuls; };
-            // The start window is modal: tests that want it open it themselves.
-            f->passos_cicle().mn_inici_Click = [this] { ++inicis; };
+            // The start window is modal: each one that comes up is counted and closed, as the pupil would close
+            // it, unless the test drives it itself (tancar_inici false).
+            vigilant_inici = std::make_unique<QTimer>();
+            vigilant_inici->setInterval(10);
+            QObject::connect(vigilant_inici.get(), &QTimer::timeout, [this] {
+                auto* i = qobject_cast<inici*>(QApplication::activeModalWidget());
+                if (i && i->isVisible() && tancar_inici) {
+                    ++inicis;
+                    i->descarregar();
+                }
+            });
+            vigilant_inici->start();
         }
         return *f;
     }
@@ -81,6 +95,8 @@ protected:
     Presentacions* presentacions = nullptr;
     int estimuls = 0;
     int inicis = 0;
+    bool tancar_inici = true;
+    std::unique_ptr<QTimer> vigilant_inici;
     double ara = 1000;
     std::vector<std::string> medis;
     // The program's registry, in this test's program folder.

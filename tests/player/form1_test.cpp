@@ -114,15 +114,13 @@ TEST_F(Form1Prova, IdiomaDesconegutNoMarcaCapIdioma)
 TEST_F(Form1Prova, ActivacioTitolIVelocitats)
 {
     ASSERT_TRUE(finestra().carregar(""));
-    bool inici = false;
-    f->passos_cicle().mn_inici_Click = [&] { inici = true; };
     f->cicle().pas_activacio();
     EXPECT_EQ(f->windowTitle(), QStringLiteral("QUIBOLET - Sense nom"));
     EXPECT_EQ(f->menus().accio("mn_velocitat", 0)->text(), QStringLiteral("+ Ràpid 125"));
     EXPECT_EQ(f->menus().accio("mn_velocitat", 1)->text(), QStringLiteral("Normal 100"));
     EXPECT_EQ(f->menus().accio("mn_velocitat", 2)->text(), QStringLiteral("- Ràpid 80"));
-    // Without a command line the start window opens with the menus shown.
-    EXPECT_TRUE(inici);
+    // Without a command line the start window opens (modally) with the menus shown.
+    EXPECT_EQ(inicis, 1);
     EXPECT_TRUE(f->menus().menus_visibles());
     EXPECT_EQ(f->estat().mode_inici, 1);
     // Without the engine library in the program folder the pattern menus keep their design state.

@@ -288,6 +288,7 @@ TEST_F(IniciProva, ExaminarOmpleCarpetaINom)
 TEST_F(Form1Prova, NouObreLaFinestraDInici)
 {
     Form1& w = jugador();
+    tancar_inici = false;
     QString frame;
     en_modal<inici>([&](inici* i) {
         frame = i->frame_visible()->objectName();

@@ -326,11 +326,6 @@ TEST_F(MenusProva, DreceresAlEscriptoriIAlMenuDeProgrames)
 TEST_F(MenusProva, MenuGeneral)
 {
     w();
-    std::vector<int> operacions;
-    int pagines = 0;
-    w().accions_menus().passos().editar_menu = [&](int op) { operacions.push_back(op); };
-    w().accions_menus().passos().carregar_menu = [&] { ++pagines; };
-
     accio("mn_menu_cfg")->trigger();
     EXPECT_EQ(w().accions_menus().configurar_menu(), -1);
     EXPECT_TRUE(accio("mn_menu_cfg")->isChecked());
@@ -338,36 +333,80 @@ TEST_F(MenusProva, MenuGeneral)
     EXPECT_EQ(w().accions_menus().configurar_menu(), 0);
     EXPECT_FALSE(accio("mn_menu_cfg")->isChecked());
 
-    // Enganxar is enabled by the right click that opens the popup.
-    accio("mn_m_edit", 4)->setEnabled(true);
-    for (int i = 0; i <= 5; ++i)
-        if (i != 1)
-            accio("mn_m_edit", i)->trigger();
-    accio("mn_m_edit_e", 0)->trigger();
-    accio("mn_m_edit_e", 1)->trigger();
-    EXPECT_EQ(operacions, (std::vector<int>{1, 2, 5, 6, 3, 4}));
-
     // No entries: nothing runs.
-    w().accions_menus().menu_general().n_menu = 0;
+    EstatMenu& e = w().accions_menus().menu_general();
+    e.n_menu = 0;
     w().accions_menus().menu_engegar(0);
-    EXPECT_EQ(pagines, 0);
     EXPECT_EQ(w().execucio().engegades(), 0);
     desar_exercici("qbl.menu", 12);
-    w().accions_menus().menu_general().n_menu = 14;
+    e.n_menu = 14;
     w().accions_menus().menu_engegar(14);
-    EXPECT_EQ(pagines, 0);
+    EXPECT_EQ(w().execucio().engegades(), 0);
+    // A later page: the menu exercise is loaded, page 11 laid into it (the previous-page arrow's reaction on the
+    // first item) and run.
     w().accions_menus().menu_engegar(11);
-    EXPECT_EQ(pagines, 1);
-    EXPECT_EQ(w().accions_menus().menu_general().pagina_menu, 11);
+    EXPECT_EQ(e.pagina_menu, 11);
     EXPECT_EQ(m.n_items(), 12);
+    EXPECT_EQ(m.items[1].reaccions_be, "1\xBBMENU-ANT_");
     EXPECT_EQ(w().execucio().engegades(), 1);
+
+    // The edit popup's entries edit the entry under the right-clicked zone in the settings file; each edit that
+    // writes restarts the page. Entries as "picture|exercise", 1 to [menu] num.
+    const std::string ini = fitxer("quibolet.ini");
+    for (const char* k : {"1graf", "1qbl", "2graf", "2qbl"})
+        ini::escriure(ini, "menu", k, std::string(1, k[0] == '1' ? 'a' : 'b') + (k[1] == 'g' ? ".png" : ".qbl"));
+    ini::escriure(ini, "menu", "num", "2");
+    e.menu_general.assign(1, EntradaMenu{});
+    e.n_menu = 2;
+    e.pagina_menu = 0;
+    e.zona_menu_clicada = 1;
+    e.triar = [this](std::string_view entrada, std::string_view) {
+        return fitxer(entrada.find("qbl") != std::string_view::npos ? "d.qbl" : "c.png");
+    };
+    auto entrades = [&] {
+        std::vector<std::string> r;
+        const int n = static_cast<int>(vb::val(ini::llegir(ini, "menu", "num")));
+        for (int k = 1; k <= n; ++k) {
+            const std::string graf = ini::llegir(ini, "menu", std::to_string(k) + "graf");
+            const std::string qbl = ini::llegir(ini, "menu", std::to_string(k) + "qbl");
+            r.push_back(graf.substr(graf.find_last_of("/\\") + 1) + "|" + qbl.substr(qbl.find_last_of("/\\") + 1));
+        }
+        return r;
+    };
+    ASSERT_EQ(entrades(), (std::vector<std::string>{"a.png|a.qbl", "b.png|b.qbl"}));
+    using V = std::vector<std::string>;
+    struct Pas {
+        const char* nom;
+        int index;
+        V despres;
+        int engegades;
+    };
+    const Pas passos[] = {
+        {"mn_m_edit", 0, V{"|", "a.png|a.qbl", "b.png|b.qbl"}, 2},           // insert
+        {"mn_m_edit", 2, V{"a.png|a.qbl", "b.png|b.qbl"}, 3},                // delete
+        {"mn_m_edit", 3, V{"a.png|a.qbl", "b.png|b.qbl"}, 3},                // copy: nothing written
+        {"mn_m_edit", 4, V{"a.png|a.qbl", "a.png|a.qbl", "b.png|b.qbl"}, 4}, // paste
+        {"mn_m_edit_e", 0, V{"c.png|a.qbl", "a.png|a.qbl", "b.png|b.qbl"}, 5}, // choose the picture
+        {"mn_m_edit_e", 1, V{"c.png|d.qbl", "a.png|a.qbl", "b.png|b.qbl"}, 6}, // choose the exercise
+    };
+    // Enganxar is enabled by the right click that opens the popup.
+    accio("mn_m_edit", 4)->setEnabled(true);
+    for (const Pas& p : passos) {
+        accio(p.nom, p.index)->trigger();
+        EXPECT_EQ(entrades(), p.despres) << p.nom << " " << p.index;
+        EXPECT_EQ(w().execucio().engegades(), p.engegades) << p.nom << " " << p.index;
+    }
+    // The entry without an edit does nothing.
+    accio("mn_m_edit", 5)->trigger();
+    EXPECT_EQ(entrades().size(), 3u);
+    EXPECT_EQ(w().execucio().engegades(), 6);
 }
 
 TEST_F(MenusProva, PopupDEdicioDelMenuGeneral)
 {
     w();
     accio("mn_menu_cfg")->trigger();
-    EXPECT_EQ(w().respostes().configurar_menu, -1);
+    EXPECT_EQ(w().accions_menus().configurar_menu(), -1);
     estat_menu().menu_general.at(0) = {};
     w().obrir_mn_medit(3);
     EXPECT_EQ(estat_menu().zona_menu_clicada, 3);

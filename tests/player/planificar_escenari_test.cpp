@@ -12,11 +12,14 @@
 #include "editor/planificar.h"
 #include "platform/mci.h"
 #include "platform/punter.h"
+#include "player/inici.h"
 #include "player/menus_form1.h"
 #include "support/mci_gravador.h"
 #include "support/modal.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QTimer>
 #include <algorithm>
 #include <deque>
 #include <QDir>
@@ -98,8 +101,17 @@ protected:
 TEST_F(PlanificarEscenari, AnExerciseBuiltInTheEditorIsSavedReadBackAndRun)
 {
     f = std::make_unique<Form1>(m, dispositius, caixes, *registre);
-    // The start window is modal: not here.
-    f->passos_cicle().mn_inici_Click = [this] { ++inicis; };
+    // The start window is modal: one that comes up is closed, as the pupil would close it.
+    vigilant_inici = std::make_unique<QTimer>();
+    vigilant_inici->setInterval(10);
+    QObject::connect(vigilant_inici.get(), &QTimer::timeout, [this] {
+        auto* i = qobject_cast<inici*>(QApplication::activeModalWidget());
+        if (i && i->isVisible()) {
+            ++inicis;
+            i->descarregar();
+        }
+    });
+    vigilant_inici->start();
     Form1& w = *f;
     ASSERT_TRUE(w.carregar(""));
     w.show();
