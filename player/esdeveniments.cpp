@@ -282,8 +282,8 @@ bool RespostesForm1::fitxa_tecla(int tecla)
     if (tecla != final)
         return false;
     QLineEdit* fitxa = c_.fitxa;
-    const std::string text = fitxa ? cp1252::de_qstring(fitxa->text()) : std::string();
-    m_.dispositius.codi_targeta = std::string(1, static_cast<char>(final)) + text;
+    // The card's code is what the reader typed, as the card library numbers it (the end key is no part of it).
+    m_.dispositius.codi_targeta = fitxa ? cp1252::de_qstring(fitxa->text()) : std::string();
     if (fitxa)
         fitxa->clear();
     if (rfid_avaluacio_substitut)

@@ -61,7 +61,8 @@ public:
     void ratoli_moure(int boto, int shift, float x, float y);
     // The keyboard card reader's text box.
     void fitxa_focus();
-    // True when the key was the end key (taken here); other keys are typed into the box.
+    // True when the key was the end key (taken here: the typed text is judged as the card's code); other keys are
+    // typed into the box.
     bool fitxa_tecla(int tecla);
     // Judges codi_targeta (both card readers end here).
     void rfid_avaluacio();

@@ -11,9 +11,11 @@
 #include "support/lector_simulat.h"
 #include "support/pseudoterminal.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -118,6 +120,78 @@ TEST_F(BibliotecaRfid, CardsNumberedInTheLibraryAnswerTheItem)
     lector.uid = uid_a;
     lector.posar_targeta();
     ASSERT_TRUE(QTest::qWaitFor([&] { return informe.n_respostes == 2; }, 5000));
+    EXPECT_EQ(informe.n_mal, 1);
+}
+
+// A reader that types: the library's search buttons are off, the code typed into the code box is numbered, and the
+// same card typed at the player (start key, code, end key) answers the item that expects it.
+TEST_F(BibliotecaRfid, TypedCardsNumberedInTheLibraryAnswerTheItem)
+{
+    Form1& w = jugador();
+    const std::string carpeta_exercici = carpeta.path().toStdString() + "/";
+    m.carpeta_actual = carpeta_exercici;
+    m.fitxer_actual = carpeta_exercici + "prova.qbl";
+    ajustos_rfid().rfid_lector = "KeyboardUSB";
+    ajustos_rfid().rfid_key_code_i = 123; // F12
+    ajustos_rfid().rfid_key_code_f = 13;
+
+    {
+        auto* a = new ACCIONS(m, dispositius, caixes);
+        a->Canc_Click(8);
+        a->Command3_Click();
+        EXPECT_FALSE(a->RFID_acceptar(2)->isEnabled());
+        EXPECT_FALSE(a->RFID_acceptar(3)->isEnabled());
+        for (const auto& [codi, n] : {std::pair{"0012AB", "1"}, std::pair{"0099FE", "2"}}) {
+            a->rfid_1()->setFocus();
+            a->rfid_1()->clear();
+            QTest::keyClick(a->rfid_1(), Qt::Key_F12);
+            QTest::keyClicks(a->rfid_1(), QString::fromLatin1(codi));
+            QTest::keyClick(a->rfid_1(), Qt::Key_Return);
+            a->rfid_0()->setText(QString::fromLatin1(n));
+            a->RFID_acceptar_Click(0);
+        }
+        a->fitxer_rfid()->setText(QStringLiteral("targetes"));
+        a->RFID_acceptar_Click(4);
+        delete a;
+    }
+    ASSERT_TRUE(desar_rfid(m, m.fitxer_targetes));
+    m.targetes_rfid.clear();
+    m.n_targetes = 0;
+    ASSERT_TRUE(llegir_rfid(m, carpeta_exercici + "targetes.RFI"));
+    ASSERT_EQ(m.n_targetes, 2);
+    {
+        auto* a = new ACCIONS(m, dispositius, caixes);
+        a->Canc_Click(8);
+        a->Escollir_RFID()->setCurrentIndex(2);
+        a->Escollir_RFID_Click();
+        a->Canc_Click(1);
+    }
+    EXPECT_EQ(m.items_edicio[0].targetes, "I02");
+
+    m.items.assign(3, ItemExercici{});
+    m.items[1].targetes = m.items_edicio[0].targetes;
+    m.execucio.item_actual = 1;
+    w.menus().mostrar_menus(false);
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    rellotge = std::make_unique<QTimer>();
+    QObject::connect(rellotge.get(), &QTimer::timeout, [this] { ara += 0.5; });
+    rellotge->start(2);
+    InformeTorn& informe = w.respostes().torn().informe;
+    const auto targeta = [&](const char* codi) {
+        const auto tecla = [&](Qt::Key k) {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w, k);
+        };
+        tecla(Qt::Key_F12);
+        ASSERT_EQ(QApplication::focusWidget(), w.controls().fitxa);
+        QTest::keyClicks(w.controls().fitxa, QString::fromLatin1(codi));
+        tecla(Qt::Key_Return);
+    };
+    targeta("0099FE");
+    EXPECT_EQ(informe.n_be, 1);
+    EXPECT_EQ(informe.dispositiu, "RFID");
+    m.execucio.item_actual = 1;
+    targeta("0012AB");
     EXPECT_EQ(informe.n_mal, 1);
 }
 

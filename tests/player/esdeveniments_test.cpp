@@ -349,7 +349,7 @@ TEST_F(Esdeveniments, LectorDeTargetesPerTeclat)
     EXPECT_EQ(informe().n_respostes, 0);
     tecla(Qt::Key_Return);
     ASSERT_EQ(targetes.size(), 1u);
-    EXPECT_EQ(vb::ucase(targetes[0]), "\r0012AB");
+    EXPECT_EQ(vb::ucase(targetes[0]), "0012AB");
     EXPECT_FALSE(fitxa->isEnabled());
     EXPECT_TRUE(fitxa->text().isEmpty());
     EXPECT_EQ(informe().n_respostes, 0);
@@ -361,7 +361,7 @@ TEST_F(Esdeveniments, TargetaJutjadaPerLaFitxaRfid)
     ajustos_rfid().rfid_lector = "KEYBOARDUSB";
     ajustos_rfid().rfid_key_code_i = 123;
     ajustos_rfid().rfid_key_code_f = 13;
-    m.targetes_rfid = "#\r77=2#";
+    m.targetes_rfid = "#77=2#";
     m.items[1].targetes = "I02";
     tecla(Qt::Key_F12);
     tecla(Qt::Key_7);
