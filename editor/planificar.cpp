@@ -16,7 +16,20 @@
 #include "platform/finestres.h"
 #include "platform/obridors.h"
 
+#include "core/codis.h"
+#include "core/reproduir.h"
+#include "dialogs/dialegs_comuns.h"
+#include "dialogs/rec_graf.h"
+#include "dialogs/triar_fitxer.h"
+#include "editor/regles_planificar.h"
+#include "platform/imatges.h"
+
 #include <QCheckBox>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QStyle>
 #include <QEvent>
 #include <QFont>
 #include <QFrame>
@@ -27,6 +40,7 @@
 #include <QPushButton>
 
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -61,9 +75,11 @@ QRect planificar::rect_twips(int esquerra, int dalt, int ample, int alt) const
     return {px(esquerra), px(dalt), px(ample), px(alt)};
 }
 
-planificar::planificar(Model& model, ObridorsFinestres& obridors, QWidget* propietari, EmergentsEditor* emergents)
+planificar::planificar(Model& model, ObridorsFinestres& obridors, QWidget* propietari, EmergentsEditor* emergents,
+                       ServeisPlanificar serveis)
     : QDialog(propietari), m_(model), obridors_(obridors),
-      emergents_(emergents ? *emergents : EmergentsEditor::reals()), ordres_(model), registre_(this)
+      emergents_(emergents ? *emergents : EmergentsEditor::reals()), ordres_(model), registre_(this),
+      serveis_(std::move(serveis))
 {
     setObjectName(QStringLiteral("planificar"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -89,6 +105,14 @@ planificar::planificar(Model& model, ObridorsFinestres& obridors, QWidget* propi
     HScroll1_->setGeometry(rect_twips(5940, 60, 1320, 330));
     HScroll1_->posar_min(1);
     HScroll1_->posar_max(1);
+    connect(HScroll1_, &QScrollBar::valueChanged, this, [this] { HScroll1_Change(); });
+    for (int i : {4, 5}) {
+        auto* b = Command1_.afegir(i, new QPushButton(q(i == 4 ? "Afegir" : "Esborrar"), this));
+        b->setGeometry(rect_twips(i == 4 ? 4200 : 5700, 420, 1400, 330));
+        b->setAutoDefault(false);
+        registre_.afegir("Command1", i, b);
+        connect(b, &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
+    }
     const char* infos[] = {"ITEMS", "?", "?", "?", "?"};
     for (int i = 0; i < 5; ++i) {
         auto* l = et_inf_.afegir(i, new QLabel(QString::fromLatin1(infos[i]), this));
@@ -122,13 +146,19 @@ planificar::planificar(Model& model, ObridorsFinestres& obridors, QWidget* propi
 
     construir_amagat();
     connectar_cel_les();
+    construir_menus();
     obrir_panell(panells_[llista_consigna], 4);
-    traduir();
     // One of the program's loaded windows from now until it goes.
     RegistreFinestres::actual().registrar(this);
+    m_.serveis.item_editor_actual = [this] { return static_cast<int16_t>(item_mostrat()); };
+    Form_Load();
 }
 
-planificar::~planificar() { RegistreFinestres::actual().descarregar(this); }
+planificar::~planificar()
+{
+    m_.serveis.item_editor_actual = nullptr;
+    RegistreFinestres::actual().descarregar(this);
+}
 
 void planificar::construir_panell_llista(int llista, QFrame* panell, const char* nom_interior, const char* nom_eti,
                                          const char* nom_eti_f, const char* nom_barra)
@@ -205,30 +235,119 @@ void planificar::construir_panell_llista(int llista, QFrame* panell, const char*
 void planificar::construir_general()
 {
     QFrame* f = panells_[llista_consigna];
-    // The default times and the choice of applying them to every item.
-    static const struct {
-        int caixa;
-        const char* text;
-    } temps[] = {{1, "Temps Acció"}, {2, "Temps Estímul"}, {0, "Temps Si be"}, {6, "Temps Si malament"}};
-    for (int i = 0; i < 4; ++i) {
-        auto* et = new QLabel(q(temps[i].text), f);
-        et->setObjectName(QStringLiteral("et_temps_%1").arg(temps[i].caixa));
-        et->setGeometry(rect_twips(120 + (i % 2) * 3500, 180 + (i / 2) * 420, 2100, 300));
-        et->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        registre_.afegir("et_temps", temps[i].caixa, et);
-        auto* r = retard_.afegir(temps[i].caixa, new QLineEdit(f));
-        r->setGeometry(rect_twips(2300 + (i % 2) * 3500, 150 + (i / 2) * 420, 800, 330));
+    auto boto = [&](int i, const char* text, int x, int y, int ample) {
+        auto* b = buto_.afegir(i, new QPushButton(q(text), f));
+        b->setGeometry(rect_twips(x, y, ample, 360));
+        b->setAutoDefault(false);
+        b->setMouseTracking(true);
+        b->installEventFilter(this);
+        registre_.afegir("buto", i, b);
+        connect(b, &QPushButton::clicked, this, [this, i] { buto_Click(i); });
+        return b;
+    };
+    // Colours, font and sounds, with the font's preview.
+    boto(1, "Color fons", 120, 120, 1500);
+    boto(2, "Tipus de lletra", 1680, 120, 1500);
+    boto(4, "Color lletres", 3240, 120, 1500);
+    boto(9, "So be", 120, 540, 1500);
+    boto(8, "So mal", 1680, 540, 1500);
+    boto(5, "So de fons", 3240, 540, 1500);
+    so_ = new QPushButton(f);
+    so_->setObjectName(QStringLiteral("so_0"));
+    so_->setGeometry(rect_twips(4800, 540, 420, 360));
+    so_->setAutoDefault(false);
+    connect(so_, &QPushButton::clicked, this, [this] { so_Click(); });
+    Text2_ = new QLabel(f);
+    Text2_->setObjectName(QStringLiteral("Text2"));
+    Text2_->setFrameStyle(QFrame::Box | QFrame::Plain);
+    Text2_->setAlignment(Qt::AlignCenter);
+    Text2_->setAutoFillBackground(true);
+    Text2_->setGeometry(rect_twips(5340, 120, 1900, 780));
+    // The background picture, how it fits the window, and the player's window.
+    boto(6, "Fitxer fons", 120, 1000, 1500);
+    IMG_fons_ = new QLabel(f);
+    IMG_fons_->setObjectName(QStringLiteral("IMG_fons"));
+    IMG_fons_->setFrameStyle(QFrame::Box | QFrame::Plain);
+    IMG_fons_->setScaledContents(true);
+    IMG_fons_->setMouseTracking(true);
+    IMG_fons_->installEventFilter(this);
+    IMG_fons_->setGeometry(rect_twips(1680, 1000, 1200, 900));
+    auto grup = [&](const char* nom, const char* titol, int x) {
+        auto* g = new QFrame(f);
+        g->setObjectName(QString::fromLatin1(nom));
+        g->setFrameStyle(QFrame::Box | QFrame::Plain);
+        g->setGeometry(rect_twips(x, 1000, 2000, 900));
+        auto* t = new QLabel(q(titol), g);
+        t->setGeometry(rect_twips(60, 30, 1880, 270));
+        registre_.afegir(nom, t);
+        return g;
+    };
+    QFrame* ajust = grup("Frame11", "Ajustar Finestra", 3000);
+    QFrame* finestra = grup("Frame5", "Finestra", 5160);
+    static const char* const ajustos[] = {"Pantalla", "Original"};
+    static const char* const finestres[] = {"Maximitzar", "Minimitzar"};
+    for (int i = 0; i < 2; ++i) {
+        auto* a = ajustar_finestre_.afegir(i, new QRadioButton(q(ajustos[i]), ajust));
+        a->setGeometry(rect_twips(120, 300 + i * 270, 1800, 270));
+        registre_.afegir("ajustar_finestre", i, a);
+        connect(a, &QRadioButton::clicked, this, [this, i] { ajustar_finestre_Click(i); });
+        auto* o = Option1_.afegir(i, new QRadioButton(q(finestres[i]), finestra));
+        o->setGeometry(rect_twips(120, 300 + i * 270, 1800, 270));
+        registre_.afegir("Option1", i, o);
+        connect(o, &QRadioButton::clicked, this, [this, i] { Option1_Click(i); });
     }
-    tots_temps_ = new QCheckBox(q("Modificar Temps Totes"), f);
-    tots_temps_->setObjectName(QStringLiteral("tots_temps"));
-    tots_temps_->setGeometry(rect_twips(120, 1040, 3600, 330));
-    registre_.afegir("tots_temps", tots_temps_);
-    connect(tots_temps_, &QCheckBox::toggled, this, [this](bool marcat) { ordres_.tots_temps = marcat; });
+    // Item order, the run's time limit, and the time panel's button.
+    atzar_ = new QCheckBox(q("Estímul Atzar"), f);
+    atzar_->setObjectName(QStringLiteral("atzar"));
+    atzar_->setGeometry(rect_twips(120, 2000, 2000, 330));
+    registre_.afegir("atzar", atzar_);
+    connect(atzar_, &QCheckBox::clicked, this, [this] { atzar_Click(); });
+    auto* et_total = new QLabel(q("Temps total"), f);
+    et_total->setObjectName(QStringLiteral("Label1_9"));
+    et_total->setGeometry(rect_twips(2200, 2000, 1200, 330));
+    et_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    registre_.afegir("Label1", 9, et_total);
+    t_total_ = new QLineEdit(f);
+    t_total_->setObjectName(QStringLiteral("t_total"));
+    t_total_->setGeometry(rect_twips(3480, 2000, 700, 330));
+    connect(t_total_, &QLineEdit::textEdited, this, [this] { m_.modificat = -1; });
+    auto* temps = frame6_t_.afegir(1, new QPushButton(q("Gestió dels Temps"), f));
+    temps->setGeometry(rect_twips(4800, 1990, 2400, 360));
+    temps->setAutoDefault(false);
+    registre_.afegir("frame6_t", 1, temps);
+    connect(temps, &QPushButton::clicked, this, [this] { frame6_t_Click(1); });
+    // What follows the exercise.
+    auto* serie = new QFrame(f);
+    serie->setObjectName(QStringLiteral("Frame7"));
+    serie->setFrameStyle(QFrame::Box | QFrame::Plain);
+    serie->setGeometry(rect_twips(120, 2440, 7100, 720));
+    auto* tit_serie = new QLabel(q("SÈRIE D'EXERCICIS"), serie);
+    tit_serie->setGeometry(rect_twips(60, 30, 3000, 270));
+    registre_.afegir("Label1", 10, tit_serie);
+    static const char* const seguents[] = {"Següent", "Atzar", "Fitxer"};
+    for (int i = 0; i < 3; ++i) {
+        auto* o = Exer_seg_.afegir(i, new QRadioButton(q(seguents[i]), serie));
+        o->setGeometry(rect_twips(120 + i * 1100, 330, 1050, 300));
+        o->setAutoExclusive(false);
+        registre_.afegir("Exer_seg", i, o);
+        connect(o, &QRadioButton::clicked, this, [this, i] { Exer_seg_Click(i); });
+    }
+    fit_exer_ = new QLineEdit(serie);
+    fit_exer_->setObjectName(QStringLiteral("fit_exer"));
+    fit_exer_->setGeometry(rect_twips(3480, 330, 1300, 300));
+    fit_exer_->installEventFilter(this);
+    for (auto [i, text, x] : {std::tuple{0, "Tria exercici", 4840}, std::tuple{7, "Esborrar", 6180}}) {
+        auto* b = buto_.afegir(i, new QPushButton(q(text), serie));
+        b->setGeometry(rect_twips(x, 300, i == 0 ? 1300 : 860, 360));
+        b->setAutoDefault(false);
+        registre_.afegir("buto", i, b);
+        connect(b, &QPushButton::clicked, this, [this, i = i] { buto_Click(i); });
+    }
 
     // The exercise's initial instruction: one row of seven cells under its black title.
     auto* titol = new QLabel(QStringLiteral("CONSIGNA"), f);
     titol->setObjectName(QStringLiteral("tit_consigna"));
-    titol->setGeometry(rect_twips(660, 1950, 3000, 330));
+    titol->setGeometry(rect_twips(660, 3220, 3000, 300));
     QFont negreta = titol->font();
     negreta.setBold(true);
     titol->setFont(negreta);
@@ -236,24 +355,75 @@ void planificar::construir_general()
     ico.afegir(0, new CasellaIcona(f))->hide();
     for (int c = 1; c <= 7; ++c) {
         auto* cel_la = ico.afegir(c, new CasellaIcona(f));
-        cel_la->setGeometry(rect_twips(660 + pas_cel_la * (c - 1), 2355, costat_cel_la, costat_cel_la));
+        cel_la->setGeometry(rect_twips(660 + pas_cel_la * (c - 1), 3520, costat_cel_la, costat_cel_la));
         cel_la->hide();
     }
     auto* consigna_estimul = new QCheckBox(q("CONSIGNA com Estimul"), f);
     consigna_estimul->setObjectName(QStringLiteral("consigna_estimul"));
-    consigna_estimul->setGeometry(rect_twips(660, 3360, 3000, 330));
+    consigna_estimul->setGeometry(rect_twips(120, 4420, 2800, 330));
     registre_.afegir("consigna_estimul", consigna_estimul);
     consigna_estimul->setChecked(m_.consigna_estimul == 1);
     connect(consigna_estimul, &QCheckBox::clicked, this, [this] { consigna_estimul_Click(); });
     consigna_estimul_ = consigna_estimul;
     auto* et = new QLabel(q("Temps CONSIGNA"), f);
     et->setObjectName(QStringLiteral("et_temps_8"));
-    et->setGeometry(rect_twips(3700, 3390, 1900, 300));
+    et->setGeometry(rect_twips(2950, 4420, 1700, 330));
     et->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     registre_.afegir("et_temps", 8, et);
     auto* r = retard_.afegir(8, new QLineEdit(f));
-    r->setMaxLength(4);
-    r->setGeometry(rect_twips(5700, 3360, 800, 330));
+    r->setGeometry(rect_twips(4700, 4420, 700, 330));
+    auto* barra8 = T_Scroll_.afegir(8, new BarraDesplacament(Qt::Horizontal, f));
+    barra8->setGeometry(rect_twips(5450, 4420, 1700, 330));
+    barra8->posar_max(600);
+    barra8->posar_min(0);
+
+    // The time panel, over the general panel while it is open: the default times and applying them to every item.
+    Frame6_ = new QFrame(f);
+    Frame6_->setObjectName(QStringLiteral("Frame6"));
+    Frame6_->setFrameStyle(QFrame::Box | QFrame::Raised);
+    Frame6_->setGeometry(rect_twips(120, 120, 7100, 2300));
+    pintar_fons(Frame6_, QColor(192, 224, 255));
+    Frame6_->hide();
+    static const struct {
+        int caixa;
+        const char* text;
+    } temps_defecte[] = {{1, "Temps Acció"}, {2, "Temps Estímul"}, {0, "Temps Si be"}, {6, "Temps Si malament"}};
+    for (int i = 0; i < 4; ++i) {
+        const int k = temps_defecte[i].caixa;
+        auto* e = new QLabel(q(temps_defecte[i].text), Frame6_);
+        e->setObjectName(QStringLiteral("et_temps_%1").arg(k));
+        e->setGeometry(rect_twips(120, 150 + i * 420, 2100, 330));
+        e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        registre_.afegir("et_temps", k, e);
+        auto* caixa = retard_.afegir(k, new QLineEdit(Frame6_));
+        caixa->setGeometry(rect_twips(2300, 150 + i * 420, 800, 330));
+        auto* barra = T_Scroll_.afegir(k, new BarraDesplacament(Qt::Horizontal, Frame6_));
+        barra->setGeometry(rect_twips(3200, 150 + i * 420, 3000, 330));
+        barra->posar_max(k == 1 ? 9999 : 32767);
+        barra->posar_min(k == 1 ? 1 : 0);
+    }
+    tots_temps_ = new QCheckBox(q("Modificar Temps Totes"), Frame6_);
+    tots_temps_->setObjectName(QStringLiteral("tots_temps"));
+    tots_temps_->setGeometry(rect_twips(120, 1860, 3600, 330));
+    registre_.afegir("tots_temps", tots_temps_);
+    connect(tots_temps_, &QCheckBox::clicked, this, [this] { tots_temps_Click(); });
+    auto* tancar = frame6_t_.afegir(0, new QPushButton(QStringLiteral("x"), Frame6_));
+    tancar->setGeometry(rect_twips(6600, 60, 420, 360));
+    tancar->setAutoDefault(false);
+    connect(tancar, &QPushButton::clicked, this, [this] { frame6_t_Click(0); });
+
+    // Every time box: at most four characters, a key marks the exercise changed, leaving it runs the rules.
+    for (const auto& [k, caixa] : retard_) {
+        if (!caixa)
+            continue;
+        caixa->setObjectName(QStringLiteral("retard_%1").arg(k));
+        caixa->setMaxLength(4);
+        caixa->installEventFilter(this);
+        connect(caixa, &QLineEdit::textEdited, this, [this] { m_.modificat = -1; });
+    }
+    for (const auto& [k, barra] : T_Scroll_)
+        if (barra)
+            connect(barra, &QScrollBar::valueChanged, this, [this, k = k] { T_Scroll_Change(k); });
 }
 
 void planificar::construir_resum()
@@ -551,6 +721,19 @@ void planificar::label2_Click() { obrir_panell(Frame_t_, 84); }
 
 bool planificar::eventFilter(QObject* objecte, QEvent* event)
 {
+    if (event->type() == QEvent::FocusOut) {
+        if (objecte == fit_exer_)
+            fit_exer_LostFocus();
+        else if (const QVariant index = objecte->property("index");
+                 index.isValid() && retard_(index.toInt()) == objecte)
+            retard_LostFocus(index.toInt());
+    } else if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
+        if (objecte == IMG_fons_)
+            IMG_fons_MouseMove();
+        else if (const QVariant index = objecte->property("index");
+                 index.isValid() && buto_(index.toInt()) == objecte)
+            buto_MouseMove(index.toInt());
+    }
     if (event->type() == QEvent::MouseButtonPress) {
         if (objecte == Label2_)
             label2_Click();
@@ -580,10 +763,10 @@ void planificar::ACC_Click(int index)
     accions_llistar();
 }
 
-void registrar_planificar(ObridorsFinestres& obridors, Model& model)
+void registrar_planificar(ObridorsFinestres& obridors, Model& model, ServeisPlanificar serveis)
 {
-    obridors.registrar("planificar", [&obridors, &model](QWidget* propietari, bool) {
-        auto* w = new planificar(model, obridors, propietari);
+    obridors.registrar("planificar", [&obridors, &model, serveis](QWidget* propietari, bool) {
+        auto* w = new planificar(model, obridors, propietari, nullptr, serveis);
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->exec();
     });
@@ -1032,3 +1215,800 @@ void planificar::ord_acc_DblClick(int index)
 }
 
 void planificar::consigna_estimul_Click() { m_.consigna_estimul = consigna_estimul_->isChecked() ? 1 : 0; }
+
+// ---- Menus ----
+
+void planificar::construir_menus()
+{
+    barra_menus_ = new QMenuBar(this);
+    barra_menus_->setObjectName(QStringLiteral("barra_menus"));
+    barra_menus_->setNativeMenuBar(false);
+    auto nova = [this](QMenu* menu, const char* nom, int index, const char* text, std::function<void()> accio) {
+        auto* a = new QAction(q(text), this);
+        const QString clau = index < 0 ? QString::fromLatin1(nom) : QStringLiteral("%1_%2").arg(QLatin1String(nom)).arg(index);
+        a->setObjectName(clau);
+        accions_[clau] = a;
+        if (index < 0)
+            registre_.afegir(nom, a);
+        else
+            registre_.afegir(nom, index, a);
+        if (menu)
+            menu->addAction(a);
+        else
+            barra_menus_->addAction(a);
+        if (accio)
+            connect(a, &QAction::triggered, this, std::move(accio));
+        return a;
+    };
+    auto submenu = [this](const char* nom, int index, const char* text) {
+        auto* m = new QMenu(q(text), this);
+        const QString clau = index < 0 ? QString::fromLatin1(nom) : QStringLiteral("%1_%2").arg(QLatin1String(nom)).arg(index);
+        m->setObjectName(clau);
+        accions_[clau] = m->menuAction();
+        if (index < 0)
+            registre_.afegir(nom, m);
+        else
+            registre_.afegir(nom, index, m);
+        barra_menus_->addMenu(m);
+        return m;
+    };
+    nova(nullptr, "menu1", 0, "General", [this] { menu1_Click(0); });
+    QMenu* items = submenu("menu1", 1, "Items");
+    connect(items->menuAction(), &QAction::triggered, this, [this] { menu1_Click(1); });
+    connect(items, &QMenu::aboutToShow, this, [this] { menu1_Click(1); });
+    static const char* const accions_items[] = {"Afegir", "Esborrar", "Copiar", "Enganxar"};
+    for (int i = 0; i < 4; ++i)
+        nova(items, "mn_acc", i, accions_items[i], [this, i] { mn_acc_Click(i); });
+    accio(QStringLiteral("mn_acc"), 2)->setEnabled(false);
+    accio(QStringLiteral("mn_acc"), 3)->setEnabled(false);
+    nova(nullptr, "menu1", 2, "Estímuls", [this] { menu1_Click(2); });
+    nova(nullptr, "menu1", 3, "Accions", [this] { menu1_Click(3); });
+    QMenu* reaccions = submenu("menu1", 4, "Reaccions");
+    nova(reaccions, "reaccions", 3, "Si be", [this] { reaccions_Click(3); });
+    nova(reaccions, "reaccions", 4, "Si malament", [this] { reaccions_Click(4); });
+    QMenu* opcions = submenu("menu1", 6, "Opcions");
+    nova(opcions, "desfer", -1, "Desfer", [this] { desfer_Click(); });
+    nova(opcions, "mn_czones", -1, "Crear Zones ", [this] { mn_czones_Click(); });
+    nova(opcions, "mn_c_rfid", -1, "Crear Biblioteca RFID", [this] { mn_c_rfid_Click(); });
+    nova(opcions, "mn_sortir", -1, "Sortir", [this] { mn_sortir_Click(); });
+    QMenu* ajuda = submenu("mn_ajuda", -1, "Ajuda");
+    nova(ajuda, "ajuda", -1, "Índex", [this] { ajuda_Click(); });
+    nova(ajuda, "quant_a", -1, "Quant a..", [this] { quant_a_Click(); });
+
+    // The menu bar above the client area: everything else moves down by its height.
+    const int alt = barra_menus_->sizeHint().height();
+    for (QObject* o : children())
+        if (auto* w = qobject_cast<QWidget*>(o); w && w != barra_menus_ && !w->isWindow())
+            w->move(w->x(), w->y() + alt);
+    barra_menus_->setGeometry(0, 0, width(), alt);
+    setFixedSize(width(), height() + alt);
+}
+
+QAction* planificar::accio(const QString& nom, int index) const
+{
+    const QString clau = index < 0 ? nom : QStringLiteral("%1_%2").arg(nom).arg(index);
+    const auto it = accions_.find(clau);
+    return it == accions_.end() ? nullptr : it->second;
+}
+
+// ---- Load, navigation, add, delete, undo, unload ----
+
+void planificar::Form_Load()
+{
+    porta_retalls_item_ = false;
+    traduir();
+    desar_desfer();
+    editor_recarregar();
+    // The apply-to-all boxes as the exercise keeps them; their flags stay clear, so the first store asks nothing.
+    const std::pair<int, int16_t> ticks[] = {
+        {llista_mal, m_.modificar_tots_mal}, {llista_be, m_.modificar_tots_be}, {llista_estimuls, m_.modificar_tots_estimul}};
+    for (auto [l, v] : ticks) {
+        tots(l)->setChecked(v != 0);
+        tots_Click(l);
+    }
+    flag_t_mal = flag_t_be = flag_t_est = 0;
+    if (m_.n_items() > 1)
+        accio(QStringLiteral("mn_acc"), 2)->setEnabled(true);
+    atzar_->setChecked(vb::val(m_.sequencial) == 0);
+    menu1_Click(1);
+    posar_caixa(1, vb::num_single(m_.temps_accio_defecte));
+    posar_caixa(2, vb::num_single(m_.durada_estimul_defecte));
+    posar_caixa(0, vb::num_single(m_.temps_be_defecte));
+    posar_caixa(6, vb::num_single(m_.temps_mal_defecte));
+    posar_caixa(8, std::to_string(m_.temps_consigna));
+    // Each bar's Change brings its box in line (a value outside the bar's range is clamped to it).
+    T_Scroll_(1)->setValue(vb::cint_sat(m_.temps_accio_defecte));
+    T_Scroll_(2)->setValue(vb::cint_sat(m_.durada_estimul_defecte));
+    T_Scroll_(0)->setValue(vb::cint_sat(m_.temps_be_defecte));
+    T_Scroll_(8)->setValue(m_.temps_consigna);
+    consigna_estimul_->setChecked(m_.consigna_estimul == 1);
+    // Bringing the bars in line is no change of the teacher's: the first store asks nothing.
+    flag_t_temps = 0;
+}
+
+void planificar::editor_recarregar()
+{
+    const int n = std::max(1, m_.n_items());
+    if (m_.n_items() < 1)
+        m_.items.resize(2);
+    item_carregar(n);
+    Label2_->setText(QString::number(n));
+    const QSignalBlocker bloqueig(HScroll1_);
+    HScroll1_->posar_max(n);
+    HScroll1_->setValue(n);
+}
+
+int planificar::item_mostrat() const { return Label2_->text().toInt(); }
+
+void planificar::posar_caixa(int caixa, const std::string& text)
+{
+    if (QLineEdit* r = retard_(caixa))
+        r->setText(cp1252::a_qstring(text));
+}
+
+std::array<std::string, 9> planificar::textos_temps() const
+{
+    std::array<std::string, 9> t;
+    for (int i = 0; i <= 8; ++i)
+        if (QLineEdit* r = retard_(i))
+            t[static_cast<size_t>(i)] = cp1252::de_qstring(r->text());
+    return t;
+}
+
+void planificar::item_carregar(int n)
+{
+    if (n < 1 || n > m_.n_items())
+        return;
+    auto& g = ordres_.graella();
+    g.netejar();
+    for (int i = 1; i <= 4; ++i)
+        ordres_.posar_et_inf(i, "?");
+    flag_so_temps() = 0;
+    ItemExercici it = m_.items[static_cast<size_t>(n)];
+    it.llista_codis = convertir_accions(it.llista_codis, 1).value_or(it.llista_codis);
+    it.serie = convertir_accions(it.serie, 1).value_or(it.serie);
+    m_.items_edicio[0] = it;
+    posar_caixa(4, vb::str_single(it.temps_be));
+    posar_caixa(3, vb::str_single(it.temps_accio));
+    posar_caixa(5, vb::str_single(it.durada_estimul));
+    posar_caixa(7, vb::str_single(it.temps_mal));
+    if (m_.temps_accio_defecte < 1)
+        m_.temps_accio_defecte = 1;
+    posar_caixa(0, vb::str_single(m_.temps_be_defecte));
+    posar_caixa(1, vb::str_single(m_.temps_accio_defecte));
+    posar_caixa(2, vb::str_single(m_.durada_estimul_defecte));
+    // The three lists: split, counted, scrolled to their first line, filled and painted.
+    separar_reaccions_be(m_, n);
+    separar_reaccions_mal(m_, n);
+    separar_estimuls(m_, n);
+    const std::pair<int, int16_t> llistes[] = {
+        {llista_be, m_.n_linies_be}, {llista_mal, m_.n_linies_mal}, {llista_estimuls, m_.n_linies_estimuls}};
+    for (auto [l, comptador] : llistes) {
+        g.nombre_linies(l) = comptador;
+        BarraDesplacament* barra = VScroll(l);
+        {
+            const QSignalBlocker bloqueig(barra);
+            barra->posar_max(std::max<int>(1, comptador));
+            barra->setValue(1);
+        }
+        VScroll_Change(l);
+    }
+    lletra_edicio_ = m_.lletra_exercici;
+    mostrar_lletra();
+    mostrar_fons();
+    if (QRadioButton* o = Option1_(m_.modus_finestra == 1 ? 1 : 0))
+        o->setChecked(true);
+    if (QRadioButton* o = ajustar_finestre_(m_.ajust_fons == 1 ? 1 : 0))
+        o->setChecked(true);
+    g.nombre_linies(llista_consigna) = 1;
+    ordres_OMPLIR("CONSIGNA");
+    ordres_repinta("CONSIGNA");
+    t_total_->setText(cp1252::a_qstring(vb::str(m_.temps_total)));
+    // What the action dialog reads to keep the sound level and recognised sounds apart.
+    m_.estat_nivell_so = altres_items_nivell_so(m_, n) ? -1 : 0;
+    m_.us_nivell_so_item = it.serie.find('S') != std::string::npos || it.nivell_so[0] == 1 ? -1 : 0;
+    m_.us_veu_altres_items = altres_items_veu(m_, n) ? -1 : 0;
+    bool veu = std::any_of(it.veus.begin(), it.veus.end(), [](int16_t v) { return v != 0; });
+    if (it.serie.find("{" + missatge(32)) != std::string::npos)
+        veu = true;
+    m_.us_veu_item = veu ? -1 : 0;
+    // What follows the exercise.
+    for (int i = 0; i < 3; ++i)
+        Exer_seg_(i)->setChecked(false);
+    fit_exer_->clear();
+    const double v = vb::val(m_.exercici_seguent);
+    if (v == 1 || v == 2)
+        Exer_seg_(static_cast<int>(v) - 1)->setChecked(true);
+    else if (!m_.exercici_seguent.empty()) {
+        fit_exer_->setText(cp1252::a_qstring(m_.exercici_seguent));
+        Exer_seg_(2)->setChecked(true);
+    }
+    tots_temps_->setChecked(m_.modificar_tots_temps != 0);
+    tots_temps_Click();
+    flag_t_temps = 0;
+    accions_llistar();
+}
+
+bool planificar::item_desar(int n)
+{
+    if (n < 1 || n > m_.n_items())
+        return false;
+    ItemExercici& ed = m_.items_edicio[0];
+    if (!item_te_accions(ed))
+        return false;
+    while (m_.n_linies_be < 1) {
+        if (!m_.serveis.critic_acceptar(::traduir("Atencio"), missatge(58)))
+            return false;
+        obrir_be_buit();
+    }
+    desar_desfer();
+    ItemExercici& it = m_.items[static_cast<size_t>(n)];
+    const std::string codis = it.llista_codis, serie = it.serie;
+    it = ed;
+    it.llista_codis = convertir_accions(ed.llista_codis, 0).value_or(codis);
+    it.serie = convertir_accions(ed.serie, 0).value_or(serie);
+    if (flag_so_temps() >= 1) {
+        tots_temps_->setChecked(false);
+        tots_temps_Click();
+    }
+    if (tots_temps_->isChecked()) {
+        if (flag_t_temps == -1) {
+            if (!m_.serveis.critic_acceptar(::traduir("Atencio"), missatge(70)))
+                flag_t_temps = 0;
+        } else {
+            flag_t_temps = -1;
+        }
+        if (flag_t_temps == -1)
+            for (int i = 1; i <= m_.n_items(); ++i) {
+                ItemExercici& x = m_.items[static_cast<size_t>(i)];
+                x.temps_be = m_.temps_be_defecte == 0 ? 1 : m_.temps_be_defecte;
+                x.temps_mal = m_.temps_mal_defecte == 0 ? 1 : m_.temps_mal_defecte;
+                x.temps_accio = m_.temps_accio_defecte;
+                x.durada_estimul = m_.durada_estimul_defecte;
+                if (x.targetes.size() > 1 || x.serie.find('I') != std::string::npos)
+                    m_.us_rfid = -1;
+                if (x.zones_escaneig.size() > 1 || x.serie.find('N') != std::string::npos)
+                    m_.us_escaneig = -1;
+            }
+    }
+    if (!tots_temps_->isChecked() || flag_t_temps != -1) {
+        tots_temps_->setChecked(false);
+        tots_temps_Click();
+    }
+    flag_t_temps = 0;
+    // An apply-to-all of a list: only after its box was freshly ticked, and only once the teacher agrees.
+    auto a_tots = [this, n](int l, int16_t& flag, int16_t& modificar, int num_missatge,
+                            std::string ItemExercici::*camp) {
+        QCheckBox* caixa = tots(l);
+        if (!caixa->isChecked() || flag == 0)
+            return;
+        flag = 0;
+        if (m_.serveis.critic_acceptar(::traduir("Atencio"), missatge(num_missatge))) {
+            modificar = 1;
+            const std::string text = m_.items[static_cast<size_t>(n)].*camp;
+            for (int i = 1; i <= m_.n_items(); ++i)
+                m_.items[static_cast<size_t>(i)].*camp = text;
+        } else {
+            caixa->setChecked(false);
+        }
+    };
+    // Good reactions: the text and the time they last; the action time then leaves room for them.
+    it.temps_be = temps_llista(it.temps_be, m_.linies_be, m_.n_linies_be, false);
+    if (it.temps_be > it.temps_accio)
+        it.temps_accio = it.temps_be + 1;
+    it.reaccions_be = completar_camins(text_llista(m_.linies_be, m_.n_linies_be, false));
+    a_tots(llista_be, flag_t_be, m_.modificar_tots_be, 17, &ItemExercici::reaccions_be);
+    if (m_.n_linies_mal == 0) {
+        it.reaccions_mal.clear();
+    } else {
+        it.temps_mal = temps_llista(it.temps_mal, m_.linies_mal, m_.n_linies_mal, true);
+        it.reaccions_mal = completar_camins(text_llista(m_.linies_mal, m_.n_linies_mal, true));
+    }
+    a_tots(llista_mal, flag_t_mal, m_.modificar_tots_mal, 18, &ItemExercici::reaccions_mal);
+    if (m_.n_linies_estimuls == 0) {
+        it.estimuls.clear();
+    } else {
+        const float t = temps_llista(it.durada_estimul, m_.linies_estimuls, m_.n_linies_estimuls, false);
+        if (it.durada_estimul != 0)
+            it.durada_estimul = t;
+        it.estimuls = completar_camins(text_llista(m_.linies_estimuls, m_.n_linies_estimuls, false));
+    }
+    a_tots(llista_estimuls, flag_t_est, m_.modificar_tots_estimul, 19, &ItemExercici::estimuls);
+    if (!tots_temps_->isChecked()) {
+        const float M = std::max(it.temps_be, it.temps_mal);
+        if (M + it.durada_estimul + 1.0f > it.temps_accio)
+            it.temps_accio = M + it.durada_estimul + 10;
+    }
+    marcar_us_item(m_, it);
+    // The general data the window shows.
+    m_.lletra_exercici = lletra_edicio_;
+    m_.modus_finestra = Option1_(1)->isChecked() ? 1 : 0;
+    m_.ajust_fons = ajustar_finestre_(1)->isChecked() ? 1 : 0;
+    auto signe = [](int v) { return static_cast<int16_t>((v > 0) - (v < 0)); };
+    m_.estat_nivell_so = signe(m_.estat_nivell_so + m_.us_nivell_so_item);
+    m_.us_veu_altres_items = signe(m_.us_veu_altres_items + m_.us_veu_item);
+    m_.consigna = completar_camins(m_.consigna);
+    m_.temps_total = vb::cint_sat(vb::val(cp1252::de_qstring(t_total_->text())));
+    return true;
+}
+
+void planificar::obrir_be_buit()
+{
+    etiqueta_->setText(cp1252::a_qstring(missatge(0)));
+    reaccions_Click(3);
+    // A press on the empty list's first cell opens the order-cell window on it.
+    ord_be_MouseDown(1, 1);
+}
+
+void planificar::HScroll1_Change()
+{
+    const int v = HScroll1_->value();
+    const int actual = item_mostrat();
+    if (v == actual)
+        return;
+    retard_LostFocus(7);
+    if (!item_desar(actual)) {
+        // The teacher stays on the item whose store was refused.
+        const QSignalBlocker bloqueig(HScroll1_);
+        HScroll1_->setValue(actual);
+        return;
+    }
+    item_carregar(v);
+    Label2_->setText(QString::number(v));
+}
+
+void planificar::Command1_Click(int index)
+{
+    if (index == 4) {
+        if (!item_afegible(m_.items_edicio[0]))
+            return;
+        retard_LostFocus(7);
+        if (!item_desar(item_mostrat()))
+            return;
+        ItemExercici nou;
+        if (tots(llista_be)->isChecked())
+            nou.reaccions_be = m_.items[1].reaccions_be;
+        if (tots(llista_mal)->isChecked())
+            nou.reaccions_mal = m_.items[1].reaccions_mal;
+        if (tots(llista_estimuls)->isChecked())
+            nou.estimuls = m_.items[1].estimuls;
+        nou.temps_accio = m_.temps_accio_defecte;
+        nou.temps_be = m_.temps_be_defecte;
+        nou.temps_mal = m_.temps_mal_defecte;
+        nou.durada_estimul = m_.durada_estimul_defecte;
+        m_.items.push_back(nou);
+        if (m_.n_items() > 1)
+            accio(QStringLiteral("mn_acc"), 2)->setEnabled(true);
+        const int n = m_.n_items();
+        {
+            const QSignalBlocker bloqueig(HScroll1_);
+            HScroll1_->posar_max(n);
+            HScroll1_->setValue(n);
+        }
+        item_carregar(n);
+        Label2_->setText(QString::number(n));
+    } else if (index == 5) {
+        m_.modificat = -1;
+        if (m_.n_items() < 2)
+            return;
+        const int b = item_mostrat();
+        retard_LostFocus(7);
+        if (!item_desar(b))
+            return;
+        m_.items.erase(m_.items.begin() + b);
+        const int c = std::min(b, m_.n_items());
+        {
+            const QSignalBlocker bloqueig(HScroll1_);
+            HScroll1_->setValue(c);
+            HScroll1_->posar_max(m_.n_items());
+        }
+        item_carregar(c);
+        Label2_->setText(QString::number(c));
+        actualitzar_sons_usats(m_);
+    }
+}
+
+void planificar::desfer_Click()
+{
+    llegir_qbl(m_, copia_desfer());
+    editor_recarregar();
+}
+
+void planificar::mn_acc_Click(int index)
+{
+    switch (index) {
+    case 0: Command1_Click(4); break;
+    case 1: Command1_Click(5); break;
+    case 2: {
+        // The item as it stands, its lists taken from the lines being edited.
+        ItemExercici copia = m_.items_edicio[0];
+        copia.reaccions_be = completar_camins(text_llista(m_.linies_be, m_.n_linies_be, false));
+        copia.reaccions_mal = completar_camins(text_llista(m_.linies_mal, m_.n_linies_mal, true));
+        copia.estimuls = completar_camins(text_llista(m_.linies_estimuls, m_.n_linies_estimuls, false));
+        m_.items_edicio[1] = copia;
+        porta_retalls_item_ = true;
+        accio(QStringLiteral("mn_acc"), 3)->setEnabled(true);
+        break;
+    }
+    case 3: {
+        if (!porta_retalls_item_)
+            return;
+        const int abans = m_.n_items();
+        Command1_Click(4);
+        if (m_.n_items() == abans)
+            return; // refused: the clipboard stays for another paste
+        ItemExercici nou = m_.items_edicio[1];
+        nou.llista_codis = convertir_accions(nou.llista_codis, 0).value_or(std::string());
+        nou.serie = convertir_accions(nou.serie, 0).value_or(std::string());
+        m_.items[static_cast<size_t>(m_.n_items())] = nou;
+        item_carregar(m_.n_items());
+        m_.items_edicio[1] = ItemExercici{};
+        porta_retalls_item_ = false;
+        accio(QStringLiteral("mn_acc"), 3)->setEnabled(false);
+        break;
+    }
+    default: break;
+    }
+}
+
+void planificar::reject()
+{
+    if (Form_Unload())
+        QDialog::reject();
+}
+
+bool planificar::Form_Unload()
+{
+    if (descarregada_)
+        return true;
+    if (fons_canviat == 1)
+        ajustar_zones();
+    auto& registre = RegistreFinestres::actual();
+    const auto carregades = registre.carregades();
+    for (auto i = carregades.rbegin(); i != carregades.rend(); ++i) {
+        QWidget* w = *i;
+        if (w == this || w->objectName() == QStringLiteral("Form1") || w->objectName() == QStringLiteral("planificar"))
+            continue;
+        w->close();
+        registre.descarregar(w);
+    }
+    if (!media_obert().empty())
+        reproduir_fitxer("");
+    retard_LostFocus(7);
+    if (!item_desar(item_mostrat()) &&
+        !m_.serveis.critic_acceptar(::traduir("Atencio"), missatge(30)))
+        return false;
+    descarregada_ = true;
+    if (serveis_.centre_punter)
+        if (const std::optional<QPoint> p = serveis_.centre_punter())
+            Punter::actual().situar(*p);
+    if (serveis_.mode_inici)
+        serveis_.mode_inici(2);
+    return true;
+}
+
+// ---- Panels ----
+
+void planificar::menu1_Click(int index)
+{
+    Label2_->show();
+    HScroll1_->show();
+    etiqueta_->show();
+    for (int i = 0; i <= 4; ++i)
+        et_inf_(i)->show();
+    Command1_(5)->show();
+    Command1_(4)->show();
+    switch (index) {
+    case 0:
+        obrir_panell(panells_[llista_consigna], 4);
+        for (int i = 0; i <= 4; ++i)
+            et_inf_(i)->hide();
+        break;
+    case 1: obrir_panell(Frame_t_, 84); break;
+    case 2: obrir_panell(panells_[llista_estimuls], 1); break;
+    case 3: obrir_panell(panells_[llista_accio], 2); break;
+    default: break;
+    }
+}
+
+void planificar::reaccions_Click(int index)
+{
+    if (index == 3)
+        obrir_panell(panells_[llista_be], 0);
+    else if (index == 4)
+        obrir_panell(panells_[llista_mal], 3);
+    else
+        return;
+    Label2_->show();
+}
+
+// ---- Times ----
+
+void planificar::retard_LostFocus(int index)
+{
+    // The bars bring their boxes in line and run these rules again; a deep cascade stops where it stands.
+    if (profunditat_temps_ > 8)
+        return;
+    ++profunditat_temps_;
+    const TempsCaixes t = regles_temps(index, textos_temps(), m_.temps_accio_defecte);
+    for (int i = 0; i <= 7; ++i)
+        if (QLineEdit* r = retard_(i); r && r->text() != cp1252::a_qstring(t.text[static_cast<size_t>(i)]))
+            r->setText(cp1252::a_qstring(t.text[static_cast<size_t>(i)]));
+    m_.temps_be_defecte = t.be_defecte;
+    m_.temps_mal_defecte = t.mal_defecte;
+    m_.temps_accio_defecte = t.accio_defecte;
+    m_.durada_estimul_defecte = t.estimul_defecte;
+    m_.temps_consigna = t.consigna;
+    if ((index == 0 || index == 1 || index == 2) && m_.modificar_tots_temps == 1)
+        flag_t_temps = -1;
+    ItemExercici& it = m_.items_edicio[0];
+    it.temps_accio = t.accio;
+    it.temps_be = t.be;
+    it.durada_estimul = t.estimul;
+    it.temps_mal = t.mal;
+    auto rodo = [](float v) { return static_cast<int>(vb::cint_sat(v)); };
+    auto alinear = [&](int k, std::optional<float> maxim, float valor) {
+        BarraDesplacament* barra = T_Scroll_(k);
+        if (maxim) {
+            const int mx = std::max(barra->minimum(), rodo(*maxim));
+            if (barra->maximum() != mx)
+                barra->posar_max(mx);
+        }
+        if (barra->value() != rodo(valor))
+            barra->setValue(rodo(valor));
+    };
+    alinear(1, std::nullopt, t.accio_defecte);
+    alinear(2, t.accio_defecte - t.reaccio_defecte, t.estimul_defecte);
+    alinear(0, t.accio_defecte - t.estimul_defecte, t.be_defecte);
+    alinear(6, t.accio_defecte - t.estimul_defecte, t.mal_defecte);
+    --profunditat_temps_;
+}
+
+void planificar::T_Scroll_Change(int index)
+{
+    BarraDesplacament* barra = T_Scroll_(index);
+    QLineEdit* caixa = retard_(index);
+    if (!barra || !caixa)
+        return;
+    if (vb::val(cp1252::de_qstring(caixa->text())) != barra->value())
+        caixa->setText(QString::number(barra->value()));
+    retard_LostFocus(index);
+}
+
+void planificar::tots_temps_Click()
+{
+    const bool marcat = tots_temps_->isChecked();
+    m_.modificar_tots_temps = marcat ? 1 : 0;
+    ordres_.tots_temps = marcat;
+    if (marcat)
+        flag_t_temps = -1;
+    for (int i : {0, 1, 2})
+        retard_(i)->setEnabled(marcat);
+    for (int i : {3, 4, 5})
+        retard_(i)->setEnabled(!marcat);
+}
+
+void planificar::frame6_t_Click(int index)
+{
+    if (index == 1) {
+        Frame6_->show();
+        Frame6_->raise();
+    } else {
+        Frame6_->hide();
+    }
+}
+
+// ---- General settings ----
+
+void planificar::mostrar_lletra()
+{
+    const TipusLletra& l = lletra_edicio_;
+    Text2_->setText(cp1252::a_qstring(l.nom + vb::str(l.mida)));
+    QFont f(cp1252::a_qstring(l.nom));
+    f.setPointSizeF(std::max(1.0, l.mida / 2.0));
+    f.setBold(l.negreta != 0);
+    f.setItalic(l.cursiva != 0);
+    Text2_->setFont(f);
+    auto color = [](int32_t c) { return QColor(c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff); };
+    QPalette p = Text2_->palette();
+    p.setColor(QPalette::WindowText, color(l.color));
+    p.setColor(QPalette::Window, color(m_.color_fons));
+    Text2_->setPalette(p);
+}
+
+void planificar::mostrar_fons()
+{
+    const std::string fitxer = part_fitxer(m_.fitxer_fons, 0);
+    const QImage imatge = fitxer.empty() ? QImage() : imatges::carregar(fitxer);
+    IMG_fons_->setPixmap(imatge.isNull() ? QPixmap() : QPixmap::fromImage(imatge));
+    so_->setIcon(m_.so_fons.empty() ? QIcon() : style()->standardIcon(QStyle::SP_MediaVolume));
+}
+
+void planificar::buto_Click(int index)
+{
+    QWidget* w = this;
+    switch (index) {
+    case 0: {
+        const std::string triat = emergents_.triar_fitxer(m_, "", w, missatge(37));
+        fit_exer_->setText(cp1252::a_qstring(triat));
+        m_.exercici_seguent = triat;
+        if (!triat.empty()) {
+            Exer_seg_(0)->setChecked(false);
+            Exer_seg_(1)->setChecked(false);
+            Exer_seg_(2)->setChecked(true);
+            m_.modificat = -1;
+        }
+        break;
+    }
+    case 1: {
+        const std::string c = triar_color(dialegs_de(m_), w, std::to_string(m_.color_fons));
+        if (c != "-1" && !c.empty())
+            m_.color_fons = static_cast<int32_t>(vb::val(c));
+        mostrar_lletra();
+        break;
+    }
+    case 2:
+        triar_font(dialegs_de(m_), w, lletra_edicio_);
+        m_.lletra_exercici.color = lletra_edicio_.color;
+        mostrar_lletra();
+        break;
+    case 4: {
+        const std::string c = triar_color(dialegs_de(m_), w, std::to_string(m_.lletra_exercici.color));
+        if (!c.empty() && vb::val(c) > 0) {
+            m_.lletra_exercici.color = static_cast<int32_t>(vb::val(c));
+            lletra_edicio_.color = m_.lletra_exercici.color;
+        }
+        mostrar_lletra();
+        break;
+    }
+    case 5:
+        reproduir_fitxer("");
+        m_.so_fons = emergents_.triar_fitxer(m_, m_.so_fons, w, missatge(40));
+        mostrar_fons();
+        break;
+    case 6:
+        m_.fitxer_fons = emergents_.triar_fitxer(m_, m_.fitxer_fons, w, missatge(34));
+        if (!m_.fitxer_fons.empty())
+            fons_canviat = 1;
+        mostrar_fons();
+        break;
+    case 7:
+        m_.modificat = -1;
+        fit_exer_->clear();
+        m_.exercici_seguent.clear();
+        for (int i = 0; i < 3; ++i)
+            Exer_seg_(i)->setChecked(false);
+        break;
+    case 8:
+        reproduir_fitxer("");
+        m_.so_mal = emergents_.triar_fitxer(m_, m_.so_mal, w, missatge(40));
+        break;
+    case 9:
+        reproduir_fitxer("");
+        m_.so_be = emergents_.triar_fitxer(m_, m_.so_be, w, missatge(40));
+        break;
+    default: break;
+    }
+    update();
+}
+
+void planificar::buto_MouseMove(int index)
+{
+    std::string text;
+    if (index == 5)
+        text = camins_relatius(m_.so_fons);
+    else if (index == 8)
+        text = camins_relatius(m_.so_mal);
+    else if (index == 9)
+        text = camins_relatius(m_.so_be);
+    QLabel* inf = inf_con();
+    if (text.empty()) {
+        inf->hide();
+        return;
+    }
+    inf->setText(cp1252::a_qstring(text));
+    inf->adjustSize();
+    const QPoint p = atzar_->mapTo(panells_[llista_consigna], QPoint(0, 0));
+    inf->move(p.x() + atzar_->width() + px(50), p.y());
+    inf->show();
+    inf->raise();
+}
+
+void planificar::IMG_fons_MouseMove()
+{
+    const std::string text = camins_relatius(m_.fitxer_fons);
+    QLabel* inf = inf_con();
+    if (text.empty()) {
+        inf->hide();
+        return;
+    }
+    inf->setText(cp1252::a_qstring(text));
+    inf->adjustSize();
+    inf->move(IMG_fons_->pos());
+    inf->show();
+    inf->raise();
+}
+
+void planificar::Exer_seg_Click(int index)
+{
+    m_.modificat = -1;
+    for (int i = 0; i < 3; ++i)
+        Exer_seg_(i)->setChecked(i == index);
+    if (index == 0 || index == 1) {
+        m_.exercici_seguent = vb::str(index + 1);
+        fit_exer_->clear();
+    }
+}
+
+void planificar::fit_exer_LostFocus()
+{
+    m_.exercici_seguent = cp1252::de_qstring(fit_exer_->text());
+    if (!m_.exercici_seguent.empty()) {
+        for (int i = 0; i < 3; ++i)
+            Exer_seg_(i)->setChecked(i == 2);
+    } else {
+        buto_Click(7);
+    }
+}
+
+void planificar::atzar_Click() { m_.sequencial = atzar_->isChecked() ? "0" : "1"; }
+
+void planificar::ajustar_finestre_Click(int index)
+{
+    m_.modificat = -1;
+    m_.ajust_fons = static_cast<int16_t>(index);
+}
+
+void planificar::Option1_Click(int index)
+{
+    m_.modificat = -1;
+    m_.modus_finestra = static_cast<int16_t>(index);
+}
+
+void planificar::so_Click()
+{
+    if (!media_obert().empty())
+        reproduir_fitxer("");
+    else if (!m_.so_fons.empty())
+        reproduir_fitxer(m_.so_fons);
+}
+
+void planificar::ajustar_zones()
+{
+    // Without a screen size, or a picture that gives none, the zones stay as they are.
+    const std::optional<Rectangle> r = m_.serveis.escriptori();
+    if (r && r->dreta > 0 && r->baix > 0)
+        if (const std::optional<QSize> mida = mida_disseny(m_.fitxer_fons, QSize(r->dreta, r->baix), imatges::mida))
+            reescalar_zones(m_.zones, *mida);
+    fons_canviat = 0;
+}
+
+void planificar::mn_czones_Click()
+{
+    if (fons_canviat == 1)
+        ajustar_zones();
+    setProperty("mode_accions", 2);
+    obridors_.obrir("ACCIONS", this, true);
+    setProperty("mode_accions", 0);
+}
+
+void planificar::mn_c_rfid_Click()
+{
+    setProperty("mode_accions", 1);
+    obridors_.obrir("ACCIONS", this, true);
+    setProperty("mode_accions", 0);
+}
+
+void planificar::ajuda_Click()
+{
+    if (serveis_.ajuda)
+        serveis_.ajuda();
+}
+
+void planificar::quant_a_Click()
+{
+    if (m_.serveis.caixes)
+        m_.serveis.caixes->mostrar(missatge(14), Caixes::Botons::ok, Caixes::Icona::cap, missatge(15));
+}
+
+void planificar::mn_sortir_Click() { reject(); }

@@ -7,9 +7,16 @@
 #include "platform/controls.h"
 #include "platform/formularis.h"
 
+#include "core/model.h"
+
 #include <QDialog>
+#include <QPoint>
+
+#include <map>
 
 #include <array>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,18 +30,111 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QAction;
+class QMenuBar;
+class QRadioButton;
+
+// What the planning window asks of the main window: where the pointer goes when the window closes (the centre of
+// the main window's pointer picture, screen pixels), the start mode the main window reads at its next activation,
+// and the program's help. Any of them may be left empty.
+struct ServeisPlanificar {
+    std::function<std::optional<QPoint>()> centre_punter;
+    std::function<void(int16_t)> mode_inici;
+    std::function<void()> ajuda;
+};
 
 // Registers how the main window opens the planning window by its design name, "planificar": modally, over the
 // program's model, destroyed when it closes.
-void registrar_planificar(ObridorsFinestres& obridors, Model& model);
+void registrar_planificar(ObridorsFinestres& obridors, Model& model, ServeisPlanificar serveis = {});
 
 class planificar : public QDialog {
     Q_OBJECT
 public:
     // `emergents`: the popups, input box and media chooser (the real ones when none is given).
+    // Building the window is its load: the undo copy is written, the last item opened, the general boxes filled.
     planificar(Model& model, ObridorsFinestres& obridors, QWidget* propietari = nullptr,
-               EmergentsEditor* emergents = nullptr);
+               EmergentsEditor* emergents = nullptr, ServeisPlanificar serveis = {});
     ~planificar() override;
+
+    // ---- The edited item ----
+    // Opens item n (1..n_items) in the buffer items_edicio[0] and fills every control from it and the general data.
+    void item_carregar(int n);
+    // Stores the buffer back as item n, after its checks: false, with nothing stored and no undo copy written,
+    // when the item has no expected action or the teacher cancels the question for a good reaction.
+    bool item_desar(int n);
+    // The number of the item the buffer holds (the Label2 box).
+    int item_mostrat() const;
+    // The item navigator moved: the shown item is stored and the chosen one opened; a refused store keeps the
+    // shown item and puts the navigator back.
+    void HScroll1_Change();
+    // 4 adds an item after the shown one is stored, 5 deletes the shown item (both only after a store that passed).
+    void Command1_Click(int index);
+    // Undo: the copy written before the latest store comes back, and its last item is opened.
+    void desfer_Click();
+    // The Items menu: 0 Afegir, 1 Esborrar, 2 Copiar (the shown item into the item clipboard, its lists as they
+    // stand), 3 Enganxar (the clipboard as a new last item, once).
+    void mn_acc_Click(int index);
+    bool porta_retalls_item() const { return porta_retalls_item_; }
+    // Closing: zones fitted to a new background, other windows unloaded, media closed, the item stored; a refused
+    // store asks whether to discard the edits (false: the window stays).
+    bool Form_Unload();
+
+    // ---- Panels ----
+    // 0 general data, 1 item overview, 2 stimuli, 3 actions; 4, 5, 6 only open their submenus.
+    void menu1_Click(int index);
+    // 3 good reactions, 4 bad reactions.
+    void reaccions_Click(int index);
+
+    // ---- Times ----
+    // The rules that keep the nine time boxes consistent, run when box `index` is left (7 also commits them).
+    void retard_LostFocus(int index);
+    // A time scroll bar (0, 1, 2, 6, 8) moved: its whole number into its box, then the rules for that box.
+    void T_Scroll_Change(int index);
+    BarraDesplacament* T_Scroll(int index) const { return T_Scroll_(index); }
+    // "Modificar Temps Totes": ticked, the default boxes 0-2 are editable and the item's 3-5 not; clear, the reverse.
+    void tots_temps_Click();
+    int16_t flag_t_temps = 0;
+    void frame6_t_Click(int index);
+
+    // ---- General settings ----
+    // 0 next exercise file, 1 background colour, 2 font, 4 text colour, 5 background sound, 6 background picture,
+    // 7 no next exercise, 8 bad sound, 9 good sound.
+    Q_INVOKABLE void buto_Click(int index);
+    void buto_MouseMove(int index);
+    void Exer_seg_Click(int index);
+    void fit_exer_LostFocus();
+    void atzar_Click();
+    void ajustar_finestre_Click(int index);
+    void Option1_Click(int index);
+    void IMG_fons_MouseMove();
+    // The background sound button: plays the background sound, or stops what plays.
+    void so_Click();
+    // Rescales the zones to the design screen the background picture gives.
+    void ajustar_zones();
+    int16_t fons_canviat = 0;
+    // "Crear Zones " and "Crear Biblioteca RFID": the action dialog in its zone and card modes.
+    void mn_czones_Click();
+    void mn_c_rfid_Click();
+    void ajuda_Click();
+    void quant_a_Click();
+    void mn_sortir_Click();
+
+    QMenuBar* barra_menus() const { return barra_menus_; }
+    // A menu entry by its design name and index (-1 for a single one).
+    QAction* accio(const QString& nom, int index = -1) const;
+    QPushButton* buto(int index) const { return buto_(index); }
+    QPushButton* Command1(int index) const { return Command1_(index); }
+    QRadioButton* Exer_seg(int index) const { return Exer_seg_(index); }
+    QRadioButton* ajustar_finestre(int index) const { return ajustar_finestre_(index); }
+    QRadioButton* Option1(int index) const { return Option1_(index); }
+    QLineEdit* fit_exer() const { return fit_exer_; }
+    QLineEdit* t_total() const { return t_total_; }
+    QCheckBox* atzar() const { return atzar_; }
+    QLabel* Text2() const { return Text2_; }
+    QLabel* IMG_fons() const { return IMG_fons_; }
+    QLabel* Label2() const { return Label2_; }
+    BarraDesplacament* HScroll1() const { return HScroll1_; }
+    QFrame* Frame6() const { return Frame6_; }
+    QLabel* inf_con() const { return informacio_[llista_consigna]; }
 
     EdicioOrdres& ordres() { return ordres_; }
 
@@ -164,10 +264,21 @@ public:
     QCheckBox* tots_temps() const { return tots_temps_; }
     QFrame* panell_visible() const;
 
+    void reject() override;
+
 protected:
     bool eventFilter(QObject* objecte, QEvent* event) override;
 
 private:
+    void construir_menus();
+    void construir_dades_generals();
+    void Form_Load();
+    void editor_recarregar();
+    void posar_caixa(int caixa, const std::string& text);
+    std::array<std::string, 9> textos_temps() const;
+    void mostrar_lletra();
+    void mostrar_fons();
+    void obrir_be_buit();
     void construir_panell_llista(int llista, QFrame* panell, const char* nom_interior, const char* nom_eti,
                                  const char* nom_eti_f, const char* nom_barra);
     void construir_resum();
@@ -229,5 +340,26 @@ private:
     QMenu* amagat_ = nullptr;
     MatriuControls<QAction> menu2_{"menu2"};
     Arrossegament arrossegament_;
+    ServeisPlanificar serveis_;
+    QMenuBar* barra_menus_ = nullptr;
+    std::map<QString, QAction*> accions_;
+    MatriuControls<BarraDesplacament> T_Scroll_{"T_Scroll"};
+    MatriuControls<QPushButton> buto_{"buto"};
+    MatriuControls<QPushButton> Command1_{"Command1"};
+    MatriuControls<QRadioButton> Exer_seg_{"Exer_seg"};
+    MatriuControls<QRadioButton> ajustar_finestre_{"ajustar_finestre"};
+    MatriuControls<QRadioButton> Option1_{"Option1"};
+    MatriuControls<QPushButton> frame6_t_{"frame6_t"};
+    QFrame* Frame6_ = nullptr;
+    QLineEdit* fit_exer_ = nullptr;
+    QLineEdit* t_total_ = nullptr;
+    QCheckBox* atzar_ = nullptr;
+    QLabel* Text2_ = nullptr;
+    QLabel* IMG_fons_ = nullptr;
+    QPushButton* so_ = nullptr;
+    TipusLletra lletra_edicio_;
+    bool porta_retalls_item_ = false;
+    bool descarregada_ = false;
+    int profunditat_temps_ = 0;
     int index_actual_ = 0; // the control pressed for cel_la_actual (an overview cell stands for its cell)
 };

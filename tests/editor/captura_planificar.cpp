@@ -1,6 +1,6 @@
 // Takes a picture of the planning window over a sample exercise, to look at:
-//   captura_planificar <catala|espanyol|galego> <panel 0 general, 1 stimuli, 2 actions, 3 good, 4 bad, 5 overview>
-//                      <file.png>
+//   captura_planificar <catala|espanyol|galego>
+//                      <panel 0 general, 1 stimuli, 2 actions, 3 good, 4 bad, 5 overview, 6 the time panel> <file.png>
 // Run it on a real display or under Xvfb (xvfb-run -a -s "-screen 0 1024x768x24").
 #include "text/cp1252.h"
 #include "core/model.h"
@@ -41,13 +41,17 @@ int main(int argc, char** argv)
     it.opcions_joystick[4] = 1;
     it.serie = "{F1}{F2}{F3}";
     m.consigna = "titol.bmp" + S + "benvinguda.wav" + S + missatge(66) + "_";
+    m.items.push_back(it);
+    m.items.push_back(it);
+    m.exercici_seguent = " 2";
     ObridorsFinestres obridors;
     planificar w(m, obridors);
     mostrar_llistes(w, m, 1);
     switch (panell) {
     case 1: case 2: case 3: case 4: w.et_inf_Click(panell); break;
     case 5: w.label2_Click(); break;
-    default: break;
+    case 6: w.menu1_Click(0); w.frame6_t_Click(1); break;
+    default: w.menu1_Click(0); break;
     }
     w.show();
     int rc = 1;

@@ -81,6 +81,7 @@ protected:
         m.consigna = consigna;
         w = std::make_unique<planificar>(m, obridors, nullptr, &e);
         mostrar_llistes(*w, m, 1);
+        w->menu1_Click(0); // the instruction row's panel
         w->show();
     }
 

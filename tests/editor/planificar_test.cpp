@@ -6,6 +6,7 @@
 #include "editor/planificar.h"
 #include "platform/finestres.h"
 #include "platform/obridors.h"
+#include "support/caixes_enregistrades.h"
 #include "support/modal.h"
 #include "../core/idioma_prova.h"
 #include "planificar_prova.h"
@@ -206,6 +207,7 @@ TEST_F(Planificar, ActionListAsIcons)
 
 TEST_F(Planificar, DeletingCorrectsTheShownTime)
 {
+    m.modificar_tots_temps = 0; // with the default times applied to every item no deletion corrects a time
     obrir({}, {linia({missatge(65) + "_40", "a.bmp"})});
     m.items_edicio[0].temps_be = 6;
     w->ord_esborrar(1, 1, "SI_BE");
@@ -331,6 +333,9 @@ TEST_F(Planificar, ActionDialogByKind)
 TEST(RegistrarPlanificar, OpensTheWindowByItsDesignName)
 {
     Model m;
+    // A new exercise's item has no action yet: closing asks whether to drop its edits, and OK closes.
+    CaixesEnregistrades caixes;
+    m.serveis.caixes = &caixes;
     ObridorsFinestres obridors;
     registrar_planificar(obridors, m);
     EXPECT_TRUE(obridors.registrat("planificar"));
@@ -341,4 +346,5 @@ TEST(RegistrarPlanificar, OpensTheWindowByItsDesignName)
     });
     obridors.obrir("planificar", nullptr, true);
     EXPECT_TRUE(vista);
+    EXPECT_EQ(caixes.textos(), std::vector<std::string>{missatge(30)});
 }

@@ -1,0 +1,305 @@
+// The planning window's panels, time boxes and general settings on the offscreen platform: panel switching, the
+// time rules driven through the boxes and their scroll bars, the time panel's apply-to-all box, what follows the
+// exercise, the colour and font dialogs, and a new background picture rescaling the zones when the window closes.
+#include "core/model.h"
+#include "core/textos/textos.h"
+#include "editor/planificar.h"
+#include "platform/obridors.h"
+#include "support/caixes_enregistrades.h"
+#include "support/dialegs_guionats.h"
+#include "support/emergents_guionats.h"
+#include "text/cp1252.h"
+#include "../core/idioma_prova.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFrame>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class GeneralPlanificar : public IdiomaRestaurat {
+protected:
+    void SetUp() override
+    {
+        IdiomaRestaurat::SetUp();
+        idioma() = idioma_catala;
+        m.items[1].opcions_teclat[0] = 1;
+        m.items[1].reaccions_be = "1\xBB" "a.bmp";
+        m.serveis.caixes = &caixes;
+        m.serveis.dialegs = dialegs;
+        m.modificar_tots_temps = 0;
+    }
+    void obrir()
+    {
+        w = std::make_unique<planificar>(m, obridors, nullptr, &e);
+        w->show();
+    }
+    std::string text(int caixa) const { return w->retard(caixa)->text().toStdString(); }
+    // Types into a box and leaves it, as the teacher does.
+    void escriure(int caixa, const char* t)
+    {
+        QLineEdit* r = w->retard(caixa);
+        r->setText({});
+        QTest::keyClicks(r, QString::fromLatin1(t));
+        w->retard_LostFocus(caixa);
+    }
+
+    Model m;
+    CaixesEnregistrades caixes;
+    std::shared_ptr<DialegsGuionats> dialegs = std::make_shared<DialegsGuionats>();
+    EmergentsGuionats e;
+    ObridorsFinestres obridors;
+    std::unique_ptr<planificar> w;
+};
+
+TEST_F(GeneralPlanificar, EachPanelShowsItsFrameAndTitle)
+{
+    obrir();
+    struct Cas {
+        void (planificar::*obrir)(int);
+        int index;
+        QFrame* (planificar::*panell)(int) const;
+        int llista;
+        int titol;
+    } casos[] = {
+        {&planificar::menu1_Click, 0, &planificar::panell, llista_consigna, 4},
+        {&planificar::menu1_Click, 2, &planificar::panell, llista_estimuls, 1},
+        {&planificar::menu1_Click, 3, &planificar::panell, llista_accio, 2},
+        {&planificar::reaccions_Click, 3, &planificar::panell, llista_be, 0},
+        {&planificar::reaccions_Click, 4, &planificar::panell, llista_mal, 3},
+    };
+    for (const Cas& c : casos) {
+        (w.get()->*c.obrir)(c.index);
+        EXPECT_EQ(w->panell_visible(), (w.get()->*c.panell)(c.llista)) << c.index;
+        EXPECT_EQ(cp1252::de_qstring(w->etiqueta()->text()), missatge(c.titol)) << c.index;
+        EXPECT_FALSE(w->Label2()->isHidden());
+    }
+    w->menu1_Click(1);
+    EXPECT_EQ(w->panell_visible(), w->Frame_t());
+    EXPECT_EQ(cp1252::de_qstring(w->etiqueta()->text()), missatge(84));
+    EXPECT_FALSE(w->et_inf(1)->isHidden());
+    // The general panel hides the info labels; every panel keeps the navigator.
+    w->menu1_Click(0);
+    EXPECT_TRUE(w->et_inf(1)->isHidden());
+    EXPECT_FALSE(w->HScroll1()->isHidden());
+    // Submenus only.
+    w->menu1_Click(4);
+    EXPECT_EQ(w->panell_visible(), w->panell(llista_consigna));
+    // The time panel opens over the general one and closes.
+    w->frame6_t_Click(1);
+    EXPECT_FALSE(w->Frame6()->isHidden());
+    w->frame6_t_Click(0);
+    EXPECT_TRUE(w->Frame6()->isHidden());
+}
+
+TEST_F(GeneralPlanificar, TimeBoxesFollowTheRulesWhenLeft)
+{
+    m.temps_accio_defecte = 5, m.durada_estimul_defecte = 2, m.temps_be_defecte = 2, m.temps_mal_defecte = 2;
+    m.modificar_tots_temps = 1; // the default boxes take typing while the defaults go to every item
+    obrir();
+    escriure(0, "4");
+    EXPECT_EQ(text(1), "6");
+    EXPECT_FLOAT_EQ(m.temps_accio_defecte, 6);
+    EXPECT_EQ(w->T_Scroll(1)->value(), 6);
+    EXPECT_EQ(w->T_Scroll(0)->maximum(), 4);
+    escriure(1, "3");
+    EXPECT_EQ(text(2), "1");
+    EXPECT_EQ(text(0), "2");
+    EXPECT_EQ(text(6), "2");
+    // Decimal defaults end up whole seconds through their bars.
+    escriure(2, "0.4");
+    EXPECT_EQ(text(2), "0");
+    w->tots_temps()->click();
+    // The item's boxes: good 7 over action 5 leaves no stimulus time.
+    escriure(3, "5");
+    escriure(5, "2");
+    escriure(4, "7");
+    EXPECT_EQ(text(5), "0");
+    EXPECT_EQ(text(3), "7");
+    EXPECT_FLOAT_EQ(m.items_edicio[0].temps_accio, 7);
+    // A stimulus typed over a longer reaction never goes below 0.
+    escriure(3, "2");
+    escriure(5, "3");
+    EXPECT_EQ(text(5), "0");
+    EXPECT_EQ(text(3), "7");
+    escriure(8, "3.5");
+    EXPECT_EQ(m.temps_consigna, 4);
+    EXPECT_EQ(w->retard(8)->maxLength(), 4);
+    EXPECT_EQ(w->T_Scroll(8)->maximum(), 600);
+    // Typing marks the exercise changed.
+    EXPECT_EQ(m.modificat, -1);
+}
+
+TEST_F(GeneralPlanificar, TheStimulusBarCannotPassTheRoomTheReactionsLeave)
+{
+    m.temps_accio_defecte = 8, m.durada_estimul_defecte = 1, m.temps_be_defecte = 2, m.temps_mal_defecte = 3;
+    m.modificar_tots_temps = 1;
+    obrir();
+    escriure(2, "1");
+    EXPECT_EQ(w->T_Scroll(2)->maximum(), 5);
+    w->T_Scroll(2)->setValue(5);
+    EXPECT_EQ(text(2), "5");
+    EXPECT_FLOAT_EQ(m.durada_estimul_defecte, 5);
+    w->T_Scroll(2)->setValue(7);
+    EXPECT_EQ(text(2), "5");
+    // Typed into the box, a larger stimulus time raises the action time instead.
+    escriure(2, "9");
+    EXPECT_EQ(text(1), "12");
+}
+
+TEST_F(GeneralPlanificar, TheApplyToAllTimesBoxSwitchesTheBoxes)
+{
+    obrir();
+    w->tots_temps()->click();
+    ASSERT_TRUE(w->tots_temps()->isChecked());
+    EXPECT_EQ(m.modificar_tots_temps, 1);
+    EXPECT_EQ(w->flag_t_temps, -1);
+    for (int i : {0, 1, 2})
+        EXPECT_TRUE(w->retard(i)->isEnabled()) << i;
+    for (int i : {3, 4, 5})
+        EXPECT_FALSE(w->retard(i)->isEnabled()) << i;
+    for (int i : {6, 7})
+        EXPECT_TRUE(w->retard(i)->isEnabled()) << i;
+    w->tots_temps()->click();
+    EXPECT_EQ(m.modificar_tots_temps, 0);
+    for (int i : {0, 1, 2})
+        EXPECT_FALSE(w->retard(i)->isEnabled()) << i;
+    for (int i : {3, 4, 5, 6, 7})
+        EXPECT_TRUE(w->retard(i)->isEnabled()) << i;
+}
+
+TEST_F(GeneralPlanificar, WhatFollowsTheExercise)
+{
+    obrir();
+    w->Exer_seg(1)->click();
+    EXPECT_EQ(m.exercici_seguent, " 2");
+    EXPECT_TRUE(w->fit_exer()->text().isEmpty());
+    EXPECT_EQ(m.modificat, -1);
+    w->fit_exer()->setText(QStringLiteral("altre.qbl"));
+    w->fit_exer_LostFocus();
+    EXPECT_EQ(m.exercici_seguent, "altre.qbl");
+    EXPECT_TRUE(w->Exer_seg(2)->isChecked());
+    EXPECT_FALSE(w->Exer_seg(1)->isChecked());
+    w->fit_exer()->clear();
+    w->fit_exer_LostFocus();
+    EXPECT_EQ(m.exercici_seguent, "");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(w->Exer_seg(i)->isChecked()) << i;
+    // Chosen with the chooser (message 37); a cancelled chooser empties it.
+    e.respostes_fitxer = {"seguent.qbl"};
+    w->buto(0)->click();
+    EXPECT_EQ(m.exercici_seguent, "seguent.qbl");
+    EXPECT_TRUE(w->Exer_seg(2)->isChecked());
+    EXPECT_EQ(e.fitxers.back().caption, missatge(37));
+    w->buto(0)->click();
+    EXPECT_EQ(m.exercici_seguent, "");
+    // Loaded again, " 1" selects "Següent".
+    m.exercici_seguent = " 1";
+    w->item_carregar(1);
+    EXPECT_TRUE(w->Exer_seg(0)->isChecked());
+}
+
+TEST_F(GeneralPlanificar, ColoursFontAndOptions)
+{
+    m.color_fons = 255;
+    obrir();
+    dialegs->respostes_color = {std::nullopt, 0x00ff00u, 0u, 0x0000ffu};
+    w->buto(1)->click();
+    EXPECT_EQ(m.color_fons, 255);
+    w->buto(1)->click();
+    EXPECT_EQ(m.color_fons, 0x00ff00);
+    EXPECT_EQ(w->Text2()->palette().color(QPalette::Window), QColor(0, 255, 0));
+    const int32_t abans = m.lletra_exercici.color;
+    w->buto(4)->click(); // black is not taken
+    EXPECT_EQ(m.lletra_exercici.color, abans);
+    w->buto(4)->click();
+    EXPECT_EQ(m.lletra_exercici.color, 0x0000ff);
+    // The font goes into the exercise when the item is stored; its colour at once.
+    dialegs->respostes_lletra = {LletraDialeg{"Courier", 20, true, false, 0x123456u}};
+    w->buto(2)->click();
+    EXPECT_TRUE(w->Text2()->text().startsWith(QStringLiteral("Courier")));
+    EXPECT_EQ(m.lletra_exercici.color, 0x123456);
+    EXPECT_NE(m.lletra_exercici.nom, "Courier");
+    ASSERT_TRUE(w->item_desar(1));
+    EXPECT_EQ(m.lletra_exercici.nom, "Courier");
+    // Window and fit options, item order, the run's time limit.
+    w->Option1(1)->click();
+    w->ajustar_finestre(1)->click();
+    w->atzar()->setChecked(true);
+    w->atzar()->click();
+    EXPECT_EQ(m.sequencial, "1");
+    w->t_total()->setText(QStringLiteral("90"));
+    ASSERT_TRUE(w->item_desar(1));
+    EXPECT_EQ(m.modus_finestra, 1);
+    EXPECT_EQ(m.ajust_fons, 1);
+    EXPECT_EQ(m.temps_total, 90);
+}
+
+TEST_F(GeneralPlanificar, ANewBackgroundRescalesTheZonesWhenTheWindowCloses)
+{
+    QTemporaryDir dir;
+    const std::string fons = dir.filePath(QStringLiteral("fons.png")).toStdString();
+    QImage im(400, 600, QImage::Format_RGB32);
+    im.fill(Qt::white);
+    ASSERT_TRUE(im.save(QString::fromStdString(fons)));
+    m.serveis.rectangle_escriptori = [] { return std::optional<Rectangle>(Rectangle{0, 0, 1024, 768}); };
+    m.zones[0].dreta = 1024, m.zones[0].baix = 768;
+    Zona z;
+    z.esquerra = 100, z.dalt = 100, z.dreta = 300, z.baix = 200;
+    m.zones.push_back(z);
+    obrir();
+    e.respostes_fitxer = {fons};
+    w->buto(6)->click();
+    EXPECT_EQ(w->fons_canviat, 1);
+    EXPECT_EQ(e.fitxers.back().caption, missatge(34));
+    // The zone editor's menu reaches the same button by its name.
+    e.respostes_fitxer = {fons};
+    ASSERT_TRUE(QMetaObject::invokeMethod(w.get(), "buto_Click", Qt::DirectConnection, Q_ARG(int, 6)));
+    EXPECT_EQ(e.fitxers.size(), 2u);
+    EXPECT_FALSE(w->IMG_fons()->pixmap().isNull());
+    // 400 x 600 fitted into 1024 x 768: 512 x 768.
+    ASSERT_TRUE(w->Form_Unload());
+    EXPECT_EQ(w->fons_canviat, 0);
+    EXPECT_EQ(m.zones[0].dreta, 512);
+    EXPECT_EQ(m.zones[0].baix, 768);
+    EXPECT_EQ(m.zones[1].esquerra, 50);
+    EXPECT_EQ(m.zones[1].dreta, 150);
+    EXPECT_EQ(m.zones[1].dalt, 100);
+    EXPECT_EQ(m.zones[1].baix, 200);
+}
+
+TEST_F(GeneralPlanificar, TheMenusOpenTheActionDialogsModesAndTheHelp)
+{
+    std::vector<int> modes;
+    obridors.registrar("ACCIONS", [&modes](QWidget* propietari, bool) {
+        modes.push_back(propietari->property("mode_accions").toInt());
+    });
+    int ajudes = 0;
+    ServeisPlanificar s;
+    s.ajuda = [&ajudes] { ++ajudes; };
+    w = std::make_unique<planificar>(m, obridors, nullptr, &e, s);
+    w->accio(QStringLiteral("mn_czones"))->trigger();
+    w->accio(QStringLiteral("mn_c_rfid"))->trigger();
+    w->accio(QStringLiteral("ajuda"))->trigger();
+    EXPECT_EQ(modes, (std::vector<int>{2, 1}));
+    EXPECT_EQ(ajudes, 1);
+    w->accio(QStringLiteral("quant_a"))->trigger();
+    ASSERT_EQ(caixes.mostrades.size(), 1u);
+    EXPECT_EQ(caixes.mostrades[0].text, missatge(14));
+    EXPECT_EQ(caixes.mostrades[0].titol, missatge(15));
+    // Captions come from the keyed texts.
+    idioma() = idioma_espanyol;
+    w->traduir();
+    EXPECT_EQ(w->accio(QStringLiteral("desfer"))->text(), QStringLiteral("Deshacer"));
+    EXPECT_EQ(w->buto(1)->text(), QStringLiteral("Color fondo"));
+}
+
+} // namespace

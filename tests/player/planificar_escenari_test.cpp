@@ -1,0 +1,190 @@
+// From the editor to the player, on the real main window: a new exercise is built in the planning window that the
+// main window's menu opens, by driving its widgets (the cells through the order-cell window, each item's expected
+// action through the action dialog's keyboard page, the time boxes, the item buttons); it is saved, read back and
+// run, and every item, list and time comes back.
+#include "player/form1_prova.h"
+
+#include "core/fitxer_qbl.h"
+#include "core/model.h"
+#include "core/reproduir.h"
+#include "dialogs/accions.h"
+#include "editor/finestra2.h"
+#include "editor/planificar.h"
+#include "platform/mci.h"
+#include "platform/punter.h"
+#include "player/inici.h"
+#include "player/menus_form1.h"
+#include "support/mci_gravador.h"
+#include "support/modal.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QTimer>
+#include <algorithm>
+#include <deque>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::string S = "\xBB";
+
+class PlanificarEscenari : public Form1Prova {
+protected:
+    void SetUp() override
+    {
+        Form1Prova::SetUp();
+        Rellotge::instal_lar(std::make_unique<RellotgeProva>(1000, 1));
+        Atzar::instal_lar(std::make_unique<AtzarGuionat>(atzar));
+        auto p = std::make_unique<PunterGravador>(QPoint());
+        punter = p.get();
+        Punter::instal_lar(std::move(p));
+        auto g = std::make_unique<mci::MciGravador>();
+        mci::Mci::instal_lar(std::move(g));
+        media_obert().clear();
+        for (const char* nom : {"a.bmp", "b.bmp", "c.bmp", "d.bmp"}) {
+            QImage im(64, 48, QImage::Format_RGB32);
+            im.fill(Qt::green);
+            ASSERT_TRUE(im.save(cami(nom)));
+        }
+    }
+    void TearDown() override
+    {
+        f.reset();
+        mci::Mci::instal_lar(nullptr);
+        Punter::instal_lar(nullptr);
+        Atzar::instal_lar(nullptr);
+        media_obert().clear();
+        Form1Prova::TearDown();
+    }
+    std::deque<double> atzar;
+    PunterGravador* punter = nullptr;
+    std::string fitxer(const char* nom) const { return cami(nom).toStdString(); }
+
+    // The order-cell window that the press opens takes the entry and accepts it.
+    static void entrada(planificar* w, void (planificar::*premer)(int, int), const std::string& text)
+    {
+        en_modal<Finestra2>([text](Finestra2* f) {
+            f->posar_text(text);
+            f->Canc_Click(1);
+        });
+        (w->*premer)(1, 1);
+    }
+    // The action dialog on its keyboard page: "any key" ticked, or a key typed into the key list.
+    static void accio_teclat(planificar* w, const QString& tecla)
+    {
+        en_modal<ACCIONS>([tecla](ACCIONS* d) {
+            if (tecla.isEmpty()) {
+                d->teclat(0)->click();
+            } else {
+                d->llista_tecles()->setText(tecla);
+                d->ok_text()->click();
+            }
+            d->Canc(1)->click();
+        });
+        w->ACC_Click(1);
+    }
+    static void temps(planificar* w, int caixa, const char* text)
+    {
+        QLineEdit* r = w->retard(caixa);
+        r->clear();
+        QTest::keyClicks(r, QString::fromLatin1(text));
+        w->retard_LostFocus(caixa);
+    }
+};
+
+TEST_F(PlanificarEscenari, AnExerciseBuiltInTheEditorIsSavedReadBackAndRun)
+{
+    f = std::make_unique<Form1>(m, dispositius, caixes, *registre);
+    // The start window is modal: one that comes up is closed, as the pupil would close it.
+    vigilant_inici = std::make_unique<QTimer>();
+    vigilant_inici->setInterval(10);
+    QObject::connect(vigilant_inici.get(), &QTimer::timeout, [this] {
+        auto* i = qobject_cast<inici*>(QApplication::activeModalWidget());
+        if (i && i->isVisible()) {
+            ++inicis;
+            i->descarregar();
+        }
+    });
+    vigilant_inici->start();
+    Form1& w = *f;
+    ASSERT_TRUE(w.carregar(""));
+    w.show();
+    // A new exercise in its folder, as the start window makes one.
+    QDir::setCurrent(carpeta.path());
+    const std::string qbl = fitxer("nou.qbl");
+    nou_exercici(m);
+    m.modificar_tots_temps = 0;
+    ASSERT_TRUE(desar_qbl(m, qbl));
+    ASSERT_EQ(m.fitxer_actual, qbl);
+
+    bool editat = false;
+    en_modal<planificar>(
+        [&](planificar* e) {
+            // Item 1: any key, one stimulus, one good and one bad reaction, its times.
+            accio_teclat(e, {});
+            e->menu1_Click(2);
+            entrada(e, &planificar::ord_est_MouseDown, "a.bmp");
+            e->reaccions_Click(3);
+            entrada(e, &planificar::ord_be_MouseDown, "b.bmp");
+            e->reaccions_Click(4);
+            entrada(e, &planificar::ord_mal_MouseDown, "c.bmp");
+            temps(e, 3, "9");
+            temps(e, 5, "2");
+            temps(e, 4, "3");
+            temps(e, 7, "2");
+            // Item 2: the key "A", its own lists.
+            e->Command1(4)->click();
+            EXPECT_EQ(e->item_mostrat(), 2);
+            accio_teclat(e, QStringLiteral("A"));
+            entrada(e, &planificar::ord_est_MouseDown, "d.bmp");
+            entrada(e, &planificar::ord_be_MouseDown, "a.bmp");
+            temps(e, 3, "6");
+            editat = true;
+            e->mn_sortir_Click();
+        },
+        60000);
+    w.menus().accio("mn_FITXERS")->trigger();
+    ASSERT_TRUE(editat);
+    // The editor closed with the pointer on the main window's pointer picture.
+    QLabel* imatge1 = w.controls().Image1;
+    ASSERT_NE(imatge1, nullptr);
+    const QPoint centre = imatge1->mapToGlobal(imatge1->rect().center());
+    EXPECT_NE(std::find(punter->llocs.begin(), punter->llocs.end(), centre), punter->llocs.end());
+
+    ASSERT_TRUE(desar_qbl(m, qbl));
+    nou_exercici(m);
+    ASSERT_TRUE(llegir_qbl(m, qbl));
+    ASSERT_EQ(m.n_items(), 2);
+    const ItemExercici& u = m.items[1];
+    EXPECT_EQ(u.opcions_teclat[0], 1);
+    EXPECT_EQ(u.estimuls, "1" + S + fitxer("a.bmp"));
+    EXPECT_EQ(u.reaccions_be, "1" + S + fitxer("b.bmp"));
+    EXPECT_EQ(u.reaccions_mal, "1" + S + fitxer("c.bmp"));
+    EXPECT_FLOAT_EQ(u.temps_accio, 9);
+    EXPECT_FLOAT_EQ(u.durada_estimul, 2);
+    EXPECT_FLOAT_EQ(u.temps_be, 3);
+    EXPECT_FLOAT_EQ(u.temps_mal, 2);
+    const ItemExercici& d = m.items[2];
+    EXPECT_EQ(d.opcions_teclat[0], 0);
+    EXPECT_EQ(d.llista_codis, convertir_accions("A", 0).value_or("?"));
+    EXPECT_EQ(d.estimuls, "1" + S + fitxer("d.bmp"));
+    EXPECT_EQ(d.reaccions_be, "1" + S + fitxer("a.bmp"));
+    EXPECT_EQ(d.reaccions_mal, "");
+    EXPECT_FLOAT_EQ(d.temps_accio, 6);
+
+    // The player runs it: the first item's stimulus is presented.
+    m.sequencial = "1";
+    w.passos().reproduir_fitxer = [this](const std::string& e) { medis.push_back(e); };
+    w.execucio().engegar_exercici();
+    EXPECT_EQ(m.execucio.item_actual, 1);
+    EXPECT_NE(w.estat().informe_detall.find("ESTIMUL " + fitxer("a.bmp")), std::string::npos)
+        << w.estat().informe_detall;
+}
+
+} // namespace
