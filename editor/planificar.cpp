@@ -1901,22 +1901,14 @@ void planificar::buto_MouseMove(int index)
         text = camins_relatius(m_.so_mal);
     else if (index == 9)
         text = camins_relatius(m_.so_be);
-    QLabel* inf = inf_con();
-    if (text.empty()) {
-        inf->hide();
-        return;
-    }
-    inf->setText(cp1252::a_qstring(text));
-    inf->adjustSize();
     const QPoint p = atzar_->mapTo(panells_[llista_consigna], QPoint(0, 0));
-    inf->move(p.x() + atzar_->width() + px(50), p.y());
-    inf->show();
-    inf->raise();
+    mostrar_inf_con(text, {p.x() + atzar_->width() + px(50), p.y()});
 }
 
-void planificar::IMG_fons_MouseMove()
+void planificar::IMG_fons_MouseMove() { mostrar_inf_con(camins_relatius(m_.fitxer_fons), IMG_fons_->pos()); }
+
+void planificar::mostrar_inf_con(const std::string& text, QPoint lloc)
 {
-    const std::string text = camins_relatius(m_.fitxer_fons);
     QLabel* inf = inf_con();
     if (text.empty()) {
         inf->hide();
@@ -1924,7 +1916,7 @@ void planificar::IMG_fons_MouseMove()
     }
     inf->setText(cp1252::a_qstring(text));
     inf->adjustSize();
-    inf->move(IMG_fons_->pos());
+    inf->move(lloc);
     inf->show();
     inf->raise();
 }

@@ -270,6 +270,8 @@ protected:
     bool eventFilter(QObject* objecte, QEvent* event) override;
 
 private:
+    // The general panel's information label: shows `text` at `lloc`, or hides itself when it is empty.
+    void mostrar_inf_con(const std::string& text, QPoint lloc);
     void construir_menus();
     void construir_dades_generals();
     void Form_Load();

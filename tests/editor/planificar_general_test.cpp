@@ -302,4 +302,25 @@ TEST_F(GeneralPlanificar, TheMenusOpenTheActionDialogsModesAndTheHelp)
     EXPECT_EQ(w->buto(1)->text(), QStringLiteral("Color fondo"));
 }
 
+// Pointing at a media button or the background picture shows the file's name in the panel's information label;
+// nothing chosen hides it.
+TEST_F(GeneralPlanificar, PointingAtAMediaButtonShowsItsFile)
+{
+    m.so_fons = "fons.wav";
+    m.fitxer_fons = "prat.bmp";
+    obrir();
+    w->menu1_Click(0);
+    QLabel* inf = w->inf_con();
+    w->buto_MouseMove(5);
+    EXPECT_TRUE(inf->isVisible());
+    EXPECT_EQ(inf->text(), QStringLiteral("fons.wav"));
+    EXPECT_GT(inf->x(), w->atzar()->mapTo(w->panell(llista_consigna), QPoint(0, 0)).x());
+    w->IMG_fons_MouseMove();
+    EXPECT_EQ(inf->text(), QStringLiteral("prat.bmp"));
+    EXPECT_EQ(inf->pos(), w->IMG_fons()->pos());
+    m.so_mal.clear();
+    w->buto_MouseMove(8);
+    EXPECT_FALSE(inf->isVisible());
+}
+
 } // namespace

@@ -55,6 +55,22 @@ protected:
         return a.rfid_1()->text().toStdString();
     }
 
+    // The library kept in targetes.RFI is read back (two cards), then the item being edited is made to expect card 2.
+    void desar_i_esperar_la_segona(const std::string& carpeta_exercici)
+    {
+        ASSERT_TRUE(desar_rfid(m, m.fitxer_targetes));
+        m.targetes_rfid.clear();
+        m.n_targetes = 0;
+        ASSERT_TRUE(llegir_rfid(m, carpeta_exercici + "targetes.RFI"));
+        ASSERT_EQ(m.n_targetes, 2);
+        auto* a = new ACCIONS(m, dispositius, caixes);
+        a->Canc_Click(8);
+        a->Escollir_RFID()->setCurrentIndex(2);
+        a->Escollir_RFID_Click();
+        a->Canc_Click(1);
+        ASSERT_EQ(m.items_edicio[0].targetes, "I02");
+    }
+
     QString cwd_;
     std::unique_ptr<QTimer> rellotge;
     Pseudoterminal pty;
@@ -84,22 +100,10 @@ TEST_F(BibliotecaRfid, CardsNumberedInTheLibraryAnswerTheItem)
         delete a;
     }
     EXPECT_EQ(dispositius.estat().estat_lector_rfid, 0);
-    ASSERT_TRUE(desar_rfid(m, m.fitxer_targetes));
-    m.targetes_rfid.clear();
-    m.n_targetes = 0;
-    ASSERT_TRUE(llegir_rfid(m, carpeta_exercici + "targetes.RFI"));
-    ASSERT_EQ(m.n_targetes, 2);
-
-    // The item expects card 2.
-    {
-        auto* a = new ACCIONS(m, dispositius, caixes);
-        a->Canc_Click(8);
-        a->Escollir_RFID()->setCurrentIndex(2);
-        a->Escollir_RFID_Click();
-        a->Canc_Click(1);
-    }
+    desar_i_esperar_la_segona(carpeta_exercici);
+    if (HasFatalFailure())
+        return;
     const std::string targetes = m.items_edicio[0].targetes;
-    EXPECT_EQ(targetes, "I02");
 
     // The run: card 2 is right, card 1 wrong.
     m.items.assign(3, ItemExercici{});
@@ -154,19 +158,9 @@ TEST_F(BibliotecaRfid, TypedCardsNumberedInTheLibraryAnswerTheItem)
         a->RFID_acceptar_Click(4);
         delete a;
     }
-    ASSERT_TRUE(desar_rfid(m, m.fitxer_targetes));
-    m.targetes_rfid.clear();
-    m.n_targetes = 0;
-    ASSERT_TRUE(llegir_rfid(m, carpeta_exercici + "targetes.RFI"));
-    ASSERT_EQ(m.n_targetes, 2);
-    {
-        auto* a = new ACCIONS(m, dispositius, caixes);
-        a->Canc_Click(8);
-        a->Escollir_RFID()->setCurrentIndex(2);
-        a->Escollir_RFID_Click();
-        a->Canc_Click(1);
-    }
-    EXPECT_EQ(m.items_edicio[0].targetes, "I02");
+    desar_i_esperar_la_segona(carpeta_exercici);
+    if (HasFatalFailure())
+        return;
 
     m.items.assign(3, ItemExercici{});
     m.items[1].targetes = m.items_edicio[0].targetes;
