@@ -3,20 +3,26 @@
 // exercise, the colour and font dialogs, and a new background picture rescaling the zones when the window closes.
 #include "core/model.h"
 #include "core/textos/textos.h"
+#include "dialogs/accions.h"
+#include "dialogs/editor_zones.h"
 #include "editor/planificar.h"
 #include "platform/obridors.h"
 #include "support/caixes_enregistrades.h"
 #include "support/dialegs_guionats.h"
+#include "support/dispositius_fals.h"
 #include "support/emergents_guionats.h"
+#include "support/modal.h"
 #include "text/cp1252.h"
 #include "../core/idioma_prova.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -321,6 +327,33 @@ TEST_F(GeneralPlanificar, PointingAtAMediaButtonShowsItsFile)
     m.so_mal.clear();
     w->buto_MouseMove(8);
     EXPECT_FALSE(inf->isVisible());
+}
+
+// "Crear Zones " with the real action dialog: the zone editor comes up over the design screen, a zone drawn there
+// is the exercise's, and Sortir closes it.
+TEST_F(GeneralPlanificar, CreateZonesOpensTheZoneEditor)
+{
+    ServeisDispositiusFals d;
+    registrar_accions(obridors, m, d, caixes);
+    obrir();
+    bool vist = false;
+    en_modal<ACCIONS>([&](ACCIONS* a) {
+        vist = true;
+        EXPECT_EQ(cp1252::de_qstring(a->windowTitle()), missatge(78));
+        EditorZones* ed = a->editor_zones();
+        ASSERT_NE(ed, nullptr);
+        const QPoint de = ed->a_pixels(100, 100).toPoint(), fins = ed->a_pixels(300, 200).toPoint();
+        QTest::mousePress(ed, Qt::LeftButton, Qt::NoModifier, de);
+        QMouseEvent mv(QEvent::MouseMove, QPointF(fins), ed->mapToGlobal(QPointF(fins)), Qt::NoButton,
+                       Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(ed, &mv);
+        QTest::mouseRelease(ed, Qt::LeftButton, Qt::NoModifier, fins);
+        ed->mn_zona(5)->trigger();
+    });
+    const int16_t abans = m.n_zones();
+    w->accio(QStringLiteral("mn_czones"))->trigger();
+    EXPECT_TRUE(vist);
+    EXPECT_EQ(m.n_zones(), abans + 1);
 }
 
 } // namespace
