@@ -12,16 +12,25 @@ build() { # dir, extra cmake args
   cmake --build "$1" -j "$JOBS"
 }
 # Each test binary once more as a whole, in one process: a test that depends on what an earlier one left
-# behind fails here, where CTest's one-test-per-process runs hide it.
+# behind fails here, where CTest's one-test-per-process runs hide it. The binaries run side by side, as CTest
+# runs the tests.
 whole() { # build dir
-  local t log dir
+  local t dir i
+  local -a pids=() binaris=()
   dir=$(cd "$1" && pwd)
   mkdir -p "$dir/Testing"
   for t in "$dir"/tests/*_tests; do
     [ -x "$t" ] || continue
-    log="$dir/Testing/whole-$(basename "$t").log"
-    if ! (cd "$dir/tests" && "$t" --gtest_brief=1 >"$log" 2>&1); then
-      echo "FAILED as a whole: $t (log: $log)"; tail -n 30 "$log" || true; status=1
+    (cd "$dir/tests" && "$t" --gtest_brief=1 >"$dir/Testing/whole-$(basename "$t").log" 2>&1) &
+    pids+=("$!")
+    binaris+=("$t")
+  done
+  for i in "${!pids[@]}"; do
+    if ! wait "${pids[$i]}"; then
+      t=${binaris[$i]}
+      echo "FAILED as a whole: $t (log: $dir/Testing/whole-$(basename "$t").log)"
+      tail -n 30 "$dir/Testing/whole-$(basename "$t").log" || true
+      status=1
     fi
   done
 }
@@ -32,7 +41,7 @@ build build -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_
 (cd build && ctest --output-on-failure -j "$JOBS") || status=1
 whole build
 if [ "${QUIBOLET_SKIP_SANITIZE:-0}" != 1 ]; then
-  build build-asan -DQUIBOLET_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1
+  build build-asan -DQUIBOLET_SANITIZE=ON -DQUIBOLET_TOOLS=OFF -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1
   (cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$JOBS") || status=1
 fi
 exit $status
