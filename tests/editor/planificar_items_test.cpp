@@ -59,6 +59,8 @@ protected:
         ASSERT_TRUE(carpeta.isValid());
         dir = QDir(carpeta.path()).canonicalPath().toStdString();
         QDir::setCurrent(QString::fromStdString(dir));
+        // The undo copy lives in the program folder: this test's own, not the one the test binaries share.
+        qputenv("QUIBOLET_CARPETA", carpeta.path().toUtf8());
         m.carpeta_actual = dir + "/";
         m.fitxer_actual = dir + "/prova.qbl";
         m.serveis.caixes = &caixes;
@@ -72,6 +74,7 @@ protected:
     void TearDown() override
     {
         w.reset();
+        qunsetenv("QUIBOLET_CARPETA");
         IdiomaRestaurat::TearDown();
     }
 
