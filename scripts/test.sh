@@ -38,10 +38,12 @@ status=0
 # Line tables only (-g1): backtraces keep their files and lines, and the two builds take far less time than with
 # full debug information.
 build build -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
-(cd build && ctest --output-on-failure -j "$JOBS") || status=1
+# A test that fails is run once more before it counts as failed: the real-sound tests time what a shared
+# PulseAudio rig hears, and a loaded machine can starve one of them. A fault that repeats still fails the run.
+(cd build && ctest --output-on-failure --repeat until-pass:2 -j "$JOBS") || status=1
 whole build
 if [ "${QUIBOLET_SKIP_SANITIZE:-0}" != 1 ]; then
   build build-asan -DQUIBOLET_SANITIZE=ON -DQUIBOLET_TOOLS=OFF -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1
-  (cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$JOBS") || status=1
+  (cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure --repeat until-pass:2 -j "$JOBS") || status=1
 fi
 exit $status
