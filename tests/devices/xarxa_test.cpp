@@ -192,7 +192,8 @@ TEST(ConfigXarxa, LlegeixLaSeccio)
 
     // Defaults, and a missing file changes nothing.
     Transport d;
-    EXPECT_EQ(d.difusio, QHostAddress(QStringLiteral("255.255.255.255")));
+    // The default is the limited broadcast (a default only: nothing is sent here).
+    EXPECT_EQ(d.difusio, QHostAddress(QHostAddress::Broadcast));
     EXPECT_EQ(d.port, 2345);
     EXPECT_EQ(d.adreca, QHostAddress(QHostAddress::AnyIPv4));
     llegir_config_xarxa(carpeta.filePath(QStringLiteral("cap.ini")).toStdString(), con, dis, d);
@@ -203,7 +204,7 @@ TEST(ConfigXarxa, LlegeixLaSeccio)
     std::ofstream(ini, std::ios::binary) << "[xarxa]\r\ndifusio=tothom\r\nport=70000\r\nadreca=127.0.0.300\r\n"
                                             "servidor_ip=x\r\nmax_usuaris=0\r\nn_jugador=-4\r\n";
     llegir_config_xarxa(ini, con, dis, d);
-    EXPECT_EQ(d.difusio, QHostAddress(QStringLiteral("255.255.255.255")));
+    EXPECT_EQ(d.difusio, QHostAddress(QHostAddress::Broadcast));
     EXPECT_EQ(d.port, 2345);
     EXPECT_EQ(d.adreca, QHostAddress(QHostAddress::AnyIPv4));
     EXPECT_EQ(d.servidor, "");
@@ -363,7 +364,10 @@ TEST(CompanyXarxaUdp, LliuraAlReceptor)
     m.items[2].estimuls = "1\xBB" "a.bmp";
     std::vector<std::string> registre;
     EnllacUdpFals* enllac = nullptr;
-    auto company = std::make_unique<CompanyXarxaUdp>(d, m, "/no/such/quibolet.ini", [&] {
+    QTemporaryDir carpeta_ini;
+    const std::string ini = carpeta_ini.filePath(QStringLiteral("quibolet.ini")).toStdString();
+    std::ofstream(ini, std::ios::binary) << "[xarxa]\r\ndifusio=127.255.255.255\r\n";
+    auto company = std::make_unique<CompanyXarxaUdp>(d, m, ini, [&] {
         auto l = std::make_unique<EnllacUdpFals>(registre);
         enllac = l.get();
         return l;
@@ -378,7 +382,7 @@ TEST(CompanyXarxaUdp, LliuraAlReceptor)
     d.xarxa().llegir_config_xarxa();
     d.xarxa().connectar_xarxa("anna");
     ASSERT_NE(enllac, nullptr);
-    EXPECT_EQ(registre.at(1), "enviar 255.255.255.255:2345 Useranna");
+    EXPECT_EQ(registre.at(1), "enviar 127.255.255.255:2345 Useranna");
     enllac->arribar("Usersrv", QStringLiteral("127.0.0.5"));
     enllac->arribar("MensSERVIDOR|Estimul|2|2", QStringLiteral("127.0.0.5"));
     enllac->arribar("MensSERVIDOR|Estimul|2|1", QStringLiteral("127.0.0.5"));
