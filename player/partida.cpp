@@ -33,7 +33,8 @@ private:
 
 Partida::Partida(Model& model, ServeisDispositius& dispositius, Caixes& caixes, programes::Programes& programes,
                  ControlsForm1& controls, VistaPartida& vista, Presentacions* presentacions)
-    : m_(model), d_(dispositius), caixes_(caixes), programes_(programes), c_(controls), vista_(vista), presentacions_(presentacions),
+    : m_(model), d_(dispositius), caixes_(caixes), programes_(programes), c_(controls), vista_(vista),
+      presentacions_(presentacions),
       execucio_(model, torn_, dispositius, controls, *this, passos_, caixes),
       escenari_(model, torn_, controls, *this), encadenament_(model, torn_, torn_, caixes, *this),
       temporitzadors_(model, torn_, torn_, nivells_, controls, dispositius, *this)
