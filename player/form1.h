@@ -24,13 +24,16 @@ class Caixes;
 namespace registre {
 class Registre;
 }
+namespace programes {
+class Programes;
+}
 
 class Form1 : public QMainWindow, public VistaPartida, public VistaRespostes {
 public:
-    // The registry is where the [RFID] settings look up a port of -1; presentacions: the run's slide shows and
-    // Flash films (nullptr: none play).
+    // The registry is where the [RFID] settings look up a port of -1; programes: how outside programs and
+    // documents start; presentacions: the run's slide shows and Flash films (nullptr: none play).
     Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes, registre::Registre& registre,
-          Presentacions* presentacions = nullptr);
+          programes::Programes& programes, Presentacions* presentacions = nullptr);
     ~Form1() override;
 
     // The load step; false when another copy runs (the program has been ended).
@@ -85,6 +88,7 @@ private:
     ServeisDispositius& d_;
     Caixes& caixes_;
     registre::Registre& registre_sistema_;
+    programes::Programes& programes_;
     ControlsForm1 c_;
     formularis::RegistreFormulari registre_;
     MenusForm1 menus_;

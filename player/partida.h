@@ -19,6 +19,9 @@
 struct Model;
 class ServeisDispositius;
 class Caixes;
+namespace programes {
+class Programes;
+}
 
 // What the run asks of the window it plays on.
 class VistaPartida {
@@ -36,9 +39,10 @@ public:
 
 class Partida final : public SortidaResposta, public ServeisEscenari {
 public:
-    // presentacions: slide shows and Flash films (nullptr: none play).
-    Partida(Model& model, ServeisDispositius& dispositius, Caixes& caixes, ControlsForm1& controls,
-            VistaPartida& vista, Presentacions* presentacions = nullptr);
+    // programes: how the outside programs that lists name start and close; presentacions: slide shows and Flash
+    // films (nullptr: none play).
+    Partida(Model& model, ServeisDispositius& dispositius, Caixes& caixes, programes::Programes& programes,
+            ControlsForm1& controls, VistaPartida& vista, Presentacions* presentacions = nullptr);
 
     // Hooks the timers to the window's timers and the time-limit label; once, after the controls are made.
     void connectar();
@@ -103,6 +107,7 @@ private:
     Model& m_;
     ServeisDispositius& d_;
     Caixes& caixes_;
+    programes::Programes& programes_;
     ControlsForm1& c_;
     VistaPartida& vista_;
     Presentacions* presentacions_;

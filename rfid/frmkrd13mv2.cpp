@@ -999,14 +999,13 @@ void registrar_frmKRD13Mv2(ObridorsFinestres& obridors, std::function<EntornLect
 }
 
 void registrar_frmKRD13Mv2(ObridorsFinestres& obridors, ServeisDispositius& dispositius, std::string& codi_targeta,
-                           Caixes& caixes)
+                           Caixes& caixes, programes::Programes& programes)
 {
-    registrar_frmKRD13Mv2(obridors, [&obridors, &dispositius, &codi_targeta, &caixes] {
+    registrar_frmKRD13Mv2(obridors, [&obridors, &dispositius, &codi_targeta, &caixes, &programes] {
         int16_t& estat = dispositius.estat().estat_lector_rfid;
         // Without the program's reader service the window still needs a protocol of its own.
         static rfid::ProtocolRfid propi(estat, codi_targeta, ajustos_rfid());
         rfid::ProtocolRfid* p = dispositius.lector_rfid().protocol();
-        return EntornLector{estat, codi_targeta, p ? *p : propi, ajustos_rfid(), obridors, caixes,
-                            programes::Programes::actual()};
+        return EntornLector{estat, codi_targeta, p ? *p : propi, ajustos_rfid(), obridors, caixes, programes};
     });
 }

@@ -190,7 +190,7 @@ public:
 // message files are written into the program folder first where missing.
 void registrar_frmKRD13Mv2(ObridorsFinestres& obridors, std::function<EntornLector()> entorn);
 // The same for the program: the device service's reader protocol, the model's card code, the [RFID] settings,
-// the program's message boxes (caixes) and document opener.
+// the program's message boxes (caixes) and document opener (programes).
 class ServeisDispositius;
 void registrar_frmKRD13Mv2(ObridorsFinestres& obridors, ServeisDispositius& dispositius, std::string& codi_targeta,
-                           Caixes& caixes);
+                           Caixes& caixes, programes::Programes& programes);

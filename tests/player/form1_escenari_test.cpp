@@ -44,7 +44,7 @@ protected:
         mci_ = g.get();
         mci::Mci::instal_lar(std::move(g));
         media_obert().clear();
-        f = std::make_unique<Form1>(m, dispositius, caixes, *registre);
+        f = std::make_unique<Form1>(m, dispositius, caixes, *registre, *programes);
         ASSERT_TRUE(f->carregar(""));
         f->show();
     }
