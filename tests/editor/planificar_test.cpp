@@ -339,7 +339,8 @@ TEST(RegistrarPlanificar, OpensTheWindowByItsDesignName)
     CaixesEnregistrades caixes;
     m.serveis.caixes = &caixes;
     ObridorsFinestres obridors;
-    registrar_planificar(obridors, m);
+    Punter punter;
+    registrar_planificar(obridors, m, punter);
     EXPECT_TRUE(obridors.registrat("planificar"));
     bool vista = false;
     en_modal<planificar>([&vista](planificar* w) {
