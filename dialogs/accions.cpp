@@ -293,14 +293,14 @@ std::string token_nivell(std::string_view baix, std::string_view alt)
 // ---- Registration ----
 
 void registrar_accions(ObridorsFinestres& obridors, Model& model, ServeisDispositius& dispositius, Caixes& caixes,
-                       GanxosAccions ganxos)
+                       Punter& punter, GanxosAccions ganxos)
 {
-    obridors.registrar("ACCIONS", [&model, &dispositius, &caixes, ganxos](QWidget* propietari, bool) {
+    obridors.registrar("ACCIONS", [&model, &dispositius, &caixes, &punter, ganxos](QWidget* propietari, bool) {
         const QVariant mode = propietari ? propietari->property("mode_accions") : QVariant();
         const int m = mode.isValid() ? mode.toInt() : 0;
         if (m == 1 || m == 2) {
             // The card library and the zone editor are shown with no owner.
-            auto* d = new ACCIONS(model, dispositius, caixes, ganxos, nullptr);
+            auto* d = new ACCIONS(model, dispositius, caixes, punter, ganxos, nullptr);
             if (m == 1) {
                 d->Form_Activate();
                 d->Canc_Click(8);
@@ -315,7 +315,7 @@ void registrar_accions(ObridorsFinestres& obridors, Model& model, ServeisDisposi
             d->exec();
             return;
         }
-        auto* d = new ACCIONS(model, dispositius, caixes, ganxos, propietari);
+        auto* d = new ACCIONS(model, dispositius, caixes, punter, ganxos, propietari);
         const QVariant tipus = propietari ? propietari->property("tipus_accio") : QVariant();
         const QVariant titol = propietari ? propietari->property("titol_accions") : QVariant();
         d->mostrar_tipus(tipus.isValid() ? tipus.toInt() : 5, titol.isValid() ? titol.toString() : QString(),
@@ -337,9 +337,9 @@ ItemExercici& ACCIONS::item() { return m_.items_edicio[0]; }
 
 const ItemExercici& ACCIONS::copia_item() const { return *copia_; }
 
-ACCIONS::ACCIONS(Model& model, ServeisDispositius& dispositius, Caixes& caixes, GanxosAccions ganxos,
-                 QWidget* propietari)
-    : QDialog(propietari), m_(model), d_(dispositius), caixes_(caixes), ganxos_(std::move(ganxos)), registre_(this),
+ACCIONS::ACCIONS(Model& model, ServeisDispositius& dispositius, Caixes& caixes, Punter& punter,
+                 GanxosAccions ganxos, QWidget* propietari)
+    : QDialog(propietari), m_(model), d_(dispositius), caixes_(caixes), punter_(punter), ganxos_(std::move(ganxos)), registre_(this),
       copia_(std::make_unique<ItemExercici>())
 {
     setObjectName(QStringLiteral("ACCIONS"));
@@ -1951,7 +1951,7 @@ void ACCIONS::RFID_acceptar_Click(int index)
         rfid_1_->clear();
         codi_llegit_.clear();
         llegint_targeta_ = true;
-        Punter::actual().forma(Punter::Forma::ocupat);
+        punter_.forma(Punter::Forma::ocupat);
         espera::esperar_despatxant_fins([this] { return !codi_llegit_.empty() || aturar_lectura == 1; }, -1);
         llegint_targeta_ = false;
         rfid_1_->setText(q(codi_llegit_));
@@ -1976,5 +1976,5 @@ void ACCIONS::RFID_acceptar_Click(int index)
     default: return;
     }
     aturar_lectura = 0;
-    Punter::actual().forma(Punter::Forma::defecte);
+    punter_.forma(Punter::Forma::defecte);
 }

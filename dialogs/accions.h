@@ -23,6 +23,7 @@ struct Model;
 struct ItemExercici;
 class Caixes;
 class ObridorsFinestres;
+class Punter;
 class ServeisDispositius;
 class QCheckBox;
 class QComboBox;
@@ -110,12 +111,13 @@ struct GanxosAccions {
 // item mode; the kind chooser when absent) and "titol_accions" (the caption the owner gives; the kind word's
 // caption when absent). In item mode the dialog is centred over the owner and owned by it.
 void registrar_accions(ObridorsFinestres& obridors, Model& model, ServeisDispositius& dispositius, Caixes& caixes,
-                       GanxosAccions ganxos = {});
+                       Punter& punter, GanxosAccions ganxos = {});
 
 class ACCIONS : public QDialog {
     Q_OBJECT
 public:
-    ACCIONS(Model& model, ServeisDispositius& dispositius, Caixes& caixes, GanxosAccions ganxos = {},
+    // punter: the mouse pointer, busy while a card is read.
+    ACCIONS(Model& model, ServeisDispositius& dispositius, Caixes& caixes, Punter& punter, GanxosAccions ganxos = {},
             QWidget* propietari = nullptr);
     ~ACCIONS() override;
 
@@ -284,6 +286,7 @@ private:
     Model& m_;
     ServeisDispositius& d_;
     Caixes& caixes_;
+    Punter& punter_;
     GanxosAccions ganxos_;
     formularis::RegistreFormulari registre_;
     double twips_px_ = 15;

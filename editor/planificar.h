@@ -23,6 +23,7 @@
 struct Model;
 class EmergentsEditor;
 class ObridorsFinestres;
+class Punter;
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -43,15 +44,16 @@ struct ServeisPlanificar {
 };
 
 // Registers how the main window opens the planning window by its design name, "planificar": modally, over the
-// program's model, destroyed when it closes.
-void registrar_planificar(ObridorsFinestres& obridors, Model& model, ServeisPlanificar serveis = {});
+// program's model and mouse pointer, destroyed when it closes.
+void registrar_planificar(ObridorsFinestres& obridors, Model& model, Punter& punter, ServeisPlanificar serveis = {});
 
 class planificar : public QDialog {
     Q_OBJECT
 public:
-    // `emergents`: the popups, input box and media chooser (the real ones when none is given).
+    // `punter`: the mouse pointer, where popups open and where it goes when the window closes; `emergents`: the
+    // popups, input box and media chooser (the real ones when none is given).
     // Building the window is its load: the undo copy is written, the last item opened, the general boxes filled.
-    planificar(Model& model, ObridorsFinestres& obridors, QWidget* propietari = nullptr,
+    planificar(Model& model, ObridorsFinestres& obridors, Punter& punter, QWidget* propietari = nullptr,
                EmergentsEditor* emergents = nullptr, ServeisPlanificar serveis = {});
     ~planificar() override;
 
@@ -137,6 +139,8 @@ public:
     QLabel* inf_con() const { return informacio_[llista_consigna]; }
 
     EdicioOrdres& ordres() { return ordres_; }
+    // The mouse pointer, where the item editor's popups open too.
+    Punter& punter() { return punter_; }
 
     // Fill a list's grid from its lines, then paint it (callers run them as a pair).
     void ordres_OMPLIR(std::string_view tipus);
@@ -308,6 +312,7 @@ private:
 
     Model& m_;
     ObridorsFinestres& obridors_;
+    Punter& punter_;
     EmergentsEditor& emergents_;
     EdicioOrdres ordres_;
     formularis::RegistreFormulari registre_;

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+class Punter;
 class QLabel;
 class QWidget;
 
@@ -109,7 +110,7 @@ std::string hora_registre();
 // the run log, a list's lines).
 class PantallaEscena {
 public:
-    PantallaEscena(Model& m, EstatTorn& t, ControlsForm1& c, ServeisEscenari& s);
+    PantallaEscena(Model& m, EstatTorn& t, ControlsForm1& c, ServeisEscenari& s, Punter& punter);
 
     // Screen preparation and zone pictures; false when a step failed (the rest was not done).
     bool pantalla_prepara();
@@ -139,6 +140,8 @@ public:
     EstatTorn& t_;
     ControlsForm1& c_;
     ServeisEscenari& s_;
+    // The mouse pointer: hidden, shown again and placed by every part.
+    Punter& punter_;
 };
 
 // Orders (player/ordres.cpp): an order entry of a stimulus or reaction line.
@@ -203,7 +206,7 @@ private:
 
 class Escenari {
 public:
-    Escenari(Model& m, EstatTorn& t, ControlsForm1& c, ServeisEscenari& s);
+    Escenari(Model& m, EstatTorn& t, ControlsForm1& c, ServeisEscenari& s, Punter& punter);
 
     Model& model() { return pantalla_.m_; }
     EstatTorn& torn() { return pantalla_.t_; }

@@ -16,6 +16,7 @@
 #include "platform/caixes.h"
 #include "platform/camins.h"
 #include "platform/programes.h"
+#include "platform/punter.h"
 #include "platform/registre.h"
 #include "player/demo.h"
 #include "player/form1.h"
@@ -82,6 +83,8 @@ int main(int argc, char** argv)
     const std::unique_ptr<registre::Registre> registre = registre::registre_programa();
     // Outside programs and documents start, and are closed, through this one.
     const std::unique_ptr<programes::Programes> programes = programes::programes_sistema();
+    // The mouse pointer: its show/hide counter and shape are the program's, one for every window.
+    Punter punter;
     // The devices that are here; the others answer "nothing connected".
     ServeisDispositius dispositius;
     dispositius.instal_lar(std::make_unique<MarcadorColorMorix>(model().webcam, fitxer_ajustos()));
@@ -103,8 +106,8 @@ int main(int argc, char** argv)
     PresentacionsLinux presentacions(*programes, fitxer_ajustos(),
                                      camins::resoldre(camins::carpeta_programa() + "/perfil_presentacions"),
                                      reproductor_flash.get());
-    Form1 finestra(model(), dispositius, *caixes, *registre, *programes, &presentacions);
-    registrar_mdll_calib(finestra.obridors(), model(), dispositius, *caixes, *registre, *programes,
+    Form1 finestra(model(), dispositius, *caixes, *registre, *programes, punter, &presentacions);
+    registrar_mdll_calib(finestra.obridors(), model(), dispositius, *caixes, punter, *registre, *programes,
                          fitxer_ajustos());
     registrar_fxarxa(finestra.obridors(), dispositius, model(), [xarxa] { return xarxa->transport(); });
     dispositius.instal_lar(std::make_unique<ReconeixementSonsMotor>(dispositius, model(), *caixes, &finestra));

@@ -147,13 +147,14 @@ void posar_imatge(QLabel* l, const QImage& im)
 
 } // namespace
 
-PantallaEscena::PantallaEscena(Model& m, EstatTorn& t, ControlsForm1& c, ServeisEscenari& s)
-    : m_(m), t_(t), c_(c), s_(s)
+PantallaEscena::PantallaEscena(Model& m, EstatTorn& t, ControlsForm1& c, ServeisEscenari& s, Punter& punter)
+    : m_(m), t_(t), c_(c), s_(s), punter_(punter)
 {
 }
 
-Escenari::Escenari(Model& m, EstatTorn& t, ControlsForm1& c, ServeisEscenari& s)
-    : pantalla_(m, t, c, s), ordres_(pantalla_), estimuls_(pantalla_, ordres_), reaccions_(pantalla_, ordres_, estimuls_)
+Escenari::Escenari(Model& m, EstatTorn& t, ControlsForm1& c, ServeisEscenari& s, Punter& punter)
+    : pantalla_(m, t, c, s, punter), ordres_(pantalla_), estimuls_(pantalla_, ordres_),
+      reaccions_(pantalla_, ordres_, estimuls_)
 {
 }
 
@@ -195,14 +196,14 @@ void PantallaEscena::situar_punter(int x, int y)
 {
     if (!c_.llenc)
         return;
-    Punter::actual().situar(c_.llenc->mapToGlobal(QPoint(x, y)));
+    punter_.situar(c_.llenc->mapToGlobal(QPoint(x, y)));
 }
 
 void PantallaEscena::amagar_punter()
 {
     // The display counter goes below zero however many times it was shown.
     int guard = 0;
-    while (Punter::actual().amagar() >= 0 && ++guard < 1000) {
+    while (punter_.amagar() >= 0 && ++guard < 1000) {
     }
 }
 

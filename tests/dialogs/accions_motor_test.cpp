@@ -8,6 +8,7 @@
 #include "devices/sons_motor.h"
 #include "dialogs/accions.h"
 #include "engine/paraules_prova.h"
+#include "platform/punter.h"
 #include "support/altaveu.h"
 #include "support/caixes_enregistrades.h"
 #include "support/dialegs_guionats.h"
@@ -74,7 +75,7 @@ protected:
     }
     void obrir()
     {
-        w = new ACCIONS(m, d, caixes, {}, &host);
+        w = new ACCIONS(m, d, caixes, punter, {}, &host);
         w->Canc_Click(5);
         w->show();
     }
@@ -86,6 +87,7 @@ protected:
     Model m;
     ServeisDispositius d;
     CaixesEnregistrades caixes;
+    Punter punter;
     std::shared_ptr<DialegsGuionats> dialegs;
     QPointer<ACCIONS> w;
 };

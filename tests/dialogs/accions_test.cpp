@@ -12,6 +12,7 @@
 #include "platform/mesura_pantalla.h"
 #include "platform/obridors.h"
 #include "platform/teclat.h"
+#include "platform/punter.h"
 #include "support/caixes_enregistrades.h"
 #include "support/dispositius_fals.h"
 #include "support/modal.h"
@@ -74,7 +75,7 @@ protected:
     }
     ACCIONS* obrir()
     {
-        w = new ACCIONS(m, d, caixes);
+        w = new ACCIONS(m, d, caixes, punter);
         w->show();
         return w;
     }
@@ -89,6 +90,7 @@ protected:
     Model m;
     ServeisDispositiusFals d;
     CaixesEnregistrades caixes;
+    Punter punter;
     QPointer<ACCIONS> w;
 
 private:
@@ -458,7 +460,8 @@ TEST(RegistrarAccions, OpensTheDialogByItsDesignNameOnTheOwnersKind)
     ServeisDispositius d;
     CaixesEnregistrades caixes;
     ObridorsFinestres obridors;
-    registrar_accions(obridors, m, d, caixes);
+    Punter punter;
+    registrar_accions(obridors, m, d, caixes, punter);
     EXPECT_TRUE(obridors.registrat("ACCIONS"));
     QWidget editor;
     editor.setGeometry(100, 100, 600, 500);

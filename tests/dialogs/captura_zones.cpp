@@ -9,6 +9,7 @@
 #include "dialogs/accions.h"
 #include "dialogs/editor_zones.h"
 #include "platform/caixes.h"
+#include "platform/punter.h"
 #include "text/cp1252.h"
 
 #include <QApplication>
@@ -90,7 +91,8 @@ int main(int argc, char** argv)
     m.lletra_exercici.mida = 16;
     ServeisDispositius d;
     const std::unique_ptr<Caixes> caixes = caixes_qt();
-    ACCIONS w(m, d, *caixes);
+    Punter punter;
+    ACCIONS w(m, d, *caixes, punter);
     w.setAttribute(Qt::WA_DeleteOnClose, false);
     w.CREAR_ZONES_Click(1);
     w.setWindowTitle(cp1252::a_qstring(missatge(78)));

@@ -10,6 +10,7 @@
 #include "editor/planificar.h"
 #include "planificar_prova.h"
 #include "platform/obridors.h"
+#include "platform/punter.h"
 #include "text/cp1252.h"
 
 #include <QApplication>
@@ -42,7 +43,8 @@ int main(int argc, char** argv)
     m.dispositius.placa_num_p = 2;
     m.items[1].estimuls = "1" + S + "gos.jpg" + S + "borda.wav";
     ObridorsFinestres obridors;
-    planificar w(m, obridors);
+    Punter punter;
+    planificar w(m, obridors, punter);
     mostrar_llistes(w, m, 1);
     w.et_inf_Click(1);
     w.show();

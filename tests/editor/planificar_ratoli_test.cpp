@@ -8,6 +8,7 @@
 #include "editor/finestra2.h"
 #include "editor/planificar.h"
 #include "platform/obridors.h"
+#include "platform/punter.h"
 #include "support/dialegs_guionats.h"
 #include "support/emergents_guionats.h"
 #include "support/modal.h"
@@ -79,7 +80,7 @@ protected:
         it.opcions_teclat[0] = 1;
         it.serie = serie;
         m.consigna = consigna;
-        w = std::make_unique<planificar>(m, obridors, nullptr, &e);
+        w = std::make_unique<planificar>(m, obridors, punter, nullptr, &e);
         mostrar_llistes(*w, m, 1);
         w->menu1_Click(0); // the instruction row's panel
         w->show();
@@ -93,6 +94,7 @@ protected:
     QTemporaryDir carpeta;
     Model m;
     ObridorsFinestres obridors;
+    Punter punter;
     EmergentsGuionats e;
     std::unique_ptr<planificar> w;
 };

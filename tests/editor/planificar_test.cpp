@@ -6,6 +6,7 @@
 #include "editor/planificar.h"
 #include "platform/finestres.h"
 #include "platform/obridors.h"
+#include "platform/punter.h"
 #include "support/caixes_enregistrades.h"
 #include "support/modal.h"
 #include "../core/idioma_prova.h"
@@ -69,7 +70,7 @@ protected:
         it.opcions_teclat[0] = 1;
         it.opcions_ratoli[1] = 1;
         m.consigna = consigna;
-        w = std::make_unique<planificar>(m, obridors);
+        w = std::make_unique<planificar>(m, obridors, punter);
         mostrar_llistes(*w, m, 1);
         w->show();
     }
@@ -89,6 +90,7 @@ protected:
 
     Model m;
     ObridorsFinestres obridors;
+    Punter punter;
     std::unique_ptr<planificar> w;
 };
 
@@ -337,7 +339,8 @@ TEST(RegistrarPlanificar, OpensTheWindowByItsDesignName)
     CaixesEnregistrades caixes;
     m.serveis.caixes = &caixes;
     ObridorsFinestres obridors;
-    registrar_planificar(obridors, m);
+    Punter punter;
+    registrar_planificar(obridors, m, punter);
     EXPECT_TRUE(obridors.registrat("planificar"));
     bool vista = false;
     en_modal<planificar>([&vista](planificar* w) {

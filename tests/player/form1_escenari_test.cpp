@@ -39,12 +39,12 @@ protected:
         Form1Prova::SetUp();
         Rellotge::instal_lar(std::make_unique<RellotgeProva>(1000, 1));
         Atzar::instal_lar(std::make_unique<AtzarGuionat>(atzar));
-        Punter::instal_lar(std::make_unique<PunterGravador>(QPoint()));
+        punter = std::make_unique<PunterGravador>(QPoint());
         auto g = std::make_unique<mci::MciGravador>();
         mci_ = g.get();
         mci::Mci::instal_lar(std::move(g));
         media_obert().clear();
-        f = std::make_unique<Form1>(m, dispositius, caixes, *registre, *programes);
+        f = std::make_unique<Form1>(m, dispositius, caixes, *registre, *programes, *punter);
         ASSERT_TRUE(f->carregar(""));
         f->show();
     }
@@ -52,7 +52,6 @@ protected:
     {
         f.reset();
         mci::Mci::instal_lar(nullptr);
-        Punter::instal_lar(nullptr);
         Atzar::instal_lar(nullptr);
         media_obert().clear();
         Form1Prova::TearDown();

@@ -42,8 +42,8 @@ protected:
         Rellotge::instal_lar(std::make_unique<RellotgeProva>(1000, 1));
         Atzar::instal_lar(std::make_unique<AtzarGuionat>(atzar));
         auto p = std::make_unique<PunterGravador>(QPoint());
-        punter = p.get();
-        Punter::instal_lar(std::move(p));
+        gravador = p.get();
+        punter = std::move(p);
         auto g = std::make_unique<mci::MciGravador>();
         mci::Mci::instal_lar(std::move(g));
         media_obert().clear();
@@ -57,13 +57,12 @@ protected:
     {
         f.reset();
         mci::Mci::instal_lar(nullptr);
-        Punter::instal_lar(nullptr);
         Atzar::instal_lar(nullptr);
         media_obert().clear();
         Form1Prova::TearDown();
     }
     std::deque<double> atzar;
-    PunterGravador* punter = nullptr;
+    PunterGravador* gravador = nullptr;
     std::string fitxer(const char* nom) const { return cami(nom).toStdString(); }
 
     // The order-cell window that the press opens takes the entry and accepts it.
@@ -100,7 +99,7 @@ protected:
 
 TEST_F(PlanificarEscenari, AnExerciseBuiltInTheEditorIsSavedReadBackAndRun)
 {
-    f = std::make_unique<Form1>(m, dispositius, caixes, *registre, *programes);
+    f = std::make_unique<Form1>(m, dispositius, caixes, *registre, *programes, *punter);
     // The start window is modal: one that comes up is closed, as the pupil would close it.
     vigilant_inici = std::make_unique<QTimer>();
     vigilant_inici->setInterval(10);
@@ -155,7 +154,7 @@ TEST_F(PlanificarEscenari, AnExerciseBuiltInTheEditorIsSavedReadBackAndRun)
     QLabel* imatge1 = w.controls().Image1;
     ASSERT_NE(imatge1, nullptr);
     const QPoint centre = imatge1->mapToGlobal(imatge1->rect().center());
-    EXPECT_NE(std::find(punter->llocs.begin(), punter->llocs.end(), centre), punter->llocs.end());
+    EXPECT_NE(std::find(gravador->llocs.begin(), gravador->llocs.end(), centre), gravador->llocs.end());
 
     ASSERT_TRUE(desar_qbl(m, qbl));
     nou_exercici(m);

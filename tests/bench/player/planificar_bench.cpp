@@ -3,6 +3,7 @@
 #include "core/model.h"
 #include "editor/planificar.h"
 #include "platform/obridors.h"
+#include "platform/punter.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -27,7 +28,8 @@ static void BM_NavegarItems500(benchmark::State& estat)
         it.temps_mal = 1;
     }
     ObridorsFinestres obridors;
-    planificar w(m, obridors);
+    Punter punter;
+    planificar w(m, obridors, punter);
     int n = 1;
     for (auto _ : estat) {
         n = n % 500 + 1;

@@ -3,6 +3,7 @@
 #include "core/model.h"
 #include "platform/caixes.h"
 #include "platform/programes.h"
+#include "platform/punter.h"
 #include "platform/registre.h"
 #include "player/demo.h"
 #include "player/form1.h"
@@ -47,7 +48,8 @@ struct FinestraBuida {
     // The registry store of this program folder.
     registre::RegistreFitxer registre{carpeta.path().toStdString() + "/quibolet.reg"};
     const std::unique_ptr<programes::Programes> programes = programes::programes_sistema();
-    Form1 f{m, dispositius, caixes, registre, *programes};
+    Punter punter;
+    Form1 f{m, dispositius, caixes, registre, *programes, punter};
 };
 
 // Process start to the window shown and to the first stimulus asked for; the peak memory as a counter.
@@ -199,7 +201,8 @@ void BM_TeclaAPrimeraImatgeDeReaccio(benchmark::State& state)
     CaixesEnregistrades caixes;
     const std::unique_ptr<registre::Registre> registre = registre::registre_programa();
     const std::unique_ptr<programes::Programes> programes = programes::programes_sistema();
-    Form1 f(m, dispositius, caixes, *registre, *programes);
+    Punter punter;
+    Form1 f(m, dispositius, caixes, *registre, *programes, punter);
     f.passos().reproduir_fitxer = [](const std::string&) {};
     f.carregar(fitxer);
     f.mostrar_i_activar();
@@ -348,7 +351,8 @@ void BM_MemoriaEnUnaLlargaSessio(benchmark::State& state)
     CaixesEnregistrades caixes;
     const std::unique_ptr<registre::Registre> registre = registre::registre_programa();
     const std::unique_ptr<programes::Programes> programes = programes::programes_sistema();
-    Form1 f(m, dispositius, caixes, *registre, *programes);
+    Punter punter;
+    Form1 f(m, dispositius, caixes, *registre, *programes, punter);
     f.carregar(demo + "/demo.qbl");
     f.mostrar_i_activar();
     QElapsedTimer espera;
