@@ -119,10 +119,8 @@ void posar_lletra(QLabel& etiqueta, const TipusLletra& l)
 }
 
 ControlExecucio::ControlExecucio(Model& model, EstatJugador& estat, ServeisDispositius& dispositius,
-                                 ControlsForm1& controls, Partida& partida, PassosExecucio& passos,
-                                 Caixes& caixes, Punter& punter)
-    : m_(model), e_(estat), d_(dispositius), c_(controls), partida_(partida), p_(passos), caixes_(caixes),
-      punter_(punter)
+                                 ControlsForm1& controls, Partida& partida, Caixes& caixes, Punter& punter)
+    : m_(model), e_(estat), d_(dispositius), c_(controls), partida_(partida), caixes_(caixes), punter_(punter)
 {
 }
 
@@ -306,8 +304,7 @@ void ControlExecucio::engegar_exercici()
     // A stop during one of the waits below (Esc) ends the start: the stopped run must not go on.
     const uint32_t aturades = e_.aturades;
     if (!m_.so_fons.empty()) {
-        if (p_.reproduir_fitxer)
-            p_.reproduir_fitxer(m_.so_fons);
+        partida_.reproduir_fitxer(m_.so_fons);
         // The next medium played must not close the background sound.
         media_obert().clear();
         if (e_.aturades != aturades)
@@ -340,8 +337,7 @@ void ControlExecucio::engegar_exercici()
         const int16_t temps = m_.temps_consigna;
         if (m_.temps_consigna > 4)
             m_.temps_consigna = 4;
-        if (p_.engegar_consigna)
-            p_.engegar_consigna();
+        partida_.engegar_consigna();
         m_.temps_consigna = temps;
         if (e_.aturades != aturades)
             return;
@@ -358,8 +354,7 @@ void ControlExecucio::engegar_exercici()
     c_.finestra->setFocus();
     encendre(c_.t_estimular);
     e_.flag_estimular = 0;
-    if (p_.buscar_estimul)
-        p_.buscar_estimul();
+    partida_.buscar_estimul();
 }
 
 void ControlExecucio::descarregar_zona(size_t i)
@@ -390,12 +385,10 @@ void ControlExecucio::exercici_atura()
         c_.Image1->hide();
 
     if (!media_obert().empty()) {
-        if (p_.reproduir_fitxer)
-            p_.reproduir_fitxer(std::string());
+        partida_.reproduir_fitxer(std::string());
     } else if (!m_.so_fons.empty()) {
         media_obert() = cami_curt(m_.so_fons);
-        if (p_.reproduir_fitxer)
-            p_.reproduir_fitxer(std::string());
+        partida_.reproduir_fitxer(std::string());
     }
     media_obert().clear();
 

@@ -4,7 +4,6 @@
 #include "player/disposicio.h"
 #include "player/estat_jugador.h"
 
-#include <functional>
 #include <string>
 
 struct Model;
@@ -16,19 +15,12 @@ class Punter;
 
 class Partida;
 
-// The steps of the stage that the run start and stop call. An empty member is a step that is skipped.
-struct PassosExecucio {
-    std::function<void(const std::string& entrada)> reproduir_fitxer; // media playback ("" closes media_obert)
-    std::function<void()> engegar_consigna;                           // the initial instruction
-    std::function<void()> buscar_estimul;                             // the next stimulus
-};
-
 class ControlExecucio {
 public:
-    // The run it starts and stops: the zone pictures and texts, the scanning frame, and Esc (through the window's
-    // key handling) when a start is aborted.
+    // The run it starts and stops: the zone pictures and texts, the scanning frame, its media, instruction and
+    // stimuli, and Esc (through the window's key handling) when a start is aborted.
     ControlExecucio(Model& model, EstatJugador& estat, ServeisDispositius& dispositius, ControlsForm1& controls,
-                    Partida& partida, PassosExecucio& passos, Caixes& caixes, Punter& punter);
+                    Partida& partida, Caixes& caixes, Punter& punter);
 
     void engegar_exercici();
     void exercici_atura();
@@ -55,7 +47,6 @@ private:
     ServeisDispositius& d_;
     ControlsForm1& c_;
     Partida& partida_;
-    PassosExecucio& p_;
     Caixes& caixes_;
     Punter& punter_;
     int engegades_ = 0;

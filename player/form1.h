@@ -30,6 +30,8 @@ class Programes;
 }
 
 class Form1 : public QMainWindow, public VistaPartida, public VistaRespostes {
+    Q_OBJECT
+
 public:
     // The registry is where the [RFID] settings look up a port of -1; programes: how outside programs and
     // documents start; punter: the mouse pointer (the run's, the planning window's and the dialogs'); presentacions:
@@ -54,7 +56,6 @@ public:
     EstatJugador& estat() { return partida_.torn(); }
     EstatTorn& torn() { return partida_.torn(); }
     NivellsSo& nivells() { return partida_.nivells(); }
-    PassosExecucio& passos() { return partida_.passos(); }
     ControlExecucio& execucio() { return partida_.execucio(); }
     Escenari& escenari() { return partida_.escenari(); }
     Temporitzadors& temporitzadors() { return partida_.temporitzadors(); }
@@ -67,6 +68,7 @@ public:
     void menu_engegar(int desplacament) override;
     void descarregar_inici() override;
     void tecla_avall(int& tecla, int shift) override;
+    void buscant_estimul() override { emit estimul_buscat(); }
 
     // The view of the answers.
     void restaurar_finestra() override;
@@ -76,6 +78,10 @@ public:
     void activar_patrons(int des_de, int fins_a) override;
     bool configurant_menu_general() const override;
     void obrir_mn_medit(int16_t zona) override;
+
+signals:
+    // The run is about to look for its next stimulus (at the run start, after an answer, at a stimulus's end).
+    void estimul_buscat();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

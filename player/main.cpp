@@ -118,11 +118,11 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsSet("QUIBOLET_MESURA")) {
         // For the benchmarks: say when the window is up and when the first stimulus is asked for (with the
         // peak memory so far), then end.
-        finestra.passos().buscar_estimul = [] {
+        QObject::connect(&finestra, &Form1::estimul_buscat, [] {
             std::printf("estimul %s\n", memoria_maxima_kb().c_str());
             std::fflush(stdout);
             acabar_programa(0);
-        };
+        });
         QTimer::singleShot(0, &finestra, [] {
             std::printf("finestra\n");
             std::fflush(stdout);

@@ -35,21 +35,10 @@ Partida::Partida(Model& model, ServeisDispositius& dispositius, Caixes& caixes, 
                  Punter& punter, ControlsForm1& controls, VistaPartida& vista, Presentacions* presentacions)
     : m_(model), d_(dispositius), caixes_(caixes), programes_(programes), c_(controls), vista_(vista),
       presentacions_(presentacions),
-      execucio_(model, torn_, dispositius, controls, *this, passos_, caixes, punter),
+      execucio_(model, torn_, dispositius, controls, *this, caixes, punter),
       escenari_(model, torn_, controls, *this, punter), encadenament_(model, torn_, torn_, caixes, *this, punter),
       temporitzadors_(model, torn_, torn_, nivells_, controls, dispositius, *this, punter)
 {
-    // The run start's steps. The station's network name and winner pictures are read with the settings, before
-    // any run.
-    passos_.reproduir_fitxer = [](const std::string& entrada) { ::reproduir_fitxer(entrada); };
-    passos_.buscar_estimul = [this] {
-        copiar_xarxa();
-        escenari_.buscar_estimul();
-    };
-    passos_.engegar_consigna = [this] {
-        copiar_xarxa();
-        escenari_.engegar_consigna();
-    };
 }
 
 void Partida::connectar() { temporitzadors_.connectar(); }
@@ -100,13 +89,7 @@ void Partida::activar_t_estimular()
 
 int Partida::interval_t_estimular() { return c_.t_estimular ? c_.t_estimular->interval() : 100; }
 
-void Partida::reproduir_fitxer(const std::string& entrada)
-{
-    if (passos_.reproduir_fitxer)
-        passos_.reproduir_fitxer(entrada);
-    else
-        ::reproduir_fitxer(entrada);
-}
+void Partida::reproduir_fitxer(const std::string& entrada) { ::reproduir_fitxer(entrada); }
 
 void Partida::serie_completa()
 {
@@ -118,10 +101,19 @@ void Partida::serie_completa()
         c_.guanyador->hide();
 }
 
+// The station's network name and winner pictures are read with the settings, before any run; the stage
+// presents with the ones of the moment.
 void Partida::buscar_estimul()
 {
-    if (passos_.buscar_estimul)
-        passos_.buscar_estimul();
+    vista_.buscant_estimul();
+    copiar_xarxa();
+    escenari_.buscar_estimul();
+}
+
+void Partida::engegar_consigna()
+{
+    copiar_xarxa();
+    escenari_.engegar_consigna();
 }
 
 void Partida::netejar_pantalla()

@@ -36,6 +36,8 @@ public:
     virtual void descarregar_inici() = 0;
     // The window's key-down handling (an aborted run start ends with Esc).
     virtual void tecla_avall(int& tecla, int shift) = 0;
+    // The run is about to look for its next stimulus.
+    virtual void buscant_estimul() = 0;
 };
 
 class Partida final : public SortidaResposta, public ServeisEscenari {
@@ -52,7 +54,6 @@ public:
 
     EstatTorn& torn() { return torn_; }
     NivellsSo& nivells() { return nivells_; }
-    PassosExecucio& passos() { return passos_; }
     ControlExecucio& execucio() { return execucio_; }
     Escenari& escenari() { return escenari_; }
     Temporitzadors& temporitzadors() { return temporitzadors_; }
@@ -66,7 +67,10 @@ public:
     void engegar_reaccio_mal(int item) override { escenari_.engegar_reaccio_mal(item); }
     void engegar_serie_be(int item) override { escenari_.engegar_serie_be(item); }
     void presentar_estimul(int item, int variant) override { escenari_.presentar_estimul(item, variant); }
+    // The next stimulus (the view hears of it first).
     void buscar_estimul() override;
+    // The exercise's initial instruction, at the run start.
+    void engegar_consigna();
     void pantalla_prepara() override { escenari_.pantalla_prepara(); }
     void netejar_pantalla() override;
     void minimitzar() override;
@@ -114,7 +118,6 @@ private:
     Presentacions* presentacions_;
     EstatTorn torn_;
     NivellsSo nivells_;
-    PassosExecucio passos_;
     ControlExecucio execucio_;
     Escenari escenari_;
     Encadenament encadenament_;

@@ -82,7 +82,7 @@ protected:
     }
 
     // The exercise written to `qbl` by the exercise writer and named on the command line: the window's own
-    // start reads it and presents item 1. Sounds are recorded; the run's clock moves on.
+    // start reads it and presents item 1. The run's clock moves on.
     void engegar_des_del_fitxer(Model& e, const std::string& qbl)
     {
         ASSERT_TRUE(desar_qbl(e, qbl));
@@ -91,7 +91,6 @@ protected:
         rellotge->start(2);
         f = std::make_unique<Form1>(m, dispositius, caixes, *registre, *programes, *punter);
         ASSERT_TRUE(f->carregar(qbl));
-        f->passos().reproduir_fitxer = [this](const std::string& x) { medis.push_back(x); };
         f->mostrar_i_activar();
         ASSERT_TRUE(QTest::qWaitFor([&] { return m.execucio.item_actual == 1; }, 5000));
         EXPECT_EQ(m.fitxer_actual, qbl);
@@ -105,21 +104,36 @@ protected:
         return static_cast<int>(std::count_if(caixes.mostrades.begin(), caixes.mostrades.end(),
                                                [](const auto& c) { return c.text == missatge(92); }));
     }
+    // The marks of the good reactions ("BE") and of the stimuli looked for ("NOU"), in the run log's order.
+    std::vector<std::string> marques() const
+    {
+        const std::string& d = f->estat().informe_detall;
+        std::vector<std::string> r;
+        for (size_t p = 0;;) {
+            const size_t be = d.find("| BE ", p);
+            const size_t nou = d.find("NOU ESTIMUL", p);
+            if (be == std::string::npos && nou == std::string::npos)
+                return r;
+            r.push_back(be < nou ? "BE" : "NOU");
+            p = std::min(be, nou) + 1;
+        }
+    }
     std::unique_ptr<QTimer> rellotge;
 };
 
 TEST_F(Esdeveniments, TeclaQualsevolEncertaIBuscaElSeguent)
 {
-    Form1& w = en_joc(2, 1);
+    en_joc(2, 1);
+    amb_estimul(1);
+    amb_estimul(2);
     m.items[1].opcions_teclat[0] = 1;
-    m.so_be = "be.wav";
+    m.so_be = so("be.wav");
     tecla(Qt::Key_A);
     EXPECT_EQ(informe().n_respostes, 1);
     EXPECT_EQ(informe().n_be, 1);
     EXPECT_EQ(informe().dispositiu, "Teclat");
-    EXPECT_EQ(estimuls, 1);
-    EXPECT_NE(w.respostes().torn().informe_detall.find("| BE "), std::string::npos);
-    EXPECT_EQ(medis, std::vector<std::string>{"be.wav"});
+    EXPECT_EQ(marques(), (std::vector<std::string>{"BE", "NOU"}));
+    EXPECT_EQ(medis(), std::vector<std::string>{m.so_be});
 }
 
 // A key and a polled joystick answer the same item: one run state and one output, and each answer is in the
@@ -127,18 +141,10 @@ TEST_F(Esdeveniments, TeclaQualsevolEncertaIBuscaElSeguent)
 TEST_F(Esdeveniments, TeclatIJoystickPerLaMateixaSortida)
 {
     Form1& w = en_joc(1, 1);
+    amb_estimul(1);
     m.items[1].opcions_teclat[0] = 1;
     m.items[1].opcions_joystick[0] = 1;
-    m.so_be = "be.wav";
-    std::vector<int> sense_resposta;
-    std::vector<bool> registrat;
-    w.passos().buscar_estimul = [&] {
-        sense_resposta.push_back(w.estat().informe.sense_resposta);
-        registrat.push_back(w.estat().informe_detall.find("| BE ") != std::string::npos);
-        // The next question, as the stage presents it.
-        w.estat().informe.sense_resposta = -1;
-        sumar(w.estat().informe.n_no_respostes);
-    };
+    m.so_be = so("be.wav");
     w.estat().informe.sense_resposta = -1;
     w.estat().informe.n_no_respostes = 1;
     tecla(Qt::Key_A);
@@ -149,16 +155,13 @@ TEST_F(Esdeveniments, TeclatIJoystickPerLaMateixaSortida)
     EXPECT_EQ(informe().dispositiu, "joystic1");
     EXPECT_EQ(informe().n_respostes, 2);
     EXPECT_EQ(informe().n_be, 2);
-    EXPECT_EQ(informe().n_no_respostes, 1); // each answered question stopped being unanswered
-    // Both good reactions were the stage's: each wrote its mark in the log.
-    const std::string& detall = w.estat().informe_detall;
-    int reforcos = 0;
-    for (size_t p = detall.find("| BE "); p != std::string::npos; p = detall.find("| BE ", p + 1))
-        ++reforcos;
-    EXPECT_EQ(reforcos, 2);
-    EXPECT_EQ(medis, (std::vector<std::string>{"be.wav", "be.wav"}));
-    EXPECT_EQ(sense_resposta, (std::vector<int>{0, 0}));
-    EXPECT_EQ(registrat, (std::vector<bool>{true, true}));
+    // Each answered question stopped being unanswered before the next one was asked, which is unanswered.
+    EXPECT_EQ(informe().n_no_respostes, 1);
+    EXPECT_EQ(informe().n_preguntes, 2);
+    EXPECT_EQ(informe().sense_resposta, -1);
+    // Both good reactions were the stage's, each in the log before the next stimulus was looked for.
+    EXPECT_EQ(marques(), (std::vector<std::string>{"BE", "NOU", "BE", "NOU"}));
+    EXPECT_EQ(medis(), (std::vector<std::string>{m.so_be, m.so_be}));
 }
 
 TEST_F(Esdeveniments, TeclesPerCodiVirtualIPerCodiDeTecla)
@@ -203,11 +206,13 @@ TEST_F(Esdeveniments, TeclatNumericAvaluatComADigitIHomeAmbElCodiOriginal)
 TEST_F(Esdeveniments, RespostaErroniaIModeLliure)
 {
     Form1& w = en_joc(2, 2);
+    amb_estimul(1);
+    amb_estimul(2);
     m.items[2].opcions_teclat[1] = 1; // Enter only
-    m.so_mal = "mal.wav";
+    m.so_mal = so("mal.wav");
     tecla(Qt::Key_A);
     EXPECT_EQ(informe().n_mal, 1);
-    EXPECT_EQ(medis, std::vector<std::string>{"mal.wav"});
+    EXPECT_EQ(medis(), std::vector<std::string>{m.so_mal});
     EXPECT_NE(w.respostes().torn().informe_detall.find("| mal "), std::string::npos);
     // Free mode: a key no item takes is counted and plays nothing.
     m.execucio.item_actual = 0;
@@ -219,7 +224,7 @@ TEST_F(Esdeveniments, RespostaErroniaIModeLliure)
     tecla(Qt::Key_Return);
     EXPECT_EQ(informe().n_be, 1);
     EXPECT_EQ(informe().dispositiu, "teclat");
-    EXPECT_EQ(estimuls, 0); // free mode looks for no next stimulus
+    EXPECT_EQ(estimuls(), 0); // free mode looks for no next stimulus
 }
 
 TEST_F(Esdeveniments, EscAturaIMostraElsMenus)
@@ -296,6 +301,7 @@ TEST_F(Esdeveniments, ClicsSobreZonesEncavalcadesIEtiquetesDeZona)
     clic({60, 60}); // in both: the first zone names it
     EXPECT_EQ(informe().n_be, 1);
     EXPECT_EQ(informe().dispositiu, "ratoli");
+    m.execucio.item_actual = 1; // the same question again
     clic({120, 120});
     EXPECT_EQ(informe().n_mal, 1);
     // A click on a zone's text is judged where it falls on the window.
@@ -326,6 +332,7 @@ TEST_F(Esdeveniments, PolsadorAmbEscaneigEsUnClicALaZonaDelMarc)
     marc->raise();
     clic({250, 250});
     EXPECT_EQ(informe().n_be, 1);
+    m.execucio.item_actual = 1; // the same question again
     clic({50, 50});
     EXPECT_EQ(informe().n_mal, 1);
 }
@@ -478,7 +485,11 @@ TEST_F(Esdeveniments, ExerciciDesatIObertPerLaLiniaDOrdres)
         EXPECT_TRUE(im.save(cami(nom)));
         return cami(nom).toStdString();
     };
-    const std::string clip = cami("clip.mid").toStdString();
+    // The sounds are files of the test's own (the multimedia layer is told the files that exist).
+    escriure(cami("clip.mid"), QByteArray("MThd\0\0\0\6\0\0\0\1\0\x60", 14));
+    const std::string clip = canonic(cami("clip.mid"));
+    const std::string be = so("be.wav");
+    const std::string mal = so("mal.wav");
     Model e;
     nou_exercici(e);
     e.items.resize(3);
@@ -508,7 +519,10 @@ TEST_F(Esdeveniments, ExerciciDesatIObertPerLaLiniaDOrdres)
     EXPECT_EQ(informe().n_be, 1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return m.execucio.item_actual == 2; }, 5000));
     // Sound names are read back against the exercise's folder.
-    EXPECT_EQ(medis, (std::vector<std::string>{cami("mal.wav").toStdString(), cami("be.wav").toStdString(), clip}));
+    // The files played, in order (the playbacks that only close the open medium left aside).
+    std::vector<std::string> sons = medis();
+    sons.erase(std::remove(sons.begin(), sons.end(), std::string()), sons.end());
+    EXPECT_EQ(sons, (std::vector<std::string>{mal, be, clip}));
     tecla(Qt::Key_F1); // item 2 takes only Enter
     tecla(Qt::Key_Return);
     EXPECT_EQ(informe().n_respostes, 4);

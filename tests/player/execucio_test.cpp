@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 class Engegada : public Form1Prova {
@@ -36,6 +38,7 @@ protected:
 // The sound level and recognition branches: refusals abort the start and give the menus back.
 TEST_F(Engegada, NivellAmbElGanxoDeReconeixementAvorta)
 {
+    amb_estimul();
     usa_nivell();
     dispositius.estat().proc_anterior_sons = 5;
     f->execucio().engegar_exercici();
@@ -43,13 +46,14 @@ TEST_F(Engegada, NivellAmbElGanxoDeReconeixementAvorta)
     EXPECT_EQ(caixes.mostrades[0].icona, Caixes::Icona::cap);
     EXPECT_TRUE(f->menus().menus_visibles());
     EXPECT_FALSE(corre());
-    EXPECT_EQ(estimuls, 0);
+    EXPECT_EQ(estimuls(), 0);
     EXPECT_EQ(m.estat_nivell_so, 0);
     EXPECT_EQ(punter->forma(), Punter::Forma::defecte);
 }
 
 TEST_F(Engegada, NivellAmbElMotorJaEngegat)
 {
+    amb_estimul();
     usa_nivell();
     m.dispositius.versio_motor_sons = 89;
     f->execucio().engegar_exercici();
@@ -58,7 +62,7 @@ TEST_F(Engegada, NivellAmbElMotorJaEngegat)
     EXPECT_TRUE(dispositius.ha_cridat("IniciarCapturaNivellDeSo"));
     EXPECT_FALSE(dispositius.ha_cridat("engegar_nivell_so"));
     EXPECT_TRUE(corre());
-    EXPECT_EQ(estimuls, 1);
+    EXPECT_EQ(estimuls(), 1);
 }
 
 TEST_F(Engegada, NivellRefusatPelMotor)
@@ -101,16 +105,16 @@ TEST_F(Engegada, VeuAmbElGanxoDeNivellAvorta)
 
 TEST_F(Engegada, VeuRefusadaAvisaISegueix)
 {
+    amb_estimul();
     usa_veu();
     m.fitxer_patrons = "/p.SvrSR02";
     for (std::optional<int16_t> r : {std::optional<int16_t>(1), std::optional<int16_t>()}) {
         caixes.mostrades.clear();
-        estimuls = 0;
         dispositius.motor_fals().resultat_reconeixement = r;
         f->execucio().engegar_exercici();
         EXPECT_EQ(textos(), V{"\r" + missatge(57)});
         EXPECT_EQ(dispositius.estat().estat_reconeixement, 0);
-        EXPECT_EQ(estimuls, 1);
+        EXPECT_EQ(estimuls(), 1);
     }
 }
 
@@ -127,6 +131,7 @@ TEST_F(Engegada, VeuEngegadaISensePatronsNoEngega)
 
 TEST_F(Engegada, WebcamSenseCameraNoDiuRes)
 {
+    amb_estimul();
     usa_webcam();
     dispositius.marcador_fals().resultat_captura = 0;
     f->execucio().engegar_exercici();
@@ -134,7 +139,7 @@ TEST_F(Engegada, WebcamSenseCameraNoDiuRes)
     EXPECT_EQ(dispositius.estat().estat_webcam, 0);
     EXPECT_FALSE(dispositius.ha_cridat("ZEBCreate"));
     EXPECT_FALSE(f->controls().t_web->isActive());
-    EXPECT_EQ(estimuls, 1);
+    EXPECT_EQ(estimuls(), 1);
 }
 
 TEST_F(Engegada, WebcamZeb)
@@ -172,6 +177,7 @@ TEST_F(Engegada, WebcamZeb)
 // From the run start on the window stays on top; showing it again for the next stimulus does not re-create it.
 TEST_F(Engegada, AlDavantDesDeLEngegada)
 {
+    amb_estimul();
     EXPECT_FALSE(f->windowFlags() & Qt::WindowStaysOnTopHint);
     f->execucio().engegar_exercici();
     ASSERT_TRUE(corre());
@@ -181,9 +187,9 @@ TEST_F(Engegada, AlDavantDesDeLEngegada)
     // The stimulus's time is over: the stimulus timer brings the window back and looks for the next one.
     f->estat().flag_estimular = -1;
     f->estat().temps_estimul[1] = 0;
-    const int abans = estimuls;
+    const int abans = estimuls();
     f->temporitzadors().t_estimular_Timer();
-    EXPECT_EQ(estimuls, abans + 1);
+    EXPECT_EQ(estimuls(), abans + 1);
     EXPECT_TRUE(f->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(f->isVisible());
     EXPECT_EQ(f->winId(), id);
@@ -213,6 +219,7 @@ TEST_F(Engegada, LectorXarxaIEscaneig)
     m.us_escaneig = 1;
     m.execucio.escaneig_tipus = -1;
     dispositius.estat().nom_xarxa = "anna";
+    rellotge_en_marxa(); // as a network client the run shows the current stimulus, until the clock moves on
     escriure(cami("quibolet.ini"), "[scan]\r\ncolor=0\r\n");
     // The frame starts on zone 0 of the screen as it stands when the run starts.
     m.execucio.zones_pantalla.assign(1, Rectangle{10, 20, 110, 220});
@@ -239,20 +246,30 @@ TEST_F(Engegada, InformeTempsTotalIConsigna)
     ara = 100.25;
     m.fitxer_actual = "/ex/a.qbl";
     m.temps_total = 60;
-    m.consigna = "1\xBBHola";
+    // The instruction is a sound; the test's clock moves on while it plays, past the instruction's time.
+    const std::string consigna = so("hola.wav");
+    m.consigna = "1\xBB" + consigna;
     m.temps_consigna = 10;
+    // In order, the run starts again from the first item: the one after the last shown, which the start forgets.
+    m.sequencial = "1";
+    m.items.resize(3);
+    m.execucio.darrer_item = 0;
+    mci_gravador->en_ordre = [&](const std::string& o) {
+        if (o == "play " + mci::nom_curt(consigna))
+            ara += 5;
+    };
     f->estat().informe.n_be = 4;
-    int16_t temps_vist = 0;
-    f->passos().engegar_consigna = [&] { temps_vist = m.temps_consigna; };
     f->execucio().engegar_exercici();
-    EXPECT_EQ(temps_vist, 4);
+    EXPECT_EQ(medis(), V{consigna});
+    // The instruction was shown for at most 4 seconds; the exercise keeps its own time.
+    EXPECT_FLOAT_EQ(m.items[0].durada_estimul, 4);
     EXPECT_EQ(m.temps_consigna, 10);
     EXPECT_EQ(f->estat().informe.n_be, 0);
     EXPECT_EQ(f->estat().informe.temps_inici, 100);
     EXPECT_EQ(f->estat().informe.nom_exercici, "/ex/a.qbl");
     EXPECT_NE(f->estat().informe.data_hora.find("   "), std::string::npos);
     EXPECT_EQ(f->controls().t_total->caption(), " 100.25");
-    EXPECT_EQ(m.execucio.darrer_item, -1);
+    EXPECT_EQ(m.execucio.darrer_item, 0);
     EXPECT_TRUE(f->isMaximized());
     EXPECT_FALSE(f->menus().menus_visibles());
     EXPECT_TRUE(f->controls().t_joystick->isActive());
@@ -263,39 +280,48 @@ TEST_F(Engegada, InformeTempsTotalIConsigna)
 
 TEST_F(Engegada, EscDurantLaConsignaAcabaLEngegada)
 {
-    m.consigna = "1\xBBHola";
-    f->passos().engegar_consigna = [&] {
+    amb_estimul();
+    // Esc while the instruction plays; the clock moves on past the instruction's time.
+    const std::string consigna = so("hola.wav");
+    m.consigna = "1\xBB" + consigna;
+    mci_gravador->en_ordre = [&](const std::string& o) {
+        if (o != "play " + mci::nom_curt(consigna))
+            return;
         int esc = 27;
         f->respostes().tecla_avall(esc, 0);
+        ara += 5;
     };
     f->execucio().engegar_exercici();
+    EXPECT_EQ(medis().at(0), consigna);
     EXPECT_FALSE(corre());
-    EXPECT_EQ(estimuls, 0);
+    EXPECT_EQ(estimuls(), 0);
     EXPECT_TRUE(f->menus().menus_visibles());
 }
 
 TEST_F(Engegada, EscDurantElSoDeFonsAcabaLEngegada)
 {
-    m.so_fons = "/no/fons.wav";
-    f->passos().reproduir_fitxer = [&](const std::string& e) {
-        medis.push_back(e);
-        if (e.empty())
+    amb_estimul();
+    m.so_fons = so("fons.wav");
+    // Esc as the background sound starts.
+    mci_gravador->en_ordre = [&](const std::string& o) {
+        if (o != "play " + mci::nom_curt(m.so_fons))
             return;
         int esc = 27;
         f->respostes().tecla_avall(esc, 0);
     };
     f->execucio().engegar_exercici();
     EXPECT_FALSE(corre());
-    EXPECT_EQ(estimuls, 0);
-    EXPECT_EQ(medis, (V{"/no/fons.wav", ""}));
+    EXPECT_EQ(estimuls(), 0);
+    EXPECT_EQ(medis(), (V{m.so_fons, ""}));
 }
 
 TEST_F(Engegada, MinimitzadaNoPresentaCapEstimul)
 {
+    amb_estimul();
     f->showMinimized();
     f->execucio().engegar_exercici();
     EXPECT_FALSE(corre());
-    EXPECT_EQ(estimuls, 0);
+    EXPECT_EQ(estimuls(), 0);
     EXPECT_TRUE(f->controls().t_joystick->isActive());
 }
 
@@ -331,7 +357,10 @@ TEST_F(Engegada, AturadaTornaCadaEstat)
     EXPECT_EQ(dispositius.estat().estat_lector_rfid, 0);
     EXPECT_EQ(f->estat().temps_estimul[0], 0);
     EXPECT_EQ(media_obert(), "");
-    EXPECT_EQ(medis, V{""});
+    // The open medium was closed, by a playback that names no file.
+    EXPECT_NE(std::find(mci_gravador->ordres.begin(), mci_gravador->ordres.end(), "close estimul"),
+              mci_gravador->ordres.end());
+    EXPECT_EQ(medis(), V{""});
     for (QTimer* t : {c.t_estimular, c.t_web, c.t_web_control, c.T_so})
         EXPECT_FALSE(t->isActive()) << t->objectName().toStdString();
     EXPECT_TRUE(c.t_joystick->isActive());
@@ -363,14 +392,9 @@ TEST_F(Engegada, AturadaTancaElSoDeFonsNomesSenseAltreMedi)
     const QString so = cami("fons.wav");
     escriure(so, "RIFF");
     m.so_fons = so.toStdString();
-    std::vector<std::string> oberts;
-    f->passos().reproduir_fitxer = [&](const std::string& e) {
-        medis.push_back(e);
-        oberts.push_back(media_obert());
-    };
     f->execucio().exercici_atura();
-    EXPECT_EQ(medis, V{""});
-    EXPECT_EQ(oberts, V{so.toStdString()});
+    // The background sound is what the stop closes, by a playback that names no file.
+    EXPECT_EQ(mci_gravador->ordres, (V{"close " + so.toStdString(), "play "}));
     EXPECT_EQ(media_obert(), "");
 }
 

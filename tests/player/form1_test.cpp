@@ -148,14 +148,16 @@ TEST_F(Form1Prova, LiniaOrdresEngegaUnSolCop)
         Model ex;
         nou_exercici(ex);
         ex.temps_total = 30;
+        amb_estimul(ex, 1);
         ASSERT_TRUE(desar_qbl(ex, cami("a.qbl").toStdString()));
     }
     ASSERT_TRUE(finestra().carregar("\\a.qbl"));
+    rellotge_en_marxa();
     f->mostrar_i_activar();
     ASSERT_TRUE(QTest::qWaitFor([&] { return f->execucio().engegades() == 1; }, 5000));
     EXPECT_EQ(m.fitxer_actual, cami("a.qbl").toStdString());
     EXPECT_EQ(m.temps_total, 30);
-    EXPECT_EQ(estimuls, 1);
+    EXPECT_EQ(estimuls(), 1);
     EXPECT_EQ(f->estat().mode_inici, 1);
     // Another window of the program closes: the main window is activated again, the exercise is not restarted.
     QDialog altra;
@@ -169,10 +171,24 @@ TEST_F(Form1Prova, LiniaOrdresEngegaUnSolCop)
 
 TEST_F(Form1Prova, LaPrimeraEngegadaNoEsRepeteixDinsDeSiMateixa)
 {
-    ASSERT_TRUE(finestra().carregar("res.qbl"));
-    // A window that closes during the first presentation activates the main window again, nested.
-    f->passos().buscar_estimul = [&] { RegistreFinestres::actual().activar_principal(); };
+    // The exercise's one stimulus is a sound; a window that closes as it starts playing, during the first
+    // presentation, activates the main window again, nested.
+    const std::string so_estimul = so("res.wav");
+    {
+        Model ex;
+        nou_exercici(ex);
+        ex.items[1].estimuls = "1\xBB" + so_estimul;
+        ex.items[1].durada_estimul = 0;
+        ASSERT_TRUE(desar_qbl(ex, cami("res.qbl").toStdString()));
+    }
+    ASSERT_TRUE(finestra().carregar("\\res.qbl"));
+    rellotge_en_marxa();
+    mci_gravador->en_ordre = [&](const std::string& o) {
+        if (o == "play " + mci::nom_curt(so_estimul))
+            RegistreFinestres::actual().activar_principal();
+    };
     f->cicle().pas_activacio();
+    EXPECT_EQ(medis(), std::vector<std::string>{so_estimul});
     EXPECT_EQ(f->execucio().engegades(), 1);
 }
 

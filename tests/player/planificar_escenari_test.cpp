@@ -44,9 +44,6 @@ protected:
         auto p = std::make_unique<PunterGravador>(QPoint());
         gravador = p.get();
         punter = std::move(p);
-        auto g = std::make_unique<mci::MciGravador>();
-        mci::Mci::instal_lar(std::move(g));
-        media_obert().clear();
         for (const char* nom : {"a.bmp", "b.bmp", "c.bmp", "d.bmp"}) {
             QImage im(64, 48, QImage::Format_RGB32);
             im.fill(Qt::green);
@@ -56,9 +53,7 @@ protected:
     void TearDown() override
     {
         f.reset();
-        mci::Mci::instal_lar(nullptr);
         Atzar::instal_lar(nullptr);
-        media_obert().clear();
         Form1Prova::TearDown();
     }
     std::deque<double> atzar;
@@ -179,7 +174,6 @@ TEST_F(PlanificarEscenari, AnExerciseBuiltInTheEditorIsSavedReadBackAndRun)
 
     // The player runs it: the first item's stimulus is presented.
     m.sequencial = "1";
-    w.passos().reproduir_fitxer = [this](const std::string& e) { medis.push_back(e); };
     w.execucio().engegar_exercici();
     EXPECT_EQ(m.execucio.item_actual, 1);
     EXPECT_NE(w.estat().informe_detall.find("ESTIMUL " + fitxer("a.bmp")), std::string::npos)

@@ -289,7 +289,10 @@ TEST_F(XarxaForm1, ElClientPresentaLEstimulDelServidor)
     srv.enviar("SERVIDOR|Estimul|2|1");
     ASSERT_TRUE(QTest::qWaitFor([&] { return m.execucio.item_actual == 2; }, 5000));
     EXPECT_EQ(f->respostes().torn().variant_actual, 1);
-    EXPECT_EQ(medis.at(0), "");
+    // The medium left open is closed before the stimulus.
+    ASSERT_FALSE(mci_gravador->ordres.empty());
+    EXPECT_EQ(mci_gravador->ordres[0], "close v.wav");
+    EXPECT_EQ(medis().at(0), "");
     EXPECT_NE(f->respostes().torn().informe_detall.find("NOU ESTIMUL"), std::string::npos);
 
     QUdpSocket intrus;
@@ -323,6 +326,7 @@ TEST_F(XarxaForm1, ElServidorComptaLEncertDelClient)
     en_marxa();
     EXPECT_EQ(m.dispositius.servidor_xarxa, -1);
     m.items.assign(2, ItemExercici{});
+    amb_estimul(1);
     m.execucio.item_actual = 1;
     dispositius.xarxa().connectar_xarxa("Servidor");
 
@@ -339,7 +343,7 @@ TEST_F(XarxaForm1, ElServidorComptaLEncertDelClient)
     cli.enviar("anna|BE");
     ASSERT_TRUE(QTest::qWaitFor([&] { return f->respostes().torn().informe.n_mal == 1; }, 5000));
     EXPECT_EQ(f->respostes().torn().informe.dispositiu, "anna");
-    EXPECT_EQ(estimuls, 1); // the next stimulus
+    EXPECT_EQ(estimuls(), 1); // the next stimulus
 
     cli.desconnectar("anna");
     dispositius.xarxa().desconnectar_xarxa("Servidor");

@@ -31,15 +31,14 @@ namespace {
 
 QString programa() { return QStringLiteral(QUIBOLET_BIN_DIR "/quibolet"); }
 
-// The main window in a program folder of its own, devices through the fakes, loaded with no exercise and playing
-// nothing.
+// The main window in a program folder of its own, devices through the fakes, loaded with no exercise (so it plays
+// nothing).
 struct FinestraBuida {
     FinestraBuida()
     {
         qputenv("QUIBOLET_CARPETA", carpeta.path().toUtf8());
         qputenv("XDG_RUNTIME_DIR", carpeta.path().toUtf8());
         f.carregar("");
-        f.passos().reproduir_fitxer = [](const std::string&) {};
     }
     QTemporaryDir carpeta;
     Model m;
@@ -109,7 +108,7 @@ void BM_EngegarExercici(benchmark::State& state)
     Model& m = b.m;
     Form1& f = b.f;
     int estimuls = 0;
-    f.passos().buscar_estimul = [&] { ++estimuls; };
+    QObject::connect(&f, &Form1::estimul_buscat, [&] { ++estimuls; });
     f.show();
     m.zones.assign(static_cast<size_t>(n) + 1, Zona{});
     m.zones[0].dreta = 800;
@@ -203,7 +202,6 @@ void BM_TeclaAPrimeraImatgeDeReaccio(benchmark::State& state)
     const std::unique_ptr<programes::Programes> programes = programes::programes_sistema();
     Punter punter;
     Form1 f(m, dispositius, caixes, *registre, *programes, punter);
-    f.passos().reproduir_fitxer = [](const std::string&) {};
     f.carregar(fitxer);
     f.mostrar_i_activar();
     QElapsedTimer espera;
@@ -255,7 +253,6 @@ void BM_InundacioDeMoviments(benchmark::State& state)
     FinestraBuida b;
     Model& m = b.m;
     Form1& f = b.f;
-    f.passos().buscar_estimul = [] {};
     f.show();
     f.menus().mostrar_menus(false);
     m.items.assign(2, ItemExercici{});
