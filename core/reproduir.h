@@ -1,10 +1,15 @@
 #pragma once
 // Playing the media entries of lists ("file[:option]") through the multimedia commands, one medium at a time,
-// with the sound engine paused while a file opens; lengths of sounds and of whole list lines.
+// with the sound engine paused while a file opens; lengths of sounds and of whole list lines. Each takes the
+// multimedia layer it speaks to.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+
+namespace mci {
+class Mci;
+}
 
 // What playback uses of the main window and the sound engine. Every member does nothing by default.
 class EntornReproduccio {
@@ -27,9 +32,9 @@ void instal_lar_entorn_reproduccio(EntornReproduccio* e);
 // The device name of the medium last started that may still be open; "" when none.
 std::string& media_obert();
 
-int16_t reproduir_fitxer(std::string_view entrada);
-void reproduir(std::string_view entrada);
+int16_t reproduir_fitxer(mci::Mci& mci, std::string_view entrada);
+void reproduir(mci::Mci& mci, std::string_view entrada);
 // Seconds; nullopt when the length cannot be read.
-std::optional<float> durada_so(std::string_view fitxer);
+std::optional<float> durada_so(mci::Mci& mci, std::string_view fitxer);
 // Whole seconds of a list line; nullopt when a ":T---" sound cannot be measured.
-std::optional<int16_t> durada_llista(std::string_view linia);
+std::optional<int16_t> durada_llista(mci::Mci& mci, std::string_view linia);

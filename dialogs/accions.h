@@ -33,6 +33,9 @@ class QLineEdit;
 class QListWidget;
 class QMenu;
 class QPushButton;
+namespace mci {
+class Mci;
+}
 namespace rfid {
 class ProtocolRfid;
 }
@@ -108,14 +111,15 @@ struct GanxosAccions {
 // Registers "ACCIONS" with the window opener. The opener reads what to open from its owner's properties:
 // "mode_accions" (0 item, 1 card library, 2 zone editor; item when absent), "tipus_accio" (the kind shown in
 // item mode; the kind chooser when absent) and "titol_accions" (the caption the owner gives; the kind word's
-// caption when absent). In item mode the dialog is centred over the owner and owned by it.
+// caption when absent). In item mode the dialog is centred over the owner and owned by it. mci: the multimedia
+// layer its media choosers preview sounds through.
 void registrar_accions(ObridorsFinestres& obridors, Model& model, ServeisDispositius& dispositius, Caixes& caixes,
-                       GanxosAccions ganxos = {});
+                       mci::Mci& mci, GanxosAccions ganxos = {});
 
 class ACCIONS : public QDialog {
     Q_OBJECT
 public:
-    ACCIONS(Model& model, ServeisDispositius& dispositius, Caixes& caixes, GanxosAccions ganxos = {},
+    ACCIONS(Model& model, ServeisDispositius& dispositius, Caixes& caixes, mci::Mci& mci, GanxosAccions ganxos = {},
             QWidget* propietari = nullptr);
     ~ACCIONS() override;
 
@@ -284,6 +288,7 @@ private:
     Model& m_;
     ServeisDispositius& d_;
     Caixes& caixes_;
+    mci::Mci& mci_;
     GanxosAccions ganxos_;
     formularis::RegistreFormulari registre_;
     double twips_px_ = 15;

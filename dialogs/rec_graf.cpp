@@ -94,7 +94,7 @@ bool es_de(const std::string& e, std::initializer_list<const char*> llista)
 
 } // namespace
 
-RecGraf::RecGraf(Model& m, QWidget* pare) : QDialog(pare), m_(m)
+RecGraf::RecGraf(Model& m, mci::Mci& mci, QWidget* pare) : QDialog(pare), m_(m), mci_(mci)
 {
     construir();
     // Loading: the window's captions in the user's language.
@@ -442,7 +442,7 @@ void RecGraf::file1_click()
     } else if (es_de(e, {".WAV", ".MID", ".MP3"})) {
         Frame1->setEnabled(false);
         Frame2->setEnabled(true);
-        const auto durada = durada_so(de_qstring(cami_seleccionat()));
+        const auto durada = durada_so(mci_, de_qstring(cami_seleccionat()));
         if (durada) {
             audio_temps_total->setText(a_qstring(vb::str_single(*durada)));
             audio_scroll->setMaximum(vb::cint_sat(*durada));
@@ -608,7 +608,7 @@ void RecGraf::so_click()
             posar_boto_so(Boto::Stop);
             so_vist_ = false;
             inici_so_ = Rellotge::actual().segons();
-            reproduir_fitxer(cami);
+            reproduir_fitxer(mci_, cami);
             if (Option1[1]->isChecked() && !T_so.isActive())
                 T_so.start();
         }
@@ -617,16 +617,15 @@ void RecGraf::so_click()
     posar_boto_so(Boto::Play);
     T_so.stop();
     if (es_de(e, {".WAV", ".MID", ".MP3", ".AVI"}))
-        reproduir_fitxer("");
+        reproduir_fitxer(mci_, "");
 }
 
 void RecGraf::t_so()
 {
-    auto& mci = mci::Mci::actual();
-    mci.enviar("Set " + media_obert() + " time format milliseconds");
+    mci_.enviar("Set " + media_obert() + " time format milliseconds");
     std::string resposta;
     double segons = 0;
-    if (mci.enviar("Status " + media_obert() + " position", &resposta) == mci::correcte)
+    if (mci_.enviar("Status " + media_obert() + " position", &resposta) == mci::correcte)
         segons = vb::val(resposta) / 1000.0;
     audio_scroll->setValue(vb::cint_sat(segons));
     if (segons > 0)

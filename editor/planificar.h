@@ -22,6 +22,9 @@
 
 struct Model;
 class EmergentsEditor;
+namespace mci {
+class Mci;
+}
 class ObridorsFinestres;
 class QCheckBox;
 class QFrame;
@@ -43,15 +46,16 @@ struct ServeisPlanificar {
 };
 
 // Registers how the main window opens the planning window by its design name, "planificar": modally, over the
-// program's model, destroyed when it closes.
-void registrar_planificar(ObridorsFinestres& obridors, Model& model, ServeisPlanificar serveis = {});
+// program's model, destroyed when it closes; it plays and measures media through the multimedia layer mci.
+void registrar_planificar(ObridorsFinestres& obridors, Model& model, mci::Mci& mci, ServeisPlanificar serveis = {});
 
 class planificar : public QDialog {
     Q_OBJECT
 public:
     // `emergents`: the popups, input box and media chooser (the real ones when none is given).
     // Building the window is its load: the undo copy is written, the last item opened, the general boxes filled.
-    planificar(Model& model, ObridorsFinestres& obridors, QWidget* propietari = nullptr,
+    // mci: the multimedia layer the window plays, previews and measures media through.
+    planificar(Model& model, ObridorsFinestres& obridors, mci::Mci& mci, QWidget* propietari = nullptr,
                EmergentsEditor* emergents = nullptr, ServeisPlanificar serveis = {});
     ~planificar() override;
 
@@ -308,6 +312,7 @@ private:
 
     Model& m_;
     ObridorsFinestres& obridors_;
+    mci::Mci& mci_;
     EmergentsEditor& emergents_;
     EdicioOrdres ordres_;
     formularis::RegistreFormulari registre_;

@@ -1,6 +1,7 @@
 #pragma once
 // The multimedia string commands the program sends ("play x", "Status SoundFile length", ...). The real layer
-// plays through Qt Multimedia, MIDI through FluidSynth and videos in a widget; tests install a recorder.
+// plays through Qt Multimedia, MIDI through FluidSynth and videos in a widget; the program makes it once and
+// hands it to what plays media; tests hand a recorder.
 // Commands and device names are matched without regard to case. Device names are blank-free tokens made by
 // nom_curt, so a file name can never add command words.
 #include <QString>
@@ -24,11 +25,10 @@ public:
     virtual ~Mci() = default;
     // Sends one command; a command that answers puts its text into resposta (when given).
     virtual int enviar(std::string_view ordre, std::string* resposta = nullptr) = 0;
-
-    // The program's one layer (the real one unless a test installed another).
-    static Mci& actual();
-    static void instal_lar(std::unique_ptr<Mci> m);
 };
+
+// The real layer, made once where the program is composed.
+std::unique_ptr<Mci> mci_programa();
 
 // A command split into its words: verb and device lower-cased for the verb only; the rest as sent.
 struct Ordre {

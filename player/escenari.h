@@ -26,6 +26,9 @@
 
 class QLabel;
 class QWidget;
+namespace mci {
+class Mci;
+}
 
 // Slide shows and Flash films.
 class Presentacions {
@@ -161,7 +164,8 @@ private:
 // Stimulus choice and presentation (player/estimuls.cpp).
 class EstimulsEscena {
 public:
-    EstimulsEscena(PantallaEscena& p, OrdresEscena& o);
+    // mci: the multimedia layer the end of a stimulus closes the medium left open through.
+    EstimulsEscena(PantallaEscena& p, OrdresEscena& o, mci::Mci& mci);
     void buscar_estimul();
     void engegar_consigna();
     void presentar_estimul(int item, int variant);
@@ -171,6 +175,7 @@ public:
 private:
     PantallaEscena& p_;
     OrdresEscena& o_;
+    mci::Mci& mci_;
     Model& m_;
     EstatTorn& t_;
     ControlsForm1& c_;
@@ -203,7 +208,7 @@ private:
 
 class Escenari {
 public:
-    Escenari(Model& m, EstatTorn& t, ControlsForm1& c, ServeisEscenari& s);
+    Escenari(Model& m, EstatTorn& t, ControlsForm1& c, ServeisEscenari& s, mci::Mci& mci);
 
     Model& model() { return pantalla_.m_; }
     EstatTorn& torn() { return pantalla_.t_; }

@@ -24,12 +24,16 @@ class Caixes;
 namespace registre {
 class Registre;
 }
+namespace mci {
+class Mci;
+}
 
 class Form1 : public QMainWindow, public VistaPartida, public VistaRespostes {
 public:
-    // The registry is where the [RFID] settings look up a port of -1; presentacions: the run's slide shows and
-    // Flash films (nullptr: none play).
-    Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes, registre::Registre& registre,
+    // The registry is where the [RFID] settings look up a port of -1; mci: the multimedia layer the run, the
+    // planning window and the media choosers play through; presentacions: the run's slide shows and Flash films
+    // (nullptr: none play).
+    Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes, registre::Registre& registre, mci::Mci& mci,
           Presentacions* presentacions = nullptr);
     ~Form1() override;
 
@@ -85,6 +89,7 @@ private:
     ServeisDispositius& d_;
     Caixes& caixes_;
     registre::Registre& registre_sistema_;
+    mci::Mci& mci_;
     ControlsForm1 c_;
     formularis::RegistreFormulari registre_;
     MenusForm1 menus_;

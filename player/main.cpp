@@ -15,6 +15,7 @@
 #include "devices/xarxa.h"
 #include "platform/caixes.h"
 #include "platform/camins.h"
+#include "platform/mci.h"
 #include "platform/programes.h"
 #include "platform/registre.h"
 #include "player/demo.h"
@@ -80,6 +81,8 @@ int main(int argc, char** argv)
     const std::unique_ptr<Caixes> caixes = caixes_programa();
     // The registry the settings consult (the store in the program folder, the serial ports).
     const std::unique_ptr<registre::Registre> registre = registre::registre_programa();
+    // Every sound, MIDI file and video of the program plays through this one multimedia layer.
+    const std::unique_ptr<mci::Mci> mci = mci::mci_programa();
     // The devices that are here; the others answer "nothing connected".
     ServeisDispositius dispositius;
     dispositius.instal_lar(std::make_unique<MarcadorColorMorix>(model().webcam, fitxer_ajustos()));
@@ -101,7 +104,7 @@ int main(int argc, char** argv)
     PresentacionsLinux presentacions(programes::Programes::actual(), fitxer_ajustos(),
                                      camins::resoldre(camins::carpeta_programa() + "/perfil_presentacions"),
                                      reproductor_flash.get());
-    Form1 finestra(model(), dispositius, *caixes, *registre, &presentacions);
+    Form1 finestra(model(), dispositius, *caixes, *registre, *mci, &presentacions);
     registrar_mdll_calib(finestra.obridors(), model(), dispositius, *caixes, *registre, fitxer_ajustos());
     registrar_fxarxa(finestra.obridors(), dispositius, model(), [xarxa] { return xarxa->transport(); });
     dispositius.instal_lar(std::make_unique<ReconeixementSonsMotor>(dispositius, model(), *caixes, &finestra));

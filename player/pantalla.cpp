@@ -152,8 +152,9 @@ PantallaEscena::PantallaEscena(Model& m, EstatTorn& t, ControlsForm1& c, Serveis
 {
 }
 
-Escenari::Escenari(Model& m, EstatTorn& t, ControlsForm1& c, ServeisEscenari& s)
-    : pantalla_(m, t, c, s), ordres_(pantalla_), estimuls_(pantalla_, ordres_), reaccions_(pantalla_, ordres_, estimuls_)
+Escenari::Escenari(Model& m, EstatTorn& t, ControlsForm1& c, ServeisEscenari& s, mci::Mci& mci)
+    : pantalla_(m, t, c, s), ordres_(pantalla_), estimuls_(pantalla_, ordres_, mci),
+      reaccions_(pantalla_, ordres_, estimuls_)
 {
 }
 

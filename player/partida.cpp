@@ -31,16 +31,16 @@ private:
 
 } // namespace
 
-Partida::Partida(Model& model, ServeisDispositius& dispositius, Caixes& caixes, ControlsForm1& controls,
-                 VistaPartida& vista, Presentacions* presentacions)
-    : m_(model), d_(dispositius), caixes_(caixes), c_(controls), vista_(vista), presentacions_(presentacions),
-      execucio_(model, torn_, dispositius, controls, *this, passos_, caixes),
-      escenari_(model, torn_, controls, *this), encadenament_(model, torn_, torn_, caixes, *this),
+Partida::Partida(Model& model, ServeisDispositius& dispositius, Caixes& caixes, mci::Mci& mci,
+                 ControlsForm1& controls, VistaPartida& vista, Presentacions* presentacions)
+    : m_(model), d_(dispositius), caixes_(caixes), mci_(mci), c_(controls), vista_(vista),
+      presentacions_(presentacions), execucio_(model, torn_, dispositius, controls, *this, passos_, caixes),
+      escenari_(model, torn_, controls, *this, mci), encadenament_(model, torn_, torn_, caixes, *this),
       temporitzadors_(model, torn_, torn_, nivells_, controls, dispositius, *this)
 {
     // The run start's steps. The station's network name and winner pictures are read with the settings, before
     // any run.
-    passos_.reproduir_fitxer = [](const std::string& entrada) { ::reproduir_fitxer(entrada); };
+    passos_.reproduir_fitxer = [this](const std::string& entrada) { ::reproduir_fitxer(mci_, entrada); };
     passos_.buscar_estimul = [this] {
         copiar_xarxa();
         escenari_.buscar_estimul();
@@ -61,7 +61,7 @@ void Partida::copiar_xarxa()
     static_cast<ImatgesXarxa&>(x) = con.imatges_xarxa;
 }
 
-void Partida::reproduir(const std::string& entrada) { ::reproduir(entrada); }
+void Partida::reproduir(const std::string& entrada) { ::reproduir(mci_, entrada); }
 
 int64_t Partida::executar_programa(const std::string& fitxer, int mode)
 {
@@ -101,7 +101,7 @@ void Partida::reproduir_fitxer(const std::string& entrada)
     if (passos_.reproduir_fitxer)
         passos_.reproduir_fitxer(entrada);
     else
-        ::reproduir_fitxer(entrada);
+        ::reproduir_fitxer(mci_, entrada);
 }
 
 void Partida::serie_completa()

@@ -19,6 +19,9 @@
 struct Model;
 class ServeisDispositius;
 class Caixes;
+namespace mci {
+class Mci;
+}
 
 // What the run asks of the window it plays on.
 class VistaPartida {
@@ -36,8 +39,9 @@ public:
 
 class Partida final : public SortidaResposta, public ServeisEscenari {
 public:
-    // presentacions: slide shows and Flash films (nullptr: none play).
-    Partida(Model& model, ServeisDispositius& dispositius, Caixes& caixes, ControlsForm1& controls,
+    // mci: the multimedia layer the run's media play through; presentacions: slide shows and Flash films
+    // (nullptr: none play).
+    Partida(Model& model, ServeisDispositius& dispositius, Caixes& caixes, mci::Mci& mci, ControlsForm1& controls,
             VistaPartida& vista, Presentacions* presentacions = nullptr);
 
     // Hooks the timers to the window's timers and the time-limit label; once, after the controls are made.
@@ -103,6 +107,7 @@ private:
     Model& m_;
     ServeisDispositius& d_;
     Caixes& caixes_;
+    mci::Mci& mci_;
     ControlsForm1& c_;
     VistaPartida& vista_;
     Presentacions* presentacions_;

@@ -11,6 +11,7 @@
 #include "support/altaveu.h"
 #include "support/caixes_enregistrades.h"
 #include "support/dialegs_guionats.h"
+#include "support/mci_gravador.h"
 #include "support/motor_fals.h"
 #include "text/cp1252.h"
 
@@ -74,7 +75,7 @@ protected:
     }
     void obrir()
     {
-        w = new ACCIONS(m, d, caixes, {}, &host);
+        w = new ACCIONS(m, d, caixes, gravador_mci, {}, &host);
         w->Canc_Click(5);
         w->show();
     }
@@ -86,6 +87,7 @@ protected:
     Model m;
     ServeisDispositius d;
     CaixesEnregistrades caixes;
+    mci::MciGravador gravador_mci;
     std::shared_ptr<DialegsGuionats> dialegs;
     QPointer<ACCIONS> w;
 };

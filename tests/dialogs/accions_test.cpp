@@ -14,6 +14,7 @@
 #include "platform/teclat.h"
 #include "support/caixes_enregistrades.h"
 #include "support/dispositius_fals.h"
+#include "support/mci_gravador.h"
 #include "support/modal.h"
 #include "text/cp1252.h"
 
@@ -74,7 +75,7 @@ protected:
     }
     ACCIONS* obrir()
     {
-        w = new ACCIONS(m, d, caixes);
+        w = new ACCIONS(m, d, caixes, gravador_mci);
         w->show();
         return w;
     }
@@ -89,6 +90,7 @@ protected:
     Model m;
     ServeisDispositiusFals d;
     CaixesEnregistrades caixes;
+    mci::MciGravador gravador_mci;
     QPointer<ACCIONS> w;
 
 private:
@@ -457,8 +459,9 @@ TEST(RegistrarAccions, OpensTheDialogByItsDesignNameOnTheOwnersKind)
     Model m;
     ServeisDispositius d;
     CaixesEnregistrades caixes;
+    mci::MciGravador gravador_mci;
     ObridorsFinestres obridors;
-    registrar_accions(obridors, m, d, caixes);
+    registrar_accions(obridors, m, d, caixes, gravador_mci);
     EXPECT_TRUE(obridors.registrat("ACCIONS"));
     QWidget editor;
     editor.setGeometry(100, 100, 600, 500);

@@ -7,6 +7,7 @@
 #include "devices/serveis_dispositius.h"
 #include "dialogs/accions.h"
 #include "platform/caixes.h"
+#include "platform/mci.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -52,7 +53,8 @@ int main(int argc, char** argv)
     m.decimes_reconeixement = 8;
     ServeisDispositius d;
     const std::unique_ptr<Caixes> caixes = caixes_qt();
-    ACCIONS w(m, d, *caixes);
+    const std::unique_ptr<mci::Mci> capa_mci = mci::mci_programa();
+    ACCIONS w(m, d, *caixes, *capa_mci);
     w.setAttribute(Qt::WA_DeleteOnClose, false);
     w.mostrar_tipus(tipus, QString(), nullptr);
     w.show();

@@ -9,6 +9,7 @@
 #include "dialogs/accions.h"
 #include "dialogs/editor_zones.h"
 #include "platform/caixes.h"
+#include "platform/mci.h"
 #include "text/cp1252.h"
 
 #include <QApplication>
@@ -90,7 +91,8 @@ int main(int argc, char** argv)
     m.lletra_exercici.mida = 16;
     ServeisDispositius d;
     const std::unique_ptr<Caixes> caixes = caixes_qt();
-    ACCIONS w(m, d, *caixes);
+    const std::unique_ptr<mci::Mci> capa_mci = mci::mci_programa();
+    ACCIONS w(m, d, *caixes, *capa_mci);
     w.setAttribute(Qt::WA_DeleteOnClose, false);
     w.CREAR_ZONES_Click(1);
     w.setWindowTitle(cp1252::a_qstring(missatge(78)));

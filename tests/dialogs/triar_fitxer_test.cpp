@@ -52,7 +52,6 @@ protected:
     void TearDown() override
     {
         observar_rec_graf({});
-        mci::Mci::instal_lar(nullptr);
         QDir::setCurrent(anterior_);
     }
     static void imatge(const QString& cami, const char* format = "PNG")
@@ -77,7 +76,7 @@ protected:
                     f.Command1[1]->click(); // never left hanging
             });
         });
-        return triar_fitxer(m_, entrada, nullptr, missatge(caption));
+        return triar_fitxer(m_, *capa_, entrada, nullptr, missatge(caption));
     }
     std::string s(const QString& q) { return de_qstring(q); }
     static int fila(RecGraf& f, const QString& nom)
@@ -90,6 +89,8 @@ protected:
     QString anterior_, ex_, fotos_;
     Model m_;
     std::shared_ptr<DialegsGuionats> dialegs_;
+    // The multimedia layer the chooser previews through: the real one unless a test hands another.
+    std::unique_ptr<mci::Mci> capa_ = mci::mci_programa();
 };
 
 } // namespace
@@ -339,7 +340,7 @@ TEST_F(Triar, SoReal_DuradaIPartMesuradaAmbPlayIStop)
 {
     ASSERT_TRUE(medis_prova::to(ex_ + QStringLiteral("/s.wav"), 2.4));
     auto* mci_fals = new MciPosicio;
-    mci::Mci::instal_lar(std::unique_ptr<mci::Mci>(mci_fals));
+    capa_.reset(mci_fals);
     QString total;
     int maxim = -1;
     const std::string r = triar("", 1, [&](RecGraf& f) {
@@ -371,11 +372,11 @@ TEST_F(Triar, BrancaDialegSenseFinestra)
     dialegs_->respostes_fitxer = {"/on/sigui/ex2.qbl", s(arrel_.filePath(QStringLiteral("p/sons.SonsSvrSR02"))),
                                   "/a/sensepunt"};
     m_.modificat = 0;
-    EXPECT_EQ(triar_fitxer(m_, "", nullptr, missatge(37)), "ex2.qbl");
+    EXPECT_EQ(triar_fitxer(m_, *capa_, "", nullptr, missatge(37)), "ex2.qbl");
     EXPECT_EQ(m_.modificat, -1);
-    EXPECT_EQ(triar_fitxer(m_, "", nullptr, missatge(9)), s(ex_) + "/sons1.SonsSvrSR02");
+    EXPECT_EQ(triar_fitxer(m_, *capa_, "", nullptr, missatge(9)), s(ex_) + "/sons1.SonsSvrSR02");
     EXPECT_TRUE(QFile::exists(ex_ + QStringLiteral("/sons1.SonsSvrSR02")));
-    EXPECT_EQ(triar_fitxer(m_, "x.qbl", nullptr, missatge(37)), "");
+    EXPECT_EQ(triar_fitxer(m_, *capa_, "x.qbl", nullptr, missatge(37)), "");
     ASSERT_EQ(dialegs_->fitxers.size(), 3u);
     EXPECT_EQ(dialegs_->fitxers[0].filtre, std::string("Tots els fitxers\0*.*\0Exercicis Quibolet\0*.QBL", 45));
     EXPECT_EQ(dialegs_->fitxers[0].titol, "Triar Fitxers");

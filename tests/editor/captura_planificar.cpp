@@ -8,6 +8,7 @@
 #include "editor/planificar.h"
 #include "planificar_prova.h"
 #include "platform/obridors.h"
+#include "platform/mci.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -45,7 +46,8 @@ int main(int argc, char** argv)
     m.items.push_back(it);
     m.exercici_seguent = " 2";
     ObridorsFinestres obridors;
-    planificar w(m, obridors);
+    const std::unique_ptr<mci::Mci> capa_mci = mci::mci_programa();
+    planificar w(m, obridors, *capa_mci);
     mostrar_llistes(w, m, 1);
     switch (panell) {
     case 1: case 2: case 3: case 4: w.et_inf_Click(panell); break;

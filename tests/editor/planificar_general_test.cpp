@@ -11,6 +11,7 @@
 #include "support/dialegs_guionats.h"
 #include "support/dispositius_fals.h"
 #include "support/emergents_guionats.h"
+#include "support/mci_gravador.h"
 #include "support/modal.h"
 #include "text/cp1252.h"
 #include "../core/idioma_prova.h"
@@ -45,7 +46,7 @@ protected:
     }
     void obrir()
     {
-        w = std::make_unique<planificar>(m, obridors, nullptr, &e);
+        w = std::make_unique<planificar>(m, obridors, gravador_mci, nullptr, &e);
         w->show();
     }
     std::string text(int caixa) const { return w->retard(caixa)->text().toStdString(); }
@@ -63,6 +64,7 @@ protected:
     std::shared_ptr<DialegsGuionats> dialegs = std::make_shared<DialegsGuionats>();
     EmergentsGuionats e;
     ObridorsFinestres obridors;
+    mci::MciGravador gravador_mci;
     std::unique_ptr<planificar> w;
 };
 
@@ -291,7 +293,7 @@ TEST_F(GeneralPlanificar, TheMenusOpenTheActionDialogsModesAndTheHelp)
     int ajudes = 0;
     ServeisPlanificar s;
     s.ajuda = [&ajudes] { ++ajudes; };
-    w = std::make_unique<planificar>(m, obridors, nullptr, &e, s);
+    w = std::make_unique<planificar>(m, obridors, gravador_mci, nullptr, &e, s);
     w->accio(QStringLiteral("mn_czones"))->trigger();
     w->accio(QStringLiteral("mn_c_rfid"))->trigger();
     w->accio(QStringLiteral("ajuda"))->trigger();
@@ -334,7 +336,7 @@ TEST_F(GeneralPlanificar, PointingAtAMediaButtonShowsItsFile)
 TEST_F(GeneralPlanificar, CreateZonesOpensTheZoneEditor)
 {
     ServeisDispositiusFals d;
-    registrar_accions(obridors, m, d, caixes);
+    registrar_accions(obridors, m, d, caixes, gravador_mci);
     obrir();
     bool vist = false;
     en_modal<ACCIONS>([&](ACCIONS* a) {

@@ -7,6 +7,7 @@
 #include "platform/finestres.h"
 #include "platform/obridors.h"
 #include "support/caixes_enregistrades.h"
+#include "support/mci_gravador.h"
 #include "support/modal.h"
 #include "../core/idioma_prova.h"
 #include "planificar_prova.h"
@@ -69,7 +70,7 @@ protected:
         it.opcions_teclat[0] = 1;
         it.opcions_ratoli[1] = 1;
         m.consigna = consigna;
-        w = std::make_unique<planificar>(m, obridors);
+        w = std::make_unique<planificar>(m, obridors, gravador_mci);
         mostrar_llistes(*w, m, 1);
         w->show();
     }
@@ -89,6 +90,7 @@ protected:
 
     Model m;
     ObridorsFinestres obridors;
+    mci::MciGravador gravador_mci;
     std::unique_ptr<planificar> w;
 };
 
@@ -337,7 +339,8 @@ TEST(RegistrarPlanificar, OpensTheWindowByItsDesignName)
     CaixesEnregistrades caixes;
     m.serveis.caixes = &caixes;
     ObridorsFinestres obridors;
-    registrar_planificar(obridors, m);
+    mci::MciGravador gravador_mci;
+    registrar_planificar(obridors, m, gravador_mci);
     EXPECT_TRUE(obridors.registrat("planificar"));
     bool vista = false;
     en_modal<planificar>([&vista](planificar* w) {

@@ -9,6 +9,7 @@
 #include "core/reproduir.h"
 #include "platform/punter.h"
 #include "support/globals_prova.h"
+#include "support/mci_gravador.h"
 #include "text/cp1252.h"
 
 #include <QDir>
@@ -75,7 +76,7 @@ struct Escena : ServeisEscenari {
     Escenari& e()
     {
         if (!escenari)
-            escenari = std::make_unique<Escenari>(m, t, c, *this);
+            escenari = std::make_unique<Escenari>(m, t, c, *this, gravador_mci);
         return *escenari;
     }
 
@@ -139,6 +140,8 @@ struct Escena : ServeisEscenari {
     Model m;
     EstatTorn t;
     ControlsForm1 c;
+    // The multimedia commands the stage sends itself.
+    mci::MciGravador gravador_mci;
     // Set by a test: the text wrapping, and what playing a medium does instead of being written down.
     std::function<std::string(const std::string&, int32_t)> ajustar;
     std::function<void(const std::string&)> en_reproduir_fitxer;

@@ -230,9 +230,8 @@ TEST(PresentarEstimul, TipusDEntradaIEstalviDePantalla)
 
 TEST(PresentarEstimul, TempsDeVisualitzacio)
 {
-    mci::Mci::instal_lar(std::make_unique<mci::MciGravador>());
-    auto& gravador = static_cast<mci::MciGravador&>(mci::Mci::actual());
     Escena es;
+    const mci::MciGravador& gravador = es.gravador_mci;
     es.m.items.assign(2, ItemExercici{});
     // Display time 0: every entry is played and nothing is closed.
     es.m.items[1].estimuls = llista("1»p.exe»Hola»v.avi");
@@ -257,7 +256,6 @@ TEST(PresentarEstimul, TempsDeVisualitzacio)
     // The end of display closed the video left open.
     EXPECT_EQ(gravador.ordres, (std::vector<std::string>{"close animation", "close v.avi"}));
     EXPECT_TRUE(media_obert().empty());
-    mci::Mci::instal_lar(nullptr);
 }
 
 TEST(PresentarEstimul, LaVisualitzacioDespatxa)

@@ -40,18 +40,14 @@ protected:
         Rellotge::instal_lar(std::make_unique<RellotgeProva>(1000, 1));
         Atzar::instal_lar(std::make_unique<AtzarGuionat>(atzar));
         Punter::instal_lar(std::make_unique<PunterGravador>(QPoint()));
-        auto g = std::make_unique<mci::MciGravador>();
-        mci_ = g.get();
-        mci::Mci::instal_lar(std::move(g));
         media_obert().clear();
-        f = std::make_unique<Form1>(m, dispositius, caixes, *registre);
+        f = std::make_unique<Form1>(m, dispositius, caixes, *registre, gravador_mci);
         ASSERT_TRUE(f->carregar(""));
         f->show();
     }
     void TearDown() override
     {
         f.reset();
-        mci::Mci::instal_lar(nullptr);
         Punter::instal_lar(nullptr);
         Atzar::instal_lar(nullptr);
         media_obert().clear();
@@ -99,7 +95,6 @@ protected:
     void mirar(int ms, std::function<void()> que) { QTimer::singleShot(ms, f.get(), std::move(que)); }
 
     std::deque<double> atzar;
-    mci::MciGravador* mci_ = nullptr;
 };
 
 // The first stimulus of a run: the picture in its box while the display time lasts, cleaned away after it; the
@@ -249,7 +244,7 @@ TEST_F(EscenariForm1Prova, ReaccioBeAmbLimitTornaATemps)
     EXPECT_FALSE(Label_par()->isVisible());
     EXPECT_EQ(f->escenari().color_finestra(), QColor(Qt::black));
     bool so = false;
-    for (const auto& o : mci_->ordres)
+    for (const auto& o : gravador_mci.ordres)
         so = so || o.find("be.wav") != std::string::npos;
     EXPECT_TRUE(so);
     EXPECT_EQ(m.execucio.darrera_reaccio_be, "1R0");
@@ -274,7 +269,7 @@ TEST_F(EscenariForm1Prova, DemoMostraElTextDeLaReaccio)
     QString text;
     QRect lletres, dibuix;
     bool dibuix_visible = false;
-    mci_->en_ordre = [&](const std::string& o) {
+    gravador_mci.en_ordre = [&](const std::string& o) {
         if (vist || o.find("be.wav") == std::string::npos)
             return;
         vist = true;

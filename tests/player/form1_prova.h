@@ -12,6 +12,7 @@
 #include "support/caixes_enregistrades.h"
 #include "support/dispositius_fals.h"
 #include "support/globals_prova.h"
+#include "support/mci_gravador.h"
 
 #include <QApplication>
 #include <QFile>
@@ -58,7 +59,7 @@ protected:
     Form1& finestra()
     {
         if (!f) {
-            f = std::make_unique<Form1>(m, dispositius, caixes, *registre, presentacions);
+            f = std::make_unique<Form1>(m, dispositius, caixes, *registre, gravador_mci, presentacions);
             f->passos().buscar_estimul = [this] { ++estimuls; };
             // The start window is modal: each one that comes up is counted and closed, as the pupil would close
             // it, unless the test drives it itself (tancar_inici false).
@@ -101,6 +102,8 @@ protected:
     std::vector<std::string> medis;
     // The program's registry, in this test's program folder.
     std::unique_ptr<registre::Registre> registre;
+    // The multimedia commands the window sends.
+    mci::MciGravador gravador_mci;
     std::unique_ptr<Form1> f;
 };
 

@@ -44,8 +44,6 @@ protected:
         auto p = std::make_unique<PunterGravador>(QPoint());
         punter = p.get();
         Punter::instal_lar(std::move(p));
-        auto g = std::make_unique<mci::MciGravador>();
-        mci::Mci::instal_lar(std::move(g));
         media_obert().clear();
         for (const char* nom : {"a.bmp", "b.bmp", "c.bmp", "d.bmp"}) {
             QImage im(64, 48, QImage::Format_RGB32);
@@ -56,7 +54,6 @@ protected:
     void TearDown() override
     {
         f.reset();
-        mci::Mci::instal_lar(nullptr);
         Punter::instal_lar(nullptr);
         Atzar::instal_lar(nullptr);
         media_obert().clear();
@@ -100,7 +97,7 @@ protected:
 
 TEST_F(PlanificarEscenari, AnExerciseBuiltInTheEditorIsSavedReadBackAndRun)
 {
-    f = std::make_unique<Form1>(m, dispositius, caixes, *registre);
+    f = std::make_unique<Form1>(m, dispositius, caixes, *registre, gravador_mci);
     // The start window is modal: one that comes up is closed, as the pupil would close it.
     vigilant_inici = std::make_unique<QTimer>();
     vigilant_inici->setInterval(10);

@@ -3,6 +3,7 @@
 #include "core/model.h"
 #include "editor/planificar.h"
 #include "platform/obridors.h"
+#include "platform/mci.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -27,7 +28,8 @@ static void BM_NavegarItems500(benchmark::State& estat)
         it.temps_mal = 1;
     }
     ObridorsFinestres obridors;
-    planificar w(m, obridors);
+    const std::unique_ptr<mci::Mci> capa_mci = mci::mci_programa();
+    planificar w(m, obridors, *capa_mci);
     int n = 1;
     for (auto _ : estat) {
         n = n % 500 + 1;
