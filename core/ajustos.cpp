@@ -145,7 +145,7 @@ int16_t port_rfid_registre(registre::Registre& registre)
     return vb::cint(vb::val(vb::mid(port, 4))).value_or(0);
 }
 
-int32_t engegar_morix(registre::Registre& registre)
+int32_t engegar_morix(registre::Registre& registre, programes::Programes& programes)
 {
     std::string carpeta = llegir_valor_registre(
         registre, "HKEY_LOCAL_MACHINE",
@@ -154,5 +154,5 @@ int32_t engegar_morix(registre::Registre& registre)
     if (carpeta.size() <= 1)
         return 0;
     carpeta.pop_back();
-    return executar_programa(carpeta + "\\bin\\Morix.exe", 1).value_or(0);
+    return executar_programa(programes, carpeta + "\\bin\\Morix.exe", 1).value_or(0);
 }

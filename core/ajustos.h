@@ -10,6 +10,9 @@
 namespace registre {
 class Registre;
 }
+namespace programes {
+class Programes;
+}
 
 // The program folder followed by the settings file's name.
 std::string fitxer_ajustos();
@@ -40,5 +43,6 @@ std::string llegir_valor_registre(registre::Registre& registre, std::string_view
                                   std::string_view nom);
 // The installer's identifier of the outside Morix program (its uninstall key is this followed by "_is1").
 inline constexpr std::string_view id_instal_lador_morix = "Morix";
-// The handle of the started Morix program, 0 when its install entry is missing or it did not start.
-int32_t engegar_morix(registre::Registre& registre);
+// The handle of the started Morix program (started through `programes`), 0 when its install entry is missing or
+// it did not start.
+int32_t engegar_morix(registre::Registre& registre, programes::Programes& programes);

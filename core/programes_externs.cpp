@@ -6,7 +6,7 @@
 
 #include <QFileInfo>
 
-std::optional<int32_t> executar_programa(std::string_view nom, int16_t /*show_mode*/)
+std::optional<int32_t> executar_programa(programes::Programes& p, std::string_view nom, int16_t /*show_mode*/)
 {
     std::string complet(nom);
     // A bare name is one of the program's own files; a drive form or a "/" path stands as it is. The extensions
@@ -20,15 +20,14 @@ std::optional<int32_t> executar_programa(std::string_view nom, int16_t /*show_mo
         return std::nullopt;
     if (programes::es_programa_windows(cami))
         return 0;
-    auto& p = programes::Programes::actual();
     const QString absolut = fi.absoluteFilePath();
     return programes::es_executable(absolut) ? p.iniciar_programa(absolut, {}) : p.obrir_document(absolut);
 }
 
-void tancar_finestra(int32_t finestra)
+void tancar_finestra(programes::Programes& p, int32_t finestra)
 {
     if (finestra != 0)
-        programes::Programes::actual().tancar(finestra);
+        p.tancar(finestra);
 }
 
-bool finestra_viva(int32_t finestra) { return finestra != 0 && programes::Programes::actual().viu(finestra); }
+bool finestra_viva(programes::Programes& p, int32_t finestra) { return finestra != 0 && p.viu(finestra); }

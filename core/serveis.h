@@ -22,6 +22,10 @@ struct Rectangle {
 #include "platform/caixes.h"
 #include "platform/dialegs.h"
 
+namespace programes {
+class Programes;
+}
+
 using TrackerHandle = int32_t;
 
 struct Serveis {
@@ -44,6 +48,9 @@ struct Serveis {
     std::shared_ptr<Dialegs> dialegs;
     // The program's message boxes (not owned; the main window installs its own).
     Caixes* caixes = nullptr;
+    // How outside programs and documents start (not owned; the main window installs its own; none: nothing
+    // starts).
+    programes::Programes* programes = nullptr;
 
     // Calls that fall back to the neutral answer when no seam is installed.
     void titol(const std::string& t) const;

@@ -143,7 +143,7 @@ MDLL_CALIB::MDLL_CALIB(Model& model, ServeisDispositius& dispositius, Caixes& ca
     if (!entorn_.engegar_morix)
         entorn_.engegar_morix = [] { return 0; };
     if (!entorn_.finestra_viva)
-        entorn_.finestra_viva = [](int32_t f) { return finestra_viva(f); };
+        entorn_.finestra_viva = [](int32_t) { return false; };
     if (entorn_.carpeta.empty())
         entorn_.carpeta = camins::carpeta_programa();
 
@@ -741,13 +741,15 @@ void MDLL_CALIB::Picture1_MouseDown(int16_t x, int16_t y)
 void MDLL_CALIB::Command3_Click() { done(QDialog::Accepted); }
 
 void registrar_mdll_calib(ObridorsFinestres& obridors, Model& model, ServeisDispositius& dispositius,
-                          Caixes& caixes, registre::Registre& registre, std::string fitxer_ajustos)
+                          Caixes& caixes, registre::Registre& registre, programes::Programes& programes,
+                          std::string fitxer_ajustos)
 {
-    obridors.registrar("MDLL_CALIB", [&model, &dispositius, &caixes, &registre, fitxer_ajustos](QWidget* propietari,
-                                                                                                  bool) {
+    obridors.registrar("MDLL_CALIB", [&model, &dispositius, &caixes, &registre, &programes,
+                                      fitxer_ajustos](QWidget* propietari, bool) {
         EntornCalib entorn;
         entorn.fitxer_ajustos = fitxer_ajustos;
-        entorn.engegar_morix = [&registre] { return engegar_morix(registre); };
+        entorn.engegar_morix = [&registre, &programes] { return engegar_morix(registre, programes); };
+        entorn.finestra_viva = [&programes](int32_t f) { return finestra_viva(programes, f); };
         MDLL_CALIB finestra(model, dispositius, caixes, std::move(entorn), propietari);
         finestra.exec();
     });

@@ -22,6 +22,9 @@
 namespace registre {
 class Registre;
 }
+namespace programes {
+class Programes;
+}
 
 struct Model;
 struct AjustosWebcam;
@@ -76,7 +79,7 @@ struct EntornCalib {
     std::string fitxer_ajustos;               // the settings file
     std::function<QSize()> pantalla;          // the screen's size in pixels
     std::function<int32_t()> engegar_morix;   // starts the outside Morix program; its handle or 0 (none: 0)
-    std::function<bool(int32_t)> finestra_viva;
+    std::function<bool(int32_t)> finestra_viva; // whether the started program is still there (none: false)
     std::string carpeta;                      // the program folder (tmp.bmp)
 };
 
@@ -195,6 +198,8 @@ private:
     QTimer* Timer_mrx_ = nullptr;
 };
 
-// Registers the window with the opener under its name: shown modally. Morix's folder is read from the registry.
+// Registers the window with the opener under its name: shown modally. Morix's folder is read from the registry;
+// the program starts, and is watched, through `programes`.
 void registrar_mdll_calib(ObridorsFinestres& obridors, Model& model, ServeisDispositius& dispositius,
-                          Caixes& caixes, registre::Registre& registre, std::string fitxer_ajustos);
+                          Caixes& caixes, registre::Registre& registre, programes::Programes& programes,
+                          std::string fitxer_ajustos);

@@ -602,7 +602,8 @@ void RecGraf::so_click()
     const std::string cami = de_qstring(cami_seleccionat());
     if (boto_so_ != Boto::Stop) {
         if (es_de(e, {".SWF", ".SCR", ".AVI", ".PPT", ".PPS"})) {
-            executar_programa(cami, 1);
+            if (m_.serveis.programes)
+                executar_programa(*m_.serveis.programes, cami, 1);
         } else if (es_de(e, {".MID", ".MP3", ".WAV"})) {
             audio_temps->clear();
             posar_boto_so(Boto::Stop);

@@ -103,12 +103,6 @@ private:
     }
 };
 
-std::unique_ptr<Programes>& instancia()
-{
-    static std::unique_ptr<Programes> p;
-    return p;
-}
-
 QByteArray capcalera(const QString& cami, int n)
 {
     QFile f(cami);
@@ -119,14 +113,7 @@ QByteArray capcalera(const QString& cami, int n)
 
 } // namespace
 
-Programes& Programes::actual()
-{
-    if (!instancia())
-        instancia() = std::make_unique<ProgramesLinux>();
-    return *instancia();
-}
-
-void Programes::instal_lar(std::unique_ptr<Programes> p) { instancia() = std::move(p); }
+std::unique_ptr<Programes> programes_sistema() { return std::make_unique<ProgramesLinux>(); }
 
 bool es_executable(const QString& cami)
 {

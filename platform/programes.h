@@ -2,7 +2,8 @@
 // Starting and closing the outside programs and documents that exercises name. A program starts from an
 // argument vector, never through a shell, in a process group of its own; a document opens with the desktop's
 // default opener. The handle stands for the started process: "still there" means the process is alive, and
-// closing ends its process group.
+// closing ends its process group. The program makes one where it is composed and hands it to whoever starts
+// programs; tests hand in a recording one.
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -20,10 +21,10 @@ public:
     virtual Handle obrir_document(const QString& document) = 0;
     virtual bool viu(Handle h) = 0;
     virtual void tancar(Handle h) = 0;
-
-    static Programes& actual();
-    static void instal_lar(std::unique_ptr<Programes> p);
 };
+
+// The system's own: real processes, and the desktop's opener for documents.
+std::unique_ptr<Programes> programes_sistema();
 
 // Programs made for Windows (by their extension, or by the "MZ" header of an executable): they cannot start
 // here. A native program or script that merely carries such a name (its execute bit set and an ELF or "#!"

@@ -53,10 +53,10 @@ QTimer* temporitzador(QObject* pare, const char* nom, int interval_ms)
 } // namespace
 
 Form1::Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes, registre::Registre& registre,
-             mci::Mci& mci, Presentacions* presentacions)
-    : m_(model), d_(dispositius), caixes_(caixes), registre_sistema_(registre), mci_(mci), registre_(this),
-      menus_(*this, registre_),
-      partida_(model, dispositius, caixes, mci, c_, *this, presentacions)
+             programes::Programes& programes, mci::Mci& mci, Presentacions* presentacions)
+    : m_(model), d_(dispositius), caixes_(caixes), registre_sistema_(registre), programes_(programes), mci_(mci),
+      registre_(this), menus_(*this, registre_),
+      partida_(model, dispositius, caixes, programes, mci, c_, *this, presentacions)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("QUIBOLET"));
@@ -79,7 +79,7 @@ Form1::Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes, regi
         sortint_ = false;
     });
     accions_menus_ = std::make_unique<AccionsMenus>(m_, partida_.torn(), menus_, registre_, partida_.execucio(), d_,
-                                                    caixes_, obridors_, estat_menu(), this);
+                                                    caixes_, programes_, obridors_, estat_menu(), this);
     // The expected-action dialog, opened by its design name from the planning window.
     registrar_accions(obridors_, m_, d_, caixes_, mci_);
     // The planning window, opened by its design name from the menus and the start window. When it closes the
@@ -115,6 +115,7 @@ Form1::~Form1()
     m_.serveis.enviar_xarxa = nullptr;
     m_.serveis.dialegs.reset();
     m_.serveis.caixes = nullptr;
+    m_.serveis.programes = nullptr;
     estat_menu().menu_engegar = nullptr;
     estat_menu().triar = nullptr;
     d_.posar_receptor(nullptr);
@@ -228,6 +229,7 @@ void Form1::instal_lar_serveis_model()
     m_.serveis.enviar_xarxa = [this](const std::string& text) { d_.xarxa().enviar_xarxa(text); };
     m_.serveis.dialegs = std::make_shared<DialegsQt>();
     m_.serveis.caixes = &caixes_;
+    m_.serveis.programes = &programes_;
 }
 
 bool Form1::ocupada() const { return menus_.menus_visibles() || RegistreFinestres::actual().comptar() > 1; }

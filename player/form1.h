@@ -24,17 +24,20 @@ class Caixes;
 namespace registre {
 class Registre;
 }
+namespace programes {
+class Programes;
+}
 namespace mci {
 class Mci;
 }
 
 class Form1 : public QMainWindow, public VistaPartida, public VistaRespostes {
 public:
-    // The registry is where the [RFID] settings look up a port of -1; mci: the multimedia layer the run, the
-    // planning window and the media choosers play through; presentacions: the run's slide shows and Flash films
-    // (nullptr: none play).
-    Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes, registre::Registre& registre, mci::Mci& mci,
-          Presentacions* presentacions = nullptr);
+    // The registry is where the [RFID] settings look up a port of -1; programes: how outside programs and
+    // documents start; mci: the multimedia layer the run, the planning window and the media choosers play
+    // through; presentacions: the run's slide shows and Flash films (nullptr: none play).
+    Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes, registre::Registre& registre,
+          programes::Programes& programes, mci::Mci& mci, Presentacions* presentacions = nullptr);
     ~Form1() override;
 
     // The load step; false when another copy runs (the program has been ended).
@@ -89,6 +92,7 @@ private:
     ServeisDispositius& d_;
     Caixes& caixes_;
     registre::Registre& registre_sistema_;
+    programes::Programes& programes_;
     mci::Mci& mci_;
     ControlsForm1 c_;
     formularis::RegistreFormulari registre_;

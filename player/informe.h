@@ -8,6 +8,9 @@
 #include <string>
 
 class Caixes;
+namespace programes {
+class Programes;
+}
 
 // The framed summary "RESUM EXERCICI" with its seven lines and an empty line; CR LF line ends.
 std::string resum_informe(const DadesInforme& informe);
@@ -21,8 +24,9 @@ std::string prep_informe(const DadesInforme& informe, const std::string& informe
 
 // Writes the report to a new private temporary text file (UTF-8, the user's line ends) and opens it in the
 // editor: the command in QUIBOLET_EDITOR (split into words, no shell) with the file as its last argument, else
-// the desktop's default opener. Returns the file's path, "" when it could not be written.
-QString obrir_informe_editor(const std::string& text);
+// the desktop's default opener, both started through `programes`. Returns the file's path, "" when it could not be
+// written.
+QString obrir_informe_editor(programes::Programes& programes, const std::string& text);
 
 // The settings file's [inici] informe_flag, written as "-1" or "0"; false when it could not be written.
 bool desar_informe_flag(int16_t informe_flag);

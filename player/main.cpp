@@ -81,6 +81,8 @@ int main(int argc, char** argv)
     const std::unique_ptr<Caixes> caixes = caixes_programa();
     // The registry the settings consult (the store in the program folder, the serial ports).
     const std::unique_ptr<registre::Registre> registre = registre::registre_programa();
+    // Outside programs and documents start, and are closed, through this one.
+    const std::unique_ptr<programes::Programes> programes = programes::programes_sistema();
     // Every sound, MIDI file and video of the program plays through this one multimedia layer.
     const std::unique_ptr<mci::Mci> mci = mci::mci_programa();
     // The devices that are here; the others answer "nothing connected".
@@ -101,14 +103,15 @@ int main(int argc, char** argv)
 #ifdef QUIBOLET_FLASH_WEB
     reproductor_flash = std::make_unique<ReproductorRuffle>(ReproductorRuffle::carpeta_instal_lada());
 #endif
-    PresentacionsLinux presentacions(programes::Programes::actual(), fitxer_ajustos(),
+    PresentacionsLinux presentacions(*programes, fitxer_ajustos(),
                                      camins::resoldre(camins::carpeta_programa() + "/perfil_presentacions"),
                                      reproductor_flash.get());
-    Form1 finestra(model(), dispositius, *caixes, *registre, *mci, &presentacions);
-    registrar_mdll_calib(finestra.obridors(), model(), dispositius, *caixes, *registre, fitxer_ajustos());
+    Form1 finestra(model(), dispositius, *caixes, *registre, *programes, *mci, &presentacions);
+    registrar_mdll_calib(finestra.obridors(), model(), dispositius, *caixes, *registre, *programes,
+                         fitxer_ajustos());
     registrar_fxarxa(finestra.obridors(), dispositius, model(), [xarxa] { return xarxa->transport(); });
     dispositius.instal_lar(std::make_unique<ReconeixementSonsMotor>(dispositius, model(), *caixes, &finestra));
-    registrar_frmKRD13Mv2(finestra.obridors(), dispositius, model().dispositius.codi_targeta, *caixes);
+    registrar_frmKRD13Mv2(finestra.obridors(), dispositius, model().dispositius.codi_targeta, *caixes, *programes);
     // The whole command line is one exercise path.
     if (!finestra.carregar(cp1252::de_qstring(args.join(QLatin1Char(' ')))))
         return 0;

@@ -58,10 +58,10 @@ void amb(QAction* a, const std::function<void(QAction*)>& f)
 
 AccionsMenus::AccionsMenus(Model& model, EstatJugador& estat, MenusForm1& menus,
                            formularis::RegistreFormulari& registre, ControlExecucio& execucio,
-                           ServeisDispositius& dispositius, Caixes& caixes, ObridorsFinestres& obridors,
-                           EstatMenu& menu, QWidget* finestra)
+                           ServeisDispositius& dispositius, Caixes& caixes, programes::Programes& programes,
+                           ObridorsFinestres& obridors, EstatMenu& menu, QWidget* finestra)
     : m_(model), e_(estat), menus_(menus), registre_(registre), execucio_(execucio), d_(dispositius),
-      caixes_(caixes), obridors_(obridors), finestra_(finestra), menu_(menu)
+      caixes_(caixes), programes_(programes), obridors_(obridors), finestra_(finestra), menu_(menu)
 {
     connectar();
 }
@@ -233,7 +233,7 @@ void AccionsMenus::mn_informe_Click(int index)
         const std::string text = text_informe(e_.informe, prep_informe(e_.informe, e_.informe_detall, caixes_));
         if (QClipboard* c = QGuiApplication::clipboard())
             c->setText(cp1252::a_qstring(text));
-        obrir_informe_editor(text);
+        obrir_informe_editor(programes_, text);
         return;
     }
     e_.informe_flag = e_.informe_flag != 0 ? 0 : -1;
@@ -366,7 +366,7 @@ void AccionsMenus::Ajuda_Click()
 {
     const std::string document = document_ajuda();
     if (!document.empty())
-        programes::Programes::actual().obrir_document(camins::resoldre(document));
+        programes_.obrir_document(camins::resoldre(document));
 }
 
 void AccionsMenus::Quant_a_Click()

@@ -21,6 +21,9 @@ class inici;
 namespace formularis {
 class RegistreFormulari;
 }
+namespace programes {
+class Programes;
+}
 
 struct EstatMenu;
 
@@ -28,7 +31,7 @@ class AccionsMenus {
 public:
     AccionsMenus(Model& model, EstatJugador& estat, MenusForm1& menus, formularis::RegistreFormulari& registre,
                  ControlExecucio& execucio, ServeisDispositius& dispositius, Caixes& caixes,
-                 ObridorsFinestres& obridors, EstatMenu& menu, QWidget* finestra);
+                 programes::Programes& programes, ObridorsFinestres& obridors, EstatMenu& menu, QWidget* finestra);
     ~AccionsMenus();
 
     EstatMenu& menu_general() { return menu_; }
@@ -83,6 +86,7 @@ private:
     ControlExecucio& execucio_;
     ServeisDispositius& d_;
     Caixes& caixes_;
+    programes::Programes& programes_;
     ObridorsFinestres& obridors_;
     QWidget* finestra_;
     EstatMenu& menu_;

@@ -31,10 +31,11 @@ private:
 
 } // namespace
 
-Partida::Partida(Model& model, ServeisDispositius& dispositius, Caixes& caixes, mci::Mci& mci,
-                 ControlsForm1& controls, VistaPartida& vista, Presentacions* presentacions)
-    : m_(model), d_(dispositius), caixes_(caixes), mci_(mci), c_(controls), vista_(vista),
-      presentacions_(presentacions), execucio_(model, torn_, dispositius, controls, *this, passos_, caixes),
+Partida::Partida(Model& model, ServeisDispositius& dispositius, Caixes& caixes, programes::Programes& programes,
+                 mci::Mci& mci, ControlsForm1& controls, VistaPartida& vista, Presentacions* presentacions)
+    : m_(model), d_(dispositius), caixes_(caixes), programes_(programes), mci_(mci), c_(controls), vista_(vista),
+      presentacions_(presentacions),
+      execucio_(model, torn_, dispositius, controls, *this, passos_, caixes),
       escenari_(model, torn_, controls, *this, mci), encadenament_(model, torn_, torn_, caixes, *this),
       temporitzadors_(model, torn_, torn_, nivells_, controls, dispositius, *this)
 {
@@ -65,12 +66,15 @@ void Partida::reproduir(const std::string& entrada) { ::reproduir(mci_, entrada)
 
 int64_t Partida::executar_programa(const std::string& fitxer, int mode)
 {
-    return ::executar_programa(fitxer, static_cast<int16_t>(mode)).value_or(0);
+    return ::executar_programa(programes_, fitxer, static_cast<int16_t>(mode)).value_or(0);
 }
 
-void Partida::tancar_finestra(int64_t finestra) { ::tancar_finestra(static_cast<int32_t>(finestra)); }
+void Partida::tancar_finestra(int64_t finestra) { ::tancar_finestra(programes_, static_cast<int32_t>(finestra)); }
 
-bool Partida::finestra_existeix(int64_t finestra) { return finestra_viva(static_cast<int32_t>(finestra)); }
+bool Partida::finestra_existeix(int64_t finestra)
+{
+    return finestra_viva(programes_, static_cast<int32_t>(finestra));
+}
 
 void Partida::situar_text_zona(int zona)
 {

@@ -19,6 +19,9 @@
 struct Model;
 class ServeisDispositius;
 class Caixes;
+namespace programes {
+class Programes;
+}
 namespace mci {
 class Mci;
 }
@@ -39,10 +42,10 @@ public:
 
 class Partida final : public SortidaResposta, public ServeisEscenari {
 public:
-    // mci: the multimedia layer the run's media play through; presentacions: slide shows and Flash films
-    // (nullptr: none play).
-    Partida(Model& model, ServeisDispositius& dispositius, Caixes& caixes, mci::Mci& mci, ControlsForm1& controls,
-            VistaPartida& vista, Presentacions* presentacions = nullptr);
+    // programes: how the outside programs that lists name start and close; mci: the multimedia layer the run's
+    // media play through; presentacions: slide shows and Flash films (nullptr: none play).
+    Partida(Model& model, ServeisDispositius& dispositius, Caixes& caixes, programes::Programes& programes,
+            mci::Mci& mci, ControlsForm1& controls, VistaPartida& vista, Presentacions* presentacions = nullptr);
 
     // Hooks the timers to the window's timers and the time-limit label; once, after the controls are made.
     void connectar();
@@ -107,6 +110,7 @@ private:
     Model& m_;
     ServeisDispositius& d_;
     Caixes& caixes_;
+    programes::Programes& programes_;
     mci::Mci& mci_;
     ControlsForm1& c_;
     VistaPartida& vista_;

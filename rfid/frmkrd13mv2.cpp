@@ -810,20 +810,27 @@ uint8_t frmKRD13Mv2::LeeBloque()
     return res;
 }
 
-uint8_t frmKRD13Mv2::EscribeBloque()
+// The block number and the 16 bytes to write, as the write commands send them; nothing when a box is wrong.
+std::optional<std::string> frmKRD13Mv2::bloc_a_escriure()
 {
     const std::string dades = text(txtDataWrite);
     if (!EsHexValido(dades, 32)) {
         log("Datos para Write Incorrectos.");
-        return 2;
+        return std::nullopt;
     }
     const auto bloc = caixa_byte(txtNumBlockWrite);
     if (!bloc)
+        return std::nullopt;
+    return std::string(1, static_cast<char>(*bloc)) + HexATexto(dades);
+}
+
+uint8_t frmKRD13Mv2::EscribeBloque()
+{
+    const auto ordre = bloc_a_escriure();
+    if (!ordre)
         return 2;
-    log("Write Block[" + text(txtNumBlockWrite) + ",&H" + dades + "]");
-    const uint8_t res = ordre_i_espera(e_.protocol.respostes.rebut_write, 0x23,
-                                       std::string(1, static_cast<char>(*bloc)) + HexATexto(dades), ticks_resposta,
-                                       true);
+    log("Write Block[" + text(txtNumBlockWrite) + ",&H" + text(txtDataWrite) + "]");
+    const uint8_t res = ordre_i_espera(e_.protocol.respostes.rebut_write, 0x23, *ordre, ticks_resposta, true);
     if (res == 0)
         log("AnsWrite");
     else if (res == 1)
@@ -833,19 +840,12 @@ uint8_t frmKRD13Mv2::EscribeBloque()
 
 uint8_t frmKRD13Mv2::EscribeLeeBloque()
 {
-    const std::string dades = text(txtDataWrite);
-    if (!EsHexValido(dades, 32)) {
-        log("Datos para Write Incorrectos.");
+    const auto ordre = bloc_a_escriure();
+    if (!ordre)
         return 2;
-    }
-    const auto bloc = caixa_byte(txtNumBlockWrite);
-    if (!bloc)
-        return 2;
-    log("Write-Read Block[" + text(txtNumBlockWrite) + ", &H" + dades);
+    log("Write-Read Block[" + text(txtNumBlockWrite) + ", &H" + text(txtDataWrite));
     auto& r = e_.protocol.respostes;
-    const uint8_t res = ordre_i_espera(r.rebut_write_read, 0x28,
-                                       std::string(1, static_cast<char>(*bloc)) + HexATexto(dades), ticks_resposta,
-                                       true);
+    const uint8_t res = ordre_i_espera(r.rebut_write_read, 0x28, *ordre, ticks_resposta, true);
     if (res == 255)
         return res;
     if (res == 1) {
@@ -999,14 +999,13 @@ void registrar_frmKRD13Mv2(ObridorsFinestres& obridors, std::function<EntornLect
 }
 
 void registrar_frmKRD13Mv2(ObridorsFinestres& obridors, ServeisDispositius& dispositius, std::string& codi_targeta,
-                           Caixes& caixes)
+                           Caixes& caixes, programes::Programes& programes)
 {
-    registrar_frmKRD13Mv2(obridors, [&obridors, &dispositius, &codi_targeta, &caixes] {
+    registrar_frmKRD13Mv2(obridors, [&obridors, &dispositius, &codi_targeta, &caixes, &programes] {
         int16_t& estat = dispositius.estat().estat_lector_rfid;
         // Without the program's reader service the window still needs a protocol of its own.
         static rfid::ProtocolRfid propi(estat, codi_targeta, ajustos_rfid());
         rfid::ProtocolRfid* p = dispositius.lector_rfid().protocol();
-        return EntornLector{estat, codi_targeta, p ? *p : propi, ajustos_rfid(), obridors, caixes,
-                            programes::Programes::actual()};
+        return EntornLector{estat, codi_targeta, p ? *p : propi, ajustos_rfid(), obridors, caixes, programes};
     });
 }

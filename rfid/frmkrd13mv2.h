@@ -139,6 +139,7 @@ private:
     // Clears `rebut`, sends, and waits for it: the step's result as the sequence's steps give it.
     uint8_t ordre_i_espera(int16_t& rebut, uint8_t op, std::string_view dades, int ticks, bool atura);
     std::optional<uint8_t> caixa_byte(const QLineEdit* caixa) const;
+    std::optional<std::string> bloc_a_escriure();
     std::string text(const QLineEdit* caixa) const;
     void pausa(int ticks);
     void pols(uint8_t sortida);
@@ -189,7 +190,7 @@ public:
 // message files are written into the program folder first where missing.
 void registrar_frmKRD13Mv2(ObridorsFinestres& obridors, std::function<EntornLector()> entorn);
 // The same for the program: the device service's reader protocol, the model's card code, the [RFID] settings,
-// the program's message boxes (caixes) and document opener.
+// the program's message boxes (caixes) and document opener (programes).
 class ServeisDispositius;
 void registrar_frmKRD13Mv2(ObridorsFinestres& obridors, ServeisDispositius& dispositius, std::string& codi_targeta,
-                           Caixes& caixes);
+                           Caixes& caixes, programes::Programes& programes);

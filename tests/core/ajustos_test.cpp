@@ -38,10 +38,6 @@ protected:
         ajustos_rfid() = AjustosRfid{};
         registre_ = registre::registre_programa();
     }
-    void TearDown() override
-    {
-        programes::Programes::instal_lar(nullptr);
-    }
     void ini(const QByteArray& text) { escriure(carpeta.path() + QStringLiteral("/quibolet.ini"), text); }
     void reg(const QByteArray& text) { escriure(carpeta.path() + QStringLiteral("/quibolet.reg"), text); }
     QTemporaryDir carpeta;
@@ -168,10 +164,9 @@ TEST_F(Ajustos, SerialPortsOfADriverFromSysfs)
 
 TEST_F(Ajustos, MorixStartsFromItsInstallEntryOnly)
 {
-    auto* g = new programes::ProgramesGravats;
-    programes::Programes::instal_lar(std::unique_ptr<programes::Programes>(g));
-    EXPECT_EQ(engegar_morix(*registre_), 0);
-    EXPECT_TRUE(g->crides.empty());
+    programes::ProgramesGravats gravats;
+    EXPECT_EQ(engegar_morix(*registre_, gravats), 0);
+    EXPECT_TRUE(gravats.crides.empty());
 
     QTemporaryDir morix;
     escriure(morix.path() + QStringLiteral("/bin/Morix.exe"), "#!/bin/sh\nsleep 30\n");
@@ -180,7 +175,7 @@ TEST_F(Ajustos, MorixStartsFromItsInstallEntryOnly)
     carpeta.replace('/', "\\\\");
     reg("REGEDIT4\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Morix_is1]\r\n"
         "\"Inno Setup: App Path\"=\"" + carpeta + "\"\r\n");
-    EXPECT_EQ(engegar_morix(*registre_), 1);
-    ASSERT_EQ(g->crides.size(), 1u);
-    EXPECT_EQ(g->crides[0].cami, morix.path() + QStringLiteral("/bin/Morix.exe"));
+    EXPECT_EQ(engegar_morix(*registre_, gravats), 1);
+    ASSERT_EQ(gravats.crides.size(), 1u);
+    EXPECT_EQ(gravats.crides[0].cami, morix.path() + QStringLiteral("/bin/Morix.exe"));
 }

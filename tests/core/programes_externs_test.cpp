@@ -28,37 +28,37 @@ protected:
         qputenv("QUIBOLET_CARPETA", carpeta.path().toUtf8());
         QDir::setCurrent(actual.path());
     }
-    void TearDown() override { programes::Programes::instal_lar(nullptr); }
     QTemporaryDir carpeta, actual;
+    // The system's own way of starting programs.
+    const std::unique_ptr<programes::Programes> sistema = programes::programes_sistema();
 };
 
 } // namespace
 
 TEST_F(Programes, NamesCompleteAndWindowsProgramsFailAtOnce)
 {
-    auto* g = new programes::ProgramesGravats;
-    programes::Programes::instal_lar(std::unique_ptr<programes::Programes>(g));
+    programes::ProgramesGravats gravats;
     fitxer(carpeta.path() + QStringLiteral("/eina.sh"), "#!/bin/sh\n", true);
     fitxer(carpeta.path() + QStringLiteral("/calc.exe"), "MZ\x90\x00", false);
     fitxer(actual.path() + QStringLiteral("/CALC.EXE"), "MZ\x90\x00", false);
     fitxer(actual.path() + QStringLiteral("/doc a.txt"), "hola", false);
     fitxer(actual.path() + QStringLiteral("/Morix.exe"), "#!/bin/sh\nsleep 30\n", true);
 
-    EXPECT_EQ(executar_programa("eina.sh", 1), 1); // from the program folder
-    EXPECT_EQ(g->crides.back().cami, carpeta.path() + QStringLiteral("/eina.sh"));
-    EXPECT_EQ(g->crides.back().arguments, QStringList());
-    EXPECT_EQ(executar_programa("calc.exe", 1), 0);  // a Windows program: refused without a start
-    EXPECT_EQ(executar_programa("CALC.EXE", 1), 0);  // looked up in the current folder, refused too
-    EXPECT_EQ(executar_programa("nou.exe", 1), std::nullopt); // missing: nothing starts
-    EXPECT_EQ(executar_programa("cap", 1), std::nullopt);
-    EXPECT_EQ(executar_programa((actual.path() + QStringLiteral("/DOC A.TXT")).toStdString(), 3), 2);
-    EXPECT_EQ(g->crides.back().que, QStringLiteral("document"));
-    EXPECT_EQ(g->crides.back().cami, actual.path() + QStringLiteral("/doc a.txt"));
+    EXPECT_EQ(executar_programa(gravats, "eina.sh", 1), 1); // from the program folder
+    EXPECT_EQ(gravats.crides.back().cami, carpeta.path() + QStringLiteral("/eina.sh"));
+    EXPECT_EQ(gravats.crides.back().arguments, QStringList());
+    EXPECT_EQ(executar_programa(gravats, "calc.exe", 1), 0);  // a Windows program: refused without a start
+    EXPECT_EQ(executar_programa(gravats, "CALC.EXE", 1), 0);  // looked up in the current folder, refused too
+    EXPECT_EQ(executar_programa(gravats, "nou.exe", 1), std::nullopt); // missing: nothing starts
+    EXPECT_EQ(executar_programa(gravats, "cap", 1), std::nullopt);
+    EXPECT_EQ(executar_programa(gravats, (actual.path() + QStringLiteral("/DOC A.TXT")).toStdString(), 3), 2);
+    EXPECT_EQ(gravats.crides.back().que, QStringLiteral("document"));
+    EXPECT_EQ(gravats.crides.back().cami, actual.path() + QStringLiteral("/doc a.txt"));
     // A native program that merely carries a Windows name runs.
-    EXPECT_EQ(executar_programa("Morix.EXE", 1), 3);
-    EXPECT_EQ(g->crides.size(), 3u);
-    tancar_finestra(0);
-    EXPECT_EQ(g->crides.size(), 3u);
+    EXPECT_EQ(executar_programa(gravats, "Morix.EXE", 1), 3);
+    EXPECT_EQ(gravats.crides.size(), 3u);
+    tancar_finestra(gravats, 0);
+    EXPECT_EQ(gravats.crides.size(), 3u);
 
     // The extensions count only in capitals, as written: a lower-case one is looked for in the program folder,
     // a capital one in the current folder, each where the other folder holds a file of the same name.
@@ -71,8 +71,8 @@ TEST_F(Programes, NamesCompleteAndWindowsProgramsFailAtOnce)
     } casos[] = {{"eina.exe", carpeta.path() + QStringLiteral("/eina.exe")},
                  {"ALTRA.COM", actual.path() + QStringLiteral("/ALTRA.COM")}};
     for (const auto& c : casos) {
-        EXPECT_TRUE(executar_programa(c.nom, 1)) << c.nom;
-        EXPECT_EQ(g->crides.back().cami, c.on) << c.nom;
+        EXPECT_TRUE(executar_programa(gravats, c.nom, 1)) << c.nom;
+        EXPECT_EQ(gravats.crides.back().cami, c.on) << c.nom;
     }
 }
 
@@ -84,10 +84,10 @@ TEST_F(Programes, AStartedHelperIsClosedWithinASecond)
            "#!/bin/sh\nsleep 30 &\necho $! > '" + pid.toUtf8() + "'\nwait\n", true);
     QElapsedTimer t;
     t.start();
-    const auto h = executar_programa("ajudant", 1);
+    const auto h = executar_programa(*sistema, "ajudant", 1);
     ASSERT_TRUE(h && *h != 0);
     EXPECT_LT(t.elapsed(), 500);
-    EXPECT_TRUE(finestra_viva(*h));
+    EXPECT_TRUE(finestra_viva(*sistema, *h));
     QFile f(pid);
     for (int i = 0; i < 200 && f.size() == 0; ++i)
         QThread::msleep(10);
@@ -95,9 +95,9 @@ TEST_F(Programes, AStartedHelperIsClosedWithinASecond)
     const int fill = f.readAll().trimmed().toInt();
     ASSERT_GT(fill, 0);
     t.restart();
-    tancar_finestra(*h);
+    tancar_finestra(*sistema, *h);
     EXPECT_LT(t.elapsed(), 1000);
-    EXPECT_FALSE(finestra_viva(*h));
+    EXPECT_FALSE(finestra_viva(*sistema, *h));
     for (int i = 0; i < 100 && QFile::exists(QStringLiteral("/proc/%1").arg(fill)); ++i)
         QThread::msleep(10);
     QFile estat(QStringLiteral("/proc/%1/stat").arg(fill));
@@ -110,6 +110,6 @@ TEST_F(Programes, AProgramThatCannotRunFailsCleanly)
     fitxer(carpeta.path() + QStringLiteral("/trencat"), "#!/no/such/interpreter\n", true);
     QElapsedTimer t;
     t.start();
-    EXPECT_EQ(executar_programa("trencat", 1), 0);
+    EXPECT_EQ(executar_programa(*sistema, "trencat", 1), 0);
     EXPECT_LT(t.elapsed(), 500);
 }

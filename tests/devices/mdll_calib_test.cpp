@@ -14,6 +14,7 @@
 #include "support/caixes_enregistrades.h"
 #include "support/captura_falsa.h"
 #include "support/dispositius_fals.h"
+#include "support/programes_gravats.h"
 #include "support/modal.h"
 
 #include <QCheckBox>
@@ -442,7 +443,8 @@ TEST(CapturaWebcam, TheWindowOpensThroughTheOpenerUnderItsName)
     ObridorsFinestres obridors;
     const std::string fitxer = dir.filePath(QStringLiteral("quibolet.ini")).toStdString();
     registre::RegistreText registre("");
-    registrar_mdll_calib(obridors, m, d, caixes, registre, fitxer);
+    programes::ProgramesGravats programes;
+    registrar_mdll_calib(obridors, m, d, caixes, registre, programes, fitxer);
     ASSERT_TRUE(obridors.registrat("MDLL_CALIB"));
     std::string nom;
     en_modal<QDialog>([&](QDialog* w) {

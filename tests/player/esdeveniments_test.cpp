@@ -89,7 +89,7 @@ protected:
         rellotge = std::make_unique<QTimer>();
         QObject::connect(rellotge.get(), &QTimer::timeout, [this] { ara += 0.01; });
         rellotge->start(2);
-        f = std::make_unique<Form1>(m, dispositius, caixes, *registre, gravador_mci);
+        f = std::make_unique<Form1>(m, dispositius, caixes, *registre, *programes, gravador_mci);
         ASSERT_TRUE(f->carregar(qbl));
         f->passos().reproduir_fitxer = [this](const std::string& x) { medis.push_back(x); };
         f->mostrar_i_activar();

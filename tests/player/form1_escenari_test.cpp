@@ -41,7 +41,7 @@ protected:
         Atzar::instal_lar(std::make_unique<AtzarGuionat>(atzar));
         Punter::instal_lar(std::make_unique<PunterGravador>(QPoint()));
         media_obert().clear();
-        f = std::make_unique<Form1>(m, dispositius, caixes, *registre, gravador_mci);
+        f = std::make_unique<Form1>(m, dispositius, caixes, *registre, *programes, gravador_mci);
         ASSERT_TRUE(f->carregar(""));
         f->show();
     }

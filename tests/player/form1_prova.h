@@ -5,6 +5,7 @@
 #include "core/rellotge.h"
 #include "platform/caixes.h"
 #include "platform/final.h"
+#include "platform/programes.h"
 #include "platform/punter.h"
 #include "platform/registre.h"
 #include "player/form1.h"
@@ -59,7 +60,7 @@ protected:
     Form1& finestra()
     {
         if (!f) {
-            f = std::make_unique<Form1>(m, dispositius, caixes, *registre, gravador_mci, presentacions);
+            f = std::make_unique<Form1>(m, dispositius, caixes, *registre, *programes, gravador_mci, presentacions);
             f->passos().buscar_estimul = [this] { ++estimuls; };
             // The start window is modal: each one that comes up is counted and closed, as the pupil would close
             // it, unless the test drives it itself (tancar_inici false).
@@ -102,6 +103,8 @@ protected:
     std::vector<std::string> medis;
     // The program's registry, in this test's program folder.
     std::unique_ptr<registre::Registre> registre;
+    // How outside programs start for the window made next: the system's own unless a test hands in a recorder.
+    std::unique_ptr<programes::Programes> programes = programes::programes_sistema();
     // The multimedia commands the window sends.
     mci::MciGravador gravador_mci;
     std::unique_ptr<Form1> f;

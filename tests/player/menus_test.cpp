@@ -47,7 +47,6 @@ protected:
     }
     void TearDown() override
     {
-        programes::Programes::instal_lar(nullptr);
         Form1Prova::TearDown();
         idioma() = idioma_catala;
     }
@@ -462,9 +461,9 @@ TEST_F(MenusProva, PatronsDeSons)
 
 TEST_F(MenusProva, AjudaIQuantA)
 {
-    auto programes = std::make_unique<programes::ProgramesGravats>();
-    auto* gravats = programes.get();
-    programes::Programes::instal_lar(std::move(programes));
+    auto recorder = std::make_unique<programes::ProgramesGravats>();
+    auto* gravats = recorder.get();
+    programes = std::move(recorder);
     w();
     accio("Ajuda")->trigger();
     ASSERT_EQ(gravats->crides.size(), 1u);

@@ -204,8 +204,8 @@ TEST_F(Presentacions, UnGuioAlPathFaDeLibreOfficeIAturaAcabaElGrup)
                .toUtf8(),
            true);
     fitxer(cami(QStringLiteral("Mostra U.pps")));
-    programes::Programes::instal_lar(nullptr); // the real one
-    auto pr = presentacions(programes::Programes::actual());
+    const auto sistema = programes::programes_sistema(); // the real one
+    auto pr = presentacions(*sistema);
     pr->pps_executa("mostra u.pps");
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(registre); }, 10000));
     const QStringList linies = llegir_text(registre).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -277,8 +277,8 @@ TEST_F(Presentacions, LibreOfficeDeVeritatPresentaLaMostraIAturaLAcaba)
     ASSERT_TRUE(conversio.waitForFinished(90000));
     ASSERT_TRUE(QFile::rename(cami(QStringLiteral("dues.ppt")), cami(QStringLiteral("dues.pps"))));
     ASSERT_TRUE(ini::escriure(ini(), "presentacions", "programa", cp1252::de_qstring(soffice)));
-    programes::Programes::instal_lar(nullptr);
-    auto pr = presentacions(programes::Programes::actual());
+    const auto sistema = programes::programes_sistema();
+    auto pr = presentacions(*sistema);
     pr->pps_executa("DUES.PPS");
     ASSERT_EQ(pr->aplicacio_pps().size(), 1u);
     // The show's own window appears.

@@ -1,24 +1,13 @@
 // Takes a picture of the reader window after a few exchanges with the simulated reader, to look at:
 //   captura_lector <file.png> [language label 0..4]
 // Run it on a real display or under Xvfb (xvfb-run -a -s "-screen 0 1024x900x24").
-#include "core/ajustos.h"
-#include "devices/lector_rfid.h"
-#include "platform/finestres.h"
-#include "platform/ini.h"
-#include "platform/obridors.h"
-#include "rfid/frmkrd13mv2.h"
-#include "support/caixes_enregistrades.h"
-#include "support/lector_simulat.h"
-#include "support/programes_gravats.h"
-#include "support/pseudoterminal.h"
+#include "captura_escena.h"
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QPixmap>
-#include <QTemporaryDir>
-#include <QTest>
 
 #include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char** argv)
 {
@@ -27,34 +16,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "captura_lector <file.png> [language label 0..4]\n");
         return 2;
     }
-    QTemporaryDir carpeta;
-    qputenv("QUIBOLET_CARPETA", carpeta.path().toUtf8());
-    Pseudoterminal pty;
-    LectorSimulat sim(pty);
-    ini::escriure(fitxer_ajustos(), "ports", "COM3", pty.cami());
-    rfid::instal_lar_missatges();
-
-    int16_t estat = 0;
-    std::string codi;
-    AjustosRfid ajustos;
-    rfid::ProtocolRfid protocol(estat, codi, ajustos);
-    ObridorsFinestres obridors;
-    CaixesEnregistrades caixes;
-    programes::ProgramesGravats programes;
-    QWidget jugador;
-    RegistreFinestres::actual().registrar(&jugador);
-    frmKRD13Mv2 w(EntornLector{estat, codi, protocol, ajustos, obridors, caixes, programes}, carpeta.path());
-    if (argc > 2)
-        w.cIdioma_Click(std::atoi(argv[2]));
-    w.show();
-    (void)QTest::qWaitForWindowExposed(&w);
-    w.cEditCfg1->setText(QStringLiteral("3"));
-    w.cmdOpenCom_Click();
+    EscenaLector e;
+    frmKRD13Mv2& w = e.obrir(argc > 2 ? std::atoi(argv[2]) : -1);
     w.cTestLink_Click();
     w.cGetFWVersion_Click();
     w.cLedGreen_Click();
     QTest::qWait(300);
-    sim.posar_targeta();
+    e.sim.posar_targeta();
     QTest::qWait(300);
     const bool fet = w.grab().save(QString::fromLocal8Bit(argv[1]));
     w.cmdClose_Click();
