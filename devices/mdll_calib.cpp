@@ -129,9 +129,9 @@ void PictureCalib::paintEvent(QPaintEvent*)
     p.drawImage(rect(), imatge_);
 }
 
-MDLL_CALIB::MDLL_CALIB(Model& model, ServeisDispositius& dispositius, Caixes& caixes, EntornCalib entorn,
-                       QWidget* propietari)
-    : QDialog(propietari), m_(model), d_(dispositius), caixes_(caixes), entorn_(std::move(entorn)),
+MDLL_CALIB::MDLL_CALIB(Model& model, ServeisDispositius& dispositius, Caixes& caixes, Punter& punter,
+                       EntornCalib entorn, QWidget* propietari)
+    : QDialog(propietari), m_(model), d_(dispositius), caixes_(caixes), punter_(punter), entorn_(std::move(entorn)),
       registre_(this), cantonades_(std::make_unique<PuntsCalibratge>())
 {
     setObjectName(QStringLiteral("MDLL_CALIB"));
@@ -335,9 +335,9 @@ void MDLL_CALIB::mostrar_missatge(int n) { caixes_.mostrar(missatge(n), Caixes::
 
 void MDLL_CALIB::amb_rellotge_ocupat(const std::function<void()>& f)
 {
-    Punter::actual().forma(Punter::Forma::ocupat);
+    punter_.forma(Punter::Forma::ocupat);
     f();
-    Punter::actual().forma(Punter::Forma::defecte);
+    punter_.forma(Punter::Forma::defecte);
 }
 
 void MDLL_CALIB::Form_Load()
@@ -741,16 +741,16 @@ void MDLL_CALIB::Picture1_MouseDown(int16_t x, int16_t y)
 void MDLL_CALIB::Command3_Click() { done(QDialog::Accepted); }
 
 void registrar_mdll_calib(ObridorsFinestres& obridors, Model& model, ServeisDispositius& dispositius,
-                          Caixes& caixes, registre::Registre& registre, programes::Programes& programes,
-                          std::string fitxer_ajustos)
+                          Caixes& caixes, Punter& punter, registre::Registre& registre,
+                          programes::Programes& programes, std::string fitxer_ajustos)
 {
-    obridors.registrar("MDLL_CALIB", [&model, &dispositius, &caixes, &registre, &programes,
+    obridors.registrar("MDLL_CALIB", [&model, &dispositius, &caixes, &punter, &registre, &programes,
                                       fitxer_ajustos](QWidget* propietari, bool) {
         EntornCalib entorn;
         entorn.fitxer_ajustos = fitxer_ajustos;
         entorn.engegar_morix = [&registre, &programes] { return engegar_morix(registre, programes); };
         entorn.finestra_viva = [&programes](int32_t f) { return finestra_viva(programes, f); };
-        MDLL_CALIB finestra(model, dispositius, caixes, std::move(entorn), propietari);
+        MDLL_CALIB finestra(model, dispositius, caixes, punter, std::move(entorn), propietari);
         finestra.exec();
     });
 }

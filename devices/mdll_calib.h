@@ -32,6 +32,7 @@ struct PuntsCalibratge;
 struct Zona;
 class Caixes;
 class ObridorsFinestres;
+class Punter;
 class ServeisDispositius;
 class QButtonGroup;
 class QCheckBox;
@@ -85,7 +86,8 @@ struct EntornCalib {
 
 class MDLL_CALIB : public QDialog {
 public:
-    MDLL_CALIB(Model& model, ServeisDispositius& dispositius, Caixes& caixes, EntornCalib entorn,
+    // punter: the mouse pointer, busy during the long steps.
+    MDLL_CALIB(Model& model, ServeisDispositius& dispositius, Caixes& caixes, Punter& punter, EntornCalib entorn,
                QWidget* propietari = nullptr);
     ~MDLL_CALIB() override;
 
@@ -159,6 +161,7 @@ private:
     Model& m_;
     ServeisDispositius& d_;
     Caixes& caixes_;
+    Punter& punter_;
     EntornCalib entorn_;
     formularis::RegistreFormulari registre_;
 
@@ -201,5 +204,5 @@ private:
 // Registers the window with the opener under its name: shown modally. Morix's folder is read from the registry;
 // the program starts, and is watched, through `programes`.
 void registrar_mdll_calib(ObridorsFinestres& obridors, Model& model, ServeisDispositius& dispositius,
-                          Caixes& caixes, registre::Registre& registre, programes::Programes& programes,
-                          std::string fitxer_ajustos);
+                          Caixes& caixes, Punter& punter, registre::Registre& registre,
+                          programes::Programes& programes, std::string fitxer_ajustos);

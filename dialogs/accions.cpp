@@ -293,14 +293,14 @@ std::string token_nivell(std::string_view baix, std::string_view alt)
 // ---- Registration ----
 
 void registrar_accions(ObridorsFinestres& obridors, Model& model, ServeisDispositius& dispositius, Caixes& caixes,
-                       mci::Mci& mci, GanxosAccions ganxos)
+                       Punter& punter, mci::Mci& mci, GanxosAccions ganxos)
 {
-    obridors.registrar("ACCIONS", [&model, &dispositius, &caixes, &mci, ganxos](QWidget* propietari, bool) {
+    obridors.registrar("ACCIONS", [&model, &dispositius, &caixes, &punter, &mci, ganxos](QWidget* propietari, bool) {
         const QVariant mode = propietari ? propietari->property("mode_accions") : QVariant();
         const int m = mode.isValid() ? mode.toInt() : 0;
         if (m == 1 || m == 2) {
             // The card library and the zone editor are shown with no owner.
-            auto* d = new ACCIONS(model, dispositius, caixes, mci, ganxos, nullptr);
+            auto* d = new ACCIONS(model, dispositius, caixes, punter, mci, ganxos, nullptr);
             if (m == 1) {
                 d->Form_Activate();
                 d->Canc_Click(8);
@@ -315,7 +315,7 @@ void registrar_accions(ObridorsFinestres& obridors, Model& model, ServeisDisposi
             d->exec();
             return;
         }
-        auto* d = new ACCIONS(model, dispositius, caixes, mci, ganxos, propietari);
+        auto* d = new ACCIONS(model, dispositius, caixes, punter, mci, ganxos, propietari);
         const QVariant tipus = propietari ? propietari->property("tipus_accio") : QVariant();
         const QVariant titol = propietari ? propietari->property("titol_accions") : QVariant();
         d->mostrar_tipus(tipus.isValid() ? tipus.toInt() : 5, titol.isValid() ? titol.toString() : QString(),
@@ -337,10 +337,10 @@ ItemExercici& ACCIONS::item() { return m_.items_edicio[0]; }
 
 const ItemExercici& ACCIONS::copia_item() const { return *copia_; }
 
-ACCIONS::ACCIONS(Model& model, ServeisDispositius& dispositius, Caixes& caixes, mci::Mci& mci, GanxosAccions ganxos,
-                 QWidget* propietari)
-    : QDialog(propietari), m_(model), d_(dispositius), caixes_(caixes), mci_(mci), ganxos_(std::move(ganxos)),
-      registre_(this),
+ACCIONS::ACCIONS(Model& model, ServeisDispositius& dispositius, Caixes& caixes, Punter& punter, mci::Mci& mci,
+                 GanxosAccions ganxos, QWidget* propietari)
+    : QDialog(propietari), m_(model), d_(dispositius), caixes_(caixes), punter_(punter), mci_(mci),
+      ganxos_(std::move(ganxos)), registre_(this),
       copia_(std::make_unique<ItemExercici>())
 {
     setObjectName(QStringLiteral("ACCIONS"));
@@ -1952,7 +1952,7 @@ void ACCIONS::RFID_acceptar_Click(int index)
         rfid_1_->clear();
         codi_llegit_.clear();
         llegint_targeta_ = true;
-        Punter::actual().forma(Punter::Forma::ocupat);
+        punter_.forma(Punter::Forma::ocupat);
         espera::esperar_despatxant_fins([this] { return !codi_llegit_.empty() || aturar_lectura == 1; }, -1);
         llegint_targeta_ = false;
         rfid_1_->setText(q(codi_llegit_));
@@ -1977,5 +1977,5 @@ void ACCIONS::RFID_acceptar_Click(int index)
     default: return;
     }
     aturar_lectura = 0;
-    Punter::actual().forma(Punter::Forma::defecte);
+    punter_.forma(Punter::Forma::defecte);
 }

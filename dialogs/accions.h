@@ -23,6 +23,7 @@ struct Model;
 struct ItemExercici;
 class Caixes;
 class ObridorsFinestres;
+class Punter;
 class ServeisDispositius;
 class QCheckBox;
 class QComboBox;
@@ -114,12 +115,15 @@ struct GanxosAccions {
 // caption when absent). In item mode the dialog is centred over the owner and owned by it. mci: the multimedia
 // layer its media choosers preview sounds through.
 void registrar_accions(ObridorsFinestres& obridors, Model& model, ServeisDispositius& dispositius, Caixes& caixes,
-                       mci::Mci& mci, GanxosAccions ganxos = {});
+                       Punter& punter, mci::Mci& mci, GanxosAccions ganxos = {});
 
 class ACCIONS : public QDialog {
     Q_OBJECT
 public:
-    ACCIONS(Model& model, ServeisDispositius& dispositius, Caixes& caixes, mci::Mci& mci, GanxosAccions ganxos = {},
+    // punter: the mouse pointer, busy while a card is read; mci: the multimedia layer its media choosers preview
+    // sounds through.
+    ACCIONS(Model& model, ServeisDispositius& dispositius, Caixes& caixes, Punter& punter, mci::Mci& mci,
+            GanxosAccions ganxos = {},
             QWidget* propietari = nullptr);
     ~ACCIONS() override;
 
@@ -288,6 +292,7 @@ private:
     Model& m_;
     ServeisDispositius& d_;
     Caixes& caixes_;
+    Punter& punter_;
     mci::Mci& mci_;
     GanxosAccions ganxos_;
     formularis::RegistreFormulari registre_;

@@ -258,7 +258,7 @@ std::string Finestra2::caption() const { return cp1252::de_qstring(windowTitle()
 
 void Finestra2::emergent(QMenu* menu)
 {
-    QAction* a = emergents_.menu(*menu, Punter::actual().posicio());
+    QAction* a = emergents_.menu(*menu, editor_.punter().posicio());
     if (!a || !a->isEnabled())
         return;
     const QString nom = a->property("menu").toString();
@@ -367,7 +367,7 @@ void Finestra2::ord(int index, std::string dades)
     }
     case 3: {
         const std::optional<QString> r =
-            emergents_.entrada(this, q(missatge(67)), q(missatge(68)), defecte_espera(dades), Punter::actual().posicio());
+            emergents_.entrada(this, q(missatge(67)), q(missatge(68)), defecte_espera(dades), editor_.punter().posicio());
         if (r && !r->isEmpty())
             posar_text(ordre_espera(cp1252::de_qstring(*r)));
         break;

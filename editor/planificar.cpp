@@ -75,9 +75,9 @@ QRect planificar::rect_twips(int esquerra, int dalt, int ample, int alt) const
     return {px(esquerra), px(dalt), px(ample), px(alt)};
 }
 
-planificar::planificar(Model& model, ObridorsFinestres& obridors, mci::Mci& mci, QWidget* propietari,
-                       EmergentsEditor* emergents, ServeisPlanificar serveis)
-    : QDialog(propietari), m_(model), obridors_(obridors), mci_(mci),
+planificar::planificar(Model& model, ObridorsFinestres& obridors, Punter& punter, mci::Mci& mci,
+                       QWidget* propietari, EmergentsEditor* emergents, ServeisPlanificar serveis)
+    : QDialog(propietari), m_(model), obridors_(obridors), punter_(punter), mci_(mci),
       emergents_(emergents ? *emergents : EmergentsEditor::reals()), ordres_(model, mci), registre_(this),
       serveis_(std::move(serveis))
 {
@@ -763,10 +763,11 @@ void planificar::ACC_Click(int index)
     accions_llistar();
 }
 
-void registrar_planificar(ObridorsFinestres& obridors, Model& model, mci::Mci& mci, ServeisPlanificar serveis)
+void registrar_planificar(ObridorsFinestres& obridors, Model& model, Punter& punter, mci::Mci& mci,
+                          ServeisPlanificar serveis)
 {
-    obridors.registrar("planificar", [&obridors, &model, &mci, serveis](QWidget* propietari, bool) {
-        auto* w = new planificar(model, obridors, mci, propietari, nullptr, serveis);
+    obridors.registrar("planificar", [&obridors, &model, &punter, &mci, serveis](QWidget* propietari, bool) {
+        auto* w = new planificar(model, obridors, punter, mci, propietari, nullptr, serveis);
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->exec();
     });
@@ -935,7 +936,7 @@ void planificar::MouseDown(int l, int index, int boto)
         for (int i : {0, 1, 3, 4})
             menu2_(i)->setEnabled(false);
         menu2_(2)->setEnabled(true);
-        QAction* a = emergents_.menu(*amagat_, Punter::actual().posicio());
+        QAction* a = emergents_.menu(*amagat_, punter_.posicio());
         if (a && a == menu2_(2))
             menu2_Click(2);
         ordres_.llista_objectiu = 0;
@@ -964,7 +965,7 @@ void planificar::mostrar_amagat(bool inserir)
 {
     menu2_(1)->setEnabled(inserir);
     amagat_Click();
-    QAction* a = emergents_.menu(*amagat_, Punter::actual().posicio());
+    QAction* a = emergents_.menu(*amagat_, punter_.posicio());
     menu2_(1)->setEnabled(false);
     if (!a || !a->isEnabled())
         return;
@@ -1681,7 +1682,7 @@ bool planificar::Form_Unload()
     descarregada_ = true;
     if (serveis_.centre_punter)
         if (const std::optional<QPoint> p = serveis_.centre_punter())
-            Punter::actual().situar(*p);
+            punter_.situar(*p);
     if (serveis_.mode_inici)
         serveis_.mode_inici(2);
     return true;

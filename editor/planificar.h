@@ -26,6 +26,7 @@ namespace mci {
 class Mci;
 }
 class ObridorsFinestres;
+class Punter;
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -46,16 +47,19 @@ struct ServeisPlanificar {
 };
 
 // Registers how the main window opens the planning window by its design name, "planificar": modally, over the
-// program's model, destroyed when it closes; it plays and measures media through the multimedia layer mci.
-void registrar_planificar(ObridorsFinestres& obridors, Model& model, mci::Mci& mci, ServeisPlanificar serveis = {});
+// program's model and mouse pointer, destroyed when it closes; it plays and measures media through the
+// multimedia layer mci.
+void registrar_planificar(ObridorsFinestres& obridors, Model& model, Punter& punter, mci::Mci& mci,
+                          ServeisPlanificar serveis = {});
 
 class planificar : public QDialog {
     Q_OBJECT
 public:
-    // `emergents`: the popups, input box and media chooser (the real ones when none is given).
+    // `punter`: the mouse pointer, where popups open and where it goes when the window closes; `emergents`: the
+    // popups, input box and media chooser (the real ones when none is given).
     // Building the window is its load: the undo copy is written, the last item opened, the general boxes filled.
     // mci: the multimedia layer the window plays, previews and measures media through.
-    planificar(Model& model, ObridorsFinestres& obridors, mci::Mci& mci, QWidget* propietari = nullptr,
+    planificar(Model& model, ObridorsFinestres& obridors, Punter& punter, mci::Mci& mci, QWidget* propietari = nullptr,
                EmergentsEditor* emergents = nullptr, ServeisPlanificar serveis = {});
     ~planificar() override;
 
@@ -141,6 +145,8 @@ public:
     QLabel* inf_con() const { return informacio_[llista_consigna]; }
 
     EdicioOrdres& ordres() { return ordres_; }
+    // The mouse pointer, where the item editor's popups open too.
+    Punter& punter() { return punter_; }
 
     // Fill a list's grid from its lines, then paint it (callers run them as a pair).
     void ordres_OMPLIR(std::string_view tipus);
@@ -312,6 +318,7 @@ private:
 
     Model& m_;
     ObridorsFinestres& obridors_;
+    Punter& punter_;
     mci::Mci& mci_;
     EmergentsEditor& emergents_;
     EdicioOrdres ordres_;

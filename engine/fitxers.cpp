@@ -105,8 +105,9 @@ bool Motor::ObrirFitxerReconeixementDeParaules(const std::string& cami)
         avis(carpeta ? kSenseDades : ". No hi ha cap fitxer amb aquest nom");
         return false;
     }
-    // The whole file is read and checked before anything of the current set changes.
-    const QByteArray b = f.read(int64_t(64) << 20);
+    // The whole file is read and checked before anything of the current set changes (at most 64 MiB: a larger
+    // one is no set; only what the file holds is allocated).
+    const QByteArray b = f.read(std::min<int64_t>(f.size(), int64_t(64) << 20));
     f.close();
     const auto s = llegir_patrons(b, d_->NumeroDeBins * 2);
     if (!s) {

@@ -3,6 +3,12 @@
 #include <QCursor>
 #include <QGuiApplication>
 
+Punter::~Punter()
+{
+    if (cursor_propi_ && qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        QGuiApplication::restoreOverrideCursor();
+}
+
 int Punter::mostrar()
 {
     ++comptador_;
@@ -53,20 +59,3 @@ void Punter::situar(QPoint global)
 }
 
 QPoint Punter::posicio() const { return QCursor::pos(); }
-
-namespace {
-std::unique_ptr<Punter>& punter()
-{
-    static std::unique_ptr<Punter> p;
-    return p;
-}
-} // namespace
-
-Punter& Punter::actual()
-{
-    if (!punter())
-        punter() = std::make_unique<Punter>();
-    return *punter();
-}
-
-void Punter::instal_lar(std::unique_ptr<Punter> p) { punter() = std::move(p); }

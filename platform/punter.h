@@ -1,14 +1,15 @@
 #pragma once
 // The mouse pointer as the program sees it: a show/hide counter (visible while it is not negative), a shape
-// (default or busy) and its position in screen pixels. One per program, replaceable by tests.
+// (default or busy) and its position in screen pixels. One per program, made where the program is composed and
+// handed to whoever shows, hides, shapes or places it; tests hand in a recorder.
 #include <QPoint>
-#include <memory>
 
 class Punter {
 public:
     enum class Forma { defecte, ocupat };
 
-    virtual ~Punter() = default;
+    // Gives back the cursor it set, so that the screen's cursor is as it was before this pointer.
+    virtual ~Punter();
 
     // ShowCursor: +1 / -1 on the counter; the pointer is drawn while the counter is not negative.
     virtual int mostrar();
@@ -23,9 +24,6 @@ public:
     // Screen coordinates; a position that is already the pointer's is not set again.
     virtual void situar(QPoint global);
     virtual QPoint posicio() const;
-
-    static Punter& actual();
-    static void instal_lar(std::unique_ptr<Punter> p);
 
 protected:
     void aplicar();

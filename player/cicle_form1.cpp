@@ -43,9 +43,10 @@ std::string llegir_inici(const char* clau) { return vb::left(ini::llegir(fitxer_
 
 CicleForm1::CicleForm1(Model& model, EstatJugador& estat, ServeisDispositius& dispositius, ControlsForm1& controls,
                        MenusForm1& menus, formularis::RegistreFormulari& registre, ControlExecucio& execucio,
-                       AccionsMenus& accions, registre::Registre& registre_sistema, Caixes& caixes)
+                       AccionsMenus& accions, registre::Registre& registre_sistema, Caixes& caixes,
+                       Punter& punter)
     : m_(model), e_(estat), d_(dispositius), c_(controls), menus_(menus), registre_(registre), execucio_(execucio),
-      accions_(accions), registre_sistema_(registre_sistema), caixes_(caixes)
+      accions_(accions), registre_sistema_(registre_sistema), caixes_(caixes), punter_(punter)
 {
 }
 
@@ -167,7 +168,7 @@ bool CicleForm1::pas_descarrega()
     // The same unsaved-changes question as the menus and the start window ask.
     if (avis_modificacions(m_))
         return false;
-    Punter::actual().mostrar_del_tot();
+    punter_.mostrar_del_tot();
     execucio_.atrapa_no();
     auto& con = d_.estat();
     if (!con.nom_xarxa.empty())
@@ -201,5 +202,5 @@ void CicleForm1::situar_controls()
     }
     e_.posicio_punter = {vb::cint_sat(s.imatge1_x), vb::cint_sat(s.imatge1_y)};
     c_.Image1->move(s.imatge1_x, s.imatge1_y);
-    Punter::actual().situar(c_.llenc->mapToGlobal(QPoint(s.punter_x, s.punter_y)));
+    punter_.situar(c_.llenc->mapToGlobal(QPoint(s.punter_x, s.punter_y)));
 }

@@ -10,6 +10,7 @@
 struct Model;
 class ServeisDispositius;
 class Caixes;
+class Punter;
 class ControlExecucio;
 class MenusForm1;
 class AccionsMenus;
@@ -25,7 +26,7 @@ public:
     // The menus' handlers open the start window; the registry is where the [RFID] settings look up a port of -1.
     CicleForm1(Model& model, EstatJugador& estat, ServeisDispositius& dispositius, ControlsForm1& controls,
                MenusForm1& menus, formularis::RegistreFormulari& registre, ControlExecucio& execucio,
-               AccionsMenus& accions, registre::Registre& registre_sistema, Caixes& caixes);
+               AccionsMenus& accions, registre::Registre& registre_sistema, Caixes& caixes, Punter& punter);
 
     // The command line (one exercise path), empty when none.
     // Also keeps the folder the program was started in, where a relative command-line path is looked for first.
@@ -51,6 +52,7 @@ private:
     AccionsMenus& accions_;
     registre::Registre& registre_sistema_;
     Caixes& caixes_;
+    Punter& punter_;
     std::string linia_ordres_;
     std::string carpeta_inicial_;
     std::string fitxer_ajuda_;

@@ -72,8 +72,8 @@ std::string normalitzar_cami(const std::string& cami)
 }
 
 Encadenament::Encadenament(Model& model, EstatJugador& jugador, EstatTorn& torn, Caixes& caixes,
-                           SortidaResposta& sortida)
-    : m_(model), e_(jugador), t_(torn), caixes_(caixes), s_(sortida)
+                           SortidaResposta& sortida, Punter& punter)
+    : m_(model), e_(jugador), t_(torn), caixes_(caixes), s_(sortida), punter_(punter)
 {
 }
 
@@ -82,7 +82,7 @@ void Encadenament::carregar_qbl(std::string cami)
     // Taken by value: the path may be one of the model's own texts, which the reset empties.
     nou_exercici(m_);
     llegir_qbl(m_, cami);
-    Punter::actual().mostrar_del_tot();
+    punter_.mostrar_del_tot();
     if (e_.informe_flag != 0)
         s_.prep_informe();
     t_.salt_pendent.assign(1, '1'); // item 1 next (assign: GCC 12 misreads a literal here)

@@ -14,6 +14,7 @@ struct EstatTorn;
 class Caixes;
 class Atzar;
 class SortidaResposta;
+class Punter;
 
 // The exercises of a folder ("*qbl", names compared without regard to case, in name order), as file names.
 std::vector<std::string> llistar_exercicis(const QString& carpeta);
@@ -33,7 +34,8 @@ class Encadenament {
 public:
     // What chaining starts (the report, a reaction, the run's stop, the general menu) goes through the run's
     // output.
-    Encadenament(Model& model, EstatJugador& jugador, EstatTorn& torn, Caixes& caixes, SortidaResposta& sortida);
+    Encadenament(Model& model, EstatJugador& jugador, EstatTorn& torn, Caixes& caixes, SortidaResposta& sortida,
+                 Punter& punter);
 
     // Replaces the current exercise by the file; the caller stops the run before and starts it after.
     void carregar_qbl(std::string cami);
@@ -46,4 +48,5 @@ private:
     EstatTorn& t_;
     Caixes& caixes_;
     SortidaResposta& s_;
+    Punter& punter_;
 };

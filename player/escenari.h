@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+class Punter;
 class QLabel;
 class QWidget;
 namespace mci {
@@ -112,7 +113,7 @@ std::string hora_registre();
 // the run log, a list's lines).
 class PantallaEscena {
 public:
-    PantallaEscena(Model& m, EstatTorn& t, ControlsForm1& c, ServeisEscenari& s);
+    PantallaEscena(Model& m, EstatTorn& t, ControlsForm1& c, ServeisEscenari& s, Punter& punter);
 
     // Screen preparation and zone pictures; false when a step failed (the rest was not done).
     bool pantalla_prepara();
@@ -142,6 +143,8 @@ public:
     EstatTorn& t_;
     ControlsForm1& c_;
     ServeisEscenari& s_;
+    // The mouse pointer: hidden, shown again and placed by every part.
+    Punter& punter_;
 };
 
 // Orders (player/ordres.cpp): an order entry of a stimulus or reaction line.
@@ -208,7 +211,7 @@ private:
 
 class Escenari {
 public:
-    Escenari(Model& m, EstatTorn& t, ControlsForm1& c, ServeisEscenari& s, mci::Mci& mci);
+    Escenari(Model& m, EstatTorn& t, ControlsForm1& c, ServeisEscenari& s, Punter& punter, mci::Mci& mci);
 
     Model& model() { return pantalla_.m_; }
     EstatTorn& torn() { return pantalla_.t_; }

@@ -189,7 +189,7 @@ void EstimulsEscena::engegar_consigna()
     t_.variant_actual = 0;
     presentar_estimul(0, 0);
     t_.flag_estimular = 0;
-    Punter::actual().forma(Punter::Forma::defecte);
+    p_.punter_.forma(Punter::Forma::defecte);
 }
 
 void EstimulsEscena::final_visualitzacio()

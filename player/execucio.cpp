@@ -120,8 +120,9 @@ void posar_lletra(QLabel& etiqueta, const TipusLletra& l)
 
 ControlExecucio::ControlExecucio(Model& model, EstatJugador& estat, ServeisDispositius& dispositius,
                                  ControlsForm1& controls, Partida& partida, PassosExecucio& passos,
-                                 Caixes& caixes)
-    : m_(model), e_(estat), d_(dispositius), c_(controls), partida_(partida), p_(passos), caixes_(caixes)
+                                 Caixes& caixes, Punter& punter)
+    : m_(model), e_(estat), d_(dispositius), c_(controls), partida_(partida), p_(passos), caixes_(caixes),
+      punter_(punter)
 {
 }
 
@@ -136,7 +137,7 @@ void ControlExecucio::avortar(const std::string& text)
     caixes_.mostrar(text, Caixes::Botons::ok, Caixes::Icona::cap);
     int tecla = 27;
     partida_.tecla_avall(tecla, 0);
-    Punter::actual().forma(Punter::Forma::defecte);
+    punter_.forma(Punter::Forma::defecte);
 }
 
 bool ControlExecucio::engegar_nivell_so()
@@ -239,7 +240,7 @@ void ControlExecucio::engegar_exercici()
 {
     ++engegades_;
     auto& con = d_.estat();
-    Punter::actual().forma(Punter::Forma::ocupat);
+    punter_.forma(Punter::Forma::ocupat);
     e_.informe = {};
     if (c_.Image1)
         c_.Image1->show();
@@ -345,7 +346,7 @@ void ControlExecucio::engegar_exercici()
         if (e_.aturades != aturades)
             return;
     }
-    Punter::actual().forma(Punter::Forma::defecte);
+    punter_.forma(Punter::Forma::defecte);
 
     if (!c_.finestra || c_.finestra->isMinimized())
         return;
@@ -445,7 +446,7 @@ void ControlExecucio::exercici_atura()
     }
     for (QWidget* capa : capes)
         capa->show();
-    Punter::actual().mostrar_del_tot();
+    punter_.mostrar_del_tot();
     if (m_.us_rfid != 0) {
         d_.tancar_lector_rfid();
         con.estat_lector_rfid = 0;
@@ -459,7 +460,7 @@ void ControlExecucio::atrapa_no()
     if (c_.forat)
         c_.forat->setEnabled(false);
     if (c_.llenc)
-        Punter::actual().situar(a_pantalla(centre_finestra(c_.llenc->width(), c_.llenc->height())));
+        punter_.situar(a_pantalla(centre_finestra(c_.llenc->width(), c_.llenc->height())));
     encendre(c_.t_joystick);
     encendre(c_.Timer1);
     if (con.estat_webcam == -1) {
@@ -476,7 +477,7 @@ void ControlExecucio::focus()
 {
     if (!c_.llenc || !c_.finestra)
         return;
-    Punter::actual().situar(a_pantalla(centre_finestra(c_.llenc->width(), c_.llenc->height())));
+    punter_.situar(a_pantalla(centre_finestra(c_.llenc->width(), c_.llenc->height())));
     // The middle click that took the focus back: raise and focus the window, then the hold, which handles
     // nothing meanwhile.
     c_.finestra->raise();

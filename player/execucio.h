@@ -12,6 +12,7 @@ struct TipusLletra;
 class QLabel;
 class ServeisDispositius;
 class Caixes;
+class Punter;
 
 class Partida;
 
@@ -27,7 +28,7 @@ public:
     // The run it starts and stops: the zone pictures and texts, the scanning frame, and Esc (through the window's
     // key handling) when a start is aborted.
     ControlExecucio(Model& model, EstatJugador& estat, ServeisDispositius& dispositius, ControlsForm1& controls,
-                    Partida& partida, PassosExecucio& passos, Caixes& caixes);
+                    Partida& partida, PassosExecucio& passos, Caixes& caixes, Punter& punter);
 
     void engegar_exercici();
     void exercici_atura();
@@ -56,6 +57,7 @@ private:
     Partida& partida_;
     PassosExecucio& p_;
     Caixes& caixes_;
+    Punter& punter_;
     int engegades_ = 0;
 };
 

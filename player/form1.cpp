@@ -53,10 +53,10 @@ QTimer* temporitzador(QObject* pare, const char* nom, int interval_ms)
 } // namespace
 
 Form1::Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes, registre::Registre& registre,
-             programes::Programes& programes, mci::Mci& mci, Presentacions* presentacions)
-    : m_(model), d_(dispositius), caixes_(caixes), registre_sistema_(registre), programes_(programes), mci_(mci),
-      registre_(this), menus_(*this, registre_),
-      partida_(model, dispositius, caixes, programes, mci, c_, *this, presentacions)
+             programes::Programes& programes, Punter& punter, mci::Mci& mci, Presentacions* presentacions)
+    : m_(model), d_(dispositius), caixes_(caixes), registre_sistema_(registre), programes_(programes),
+      punter_(punter), mci_(mci), registre_(this), menus_(*this, registre_),
+      partida_(model, dispositius, caixes, programes, punter, mci, c_, *this, presentacions)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("QUIBOLET"));
@@ -81,7 +81,7 @@ Form1::Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes, regi
     accions_menus_ = std::make_unique<AccionsMenus>(m_, partida_.torn(), menus_, registre_, partida_.execucio(), d_,
                                                     caixes_, programes_, obridors_, estat_menu(), this);
     // The expected-action dialog, opened by its design name from the planning window.
-    registrar_accions(obridors_, m_, d_, caixes_, mci_);
+    registrar_accions(obridors_, m_, d_, caixes_, punter_, mci_);
     // The planning window, opened by its design name from the menus and the start window. When it closes the
     // pointer goes onto the pointer picture and the next activation knows the editor was there.
     ServeisPlanificar serveis_planificar;
@@ -92,9 +92,9 @@ Form1::Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes, regi
     };
     serveis_planificar.mode_inici = [this](int16_t v) { estat().mode_inici = v; };
     serveis_planificar.ajuda = [this] { accions_menus_->Ajuda_Click(); };
-    registrar_planificar(obridors_, m_, mci_, std::move(serveis_planificar));
+    registrar_planificar(obridors_, m_, punter_, mci_, std::move(serveis_planificar));
     cicle_ = std::make_unique<CicleForm1>(m_, partida_.torn(), d_, c_, menus_, registre_, partida_.execucio(),
-                                          *accions_menus_, registre_sistema_, caixes_);
+                                          *accions_menus_, registre_sistema_, caixes_, punter_);
     estat_menu().menu_engegar = [this](int16_t n) { accions_menus_->menu_engegar(n); };
     // The general menu's pictures and exercises are chosen with the media chooser.
     estat_menu().triar = [this](std::string_view entrada, std::string_view caption) {

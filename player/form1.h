@@ -21,6 +21,7 @@ struct Model;
 class EntornReproduccio;
 class ServeisDispositius;
 class Caixes;
+class Punter;
 namespace registre {
 class Registre;
 }
@@ -34,10 +35,11 @@ class Mci;
 class Form1 : public QMainWindow, public VistaPartida, public VistaRespostes {
 public:
     // The registry is where the [RFID] settings look up a port of -1; programes: how outside programs and
-    // documents start; mci: the multimedia layer the run, the planning window and the media choosers play
-    // through; presentacions: the run's slide shows and Flash films (nullptr: none play).
+    // documents start; punter: the mouse pointer (the run's, the planning window's and the dialogs'); mci: the
+    // multimedia layer the run, the planning window and the media choosers play through; presentacions: the
+    // run's slide shows and Flash films (nullptr: none play).
     Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes, registre::Registre& registre,
-          programes::Programes& programes, mci::Mci& mci, Presentacions* presentacions = nullptr);
+          programes::Programes& programes, Punter& punter, mci::Mci& mci, Presentacions* presentacions = nullptr);
     ~Form1() override;
 
     // The load step; false when another copy runs (the program has been ended).
@@ -93,6 +95,7 @@ private:
     Caixes& caixes_;
     registre::Registre& registre_sistema_;
     programes::Programes& programes_;
+    Punter& punter_;
     mci::Mci& mci_;
     ControlsForm1 c_;
     formularis::RegistreFormulari registre_;

@@ -17,6 +17,7 @@
 #include "platform/camins.h"
 #include "platform/mci.h"
 #include "platform/programes.h"
+#include "platform/punter.h"
 #include "platform/registre.h"
 #include "player/demo.h"
 #include "player/form1.h"
@@ -83,6 +84,8 @@ int main(int argc, char** argv)
     const std::unique_ptr<registre::Registre> registre = registre::registre_programa();
     // Outside programs and documents start, and are closed, through this one.
     const std::unique_ptr<programes::Programes> programes = programes::programes_sistema();
+    // The mouse pointer: its show/hide counter and shape are the program's, one for every window.
+    Punter punter;
     // Every sound, MIDI file and video of the program plays through this one multimedia layer.
     const std::unique_ptr<mci::Mci> mci = mci::mci_programa();
     // The devices that are here; the others answer "nothing connected".
@@ -106,8 +109,8 @@ int main(int argc, char** argv)
     PresentacionsLinux presentacions(*programes, fitxer_ajustos(),
                                      camins::resoldre(camins::carpeta_programa() + "/perfil_presentacions"),
                                      reproductor_flash.get());
-    Form1 finestra(model(), dispositius, *caixes, *registre, *programes, *mci, &presentacions);
-    registrar_mdll_calib(finestra.obridors(), model(), dispositius, *caixes, *registre, *programes,
+    Form1 finestra(model(), dispositius, *caixes, *registre, *programes, punter, *mci, &presentacions);
+    registrar_mdll_calib(finestra.obridors(), model(), dispositius, *caixes, punter, *registre, *programes,
                          fitxer_ajustos());
     registrar_fxarxa(finestra.obridors(), dispositius, model(), [xarxa] { return xarxa->transport(); });
     dispositius.instal_lar(std::make_unique<ReconeixementSonsMotor>(dispositius, model(), *caixes, &finestra));

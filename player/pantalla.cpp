@@ -147,13 +147,13 @@ void posar_imatge(QLabel* l, const QImage& im)
 
 } // namespace
 
-PantallaEscena::PantallaEscena(Model& m, EstatTorn& t, ControlsForm1& c, ServeisEscenari& s)
-    : m_(m), t_(t), c_(c), s_(s)
+PantallaEscena::PantallaEscena(Model& m, EstatTorn& t, ControlsForm1& c, ServeisEscenari& s, Punter& punter)
+    : m_(m), t_(t), c_(c), s_(s), punter_(punter)
 {
 }
 
-Escenari::Escenari(Model& m, EstatTorn& t, ControlsForm1& c, ServeisEscenari& s, mci::Mci& mci)
-    : pantalla_(m, t, c, s), ordres_(pantalla_), estimuls_(pantalla_, ordres_, mci),
+Escenari::Escenari(Model& m, EstatTorn& t, ControlsForm1& c, ServeisEscenari& s, Punter& punter, mci::Mci& mci)
+    : pantalla_(m, t, c, s, punter), ordres_(pantalla_), estimuls_(pantalla_, ordres_, mci),
       reaccions_(pantalla_, ordres_, estimuls_)
 {
 }
@@ -196,14 +196,14 @@ void PantallaEscena::situar_punter(int x, int y)
 {
     if (!c_.llenc)
         return;
-    Punter::actual().situar(c_.llenc->mapToGlobal(QPoint(x, y)));
+    punter_.situar(c_.llenc->mapToGlobal(QPoint(x, y)));
 }
 
 void PantallaEscena::amagar_punter()
 {
     // The display counter goes below zero however many times it was shown.
     int guard = 0;
-    while (Punter::actual().amagar() >= 0 && ++guard < 1000) {
+    while (punter_.amagar() >= 0 && ++guard < 1000) {
     }
 }
 

@@ -32,12 +32,13 @@ private:
 } // namespace
 
 Partida::Partida(Model& model, ServeisDispositius& dispositius, Caixes& caixes, programes::Programes& programes,
-                 mci::Mci& mci, ControlsForm1& controls, VistaPartida& vista, Presentacions* presentacions)
+                 Punter& punter, mci::Mci& mci, ControlsForm1& controls, VistaPartida& vista,
+                 Presentacions* presentacions)
     : m_(model), d_(dispositius), caixes_(caixes), programes_(programes), mci_(mci), c_(controls), vista_(vista),
       presentacions_(presentacions),
-      execucio_(model, torn_, dispositius, controls, *this, passos_, caixes),
-      escenari_(model, torn_, controls, *this, mci), encadenament_(model, torn_, torn_, caixes, *this),
-      temporitzadors_(model, torn_, torn_, nivells_, controls, dispositius, *this)
+      execucio_(model, torn_, dispositius, controls, *this, passos_, caixes, punter),
+      escenari_(model, torn_, controls, *this, punter, mci), encadenament_(model, torn_, torn_, caixes, *this, punter),
+      temporitzadors_(model, torn_, torn_, nivells_, controls, dispositius, *this, punter)
 {
     // The run start's steps. The station's network name and winner pictures are read with the settings, before
     // any run.

@@ -19,6 +19,7 @@
 struct Model;
 class ServeisDispositius;
 class Caixes;
+class Punter;
 namespace programes {
 class Programes;
 }
@@ -42,10 +43,12 @@ public:
 
 class Partida final : public SortidaResposta, public ServeisEscenari {
 public:
-    // programes: how the outside programs that lists name start and close; mci: the multimedia layer the run's
-    // media play through; presentacions: slide shows and Flash films (nullptr: none play).
+    // programes: how the outside programs that lists name start and close; punter: the mouse pointer the run
+    // hides, shows and places; mci: the multimedia layer the run's media play through; presentacions: slide shows
+    // and Flash films (nullptr: none play).
     Partida(Model& model, ServeisDispositius& dispositius, Caixes& caixes, programes::Programes& programes,
-            mci::Mci& mci, ControlsForm1& controls, VistaPartida& vista, Presentacions* presentacions = nullptr);
+            Punter& punter, mci::Mci& mci, ControlsForm1& controls, VistaPartida& vista,
+            Presentacions* presentacions = nullptr);
 
     // Hooks the timers to the window's timers and the time-limit label; once, after the controls are made.
     void connectar();

@@ -170,7 +170,7 @@ void ReaccionsEscena::executar_reaccio(const std::string& linia, float limit)
                 -1);
             final_limit();
         }
-        Punter::actual().mostrar_del_tot();
+        p_.punter_.mostrar_del_tot();
         return;
     }
 
@@ -231,7 +231,7 @@ void ReaccionsEscena::executar_reaccio(const std::string& linia, float limit)
         }
         if (limit == 0) {
             if (!queda) {
-                Punter::actual().mostrar_del_tot();
+                p_.punter_.mostrar_del_tot();
                 return;
             }
             continue;
@@ -253,5 +253,5 @@ void ReaccionsEscena::executar_reaccio(const std::string& linia, float limit)
     if (c_.ImaTge_fons && !m_.fitxer_fons.empty())
         c_.ImaTge_fons->show();
     final_limit();
-    Punter::actual().mostrar_del_tot();
+    p_.punter_.mostrar_del_tot();
 }

@@ -45,9 +45,10 @@ QPoint centre_zona(int32_t esquerra, int32_t dalt, int32_t dreta, int32_t baix)
 }
 
 Temporitzadors::Temporitzadors(Model& model, EstatJugador& jugador, EstatTorn& torn, NivellsSo& nivells,
-                               ControlsForm1& controls, ServeisDispositius& dispositius, SortidaResposta& sortida)
+                               ControlsForm1& controls, ServeisDispositius& dispositius, SortidaResposta& sortida,
+                               Punter& punter)
     : m_(model), e_(jugador), t_(torn), nivells_(nivells), c_(controls), d_(dispositius), s_(sortida),
-      ctx_{model, torn, nivells, sortida}
+      punter_(punter), ctx_{model, torn, nivells, sortida}
 {
 }
 
@@ -313,5 +314,5 @@ void Temporitzadors::situar_zona_scan()
     c_.scan_marc->raise();
     const QPoint centre = centre_zona(r.esquerra, r.dalt, r.dreta, r.baix);
     QWidget* pare = c_.scan_marc->parentWidget();
-    Punter::actual().situar(pare ? pare->mapToGlobal(centre) : centre);
+    punter_.situar(pare ? pare->mapToGlobal(centre) : centre);
 }

@@ -17,6 +17,7 @@ struct EstatTorn;
 struct ControlsForm1;
 class ServeisDispositius;
 class Seguidor;
+class Punter;
 
 // The tracker's counts of moving pixels that the webcam codes and the evaluator judge, measured once per tick.
 PixelsWebcam mesurar_pixels_webcam(Seguidor& seguidor, TrackerHandle tracker);
@@ -27,7 +28,8 @@ QPoint centre_zona(int32_t esquerra, int32_t dalt, int32_t dreta, int32_t baix);
 class Temporitzadors : public QObject {
 public:
     Temporitzadors(Model& model, EstatJugador& jugador, EstatTorn& torn, NivellsSo& nivells,
-                   ControlsForm1& controls, ServeisDispositius& dispositius, SortidaResposta& sortida);
+                   ControlsForm1& controls, ServeisDispositius& dispositius, SortidaResposta& sortida,
+                   Punter& punter);
 
     // Connects the handlers to the window's timers and to the time-limit label.
     void connectar();
@@ -56,5 +58,6 @@ private:
     ControlsForm1& c_;
     ServeisDispositius& d_;
     SortidaResposta& s_;
+    Punter& punter_;
     ContextAvaluacio ctx_;
 };

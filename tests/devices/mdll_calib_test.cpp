@@ -10,6 +10,7 @@
 #include "platform/ini.h"
 #include "text/cp1252.h"
 #include "platform/obridors.h"
+#include "platform/punter.h"
 #include "platform/registre.h"
 #include "support/caixes_enregistrades.h"
 #include "support/captura_falsa.h"
@@ -59,7 +60,7 @@ protected:
 
     std::unique_ptr<MDLL_CALIB> obrir()
     {
-        return std::make_unique<MDLL_CALIB>(m, d, caixes, entorn);
+        return std::make_unique<MDLL_CALIB>(m, d, caixes, punter, entorn);
     }
     std::string ajustos() const { return llegir(QString::fromStdString(entorn.fitxer_ajustos)); }
     int comptar(const std::string& crida) const
@@ -71,6 +72,7 @@ protected:
     Model m;
     ServeisDispositiusFals d;
     CaixesEnregistrades caixes;
+    Punter punter;
     EntornCalib entorn;
     int32_t morix = 0;
     bool viva = false;
@@ -441,10 +443,11 @@ TEST(CapturaWebcam, TheWindowOpensThroughTheOpenerUnderItsName)
     CaixesEnregistrades caixes;
     QTemporaryDir dir;
     ObridorsFinestres obridors;
+    Punter punter;
     const std::string fitxer = dir.filePath(QStringLiteral("quibolet.ini")).toStdString();
     registre::RegistreText registre("");
     programes::ProgramesGravats programes;
-    registrar_mdll_calib(obridors, m, d, caixes, registre, programes, fitxer);
+    registrar_mdll_calib(obridors, m, d, caixes, punter, registre, programes, fitxer);
     ASSERT_TRUE(obridors.registrat("MDLL_CALIB"));
     std::string nom;
     en_modal<QDialog>([&](QDialog* w) {
@@ -585,10 +588,11 @@ TEST(CapturaWebcam, WithoutACameraTheRealLayersKeepWorking)
     d.seguidor().ZEBDestroy(h);
 
     CaixesEnregistrades caixes;
+    Punter punter;
     EntornCalib entorn;
     entorn.fitxer_ajustos = fitxer;
     {
-        MDLL_CALIB w(m, d, caixes, entorn);
+        MDLL_CALIB w(m, d, caixes, punter, entorn);
         EXPECT_EQ(caixes.textos(), std::vector<std::string>{missatge(83)});
         EXPECT_TRUE(w.Command3()->isEnabled());
         w.Command3_Click();

@@ -8,6 +8,7 @@
 #include "devices/sons_motor.h"
 #include "dialogs/accions.h"
 #include "engine/paraules_prova.h"
+#include "platform/punter.h"
 #include "support/altaveu.h"
 #include "support/caixes_enregistrades.h"
 #include "support/dialegs_guionats.h"
@@ -75,7 +76,7 @@ protected:
     }
     void obrir()
     {
-        w = new ACCIONS(m, d, caixes, gravador_mci, {}, &host);
+        w = new ACCIONS(m, d, caixes, punter, gravador_mci, {}, &host);
         w->Canc_Click(5);
         w->show();
     }
@@ -87,6 +88,7 @@ protected:
     Model m;
     ServeisDispositius d;
     CaixesEnregistrades caixes;
+    Punter punter;
     mci::MciGravador gravador_mci;
     std::shared_ptr<DialegsGuionats> dialegs;
     QPointer<ACCIONS> w;

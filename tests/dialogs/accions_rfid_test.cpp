@@ -97,13 +97,13 @@ protected:
         ajustos_rfid() = anterior_;
         idioma() = idioma_;
         QDir::setCurrent(cwd_);
-        Punter::actual().forma(Punter::Forma::defecte);
+        punter.forma(Punter::Forma::defecte);
         BancLector::TearDown();
     }
 
     ACCIONS& obrir()
     {
-        w = new ACCIONS(m, d, caixes, gravador_mci);
+        w = new ACCIONS(m, d, caixes, punter, gravador_mci);
         w->show();
         return *w;
     }
@@ -140,6 +140,7 @@ protected:
     Model m;
     ServeisDispositiusFals d;
     CaixesEnregistrades caixes;
+    Punter punter;
     mci::MciGravador gravador_mci;
     std::shared_ptr<DialegsGuionats> dialegs = std::make_shared<DialegsGuionats>();
     QPointer<ACCIONS> w;
@@ -160,7 +161,7 @@ TEST_F(AccionsRfid, ACardSplitOverTwoWritesIsReadWhole)
     int pas = 0;
     buscar([&] {
         if (pas++ == 2) {
-            ocupat = Punter::actual().forma() == Punter::Forma::ocupat;
+            ocupat = punter.forma() == Punter::Forma::ocupat;
             sim.posar_targeta();
             // Bytes right after the card come in later receive events, which empty the card code again.
             sim.soroll("xyz");
@@ -171,7 +172,7 @@ TEST_F(AccionsRfid, ACardSplitOverTwoWritesIsReadWhole)
     EXPECT_TRUE(ocupat);
     EXPECT_EQ(b(a.rfid_1()->text()), rfid::TextoAHex(sim.trama_targeta()));
     EXPECT_EQ(d.estat().estat_lector_rfid, 0);
-    EXPECT_EQ(Punter::actual().forma(), Punter::Forma::defecte);
+    EXPECT_EQ(punter.forma(), Punter::Forma::defecte);
     // The port is free again: another link opens it.
     auto enllac = serie::enllac_real();
     EXPECT_EQ(protocol->obrir_lector_rfid(*enllac, port_lector, "9600,n,8,1"), 0);
@@ -207,7 +208,7 @@ TEST_F(AccionsRfid, StopEndsTheWaitEmptyAndAnOpenLinkDoesNothing)
     });
     EXPECT_EQ(a.rfid_1()->text(), QString());
     EXPECT_EQ(d.estat().estat_lector_rfid, 0);
-    EXPECT_EQ(Punter::actual().forma(), Punter::Forma::defecte);
+    EXPECT_EQ(punter.forma(), Punter::Forma::defecte);
     EXPECT_EQ(a.aturar_lectura, 0);
 
     // Another window holds the link: the button returns at once and leaves the box.

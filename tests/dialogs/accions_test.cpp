@@ -12,6 +12,7 @@
 #include "platform/mesura_pantalla.h"
 #include "platform/obridors.h"
 #include "platform/teclat.h"
+#include "platform/punter.h"
 #include "support/caixes_enregistrades.h"
 #include "support/dispositius_fals.h"
 #include "support/mci_gravador.h"
@@ -75,7 +76,7 @@ protected:
     }
     ACCIONS* obrir()
     {
-        w = new ACCIONS(m, d, caixes, gravador_mci);
+        w = new ACCIONS(m, d, caixes, punter, gravador_mci);
         w->show();
         return w;
     }
@@ -90,6 +91,7 @@ protected:
     Model m;
     ServeisDispositiusFals d;
     CaixesEnregistrades caixes;
+    Punter punter;
     mci::MciGravador gravador_mci;
     QPointer<ACCIONS> w;
 
@@ -461,7 +463,8 @@ TEST(RegistrarAccions, OpensTheDialogByItsDesignNameOnTheOwnersKind)
     CaixesEnregistrades caixes;
     mci::MciGravador gravador_mci;
     ObridorsFinestres obridors;
-    registrar_accions(obridors, m, d, caixes, gravador_mci);
+    Punter punter;
+    registrar_accions(obridors, m, d, caixes, punter, gravador_mci);
     EXPECT_TRUE(obridors.registrat("ACCIONS"));
     QWidget editor;
     editor.setGeometry(100, 100, 600, 500);

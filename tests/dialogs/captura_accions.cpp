@@ -8,6 +8,7 @@
 #include "dialogs/accions.h"
 #include "platform/caixes.h"
 #include "platform/mci.h"
+#include "platform/punter.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -53,8 +54,9 @@ int main(int argc, char** argv)
     m.decimes_reconeixement = 8;
     ServeisDispositius d;
     const std::unique_ptr<Caixes> caixes = caixes_qt();
+    Punter punter;
     const std::unique_ptr<mci::Mci> capa_mci = mci::mci_programa();
-    ACCIONS w(m, d, *caixes, *capa_mci);
+    ACCIONS w(m, d, *caixes, punter, *capa_mci);
     w.setAttribute(Qt::WA_DeleteOnClose, false);
     w.mostrar_tipus(tipus, QString(), nullptr);
     w.show();

@@ -10,6 +10,7 @@
 #include "dialogs/editor_zones.h"
 #include "platform/caixes.h"
 #include "platform/mci.h"
+#include "platform/punter.h"
 #include "text/cp1252.h"
 
 #include <QApplication>
@@ -91,8 +92,9 @@ int main(int argc, char** argv)
     m.lletra_exercici.mida = 16;
     ServeisDispositius d;
     const std::unique_ptr<Caixes> caixes = caixes_qt();
+    Punter punter;
     const std::unique_ptr<mci::Mci> capa_mci = mci::mci_programa();
-    ACCIONS w(m, d, *caixes, *capa_mci);
+    ACCIONS w(m, d, *caixes, punter, *capa_mci);
     w.setAttribute(Qt::WA_DeleteOnClose, false);
     w.CREAR_ZONES_Click(1);
     w.setWindowTitle(cp1252::a_qstring(missatge(78)));

@@ -11,6 +11,7 @@
 #include "planificar_prova.h"
 #include "platform/obridors.h"
 #include "platform/mci.h"
+#include "platform/punter.h"
 #include "text/cp1252.h"
 
 #include <QApplication>
@@ -43,8 +44,9 @@ int main(int argc, char** argv)
     m.dispositius.placa_num_p = 2;
     m.items[1].estimuls = "1" + S + "gos.jpg" + S + "borda.wav";
     ObridorsFinestres obridors;
+    Punter punter;
     const std::unique_ptr<mci::Mci> capa_mci = mci::mci_programa();
-    planificar w(m, obridors, *capa_mci);
+    planificar w(m, obridors, punter, *capa_mci);
     mostrar_llistes(w, m, 1);
     w.et_inf_Click(1);
     w.show();

@@ -6,6 +6,7 @@
 #include "dialogs/paraules.h"
 #include "editor/planificar.h"
 #include "platform/obridors.h"
+#include "platform/punter.h"
 #include "support/dialegs_guionats.h"
 #include "support/emergents_guionats.h"
 #include "support/mci_gravador.h"
@@ -48,7 +49,7 @@ protected:
     Finestra2& obrir(int llista = llista_estimuls, int fila = 1, int columna = 3, const std::string& text = {})
     {
         if (!w) {
-            w = std::make_unique<planificar>(m, obridors, gravador_mci, nullptr, &e);
+            w = std::make_unique<planificar>(m, obridors, punter, gravador_mci, nullptr, &e);
             mostrar_llistes(*w, m, 1);
         }
         w->ordres().llista_objectiu = llista;
@@ -65,6 +66,7 @@ protected:
 
     Model m;
     ObridorsFinestres obridors;
+    Punter punter;
     EmergentsGuionats e;
     mci::MciGravador gravador_mci;
     std::shared_ptr<DialegsGuionats> dialegs;

@@ -9,6 +9,7 @@
 #include "editor/finestra2.h"
 #include "editor/planificar.h"
 #include "platform/obridors.h"
+#include "platform/punter.h"
 #include "text/cp1252.h"
 #include "support/caixes_enregistrades.h"
 #include "support/emergents_guionats.h"
@@ -98,7 +99,7 @@ protected:
     }
     void obrir()
     {
-        w = std::make_unique<planificar>(m, obridors, gravador_mci, nullptr, &e, serveis);
+        w = std::make_unique<planificar>(m, obridors, punter, gravador_mci, nullptr, &e, serveis);
         w->show();
     }
     // The good reactions of every item, by the picture's name.
@@ -129,6 +130,7 @@ protected:
     CaixesEnregistrades caixes;
     EmergentsGuionats e;
     ObridorsFinestres obridors;
+    Punter punter;
     mci::MciGravador gravador_mci;
     ServeisPlanificar serveis;
     int16_t mode_inici = 0;

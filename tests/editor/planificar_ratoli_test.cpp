@@ -8,6 +8,7 @@
 #include "editor/finestra2.h"
 #include "editor/planificar.h"
 #include "platform/obridors.h"
+#include "platform/punter.h"
 #include "support/dialegs_guionats.h"
 #include "support/emergents_guionats.h"
 #include "support/mci_gravador.h"
@@ -80,7 +81,7 @@ protected:
         it.opcions_teclat[0] = 1;
         it.serie = serie;
         m.consigna = consigna;
-        w = std::make_unique<planificar>(m, obridors, gravador_mci, nullptr, &e);
+        w = std::make_unique<planificar>(m, obridors, punter, gravador_mci, nullptr, &e);
         mostrar_llistes(*w, m, 1);
         w->menu1_Click(0); // the instruction row's panel
         w->show();
@@ -94,6 +95,7 @@ protected:
     QTemporaryDir carpeta;
     Model m;
     ObridorsFinestres obridors;
+    Punter punter;
     EmergentsGuionats e;
     mci::MciGravador gravador_mci;
     std::unique_ptr<planificar> w;

@@ -6,6 +6,7 @@
 #include "editor/planificar.h"
 #include "platform/finestres.h"
 #include "platform/obridors.h"
+#include "platform/punter.h"
 #include "support/caixes_enregistrades.h"
 #include "support/mci_gravador.h"
 #include "support/modal.h"
@@ -70,7 +71,7 @@ protected:
         it.opcions_teclat[0] = 1;
         it.opcions_ratoli[1] = 1;
         m.consigna = consigna;
-        w = std::make_unique<planificar>(m, obridors, gravador_mci);
+        w = std::make_unique<planificar>(m, obridors, punter, gravador_mci);
         mostrar_llistes(*w, m, 1);
         w->show();
     }
@@ -90,6 +91,7 @@ protected:
 
     Model m;
     ObridorsFinestres obridors;
+    Punter punter;
     mci::MciGravador gravador_mci;
     std::unique_ptr<planificar> w;
 };
@@ -339,8 +341,9 @@ TEST(RegistrarPlanificar, OpensTheWindowByItsDesignName)
     CaixesEnregistrades caixes;
     m.serveis.caixes = &caixes;
     ObridorsFinestres obridors;
+    Punter punter;
     mci::MciGravador gravador_mci;
-    registrar_planificar(obridors, m, gravador_mci);
+    registrar_planificar(obridors, m, punter, gravador_mci);
     EXPECT_TRUE(obridors.registrat("planificar"));
     bool vista = false;
     en_modal<planificar>([&vista](planificar* w) {

@@ -33,6 +33,22 @@ TEST(Punter, ComptadorIForma)
     EXPECT_EQ(p.posicio(), QPoint(40, 30));
 }
 
+// A pointer that ends gives the cursor back: the next one starts from the screen's own.
+TEST(Punter, EnAcabarTornaElCursor)
+{
+    {
+        Punter p;
+        p.amagar();
+        EXPECT_EQ(forma_actual(), Qt::BlankCursor);
+    }
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    Punter altre;
+    altre.forma(Punter::Forma::ocupat);
+    EXPECT_EQ(forma_actual(), Qt::BusyCursor);
+    altre.forma(Punter::Forma::defecte);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
 TEST(RegistreFinestres, ActivaLaPrincipalQuanUnaAltraEsTanca)
 {
     auto& r = RegistreFinestres::actual();

@@ -61,13 +61,9 @@ struct Escena : ServeisEscenari {
         for (int i = 1; i <= n_zones; ++i)
             c.zones.push_back({etiqueta(), etiqueta(), true});
         finestra->show();
-        auto p = std::make_unique<PunterGravador>(QPoint());
-        punter = p.get();
-        Punter::instal_lar(std::move(p));
     }
     ~Escena() override
     {
-        Punter::instal_lar(nullptr);
         Atzar::instal_lar(nullptr);
         media_obert().clear();
         estat_menu().pagina_menu = 0;
@@ -76,7 +72,7 @@ struct Escena : ServeisEscenari {
     Escenari& e()
     {
         if (!escenari)
-            escenari = std::make_unique<Escenari>(m, t, c, *this, gravador_mci);
+            escenari = std::make_unique<Escenari>(m, t, c, *this, *punter, gravador_mci);
         return *escenari;
     }
 
@@ -146,8 +142,9 @@ struct Escena : ServeisEscenari {
     std::function<std::string(const std::string&, int32_t)> ajustar;
     std::function<void(const std::string&)> en_reproduir_fitxer;
     std::unique_ptr<QWidget> finestra;
+    // The stage's mouse pointer: it records where it was put.
+    std::unique_ptr<PunterGravador> punter = std::make_unique<PunterGravador>(QPoint());
     std::unique_ptr<Escenari> escenari;
-    PunterGravador* punter = nullptr;
     AtzarGuionat* guio = nullptr;
     std::unique_ptr<PresentacionsGravadores> gravades = std::make_unique<PresentacionsGravadores>();
     std::vector<std::string> crides;

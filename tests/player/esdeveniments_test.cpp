@@ -89,7 +89,7 @@ protected:
         rellotge = std::make_unique<QTimer>();
         QObject::connect(rellotge.get(), &QTimer::timeout, [this] { ara += 0.01; });
         rellotge->start(2);
-        f = std::make_unique<Form1>(m, dispositius, caixes, *registre, *programes, gravador_mci);
+        f = std::make_unique<Form1>(m, dispositius, caixes, *registre, *programes, *punter, gravador_mci);
         ASSERT_TRUE(f->carregar(qbl));
         f->passos().reproduir_fitxer = [this](const std::string& x) { medis.push_back(x); };
         f->mostrar_i_activar();
@@ -402,7 +402,7 @@ TEST_F(Esdeveniments, ClicDretDeConfiguracioDelMenuGeneral)
 TEST_F(Esdeveniments, MovimentDelPunter)
 {
     // The pointer parked by the end of an answer would be one more movement; here it stays put.
-    Punter::instal_lar(std::make_unique<PunterGravador>());
+    punter = std::make_unique<PunterGravador>();
     Form1& w = en_joc(2, 1);
     w.estat().us_moure_ratoli = -1;
     m.items[1].opcions_ratoli[0] = 1;
@@ -418,7 +418,6 @@ TEST_F(Esdeveniments, MovimentDelPunter)
     w.respostes().torn().codis_serie = "H3B";
     QTest::mouseMove(w.controls().llenc, {90, 90});
     EXPECT_EQ(informe().n_be, 2);
-    Punter::instal_lar(nullptr);
 }
 
 // A key handler that waits inside a nested loop (the wrong-step sound holds none, the reaction does) still

@@ -45,7 +45,7 @@ TEST_F(Engegada, NivellAmbElGanxoDeReconeixementAvorta)
     EXPECT_FALSE(corre());
     EXPECT_EQ(estimuls, 0);
     EXPECT_EQ(m.estat_nivell_so, 0);
-    EXPECT_EQ(Punter::actual().forma(), Punter::Forma::defecte);
+    EXPECT_EQ(punter->forma(), Punter::Forma::defecte);
 }
 
 TEST_F(Engegada, NivellAmbElMotorJaEngegat)
@@ -320,7 +320,7 @@ TEST_F(Engegada, AturadaTornaCadaEstat)
     ASSERT_TRUE(f->controls().zones[1].I_zona->isVisible());
     f->estat().temps_estimul[0] = 3;
     media_obert() = "estimul";
-    Punter::actual().amagar();
+    punter->amagar();
 
     f->execucio().exercici_atura();
     const auto& c = f->controls();
@@ -341,7 +341,7 @@ TEST_F(Engegada, AturadaTornaCadaEstat)
     EXPECT_FALSE(c.zones[1].carregada);
     EXPECT_FALSE(c.scan_marc->isVisible());
     EXPECT_FALSE(c.Image1->isVisible());
-    EXPECT_GE(Punter::actual().comptador(), 0);
+    EXPECT_GE(punter->comptador(), 0);
     const QCursor* cursor = QGuiApplication::overrideCursor();
     EXPECT_TRUE(!cursor || cursor->shape() != Qt::BlankCursor);
     for (const char* crida : {"PararReconeixement", "aturar_nivell_so", "MRXFinalitza", "ZEBDestroy 1",

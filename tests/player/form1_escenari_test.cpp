@@ -39,16 +39,15 @@ protected:
         Form1Prova::SetUp();
         Rellotge::instal_lar(std::make_unique<RellotgeProva>(1000, 1));
         Atzar::instal_lar(std::make_unique<AtzarGuionat>(atzar));
-        Punter::instal_lar(std::make_unique<PunterGravador>(QPoint()));
+        punter = std::make_unique<PunterGravador>(QPoint());
         media_obert().clear();
-        f = std::make_unique<Form1>(m, dispositius, caixes, *registre, *programes, gravador_mci);
+        f = std::make_unique<Form1>(m, dispositius, caixes, *registre, *programes, *punter, gravador_mci);
         ASSERT_TRUE(f->carregar(""));
         f->show();
     }
     void TearDown() override
     {
         f.reset();
-        Punter::instal_lar(nullptr);
         Atzar::instal_lar(nullptr);
         media_obert().clear();
         Form1Prova::TearDown();

@@ -60,7 +60,8 @@ protected:
     Form1& finestra()
     {
         if (!f) {
-            f = std::make_unique<Form1>(m, dispositius, caixes, *registre, *programes, gravador_mci, presentacions);
+            f = std::make_unique<Form1>(m, dispositius, caixes, *registre, *programes, *punter, gravador_mci,
+                                        presentacions);
             f->passos().buscar_estimul = [this] { ++estimuls; };
             // The start window is modal: each one that comes up is counted and closed, as the pupil would close
             // it, unless the test drives it itself (tancar_inici false).
@@ -105,6 +106,8 @@ protected:
     std::unique_ptr<registre::Registre> registre;
     // How outside programs start for the window made next: the system's own unless a test hands in a recorder.
     std::unique_ptr<programes::Programes> programes = programes::programes_sistema();
+    // The mouse pointer of the window made next: the real one unless a test hands in a recorder.
+    std::unique_ptr<Punter> punter = std::make_unique<Punter>();
     // The multimedia commands the window sends.
     mci::MciGravador gravador_mci;
     std::unique_ptr<Form1> f;

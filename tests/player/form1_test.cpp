@@ -214,7 +214,7 @@ TEST_F(Form1Prova, SortidaAcceptadaEsborraLesCopiesDesfer)
     EXPECT_FALSE(QFile::exists(cami("rfi.tmp")));
     EXPECT_TRUE(dispositius.ha_cridat("desconnectar_xarxa pep"));
     EXPECT_TRUE(dispositius.ha_cridat("restaurar_procediments"));
-    EXPECT_GE(Punter::actual().comptador(), 0);
+    EXPECT_GE(punter->comptador(), 0);
 }
 
 TEST_F(Form1Prova, SituarControlsEnRedimensionar)

@@ -42,8 +42,8 @@ protected:
         Rellotge::instal_lar(std::make_unique<RellotgeProva>(1000, 1));
         Atzar::instal_lar(std::make_unique<AtzarGuionat>(atzar));
         auto p = std::make_unique<PunterGravador>(QPoint());
-        punter = p.get();
-        Punter::instal_lar(std::move(p));
+        gravador = p.get();
+        punter = std::move(p);
         media_obert().clear();
         for (const char* nom : {"a.bmp", "b.bmp", "c.bmp", "d.bmp"}) {
             QImage im(64, 48, QImage::Format_RGB32);
@@ -54,13 +54,12 @@ protected:
     void TearDown() override
     {
         f.reset();
-        Punter::instal_lar(nullptr);
         Atzar::instal_lar(nullptr);
         media_obert().clear();
         Form1Prova::TearDown();
     }
     std::deque<double> atzar;
-    PunterGravador* punter = nullptr;
+    PunterGravador* gravador = nullptr;
     std::string fitxer(const char* nom) const { return cami(nom).toStdString(); }
 
     // The order-cell window that the press opens takes the entry and accepts it.
@@ -97,7 +96,7 @@ protected:
 
 TEST_F(PlanificarEscenari, AnExerciseBuiltInTheEditorIsSavedReadBackAndRun)
 {
-    f = std::make_unique<Form1>(m, dispositius, caixes, *registre, *programes, gravador_mci);
+    f = std::make_unique<Form1>(m, dispositius, caixes, *registre, *programes, *punter, gravador_mci);
     // The start window is modal: one that comes up is closed, as the pupil would close it.
     vigilant_inici = std::make_unique<QTimer>();
     vigilant_inici->setInterval(10);
@@ -152,7 +151,7 @@ TEST_F(PlanificarEscenari, AnExerciseBuiltInTheEditorIsSavedReadBackAndRun)
     QLabel* imatge1 = w.controls().Image1;
     ASSERT_NE(imatge1, nullptr);
     const QPoint centre = imatge1->mapToGlobal(imatge1->rect().center());
-    EXPECT_NE(std::find(punter->llocs.begin(), punter->llocs.end(), centre), punter->llocs.end());
+    EXPECT_NE(std::find(gravador->llocs.begin(), gravador->llocs.end(), centre), gravador->llocs.end());
 
     ASSERT_TRUE(desar_qbl(m, qbl));
     nou_exercici(m);

@@ -104,7 +104,6 @@ protected:
         qputenv("QUIBOLET_CARPETA", carpeta.path().toUtf8());
         Rellotge::instal_lar(std::make_unique<RellotgeProva>(ara));
         Atzar::instal_lar(std::make_unique<AtzarGuionat>(atzar));
-        Punter::instal_lar(std::make_unique<PunterGravador>());
 
         finestra.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
         auto* llenc = new QWidget(&finestra);
@@ -126,7 +125,6 @@ protected:
     }
     void TearDown() override
     {
-        Punter::instal_lar(nullptr);
         Atzar::instal_lar(nullptr);
         Rellotge::instal_lar(nullptr);
     }
@@ -163,8 +161,10 @@ protected:
     CaixesEnregistrades caixes;
     std::vector<std::string> crides;
     SortidaAnotada s{crides, finestra};
-    Temporitzadors temps{m, e, t, n, c, d, s};
-    Encadenament enc{m, e, t, caixes, s};
+    // The pointer the timers place: it records where.
+    PunterGravador punter;
+    Temporitzadors temps{m, e, t, n, c, d, s, punter};
+    Encadenament enc{m, e, t, caixes, s, punter};
 };
 
 // The limit passes on the first tick that exceeds it; that tick presents nothing on the stopped run.
@@ -262,7 +262,7 @@ TEST_F(Temporitzats, ElLimitEncadenaAlSeguentDeLaCarpeta)
     EXPECT_EQ(QFileInfo(QString::fromStdString(m.fitxer_actual)).fileName(), QStringLiteral("C.qbl"));
     EXPECT_EQ(m.n_items(), 3);
     EXPECT_EQ(t.salt_pendent, "1");
-    EXPECT_GE(Punter::actual().comptador(), 0);
+    EXPECT_GE(punter.comptador(), 0);
 }
 
 TEST_F(Temporitzats, ElLimitAmbAtzarIAmbFitxerDonat)
@@ -504,7 +504,7 @@ TEST_F(Temporitzats, EscaneigPasAPasIVolta)
         ara = p.ara;
         temps.Timer1_Timer();
         EXPECT_EQ(c.scan_marc->geometry(), p.marc) << p.ara;
-        EXPECT_EQ(Punter::actual().posicio(), c.llenc->mapToGlobal(p.punter)) << p.ara;
+        EXPECT_EQ(punter.posicio(), c.llenc->mapToGlobal(p.punter)) << p.ara;
     }
     EXPECT_TRUE(c.scan_marc->isVisible());
     EXPECT_EQ(c.scan_marc->gruix(), 5);

@@ -1,5 +1,6 @@
 #pragma once
-// Test stand-ins for the program's three replaceable globals: the clock, the random source and the pointer.
+// Test stand-ins for the program's two replaceable globals, the clock and the random source, and a mouse pointer
+// that tests hand to the windows instead of the real one.
 #include "core/rellotge.h"
 #include "platform/punter.h"
 

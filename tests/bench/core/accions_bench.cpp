@@ -5,6 +5,7 @@
 #include "dialogs/accions.h"
 #include "platform/caixes.h"
 #include "platform/mci.h"
+#include "platform/punter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,9 +26,10 @@ static void BM_CarregarAccions255Zones(benchmark::State& estat)
     it.zones_ratoli = "H01H02H03H04H05H06H07H08";
     ServeisDispositius d;
     const std::unique_ptr<Caixes> caixes = caixes_qt();
+    Punter punter;
     const std::unique_ptr<mci::Mci> capa_mci = mci::mci_programa();
     for (auto _ : estat) {
-        ACCIONS w(m, d, *caixes, *capa_mci);
+        ACCIONS w(m, d, *caixes, punter, *capa_mci);
         w.setAttribute(Qt::WA_DeleteOnClose, false);
         benchmark::DoNotOptimize(w.n_serie);
     }

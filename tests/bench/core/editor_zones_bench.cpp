@@ -6,6 +6,7 @@
 #include "dialogs/editor_zones.h"
 #include "platform/caixes.h"
 #include "platform/mci.h"
+#include "platform/punter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,8 +24,9 @@ static void BM_DibuixarZones225(benchmark::State& estat)
         m.zones[static_cast<size_t>(k)].text = "PEU_" + std::to_string(k);
     ServeisDispositius d;
     const std::unique_ptr<Caixes> caixes = caixes_qt();
+    Punter punter;
     const std::unique_ptr<mci::Mci> capa_mci = mci::mci_programa();
-    ACCIONS w(m, d, *caixes, *capa_mci);
+    ACCIONS w(m, d, *caixes, punter, *capa_mci);
     w.setAttribute(Qt::WA_DeleteOnClose, false);
     w.CREAR_ZONES_Click(1);
     EditorZones* ed = w.editor_zones();
@@ -48,8 +50,9 @@ static void BM_ReconstruirZones225(benchmark::State& estat)
     m.zones.push_back(tota);
     ServeisDispositius d;
     const std::unique_ptr<Caixes> caixes = caixes_qt();
+    Punter punter;
     const std::unique_ptr<mci::Mci> capa_mci = mci::mci_programa();
-    ACCIONS w(m, d, *caixes, *capa_mci);
+    ACCIONS w(m, d, *caixes, punter, *capa_mci);
     w.setAttribute(Qt::WA_DeleteOnClose, false);
     w.CREAR_ZONES_Click(1);
     EditorZones* ed = w.editor_zones();

@@ -4,6 +4,7 @@
 #include "editor/planificar.h"
 #include "platform/obridors.h"
 #include "platform/mci.h"
+#include "platform/punter.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -28,8 +29,9 @@ static void BM_NavegarItems500(benchmark::State& estat)
         it.temps_mal = 1;
     }
     ObridorsFinestres obridors;
+    Punter punter;
     const std::unique_ptr<mci::Mci> capa_mci = mci::mci_programa();
-    planificar w(m, obridors, *capa_mci);
+    planificar w(m, obridors, punter, *capa_mci);
     int n = 1;
     for (auto _ : estat) {
         n = n % 500 + 1;

@@ -4,6 +4,7 @@
 #include "platform/caixes.h"
 #include "platform/mci.h"
 #include "platform/programes.h"
+#include "platform/punter.h"
 #include "platform/registre.h"
 #include "player/demo.h"
 #include "player/form1.h"
@@ -48,8 +49,9 @@ struct FinestraBuida {
     // The registry store of this program folder.
     registre::RegistreFitxer registre{carpeta.path().toStdString() + "/quibolet.reg"};
     const std::unique_ptr<programes::Programes> programes = programes::programes_sistema();
+    Punter punter;
     const std::unique_ptr<mci::Mci> capa_mci = mci::mci_programa();
-    Form1 f{m, dispositius, caixes, registre, *programes, *capa_mci};
+    Form1 f{m, dispositius, caixes, registre, *programes, punter, *capa_mci};
 };
 
 // Process start to the window shown and to the first stimulus asked for; the peak memory as a counter.
@@ -201,8 +203,9 @@ void BM_TeclaAPrimeraImatgeDeReaccio(benchmark::State& state)
     CaixesEnregistrades caixes;
     const std::unique_ptr<registre::Registre> registre = registre::registre_programa();
     const std::unique_ptr<programes::Programes> programes = programes::programes_sistema();
+    Punter punter;
     const std::unique_ptr<mci::Mci> capa_mci = mci::mci_programa();
-    Form1 f(m, dispositius, caixes, *registre, *programes, *capa_mci);
+    Form1 f(m, dispositius, caixes, *registre, *programes, punter, *capa_mci);
     f.passos().reproduir_fitxer = [](const std::string&) {};
     f.carregar(fitxer);
     f.mostrar_i_activar();
@@ -351,8 +354,9 @@ void BM_MemoriaEnUnaLlargaSessio(benchmark::State& state)
     CaixesEnregistrades caixes;
     const std::unique_ptr<registre::Registre> registre = registre::registre_programa();
     const std::unique_ptr<programes::Programes> programes = programes::programes_sistema();
+    Punter punter;
     const std::unique_ptr<mci::Mci> capa_mci = mci::mci_programa();
-    Form1 f(m, dispositius, caixes, *registre, *programes, *capa_mci);
+    Form1 f(m, dispositius, caixes, *registre, *programes, punter, *capa_mci);
     f.carregar(demo + "/demo.qbl");
     f.mostrar_i_activar();
     QElapsedTimer espera;
