@@ -80,12 +80,7 @@ void RespostesForm1::bytes_lector_rfid(const std::string& bytes)
     if (!protocol)
         return;
     rebre_bytes_rfid(entrada_rfid_, *protocol, d_.estat().estat_lector_rfid, m_.dispositius.codi_targeta, bytes,
-                     [this] {
-                         if (rfid_avaluacio_substitut)
-                             rfid_avaluacio_substitut();
-                         else
-                             rfid_avaluacio();
-                     });
+                     [this] { rfid_avaluacio(); });
 }
 
 void RespostesForm1::datagrama_xarxa(const EsdevenimentXarxa& e)
@@ -286,10 +281,7 @@ bool RespostesForm1::fitxa_tecla(int tecla)
     m_.dispositius.codi_targeta = fitxa ? cp1252::de_qstring(fitxa->text()) : std::string();
     if (fitxa)
         fitxa->clear();
-    if (rfid_avaluacio_substitut)
-        rfid_avaluacio_substitut();
-    else
-        rfid_avaluacio();
+    rfid_avaluacio();
     if (fitxa) {
         fitxa->setEnabled(false);
         fitxa->clear();

@@ -15,7 +15,6 @@
 #include <QObject>
 #include <QPointer>
 
-#include <functional>
 #include <string>
 
 class Caixes;
@@ -85,9 +84,6 @@ public:
     NivellsSo& nivells() { return nivells_; }
     SortidaResposta& sortida() { return sortida_; }
     ContextAvaluacio context() { return {m_, torn_, nivells_, sortida_}; }
-
-    // Replaces the card judgement (tests of the reader's framing).
-    std::function<void()> rfid_avaluacio_substitut;
 
 protected:
     bool eventFilter(QObject* objecte, QEvent* event) override;

@@ -336,23 +336,26 @@ TEST_F(Esdeveniments, LectorDeTargetesPerTeclat)
     ajustos_rfid().rfid_lector = "keyboardusb";
     ajustos_rfid().rfid_key_code_i = 123; // F12
     ajustos_rfid().rfid_key_code_f = 13;
-    std::vector<std::string> targetes;
-    w.respostes().rfid_avaluacio_substitut = [&] { targetes.push_back(m.dispositius.codi_targeta); };
+    // The item expects card 3, which is the code the box receives: any other text is a wrong answer.
+    m.targetes_rfid = "#0012AB=3#";
+    m.items[1].targetes = "I03";
     QLineEdit* fitxa = w.controls().fitxa;
     EXPECT_FALSE(fitxa->isEnabled());
     tecla(Qt::Key_F12);
     EXPECT_TRUE(fitxa->isEnabled());
     EXPECT_EQ(QApplication::focusWidget(), fitxa);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0012AB"));
-    EXPECT_EQ(fitxa->text().toUpper(), QStringLiteral("0012AB"));
+    EXPECT_EQ(fitxa->text(), QStringLiteral("0012AB"));
     tecla(Qt::Key_F1); // a key the box does not type stays in the box too
     EXPECT_EQ(informe().n_respostes, 0);
     tecla(Qt::Key_Return);
-    ASSERT_EQ(targetes.size(), 1u);
-    EXPECT_EQ(vb::ucase(targetes[0]), "0012AB");
+    EXPECT_EQ(informe().n_respostes, 1);
+    EXPECT_EQ(informe().n_be, 1);
+    EXPECT_EQ(informe().n_mal, 0);
+    EXPECT_EQ(informe().dispositiu, "RFID");
+    EXPECT_TRUE(m.dispositius.codi_targeta.empty());
     EXPECT_FALSE(fitxa->isEnabled());
     EXPECT_TRUE(fitxa->text().isEmpty());
-    EXPECT_EQ(informe().n_respostes, 0);
 }
 
 TEST_F(Esdeveniments, TargetaJutjadaPerLaFitxaRfid)

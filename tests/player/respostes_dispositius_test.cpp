@@ -144,6 +144,18 @@ protected:
         return rfid::TextoAHex(lector.trama_targeta());
     }
     InformeTorn& informe() { return f->respostes().torn().informe; }
+    // The good reactions' lines, in the run log's order.
+    std::vector<std::string> reaccions_be() const
+    {
+        const std::string& d = f->respostes().torn().informe_detall;
+        std::vector<std::string> r;
+        for (size_t p = d.find("| BE "); p != std::string::npos; p = d.find("| BE ", p + 1)) {
+            const size_t inici = p + 5;
+            const size_t fi = d.find("\r\n", inici);
+            r.push_back(d.substr(inici, fi == std::string::npos ? std::string::npos : fi - inici));
+        }
+        return r;
+    }
 
     Pseudoterminal pty;
     LectorSimulat lector{pty};
@@ -186,31 +198,36 @@ TEST_F(LectorSerie, TargetesComARespostes)
     (void)w;
 }
 
-// Two cards in one delivery are both judged; bytes while the link is not serial are dropped, and a broken frame
-// is no card.
+// Two cards in one delivery are both judged, in their order; bytes while the link is not serial are dropped, and
+// a broken frame is no card.
 TEST_F(LectorSerie, DuesTargetesIEnllacNoSerie)
 {
-    Form1& w = en_joc(1);
-    std::vector<std::string> targetes;
-    w.respostes().rfid_avaluacio_substitut = [&] { targetes.push_back(m.dispositius.codi_targeta); };
+    // No current item: each card is tried on every item, and the item expecting it reacts with its own picture.
+    en_joc(0);
     const std::string t1 = codi(std::string("\x04\xC1\x5E\x22", 4));
     const std::string trama1 = lector.trama_targeta();
     const std::string t2 = codi(std::string("\x04\x00\x11\x22", 4));
+    m.targetes_rfid = "#" + t1 + "=1#" + t2 + "=2#";
+    m.items[1].targetes = "I01";
+    m.items[1].reaccions_be = "1\xBB" "u.bmp";
+    m.items[2].targetes = "I02";
+    m.items[2].reaccions_be = "1\xBB" "d.bmp";
     lector.soroll(trama1 + lector.trama_targeta());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return targetes.size() == 2; }, 5000));
-    EXPECT_EQ(targetes, (std::vector<std::string>{t1, t2}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return informe().n_respostes == 2; }, 5000));
+    EXPECT_EQ(informe().n_be, 2);
+    EXPECT_EQ(reaccions_be(), (std::vector<std::string>{"u.bmp", "d.bmp"}));
 
     dispositius.estat().estat_lector_rfid = 2;
     lector.posar_targeta();
     QTest::qWait(300);
-    EXPECT_EQ(targetes.size(), 2u);
+    EXPECT_EQ(informe().n_respostes, 2);
     EXPECT_TRUE(m.dispositius.codi_targeta.empty());
     dispositius.estat().estat_lector_rfid = 1;
 
     lector.corrompre = 1;
     lector.posar_targeta();
     QTest::qWait(300);
-    EXPECT_EQ(targetes.size(), 2u);
+    EXPECT_EQ(informe().n_respostes, 2);
 }
 
 // With no reader connected the window's handler does nothing.
