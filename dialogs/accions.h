@@ -123,8 +123,7 @@ public:
     // punter: the mouse pointer, busy while a card is read; mci: the multimedia layer its media choosers preview
     // sounds through.
     ACCIONS(Model& model, ServeisDispositius& dispositius, Caixes& caixes, Punter& punter, mci::Mci& mci,
-            GanxosAccions ganxos = {},
-            QWidget* propietari = nullptr);
+            GanxosAccions ganxos = {}, QWidget* propietari = nullptr);
     ~ACCIONS() override;
 
     // Opens on one kind as the planning window does (frame shown, caption, layout, centred over `centre`).
