@@ -169,11 +169,12 @@ void RecGraf::construir()
     audio_scroll = new QScrollBar(Qt::Horizontal, Frame2);
     audio_scroll->setRange(0, 100);
     audio_scroll->setSingleStep(5);
-    so0 = new QPushButton(Frame2);
     f2->addWidget(audio_temps, 3, 0);
     f2->addWidget(audio_temps_total, 3, 1);
-    f2->addWidget(so0, 3, 2);
     f2->addWidget(audio_scroll, 4, 0, 1, 3);
+    // The play/run button sits below the sound panel, not in it: a film or a slide show disables both panels
+    // (and its type hides the sound panel), and the button must still start it.
+    so0 = new QPushButton(this);
 
     mn_zona = new QComboBox(this);
     mn_zona->setEditable(true);
@@ -203,6 +204,7 @@ void RecGraf::construir()
     dreta->addWidget(Image1, 0, Qt::AlignHCenter);
     dreta->addWidget(Frame1);
     dreta->addWidget(Frame2);
+    dreta->addWidget(so0, 0, Qt::AlignLeft);
     dreta->addWidget(mn_zona);
     dreta->addStretch();
     auto* botons = new QHBoxLayout;

@@ -8,6 +8,7 @@
 #include "support/dialegs_guionats.h"
 #include "support/disc_ple.h"
 #include "support/mci_gravador.h"
+#include "support/programes_gravats.h"
 #include "text/cp1252.h"
 #include "text/vbtext.h"
 
@@ -362,6 +363,38 @@ TEST_F(Triar, SoReal_DuradaIPartMesuradaAmbPlayIStop)
     EXPECT_EQ(total, QStringLiteral(" 2.4"));
     EXPECT_EQ(maxim, 2);
     EXPECT_EQ(r, s(ex_) + "/s.wav:T01E");
+}
+
+// A film or a slide show disables both option panels (a film's type even hides the sound panel); the run button
+// is still there to click and starts the file.
+TEST_F(Triar, ElBotoDExecutarEngegaPel_liculesIPresentacions)
+{
+    programes::ProgramesGravats programes;
+    m_.serveis.programes = &programes;
+    struct Cas {
+        const char* fitxer;
+        int tipus;
+    };
+    for (const Cas c : {Cas{"peli.swf", 42}, Cas{"diapos.pps", 44}}) {
+        SCOPED_TRACE(c.fitxer);
+        programes.crides.clear();
+        tocar(ex_ + QLatin1Char('/') + QString::fromLatin1(c.fitxer));
+        bool actiu = false;
+        triar("", 1, [&](RecGraf& f) {
+            const int i = f.Tipus_fitxer->findText(a_qstring(missatge(c.tipus)));
+            f.Tipus_fitxer->setCurrentIndex(i);
+            emit f.Tipus_fitxer->activated(i);
+            f.File1->setCurrentRow(fila(f, QString::fromLatin1(c.fitxer)));
+            EXPECT_FALSE(f.Frame2->isEnabled());
+            actiu = f.so0->isVisibleTo(&f) && f.so0->isEnabled();
+            f.so0->click();
+            f.Command1[1]->click();
+        });
+        EXPECT_TRUE(actiu);
+        ASSERT_EQ(programes.crides.size(), 1u);
+        EXPECT_EQ(programes.crides[0].cami,
+                  QFileInfo(ex_ + QLatin1Char('/') + QString::fromLatin1(c.fitxer)).absoluteFilePath());
+    }
 }
 
 TEST_F(Triar, BrancaDialegSenseFinestra)
