@@ -2,7 +2,6 @@
 
 #include "text/cp1252.h"
 #include "core/llistes.h"
-#include "core/model.h"
 #include "core/rellotge.h"
 #include "core/textos/textos.h"
 #include "text/vbtext.h"
@@ -17,18 +16,6 @@
 
 namespace {
 
-EntornReproduccio*& entorn_instal_lat()
-{
-    static EntornReproduccio* e = nullptr;
-    return e;
-}
-
-EntornReproduccio& entorn()
-{
-    static EntornReproduccio buit;
-    return entorn_instal_lat() ? *entorn_instal_lat() : buit;
-}
-
 // The time of day in whole seconds, halves to even, on the continuous clock (a wait may span midnight).
 double inici_en_segons() { return std::nearbyint(Rellotge::actual().segons()); }
 
@@ -42,28 +29,18 @@ bool acaba_en_avi(std::string_view nom) { return vb::ucase(vb::right(vb::trim(no
 
 void pas_de_tancament(mci::Mci& mci)
 {
-    std::string& obert = media_obert();
+    std::string& obert = mci.media_obert();
     if (obert.empty())
         return;
     if (acaba_en_avi(obert)) {
         mci.enviar("close animation");
-        entorn().amagar_video();
+        mci.entorn().amagar_video();
     }
     mci.enviar("close " + obert);
     obert.clear();
 }
 
 } // namespace
-
-int16_t EntornReproduccio::estat_nivell_so() const { return model().estat_nivell_so; }
-
-void instal_lar_entorn_reproduccio(EntornReproduccio* e) { entorn_instal_lat() = e; }
-
-std::string& media_obert()
-{
-    static std::string m;
-    return m;
-}
 
 std::optional<float> durada_so(mci::Mci& mci, std::string_view fitxer)
 {
@@ -108,7 +85,7 @@ int16_t reproduir_fitxer(mci::Mci& mci, std::string_view entrada)
     }
 
     // 2. The engine must not hear the program itself.
-    EntornReproduccio& e = entorn();
+    mci::EntornReproduccio& e = mci.entorn();
     if (e.estat_reconeixement() == -2)
         e.PararReconeixement();
     if (e.estat_nivell_so() == -2)
@@ -145,9 +122,9 @@ int16_t reproduir_fitxer(mci::Mci& mci, std::string_view entrada)
 
     // 7. A nested call made during the wait may have named its own medium: that one stays named.
     if (!tancat)
-        media_obert() = nom;
-    else if (media_obert() == nom)
-        media_obert().clear();
+        mci.media_obert() = nom;
+    else if (mci.media_obert() == nom)
+        mci.media_obert().clear();
 
     // 8. The engine goes on.
     if (e.estat_reconeixement() == -2)

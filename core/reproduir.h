@@ -1,7 +1,7 @@
 #pragma once
 // Playing the media entries of lists ("file[:option]") through the multimedia commands, one medium at a time,
 // with the sound engine paused while a file opens; lengths of sounds and of whole list lines. Each takes the
-// multimedia layer it speaks to.
+// multimedia layer it speaks to, which also keeps the medium left open and the main window's part in playback.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,27 +10,6 @@
 namespace mci {
 class Mci;
 }
-
-// What playback uses of the main window and the sound engine. Every member does nothing by default.
-class EntornReproduccio {
-public:
-    virtual ~EntornReproduccio() = default;
-    virtual int16_t estat_reconeixement() const { return 0; }
-    virtual int16_t estat_nivell_so() const;           // the model's by default
-    virtual void PararReconeixement() {}
-    virtual void IniciarReconeixement() {}
-    virtual void FinalitzarCapturaNivellDeSo() {}
-    virtual void IniciarCapturaNivellDeSo() {}         // with the main window's handle
-    // The main window's video surface: shown over the whole screen (w × h pixels at 0, 0) for a video, answering
-    // its native window id (0 when there is none); hidden when the video closes.
-    virtual unsigned long long mostrar_video(int /*w*/, int /*h*/) { return 0; }
-    virtual void amagar_video() {}
-};
-// nullptr restores the default (nothing connected).
-void instal_lar_entorn_reproduccio(EntornReproduccio* e);
-
-// The device name of the medium last started that may still be open; "" when none.
-std::string& media_obert();
 
 int16_t reproduir_fitxer(mci::Mci& mci, std::string_view entrada);
 void reproduir(mci::Mci& mci, std::string_view entrada);

@@ -625,10 +625,10 @@ void RecGraf::so_click()
 
 void RecGraf::t_so()
 {
-    mci_.enviar("Set " + media_obert() + " time format milliseconds");
+    mci_.enviar("Set " + mci_.media_obert() + " time format milliseconds");
     std::string resposta;
     double segons = 0;
-    if (mci_.enviar("Status " + media_obert() + " position", &resposta) == mci::correcte)
+    if (mci_.enviar("Status " + mci_.media_obert() + " position", &resposta) == mci::correcte)
         segons = vb::val(resposta) / 1000.0;
     audio_scroll->setValue(vb::cint_sat(segons));
     if (segons > 0)

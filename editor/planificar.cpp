@@ -23,6 +23,7 @@
 #include "dialogs/triar_fitxer.h"
 #include "editor/regles_planificar.h"
 #include "platform/imatges.h"
+#include "platform/mci.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -1673,7 +1674,7 @@ bool planificar::Form_Unload()
         w->close();
         registre.descarregar(w);
     }
-    if (!media_obert().empty())
+    if (!mci_.media_obert().empty())
         reproduir_fitxer(mci_, "");
     retard_LostFocus(7);
     if (!item_desar(item_mostrat()) &&
@@ -1960,7 +1961,7 @@ void planificar::Option1_Click(int index)
 
 void planificar::so_Click()
 {
-    if (!media_obert().empty())
+    if (!mci_.media_obert().empty())
         reproduir_fitxer(mci_, "");
     else if (!m_.so_fons.empty())
         reproduir_fitxer(mci_, m_.so_fons);

@@ -47,7 +47,7 @@ public:
 class ServeisEscenari {
 public:
     virtual ~ServeisEscenari() = default;
-    // Media (the entry with its options; the open device is kept in media_obert()).
+    // Media (the entry with its options; the open device is kept by the multimedia layer).
     virtual void reproduir_fitxer(const std::string& /*entrada*/) {}
     virtual void reproduir(const std::string& /*entrada*/) {}
     // Programs: the window handle of the started program (0: none); closing it; whether it still exists.

@@ -194,14 +194,14 @@ void EstimulsEscena::engegar_consigna()
 
 void EstimulsEscena::final_visualitzacio()
 {
-    if (!media_obert().empty()) {
-        if (vb::ucase(vb::right(vb::trim(media_obert()), 4)) == ".AVI") {
+    if (!mci_.media_obert().empty()) {
+        if (vb::ucase(vb::right(vb::trim(mci_.media_obert()), 4)) == ".AVI") {
             mci_.enviar("close animation");
             if (c_.Picture1)
                 c_.Picture1->hide();
         }
-        mci_.enviar("close " + media_obert());
-        media_obert().clear();
+        mci_.enviar("close " + mci_.media_obert());
+        mci_.media_obert().clear();
     }
     amagar_superposats(c_);
     if (c_.Image2)

@@ -13,6 +13,7 @@
 #include "platform/caixes.h"
 #include "platform/dialegs_qt.h"
 #include "platform/finestres.h"
+#include "platform/mci.h"
 #include "text/cp1252.h"
 
 #include <QCloseEvent>
@@ -27,17 +28,20 @@
 
 namespace {
 
-// Playback pauses the sound engine while a file opens, through the devices; level reports go to the window.
-class EntornForm1 : public EntornReproduccio {
+// Playback pauses the sound engine and the level capture while a file opens, through the devices; level reports
+// go to the window.
+class EntornForm1 : public mci::EntornReproduccio {
 public:
-    EntornForm1(ServeisDispositius& d, QWidget* finestra) : d_(d), finestra_(finestra) {}
+    EntornForm1(const Model& m, ServeisDispositius& d, QWidget* finestra) : m_(m), d_(d), finestra_(finestra) {}
     int16_t estat_reconeixement() const override { return d_.estat().estat_reconeixement; }
+    int16_t estat_nivell_so() const override { return m_.estat_nivell_so; }
     void PararReconeixement() override { d_.motor().PararReconeixement(); }
     void IniciarReconeixement() override { d_.motor().IniciarReconeixement(); }
     void FinalitzarCapturaNivellDeSo() override { d_.motor().FinalitzarCapturaNivellDeSo(); }
     void IniciarCapturaNivellDeSo() override { d_.motor().IniciarCapturaNivellDeSo(finestra_); }
 
 private:
+    const Model& m_;
     ServeisDispositius& d_;
     QWidget* finestra_;
 };
@@ -68,11 +72,11 @@ Form1::Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes, regi
     crear_controls();
     instal_lar_serveis_model();
 
-    entorn_ = std::make_unique<EntornForm1>(d_, this);
+    entorn_ = std::make_unique<EntornForm1>(m_, d_, this);
     partida_.connectar();
     respostes_ = std::make_unique<RespostesForm1>(c_, menus_, partida_, *this, m_, d_, caixes_, this);
     d_.posar_receptor(respostes_.get());
-    instal_lar_entorn_reproduccio(entorn_.get());
+    mci_.posar_entorn(entorn_.get());
     QObject::connect(menus_.accio("mn_FI"), &QAction::triggered, this, [this] {
         sortint_ = true;
         cicle_->pas_descarrega();
@@ -105,7 +109,7 @@ Form1::Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes, regi
 
 Form1::~Form1()
 {
-    instal_lar_entorn_reproduccio(nullptr);
+    mci_.posar_entorn(nullptr);
     m_.serveis.posar_titol = nullptr;
     m_.serveis.finestra_maximitzada = nullptr;
     m_.serveis.rectangle_escriptori = nullptr;

@@ -18,7 +18,6 @@
 #include <memory>
 
 struct Model;
-class EntornReproduccio;
 class ServeisDispositius;
 class Caixes;
 class Punter;
@@ -29,6 +28,7 @@ namespace programes {
 class Programes;
 }
 namespace mci {
+class EntornReproduccio;
 class Mci;
 }
 
@@ -107,7 +107,7 @@ private:
     // Made once the menus' handlers are, which open the start window.
     std::unique_ptr<CicleForm1> cicle_;
     bool sortint_ = false;
-    std::unique_ptr<EntornReproduccio> entorn_;
+    std::unique_ptr<mci::EntornReproduccio> entorn_;
     // Declared last, so destroyed first: it uses the run state, the run's output and the sound levels.
     std::unique_ptr<RespostesForm1> respostes_;
 };

@@ -6,6 +6,7 @@
 #include "core/reproduir.h"
 #include "devices/serveis_dispositius.h"
 #include "dialogs/text_zona.h"
+#include "platform/mci.h"
 #include "player/informe.h"
 
 #include <QGuiApplication>
@@ -108,6 +109,8 @@ void Partida::reproduir_fitxer(const std::string& entrada)
     else
         ::reproduir_fitxer(mci_, entrada);
 }
+
+bool Partida::medi_obert() const { return !mci_.media_obert().empty(); }
 
 void Partida::serie_completa()
 {

@@ -61,10 +61,13 @@ public:
     ControlExecucio& execucio() { return execucio_; }
     Escenari& escenari() { return escenari_; }
     Temporitzadors& temporitzadors() { return temporitzadors_; }
+    // The multimedia layer the run plays through (it keeps the medium left open).
+    mci::Mci& mci() { return mci_; }
     Encadenament& encadenament() { return encadenament_; }
 
     // The answer output. Media: one output for the whole run, stimuli, reactions and answers alike.
     void reproduir_fitxer(const std::string& entrada) override;
+    bool medi_obert() const override;
     void reproduir_i_esperar(const std::string& fitxer) override { escenari_.reproduir_i_esperar(fitxer); }
     void serie_completa() override;
     void engegar_reforc(int item) override { escenari_.engegar_reforc(item); }

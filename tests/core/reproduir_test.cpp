@@ -20,7 +20,7 @@
 
 namespace {
 
-class EntornGravat : public EntornReproduccio {
+class EntornGravat : public mci::EntornReproduccio {
 public:
     int16_t estat_reconeixement() const override { return reconeixement; }
     int16_t estat_nivell_so() const override { return nivell; }
@@ -55,13 +55,11 @@ protected:
         Rellotge::instal_lar(std::make_unique<RellotgeProva>(1000, 20));
         gravador.en_ordre = [this](const std::string& o) { log.push_back(o); };
         entorn.log = &log;
-        instal_lar_entorn_reproduccio(&entorn);
-        media_obert().clear();
+        gravador.posar_entorn(&entorn);
         idioma() = idioma_catala;
     }
     void TearDown() override
     {
-        instal_lar_entorn_reproduccio(nullptr);
         Rellotge::instal_lar(nullptr);
     }
     std::string fitxer(const char* nom, int64_t ms = 1000)
@@ -88,7 +86,7 @@ TEST_F(Reproduir, TimedPartPausesTheEngineWaitsServingEventsAndCloses)
 {
     const std::string a = fitxer("a.wav"), abans = fitxer("abans.wav");
     const std::string ta = mci::nom_curt(a), tabans = mci::nom_curt(abans);
-    media_obert() = tabans;
+    gravador.media_obert() = tabans;
     int tics = 0;
     QTimer t;
     QObject::connect(&t, &QTimer::timeout, [&] { ++tics; log.push_back("tic"); });
@@ -104,7 +102,7 @@ TEST_F(Reproduir, TimedPartPausesTheEngineWaitsServingEventsAndCloses)
     EXPECT_EQ(log, (std::vector<std::string>{"PararReconeixement", "FinalitzarCapturaNivellDeSo", "close " + tabans,
                                              "play " + ta, "close " + ta, "IniciarReconeixement",
                                              "IniciarCapturaNivellDeSo"}));
-    EXPECT_EQ(media_obert(), "");
+    EXPECT_EQ(gravador.media_obert(), "");
 }
 
 TEST_F(Reproduir, OptionsDecideTheWait)
@@ -117,13 +115,13 @@ TEST_F(Reproduir, OptionsDecideTheWait)
     for (const Cas& c : {Cas{":T4", 0, 0.5, true}, Cas{":T5", 0.5, 1.6, false}, Cas{":P050", 0, 0.5, true},
                          Cas{"", 0, 0.5, true}}) {
         log.clear();
-        media_obert().clear();
+        gravador.media_obert().clear();
         const double inici = Rellotge::actual().segons();
         reproduir_fitxer(gravador, a + c.opcio);
         const double esperat = Rellotge::actual().segons() - inici;
         EXPECT_GE(esperat, c.minim) << c.opcio;
         EXPECT_LE(esperat, c.maxim) << c.opcio;
-        EXPECT_EQ(media_obert(), c.obert ? ta : "") << c.opcio;
+        EXPECT_EQ(gravador.media_obert(), c.obert ? ta : "") << c.opcio;
         EXPECT_EQ(log.front(), "play " + ta) << c.opcio;
     }
     // An option that is no hexadecimal number stops the call before anything happens.
@@ -131,9 +129,9 @@ TEST_F(Reproduir, OptionsDecideTheWait)
     reproduir_fitxer(gravador, a + ":TZZ");
     EXPECT_TRUE(log.empty());
     // A missing file: the wait still happens, nothing is named.
-    media_obert() = "x";
+    gravador.media_obert() = "x";
     reproduir_fitxer(gravador, cp1252::de_qstring(dir.path()) + "/cap.wav:T5");
-    EXPECT_EQ(media_obert(), "");
+    EXPECT_EQ(gravador.media_obert(), "");
 }
 
 TEST_F(Reproduir, EmptyEntryClosesAndWholeSoundIsMeasured)
@@ -150,15 +148,15 @@ TEST_F(Reproduir, EmptyEntryClosesAndWholeSoundIsMeasured)
     EXPECT_EQ(log[7], "close " + tb);
     log.clear();
     // Unmeasurable: nothing is paused, closed or played, and no Close is sent.
-    media_obert() = "abc";
+    gravador.media_obert() = "abc";
     reproduir_fitxer(gravador, cp1252::de_qstring(dir.path()) + "/cap.wav:T---");
     EXPECT_EQ(log.size(), 3u);
-    EXPECT_EQ(media_obert(), "abc");
+    EXPECT_EQ(gravador.media_obert(), "abc");
     log.clear();
     reproduir_fitxer(gravador, "");
     EXPECT_EQ(log, (std::vector<std::string>{"PararReconeixement", "FinalitzarCapturaNivellDeSo", "close abc",
                                              "play ", "IniciarReconeixement", "IniciarCapturaNivellDeSo"}));
-    EXPECT_EQ(media_obert(), "");
+    EXPECT_EQ(gravador.media_obert(), "");
 }
 
 TEST_F(Reproduir, NestedCallKeepsItsMediumNamed)
@@ -166,7 +164,7 @@ TEST_F(Reproduir, NestedCallKeepsItsMediumNamed)
     const std::string a = fitxer("a.wav"), b = fitxer("b.wav");
     QTimer::singleShot(30, [&] { reproduir_fitxer(gravador, b); });
     reproduir_fitxer(gravador, a + ":T14");
-    EXPECT_EQ(media_obert(), mci::nom_curt(b));
+    EXPECT_EQ(gravador.media_obert(), mci::nom_curt(b));
 }
 
 TEST_F(Reproduir, VideoCoversTheWindowAndTheNextCallClosesIt)
@@ -188,7 +186,7 @@ TEST_F(Reproduir, VideoCoversTheWindowAndTheNextCallClosesIt)
                        "play animation"}));
     EXPECT_TRUE(picture.isVisible());
     EXPECT_EQ(picture.geometry(), QRect(0, 0, s.width(), s.height()));
-    EXPECT_EQ(media_obert(), tv);
+    EXPECT_EQ(gravador.media_obert(), tv);
     log.clear();
     reproduir_fitxer(gravador, "");
     EXPECT_EQ(log[0], "close animation");

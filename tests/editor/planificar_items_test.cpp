@@ -452,11 +452,11 @@ TEST_F(ItemsPlanificar, ClosingStoresTheItemStopsTheMediaAndGoesBackToTheMainWin
     obrir();
     m.linies_be[1] = f("final.bmp");
     gravador_mci.ordres.clear();
-    media_obert() = "so";
+    gravador_mci.media_obert() = "so";
     w->mn_sortir_Click();
     const std::vector<std::string> ordres = gravador_mci.ordres;
     EXPECT_NE(std::find(ordres.begin(), ordres.end(), "close so"), ordres.end());
-    EXPECT_NE(media_obert(), "so");
+    EXPECT_NE(gravador_mci.media_obert(), "so");
     EXPECT_EQ(be(m).back(), "final.bmp");
     EXPECT_EQ(mode_inici, 2);
     EXPECT_EQ(centres, 1);

@@ -40,8 +40,7 @@ public:
 struct Escena : ServeisEscenari {
     explicit Escena(int w = 1024, int h = 768, int n_zones = 0)
     {
-        // The open medium and the menu page are the program's; each scene starts from none.
-        media_obert().clear();
+        // The menu page is the program's; each scene starts from none.
         estat_menu().pagina_menu = 0;
         finestra = std::make_unique<QWidget>();
         finestra->setFixedSize(w, h);
@@ -65,7 +64,6 @@ struct Escena : ServeisEscenari {
     ~Escena() override
     {
         Atzar::instal_lar(nullptr);
-        media_obert().clear();
         estat_menu().pagina_menu = 0;
     }
 

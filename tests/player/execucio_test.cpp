@@ -319,7 +319,7 @@ TEST_F(Engegada, AturadaTornaCadaEstat)
     ASSERT_EQ(m.estat_nivell_so, -2);
     ASSERT_TRUE(f->controls().zones[1].I_zona->isVisible());
     f->estat().temps_estimul[0] = 3;
-    media_obert() = "estimul";
+    gravador_mci.media_obert() = "estimul";
     punter->amagar();
 
     f->execucio().exercici_atura();
@@ -330,7 +330,7 @@ TEST_F(Engegada, AturadaTornaCadaEstat)
     EXPECT_LT(m.execucio.escaneig_tipus, 0);
     EXPECT_EQ(dispositius.estat().estat_lector_rfid, 0);
     EXPECT_EQ(f->estat().temps_estimul[0], 0);
-    EXPECT_EQ(media_obert(), "");
+    EXPECT_EQ(gravador_mci.media_obert(), "");
     EXPECT_EQ(medis, V{""});
     for (QTimer* t : {c.t_estimular, c.t_web, c.t_web_control, c.T_so})
         EXPECT_FALSE(t->isActive()) << t->objectName().toStdString();
@@ -366,12 +366,12 @@ TEST_F(Engegada, AturadaTancaElSoDeFonsNomesSenseAltreMedi)
     std::vector<std::string> oberts;
     f->passos().reproduir_fitxer = [&](const std::string& e) {
         medis.push_back(e);
-        oberts.push_back(media_obert());
+        oberts.push_back(gravador_mci.media_obert());
     };
     f->execucio().exercici_atura();
     EXPECT_EQ(medis, V{""});
     EXPECT_EQ(oberts, V{so.toStdString()});
-    EXPECT_EQ(media_obert(), "");
+    EXPECT_EQ(gravador_mci.media_obert(), "");
 }
 
 TEST_F(Engegada, DuradaAmbElRellotgeContinu)

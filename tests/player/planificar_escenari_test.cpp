@@ -44,7 +44,6 @@ protected:
         auto p = std::make_unique<PunterGravador>(QPoint());
         gravador = p.get();
         punter = std::move(p);
-        media_obert().clear();
         for (const char* nom : {"a.bmp", "b.bmp", "c.bmp", "d.bmp"}) {
             QImage im(64, 48, QImage::Format_RGB32);
             im.fill(Qt::green);
@@ -55,7 +54,6 @@ protected:
     {
         f.reset();
         Atzar::instal_lar(nullptr);
-        media_obert().clear();
         Form1Prova::TearDown();
     }
     std::deque<double> atzar;
