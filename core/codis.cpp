@@ -373,7 +373,6 @@ std::string codi_ratoli(const Model& m, int16_t boto, float x, float y)
     return codi;
 }
 
-std::string codi_ratoli(int16_t boto, float x, float y) { return codi_ratoli(model(), boto, x, y); }
 
 std::string codi_joystick(std::string_view estat)
 {
@@ -406,7 +405,6 @@ std::string codi_rfid(const Model& m, std::string_view targeta)
     return vb::left("I00", 3 - static_cast<int64_t>(h.size())) + h;
 }
 
-std::string codi_rfid(std::string_view targeta) { return codi_rfid(model(), targeta); }
 
 std::string codi_webcam(const Model& m, int x, int y, std::string_view codi, const PixelsWebcam& pixels)
 {

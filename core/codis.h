@@ -17,14 +17,12 @@ std::string codi_teclat(int tecla);
 // boto 1 left, 2 right, 3 both; x, y in window pixels. The first zone of zones_pantalla (1..n_zones) holding
 // the point wins over the button; three blanks when neither gives a code.
 std::string codi_ratoli(const Model& m, int16_t boto, float x, float y);
-std::string codi_ratoli(int16_t boto, float x, float y);
 // The joystick state text ("A", "R", "D", "E", then button digits): "J0" + its first character.
 std::string codi_joystick(std::string_view estat);
 // A recognised sound arriving as the keystroke of its slot's hex digit: "V0" + the digit (1..9, A..F).
 std::string codi_so(int tecla);
 // A card code: "I" + the card's number in hex, or "-1" when the card table lacks it.
 std::string codi_rfid(const Model& m, std::string_view targeta);
-std::string codi_rfid(std::string_view targeta);
 // The moving pixels the webcam tracker counted at its last movement step, in the parts of the 640 × 480 camera
 // frame that the codes and the evaluator judge.
 struct PixelsWebcam {

@@ -13,12 +13,6 @@ Model::Model()
     items[1].temps_mal = 1;
 }
 
-Model& model()
-{
-    static Model m;
-    return m;
-}
-
 void nou_exercici(Model& m)
 {
     m.items.assign(2, ItemExercici{});

@@ -1,7 +1,7 @@
 #pragma once
 // The exercise model: the one in-memory picture of the exercise (items, zones, general data, card table,
 // current file, usage flags) with the state of its neighbours that a new exercise resets. The program holds
-// one Model (model()); tests make their own. Texts are Windows-1252 bytes; "Integer" values are int16_t,
+// one Model, made where it is composed; tests make their own. Texts are Windows-1252 bytes; "Integer" values are int16_t,
 // "Long" int32_t, "Single" float, as the exercise file keeps them. Flags are -1/0; item options are 1/0.
 #include "core/serveis.h"
 
@@ -184,9 +184,6 @@ struct Model {
 
     Serveis serveis;
 };
-
-// The program's model.
-Model& model();
 
 void nou_exercici(Model& m);
 

@@ -2,7 +2,6 @@
 
 #include "text/cp1252.h"
 #include "core/llistes.h"
-#include "core/model.h"
 #include "core/rellotge.h"
 #include "core/textos/textos.h"
 #include "text/vbtext.h"
@@ -17,20 +16,6 @@
 
 namespace {
 
-EntornReproduccio*& entorn_instal_lat()
-{
-    static EntornReproduccio* e = nullptr;
-    return e;
-}
-
-EntornReproduccio& entorn()
-{
-    static EntornReproduccio buit;
-    return entorn_instal_lat() ? *entorn_instal_lat() : buit;
-}
-
-mci::Mci& mci_() { return mci::Mci::actual(); }
-
 // The time of day in whole seconds, halves to even, on the continuous clock (a wait may span midnight).
 double inici_en_segons() { return std::nearbyint(Rellotge::actual().segons()); }
 
@@ -42,47 +27,37 @@ bool es_hex(std::string_view s)
 
 bool acaba_en_avi(std::string_view nom) { return vb::ucase(vb::right(vb::trim(nom), 4)) == ".AVI"; }
 
-void pas_de_tancament()
+void pas_de_tancament(mci::Mci& mci)
 {
-    std::string& obert = media_obert();
+    std::string& obert = mci.media_obert();
     if (obert.empty())
         return;
     if (acaba_en_avi(obert)) {
-        mci_().enviar("close animation");
-        entorn().amagar_video();
+        mci.enviar("close animation");
+        mci.entorn().amagar_video();
     }
-    mci_().enviar("close " + obert);
+    mci.enviar("close " + obert);
     obert.clear();
 }
 
 } // namespace
 
-int16_t EntornReproduccio::estat_nivell_so() const { return model().estat_nivell_so; }
-
-void instal_lar_entorn_reproduccio(EntornReproduccio* e) { entorn_instal_lat() = e; }
-
-std::string& media_obert()
-{
-    static std::string m;
-    return m;
-}
-
-std::optional<float> durada_so(std::string_view fitxer)
+std::optional<float> durada_so(mci::Mci& mci, std::string_view fitxer)
 {
     const std::string nom = mci::nom_curt(fitxer);
-    mci_().enviar("Open " + nom + " alias SoundFile");
-    mci_().enviar("Set SoundFile time format milliseconds");
+    mci.enviar("Open " + nom + " alias SoundFile");
+    mci.enviar("Set SoundFile time format milliseconds");
     std::string resposta;
-    mci_().enviar("Status SoundFile length", &resposta);
+    mci.enviar("Status SoundFile length", &resposta);
     resposta = resposta.substr(0, resposta.find('\0'));
     const std::string t = vb::trim(resposta);
     if (t.empty() || !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }) || t.size() > 9)
         return std::nullopt;
-    mci_().enviar("Close SoundFile");
+    mci.enviar("Close SoundFile");
     return static_cast<float>(std::stol(t) / 1000.0);
 }
 
-int16_t reproduir_fitxer(std::string_view entrada)
+int16_t reproduir_fitxer(mci::Mci& mci, std::string_view entrada)
 {
     // 1. File and option; the wait in whole seconds.
     std::string fitxer(entrada);
@@ -96,7 +71,7 @@ int16_t reproduir_fitxer(std::string_view entrada)
     if (!opcio.empty() && opcio[0] == 'T') {
         if (opcio.substr(0, 4) == "T---") {
             fitxer = vb::left(entrada, static_cast<int64_t>(entrada.size()) - 5);
-            const auto d = durada_so(fitxer);
+            const auto d = durada_so(mci, fitxer);
             if (!d)
                 return 0; // unmeasurable: nothing is paused, closed or played
             espera_s = vb::cint_sat(*d);
@@ -110,14 +85,14 @@ int16_t reproduir_fitxer(std::string_view entrada)
     }
 
     // 2. The engine must not hear the program itself.
-    EntornReproduccio& e = entorn();
+    mci::EntornReproduccio& e = mci.entorn();
     if (e.estat_reconeixement() == -2)
         e.PararReconeixement();
     if (e.estat_nivell_so() == -2)
         e.FinalitzarCapturaNivellDeSo();
 
     // 3. Closing step.
-    pas_de_tancament();
+    pas_de_tancament(mci);
 
     // 4. The device name.
     const std::string nom = mci::nom_curt(fitxer);
@@ -125,11 +100,11 @@ int16_t reproduir_fitxer(std::string_view entrada)
     bool tancat = false;
     if (!acaba_en_avi(nom)) {
         // 5. Sound: plays in the background; a timed part waits with events served, then closes.
-        mci_().enviar("play " + nom);
+        mci.enviar("play " + nom);
         if (espera_s != 0) {
             const double inici = inici_en_segons();
             espera::esperar_despatxant_fins([&] { return Rellotge::actual().segons() > inici + espera_s; }, -1);
-            mci_().enviar("close " + nom);
+            mci.enviar("close " + nom);
             tancat = true;
         }
     } else {
@@ -138,18 +113,18 @@ int16_t reproduir_fitxer(std::string_view entrada)
         if (QScreen* s = QGuiApplication::primaryScreen())
             pantalla = s->geometry();
         const unsigned long long wid = e.mostrar_video(pantalla.width(), pantalla.height());
-        mci_().enviar("open " + nom + " type AVIVideo alias animation parent " + std::to_string(wid) +
+        mci.enviar("open " + nom + " type AVIVideo alias animation parent " + std::to_string(wid) +
                       " style 1073741824");
-        mci_().enviar("put animation window at 1 1 " + std::to_string(pantalla.width() - 2) + " " +
+        mci.enviar("put animation window at 1 1 " + std::to_string(pantalla.width() - 2) + " " +
                       std::to_string(pantalla.height() - 2));
-        mci_().enviar("play animation");
+        mci.enviar("play animation");
     }
 
     // 7. A nested call made during the wait may have named its own medium: that one stays named.
     if (!tancat)
-        media_obert() = nom;
-    else if (media_obert() == nom)
-        media_obert().clear();
+        mci.media_obert() = nom;
+    else if (mci.media_obert() == nom)
+        mci.media_obert().clear();
 
     // 8. The engine goes on.
     if (e.estat_reconeixement() == -2)
@@ -159,9 +134,9 @@ int16_t reproduir_fitxer(std::string_view entrada)
     return 0;
 }
 
-void reproduir(std::string_view entrada) { reproduir_fitxer(entrada); }
+void reproduir(mci::Mci& mci, std::string_view entrada) { reproduir_fitxer(mci, entrada); }
 
-std::optional<int16_t> durada_llista(std::string_view linia)
+std::optional<int16_t> durada_llista(mci::Mci& mci, std::string_view linia)
 {
     const std::string separador = "\xBB";
     const std::string espera = missatge(65);
@@ -178,7 +153,7 @@ std::optional<int16_t> durada_llista(std::string_view linia)
         if (llargada > 5 && p > 0 && (p > llargada - 5 || del_selector)) {
             double afegit = 0;
             if (vb::instr(e, ":T---") > 0) {
-                const auto d = durada_so(vb::left(e, llargada - 5));
+                const auto d = durada_so(mci, vb::left(e, llargada - 5));
                 if (!d)
                     return std::nullopt;
                 afegit = vb::cint_sat(*d);

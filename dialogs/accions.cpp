@@ -293,14 +293,14 @@ std::string token_nivell(std::string_view baix, std::string_view alt)
 // ---- Registration ----
 
 void registrar_accions(ObridorsFinestres& obridors, Model& model, ServeisDispositius& dispositius, Caixes& caixes,
-                       Punter& punter, GanxosAccions ganxos)
+                       Punter& punter, mci::Mci& mci, GanxosAccions ganxos)
 {
-    obridors.registrar("ACCIONS", [&model, &dispositius, &caixes, &punter, ganxos](QWidget* propietari, bool) {
+    obridors.registrar("ACCIONS", [&model, &dispositius, &caixes, &punter, &mci, ganxos](QWidget* propietari, bool) {
         const QVariant mode = propietari ? propietari->property("mode_accions") : QVariant();
         const int m = mode.isValid() ? mode.toInt() : 0;
         if (m == 1 || m == 2) {
             // The card library and the zone editor are shown with no owner.
-            auto* d = new ACCIONS(model, dispositius, caixes, punter, ganxos, nullptr);
+            auto* d = new ACCIONS(model, dispositius, caixes, punter, mci, ganxos, nullptr);
             if (m == 1) {
                 d->Form_Activate();
                 d->Canc_Click(8);
@@ -315,7 +315,7 @@ void registrar_accions(ObridorsFinestres& obridors, Model& model, ServeisDisposi
             d->exec();
             return;
         }
-        auto* d = new ACCIONS(model, dispositius, caixes, punter, ganxos, propietari);
+        auto* d = new ACCIONS(model, dispositius, caixes, punter, mci, ganxos, propietari);
         const QVariant tipus = propietari ? propietari->property("tipus_accio") : QVariant();
         const QVariant titol = propietari ? propietari->property("titol_accions") : QVariant();
         d->mostrar_tipus(tipus.isValid() ? tipus.toInt() : 5, titol.isValid() ? titol.toString() : QString(),
@@ -337,9 +337,10 @@ ItemExercici& ACCIONS::item() { return m_.items_edicio[0]; }
 
 const ItemExercici& ACCIONS::copia_item() const { return *copia_; }
 
-ACCIONS::ACCIONS(Model& model, ServeisDispositius& dispositius, Caixes& caixes, Punter& punter,
+ACCIONS::ACCIONS(Model& model, ServeisDispositius& dispositius, Caixes& caixes, Punter& punter, mci::Mci& mci,
                  GanxosAccions ganxos, QWidget* propietari)
-    : QDialog(propietari), m_(model), d_(dispositius), caixes_(caixes), punter_(punter), ganxos_(std::move(ganxos)), registre_(this),
+    : QDialog(propietari), m_(model), d_(dispositius), caixes_(caixes), punter_(punter), mci_(mci),
+      ganxos_(std::move(ganxos)), registre_(this),
       copia_(std::make_unique<ItemExercici>())
 {
     setObjectName(QStringLiteral("ACCIONS"));
@@ -964,7 +965,7 @@ void ACCIONS::Form_Activate()
 void ACCIONS::CREAR_ZONES_Click(int)
 {
     if (!editor_zones_)
-        editor_zones_ = new EditorZones(m_, *this);
+        editor_zones_ = new EditorZones(m_, mci_, *this);
     editor_zones_->CREAR_ZONES_Click();
 }
 
@@ -985,7 +986,7 @@ void ACCIONS::fons_Click()
     if (editor && editor->metaObject()->indexOfMethod("buto_Click(int)") >= 0 &&
         QMetaObject::invokeMethod(editor, "buto_Click", Qt::DirectConnection, Q_ARG(int, 6)))
         return;
-    m_.fitxer_fons = triar_fitxer(m_, m_.fitxer_fons, this, missatge(34));
+    m_.fitxer_fons = triar_fitxer(m_, mci_, m_.fitxer_fons, this, missatge(34));
 }
 
 void ACCIONS::tornar_de_zones()
@@ -1632,7 +1633,7 @@ void ACCIONS::CommandEntrenament_Click()
 void ACCIONS::CommandObrir_Click()
 {
     QWidget* propietari = parentWidget() ? parentWidget() : this;
-    std::string cami = triar_fitxer(m_, "", propietari, missatge(9));
+    std::string cami = triar_fitxer(m_, mci_, "", propietari, missatge(9));
     fitxer_so_->setText(q(cami));
     if (cami.empty())
         return;

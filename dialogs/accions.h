@@ -34,6 +34,9 @@ class QLineEdit;
 class QListWidget;
 class QMenu;
 class QPushButton;
+namespace mci {
+class Mci;
+}
 namespace rfid {
 class ProtocolRfid;
 }
@@ -109,16 +112,18 @@ struct GanxosAccions {
 // Registers "ACCIONS" with the window opener. The opener reads what to open from its owner's properties:
 // "mode_accions" (0 item, 1 card library, 2 zone editor; item when absent), "tipus_accio" (the kind shown in
 // item mode; the kind chooser when absent) and "titol_accions" (the caption the owner gives; the kind word's
-// caption when absent). In item mode the dialog is centred over the owner and owned by it.
+// caption when absent). In item mode the dialog is centred over the owner and owned by it. mci: the multimedia
+// layer its media choosers preview sounds through.
 void registrar_accions(ObridorsFinestres& obridors, Model& model, ServeisDispositius& dispositius, Caixes& caixes,
-                       Punter& punter, GanxosAccions ganxos = {});
+                       Punter& punter, mci::Mci& mci, GanxosAccions ganxos = {});
 
 class ACCIONS : public QDialog {
     Q_OBJECT
 public:
-    // punter: the mouse pointer, busy while a card is read.
-    ACCIONS(Model& model, ServeisDispositius& dispositius, Caixes& caixes, Punter& punter, GanxosAccions ganxos = {},
-            QWidget* propietari = nullptr);
+    // punter: the mouse pointer, busy while a card is read; mci: the multimedia layer its media choosers preview
+    // sounds through.
+    ACCIONS(Model& model, ServeisDispositius& dispositius, Caixes& caixes, Punter& punter, mci::Mci& mci,
+            GanxosAccions ganxos = {}, QWidget* propietari = nullptr);
     ~ACCIONS() override;
 
     // Opens on one kind as the planning window does (frame shown, caption, layout, centred over `centre`).
@@ -287,6 +292,7 @@ private:
     ServeisDispositius& d_;
     Caixes& caixes_;
     Punter& punter_;
+    mci::Mci& mci_;
     GanxosAccions ganxos_;
     formularis::RegistreFormulari registre_;
     double twips_px_ = 15;

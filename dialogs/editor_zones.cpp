@@ -205,7 +205,8 @@ private:
 
 // ---- The editor ----
 
-EditorZones::EditorZones(Model& model, ACCIONS& accions) : QWidget(&accions), m_(model), acc_(accions)
+EditorZones::EditorZones(Model& model, mci::Mci& mci, ACCIONS& accions)
+    : QWidget(&accions), m_(model), mci_(mci), acc_(accions)
 {
     setObjectName(QStringLiteral("superficie_zones"));
     registre_.posar_finestra(&accions);
@@ -782,7 +783,7 @@ void EditorZones::mn_zona_Click(int index)
     case 3: // The selected zone's picture, or the background picture.
         if (k != 0) {
             Zona& z = m_.zones[static_cast<size_t>(k)];
-            z.imatge = triar_fitxer(m_, z.imatge, &acc_, missatge(34));
+            z.imatge = triar_fitxer(m_, mci_, z.imatge, &acc_, missatge(34));
             QImage img = imatge_zona(z.imatge);
             if (img.isNull())
                 img = comodi();

@@ -16,6 +16,9 @@
 #include <vector>
 
 class ACCIONS;
+namespace mci {
+class Mci;
+}
 class QAction;
 class QLineEdit;
 class QMenu;
@@ -54,7 +57,8 @@ class EditorZones : public QWidget, public EtiquetesZona {
 public:
     // The drawing surface over the dialog's client area, with the zone menu in the dialog's menu bar and the
     // subdivision box in its frame 4.
-    explicit EditorZones(Model& model, ACCIONS& accions);
+    // mci: the multimedia layer the zone picture chooser previews sounds through.
+    EditorZones(Model& model, mci::Mci& mci, ACCIONS& accions);
     ~EditorZones() override;
 
     // Enters (or rebuilds) the editor: the dialog maximised, its frame controls hidden, the surface drawn.
@@ -130,6 +134,7 @@ private:
     QRect rect_pixels(int32_t esquerra, int32_t dalt, int32_t dreta, int32_t baix) const;
 
     Model& m_;
+    mci::Mci& mci_;
     ACCIONS& acc_;
     formularis::RegistreFormulari registre_;
     CapaZones* capa_ = nullptr;

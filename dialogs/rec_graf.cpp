@@ -94,7 +94,7 @@ bool es_de(const std::string& e, std::initializer_list<const char*> llista)
 
 } // namespace
 
-RecGraf::RecGraf(Model& m, QWidget* pare) : QDialog(pare), m_(m)
+RecGraf::RecGraf(Model& m, mci::Mci& mci, QWidget* pare) : QDialog(pare), m_(m), mci_(mci)
 {
     construir();
     // Loading: the window's captions in the user's language.
@@ -169,11 +169,12 @@ void RecGraf::construir()
     audio_scroll = new QScrollBar(Qt::Horizontal, Frame2);
     audio_scroll->setRange(0, 100);
     audio_scroll->setSingleStep(5);
-    so0 = new QPushButton(Frame2);
     f2->addWidget(audio_temps, 3, 0);
     f2->addWidget(audio_temps_total, 3, 1);
-    f2->addWidget(so0, 3, 2);
     f2->addWidget(audio_scroll, 4, 0, 1, 3);
+    // The play/run button sits below the sound panel, not in it: a film or a slide show disables both panels
+    // (and its type hides the sound panel), and the button must still start it.
+    so0 = new QPushButton(this);
 
     mn_zona = new QComboBox(this);
     mn_zona->setEditable(true);
@@ -203,6 +204,7 @@ void RecGraf::construir()
     dreta->addWidget(Image1, 0, Qt::AlignHCenter);
     dreta->addWidget(Frame1);
     dreta->addWidget(Frame2);
+    dreta->addWidget(so0, 0, Qt::AlignLeft);
     dreta->addWidget(mn_zona);
     dreta->addStretch();
     auto* botons = new QHBoxLayout;
@@ -442,7 +444,7 @@ void RecGraf::file1_click()
     } else if (es_de(e, {".WAV", ".MID", ".MP3"})) {
         Frame1->setEnabled(false);
         Frame2->setEnabled(true);
-        const auto durada = durada_so(de_qstring(cami_seleccionat()));
+        const auto durada = durada_so(mci_, de_qstring(cami_seleccionat()));
         if (durada) {
             audio_temps_total->setText(a_qstring(vb::str_single(*durada)));
             audio_scroll->setMaximum(vb::cint_sat(*durada));
@@ -609,7 +611,7 @@ void RecGraf::so_click()
             posar_boto_so(Boto::Stop);
             so_vist_ = false;
             inici_so_ = Rellotge::actual().segons();
-            reproduir_fitxer(cami);
+            reproduir_fitxer(mci_, cami);
             if (Option1[1]->isChecked() && !T_so.isActive())
                 T_so.start();
         }
@@ -618,16 +620,15 @@ void RecGraf::so_click()
     posar_boto_so(Boto::Play);
     T_so.stop();
     if (es_de(e, {".WAV", ".MID", ".MP3", ".AVI"}))
-        reproduir_fitxer("");
+        reproduir_fitxer(mci_, "");
 }
 
 void RecGraf::t_so()
 {
-    auto& mci = mci::Mci::actual();
-    mci.enviar("Set " + media_obert() + " time format milliseconds");
+    mci_.enviar("Set " + mci_.media_obert() + " time format milliseconds");
     std::string resposta;
     double segons = 0;
-    if (mci.enviar("Status " + media_obert() + " position", &resposta) == mci::correcte)
+    if (mci_.enviar("Status " + mci_.media_obert() + " position", &resposta) == mci::correcte)
         segons = vb::val(resposta) / 1000.0;
     audio_scroll->setValue(vb::cint_sat(segons));
     if (segons > 0)

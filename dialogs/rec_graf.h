@@ -21,6 +21,9 @@ class QPushButton;
 class QRadioButton;
 class QScrollBar;
 class QToolButton;
+namespace mci {
+class Mci;
+}
 
 // The editor's count of timed sound entries; the chooser raises and lowers it. It lives apart from the editor
 // window so that choosing a file never needs that window.
@@ -34,7 +37,8 @@ std::string segons_part(int32_t decimes);
 
 class RecGraf : public QDialog {
 public:
-    explicit RecGraf(Model& m, QWidget* pare = nullptr);
+    // mci: the multimedia layer the sounds are previewed through.
+    RecGraf(Model& m, mci::Mci& mci, QWidget* pare = nullptr);
     ~RecGraf() override;
 
     // What triar_fitxer uses.
@@ -110,6 +114,7 @@ private:
     std::string extensio4() const;
 
     Model& m_;
+    mci::Mci& mci_;
     std::string flag_graf_;
     QString carpeta_file1_;
     QString patro_;

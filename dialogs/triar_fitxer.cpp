@@ -103,7 +103,8 @@ std::string triar_fitxer_dialeg(Model& m, std::string_view entrada, QWidget* pro
     return nom.find('.') == std::string::npos ? std::string() : nom;
 }
 
-std::string triar_fitxer(Model& m, std::string_view entrada, QWidget* propietari, std::string_view caption)
+std::string triar_fitxer(Model& m, mci::Mci& mci, std::string_view entrada, QWidget* propietari,
+                         std::string_view caption)
 {
     const Tipus tipus = tipus_de(caption);
     if (tipus == Tipus::Dialeg) {
@@ -115,7 +116,7 @@ std::string triar_fitxer(Model& m, std::string_view entrada, QWidget* propietari
 
     std::string resultat;
     {
-        RecGraf finestra(m, propietari);
+        RecGraf finestra(m, mci, propietari);
         finestra.setWindowTitle(a_qstring(tipus == Tipus::Imatge ? std::string(caption) : traduir("Triar Fitxers")));
         const std::initializer_list<int> tipus_entrada = {39, 40, 41, 42, 43, 47, 44};
         const std::initializer_list<int> tipus_imatge = {39, 44};

@@ -10,10 +10,15 @@
 
 class QWidget;
 class RecGraf;
+namespace mci {
+class Mci;
+}
 
 // The chosen file's path followed by its options, or "" when nothing was chosen. The caption (a numbered
-// message's text in the current language) tells the kind of choice. Always marks the exercise as modified.
-std::string triar_fitxer(Model& m, std::string_view entrada, QWidget* propietari, std::string_view caption);
+// message's text in the current language) tells the kind of choice. Always marks the exercise as modified. The
+// chooser previews sounds through the multimedia layer mci.
+std::string triar_fitxer(Model& m, mci::Mci& mci, std::string_view entrada, QWidget* propietari,
+                         std::string_view caption);
 // The open-dialog branch: the full path for the sound-pattern sets (message 9), else the bare file name
 // (only when it has an extension); "" when cancelled.
 std::string triar_fitxer_dialeg(Model& m, std::string_view entrada, QWidget* propietari, std::string_view caption);

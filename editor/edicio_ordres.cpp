@@ -163,7 +163,7 @@ void GraellaOrdres::netejar()
     e_.ordres_estat = {};
 }
 
-EdicioOrdres::EdicioOrdres(Model& m) : m_(m), g_(m.editor) {}
+EdicioOrdres::EdicioOrdres(Model& m, mci::Mci& mci) : m_(m), mci_(mci), g_(m.editor) {}
 
 int EdicioOrdres::etiqueta_llista(int llista)
 {
@@ -349,8 +349,8 @@ int EdicioOrdres::calcul_temps_reforç_esborrar(std::string_view tipus, std::str
     if (l == 0 || l == llista_accio)
         return -1;
     // A length that cannot be measured makes no correction.
-    const std::optional<int16_t> d_abans = durada_llista(abans);
-    const std::optional<int16_t> d_despres = durada_llista(despres);
+    const std::optional<int16_t> d_abans = durada_llista(mci_, abans);
+    const std::optional<int16_t> d_despres = durada_llista(mci_, despres);
     if (!d_abans || !d_despres)
         return -1;
     int antic = *d_abans;
@@ -368,7 +368,7 @@ int EdicioOrdres::calcul_temps_reforç_esborrar(std::string_view tipus, std::str
     for (int i = 1; i <= n; ++i) {
         if (i == linia)
             continue;
-        const std::optional<int16_t> d = durada_llista((*v)[static_cast<size_t>(i)]);
+        const std::optional<int16_t> d = durada_llista(mci_, (*v)[static_cast<size_t>(i)]);
         if (!d)
             return -1;
         if (antic < *d) {

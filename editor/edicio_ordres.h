@@ -15,6 +15,9 @@
 
 struct Model;
 struct EstatEditor;
+namespace mci {
+class Mci;
+}
 
 inline constexpr int llista_estimuls = 1;
 inline constexpr int llista_be = 2;
@@ -80,7 +83,8 @@ private:
 
 class EdicioOrdres {
 public:
-    explicit EdicioOrdres(Model& m);
+    // mci: the multimedia layer the lengths of timed sounds are read through.
+    EdicioOrdres(Model& m, mci::Mci& mci);
 
     Model& model() { return m_; }
     GraellaOrdres& graella() { return g_; }
@@ -134,6 +138,7 @@ public:
 
 private:
     Model& m_;
+    mci::Mci& mci_;
     GraellaOrdres g_;
     std::array<std::string, 5> et_inf_{"", "?", "?", "?", "?"};
 };

@@ -13,6 +13,9 @@ struct Model;
 class QAction;
 class QMenu;
 class QWidget;
+namespace mci {
+class Mci;
+}
 
 class EmergentsEditor {
 public:
@@ -23,8 +26,8 @@ public:
     // The input box placed at `global`: the text typed, or nullopt when cancelled.
     virtual std::optional<QString> entrada(QWidget* propietari, const QString& text, const QString& titol,
                                            const QString& defecte, QPoint global);
-    // The media chooser (dialogs/triar_fitxer.h): the chosen entry, or "".
-    virtual std::string triar_fitxer(Model& m, std::string_view entrada, QWidget* propietari,
+    // The media chooser (dialogs/triar_fitxer.h), previewing sounds through mci: the chosen entry, or "".
+    virtual std::string triar_fitxer(Model& m, mci::Mci& mci, std::string_view entrada, QWidget* propietari,
                                      std::string_view caption);
 
     // The real ones.

@@ -69,8 +69,9 @@ bool es_entrada_media(std::string_view text)
     return false;
 }
 
-Finestra2::Finestra2(Model& model, planificar& editor, EmergentsEditor& emergents, QWidget* propietari)
-    : QDialog(propietari), m_(model), editor_(editor), emergents_(emergents), registre_(this)
+Finestra2::Finestra2(Model& model, planificar& editor, EmergentsEditor& emergents, mci::Mci& mci,
+                     QWidget* propietari)
+    : QDialog(propietari), m_(model), editor_(editor), emergents_(emergents), mci_(mci), registre_(this)
 {
     setObjectName(QStringLiteral("Finestra2"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -324,7 +325,7 @@ void Finestra2::Canc_Click(int index)
     case 7:
     case 8: {
         const char* llavor = index == 3 ? ":*.GIF" : index == 7 ? ":*.WAV" : ":*.*";
-        const std::string r = emergents_.triar_fitxer(m_, llavor, &editor_, caption());
+        const std::string r = emergents_.triar_fitxer(m_, mci_, llavor, &editor_, caption());
         if (!r.empty()) {
             posar_text(r);
             Canc_Click(1);
@@ -352,7 +353,7 @@ void Finestra2::ord(int index, std::string dades)
 {
     switch (index) {
     case 0: {
-        const std::string r = emergents_.triar_fitxer(m_, dades, &editor_, missatge(34));
+        const std::string r = emergents_.triar_fitxer(m_, mci_, dades, &editor_, missatge(34));
         if (!r.empty())
             posar_text(missatge(64) + "_" + r + "___");
         break;
@@ -396,7 +397,7 @@ void Finestra2::mn_control_off_Click(int k) { posar_text(missatge(86) + "_" + tr
 
 void Finestra2::mn_zona_Click(int k)
 {
-    std::string r = emergents_.triar_fitxer(m_, tres_xifres(k + 1), &editor_, missatge(77));
+    std::string r = emergents_.triar_fitxer(m_, mci_, tres_xifres(k + 1), &editor_, missatge(77));
     if (!r.empty()) {
         // A picture answered without a zone of the chooser's own list takes the zone of this entry.
         const std::string cua = vb::right(r, 3);
@@ -422,7 +423,7 @@ void Finestra2::Text1_DblClick()
 {
     const std::string t = text();
     if (es_entrada_media(t)) {
-        const std::string r = emergents_.triar_fitxer(m_, t, &editor_, caption());
+        const std::string r = emergents_.triar_fitxer(m_, mci_, t, &editor_, caption());
         if (!r.empty())
             posar_text(r);
     } else if (const auto ratlla = t.find('_'); ratlla != std::string::npos) {
@@ -443,7 +444,7 @@ void Finestra2::Text1_DblClick()
         } else if (paraula == missatge(69)) {
             ord(5, argument);
         } else if (paraula == missatge(76)) {
-            const std::string r = emergents_.triar_fitxer(m_, argument, &editor_, missatge(77));
+            const std::string r = emergents_.triar_fitxer(m_, mci_, argument, &editor_, missatge(77));
             if (!r.empty())
                 posar_text(missatge(76) + "_" + r);
         } else if (paraula == missatge(91)) {

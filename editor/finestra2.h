@@ -14,6 +14,9 @@
 
 struct Model;
 class EmergentsEditor;
+namespace mci {
+class Mci;
+}
 class planificar;
 class QAction;
 class QLabel;
@@ -34,7 +37,9 @@ bool es_entrada_media(std::string_view text);
 class Finestra2 : public QDialog {
     Q_OBJECT
 public:
-    Finestra2(Model& model, planificar& editor, EmergentsEditor& emergents, QWidget* propietari = nullptr);
+    // mci: the multimedia layer the media chooser previews sounds through.
+    Finestra2(Model& model, planificar& editor, EmergentsEditor& emergents, mci::Mci& mci,
+              QWidget* propietari = nullptr);
     ~Finestra2() override;
 
     // The buttons: 0 close unchanged, 1 accept Text1, 2 the order menu, 3 a picture, 7 a sound, 8 any file,
@@ -78,6 +83,7 @@ private:
     Model& m_;
     planificar& editor_;
     EmergentsEditor& emergents_;
+    mci::Mci& mci_;
     formularis::RegistreFormulari registre_;
     bool inserit_ = false;
     bool descarregada_ = false;

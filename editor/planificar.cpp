@@ -23,6 +23,7 @@
 #include "dialogs/triar_fitxer.h"
 #include "editor/regles_planificar.h"
 #include "platform/imatges.h"
+#include "platform/mci.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -75,10 +76,10 @@ QRect planificar::rect_twips(int esquerra, int dalt, int ample, int alt) const
     return {px(esquerra), px(dalt), px(ample), px(alt)};
 }
 
-planificar::planificar(Model& model, ObridorsFinestres& obridors, Punter& punter, QWidget* propietari,
-                       EmergentsEditor* emergents, ServeisPlanificar serveis)
-    : QDialog(propietari), m_(model), obridors_(obridors), punter_(punter),
-      emergents_(emergents ? *emergents : EmergentsEditor::reals()), ordres_(model), registre_(this),
+planificar::planificar(Model& model, ObridorsFinestres& obridors, Punter& punter, mci::Mci& mci,
+                       QWidget* propietari, EmergentsEditor* emergents, ServeisPlanificar serveis)
+    : QDialog(propietari), m_(model), obridors_(obridors), punter_(punter), mci_(mci),
+      emergents_(emergents ? *emergents : EmergentsEditor::reals()), ordres_(model, mci), registre_(this),
       serveis_(std::move(serveis))
 {
     setObjectName(QStringLiteral("planificar"));
@@ -763,10 +764,11 @@ void planificar::ACC_Click(int index)
     accions_llistar();
 }
 
-void registrar_planificar(ObridorsFinestres& obridors, Model& model, Punter& punter, ServeisPlanificar serveis)
+void registrar_planificar(ObridorsFinestres& obridors, Model& model, Punter& punter, mci::Mci& mci,
+                          ServeisPlanificar serveis)
 {
-    obridors.registrar("planificar", [&obridors, &model, &punter, serveis](QWidget* propietari, bool) {
-        auto* w = new planificar(model, obridors, punter, propietari, nullptr, serveis);
+    obridors.registrar("planificar", [&obridors, &model, &punter, &mci, serveis](QWidget* propietari, bool) {
+        auto* w = new planificar(model, obridors, punter, mci, propietari, nullptr, serveis);
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->exec();
     });
@@ -1091,7 +1093,7 @@ void planificar::finestra_inserir(int l, int n)
     if (l < llista_estimuls || l > llista_consigna || l == llista_accio)
         return;
     ressaltar(l, n);
-    Finestra2 f(m_, *this, emergents_, this);
+    Finestra2 f(m_, *this, emergents_, mci_, this);
     f.setWindowTitle(l == llista_consigna ? etiqueta_->text() : cp1252::a_qstring(missatge(titols[l])));
     f.dada(0)->setText(QString::number(fila_cel_la(n)));
     f.dada(1)->setText(QString::number(columna_cel_la(n)));
@@ -1160,7 +1162,7 @@ void planificar::obrir_cel_la(int l, int index)
     const std::string tipus = paraula_llista(l);
     auto& g = ordres_.graella();
     ordres_.llista_objectiu = l;
-    Finestra2 f(m_, *this, emergents_, this);
+    Finestra2 f(m_, *this, emergents_, mci_, this);
     f.setWindowTitle(etiqueta_->text());
     const int16_t F = g.primera_entrada(l, r);
     const std::string abans = g.cel_la(l, r, c);
@@ -1493,7 +1495,7 @@ bool planificar::item_desar(int n)
         }
     };
     // Good reactions: the text and the time they last; the action time then leaves room for them.
-    it.temps_be = temps_llista(it.temps_be, m_.linies_be, m_.n_linies_be, false);
+    it.temps_be = temps_llista(mci_, it.temps_be, m_.linies_be, m_.n_linies_be, false);
     if (it.temps_be > it.temps_accio)
         it.temps_accio = it.temps_be + 1;
     it.reaccions_be = completar_camins(text_llista(m_.linies_be, m_.n_linies_be, false));
@@ -1501,14 +1503,14 @@ bool planificar::item_desar(int n)
     if (m_.n_linies_mal == 0) {
         it.reaccions_mal.clear();
     } else {
-        it.temps_mal = temps_llista(it.temps_mal, m_.linies_mal, m_.n_linies_mal, true);
+        it.temps_mal = temps_llista(mci_, it.temps_mal, m_.linies_mal, m_.n_linies_mal, true);
         it.reaccions_mal = completar_camins(text_llista(m_.linies_mal, m_.n_linies_mal, true));
     }
     a_tots(llista_mal, flag_t_mal, m_.modificar_tots_mal, 18, &ItemExercici::reaccions_mal);
     if (m_.n_linies_estimuls == 0) {
         it.estimuls.clear();
     } else {
-        const float t = temps_llista(it.durada_estimul, m_.linies_estimuls, m_.n_linies_estimuls, false);
+        const float t = temps_llista(mci_, it.durada_estimul, m_.linies_estimuls, m_.n_linies_estimuls, false);
         if (it.durada_estimul != 0)
             it.durada_estimul = t;
         it.estimuls = completar_camins(text_llista(m_.linies_estimuls, m_.n_linies_estimuls, false));
@@ -1672,8 +1674,8 @@ bool planificar::Form_Unload()
         w->close();
         registre.descarregar(w);
     }
-    if (!media_obert().empty())
-        reproduir_fitxer("");
+    if (!mci_.media_obert().empty())
+        reproduir_fitxer(mci_, "");
     retard_LostFocus(7);
     if (!item_desar(item_mostrat()) &&
         !m_.serveis.critic_acceptar(::traduir("Atencio"), missatge(30)))
@@ -1829,7 +1831,7 @@ void planificar::buto_Click(int index)
     QWidget* w = this;
     switch (index) {
     case 0: {
-        const std::string triat = emergents_.triar_fitxer(m_, "", w, missatge(37));
+        const std::string triat = emergents_.triar_fitxer(m_, mci_, "", w, missatge(37));
         fit_exer_->setText(cp1252::a_qstring(triat));
         m_.exercici_seguent = triat;
         if (!triat.empty()) {
@@ -1862,12 +1864,12 @@ void planificar::buto_Click(int index)
         break;
     }
     case 5:
-        reproduir_fitxer("");
-        m_.so_fons = emergents_.triar_fitxer(m_, m_.so_fons, w, missatge(40));
+        reproduir_fitxer(mci_, "");
+        m_.so_fons = emergents_.triar_fitxer(m_, mci_, m_.so_fons, w, missatge(40));
         mostrar_fons();
         break;
     case 6:
-        m_.fitxer_fons = emergents_.triar_fitxer(m_, m_.fitxer_fons, w, missatge(34));
+        m_.fitxer_fons = emergents_.triar_fitxer(m_, mci_, m_.fitxer_fons, w, missatge(34));
         if (!m_.fitxer_fons.empty())
             fons_canviat = 1;
         mostrar_fons();
@@ -1880,12 +1882,12 @@ void planificar::buto_Click(int index)
             Exer_seg_(i)->setChecked(false);
         break;
     case 8:
-        reproduir_fitxer("");
-        m_.so_mal = emergents_.triar_fitxer(m_, m_.so_mal, w, missatge(40));
+        reproduir_fitxer(mci_, "");
+        m_.so_mal = emergents_.triar_fitxer(m_, mci_, m_.so_mal, w, missatge(40));
         break;
     case 9:
-        reproduir_fitxer("");
-        m_.so_be = emergents_.triar_fitxer(m_, m_.so_be, w, missatge(40));
+        reproduir_fitxer(mci_, "");
+        m_.so_be = emergents_.triar_fitxer(m_, mci_, m_.so_be, w, missatge(40));
         break;
     default: break;
     }
@@ -1959,10 +1961,10 @@ void planificar::Option1_Click(int index)
 
 void planificar::so_Click()
 {
-    if (!media_obert().empty())
-        reproduir_fitxer("");
+    if (!mci_.media_obert().empty())
+        reproduir_fitxer(mci_, "");
     else if (!m_.so_fons.empty())
-        reproduir_fitxer(m_.so_fons);
+        reproduir_fitxer(mci_, m_.so_fons);
 }
 
 void planificar::ajustar_zones()

@@ -22,6 +22,9 @@
 
 struct Model;
 class EmergentsEditor;
+namespace mci {
+class Mci;
+}
 class ObridorsFinestres;
 class Punter;
 class QCheckBox;
@@ -44,8 +47,10 @@ struct ServeisPlanificar {
 };
 
 // Registers how the main window opens the planning window by its design name, "planificar": modally, over the
-// program's model and mouse pointer, destroyed when it closes.
-void registrar_planificar(ObridorsFinestres& obridors, Model& model, Punter& punter, ServeisPlanificar serveis = {});
+// program's model and mouse pointer, destroyed when it closes; it plays and measures media through the
+// multimedia layer mci.
+void registrar_planificar(ObridorsFinestres& obridors, Model& model, Punter& punter, mci::Mci& mci,
+                          ServeisPlanificar serveis = {});
 
 class planificar : public QDialog {
     Q_OBJECT
@@ -53,7 +58,8 @@ public:
     // `punter`: the mouse pointer, where popups open and where it goes when the window closes; `emergents`: the
     // popups, input box and media chooser (the real ones when none is given).
     // Building the window is its load: the undo copy is written, the last item opened, the general boxes filled.
-    planificar(Model& model, ObridorsFinestres& obridors, Punter& punter, QWidget* propietari = nullptr,
+    // mci: the multimedia layer the window plays, previews and measures media through.
+    planificar(Model& model, ObridorsFinestres& obridors, Punter& punter, mci::Mci& mci, QWidget* propietari = nullptr,
                EmergentsEditor* emergents = nullptr, ServeisPlanificar serveis = {});
     ~planificar() override;
 
@@ -313,6 +319,7 @@ private:
     Model& m_;
     ObridorsFinestres& obridors_;
     Punter& punter_;
+    mci::Mci& mci_;
     EmergentsEditor& emergents_;
     EdicioOrdres ordres_;
     formularis::RegistreFormulari registre_;

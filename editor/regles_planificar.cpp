@@ -73,11 +73,11 @@ std::string text_llista(const std::vector<std::string>& linies, int n, bool prim
     return std::to_string(n) + "\xBB" + text;
 }
 
-float temps_llista(float temps, const std::vector<std::string>& linies, int n, bool primera_tal_qual)
+float temps_llista(mci::Mci& mci, float temps, const std::vector<std::string>& linies, int n, bool primera_tal_qual)
 {
     float decimes = temps * 10;
     for (int i = 1; i <= n; ++i) {
-        const std::optional<int16_t> d = durada_llista(linia_desada(linies, i, primera_tal_qual));
+        const std::optional<int16_t> d = durada_llista(mci, linia_desada(linies, i, primera_tal_qual));
         if (!d)
             continue;
         const int v = *d * 10;

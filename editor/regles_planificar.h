@@ -14,6 +14,9 @@
 
 struct ItemExercici;
 struct Zona;
+namespace mci {
+class Mci;
+}
 
 // True when the item has some expected action: a key, mouse, joystick, sound-level, recognised-sound or webcam
 // option, or a code list, card list, series or zone list.
@@ -26,8 +29,9 @@ bool item_afegible(const ItemExercici& it);
 // line trimmed except the first when `primera_tal_qual`; "" when n is 0. File names are not completed here.
 std::string text_llista(const std::vector<std::string>& linies, int n, bool primera_tal_qual);
 // A list's time after the store: the larger of `temps` and the whole seconds each line lasts, compared in tenths;
-// a line that cannot be measured, or whose tenths overflow 16 bits, is passed over.
-float temps_llista(float temps, const std::vector<std::string>& linies, int n, bool primera_tal_qual);
+// a line that cannot be measured, or whose tenths overflow 16 bits, is passed over. Sounds are measured through
+// the multimedia layer mci.
+float temps_llista(mci::Mci& mci, float temps, const std::vector<std::string>& linies, int n, bool primera_tal_qual);
 
 // The nine time boxes (0 default good, 1 default action, 2 default stimulus, 3 item action, 4 item good, 5 item
 // stimulus, 6 default bad, 7 item bad, 8 the instruction's time) after box `index` was left, with the values they

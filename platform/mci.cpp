@@ -8,14 +8,7 @@
 
 namespace mci {
 
-std::unique_ptr<Mci> crear_mci_real(); // mci_qt.cpp
-
 namespace {
-std::unique_ptr<Mci>& instancia()
-{
-    static std::unique_ptr<Mci> m;
-    return m;
-}
 std::string minuscules_ascii(std::string_view s)
 {
     std::string r(s);
@@ -24,15 +17,6 @@ std::string minuscules_ascii(std::string_view s)
     return r;
 }
 } // namespace
-
-Mci& Mci::actual()
-{
-    if (!instancia())
-        instancia() = crear_mci_real();
-    return *instancia();
-}
-
-void Mci::instal_lar(std::unique_ptr<Mci> m) { instancia() = std::move(m); }
 
 Ordre analitzar(std::string_view ordre)
 {

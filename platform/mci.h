@@ -1,9 +1,11 @@
 #pragma once
 // The multimedia string commands the program sends ("play x", "Status SoundFile length", ...). The real layer
-// plays through Qt Multimedia, MIDI through FluidSynth and videos in a widget; tests install a recorder.
+// plays through Qt Multimedia, MIDI through FluidSynth and videos in a widget; the program makes it once and
+// hands it to what plays media; tests hand a recorder.
 // Commands and device names are matched without regard to case. Device names are blank-free tokens made by
 // nom_curt, so a file name can never add command words.
 #include <QString>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,16 +21,44 @@ constexpr int err_parametre = 274;
 constexpr int err_fitxer = 275;
 constexpr int err_sense_dispositiu = 290;
 
+// What playback asks of the main window and the sound engine around opening a file. Every member does nothing
+// by default.
+class EntornReproduccio {
+public:
+    virtual ~EntornReproduccio() = default;
+    virtual int16_t estat_reconeixement() const { return 0; }
+    virtual int16_t estat_nivell_so() const { return 0; }
+    virtual void PararReconeixement() {}
+    virtual void IniciarReconeixement() {}
+    virtual void FinalitzarCapturaNivellDeSo() {}
+    virtual void IniciarCapturaNivellDeSo() {}
+    // The main window's video surface: shown over the whole screen (w × h pixels at 0, 0) for a video, answering
+    // its native window id (0 when there is none); hidden when the video closes.
+    virtual unsigned long long mostrar_video(int /*w*/, int /*h*/) { return 0; }
+    virtual void amagar_video() {}
+};
+
 class Mci {
 public:
     virtual ~Mci() = default;
     // Sends one command; a command that answers puts its text into resposta (when given).
     virtual int enviar(std::string_view ordre, std::string* resposta = nullptr) = 0;
 
-    // The program's one layer (the real one unless a test installed another).
-    static Mci& actual();
-    static void instal_lar(std::unique_ptr<Mci> m);
+    // The main window's part in playback (not owned; none: nothing pauses and videos have no surface).
+    void posar_entorn(EntornReproduccio* e) { entorn_ = e; }
+    EntornReproduccio& entorn() { return entorn_ ? *entorn_ : sense_entorn_; }
+    // The device name of the medium last started that may still be open; "" when none. One for every window
+    // that plays through this layer.
+    std::string& media_obert() { return media_obert_; }
+
+private:
+    EntornReproduccio* entorn_ = nullptr;
+    EntornReproduccio sense_entorn_;
+    std::string media_obert_;
 };
+
+// The real layer, made once where the program is composed.
+std::unique_ptr<Mci> mci_programa();
 
 // A command split into its words: verb and device lower-cased for the verb only; the rest as sent.
 struct Ordre {

@@ -458,6 +458,6 @@ private:
 
 } // namespace
 
-std::unique_ptr<Mci> crear_mci_real() { return std::make_unique<MciQt>(); }
+std::unique_ptr<Mci> mci_programa() { return std::make_unique<MciQt>(); }
 
 } // namespace mci

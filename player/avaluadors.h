@@ -25,6 +25,8 @@ public:
     virtual ~SortidaResposta() = default;
     // Media: plays an entry; "" closes the open medium.
     virtual void reproduir_fitxer(const std::string& /*entrada*/) {}
+    // Whether a medium started may still be open.
+    virtual bool medi_obert() const { return false; }
     // The wrong-step sound: plays it and waits for its length without handling events.
     virtual void reproduir_i_esperar(const std::string& /*fitxer*/) {}
     // A completed sequence: Label_par back to automatic size and hidden, the winner picture hidden.

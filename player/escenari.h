@@ -27,6 +27,9 @@
 class Punter;
 class QLabel;
 class QWidget;
+namespace mci {
+class Mci;
+}
 
 // Slide shows and Flash films.
 class Presentacions {
@@ -44,7 +47,7 @@ public:
 class ServeisEscenari {
 public:
     virtual ~ServeisEscenari() = default;
-    // Media (the entry with its options; the open device is kept in media_obert()).
+    // Media (the entry with its options; the open device is kept by the multimedia layer).
     virtual void reproduir_fitxer(const std::string& /*entrada*/) {}
     virtual void reproduir(const std::string& /*entrada*/) {}
     // Programs: the window handle of the started program (0: none); closing it; whether it still exists.
@@ -164,7 +167,8 @@ private:
 // Stimulus choice and presentation (player/estimuls.cpp).
 class EstimulsEscena {
 public:
-    EstimulsEscena(PantallaEscena& p, OrdresEscena& o);
+    // mci: the multimedia layer the end of a stimulus closes the medium left open through.
+    EstimulsEscena(PantallaEscena& p, OrdresEscena& o, mci::Mci& mci);
     void buscar_estimul();
     void engegar_consigna();
     void presentar_estimul(int item, int variant);
@@ -174,6 +178,7 @@ public:
 private:
     PantallaEscena& p_;
     OrdresEscena& o_;
+    mci::Mci& mci_;
     Model& m_;
     EstatTorn& t_;
     ControlsForm1& c_;
@@ -206,7 +211,7 @@ private:
 
 class Escenari {
 public:
-    Escenari(Model& m, EstatTorn& t, ControlsForm1& c, ServeisEscenari& s, Punter& punter);
+    Escenari(Model& m, EstatTorn& t, ControlsForm1& c, ServeisEscenari& s, Punter& punter, mci::Mci& mci);
 
     Model& model() { return pantalla_.m_; }
     EstatTorn& torn() { return pantalla_.t_; }

@@ -147,7 +147,7 @@ void RespostesForm1::tecla_avall(int& tecla, int shift)
         }
         return;
     }
-    if (!media_obert().empty())
+    if (sortida_.medi_obert())
         sortida_.reproduir_fitxer("");
     sortida_.atrapa_si();
     if (menus_o_finestres(2)) {
@@ -206,7 +206,7 @@ void RespostesForm1::ratoli_avall(int boto, int /*shift*/, float x, float y)
         sortida_.engegar_home();
     InformeTorn& inf = torn_.informe;
     sumar(inf.n_respostes);
-    if (!media_obert().empty())
+    if (sortida_.medi_obert())
         sortida_.reproduir_fitxer("");
     if (inf.sense_resposta == -1) {
         inf.sense_resposta = 0;

@@ -54,7 +54,7 @@ struct AjustosXarxa : ImatgesXarxa {
 // the timers, chaining and the answer handlers share. The report, the log, flag_estimular and temps_estimul are
 // the player's (EstatJugador); item_actual(0), darrer_item, velocitat, zones_pantalla and the reaction keys
 // (darrera_reaccio_be/mal) live in Model::execucio, since a new exercise resets them; the open medium is
-// media_obert() of the playback module and the general menu's page is estat_menu().pagina_menu.
+// kept by the multimedia layer and the general menu's page is estat_menu().pagina_menu.
 struct EstatTorn : EstatJugador {
     int16_t variant_actual = 0; // item_actual(1)
     std::string codis_serie;

@@ -86,8 +86,8 @@ std::vector<std::string> PantallaEscena::linies(const std::string& llista, int16
     return l;
 }
 
-EstimulsEscena::EstimulsEscena(PantallaEscena& p, OrdresEscena& o)
-    : p_(p), o_(o), m_(p.m_), t_(p.t_), c_(p.c_), s_(p.s_)
+EstimulsEscena::EstimulsEscena(PantallaEscena& p, OrdresEscena& o, mci::Mci& mci)
+    : p_(p), o_(o), mci_(mci), m_(p.m_), t_(p.t_), c_(p.c_), s_(p.s_)
 {
 }
 
@@ -194,14 +194,14 @@ void EstimulsEscena::engegar_consigna()
 
 void EstimulsEscena::final_visualitzacio()
 {
-    if (!media_obert().empty()) {
-        if (vb::ucase(vb::right(vb::trim(media_obert()), 4)) == ".AVI") {
-            mci::Mci::actual().enviar("close animation");
+    if (!mci_.media_obert().empty()) {
+        if (vb::ucase(vb::right(vb::trim(mci_.media_obert()), 4)) == ".AVI") {
+            mci_.enviar("close animation");
             if (c_.Picture1)
                 c_.Picture1->hide();
         }
-        mci::Mci::actual().enviar("close " + media_obert());
-        media_obert().clear();
+        mci_.enviar("close " + mci_.media_obert());
+        mci_.media_obert().clear();
     }
     amagar_superposats(c_);
     if (c_.Image2)

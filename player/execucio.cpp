@@ -10,6 +10,7 @@
 #include "platform/caixes.h"
 #include "platform/camins.h"
 #include "platform/espera.h"
+#include "platform/mci.h"
 #include "platform/punter.h"
 #include "player/partida.h"
 #include "text/cp1252.h"
@@ -306,7 +307,7 @@ void ControlExecucio::engegar_exercici()
     if (!m_.so_fons.empty()) {
         partida_.reproduir_fitxer(m_.so_fons);
         // The next medium played must not close the background sound.
-        media_obert().clear();
+        partida_.mci().media_obert().clear();
         if (e_.aturades != aturades)
             return;
     }
@@ -384,13 +385,13 @@ void ControlExecucio::exercici_atura()
     if (c_.Image1)
         c_.Image1->hide();
 
-    if (!media_obert().empty()) {
+    if (!partida_.mci().media_obert().empty()) {
         partida_.reproduir_fitxer(std::string());
     } else if (!m_.so_fons.empty()) {
-        media_obert() = cami_curt(m_.so_fons);
+        partida_.mci().media_obert() = cami_curt(m_.so_fons);
         partida_.reproduir_fitxer(std::string());
     }
-    media_obert().clear();
+    partida_.mci().media_obert().clear();
 
     if (con.estat_reconeixement == -2) {
         d_.motor().PararReconeixement();

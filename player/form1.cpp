@@ -13,6 +13,7 @@
 #include "platform/caixes.h"
 #include "platform/dialegs_qt.h"
 #include "platform/finestres.h"
+#include "platform/mci.h"
 #include "text/cp1252.h"
 
 #include <QCloseEvent>
@@ -27,17 +28,20 @@
 
 namespace {
 
-// Playback pauses the sound engine while a file opens, through the devices; level reports go to the window.
-class EntornForm1 : public EntornReproduccio {
+// Playback pauses the sound engine and the level capture while a file opens, through the devices; level reports
+// go to the window.
+class EntornForm1 : public mci::EntornReproduccio {
 public:
-    EntornForm1(ServeisDispositius& d, QWidget* finestra) : d_(d), finestra_(finestra) {}
+    EntornForm1(const Model& m, ServeisDispositius& d, QWidget* finestra) : m_(m), d_(d), finestra_(finestra) {}
     int16_t estat_reconeixement() const override { return d_.estat().estat_reconeixement; }
+    int16_t estat_nivell_so() const override { return m_.estat_nivell_so; }
     void PararReconeixement() override { d_.motor().PararReconeixement(); }
     void IniciarReconeixement() override { d_.motor().IniciarReconeixement(); }
     void FinalitzarCapturaNivellDeSo() override { d_.motor().FinalitzarCapturaNivellDeSo(); }
     void IniciarCapturaNivellDeSo() override { d_.motor().IniciarCapturaNivellDeSo(finestra_); }
 
 private:
+    const Model& m_;
     ServeisDispositius& d_;
     QWidget* finestra_;
 };
@@ -53,10 +57,10 @@ QTimer* temporitzador(QObject* pare, const char* nom, int interval_ms)
 } // namespace
 
 Form1::Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes, registre::Registre& registre,
-             programes::Programes& programes, Punter& punter, Presentacions* presentacions)
+             programes::Programes& programes, Punter& punter, mci::Mci& mci, Presentacions* presentacions)
     : m_(model), d_(dispositius), caixes_(caixes), registre_sistema_(registre), programes_(programes),
-      punter_(punter), registre_(this), menus_(*this, registre_),
-      partida_(model, dispositius, caixes, programes, punter, c_, *this, presentacions)
+      punter_(punter), mci_(mci), registre_(this), menus_(*this, registre_),
+      partida_(model, dispositius, caixes, programes, punter, mci, c_, *this, presentacions)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("QUIBOLET"));
@@ -68,11 +72,11 @@ Form1::Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes, regi
     crear_controls();
     instal_lar_serveis_model();
 
-    entorn_ = std::make_unique<EntornForm1>(d_, this);
+    entorn_ = std::make_unique<EntornForm1>(m_, d_, this);
     partida_.connectar();
     respostes_ = std::make_unique<RespostesForm1>(c_, menus_, partida_, *this, m_, d_, caixes_, this);
     d_.posar_receptor(respostes_.get());
-    instal_lar_entorn_reproduccio(entorn_.get());
+    mci_.posar_entorn(entorn_.get());
     QObject::connect(menus_.accio("mn_FI"), &QAction::triggered, this, [this] {
         sortint_ = true;
         cicle_->pas_descarrega();
@@ -81,7 +85,7 @@ Form1::Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes, regi
     accions_menus_ = std::make_unique<AccionsMenus>(m_, partida_.torn(), menus_, registre_, partida_.execucio(), d_,
                                                     caixes_, programes_, obridors_, estat_menu(), this);
     // The expected-action dialog, opened by its design name from the planning window.
-    registrar_accions(obridors_, m_, d_, caixes_, punter_);
+    registrar_accions(obridors_, m_, d_, caixes_, punter_, mci_);
     // The planning window, opened by its design name from the menus and the start window. When it closes the
     // pointer goes onto the pointer picture and the next activation knows the editor was there.
     ServeisPlanificar serveis_planificar;
@@ -92,20 +96,20 @@ Form1::Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes, regi
     };
     serveis_planificar.mode_inici = [this](int16_t v) { estat().mode_inici = v; };
     serveis_planificar.ajuda = [this] { accions_menus_->Ajuda_Click(); };
-    registrar_planificar(obridors_, m_, punter_, std::move(serveis_planificar));
+    registrar_planificar(obridors_, m_, punter_, mci_, std::move(serveis_planificar));
     cicle_ = std::make_unique<CicleForm1>(m_, partida_.torn(), d_, c_, menus_, registre_, partida_.execucio(),
                                           *accions_menus_, registre_sistema_, caixes_, punter_);
     estat_menu().menu_engegar = [this](int16_t n) { accions_menus_->menu_engegar(n); };
     // The general menu's pictures and exercises are chosen with the media chooser.
     estat_menu().triar = [this](std::string_view entrada, std::string_view caption) {
-        return triar_fitxer(m_, entrada, nullptr, caption);
+        return triar_fitxer(m_, mci_, entrada, nullptr, caption);
     };
     RegistreFinestres::actual().posar_principal(this, [this] { cicle_->pas_activacio(); });
 }
 
 Form1::~Form1()
 {
-    instal_lar_entorn_reproduccio(nullptr);
+    mci_.posar_entorn(nullptr);
     m_.serveis.posar_titol = nullptr;
     m_.serveis.finestra_maximitzada = nullptr;
     m_.serveis.rectangle_escriptori = nullptr;

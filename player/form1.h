@@ -18,7 +18,6 @@
 #include <memory>
 
 struct Model;
-class EntornReproduccio;
 class ServeisDispositius;
 class Caixes;
 class Punter;
@@ -28,16 +27,21 @@ class Registre;
 namespace programes {
 class Programes;
 }
+namespace mci {
+class EntornReproduccio;
+class Mci;
+}
 
 class Form1 : public QMainWindow, public VistaPartida, public VistaRespostes {
     Q_OBJECT
 
 public:
     // The registry is where the [RFID] settings look up a port of -1; programes: how outside programs and
-    // documents start; punter: the mouse pointer (the run's, the planning window's and the dialogs'); presentacions:
-    // the run's slide shows and Flash films (nullptr: none play).
+    // documents start; punter: the mouse pointer (the run's, the planning window's and the dialogs'); mci: the
+    // multimedia layer the run, the planning window and the media choosers play through; presentacions: the
+    // run's slide shows and Flash films (nullptr: none play).
     Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes, registre::Registre& registre,
-          programes::Programes& programes, Punter& punter, Presentacions* presentacions = nullptr);
+          programes::Programes& programes, Punter& punter, mci::Mci& mci, Presentacions* presentacions = nullptr);
     ~Form1() override;
 
     // The load step; false when another copy runs (the program has been ended).
@@ -98,6 +102,7 @@ private:
     registre::Registre& registre_sistema_;
     programes::Programes& programes_;
     Punter& punter_;
+    mci::Mci& mci_;
     ControlsForm1 c_;
     formularis::RegistreFormulari registre_;
     MenusForm1 menus_;
@@ -108,7 +113,7 @@ private:
     // Made once the menus' handlers are, which open the start window.
     std::unique_ptr<CicleForm1> cicle_;
     bool sortint_ = false;
-    std::unique_ptr<EntornReproduccio> entorn_;
+    std::unique_ptr<mci::EntornReproduccio> entorn_;
     // Declared last, so destroyed first: it uses the run state, the run's output and the sound levels.
     std::unique_ptr<RespostesForm1> respostes_;
 };

@@ -15,6 +15,7 @@
 #include "devices/xarxa.h"
 #include "platform/caixes.h"
 #include "platform/camins.h"
+#include "platform/mci.h"
 #include "platform/programes.h"
 #include "platform/punter.h"
 #include "platform/registre.h"
@@ -77,6 +78,8 @@ int main(int argc, char** argv)
     QStringList args = QApplication::arguments();
     args.removeFirst();
 
+    // The program's one model (the exercise and the state around it), shared by every window and device.
+    const auto model = std::make_unique<Model>();
     // Every message box of the program goes through this one.
     const std::unique_ptr<Caixes> caixes = caixes_programa();
     // The registry the settings consult (the store in the program folder, the serial ports).
@@ -85,17 +88,19 @@ int main(int argc, char** argv)
     const std::unique_ptr<programes::Programes> programes = programes::programes_sistema();
     // The mouse pointer: its show/hide counter and shape are the program's, one for every window.
     Punter punter;
+    // Every sound, MIDI file and video of the program plays through this one multimedia layer.
+    const std::unique_ptr<mci::Mci> mci = mci::mci_programa();
     // The devices that are here; the others answer "nothing connected".
     ServeisDispositius dispositius;
-    dispositius.instal_lar(std::make_unique<MarcadorColorMorix>(model().webcam, fitxer_ajustos()));
+    dispositius.instal_lar(std::make_unique<MarcadorColorMorix>(model->webcam, fitxer_ajustos()));
     dispositius.instal_lar(std::make_unique<SeguidorZEB>());
     dispositius.instal_lar(std::make_unique<MotorSonsBiblioteca>());
-    dispositius.instal_lar(std::make_unique<NivellSoMotor>(dispositius, model()));
-    dispositius.instal_lar(std::make_unique<JoysticksSdl>(dispositius.estat(), model().dispositius));
+    dispositius.instal_lar(std::make_unique<NivellSoMotor>(dispositius, *model));
+    dispositius.instal_lar(std::make_unique<JoysticksSdl>(dispositius.estat(), model->dispositius));
     dispositius.instal_lar(
-        std::make_unique<LectorRfidSerie>(dispositius, model().dispositius.codi_targeta, ajustos_rfid()));
-    dispositius.instal_lar(std::make_unique<PlacaControlSerie>(dispositius, model().dispositius));
-    auto company_xarxa = std::make_unique<CompanyXarxaUdp>(dispositius, model(), fitxer_ajustos());
+        std::make_unique<LectorRfidSerie>(dispositius, model->dispositius.codi_targeta, ajustos_rfid()));
+    dispositius.instal_lar(std::make_unique<PlacaControlSerie>(dispositius, model->dispositius));
+    auto company_xarxa = std::make_unique<CompanyXarxaUdp>(dispositius, *model, fitxer_ajustos());
     const CompanyXarxaUdp* xarxa = company_xarxa.get();
     dispositius.instal_lar(std::move(company_xarxa));
     // Slide shows in LibreOffice with a profile of ours; films in the web player where it was built (else black).
@@ -106,12 +111,12 @@ int main(int argc, char** argv)
     PresentacionsLinux presentacions(*programes, fitxer_ajustos(),
                                      camins::resoldre(camins::carpeta_programa() + "/perfil_presentacions"),
                                      reproductor_flash.get());
-    Form1 finestra(model(), dispositius, *caixes, *registre, *programes, punter, &presentacions);
-    registrar_mdll_calib(finestra.obridors(), model(), dispositius, *caixes, punter, *registre, *programes,
+    Form1 finestra(*model, dispositius, *caixes, *registre, *programes, punter, *mci, &presentacions);
+    registrar_mdll_calib(finestra.obridors(), *model, dispositius, *caixes, punter, *registre, *programes,
                          fitxer_ajustos());
-    registrar_fxarxa(finestra.obridors(), dispositius, model(), [xarxa] { return xarxa->transport(); });
-    dispositius.instal_lar(std::make_unique<ReconeixementSonsMotor>(dispositius, model(), *caixes, &finestra));
-    registrar_frmKRD13Mv2(finestra.obridors(), dispositius, model().dispositius.codi_targeta, *caixes, *programes);
+    registrar_fxarxa(finestra.obridors(), dispositius, *model, [xarxa] { return xarxa->transport(); });
+    dispositius.instal_lar(std::make_unique<ReconeixementSonsMotor>(dispositius, *model, *caixes, &finestra));
+    registrar_frmKRD13Mv2(finestra.obridors(), dispositius, model->dispositius.codi_targeta, *caixes, *programes);
     // The whole command line is one exercise path.
     if (!finestra.carregar(cp1252::de_qstring(args.join(QLatin1Char(' ')))))
         return 0;

@@ -6,6 +6,7 @@
 #include "core/reproduir.h"
 #include "devices/serveis_dispositius.h"
 #include "dialogs/text_zona.h"
+#include "platform/mci.h"
 #include "player/informe.h"
 
 #include <QGuiApplication>
@@ -32,11 +33,12 @@ private:
 } // namespace
 
 Partida::Partida(Model& model, ServeisDispositius& dispositius, Caixes& caixes, programes::Programes& programes,
-                 Punter& punter, ControlsForm1& controls, VistaPartida& vista, Presentacions* presentacions)
-    : m_(model), d_(dispositius), caixes_(caixes), programes_(programes), c_(controls), vista_(vista),
+                 Punter& punter, mci::Mci& mci, ControlsForm1& controls, VistaPartida& vista,
+                 Presentacions* presentacions)
+    : m_(model), d_(dispositius), caixes_(caixes), programes_(programes), mci_(mci), c_(controls), vista_(vista),
       presentacions_(presentacions),
       execucio_(model, torn_, dispositius, controls, *this, caixes, punter),
-      escenari_(model, torn_, controls, *this, punter), encadenament_(model, torn_, torn_, caixes, *this, punter),
+      escenari_(model, torn_, controls, *this, punter, mci), encadenament_(model, torn_, torn_, caixes, *this, punter),
       temporitzadors_(model, torn_, torn_, nivells_, controls, dispositius, *this, punter)
 {
 }
@@ -51,7 +53,7 @@ void Partida::copiar_xarxa()
     static_cast<ImatgesXarxa&>(x) = con.imatges_xarxa;
 }
 
-void Partida::reproduir(const std::string& entrada) { ::reproduir(entrada); }
+void Partida::reproduir(const std::string& entrada) { ::reproduir(mci_, entrada); }
 
 int64_t Partida::executar_programa(const std::string& fitxer, int mode)
 {
@@ -89,7 +91,9 @@ void Partida::activar_t_estimular()
 
 int Partida::interval_t_estimular() { return c_.t_estimular ? c_.t_estimular->interval() : 100; }
 
-void Partida::reproduir_fitxer(const std::string& entrada) { ::reproduir_fitxer(entrada); }
+void Partida::reproduir_fitxer(const std::string& entrada) { ::reproduir_fitxer(mci_, entrada); }
+
+bool Partida::medi_obert() const { return !mci_.media_obert().empty(); }
 
 void Partida::serie_completa()
 {

@@ -23,6 +23,9 @@ class Punter;
 namespace programes {
 class Programes;
 }
+namespace mci {
+class Mci;
+}
 
 // What the run asks of the window it plays on.
 class VistaPartida {
@@ -43,9 +46,11 @@ public:
 class Partida final : public SortidaResposta, public ServeisEscenari {
 public:
     // programes: how the outside programs that lists name start and close; punter: the mouse pointer the run
-    // hides, shows and places; presentacions: slide shows and Flash films (nullptr: none play).
+    // hides, shows and places; mci: the multimedia layer the run's media play through; presentacions: slide shows
+    // and Flash films (nullptr: none play).
     Partida(Model& model, ServeisDispositius& dispositius, Caixes& caixes, programes::Programes& programes,
-            Punter& punter, ControlsForm1& controls, VistaPartida& vista, Presentacions* presentacions = nullptr);
+            Punter& punter, mci::Mci& mci, ControlsForm1& controls, VistaPartida& vista,
+            Presentacions* presentacions = nullptr);
 
     // Hooks the timers to the window's timers and the time-limit label; once, after the controls are made.
     void connectar();
@@ -57,10 +62,13 @@ public:
     ControlExecucio& execucio() { return execucio_; }
     Escenari& escenari() { return escenari_; }
     Temporitzadors& temporitzadors() { return temporitzadors_; }
+    // The multimedia layer the run plays through (it keeps the medium left open).
+    mci::Mci& mci() { return mci_; }
     Encadenament& encadenament() { return encadenament_; }
 
     // The answer output. Media: one output for the whole run, stimuli, reactions and answers alike.
     void reproduir_fitxer(const std::string& entrada) override;
+    bool medi_obert() const override;
     void reproduir_i_esperar(const std::string& fitxer) override { escenari_.reproduir_i_esperar(fitxer); }
     void serie_completa() override;
     void engegar_reforc(int item) override { escenari_.engegar_reforc(item); }
@@ -113,6 +121,7 @@ private:
     ServeisDispositius& d_;
     Caixes& caixes_;
     programes::Programes& programes_;
+    mci::Mci& mci_;
     ControlsForm1& c_;
     VistaPartida& vista_;
     Presentacions* presentacions_;

@@ -29,7 +29,7 @@ void estimul_servidor(ContextAvaluacio& c, int16_t item, int16_t variant)
 {
     if (c.m.dispositius.servidor_xarxa == -1)
         return;
-    if (!media_obert().empty())
+    if (c.s.medi_obert())
         c.s.reproduir_fitxer("");
     c.m.execucio.item_actual = item;
     c.t.variant_actual = variant;

@@ -20,7 +20,7 @@
 
 namespace {
 
-class EntornGravat : public EntornReproduccio {
+class EntornGravat : public mci::EntornReproduccio {
 public:
     int16_t estat_reconeixement() const override { return reconeixement; }
     int16_t estat_nivell_so() const override { return nivell; }
@@ -53,18 +53,13 @@ protected:
     void SetUp() override
     {
         Rellotge::instal_lar(std::make_unique<RellotgeProva>(1000, 20));
-        gravador = new mci::MciGravador;
-        gravador->en_ordre = [this](const std::string& o) { log.push_back(o); };
-        mci::Mci::instal_lar(std::unique_ptr<mci::Mci>(gravador));
+        gravador.en_ordre = [this](const std::string& o) { log.push_back(o); };
         entorn.log = &log;
-        instal_lar_entorn_reproduccio(&entorn);
-        media_obert().clear();
+        gravador.posar_entorn(&entorn);
         idioma() = idioma_catala;
     }
     void TearDown() override
     {
-        instal_lar_entorn_reproduccio(nullptr);
-        mci::Mci::instal_lar(nullptr);
         Rellotge::instal_lar(nullptr);
     }
     std::string fitxer(const char* nom, int64_t ms = 1000)
@@ -75,12 +70,12 @@ protected:
         f.write("x");
         f.close();
         const std::string cami = cp1252::de_qstring(c);
-        gravador->durades_ms[mci::nom_curt(cami)] = ms;
+        gravador.durades_ms[mci::nom_curt(cami)] = ms;
         return cami;
     }
 
     QTemporaryDir dir;
-    mci::MciGravador* gravador = nullptr;
+    mci::MciGravador gravador;
     EntornGravat entorn;
     std::vector<std::string> log;
 };
@@ -91,13 +86,13 @@ TEST_F(Reproduir, TimedPartPausesTheEngineWaitsServingEventsAndCloses)
 {
     const std::string a = fitxer("a.wav"), abans = fitxer("abans.wav");
     const std::string ta = mci::nom_curt(a), tabans = mci::nom_curt(abans);
-    media_obert() = tabans;
+    gravador.media_obert() = tabans;
     int tics = 0;
     QTimer t;
     QObject::connect(&t, &QTimer::timeout, [&] { ++tics; log.push_back("tic"); });
     t.start(100);
     const double inici = Rellotge::actual().segons();
-    reproduir_fitxer(a + ":T1E");
+    reproduir_fitxer(gravador, a + ":T1E");
     t.stop();
     const double esperat = Rellotge::actual().segons() - inici;
     EXPECT_GE(esperat, 2.5);
@@ -107,7 +102,7 @@ TEST_F(Reproduir, TimedPartPausesTheEngineWaitsServingEventsAndCloses)
     EXPECT_EQ(log, (std::vector<std::string>{"PararReconeixement", "FinalitzarCapturaNivellDeSo", "close " + tabans,
                                              "play " + ta, "close " + ta, "IniciarReconeixement",
                                              "IniciarCapturaNivellDeSo"}));
-    EXPECT_EQ(media_obert(), "");
+    EXPECT_EQ(gravador.media_obert(), "");
 }
 
 TEST_F(Reproduir, OptionsDecideTheWait)
@@ -120,23 +115,23 @@ TEST_F(Reproduir, OptionsDecideTheWait)
     for (const Cas& c : {Cas{":T4", 0, 0.5, true}, Cas{":T5", 0.5, 1.6, false}, Cas{":P050", 0, 0.5, true},
                          Cas{"", 0, 0.5, true}}) {
         log.clear();
-        media_obert().clear();
+        gravador.media_obert().clear();
         const double inici = Rellotge::actual().segons();
-        reproduir_fitxer(a + c.opcio);
+        reproduir_fitxer(gravador, a + c.opcio);
         const double esperat = Rellotge::actual().segons() - inici;
         EXPECT_GE(esperat, c.minim) << c.opcio;
         EXPECT_LE(esperat, c.maxim) << c.opcio;
-        EXPECT_EQ(media_obert(), c.obert ? ta : "") << c.opcio;
+        EXPECT_EQ(gravador.media_obert(), c.obert ? ta : "") << c.opcio;
         EXPECT_EQ(log.front(), "play " + ta) << c.opcio;
     }
     // An option that is no hexadecimal number stops the call before anything happens.
     log.clear();
-    reproduir_fitxer(a + ":TZZ");
+    reproduir_fitxer(gravador, a + ":TZZ");
     EXPECT_TRUE(log.empty());
     // A missing file: the wait still happens, nothing is named.
-    media_obert() = "x";
-    reproduir_fitxer(cp1252::de_qstring(dir.path()) + "/cap.wav:T5");
-    EXPECT_EQ(media_obert(), "");
+    gravador.media_obert() = "x";
+    reproduir_fitxer(gravador, cp1252::de_qstring(dir.path()) + "/cap.wav:T5");
+    EXPECT_EQ(gravador.media_obert(), "");
 }
 
 TEST_F(Reproduir, EmptyEntryClosesAndWholeSoundIsMeasured)
@@ -145,7 +140,7 @@ TEST_F(Reproduir, EmptyEntryClosesAndWholeSoundIsMeasured)
     const std::string b2 = fitxer("x y/b b.wav", 2400);
     const std::string tb = mci::nom_curt(b2);
     ASSERT_EQ(tb.find(' '), std::string::npos);
-    reproduir_fitxer(b2 + ":T---");
+    reproduir_fitxer(gravador, b2 + ":T---");
     EXPECT_EQ(log[0], "Open " + tb + " alias SoundFile");
     EXPECT_EQ(log[2], "Status SoundFile length");
     EXPECT_EQ(log[3], "Close SoundFile");
@@ -153,23 +148,23 @@ TEST_F(Reproduir, EmptyEntryClosesAndWholeSoundIsMeasured)
     EXPECT_EQ(log[7], "close " + tb);
     log.clear();
     // Unmeasurable: nothing is paused, closed or played, and no Close is sent.
-    media_obert() = "abc";
-    reproduir_fitxer(cp1252::de_qstring(dir.path()) + "/cap.wav:T---");
+    gravador.media_obert() = "abc";
+    reproduir_fitxer(gravador, cp1252::de_qstring(dir.path()) + "/cap.wav:T---");
     EXPECT_EQ(log.size(), 3u);
-    EXPECT_EQ(media_obert(), "abc");
+    EXPECT_EQ(gravador.media_obert(), "abc");
     log.clear();
-    reproduir_fitxer("");
+    reproduir_fitxer(gravador, "");
     EXPECT_EQ(log, (std::vector<std::string>{"PararReconeixement", "FinalitzarCapturaNivellDeSo", "close abc",
                                              "play ", "IniciarReconeixement", "IniciarCapturaNivellDeSo"}));
-    EXPECT_EQ(media_obert(), "");
+    EXPECT_EQ(gravador.media_obert(), "");
 }
 
 TEST_F(Reproduir, NestedCallKeepsItsMediumNamed)
 {
     const std::string a = fitxer("a.wav"), b = fitxer("b.wav");
-    QTimer::singleShot(30, [&] { reproduir_fitxer(b); });
-    reproduir_fitxer(a + ":T14");
-    EXPECT_EQ(media_obert(), mci::nom_curt(b));
+    QTimer::singleShot(30, [&] { reproduir_fitxer(gravador, b); });
+    reproduir_fitxer(gravador, a + ":T14");
+    EXPECT_EQ(gravador.media_obert(), mci::nom_curt(b));
 }
 
 TEST_F(Reproduir, VideoCoversTheWindowAndTheNextCallClosesIt)
@@ -182,7 +177,7 @@ TEST_F(Reproduir, VideoCoversTheWindowAndTheNextCallClosesIt)
     finestra.show();
     const std::string v = fitxer("v.AVI");
     const std::string tv = mci::nom_curt(v);
-    reproduir_fitxer(v + ":T1E");
+    reproduir_fitxer(gravador, v + ":T1E");
     const QRect s = QGuiApplication::primaryScreen()->geometry();
     EXPECT_EQ(log, (std::vector<std::string>{
                        "open " + tv + " type AVIVideo alias animation parent " + std::to_string(picture.winId()) +
@@ -191,9 +186,9 @@ TEST_F(Reproduir, VideoCoversTheWindowAndTheNextCallClosesIt)
                        "play animation"}));
     EXPECT_TRUE(picture.isVisible());
     EXPECT_EQ(picture.geometry(), QRect(0, 0, s.width(), s.height()));
-    EXPECT_EQ(media_obert(), tv);
+    EXPECT_EQ(gravador.media_obert(), tv);
     log.clear();
-    reproduir_fitxer("");
+    reproduir_fitxer(gravador, "");
     EXPECT_EQ(log[0], "close animation");
     EXPECT_EQ(log[1], "close " + tv);
     EXPECT_FALSE(picture.isVisible());
@@ -202,7 +197,7 @@ TEST_F(Reproduir, VideoCoversTheWindowAndTheNextCallClosesIt)
 TEST_F(Reproduir, LineLengthsInWholeSeconds)
 {
     // Real files measured by the real layer.
-    mci::Mci::instal_lar(nullptr);
+    const std::unique_ptr<mci::Mci> real = mci::mci_programa();
     const QString a = dir.path() + QStringLiteral("/a.wav"), b = dir.path() + QStringLiteral("/b.wav");
     for (auto [f, s] : {std::pair{a, "1"}, std::pair{b, "2.4"}})
         ASSERT_EQ(QProcess::execute(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("22050"),
@@ -219,12 +214,12 @@ TEST_F(Reproduir, LineLengthsInWholeSeconds)
                          Cas{da + ":T01E", 3},
                          Cas{"ESPERA_15" + s + "ESPERA_15", 4}, // 1.5 -> 2, 2 + 1.5 -> 4
                          Cas{"x.wav:T---", std::nullopt}}) {
-        EXPECT_EQ(durada_llista(c.linia), c.segons) << c.linia;
+        EXPECT_EQ(durada_llista(*real, c.linia), c.segons) << c.linia;
     }
     idioma() = idioma_galego;
-    EXPECT_EQ(durada_llista("ESPERAR_20"), 2);
-    EXPECT_EQ(durada_llista("ESPERA_20"), 0);
+    EXPECT_EQ(durada_llista(*real, "ESPERAR_20"), 2);
+    EXPECT_EQ(durada_llista(*real, "ESPERA_20"), 0);
     // An absolute entry is found from any current folder, the root included.
     ASSERT_TRUE(QDir::setCurrent(QStringLiteral("/")));
-    EXPECT_EQ(durada_llista(da + ":T1E"), 3);
+    EXPECT_EQ(durada_llista(*real, da + ":T1E"), 3);
 }

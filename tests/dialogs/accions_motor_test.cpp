@@ -12,6 +12,7 @@
 #include "support/altaveu.h"
 #include "support/caixes_enregistrades.h"
 #include "support/dialegs_guionats.h"
+#include "support/mci_gravador.h"
 #include "support/motor_fals.h"
 #include "text/cp1252.h"
 
@@ -75,7 +76,7 @@ protected:
     }
     void obrir()
     {
-        w = new ACCIONS(m, d, caixes, punter, {}, &host);
+        w = new ACCIONS(m, d, caixes, punter, gravador_mci, {}, &host);
         w->Canc_Click(5);
         w->show();
     }
@@ -88,6 +89,7 @@ protected:
     ServeisDispositius d;
     CaixesEnregistrades caixes;
     Punter punter;
+    mci::MciGravador gravador_mci;
     std::shared_ptr<DialegsGuionats> dialegs;
     QPointer<ACCIONS> w;
 };

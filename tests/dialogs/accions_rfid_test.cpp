@@ -12,6 +12,7 @@
 #include "support/caixes_enregistrades.h"
 #include "support/dialegs_guionats.h"
 #include "support/dispositius_fals.h"
+#include "support/mci_gravador.h"
 #include "text/cp1252.h"
 
 #include <QCheckBox>
@@ -102,7 +103,7 @@ protected:
 
     ACCIONS& obrir()
     {
-        w = new ACCIONS(m, d, caixes, punter);
+        w = new ACCIONS(m, d, caixes, punter, gravador_mci);
         w->show();
         return *w;
     }
@@ -140,6 +141,7 @@ protected:
     ServeisDispositiusFals d;
     CaixesEnregistrades caixes;
     Punter punter;
+    mci::MciGravador gravador_mci;
     std::shared_ptr<DialegsGuionats> dialegs = std::make_shared<DialegsGuionats>();
     QPointer<ACCIONS> w;
 

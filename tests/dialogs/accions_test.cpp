@@ -15,6 +15,7 @@
 #include "platform/punter.h"
 #include "support/caixes_enregistrades.h"
 #include "support/dispositius_fals.h"
+#include "support/mci_gravador.h"
 #include "support/modal.h"
 #include "text/cp1252.h"
 
@@ -75,7 +76,7 @@ protected:
     }
     ACCIONS* obrir()
     {
-        w = new ACCIONS(m, d, caixes, punter);
+        w = new ACCIONS(m, d, caixes, punter, gravador_mci);
         w->show();
         return w;
     }
@@ -91,6 +92,7 @@ protected:
     ServeisDispositiusFals d;
     CaixesEnregistrades caixes;
     Punter punter;
+    mci::MciGravador gravador_mci;
     QPointer<ACCIONS> w;
 
 private:
@@ -459,9 +461,10 @@ TEST(RegistrarAccions, OpensTheDialogByItsDesignNameOnTheOwnersKind)
     Model m;
     ServeisDispositius d;
     CaixesEnregistrades caixes;
+    mci::MciGravador gravador_mci;
     ObridorsFinestres obridors;
     Punter punter;
-    registrar_accions(obridors, m, d, caixes, punter);
+    registrar_accions(obridors, m, d, caixes, punter, gravador_mci);
     EXPECT_TRUE(obridors.registrat("ACCIONS"));
     QWidget editor;
     editor.setGeometry(100, 100, 600, 500);

@@ -7,6 +7,7 @@
 #include "devices/serveis_dispositius.h"
 #include "dialogs/accions.h"
 #include "platform/caixes.h"
+#include "platform/mci.h"
 #include "platform/punter.h"
 
 #include <QApplication>
@@ -54,7 +55,8 @@ int main(int argc, char** argv)
     ServeisDispositius d;
     const std::unique_ptr<Caixes> caixes = caixes_qt();
     Punter punter;
-    ACCIONS w(m, d, *caixes, punter);
+    const std::unique_ptr<mci::Mci> capa_mci = mci::mci_programa();
+    ACCIONS w(m, d, *caixes, punter, *capa_mci);
     w.setAttribute(Qt::WA_DeleteOnClose, false);
     w.mostrar_tipus(tipus, QString(), nullptr);
     w.show();

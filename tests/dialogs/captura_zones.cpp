@@ -9,6 +9,7 @@
 #include "dialogs/accions.h"
 #include "dialogs/editor_zones.h"
 #include "platform/caixes.h"
+#include "platform/mci.h"
 #include "platform/punter.h"
 #include "text/cp1252.h"
 
@@ -92,7 +93,8 @@ int main(int argc, char** argv)
     ServeisDispositius d;
     const std::unique_ptr<Caixes> caixes = caixes_qt();
     Punter punter;
-    ACCIONS w(m, d, *caixes, punter);
+    const std::unique_ptr<mci::Mci> capa_mci = mci::mci_programa();
+    ACCIONS w(m, d, *caixes, punter, *capa_mci);
     w.setAttribute(Qt::WA_DeleteOnClose, false);
     w.CREAR_ZONES_Click(1);
     w.setWindowTitle(cp1252::a_qstring(missatge(78)));

@@ -14,6 +14,7 @@
 #include "platform/punter.h"
 #include "support/caixes_enregistrades.h"
 #include "support/dispositius_fals.h"
+#include "support/mci_gravador.h"
 #include "support/modal.h"
 #include "text/cp1252.h"
 
@@ -207,7 +208,7 @@ protected:
     // The dialog on the mouse frame, then in the zone editor.
     EditorZones* entrar()
     {
-        w = new ACCIONS(m, d, caixes, punter);
+        w = new ACCIONS(m, d, caixes, punter, gravador_mci);
         w->show();
         w->Canc_Click(3);
         w->CREAR_ZONES_Click(0);
@@ -243,6 +244,7 @@ protected:
     ServeisDispositiusFals d;
     CaixesEnregistrades caixes;
     Punter punter;
+    mci::MciGravador gravador_mci;
     QPointer<ACCIONS> w;
     QTemporaryDir carpeta_;
 
@@ -543,7 +545,7 @@ TEST_F(EditorZonesProva, TheBackgroundPictureWithNoZoneSelected)
 {
     // Owned by an editor window: its background button runs.
     FinestraEditorProva finestra;
-    w = new ACCIONS(m, d, caixes, punter, {}, &finestra);
+    w = new ACCIONS(m, d, caixes, punter, gravador_mci, {}, &finestra);
     w->show();
     w->Canc_Click(3);
     w->CREAR_ZONES_Click(0);
@@ -619,7 +621,7 @@ TEST_F(EditorZonesProva, LeavingRebuildsTheChoosers)
     posar(m, 1, {10, 10, 100, 80});
     posar(m, 2, {0, 0, 0, 0});
     posar(m, 3, {200, 10, 300, 80});
-    w = new ACCIONS(m, d, caixes, punter);
+    w = new ACCIONS(m, d, caixes, punter, gravador_mci);
     w->show();
     w->Canc_Click(3); // the mouse frame
     EXPECT_EQ(w->tria_zones(0)->count(), 3);
@@ -658,7 +660,7 @@ TEST_F(EditorZonesProva, TheCreateZonesModeThroughTheOpener)
     m.zones[0].baix = 1200;
     ObridorsFinestres obridors;
     Punter punter;
-    registrar_accions(obridors, m, d, caixes, punter);
+    registrar_accions(obridors, m, d, caixes, punter, gravador_mci);
     QWidget propietari;
     propietari.setProperty("mode_accions", 2);
     bool vist = false;

@@ -8,6 +8,7 @@
 #include "support/dialegs_guionats.h"
 #include "support/disc_ple.h"
 #include "support/mci_gravador.h"
+#include "support/programes_gravats.h"
 #include "text/cp1252.h"
 #include "text/vbtext.h"
 
@@ -52,7 +53,6 @@ protected:
     void TearDown() override
     {
         observar_rec_graf({});
-        mci::Mci::instal_lar(nullptr);
         QDir::setCurrent(anterior_);
     }
     static void imatge(const QString& cami, const char* format = "PNG")
@@ -77,7 +77,7 @@ protected:
                     f.Command1[1]->click(); // never left hanging
             });
         });
-        return triar_fitxer(m_, entrada, nullptr, missatge(caption));
+        return triar_fitxer(m_, *capa_, entrada, nullptr, missatge(caption));
     }
     std::string s(const QString& q) { return de_qstring(q); }
     static int fila(RecGraf& f, const QString& nom)
@@ -90,6 +90,8 @@ protected:
     QString anterior_, ex_, fotos_;
     Model m_;
     std::shared_ptr<DialegsGuionats> dialegs_;
+    // The multimedia layer the chooser previews through: the real one unless a test hands another.
+    std::unique_ptr<mci::Mci> capa_ = mci::mci_programa();
 };
 
 } // namespace
@@ -339,7 +341,7 @@ TEST_F(Triar, SoReal_DuradaIPartMesuradaAmbPlayIStop)
 {
     ASSERT_TRUE(medis_prova::to(ex_ + QStringLiteral("/s.wav"), 2.4));
     auto* mci_fals = new MciPosicio;
-    mci::Mci::instal_lar(std::unique_ptr<mci::Mci>(mci_fals));
+    capa_.reset(mci_fals);
     QString total;
     int maxim = -1;
     const std::string r = triar("", 1, [&](RecGraf& f) {
@@ -363,6 +365,38 @@ TEST_F(Triar, SoReal_DuradaIPartMesuradaAmbPlayIStop)
     EXPECT_EQ(r, s(ex_) + "/s.wav:T01E");
 }
 
+// A film or a slide show disables both option panels (a film's type even hides the sound panel); the run button
+// is still there to click and starts the file.
+TEST_F(Triar, ElBotoDExecutarEngegaPel_liculesIPresentacions)
+{
+    programes::ProgramesGravats programes;
+    m_.serveis.programes = &programes;
+    struct Cas {
+        const char* fitxer;
+        int tipus;
+    };
+    for (const Cas c : {Cas{"peli.swf", 42}, Cas{"diapos.pps", 44}}) {
+        SCOPED_TRACE(c.fitxer);
+        programes.crides.clear();
+        tocar(ex_ + QLatin1Char('/') + QString::fromLatin1(c.fitxer));
+        bool actiu = false;
+        triar("", 1, [&](RecGraf& f) {
+            const int i = f.Tipus_fitxer->findText(a_qstring(missatge(c.tipus)));
+            f.Tipus_fitxer->setCurrentIndex(i);
+            emit f.Tipus_fitxer->activated(i);
+            f.File1->setCurrentRow(fila(f, QString::fromLatin1(c.fitxer)));
+            EXPECT_FALSE(f.Frame2->isEnabled());
+            actiu = f.so0->isVisibleTo(&f) && f.so0->isEnabled();
+            f.so0->click();
+            f.Command1[1]->click();
+        });
+        EXPECT_TRUE(actiu);
+        ASSERT_EQ(programes.crides.size(), 1u);
+        EXPECT_EQ(programes.crides[0].cami,
+                  QFileInfo(ex_ + QLatin1Char('/') + QString::fromLatin1(c.fitxer)).absoluteFilePath());
+    }
+}
+
 TEST_F(Triar, BrancaDialegSenseFinestra)
 {
     QDir(arrel_.path()).mkpath(QStringLiteral("p"));
@@ -371,11 +405,11 @@ TEST_F(Triar, BrancaDialegSenseFinestra)
     dialegs_->respostes_fitxer = {"/on/sigui/ex2.qbl", s(arrel_.filePath(QStringLiteral("p/sons.SonsSvrSR02"))),
                                   "/a/sensepunt"};
     m_.modificat = 0;
-    EXPECT_EQ(triar_fitxer(m_, "", nullptr, missatge(37)), "ex2.qbl");
+    EXPECT_EQ(triar_fitxer(m_, *capa_, "", nullptr, missatge(37)), "ex2.qbl");
     EXPECT_EQ(m_.modificat, -1);
-    EXPECT_EQ(triar_fitxer(m_, "", nullptr, missatge(9)), s(ex_) + "/sons1.SonsSvrSR02");
+    EXPECT_EQ(triar_fitxer(m_, *capa_, "", nullptr, missatge(9)), s(ex_) + "/sons1.SonsSvrSR02");
     EXPECT_TRUE(QFile::exists(ex_ + QStringLiteral("/sons1.SonsSvrSR02")));
-    EXPECT_EQ(triar_fitxer(m_, "x.qbl", nullptr, missatge(37)), "");
+    EXPECT_EQ(triar_fitxer(m_, *capa_, "x.qbl", nullptr, missatge(37)), "");
     ASSERT_EQ(dialegs_->fitxers.size(), 3u);
     EXPECT_EQ(dialegs_->fitxers[0].filtre, std::string("Tots els fitxers\0*.*\0Exercicis Quibolet\0*.QBL", 45));
     EXPECT_EQ(dialegs_->fitxers[0].titol, "Triar Fitxers");

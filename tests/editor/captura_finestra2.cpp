@@ -10,6 +10,7 @@
 #include "editor/planificar.h"
 #include "planificar_prova.h"
 #include "platform/obridors.h"
+#include "platform/mci.h"
 #include "platform/punter.h"
 #include "text/cp1252.h"
 
@@ -44,12 +45,13 @@ int main(int argc, char** argv)
     m.items[1].estimuls = "1" + S + "gos.jpg" + S + "borda.wav";
     ObridorsFinestres obridors;
     Punter punter;
-    planificar w(m, obridors, punter);
+    const std::unique_ptr<mci::Mci> capa_mci = mci::mci_programa();
+    planificar w(m, obridors, punter, *capa_mci);
     mostrar_llistes(w, m, 1);
     w.et_inf_Click(1);
     w.show();
 
-    Finestra2 f(m, w, EmergentsEditor::reals(), &w);
+    Finestra2 f(m, w, EmergentsEditor::reals(), *capa_mci, &w);
     f.setWindowTitle(w.etiqueta()->text());
     paraules p(m, f.Text1(), &w);
     QWidget* objectiu = &f;

@@ -8,6 +8,7 @@
 #include "editor/planificar.h"
 #include "planificar_prova.h"
 #include "platform/obridors.h"
+#include "platform/mci.h"
 #include "platform/punter.h"
 
 #include <QApplication>
@@ -47,7 +48,8 @@ int main(int argc, char** argv)
     m.exercici_seguent = " 2";
     ObridorsFinestres obridors;
     Punter punter;
-    planificar w(m, obridors, punter);
+    const std::unique_ptr<mci::Mci> capa_mci = mci::mci_programa();
+    planificar w(m, obridors, punter, *capa_mci);
     mostrar_llistes(w, m, 1);
     switch (panell) {
     case 1: case 2: case 3: case 4: w.et_inf_Click(panell); break;

@@ -3,6 +3,7 @@
 #include "core/model.h"
 #include "core/textos/textos.h"
 #include "editor/edicio_ordres.h"
+#include "support/mci_gravador.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -44,7 +45,8 @@ std::string llista(const std::vector<std::string>& linies)
 // The model as an item load leaves it: the three lists split, N = stored count, L = 1, every list refilled.
 struct Editor {
     Model m;
-    EdicioOrdres e{m};
+    mci::MciGravador gravador_mci;
+    EdicioOrdres e{m, gravador_mci};
 
     explicit Editor(const std::vector<std::string>& estimuls = {}, const std::vector<std::string>& be = {},
                     const std::vector<std::string>& mal = {}, const std::string& consigna = {})

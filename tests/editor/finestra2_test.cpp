@@ -9,6 +9,7 @@
 #include "platform/punter.h"
 #include "support/dialegs_guionats.h"
 #include "support/emergents_guionats.h"
+#include "support/mci_gravador.h"
 #include "support/modal.h"
 #include "text/cp1252.h"
 #include "../core/idioma_prova.h"
@@ -48,12 +49,12 @@ protected:
     Finestra2& obrir(int llista = llista_estimuls, int fila = 1, int columna = 3, const std::string& text = {})
     {
         if (!w) {
-            w = std::make_unique<planificar>(m, obridors, punter, nullptr, &e);
+            w = std::make_unique<planificar>(m, obridors, punter, gravador_mci, nullptr, &e);
             mostrar_llistes(*w, m, 1);
         }
         w->ordres().llista_objectiu = llista;
         f.reset();
-        f = std::make_unique<Finestra2>(m, *w, e);
+        f = std::make_unique<Finestra2>(m, *w, e, gravador_mci);
         f->setWindowTitle(a_qstring(missatge(1)));
         f->dada(0)->setText(QString::number(fila));
         f->dada(1)->setText(QString::number(columna));
@@ -67,6 +68,7 @@ protected:
     ObridorsFinestres obridors;
     Punter punter;
     EmergentsGuionats e;
+    mci::MciGravador gravador_mci;
     std::shared_ptr<DialegsGuionats> dialegs;
     std::unique_ptr<planificar> w;
     std::unique_ptr<Finestra2> f;

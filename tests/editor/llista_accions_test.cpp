@@ -4,6 +4,7 @@
 #include "core/textos/textos.h"
 #include "editor/edicio_ordres.h"
 #include "editor/llista_accions.h"
+#include "support/mci_gravador.h"
 #include "../core/idioma_prova.h"
 
 #include <gtest/gtest.h>
@@ -95,7 +96,8 @@ TEST_F(LlistaAccions, DeletingASeriesStepFromTheGrid)
     // Through the list operation: row 1 shows the series; scrolled, nothing is removed.
     Model m;
     m.items_edicio[0].serie = "{F1}{F2}{F3}{F4}";
-    EdicioOrdres e(m);
+    mci::MciGravador gravador_mci;
+    EdicioOrdres e(m, gravador_mci);
     e.accions_llistar();
     e.graella().primera_linia(llista_accio) = 1;
     e.ordres_OMPLIR("ACCIO");

@@ -12,6 +12,7 @@
 #include "support/dialegs_guionats.h"
 #include "support/dispositius_fals.h"
 #include "support/emergents_guionats.h"
+#include "support/mci_gravador.h"
 #include "support/modal.h"
 #include "text/cp1252.h"
 #include "../core/idioma_prova.h"
@@ -46,7 +47,7 @@ protected:
     }
     void obrir()
     {
-        w = std::make_unique<planificar>(m, obridors, punter, nullptr, &e);
+        w = std::make_unique<planificar>(m, obridors, punter, gravador_mci, nullptr, &e);
         w->show();
     }
     std::string text(int caixa) const { return w->retard(caixa)->text().toStdString(); }
@@ -65,6 +66,7 @@ protected:
     EmergentsGuionats e;
     ObridorsFinestres obridors;
     Punter punter;
+    mci::MciGravador gravador_mci;
     std::unique_ptr<planificar> w;
 };
 
@@ -293,7 +295,7 @@ TEST_F(GeneralPlanificar, TheMenusOpenTheActionDialogsModesAndTheHelp)
     int ajudes = 0;
     ServeisPlanificar s;
     s.ajuda = [&ajudes] { ++ajudes; };
-    w = std::make_unique<planificar>(m, obridors, punter, nullptr, &e, s);
+    w = std::make_unique<planificar>(m, obridors, punter, gravador_mci, nullptr, &e, s);
     w->accio(QStringLiteral("mn_czones"))->trigger();
     w->accio(QStringLiteral("mn_c_rfid"))->trigger();
     w->accio(QStringLiteral("ajuda"))->trigger();
@@ -336,7 +338,7 @@ TEST_F(GeneralPlanificar, PointingAtAMediaButtonShowsItsFile)
 TEST_F(GeneralPlanificar, CreateZonesOpensTheZoneEditor)
 {
     ServeisDispositiusFals d;
-    registrar_accions(obridors, m, d, caixes, punter);
+    registrar_accions(obridors, m, d, caixes, punter, gravador_mci);
     obrir();
     bool vist = false;
     en_modal<ACCIONS>([&](ACCIONS* a) {

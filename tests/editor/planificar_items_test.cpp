@@ -99,7 +99,7 @@ protected:
     }
     void obrir()
     {
-        w = std::make_unique<planificar>(m, obridors, punter, nullptr, &e, serveis);
+        w = std::make_unique<planificar>(m, obridors, punter, gravador_mci, nullptr, &e, serveis);
         w->show();
     }
     // The good reactions of every item, by the picture's name.
@@ -131,6 +131,7 @@ protected:
     EmergentsGuionats e;
     ObridorsFinestres obridors;
     Punter punter;
+    mci::MciGravador gravador_mci;
     ServeisPlanificar serveis;
     int16_t mode_inici = 0;
     int centres = 0;
@@ -450,14 +451,12 @@ TEST_F(ItemsPlanificar, ClosingStoresTheItemStopsTheMediaAndGoesBackToTheMainWin
     items({"a", "b"});
     obrir();
     m.linies_be[1] = f("final.bmp");
-    auto* gravador = new mci::MciGravador;
-    mci::Mci::instal_lar(std::unique_ptr<mci::Mci>(gravador));
-    media_obert() = "so";
+    gravador_mci.ordres.clear();
+    gravador_mci.media_obert() = "so";
     w->mn_sortir_Click();
-    const std::vector<std::string> ordres = gravador->ordres;
-    mci::Mci::instal_lar(nullptr);
+    const std::vector<std::string> ordres = gravador_mci.ordres;
     EXPECT_NE(std::find(ordres.begin(), ordres.end(), "close so"), ordres.end());
-    EXPECT_NE(media_obert(), "so");
+    EXPECT_NE(gravador_mci.media_obert(), "so");
     EXPECT_EQ(be(m).back(), "final.bmp");
     EXPECT_EQ(mode_inici, 2);
     EXPECT_EQ(centres, 1);

@@ -11,6 +11,7 @@
 #include "platform/punter.h"
 #include "support/dialegs_guionats.h"
 #include "support/emergents_guionats.h"
+#include "support/mci_gravador.h"
 #include "support/modal.h"
 #include "text/cp1252.h"
 #include "../core/idioma_prova.h"
@@ -80,7 +81,7 @@ protected:
         it.opcions_teclat[0] = 1;
         it.serie = serie;
         m.consigna = consigna;
-        w = std::make_unique<planificar>(m, obridors, punter, nullptr, &e);
+        w = std::make_unique<planificar>(m, obridors, punter, gravador_mci, nullptr, &e);
         mostrar_llistes(*w, m, 1);
         w->menu1_Click(0); // the instruction row's panel
         w->show();
@@ -96,6 +97,7 @@ protected:
     ObridorsFinestres obridors;
     Punter punter;
     EmergentsGuionats e;
+    mci::MciGravador gravador_mci;
     std::unique_ptr<planificar> w;
 };
 

@@ -8,6 +8,7 @@
 #include "platform/obridors.h"
 #include "platform/punter.h"
 #include "support/caixes_enregistrades.h"
+#include "support/mci_gravador.h"
 #include "support/modal.h"
 #include "../core/idioma_prova.h"
 #include "planificar_prova.h"
@@ -70,7 +71,7 @@ protected:
         it.opcions_teclat[0] = 1;
         it.opcions_ratoli[1] = 1;
         m.consigna = consigna;
-        w = std::make_unique<planificar>(m, obridors, punter);
+        w = std::make_unique<planificar>(m, obridors, punter, gravador_mci);
         mostrar_llistes(*w, m, 1);
         w->show();
     }
@@ -91,6 +92,7 @@ protected:
     Model m;
     ObridorsFinestres obridors;
     Punter punter;
+    mci::MciGravador gravador_mci;
     std::unique_ptr<planificar> w;
 };
 
@@ -340,7 +342,8 @@ TEST(RegistrarPlanificar, OpensTheWindowByItsDesignName)
     m.serveis.caixes = &caixes;
     ObridorsFinestres obridors;
     Punter punter;
-    registrar_planificar(obridors, m, punter);
+    mci::MciGravador gravador_mci;
+    registrar_planificar(obridors, m, punter, gravador_mci);
     EXPECT_TRUE(obridors.registrat("planificar"));
     bool vista = false;
     en_modal<planificar>([&vista](planificar* w) {

@@ -3,6 +3,7 @@
 #include "core/model.h"
 #include "editor/regles_planificar.h"
 #include "platform/imatges.h"
+#include "support/mci_gravador.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -74,8 +75,10 @@ TEST(ReglesPlanificar, ListTimesFollowTheLongestTimedLine)
         // Tenths beyond 16 bits: the line is passed over.
         {1, {"", "x.wav:T0FFFF"}, 1},
     };
+    mci::MciGravador gravador_mci;
     for (const Cas& c : casos)
-        EXPECT_FLOAT_EQ(temps_llista(c.temps, c.linies, static_cast<int>(c.linies.size()) - 1, false), c.esperat)
+        EXPECT_FLOAT_EQ(temps_llista(gravador_mci, c.temps, c.linies, static_cast<int>(c.linies.size()) - 1, false),
+                        c.esperat)
             << c.linies.back();
 }
 

@@ -33,9 +33,9 @@ protected:
     double escoltar(const std::string& token, double segons, std::string* posicio_final)
     {
         const qsizetype inici = mic.llegir().size();
-        EXPECT_EQ(mci::Mci::actual().enviar("play " + token), 0);
+        EXPECT_EQ(capa->enviar("play " + token), 0);
         espera::esperar_despatxant(static_cast<int>(segons * 1000) + 600);
-        mci::Mci::actual().enviar("Status " + token + " position", posicio_final);
+        capa->enviar("Status " + token + " position", posicio_final);
         const QByteArray d = mic.llegir();
         int blocs = 0;
         for (qsizetype i = inici; i + 110 <= d.size(); i += 110)
@@ -47,6 +47,7 @@ protected:
     prova::TornAltaveu torn;
     QTemporaryDir dir;
     Microfon mic;
+    const std::unique_ptr<mci::Mci> capa = mci::mci_programa();
 };
 
 } // namespace
@@ -63,7 +64,7 @@ TEST_F(SoReal, WavMp3AndMidiPlayToTheirEndAndAreHeard)
         std::string posicio;
         EXPECT_GE(escoltar(tok, 1.5, &posicio), c.minim) << c.nom;
         EXPECT_EQ(posicio, "0") << c.nom << ": an ended medium reads position 0";
-        EXPECT_EQ(mci::Mci::actual().enviar("close " + tok), 0);
+        EXPECT_EQ(capa->enviar("close " + tok), 0);
     }
 }
 
@@ -71,7 +72,7 @@ TEST_F(SoReal, PositionRunsWhilePlayingAndCloseStopsTheSound)
 {
     ASSERT_TRUE(to(f("llarg.wav"), 3.0));
     const std::string tok = mci::nom_curt(cp1252::de_qstring(f("llarg.wav")));
-    auto& m = mci::Mci::actual();
+    mci::Mci& m = *capa;
     ASSERT_EQ(m.enviar("play " + tok), 0);
     std::string p;
     EXPECT_EQ(m.enviar("Status " + tok + " position", &p), 0);

@@ -85,7 +85,8 @@ TEST_F(Durades, MidiFollowsTempoChanges)
 TEST_F(Durades, LayerAnswersLengthsAtOnceAndRefusesMalformedCommands)
 {
     ASSERT_TRUE(to(f("a b.wav"), 2.4));
-    auto& m = mci::Mci::actual();
+    const std::unique_ptr<mci::Mci> capa = mci::mci_programa();
+    mci::Mci& m = *capa;
     const std::string tok = mci::nom_curt(cp1252::de_qstring(f("a b.wav")));
     std::string r;
     EXPECT_EQ(m.enviar("Open " + tok + " alias SoundFile"), 0);

@@ -13,6 +13,8 @@
 
 TEST(MciVideo, AviPlaysInsideTheParentWidgetAndCloses)
 {
+    // Made first, as the program makes it, so that it outlives the window it plays in.
+    const std::unique_ptr<mci::Mci> capa = mci::mci_programa();
     QTemporaryDir dir;
     const QString avi = dir.path() + QStringLiteral("/peli.avi");
     {
@@ -27,7 +29,7 @@ TEST(MciVideo, AviPlaysInsideTheParentWidgetAndCloses)
     picture1.setGeometry(0, 0, 640, 480);
     finestra.show();
 
-    auto& m = mci::Mci::actual();
+    mci::Mci& m = *capa;
     const std::string tok = mci::nom_curt(cp1252::de_qstring(avi));
     ASSERT_EQ(m.enviar("open " + tok + " type AVIVideo alias animation parent " + std::to_string(picture1.winId()) +
                        " style 1073741824"),

@@ -63,7 +63,7 @@ protected:
         m.n_targetes = 0;
         ASSERT_TRUE(llegir_rfid(m, carpeta_exercici + "targetes.RFI"));
         ASSERT_EQ(m.n_targetes, 2);
-        auto* a = new ACCIONS(m, dispositius, caixes, *punter);
+        auto* a = new ACCIONS(m, dispositius, caixes, *punter, gravador_mci);
         a->Canc_Click(8);
         a->Escollir_RFID()->setCurrentIndex(2);
         a->Escollir_RFID_Click();
@@ -87,7 +87,7 @@ TEST_F(BibliotecaRfid, CardsNumberedInTheLibraryAnswerTheItem)
 
     // The library: two cards from the reader, numbered 1 and 2, kept in targetes.RFI.
     {
-        auto* a = new ACCIONS(m, dispositius, caixes, *punter);
+        auto* a = new ACCIONS(m, dispositius, caixes, *punter, gravador_mci);
         a->Canc_Click(8);
         a->Command3_Click();
         for (const auto& [uid, n] : {std::pair{uid_a, "1"}, std::pair{uid_b, "2"}}) {
@@ -140,7 +140,7 @@ TEST_F(BibliotecaRfid, TypedCardsNumberedInTheLibraryAnswerTheItem)
     ajustos_rfid().rfid_key_code_f = 13;
 
     {
-        auto* a = new ACCIONS(m, dispositius, caixes, *punter);
+        auto* a = new ACCIONS(m, dispositius, caixes, *punter, gravador_mci);
         a->Canc_Click(8);
         a->Command3_Click();
         EXPECT_FALSE(a->RFID_acceptar(2)->isEnabled());

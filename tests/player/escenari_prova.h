@@ -9,6 +9,7 @@
 #include "core/reproduir.h"
 #include "platform/punter.h"
 #include "support/globals_prova.h"
+#include "support/mci_gravador.h"
 #include "text/cp1252.h"
 
 #include <QDir>
@@ -39,8 +40,7 @@ public:
 struct Escena : ServeisEscenari {
     explicit Escena(int w = 1024, int h = 768, int n_zones = 0)
     {
-        // The open medium and the menu page are the program's; each scene starts from none.
-        media_obert().clear();
+        // The menu page is the program's; each scene starts from none.
         estat_menu().pagina_menu = 0;
         finestra = std::make_unique<QWidget>();
         finestra->setFixedSize(w, h);
@@ -64,14 +64,13 @@ struct Escena : ServeisEscenari {
     ~Escena() override
     {
         Atzar::instal_lar(nullptr);
-        media_obert().clear();
         estat_menu().pagina_menu = 0;
     }
 
     Escenari& e()
     {
         if (!escenari)
-            escenari = std::make_unique<Escenari>(m, t, c, *this, *punter);
+            escenari = std::make_unique<Escenari>(m, t, c, *this, *punter, gravador_mci);
         return *escenari;
     }
 
@@ -135,6 +134,8 @@ struct Escena : ServeisEscenari {
     Model m;
     EstatTorn t;
     ControlsForm1 c;
+    // The multimedia commands the stage sends itself.
+    mci::MciGravador gravador_mci;
     // Set by a test: the text wrapping, and what playing a medium does instead of being written down.
     std::function<std::string(const std::string&, int32_t)> ajustar;
     std::function<void(const std::string&)> en_reproduir_fitxer;

@@ -89,7 +89,7 @@ protected:
         rellotge = std::make_unique<QTimer>();
         QObject::connect(rellotge.get(), &QTimer::timeout, [this] { ara += 0.01; });
         rellotge->start(2);
-        f = std::make_unique<Form1>(m, dispositius, caixes, *registre, *programes, *punter);
+        f = std::make_unique<Form1>(m, dispositius, caixes, *registre, *programes, *punter, gravador_mci);
         ASSERT_TRUE(f->carregar(qbl));
         f->mostrar_i_activar();
         ASSERT_TRUE(QTest::qWaitFor([&] { return m.execucio.item_actual == 1; }, 5000));

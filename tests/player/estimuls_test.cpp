@@ -230,15 +230,14 @@ TEST(PresentarEstimul, TipusDEntradaIEstalviDePantalla)
 
 TEST(PresentarEstimul, TempsDeVisualitzacio)
 {
-    mci::Mci::instal_lar(std::make_unique<mci::MciGravador>());
-    auto& gravador = static_cast<mci::MciGravador&>(mci::Mci::actual());
     Escena es;
+    const mci::MciGravador& gravador = es.gravador_mci;
     es.m.items.assign(2, ItemExercici{});
     // Display time 0: every entry is played and nothing is closed.
     es.m.items[1].estimuls = llista("1»p.exe»Hola»v.avi");
-    es.en_reproduir_fitxer = [&](const std::string& e) { media_obert() = e; };
+    es.en_reproduir_fitxer = [&](const std::string& e) { es.gravador_mci.media_obert() = e; };
     es.e().presentar_estimul(1, 0);
-    EXPECT_EQ(media_obert(), "v.avi");
+    EXPECT_EQ(es.gravador_mci.media_obert(), "v.avi");
     EXPECT_TRUE(gravador.ordres.empty());
     EXPECT_EQ(es.c.Label_par->text(), QStringLiteral("Hola"));
 
@@ -256,8 +255,7 @@ TEST(PresentarEstimul, TempsDeVisualitzacio)
     EXPECT_NE(std::find(es.crides.begin(), es.crides.end(), "tancar 42"), es.crides.end());
     // The end of display closed the video left open.
     EXPECT_EQ(gravador.ordres, (std::vector<std::string>{"close animation", "close v.avi"}));
-    EXPECT_TRUE(media_obert().empty());
-    mci::Mci::instal_lar(nullptr);
+    EXPECT_TRUE(es.gravador_mci.media_obert().empty());
 }
 
 TEST(PresentarEstimul, LaVisualitzacioDespatxa)

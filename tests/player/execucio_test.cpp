@@ -254,7 +254,7 @@ TEST_F(Engegada, InformeTempsTotalIConsigna)
     m.sequencial = "1";
     m.items.resize(3);
     m.execucio.darrer_item = 0;
-    mci_gravador->en_ordre = [&](const std::string& o) {
+    gravador_mci.en_ordre = [&](const std::string& o) {
         if (o == "play " + mci::nom_curt(consigna))
             ara += 5;
     };
@@ -284,7 +284,7 @@ TEST_F(Engegada, EscDurantLaConsignaAcabaLEngegada)
     // Esc while the instruction plays; the clock moves on past the instruction's time.
     const std::string consigna = so("hola.wav");
     m.consigna = "1\xBB" + consigna;
-    mci_gravador->en_ordre = [&](const std::string& o) {
+    gravador_mci.en_ordre = [&](const std::string& o) {
         if (o != "play " + mci::nom_curt(consigna))
             return;
         int esc = 27;
@@ -303,7 +303,7 @@ TEST_F(Engegada, EscDurantElSoDeFonsAcabaLEngegada)
     amb_estimul();
     m.so_fons = so("fons.wav");
     // Esc as the background sound starts.
-    mci_gravador->en_ordre = [&](const std::string& o) {
+    gravador_mci.en_ordre = [&](const std::string& o) {
         if (o != "play " + mci::nom_curt(m.so_fons))
             return;
         int esc = 27;
@@ -345,7 +345,7 @@ TEST_F(Engegada, AturadaTornaCadaEstat)
     ASSERT_EQ(m.estat_nivell_so, -2);
     ASSERT_TRUE(f->controls().zones[1].I_zona->isVisible());
     f->estat().temps_estimul[0] = 3;
-    media_obert() = "estimul";
+    gravador_mci.media_obert() = "estimul";
     punter->amagar();
 
     f->execucio().exercici_atura();
@@ -356,10 +356,10 @@ TEST_F(Engegada, AturadaTornaCadaEstat)
     EXPECT_LT(m.execucio.escaneig_tipus, 0);
     EXPECT_EQ(dispositius.estat().estat_lector_rfid, 0);
     EXPECT_EQ(f->estat().temps_estimul[0], 0);
-    EXPECT_EQ(media_obert(), "");
+    EXPECT_EQ(gravador_mci.media_obert(), "");
     // The open medium was closed, by a playback that names no file.
-    EXPECT_NE(std::find(mci_gravador->ordres.begin(), mci_gravador->ordres.end(), "close estimul"),
-              mci_gravador->ordres.end());
+    EXPECT_NE(std::find(gravador_mci.ordres.begin(), gravador_mci.ordres.end(), "close estimul"),
+              gravador_mci.ordres.end());
     EXPECT_EQ(medis(), V{""});
     for (QTimer* t : {c.t_estimular, c.t_web, c.t_web_control, c.T_so})
         EXPECT_FALSE(t->isActive()) << t->objectName().toStdString();
@@ -394,8 +394,8 @@ TEST_F(Engegada, AturadaTancaElSoDeFonsNomesSenseAltreMedi)
     m.so_fons = so.toStdString();
     f->execucio().exercici_atura();
     // The background sound is what the stop closes, by a playback that names no file.
-    EXPECT_EQ(mci_gravador->ordres, (V{"close " + so.toStdString(), "play "}));
-    EXPECT_EQ(media_obert(), "");
+    EXPECT_EQ(gravador_mci.ordres, (V{"close " + so.toStdString(), "play "}));
+    EXPECT_EQ(gravador_mci.media_obert(), "");
 }
 
 TEST_F(Engegada, DuradaAmbElRellotgeContinu)

@@ -19,6 +19,7 @@
 #include "support/mci_gravador.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QProcess>
@@ -40,7 +41,7 @@ protected:
         Rellotge::instal_lar(std::make_unique<RellotgeProva>(1000, 1));
         Atzar::instal_lar(std::make_unique<AtzarGuionat>(atzar));
         punter = std::make_unique<PunterGravador>(QPoint());
-        f = std::make_unique<Form1>(m, dispositius, caixes, *registre, *programes, *punter);
+        f = std::make_unique<Form1>(m, dispositius, caixes, *registre, *programes, *punter, gravador_mci);
         ASSERT_TRUE(f->carregar(""));
         f->show();
     }
@@ -241,7 +242,7 @@ TEST_F(EscenariForm1Prova, ReaccioBeAmbLimitTornaATemps)
     EXPECT_FALSE(Label_par()->isVisible());
     EXPECT_EQ(f->escenari().color_finestra(), QColor(Qt::black));
     bool so = false;
-    for (const auto& o : mci_gravador->ordres)
+    for (const auto& o : gravador_mci.ordres)
         so = so || o.find("be.wav") != std::string::npos;
     EXPECT_TRUE(so);
     EXPECT_EQ(m.execucio.darrera_reaccio_be, "1R0");
@@ -266,7 +267,7 @@ TEST_F(EscenariForm1Prova, DemoMostraElTextDeLaReaccio)
     QString text;
     QRect lletres, dibuix;
     bool dibuix_visible = false;
-    mci_gravador->en_ordre = [&](const std::string& o) {
+    gravador_mci.en_ordre = [&](const std::string& o) {
         if (vist || o.find("be.wav") == std::string::npos)
             return;
         vist = true;
@@ -321,12 +322,37 @@ TEST_F(EscenariForm1Prova, PasEquivocatArribaALEscenari)
     f->execucio().engegar_exercici();
     f->torn().codis_serie = "H01";
     m.items[0] = m.items[1];
-    const int16_t abans = model().execucio.item_actual;
-    model().execucio.item_actual = 1;
+    m.execucio.item_actual = 1;
     f->respostes().sortida().reproduir_i_esperar(fitxer("cap.wav")); // no sound file: only the step is shown
-    model().execucio.item_actual = abans;
     EXPECT_TRUE(Image2()->isVisible());
     EXPECT_EQ(Image2()->geometry(), QRect(0, 0, f->escenari().amplada(), f->escenari().alcada()));
+}
+
+// While a file opens the sound engine and the level capture pause, so that they do not hear the program itself:
+// the main window's part in playback, as the run's model and devices say they are listening.
+TEST_F(EscenariForm1Prova, UnFitxerQueSObrePausaElMotorIElNivell)
+{
+    const QString so = cami("so.wav");
+    {
+        QFile f(so);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("RIFF");
+    }
+    m.estat_nivell_so = -2;
+    dispositius.estat().estat_reconeixement = -2;
+    dispositius.registre.clear();
+    f->respostes().sortida().reproduir_fitxer(so.toStdString());
+    EXPECT_EQ(dispositius.registre,
+              (std::vector<std::string>{"PararReconeixement", "FinalitzarCapturaNivellDeSo", "IniciarReconeixement",
+                                        "IniciarCapturaNivellDeSo"}));
+    EXPECT_EQ(gravador_mci.media_obert(), mci::nom_curt(so.toStdString()));
+
+    // Nobody listening: nothing to pause.
+    m.estat_nivell_so = 0;
+    dispositius.estat().estat_reconeixement = 0;
+    dispositius.registre.clear();
+    f->respostes().sortida().reproduir_fitxer(so.toStdString());
+    EXPECT_TRUE(dispositius.registre.empty());
 }
 
 } // namespace

@@ -56,22 +56,13 @@ protected:
         qputenv("XDG_RUNTIME_DIR", carpeta.path().toUtf8());
         registre = registre::registre_programa();
         instal_lar_final([this](int codi) { finals.push_back(codi); });
-        // The program's media go to the recorder; the open medium is the program's, each test starts from none.
-        auto g = std::make_unique<mci::MciGravador>();
-        mci_gravador = g.get();
-        mci::Mci::instal_lar(std::move(g));
-        media_obert().clear();
     }
     void TearDown() override
     {
         vigilant_inici.reset();
         marxa_rellotge.reset();
-        if (mci_gravador)
-            mci_gravador->en_ordre = nullptr;
+        gravador_mci.en_ordre = nullptr;
         f.reset();
-        mci::Mci::instal_lar(nullptr);
-        mci_gravador = nullptr;
-        media_obert().clear();
         instal_lar_final(nullptr);
         Rellotge::instal_lar(nullptr);
     }
@@ -79,7 +70,8 @@ protected:
     Form1& finestra()
     {
         if (!f) {
-            f = std::make_unique<Form1>(m, dispositius, caixes, *registre, *programes, *punter, presentacions);
+            f = std::make_unique<Form1>(m, dispositius, caixes, *registre, *programes, *punter, gravador_mci,
+                                        presentacions);
             // The start window is modal: each one that comes up is counted and closed, as the pupil would close
             // it, unless the test drives it itself (tancar_inici false).
             vigilant_inici = std::make_unique<QTimer>();
@@ -163,7 +155,7 @@ protected:
     std::vector<std::string> medis() const
     {
         std::vector<std::string> r;
-        for (const std::string& o : mci_gravador->ordres) {
+        for (const std::string& o : gravador_mci.ordres) {
             const mci::Ordre a = mci::analitzar(o);
             if (a.verb == "play" && a.dispositiu != "animation")
                 r.push_back(a.dispositiu.empty() ? std::string()
@@ -184,14 +176,14 @@ protected:
     std::unique_ptr<QTimer> vigilant_inici;
     std::unique_ptr<QTimer> marxa_rellotge;
     double ara = 1000;
-    // The program's multimedia layer while the test runs.
-    mci::MciGravador* mci_gravador = nullptr;
     // The program's registry, in this test's program folder.
     std::unique_ptr<registre::Registre> registre;
     // How outside programs start for the window made next: the system's own unless a test hands in a recorder.
     std::unique_ptr<programes::Programes> programes = programes::programes_sistema();
     // The mouse pointer of the window made next: the real one unless a test hands in a recorder.
     std::unique_ptr<Punter> punter = std::make_unique<Punter>();
+    // The multimedia commands the window sends.
+    mci::MciGravador gravador_mci;
     std::unique_ptr<Form1> f;
 };
 

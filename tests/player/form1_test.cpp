@@ -183,7 +183,7 @@ TEST_F(Form1Prova, LaPrimeraEngegadaNoEsRepeteixDinsDeSiMateixa)
     }
     ASSERT_TRUE(finestra().carregar("\\res.qbl"));
     rellotge_en_marxa();
-    mci_gravador->en_ordre = [&](const std::string& o) {
+    gravador_mci.en_ordre = [&](const std::string& o) {
         if (o == "play " + mci::nom_curt(so_estimul))
             RegistreFinestres::actual().activar_principal();
     };

@@ -71,7 +71,7 @@ protected:
                                 cami(nom_biblioteca_motor)));
         dispositius.instal_lar(std::make_unique<MotorSonsBiblioteca>());
         dispositius.instal_lar(std::make_unique<NivellSoMotor>(dispositius, m));
-        f = std::make_unique<Form1>(m, dispositius, caixes, *registre, *programes, *punter);
+        f = std::make_unique<Form1>(m, dispositius, caixes, *registre, *programes, *punter, gravador_mci);
         dispositius.instal_lar(std::make_unique<ReconeixementSonsMotor>(dispositius, m, caixes, f.get()));
         ASSERT_TRUE(f->carregar(""));
         f->show();

@@ -94,7 +94,7 @@ protected:
 
 TEST_F(PlanificarEscenari, AnExerciseBuiltInTheEditorIsSavedReadBackAndRun)
 {
-    f = std::make_unique<Form1>(m, dispositius, caixes, *registre, *programes, *punter);
+    f = std::make_unique<Form1>(m, dispositius, caixes, *registre, *programes, *punter, gravador_mci);
     // The start window is modal: one that comes up is closed, as the pupil would close it.
     vigilant_inici = std::make_unique<QTimer>();
     vigilant_inici->setInterval(10);

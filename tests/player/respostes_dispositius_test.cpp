@@ -42,9 +42,8 @@ struct Banc {
 TEST(RespostesXarxa, EstimulDelServidor)
 {
     Banc b;
-    media_obert() = "v.avi";
+    b.s.obert = true;
     estimul_servidor(b.c, 2, 1);
-    media_obert().clear();
     EXPECT_THAT(b.s.log, ElementsAre("so ", "presentar 2,1"));
     EXPECT_EQ(b.m.execucio.item_actual, 2);
     EXPECT_EQ(b.t.variant_actual, 1);
@@ -285,13 +284,13 @@ TEST_F(XarxaForm1, ElClientPresentaLEstimulDelServidor)
     ASSERT_TRUE(QTest::qWaitFor([&] { return srv.estacions().usuaris.size() == 1; }, 5000));
     QTest::qWait(100);
 
-    media_obert() = "v.wav";
+    gravador_mci.media_obert() = "v.wav";
     srv.enviar("SERVIDOR|Estimul|2|1");
     ASSERT_TRUE(QTest::qWaitFor([&] { return m.execucio.item_actual == 2; }, 5000));
     EXPECT_EQ(f->respostes().torn().variant_actual, 1);
     // The medium left open is closed before the stimulus.
-    ASSERT_FALSE(mci_gravador->ordres.empty());
-    EXPECT_EQ(mci_gravador->ordres[0], "close v.wav");
+    ASSERT_FALSE(gravador_mci.ordres.empty());
+    EXPECT_EQ(gravador_mci.ordres[0], "close v.wav");
     EXPECT_EQ(medis().at(0), "");
     EXPECT_NE(f->respostes().torn().informe_detall.find("NOU ESTIMUL"), std::string::npos);
 

@@ -8,6 +8,7 @@
 class SortidaEnregistrada : public SortidaResposta {
 public:
     void reproduir_fitxer(const std::string& e) override { log.push_back("so " + e); }
+    bool medi_obert() const override { return obert; }
     void reproduir_i_esperar(const std::string& f) override { log.push_back("so_i_esperar " + f); }
     void serie_completa() override { log.push_back("serie_completa"); }
     void engegar_reforc(int i) override { log.push_back("reforc " + std::to_string(i)); }
@@ -26,4 +27,5 @@ public:
     void engegar_home() override { log.push_back("home"); }
 
     std::vector<std::string> log;
+    bool obert = false; // whether a medium is open
 };

@@ -2,7 +2,7 @@
 // simulated reader, to look at:
 //   captura_config <file.png> [tab 0..2] [language label 0..4]
 // Run it on a real display or under Xvfb (xvfb-run -a -s "-screen 0 1024x900x24").
-#include "captura_escena.h"
+#include "support/escena_lector.h"
 #include "rfid/frmconfig.h"
 
 #include <QApplication>
@@ -32,6 +32,5 @@ int main(int argc, char** argv)
     (void)QTest::qWaitForWindowExposed(&c);
     QTest::qWait(300);
     const bool fet = c.grab().save(QString::fromLocal8Bit(argv[1]));
-    w.cmdClose_Click();
     return fet ? 0 : 1;
 }

@@ -1,7 +1,7 @@
 // Takes a picture of the reader window after a few exchanges with the simulated reader, to look at:
 //   captura_lector <file.png> [language label 0..4]
 // Run it on a real display or under Xvfb (xvfb-run -a -s "-screen 0 1024x900x24").
-#include "captura_escena.h"
+#include "support/escena_lector.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -25,6 +25,5 @@ int main(int argc, char** argv)
     e.sim.posar_targeta();
     QTest::qWait(300);
     const bool fet = w.grab().save(QString::fromLocal8Bit(argv[1]));
-    w.cmdClose_Click();
     return fet ? 0 : 1;
 }

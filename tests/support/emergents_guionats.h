@@ -40,13 +40,14 @@ public:
                                    QPoint) override
     {
         entrades.push_back({text, titol, defecte});
-        if (respostes_entrada.empty())
-            return std::nullopt;
-        auto r = respostes_entrada.front();
-        respostes_entrada.pop_front();
+        std::optional<QString> r;
+        if (!respostes_entrada.empty()) {
+            r.swap(respostes_entrada.front());
+            respostes_entrada.pop_front();
+        }
         return r;
     }
-    std::string triar_fitxer(Model&, std::string_view entrada, QWidget*, std::string_view caption) override
+    std::string triar_fitxer(Model&, mci::Mci&, std::string_view entrada, QWidget*, std::string_view caption) override
     {
         fitxers.push_back({std::string(entrada), std::string(caption)});
         if (respostes_fitxer.empty())

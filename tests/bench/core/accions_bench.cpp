@@ -4,6 +4,7 @@
 #include "devices/serveis_dispositius.h"
 #include "dialogs/accions.h"
 #include "platform/caixes.h"
+#include "platform/mci.h"
 #include "platform/punter.h"
 
 #include <benchmark/benchmark.h>
@@ -26,8 +27,9 @@ static void BM_CarregarAccions255Zones(benchmark::State& estat)
     ServeisDispositius d;
     const std::unique_ptr<Caixes> caixes = caixes_qt();
     Punter punter;
+    const std::unique_ptr<mci::Mci> capa_mci = mci::mci_programa();
     for (auto _ : estat) {
-        ACCIONS w(m, d, *caixes, punter);
+        ACCIONS w(m, d, *caixes, punter, *capa_mci);
         w.setAttribute(Qt::WA_DeleteOnClose, false);
         benchmark::DoNotOptimize(w.n_serie);
     }

@@ -1,6 +1,7 @@
 // Line breaking of a long zone text, and filling the chooser's file list for a large folder.
 #include "dialogs/rec_graf.h"
 #include "dialogs/text_zona.h"
+#include "platform/mci.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,7 +36,8 @@ static void BM_File1Carpeta5000Fitxers(benchmark::State& estat)
             estat.SkipWithError("no files");
     }
     Model m;
-    RecGraf finestra(m);
+    const std::unique_ptr<mci::Mci> capa = mci::mci_programa();
+    RecGraf finestra(m, *capa);
     for (auto _ : estat) {
         finestra.posar_carpeta(dir.path());
         benchmark::DoNotOptimize(finestra.File1->count());

@@ -5,6 +5,7 @@
 #include "dialogs/accions.h"
 #include "dialogs/editor_zones.h"
 #include "platform/caixes.h"
+#include "platform/mci.h"
 #include "platform/punter.h"
 
 #include <benchmark/benchmark.h>
@@ -24,7 +25,8 @@ static void BM_DibuixarZones225(benchmark::State& estat)
     ServeisDispositius d;
     const std::unique_ptr<Caixes> caixes = caixes_qt();
     Punter punter;
-    ACCIONS w(m, d, *caixes, punter);
+    const std::unique_ptr<mci::Mci> capa_mci = mci::mci_programa();
+    ACCIONS w(m, d, *caixes, punter, *capa_mci);
     w.setAttribute(Qt::WA_DeleteOnClose, false);
     w.CREAR_ZONES_Click(1);
     EditorZones* ed = w.editor_zones();
@@ -49,7 +51,8 @@ static void BM_ReconstruirZones225(benchmark::State& estat)
     ServeisDispositius d;
     const std::unique_ptr<Caixes> caixes = caixes_qt();
     Punter punter;
-    ACCIONS w(m, d, *caixes, punter);
+    const std::unique_ptr<mci::Mci> capa_mci = mci::mci_programa();
+    ACCIONS w(m, d, *caixes, punter, *capa_mci);
     w.setAttribute(Qt::WA_DeleteOnClose, false);
     w.CREAR_ZONES_Click(1);
     EditorZones* ed = w.editor_zones();

@@ -14,6 +14,8 @@
 namespace {
 
 QTemporaryDir* carpeta = nullptr;
+// The real multimedia layer, made once as the program makes it.
+mci::Mci* capa = nullptr;
 
 std::string fer(const char* nom, const QStringList& args)
 {
@@ -34,15 +36,15 @@ void Latencia_fins_al_microfon(benchmark::State& st)
         st.SkipWithError("no sound rig");
         return;
     }
-    reproduir_fitxer(wav); // warm up the layer and the audio thread
+    reproduir_fitxer(*capa, wav); // warm up the layer and the audio thread
     espera::esperar_despatxant(800);
-    reproduir_fitxer("");
+    reproduir_fitxer(*capa, "");
     for (auto _ : st) {
         espera::esperar_despatxant(300);
         mic.readAllStandardOutput();
         QElapsedTimer t;
         t.start();
-        reproduir_fitxer(wav);
+        reproduir_fitxer(*capa, wav);
         bool sentit = espera::esperar_despatxant_fins([&] {
             const QByteArray n = mic.readAllStandardOutput();
             for (char c : n)
@@ -53,7 +55,7 @@ void Latencia_fins_al_microfon(benchmark::State& st)
         st.SetIterationTime(t.nsecsElapsed() / 1e9);
         if (!sentit)
             st.SkipWithError("not heard");
-        reproduir_fitxer("");
+        reproduir_fitxer(*capa, "");
     }
     mic.kill();
     mic.waitForFinished();
@@ -64,7 +66,7 @@ void Durada_so(benchmark::State& st, const char* nom, QStringList args)
 {
     const std::string f = fer(nom, args);
     for (auto _ : st)
-        benchmark::DoNotOptimize(durada_so(f));
+        benchmark::DoNotOptimize(durada_so(*capa, f));
 }
 BENCHMARK_CAPTURE(Durada_so, wav, "d.wav", {QStringLiteral("sox"), QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("22050"), QStringLiteral("@"), QStringLiteral("synth"), QStringLiteral("3"), QStringLiteral("sine"), QStringLiteral("440")})->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Durada_so, mp3, "d.mp3", {QStringLiteral("sox"), QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"), QStringLiteral("@"), QStringLiteral("synth"), QStringLiteral("30"), QStringLiteral("sine"), QStringLiteral("440")})->Unit(benchmark::kMicrosecond);
@@ -78,6 +80,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QTemporaryDir dir;
     carpeta = &dir;
+    const std::unique_ptr<mci::Mci> mci_real = mci::mci_programa();
+    capa = mci_real.get();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

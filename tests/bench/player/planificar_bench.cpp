@@ -3,6 +3,7 @@
 #include "core/model.h"
 #include "editor/planificar.h"
 #include "platform/obridors.h"
+#include "platform/mci.h"
 #include "platform/punter.h"
 
 #include <QDir>
@@ -29,7 +30,8 @@ static void BM_NavegarItems500(benchmark::State& estat)
     }
     ObridorsFinestres obridors;
     Punter punter;
-    planificar w(m, obridors, punter);
+    const std::unique_ptr<mci::Mci> capa_mci = mci::mci_programa();
+    planificar w(m, obridors, punter, *capa_mci);
     int n = 1;
     for (auto _ : estat) {
         n = n % 500 + 1;

@@ -2,6 +2,7 @@
 #include "core/fitxer_qbl.h"
 #include "core/model.h"
 #include "platform/caixes.h"
+#include "platform/mci.h"
 #include "platform/programes.h"
 #include "platform/punter.h"
 #include "platform/registre.h"
@@ -48,7 +49,8 @@ struct FinestraBuida {
     registre::RegistreFitxer registre{carpeta.path().toStdString() + "/quibolet.reg"};
     const std::unique_ptr<programes::Programes> programes = programes::programes_sistema();
     Punter punter;
-    Form1 f{m, dispositius, caixes, registre, *programes, punter};
+    const std::unique_ptr<mci::Mci> capa_mci = mci::mci_programa();
+    Form1 f{m, dispositius, caixes, registre, *programes, punter, *capa_mci};
 };
 
 // Process start to the window shown and to the first stimulus asked for; the peak memory as a counter.
@@ -201,7 +203,8 @@ void BM_TeclaAPrimeraImatgeDeReaccio(benchmark::State& state)
     const std::unique_ptr<registre::Registre> registre = registre::registre_programa();
     const std::unique_ptr<programes::Programes> programes = programes::programes_sistema();
     Punter punter;
-    Form1 f(m, dispositius, caixes, *registre, *programes, punter);
+    const std::unique_ptr<mci::Mci> capa_mci = mci::mci_programa();
+    Form1 f(m, dispositius, caixes, *registre, *programes, punter, *capa_mci);
     f.carregar(fitxer);
     f.mostrar_i_activar();
     QElapsedTimer espera;
@@ -349,7 +352,8 @@ void BM_MemoriaEnUnaLlargaSessio(benchmark::State& state)
     const std::unique_ptr<registre::Registre> registre = registre::registre_programa();
     const std::unique_ptr<programes::Programes> programes = programes::programes_sistema();
     Punter punter;
-    Form1 f(m, dispositius, caixes, *registre, *programes, punter);
+    const std::unique_ptr<mci::Mci> capa_mci = mci::mci_programa();
+    Form1 f(m, dispositius, caixes, *registre, *programes, punter, *capa_mci);
     f.carregar(demo + "/demo.qbl");
     f.mostrar_i_activar();
     QElapsedTimer espera;

@@ -2,66 +2,27 @@
 // the 30 configuration bytes, and programming a custom module that fills the whole module memory (1901..8DFE,
 // 16-byte records, written and verified): records per second and the total time, which is mostly the wait per
 // request.
-#include "core/ajustos.h"
-#include "devices/lector_rfid.h"
-#include "platform/finestres.h"
-#include "platform/ini.h"
-#include "platform/obridors.h"
 #include "rfid/frmconfig.h"
-#include "rfid/frmkrd13mv2.h"
-#include "support/caixes_enregistrades.h"
-#include "support/dialegs_guionats.h"
+#include "support/escena_lector.h"
 #include "support/fitxers_s19.h"
-#include "support/lector_simulat.h"
-#include "support/programes_gravats.h"
-#include "support/pseudoterminal.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLineEdit>
 #include <QTemporaryDir>
 
 namespace {
 
+// The reader window (not shown) and its parameter window over it.
 struct Banc {
-    Banc()
-    {
-        qputenv("QUIBOLET_CARPETA", carpeta.path().toUtf8());
-        ini::escriure(fitxer_ajustos(), "ports", "COM7", pty.cami());
-        rfid::instal_lar_missatges();
-        RegistreFinestres::actual().registrar(&jugador);
-        EntornLector e{estat, codi, protocol, ajustos, obridors, caixes, programes};
-        e.dialegs = &dialegs;
-        lector = std::make_unique<frmKRD13Mv2>(e, carpeta.path());
-        RegistreFinestres::actual().registrar(lector.get());
-        lector->cEditCfg1->setText(QStringLiteral("7"));
-        lector->cmdOpenCom_Click();
-        config = std::make_unique<frmConfig>(*lector);
-    }
-    ~Banc()
-    {
-        config.reset();
-        lector->cmdClose_Click();
-        lector.reset();
-        RegistreFinestres::actual().descarregar(&jugador);
-        qunsetenv("QUIBOLET_CARPETA");
-    }
-    QTemporaryDir carpeta;
-    Pseudoterminal pty;
-    LectorSimulat sim{pty};
-    int16_t estat = 0;
-    std::string codi;
-    AjustosRfid ajustos;
-    rfid::ProtocolRfid protocol{estat, codi, ajustos};
-    ObridorsFinestres obridors;
-    CaixesEnregistrades caixes;
-    DialegsGuionats dialegs;
-    programes::ProgramesGravats programes;
-    QWidget jugador;
-    std::unique_ptr<frmKRD13Mv2> lector;
+    Banc() : lector(escena.obrir(-1, false)), config(std::make_unique<frmConfig>(lector)) {}
+    EscenaLector escena;
+    frmKRD13Mv2& lector;
     std::unique_ptr<frmConfig> config;
+    CaixesEnregistrades& caixes = escena.caixes;
+    DialegsGuionats& dialegs = escena.dialegs;
+    QTemporaryDir& carpeta = escena.carpeta;
 };
 
 void BM_ReadAllConfig(benchmark::State& state)
