@@ -19,12 +19,6 @@ using cp1252::de_qstring;
 
 namespace {
 
-ObservadorRecGraf& observador()
-{
-    static ObservadorRecGraf o;
-    return o;
-}
-
 enum class Tipus { Entrada, Imatge, SoFons, Dialeg };
 
 Tipus tipus_de(std::string_view caption)
@@ -40,8 +34,6 @@ Tipus tipus_de(std::string_view caption)
 }
 
 } // namespace
-
-void observar_rec_graf(ObservadorRecGraf o) { observador() = std::move(o); }
 
 bool fora_de_carpeta_actual(const QString& carpeta)
 {
@@ -144,8 +136,6 @@ std::string triar_fitxer(Model& m, mci::Mci& mci, std::string_view entrada, QWid
             for (auto* o : finestra.Option1)
                 o->setEnabled(false);
 
-        if (observador())
-            observador()(finestra);
         finestra.exec();
 
         const QString nom = finestra.seleccio_file1();

@@ -4,7 +4,6 @@
 // file from outside into the exercise's folder.
 #include "core/model.h"
 
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -28,7 +27,3 @@ std::string triar_fitxer_dialeg(Model& m, std::string_view entrada, QWidget* pro
 std::string copiar_a_carpeta(std::string_view cami);
 // True when `carpeta` is neither the current folder nor inside it.
 bool fora_de_carpeta_actual(const QString& carpeta);
-
-// Tests watch the chooser window while it is up (it exists only during the call).
-using ObservadorRecGraf = std::function<void(RecGraf&)>;
-void observar_rec_graf(ObservadorRecGraf o);

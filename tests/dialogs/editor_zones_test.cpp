@@ -508,17 +508,15 @@ TEST_F(EditorZonesProva, AZonesPicture)
     posar(m, 1, {100, 100, 300, 200});
     entrar();
     triar(1);
-    observar_rec_graf([&](RecGraf& f) {
-        QTimer::singleShot(0, &f, [&f, &ex, nom] {
-            f.posar_carpeta(ex.path());
-            const auto trobats = f.File1->findItems(nom, Qt::MatchExactly);
-            if (!trobats.isEmpty())
-                f.File1->setCurrentItem(trobats.first());
-            f.Command1[0]->click();
-        });
+    const QPointer<QTimer> vigilant = en_modal<RecGraf>([&](RecGraf* f) {
+        f->posar_carpeta(ex.path());
+        const auto trobats = f->File1->findItems(nom, Qt::MatchExactly);
+        if (!trobats.isEmpty())
+            f->File1->setCurrentItem(trobats.first());
+        f->Command1[0]->click();
     });
     e()->mn_zona_Click(3);
-    observar_rec_graf({});
+    acabar_modal(vigilant);
     EXPECT_NE(m.zones[1].imatge.find(b(nom)), std::string::npos) << m.zones[1].imatge;
     EXPECT_EQ(e()->picFlag().pixelColor(5, 5), QColor(Qt::red));
     triar(1);
@@ -562,17 +560,15 @@ TEST_F(EditorZonesProva, TheBackgroundPictureWithNoZoneSelected)
     img.fill(Qt::blue);
     ASSERT_TRUE(img.save(ex.filePath(QStringLiteral("fons.bmp")), "BMP"));
     entrar();
-    observar_rec_graf([&](RecGraf& f) {
-        QTimer::singleShot(0, &f, [&f, &ex] {
-            f.posar_carpeta(ex.path());
-            const auto trobats = f.File1->findItems(QStringLiteral("fons.bmp"), Qt::MatchExactly);
-            if (!trobats.isEmpty())
-                f.File1->setCurrentItem(trobats.first());
-            f.Command1[0]->click();
-        });
+    const QPointer<QTimer> vigilant = en_modal<RecGraf>([&](RecGraf* f) {
+        f->posar_carpeta(ex.path());
+        const auto trobats = f->File1->findItems(QStringLiteral("fons.bmp"), Qt::MatchExactly);
+        if (!trobats.isEmpty())
+            f->File1->setCurrentItem(trobats.first());
+        f->Command1[0]->click();
     });
     e()->mn_zona_Click(3);
-    observar_rec_graf({});
+    acabar_modal(vigilant);
     EXPECT_NE(m.fitxer_fons.find("fons.bmp"), std::string::npos) << m.fitxer_fons;
     EXPECT_EQ(e()->grab().toImage().pixelColor(e()->width() / 2, e()->height() / 2), QColor(Qt::blue));
     QDir::setCurrent(anterior);

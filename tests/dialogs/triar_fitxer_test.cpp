@@ -9,6 +9,7 @@
 #include "support/disc_ple.h"
 #include "support/mci_gravador.h"
 #include "support/programes_gravats.h"
+#include "support/modal.h"
 #include "text/cp1252.h"
 #include "text/vbtext.h"
 
@@ -50,11 +51,7 @@ protected:
         m_.serveis.dialegs = dialegs_;
         flag_so_temps() = 0;
     }
-    void TearDown() override
-    {
-        observar_rec_graf({});
-        QDir::setCurrent(anterior_);
-    }
+    void TearDown() override { QDir::setCurrent(anterior_); }
     static void imatge(const QString& cami, const char* format = "PNG")
     {
         QImage i(40, 30, QImage::Format_RGB32);
@@ -70,14 +67,14 @@ protected:
     // Opens the chooser on `entrada`; `accio` runs once the window is up.
     std::string triar(const std::string& entrada, int caption, std::function<void(RecGraf&)> accio)
     {
-        observar_rec_graf([accio](RecGraf& f) {
-            QTimer::singleShot(0, &f, [&f, accio] {
-                accio(f);
-                if (f.isVisible())
-                    f.Command1[1]->click(); // never left hanging
-            });
+        const QPointer<QTimer> vigilant = en_modal<RecGraf>([accio](RecGraf* f) {
+            accio(*f);
+            if (f->isVisible())
+                f->Command1[1]->click(); // never left hanging
         });
-        return triar_fitxer(m_, *capa_, entrada, nullptr, missatge(caption));
+        const std::string triat = triar_fitxer(m_, *capa_, entrada, nullptr, missatge(caption));
+        acabar_modal(vigilant);
+        return triat;
     }
     std::string s(const QString& q) { return de_qstring(q); }
     static int fila(RecGraf& f, const QString& nom)

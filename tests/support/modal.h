@@ -1,7 +1,8 @@
 #pragma once
 // Drives a modal dialog from a test: once a modal widget of type T is up, `accio` runs on it (inside the dialog's
 // own event loop). Whatever modal widget is still up `limit_ms` after that (or after waiting that long plus a
-// minute for one to appear) is closed, so that a failing test never hangs.
+// minute for one to appear) is closed, so that a failing test never hangs. The watch it answers can be ended
+// early (acabar_modal), once the call that was to show the dialog is back.
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -13,7 +14,7 @@
 #include <memory>
 
 template <typename T>
-void en_modal(std::function<void(T*)> accio, int limit_ms = 10000)
+QPointer<QTimer> en_modal(std::function<void(T*)> accio, int limit_ms = 10000)
 {
     auto* temporitzador = new QTimer;
     auto rellotge = std::make_shared<QElapsedTimer>();
@@ -23,7 +24,7 @@ void en_modal(std::function<void(T*)> accio, int limit_ms = 10000)
     QObject::connect(temporitzador, &QTimer::timeout, [temporitzador, accio, rellotge, fet, limit_ms] {
         QWidget* modal = QApplication::activeModalWidget();
         if (!*fet) {
-            if (T* d = qobject_cast<T*>(modal)) {
+            if (T* d = dynamic_cast<T*>(modal)) {
                 *fet = true;
                 rellotge->restart();
                 accio(d);
@@ -46,4 +47,13 @@ void en_modal(std::function<void(T*)> accio, int limit_ms = 10000)
         }
     });
     temporitzador->start();
+    return temporitzador;
+}
+
+inline void acabar_modal(const QPointer<QTimer>& vigilant)
+{
+    if (vigilant) {
+        vigilant->stop();
+        vigilant->deleteLater();
+    }
 }
