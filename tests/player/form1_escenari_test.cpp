@@ -27,6 +27,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <deque>
 
 namespace {
@@ -108,18 +109,25 @@ TEST_F(EscenariForm1Prova, PrimerEstimulDuradaITempsDeResposta)
 
     bool vist = false;
     QRect lloc;
+    double vist_a = 0;
     mirar(400, [&] {
         vist = Image2()->isVisible();
         lloc = Image2()->geometry();
+        vist_a = ara_s();
     });
     f->execucio().engegar_exercici();
 
     EXPECT_TRUE(vist);
     // P050 of a 200×100 picture on 1024×768: half the width, proportions kept, centred.
     EXPECT_EQ(lloc, QRect(256, 256, 512, 256));
-    // The display starts at the whole second the presentation began in (1000) and lasts one second.
-    EXPECT_GT(ara_s(), 1001.0);
-    EXPECT_LT(ara_s(), 1002.5);
+    // The display starts at the whole second the presentation began in (1000 unless the machine was slow to get
+    // there) and lasts one second.
+    const double inici = f->estat().temps_estimul[2];
+    EXPECT_EQ(inici, std::floor(inici));
+    EXPECT_GE(inici, 1000.0);
+    EXPECT_LE(inici, vist_a);
+    EXPECT_GT(ara_s(), inici + 1.0);
+    EXPECT_LT(ara_s(), inici + 2.5);
     EXPECT_FALSE(Image2()->isVisible());
     EXPECT_EQ(m.execucio.item_actual, 1);
     EXPECT_EQ(f->torn().variant_actual, 1);
@@ -127,7 +135,6 @@ TEST_F(EscenariForm1Prova, PrimerEstimulDuradaITempsDeResposta)
     EXPECT_EQ(e.flag_estimular, -1);
     EXPECT_FLOAT_EQ(e.temps_estimul[0], 1);
     EXPECT_FLOAT_EQ(e.temps_estimul[1], 2);
-    EXPECT_FLOAT_EQ(e.temps_estimul[2], 1000);
     EXPECT_EQ(e.informe.n_preguntes, 1);
     EXPECT_EQ(e.informe.sense_resposta, -1);
     EXPECT_NE(e.informe_detall.find("|************ NOU ESTIMUL ************"), std::string::npos);
