@@ -449,18 +449,27 @@ TEST_F(FlashForm1, UnEstimulDeFilmSenseReproductorEsNegreDuranteElSeuTempsIConti
     en_joc();
     m.items[1].estimuls = prova::llista("1»film.swf");
     m.items[1].durada_estimul = 2;
-    QTimer rellotge;
-    QObject::connect(&rellotge, &QTimer::timeout, [this] { ara += 0.1; });
-    rellotge.start(2);
+    // The run's clock moves on only once the film window has been looked at (or after about two seconds without
+    // one), so that a busy machine cannot let the film's time run out before the look.
     int carregades = 0;
     QColor centre;
-    QTimer::singleShot(20, [&] {
-        carregades = RegistreFinestres::actual().comptar();
-        if (Flash* fl = pr->finestra_flash()) {
-            const QImage im = fl->grab().toImage();
-            centre = im.pixelColor(im.width() / 2, im.height() / 2);
+    bool vista = false;
+    int sense_finestra = 0;
+    QTimer rellotge;
+    QObject::connect(&rellotge, &QTimer::timeout, [&] {
+        if (!vista) {
+            if (Flash* fl = pr->finestra_flash()) {
+                carregades = RegistreFinestres::actual().comptar();
+                const QImage im = fl->grab().toImage();
+                centre = im.pixelColor(im.width() / 2, im.height() / 2);
+                vista = true;
+            } else if (++sense_finestra < 1000) {
+                return;
+            }
         }
+        ara += 0.1;
     });
+    rellotge.start(2);
     const double inici = ara;
     f->partida().presentar_estimul(1, 0);
     EXPECT_EQ(carregades, 2);
