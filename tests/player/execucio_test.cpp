@@ -238,7 +238,9 @@ TEST_F(Engegada, LectorXarxaIEscaneig)
     EXPECT_EQ(f->controls().scan_marc->geometry(), QRect(10, 20, 100, 200));
     EXPECT_TRUE(f->controls().scan_marc->isVisible());
     EXPECT_EQ(f->estat().zona_escaneig_actual, 1);
-    EXPECT_FLOAT_EQ(m.execucio.temps_pas_escaneig, 1000);
+    // The first scanning step is timed from the run's clock at the start (which moves on while events are served).
+    EXPECT_GE(m.execucio.temps_pas_escaneig, 1000);
+    EXPECT_LE(m.execucio.temps_pas_escaneig, ara);
 }
 
 TEST_F(Engegada, InformeTempsTotalIConsigna)
