@@ -8,6 +8,7 @@
 #include "text/cp1252.h"
 #include "text/vbtext.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPixmap>
 #include <QVariant>
@@ -188,8 +189,12 @@ void PantallaEscena::posar_fons_etiqueta(QColor c)
 
 void PantallaEscena::repintar()
 {
-    if (c_.llenc)
-        c_.llenc->repaint();
+    if (!c_.llenc)
+        return;
+    // A control just shown asks for its painting through a posted event, and a reaction's time may pass without
+    // handling events: those requests are taken first, or the window's painting leaves the control's place empty.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
+    c_.llenc->repaint();
 }
 
 void PantallaEscena::situar_punter(int x, int y)

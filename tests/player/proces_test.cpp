@@ -1,10 +1,16 @@
 // The program as a user starts it: a process on a command line, a demo written by the program itself, a folder
 // to start in, and (for the run through a right answer) a real X server with a key pressed on it, on a machine
 // without a sound server.
+#include "core/fitxer_qbl.h"
+#include "core/llistes.h"
+#include "core/model.h"
+#include "text/cp1252.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
@@ -60,6 +66,30 @@ protected:
             }
         }
     }
+    // A real X server of the test's own, where the program is started next.
+    void engegar_x()
+    {
+        for (const char* eina : {"Xvfb", "xdotool", "import"})
+            ASSERT_FALSE(QStandardPaths::findExecutable(QString::fromLatin1(eina)).isEmpty())
+                << eina << " is installed by scripts/install-deps.sh";
+        x.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                         QStringLiteral("0"), QStringLiteral("1024x768x24"),
+                                         QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        ASSERT_TRUE(x.waitForStarted(10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return x.canReadLine(); }, 20000));
+        const QString pantalla = QStringLiteral(":") + QString::fromLatin1(x.readLine().trimmed());
+        entorn.insert(QStringLiteral("DISPLAY"), pantalla);
+        entorn.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    }
+    // xdotool on the test's X server.
+    void xdotool(const QStringList& args)
+    {
+        QProcess p;
+        p.setProcessEnvironment(entorn);
+        p.start(QStringLiteral("xdotool"), args);
+        ASSERT_TRUE(p.waitForFinished(10000));
+    }
+    QString cami(const QString& nom) const { return QDir(arrel.path()).filePath(nom); }
     void engegar(const QStringList& args)
     {
         q.setProcessEnvironment(entorn);
@@ -110,15 +140,21 @@ TEST_F(Proces, FitxerQueNoHiEsDitAixi)
     EXPECT_TRUE(llegir(caixes).contains(QStringLiteral("reconèixer"))) << llegir(caixes).toStdString();
 }
 
-// The colour at the centre of the X screen, where the demo shows each item's picture.
-QColor centre(const QProcessEnvironment& entorn)
+// The whole X screen as it is now (a null image when it cannot be taken).
+QImage pantalla(const QProcessEnvironment& entorn)
 {
     QProcess import;
     import.setProcessEnvironment(entorn);
     import.start(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:-")});
     if (!import.waitForFinished(20000))
         return {};
-    const QImage i = QImage::fromData(import.readAllStandardOutput(), "PNG");
+    return QImage::fromData(import.readAllStandardOutput(), "PNG");
+}
+
+// The colour at the centre of the X screen, where the demo shows each item's picture.
+QColor centre(const QProcessEnvironment& entorn)
+{
+    const QImage i = pantalla(entorn);
     return i.isNull() ? QColor() : i.pixelColor(i.width() / 2, i.height() / 2);
 }
 
@@ -132,26 +168,13 @@ bool prop(const QColor& a, const QColor& b)
 // first item; the good reaction plays its sound (silently) and the second item comes, the program still running.
 TEST_F(Proces, DemoSenseServidorDeSoFinsAUnaRespostaBona)
 {
-    for (const char* eina : {"Xvfb", "xdotool", "import"})
-        ASSERT_FALSE(QStandardPaths::findExecutable(QString::fromLatin1(eina)).isEmpty())
-            << eina << " is installed by scripts/install-deps.sh";
-    x.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                     QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                                     QStringLiteral("tcp")});
-    ASSERT_TRUE(x.waitForStarted(10000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return x.canReadLine(); }, 20000));
-    const QString pantalla = QStringLiteral(":") + QString::fromLatin1(x.readLine().trimmed());
-    entorn.insert(QStringLiteral("DISPLAY"), pantalla);
-    entorn.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    engegar_x();
     engegar({QDir(arrel.path()).filePath(QStringLiteral("aqui/ex/demo.qbl"))});
 
     const QColor sol(250, 200, 40), casa(220, 80, 70);
     ASSERT_TRUE(QTest::qWaitFor([&] { return prop(centre(entorn), sol); }, 30000)) << "the first item never showed";
-    QProcess tecla;
-    tecla.setProcessEnvironment(entorn);
-    tecla.start(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("512"), QStringLiteral("384"),
-                                            QStringLiteral("key"), QStringLiteral("space")});
-    ASSERT_TRUE(tecla.waitForFinished(10000));
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("512"), QStringLiteral("384"), QStringLiteral("key"),
+             QStringLiteral("space")});
     const bool segon = QTest::qWaitFor([&] { return q.state() != QProcess::Running || prop(centre(entorn), casa); },
                                        30000);
     const QByteArray errors = q.readAllStandardError();
@@ -160,6 +183,101 @@ TEST_F(Proces, DemoSenseServidorDeSoFinsAUnaRespostaBona)
     // The missing output was told once.
     EXPECT_EQ(errors.count("no sound output device"), 1) << errors.toStdString();
     EXPECT_EQ(llegir(caixes), QString());
+}
+
+// The box around the yellow text pixels (the texts' colour) between two heights of a screenshot.
+QRect text_groc(const QImage& i, int dalt, int baix)
+{
+    QRect r;
+    for (int y = std::max(0, dalt); y < std::min(i.height(), baix); ++y)
+        for (int x = 0; x < i.width(); ++x) {
+            const QColor c = i.pixelColor(x, y);
+            if (c.red() > 180 && c.green() > 180 && c.blue() < 100)
+                r |= QRect(x, y, 1, 1);
+        }
+    return r;
+}
+
+// A one-item exercise on a black window: any key is right; the stimulus is a red card in the middle and the good
+// reaction is the line given, for eight seconds.
+void escriure_exercici(const QString& fitxer, const std::string& reaccio_be)
+{
+    QImage targeta(200, 200, QImage::Format_RGB32);
+    targeta.fill(QColor(220, 40, 40));
+    ASSERT_TRUE(targeta.save(QFileInfo(fitxer).dir().filePath(QStringLiteral("estimul.bmp"))));
+    Model m;
+    nou_exercici(m);
+    m.zones.assign(1, Zona{});
+    m.zones[0].dreta = 1024;
+    m.zones[0].baix = 768;
+    m.items.assign(2, ItemExercici{});
+    ItemExercici& it = m.items[1];
+    it.opcions_teclat[0] = 1;
+    it.temps_accio = 30;
+    it.temps_be = 8;
+    it.temps_mal = 1;
+    const std::string carpeta = cp1252::de_qstring(QFileInfo(fitxer).absolutePath()) + "/";
+    it.estimuls = "1" + std::string(1, separador_element) + carpeta + "estimul.bmp";
+    it.reaccions_be = "1" + std::string(1, separador_element) + reaccio_be;
+    ASSERT_TRUE(desar_qbl(m, cp1252::de_qstring(fitxer)));
+}
+
+// A text that follows a picture or a sound in a good reaction is on the screen while the reaction lasts, whole and
+// where its order puts it (the rest of the reaction's time passes without handling events).
+TEST_F(Proces, TextDUnaReaccioALaPantalla)
+{
+    const std::string sep(1, separador_element);
+    const std::string carpeta = cp1252::de_qstring(cami(QStringLiteral("aqui/")));
+    {
+        QImage be(256, 256, QImage::Format_RGB32);
+        be.fill(QColor(120, 200, 90));
+        ASSERT_TRUE(be.save(cami(QStringLiteral("aqui/be.bmp"))));
+        QFile buit(cami(QStringLiteral("aqui/buit.wav")));
+        ASSERT_TRUE(buit.open(QIODevice::WriteOnly));
+        QFile fals(cami(QStringLiteral("aqui/fals.wav")));
+        ASSERT_TRUE(fals.open(QIODevice::WriteOnly) && fals.write("no és cap so\n") > 0);
+        QProcess sox;
+        sox.start(QStringLiteral("sox"), {QStringLiteral("-n"), cami(QStringLiteral("aqui/to.wav")),
+                                          QStringLiteral("synth"), QStringLiteral("0.4"), QStringLiteral("sine"),
+                                          QStringLiteral("660")});
+        ASSERT_TRUE(sox.waitForFinished(20000) && sox.exitCode() == 0);
+    }
+    // The header text sits at a tenth of the height; a centred one in the middle.
+    const int capcalera = 77, centrat = 366;
+    const struct {
+        std::string linia;
+        int dalt;
+    } casos[] = {
+        {carpeta + "be.bmp:P030" + sep + "CAPÇALERA_Molt bé!"_cp + sep + carpeta + "to.wav", capcalera},
+        {"CAPÇALERA_Molt bé!"_cp + sep + carpeta + "to.wav", capcalera},
+        {carpeta + "nohi.wav" + sep + "CENTRAT_Be 1" + sep + carpeta + "to.wav", centrat},
+        {carpeta + "buit.wav" + sep + "CENTRAT_Be 1", centrat},
+        {carpeta + "fals.wav" + sep + "CENTRAT_Be 1", centrat},
+        {"CENTRAT_Be 1", centrat},
+    };
+    engegar_x();
+    for (const auto& cas : casos) {
+        SCOPED_TRACE(cp1252::a_utf8(cas.linia));
+        ASSERT_NO_FATAL_FAILURE(escriure_exercici(cami(QStringLiteral("aqui/r.qbl")), cas.linia));
+        engegar({cami(QStringLiteral("aqui/r.qbl"))});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return prop(centre(entorn), QColor(220, 40, 40)); }, 30000))
+            << "the stimulus never showed";
+        xdotool({QStringLiteral("key"), QStringLiteral("space")});
+        QElapsedTimer rellotge;
+        rellotge.start();
+        // Looked at one and three seconds after the key, within the reaction's eight seconds.
+        for (const int ms : {1000, 3000}) {
+            QTest::qWait(std::max<int>(0, ms - static_cast<int>(rellotge.elapsed())));
+            const QRect text = text_groc(pantalla(entorn), cas.dalt - 10, cas.dalt + 50);
+            EXPECT_FALSE(text.isEmpty()) << "no text " << ms << " ms after the key";
+            if (text.isEmpty())
+                continue;
+            EXPECT_NEAR(text.center().x(), 512, 12) << "cut or out of place";
+            EXPECT_GT(text.width(), 50) << "cut";
+        }
+        q.kill();
+        q.waitForFinished(5000);
+    }
 }
 
 } // namespace
