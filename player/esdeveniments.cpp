@@ -17,9 +17,12 @@
 #include "text/vbtext.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyleHints>
 
+#include <algorithm>
 #include <cmath>
 
 int mascara_shift(unsigned modificadors)
@@ -42,6 +45,14 @@ int boto_windows(int boto_qt)
     case Qt::MiddleButton: return 4;
     default: return 0;
     }
+}
+
+bool segona_de_doble_clic(const std::optional<PremudaRatoli>& anterior, const PremudaRatoli& ara, int interval_ms)
+{
+    if (!anterior || anterior->temps == 0 || ara.temps == 0 || ara.boto != anterior->boto ||
+        ara.temps < anterior->temps)
+        return false;
+    return ara.temps - anterior->temps < static_cast<uint64_t>(std::max(0, interval_ms));
 }
 
 RespostesForm1::RespostesForm1(ControlsForm1& controls, MenusForm1& menus, Partida& partida, VistaRespostes& vista,
@@ -333,12 +344,22 @@ bool RespostesForm1::ratoli_qt(QObject* origen, QEvent& e)
         return true;
     }
     // A double click is a press and then a double-click event, which the window does not answer: the press
-    // alone is the answer.
-    if (e.type() == QEvent::MouseButtonDblClick)
+    // alone is the answer. The window system pairs two presses only where they fall close together, and the
+    // first one's reaction may have moved the pointer before the second (a run parks it on the pointer picture):
+    // the second press then comes as a plain press, and is known here by its button and its time alone.
+    if (e.type() == QEvent::MouseButtonDblClick) {
+        darrera_premuda_.reset();
         return true;
+    }
     const int boto = boto_windows(me.button());
     if (boto == 0)
         return true;
+    const PremudaRatoli premuda{me.timestamp(), boto};
+    if (segona_de_doble_clic(darrera_premuda_, premuda, QGuiApplication::styleHints()->mouseDoubleClickInterval())) {
+        darrera_premuda_.reset();
+        return true;
+    }
+    darrera_premuda_ = premuda;
     // A zone's text and the pointer picture pass their clicks on only while the window is in play.
     if (auto* llenc = qobject_cast<QWidget*>(origen)) {
         QWidget* fill = llenc->childAt(p.toPoint());

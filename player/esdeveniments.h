@@ -15,6 +15,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 class Caixes;
@@ -25,6 +27,16 @@ class QEvent;
 class QKeyEvent;
 class QMouseEvent;
 struct Model;
+
+// A mouse press as the window system timed it (ms; 0 when unknown, as in a hand-made event).
+struct PremudaRatoli {
+    uint64_t temps = 0;
+    int boto = 0;
+};
+// Whether `ara` is the second press of a double click begun by `anterior`: the same button within the double-click
+// time, wherever it falls (the program may have moved the pointer in between). Presses without a time are never
+// paired.
+bool segona_de_doble_clic(const std::optional<PremudaRatoli>& anterior, const PremudaRatoli& ara, int interval_ms);
 
 // What the answers ask of the window they come from.
 class VistaRespostes {
@@ -106,6 +118,8 @@ private:
     SortidaResposta& sortida_;
     // Kept apart: the filter may still hear the box while the window is being destroyed.
     QPointer<QObject> fitxa_;
+    // The last press that was an answer, to know the second press of a double click.
+    std::optional<PremudaRatoli> darrera_premuda_;
 };
 
 // The Shift mask of a Qt event: 1 Shift, 2 Ctrl, 4 Alt.

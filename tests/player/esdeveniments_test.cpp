@@ -273,6 +273,26 @@ TEST_F(Esdeveniments, AltresFinestresCarregades)
     RegistreFinestres::actual().descarregar(&tercera);
 }
 
+// The second press of a double click is known by its button and the presses' times alone.
+TEST(DobleClic, SegonaPremuda)
+{
+    const struct {
+        std::optional<PremudaRatoli> anterior;
+        PremudaRatoli ara;
+        bool segona;
+    } casos[] = {
+        {std::nullopt, {1000, 1}, false},
+        {PremudaRatoli{1000, 1}, {1080, 1}, true},
+        {PremudaRatoli{1000, 1}, {1399, 1}, true},
+        {PremudaRatoli{1000, 1}, {1400, 1}, false}, // the interval is over
+        {PremudaRatoli{1000, 1}, {1080, 2}, false}, // another button
+        {PremudaRatoli{0, 1}, {0, 1}, false},       // hand-made events carry no time
+        {PremudaRatoli{1000, 1}, {900, 1}, false},  // the server's clock went round
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(segona_de_doble_clic(c.anterior, c.ara, 400), c.segona) << c.ara.temps << " " << c.ara.boto;
+}
+
 // A double click is what the platform delivers as a press, a release, a double-click event and a release: the
 // press is the one answer.
 TEST_F(Esdeveniments, DobleClicUnaSolaResposta)

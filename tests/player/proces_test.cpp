@@ -4,6 +4,7 @@
 #include "core/fitxer_qbl.h"
 #include "core/llistes.h"
 #include "core/model.h"
+#include "core/textos/textos.h"
 #include "text/cp1252.h"
 
 #include <QCoreApplication>
@@ -17,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -198,9 +201,10 @@ QRect text_groc(const QImage& i, int dalt, int baix)
     return r;
 }
 
-// A one-item exercise on a black window: any key is right; the stimulus is a red card in the middle and the good
-// reaction is the line given, for eight seconds.
-void escriure_exercici(const QString& fitxer, const std::string& reaccio_be)
+// A one-item exercise on a black window, the stimulus a red card in the middle: any key is right, and the good
+// reaction is the line given, for eight seconds. `ajustar` changes it before it is written.
+void escriure_exercici(const QString& fitxer, const std::string& reaccio_be,
+                       const std::function<void(Model&)>& ajustar = {})
 {
     QImage targeta(200, 200, QImage::Format_RGB32);
     targeta.fill(QColor(220, 40, 40));
@@ -219,6 +223,8 @@ void escriure_exercici(const QString& fitxer, const std::string& reaccio_be)
     const std::string carpeta = cp1252::de_qstring(QFileInfo(fitxer).absolutePath()) + "/";
     it.estimuls = "1" + std::string(1, separador_element) + carpeta + "estimul.bmp";
     it.reaccions_be = "1" + std::string(1, separador_element) + reaccio_be;
+    if (ajustar)
+        ajustar(m);
     ASSERT_TRUE(desar_qbl(m, cp1252::de_qstring(fitxer)));
 }
 
@@ -278,6 +284,65 @@ TEST_F(Proces, TextDUnaReaccioALaPantalla)
         q.kill();
         q.waitForFinished(5000);
     }
+}
+
+// Double clicks on zones through the window system: the second press of a double click is no answer, also when
+// the first one's reaction is still playing when it comes; two clicks further apart are two answers. The report,
+// asked for from the menu with the keyboard, counts them.
+TEST_F(Proces, DobleClicUnaRespostaAlInforme)
+{
+    ASSERT_NO_FATAL_FAILURE(escriure_exercici(cami(QStringLiteral("aqui/z.qbl")), "CENTRAT_Be", [](Model& m) {
+        m.zones.assign(3, Zona{});
+        m.zones[0].dreta = 1024;
+        m.zones[0].baix = 768;
+        m.zones[1] = Zona{};
+        m.zones[1].esquerra = 100;
+        m.zones[1].dalt = 300;
+        m.zones[1].dreta = 400;
+        m.zones[1].baix = 600;
+        m.zones[2] = m.zones[1];
+        m.zones[2].esquerra = 624;
+        m.zones[2].dreta = 924;
+        ItemExercici& it = m.items[1];
+        it.opcions_teclat[0] = 0;
+        it.opcions_ratoli[3] = 1;
+        it.zones_ratoli = "H01";
+        it.temps_be = 1;
+        it.reaccions_mal = "1" + std::string(1, separador_element) + "CENTRAT_Torna-hi";
+    }));
+    ASSERT_TRUE(QDir().mkpath(cami(QStringLiteral("informe"))));
+    entorn.insert(QStringLiteral("QUIBOLET_EDITOR"), QStringLiteral("/bin/cp -t ") + cami(QStringLiteral("informe")));
+    engegar_x();
+    engegar({cami(QStringLiteral("aqui/z.qbl"))});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return prop(centre(entorn), QColor(220, 40, 40)); }, 30000))
+        << "the stimulus never showed";
+    const QString fora = QStringLiteral("774"), dins = QStringLiteral("250");
+    const struct {
+        QString x, pausa_ms;
+    } clics[] = {{fora, QStringLiteral("80")}, {dins, QStringLiteral("80")}, {fora, QStringLiteral("1500")}};
+    for (const auto& c : clics) {
+        xdotool({QStringLiteral("mousemove"), c.x, QStringLiteral("450"), QStringLiteral("click"),
+                 QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--delay"), c.pausa_ms,
+                 QStringLiteral("1")});
+        QTest::qWait(3000);
+    }
+    // Esc, then Opcions > Informe > Veure Infome from the keyboard.
+    for (const char* tecla : {"Escape", "alt", "Down", "Down", "Down", "Down", "Down", "Right", "Return"}) {
+        xdotool({QStringLiteral("key"), QString::fromLatin1(tecla)});
+        QTest::qWait(300);
+    }
+    QString informe;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QStringList f = QDir(cami(QStringLiteral("informe"))).entryList(QDir::Files);
+            informe = f.isEmpty() ? QString() : llegir(cami(QStringLiteral("informe/")) + f.first());
+            return !informe.isEmpty();
+        },
+        20000))
+        << "no report";
+    EXPECT_EQ(informe.count(QStringLiteral("| BE ")), 1) << informe.toStdString();
+    EXPECT_EQ(informe.count(QStringLiteral("| mal ")), 3) << informe.toStdString();
+    EXPECT_TRUE(informe.contains(cp1252::a_qstring(missatge(25)) + QStringLiteral(" =\t 4"))) << informe.toStdString();
 }
 
 } // namespace
