@@ -1,6 +1,7 @@
 #include "player/cicle_form1.h"
 
 #include "core/ajustos.h"
+#include "core/fitxer_avisos.h"
 #include "core/fitxer_qbl.h"
 #include "core/llistes.h"
 #include "core/menu_general.h"
@@ -139,10 +140,15 @@ void CicleForm1::pas_activacio()
         // Set before the start: a window closing during the first presentation activates this window again,
         // and the exercise must not be loaded and started a second time inside the first.
         e_.mode_inici = 1;
-        const std::string cami =
-            cami_linia_ordres(linia_ordres_, camins::carpeta_programa(), ReglaCamins::linux, carpeta_inicial_);
-        llegir_qbl(m_, cami);
-        execucio_.engegar_exercici();
+        if (carregar_linia_ordres()) {
+            execucio_.engegar_exercici();
+            return;
+        }
+        // A failed load leaves the window as any failed load does: with its menus, and no run on the empty
+        // exercise.
+        menus_.mostrar_menus(true);
+        if (c_.Image1)
+            c_.Image1->hide();
         return;
     }
     if (m_.n_linies_be == 0 && e_.mode_inici == 0) {
@@ -155,6 +161,23 @@ void CicleForm1::pas_activacio()
             c_.Image1->hide();
     }
     e_.mode_inici = 1;
+}
+
+bool CicleForm1::carregar_linia_ordres()
+{
+    const std::string cami =
+        cami_linia_ordres(linia_ordres_, camins::carpeta_programa(), ReglaCamins::linux, carpeta_inicial_);
+    // A file that is nowhere is told by the path the user typed, not by the program-folder path tried after it.
+    std::string sense_cometes = cami;
+    if (!sense_cometes.empty() && sense_cometes.front() == '"')
+        sense_cometes.erase(0, 1);
+    if (!sense_cometes.empty() && sense_cometes.back() == '"')
+        sense_cometes.pop_back();
+    if (!sense_cometes.empty() && !QFileInfo::exists(camins::resoldre(sense_cometes))) {
+        m_.serveis.critic(avis_no_trobat(cami_carpeta_actual(linia_ordres_, carpeta_inicial_).value_or(cami)));
+        return false;
+    }
+    return llegir_qbl(m_, cami);
 }
 
 void CicleForm1::posar_linia_ordres(std::string linia)

@@ -42,6 +42,8 @@ public:
     const std::string& fitxer_ajuda() const { return fitxer_ajuda_; }
 
 private:
+    // Loads the command line's exercise; false (its message shown) when it could not be loaded.
+    bool carregar_linia_ordres();
     Model& m_;
     EstatJugador& e_;
     ServeisDispositius& d_;

@@ -100,19 +100,23 @@ ControlsSituats situar_controls(int32_t sw, int32_t sh, int32_t amplada_imatge1,
 
 Punt32 centre_finestra(int32_t sw, int32_t sh) { return {arrodonir(sw / 2.0), arrodonir(sh / 2.0)}; }
 
+std::optional<std::string> cami_carpeta_actual(const std::string& arg, const std::string& actual)
+{
+    if (actual.empty() || arg.empty() || arg[0] == '/' || arg[0] == '\\' || arg.find(':') != std::string::npos)
+        return std::nullopt;
+    std::string relatiu = arg;
+    std::replace(relatiu.begin(), relatiu.end(), '\\', '/');
+    return (actual.back() == '/' ? actual : actual + "/") + relatiu;
+}
+
 std::string cami_linia_ordres(const std::string& arg, const std::string& carpeta, ReglaCamins regla,
                               const std::string& actual)
 {
     std::string cami = arg;
     // "quibolet ex/demo.qbl" typed in a terminal names a file of the folder it was typed in.
-    if (regla == ReglaCamins::linux && !actual.empty() && !cami.empty() && cami[0] != '/' && cami[0] != '\\' &&
-        cami.find(':') == std::string::npos) {
-        std::string relatiu = cami;
-        std::replace(relatiu.begin(), relatiu.end(), '\\', '/');
-        const std::string complet = (actual.back() == '/' ? actual : actual + "/") + relatiu;
-        if (QFileInfo(camins::resoldre(complet)).isFile())
-            return complet;
-    }
+    if (regla == ReglaCamins::linux)
+        if (const auto complet = cami_carpeta_actual(arg, actual); complet && QFileInfo(camins::resoldre(*complet)).isFile())
+            return *complet;
     if (regla == ReglaCamins::windows) {
         if (cami.find(':') == std::string::npos) {
             if (cami.empty() || cami[0] != '\\')

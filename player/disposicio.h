@@ -59,6 +59,9 @@ enum class ReglaCamins { linux, windows };
 // `actual` (the folder the program was started in) is that file.
 std::string cami_linia_ordres(const std::string& arg, const std::string& carpeta, ReglaCamins regla,
                               const std::string& actual = {});
+// The file a relative path typed in a terminal names in `actual`, the folder it was typed in ("a.qbl",
+// "ex/a.qbl", "ex\\a.qbl"); nothing for an absolute, drive or root path, or without a folder.
+std::optional<std::string> cami_carpeta_actual(const std::string& arg, const std::string& actual);
 
 // The numbers of the three speed captions: faster (item 0), current (item 1), slower (item 2).
 struct NombresVelocitat {

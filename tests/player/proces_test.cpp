@@ -119,30 +119,6 @@ TEST_F(Proces, CamiRelatiuDesDeLaCarpetaActual)
     EXPECT_EQ(llegir(caixes), QString());
 }
 
-// A file that is not there is told as not found, by its name, in the user's language; not as unreadable.
-TEST_F(Proces, FitxerQueNoHiEsDitAixi)
-{
-    entorn.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    engegar({QStringLiteral("ex/cap.qbl")});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !llegir(caixes).isEmpty(); }, 30000));
-    const QString text = llegir(caixes);
-    EXPECT_TRUE(text.contains(QStringLiteral("No s'ha trobat el fitxer"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("/prog/ex/cap.qbl"))) << text.toStdString();
-    EXPECT_FALSE(text.contains(QStringLiteral("reconèixer"))) << text.toStdString();
-
-    // A file that is there but is no exercise keeps message 45.
-    q.kill();
-    q.waitForFinished(5000);
-    QFile::remove(caixes);
-    QFile brossa(QDir(arrel.path()).filePath(QStringLiteral("aqui/brossa.qbl")));
-    ASSERT_TRUE(brossa.open(QIODevice::WriteOnly));
-    brossa.write("no és un exercici");
-    brossa.close();
-    engegar({QStringLiteral("brossa.qbl")});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !llegir(caixes).isEmpty(); }, 30000));
-    EXPECT_TRUE(llegir(caixes).contains(QStringLiteral("reconèixer"))) << llegir(caixes).toStdString();
-}
-
 // The whole X screen as it is now (a null image when it cannot be taken).
 QImage pantalla(const QProcessEnvironment& entorn)
 {
@@ -165,6 +141,59 @@ bool prop(const QColor& a, const QColor& b)
 {
     return a.isValid() && std::abs(a.red() - b.red()) < 24 && std::abs(a.green() - b.green()) < 24 &&
            std::abs(a.blue() - b.blue()) < 24;
+}
+
+// A command line naming an exercise that cannot be loaded: the message names the file as the user gave it, in the
+// user's language (not found; message 45 for a file that is there but is no exercise), and the main window then
+// stands with its menus, as after any failed load: no run starts on the empty exercise.
+TEST_F(Proces, CarregaFallidaDesDeLaLiniaDOrdres)
+{
+    QFile brossa(cami(QStringLiteral("aqui/brossa.qbl")));
+    ASSERT_TRUE(brossa.open(QIODevice::WriteOnly) && brossa.write("no és un exercici") > 0);
+    brossa.close();
+    const struct {
+        QString argument, missatge, fitxer, cap_altre;
+    } casos[] = {
+        {QStringLiteral("ex/cap.qbl"), QStringLiteral("No s'ha trobat el fitxer"), QStringLiteral("/aqui/ex/cap.qbl"),
+         QStringLiteral("reconèixer")},
+        {QStringLiteral("brossa.qbl"), QStringLiteral("reconèixer"), QStringLiteral("/aqui/brossa.qbl"),
+         QStringLiteral("No s'ha trobat")},
+    };
+    engegar_x();
+    for (const auto& cas : casos) {
+        SCOPED_TRACE(cas.argument.toStdString());
+        QFile::remove(caixes);
+        engegar({cas.argument});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !llegir(caixes).isEmpty(); }, 30000));
+        const QString text = llegir(caixes);
+        EXPECT_TRUE(text.contains(cas.missatge)) << text.toStdString();
+        EXPECT_TRUE(text.contains(cas.fitxer)) << text.toStdString();
+        EXPECT_FALSE(text.contains(cas.cap_altre)) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("/prog/"))) << text.toStdString();
+        // The menu bar across the top of the window, which stands at a twentieth of the screen; nothing of a run
+        // (the pointer picture) in the middle.
+        QImage i;
+        auto clars = [&](int y) {
+            int n = 0;
+            for (int x = 0; x < i.width(); ++x)
+                n += qGray(i.pixel(x, y)) > 200 ? 1 : 0;
+            return n;
+        };
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                i = pantalla(entorn);
+                return !i.isNull() && clars(47) > 500;
+            },
+            15000))
+            << "no menu bar";
+        int punts_centre = 0;
+        for (int y = 364; y < 404 && !i.isNull(); ++y)
+            for (int x = 492; x < 532; ++x)
+                punts_centre += qGray(i.pixel(x, y)) > 200 ? 1 : 0;
+        EXPECT_EQ(punts_centre, 0) << "the pointer picture of a run";
+        q.kill();
+        q.waitForFinished(5000);
+    }
 }
 
 // The README's first command on a machine without sound: the demo on a real X server, a key pressed on the
