@@ -36,6 +36,7 @@ constexpr int ticks_seguretat = 2;
 constexpr int max_tips = 100;
 constexpr uint8_t op_arrencada = 0x01;
 constexpr char programacio = '\xB1', funcionament = '\xB0';
+constexpr int missatge_titol_s19 = 203;
 
 const char* const error_lectura_cfg = "Error en la lectura de la configuración";
 
@@ -466,7 +467,11 @@ void frmConfig::cProgramar_Click()
     // The file first, read and checked whole: a cancelled choice or a bad file sends nothing at all.
     std::string filtre = filtre_s19;
     std::replace(filtre.begin(), filtre.end(), '|', '\0');
-    const std::string cami = lector_.dialegs().obrir(this, lector_.GetMis(199), {}, filtre, true);
+    // Message files written before this caption existed lack it: the dialog then says it in Spanish.
+    std::string titol = lector_.GetMis(missatge_titol_s19);
+    if (titol.empty())
+        titol = cp1252::de_utf8("Elegir el fichero S19 del módulo");
+    const std::string cami = lector_.dialegs().obrir(this, titol, {}, filtre, true);
     if (cami.empty()) {
         HabilitarBotones(true);
         return;
@@ -490,6 +495,9 @@ void frmConfig::cProgramar_Click()
         HabilitarBotones(true);
         return;
     }
+    if (lectura.modul->fora_memoria > 0)
+        log(cp1252::de_utf8("Fichero S19: " + std::to_string(lectura.modul->fora_memoria) +
+                            " registros fuera de la memoria del módulo (1900..8DFF), no se graban"));
     EnviaTrama(op_arrencada, std::string(1, programacio));
     if (BorrarFlash2() == 0 && GrabarFlash2(*lectura.modul) == 0 && VerificarFlash2(*lectura.modul) == 0 &&
         GrabarCabecera() == 0 && VerificarCabecera() == 0)

@@ -385,6 +385,8 @@ TEST_F(FinestraConfigTest, ABadFileSendsNothingAndSaysWhy)
     const std::string bo = s1(0x2000, "0102");
     std::string suma = bo;
     suma[suma.size() - 1] = suma.back() == '0' ? '1' : '0';
+    std::string suma_fora = s1(0x1800, "01"); // a record outside the module is checked all the same
+    suma_fora.back() = suma_fora.back() == '0' ? '1' : '0';
     struct Cas {
         const char* nom;
         std::string text;
@@ -395,7 +397,8 @@ TEST_F(FinestraConfigTest, ABadFileSendsNothingAndSaysWhy)
         {"curta", bo + "\n" + bo.substr(0, bo.size() - 4) + "\n", "Línea 2: La longitud no coincide con la del registro"},
         {"hex", bo + "\nS1052000X102D7\n", "Línea 2: Cifra hexadecimal incorrecta"},
         {"llarga", s1(0x2000, bytes_hex(29, 0)), "Línea 1: Registro demasiado largo"},
-        {"fora", bo + "\n" + s1(0x8E00, "01"), "Línea 2: Dirección fuera de la memoria del módulo"},
+        {"fora", bo + "\n" + s1(0x8E00, "01") + "\n" + suma_fora, "Línea 3: Suma de control incorrecta"},
+        {"res dins", s1(0x8E00, "01"), "Ningún registro está en la memoria del módulo (1900..8DFF)"},
     };
     frmConfig& f = obrir();
     sim.flash[0x2000] = 0x55; // an erase would clear it
@@ -419,6 +422,27 @@ TEST_F(FinestraConfigTest, ABadFileSendsNothingAndSaysWhy)
     EXPECT_EQ(pty.llegir(1, 300), "");
     EXPECT_TRUE(sim.ordres.empty());
     EXPECT_EQ(sim.flash[0x2000], 0x55);
+}
+
+TEST_F(FinestraConfigTest, RecordsOutsideTheModuleArePassedOverAndCounted)
+{
+    // What a compiler writes: a loader below the module, the module, and the vectors at the top of memory.
+    const std::string text = s19_prova::registre('0', 0, "4D4F44") + "\r\n" + s1(0x1800, bytes_hex(16, 7)) + "\r\n" +
+                             s1(0x2000, bytes_hex(16, 1)) + "\r\n" + s1(0xFFF0, bytes_hex(16, 2)) + "\r\n" +
+                             s1(0xFFFE, "2000") + "\r\n" + s19_prova::registre('9', 0, "") + "\r\n";
+    frmConfig& f = obrir();
+    dialegs.respostes_fitxer.push_back(fitxer("compilat.s19", text));
+    f.SSTab1->setCurrentIndex(2);
+    QTest::mouseClick(f.cProgramar, Qt::LeftButton);
+    EXPECT_TRUE(caixes.mostrades.empty()) << caixes.textos().front();
+    ASSERT_EQ(dialegs.fitxers.size(), 1u);
+    // The dialog says what it is for, not the relay's "Apagar".
+    EXPECT_EQ(dialegs.fitxers[0].titol, cp1252::de_utf8("Elegir el fichero S19 del módulo"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ordres().back() == bytes({0x01, 1, 0xB0}); }, 2000));
+    EXPECT_EQ(sim.escriptures, (std::vector<std::string>{"41 2000", "42 2000"}));
+    EXPECT_EQ(sim.flash[0x1800], 0xFF);
+    EXPECT_EQ(sim.flash[0x2000], 0x01);
+    EXPECT_TRUE(conte(cp1252::de_utf8("Fichero S19: 3 registros fuera de la memoria del módulo (1900..8DFF), no se graban")));
 }
 
 TEST_F(FinestraConfigTest, ACancelledChoiceSendsNothing)
