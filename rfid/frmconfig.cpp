@@ -314,10 +314,15 @@ void frmConfig::cmdEnviaCfg_Click(int k)
         return;
     const std::string text = cp1252::de_qstring(eParCfg[static_cast<std::size_t>(k)]->text());
     const auto valor = byte_de_caixa(text);
-    // A box that holds no byte sends nothing: the line shows what was tried, the box stays for correction.
-    log("WriteCFG[" + std::to_string(k + 1) + ", " + (valor ? std::to_string(*valor) : text) + "]");
-    if (valor)
-        EnviaTrama(0x3B, dos_bytes(static_cast<uint8_t>(k + 1), *valor));
+    // A box that holds no byte sends nothing: the line shows what was tried and says so; the box stays for
+    // correction.
+    const std::string linia = "WriteCFG[" + std::to_string(k + 1) + ", " + (valor ? std::to_string(*valor) : text) + "]";
+    if (!valor) {
+        refusat(linia);
+        return;
+    }
+    log(linia);
+    EnviaTrama(0x3B, dos_bytes(static_cast<uint8_t>(k + 1), *valor));
 }
 
 void frmConfig::cmdCFG_Factory_Click()
@@ -338,35 +343,49 @@ void frmConfig::cSetSecurityLevel_Click()
     const auto nivell = byte_de_caixa(nivell_text);
     const auto clau = byte_de_caixa(cp1252::de_qstring(eSecPass->text()));
     // The password never reaches the log.
-    log("SetSecurityLevel[" + (nivell ? std::to_string(*nivell) : nivell_text) + ", **]");
-    if (!nivell || !clau)
+    const std::string linia = "SetSecurityLevel[" + (nivell ? std::to_string(*nivell) : nivell_text) + ", **]";
+    if (!nivell || !clau) {
+        refusat(linia);
         return;
+    }
+    log(linia);
     EnviaTrama(0x0F, dos_bytes(*nivell, *clau));
     esperar([] { return false; }, ticks_seguretat);
     if (!tancant_)
         cmdCFG_ReadAll_Click();
 }
 
-void frmConfig::ordre_dues_caixes(uint8_t op, const QLineEdit* a, const QLineEdit* b)
+void frmConfig::refusat(const std::string& linia)
 {
-    const auto x = byte_de_caixa(cp1252::de_qstring(a->text()));
-    const auto y = byte_de_caixa(cp1252::de_qstring(b->text()));
+    log(linia + ": valor fuera de 0..255, no se envía"_cp);
+}
+
+void frmConfig::ordre_dues_caixes(const char* nom, uint8_t op, const QLineEdit* a, const QLineEdit* b)
+{
+    const std::string ta = cp1252::de_qstring(a->text()), tb = cp1252::de_qstring(b->text());
+    const auto x = byte_de_caixa(ta);
+    const auto y = byte_de_caixa(tb);
     if (x && y)
         EnviaTrama(op, dos_bytes(*x, *y));
+    else
+        refusat(nom + ("[" + ta + ", " + tb + "]"));
 }
 
-void frmConfig::ordre_caixa_i(uint8_t op, const QLineEdit* a, uint8_t valor)
+void frmConfig::ordre_caixa_i(const char* nom, uint8_t op, const QLineEdit* a, uint8_t valor)
 {
-    if (const auto x = byte_de_caixa(cp1252::de_qstring(a->text())))
+    const std::string ta = cp1252::de_qstring(a->text());
+    if (const auto x = byte_de_caixa(ta))
         EnviaTrama(op, dos_bytes(*x, valor));
+    else
+        refusat(nom + ("[" + ta + "]"));
 }
 
-void frmConfig::cmdActivateDigOut_Click() { ordre_dues_caixes(0x3C, txtOutNum, txtOutTime); }
-void frmConfig::cmdSwitchDigOutOn_Click() { ordre_caixa_i(0x3D, txtOutNum, 1); }
-void frmConfig::cmdSwitchDigOutOff_Click() { ordre_caixa_i(0x3D, txtOutNum, 0); }
-void frmConfig::cmdActivateRelay_Click() { ordre_dues_caixes(0x3E, txtRelNum, txtRelTime); }
-void frmConfig::cmdSwitchRelayOn_Click() { ordre_caixa_i(0x3F, txtRelNum, 1); }
-void frmConfig::cmdSwitchRelayOff_Click() { ordre_caixa_i(0x3F, txtRelNum, 0); }
+void frmConfig::cmdActivateDigOut_Click() { ordre_dues_caixes("ActivateDigOut", 0x3C, txtOutNum, txtOutTime); }
+void frmConfig::cmdSwitchDigOutOn_Click() { ordre_caixa_i("SwitchDigOutOn", 0x3D, txtOutNum, 1); }
+void frmConfig::cmdSwitchDigOutOff_Click() { ordre_caixa_i("SwitchDigOutOff", 0x3D, txtOutNum, 0); }
+void frmConfig::cmdActivateRelay_Click() { ordre_dues_caixes("ActivateRelay", 0x3E, txtRelNum, txtRelTime); }
+void frmConfig::cmdSwitchRelayOn_Click() { ordre_caixa_i("SwitchRelayOn", 0x3F, txtRelNum, 1); }
+void frmConfig::cmdSwitchRelayOff_Click() { ordre_caixa_i("SwitchRelayOff", 0x3F, txtRelNum, 0); }
 
 // ---------------------------------------------------------------- the custom module
 

@@ -211,13 +211,45 @@ TEST_F(FinestraConfigTest, CommandsSendTheirFramesAndLines)
                                                     bytes({0x3F, 2, 1, 1}), bytes({0x3F, 2, 1, 0})}));
     EXPECT_EQ(f.eParCfg[5]->text(), QStringLiteral("300"));
     const auto v = linies();
-    for (const char* l : {"WriteCFG[5, 16]", "WriteCFG[6, 300]", "FactoryCFG", "ApplyCFG"})
+    for (const char* l : {"WriteCFG[5, 16]", "FactoryCFG", "ApplyCFG"})
         EXPECT_NE(std::find(v.begin(), v.end(), l), v.end()) << l;
     // The security level and key are not written byte by byte.
     EXPECT_FALSE(f.cmdEnviaCfg[15]->isEnabled());
     EXPECT_FALSE(f.cmdEnviaCfg[16]->isEnabled());
     f.cmdEnviaCfg_Click(16);
     EXPECT_EQ(pty.llegir(1, 200), "");
+}
+
+// A box that holds no byte sends nothing, and the log says the command was refused.
+TEST_F(FinestraConfigTest, ABoxThatHoldsNoByteIsRefusedAloud)
+{
+    frmConfig& f = obrir();
+    f.cmdCFG_ReadAll_Click();
+    ASSERT_EQ(sim.ordres.size(), 30u);
+    struct Cas {
+        int pestanya;
+        QLineEdit* caixa;
+        const char* text;
+        QPushButton* boto;
+        const char* linia;
+    };
+    const Cas casos[] = {
+        {0, f.eParCfg[5], "300", f.cmdEnviaCfg[5], "WriteCFG[6, 300]: valor fuera de 0..255, no se envía"},
+        {0, f.eSecLevel, "256", f.cSetSecurityLevel, "SetSecurityLevel[256, **]: valor fuera de 0..255, no se envía"},
+        {1, f.txtOutTime, "&H100", f.cmdActivateDigOut, "ActivateDigOut[0, &H100]: valor fuera de 0..255, no se envía"},
+        {1, f.txtRelNum, "999", f.cmdSwitchRelayOn, "SwitchRelayOn[999]: valor fuera de 0..255, no se envía"},
+    };
+    for (const Cas& k : casos) {
+        f.SSTab1->setCurrentIndex(k.pestanya);
+        k.caixa->selectAll();
+        QTest::keyClicks(k.caixa, QString::fromLatin1(k.text));
+        QTest::mouseClick(k.boto, Qt::LeftButton);
+        EXPECT_TRUE(conte(cp1252::de_utf8(k.linia))) << k.linia;
+        // The box stays as typed, for correction.
+        EXPECT_EQ(k.caixa->text(), QString::fromLatin1(k.text)) << k.linia;
+    }
+    EXPECT_EQ(pty.llegir(1, 200), "");
+    EXPECT_EQ(sim.ordres.size(), 30u);
 }
 
 TEST_F(FinestraConfigTest, SecurityLevelPausesThenReadsAgainWithThePasswordHidden)
