@@ -689,8 +689,20 @@ void planificar::mostrar_et_inf()
         et_inf_(i)->setText(cp1252::a_qstring(ordres_.et_inf(i)));
 }
 
+void planificar::amagar_informacio()
+{
+    for (QLabel* l : informacio_)
+        if (l)
+            l->hide();
+    for (const auto& [i, l] : t_info_)
+        if (l)
+            l->hide();
+}
+
 void planificar::obrir_panell(QFrame* panell, int titol)
 {
+    // A label left from hovering a cell of another panel or item would speak of what is no longer shown.
+    amagar_informacio();
     for (QFrame* p : panells_)
         if (p && p != panell)
             p->hide();
@@ -718,7 +730,13 @@ void planificar::frame_t_mes_Click(int index)
         et_inf_Click(et[index]);
 }
 
-void planificar::label2_Click() { obrir_panell(Frame_t_, 84); }
+void planificar::label2_Click()
+{
+    // The overview keeps the lists' heading row, which the general panel hides.
+    for (int i = 0; i <= 4; ++i)
+        et_inf_(i)->show();
+    obrir_panell(Frame_t_, 84);
+}
 
 bool planificar::eventFilter(QObject* objecte, QEvent* event)
 {
@@ -1024,6 +1042,8 @@ void planificar::deixar_anar(QPoint global)
 {
     const Arrossegament a = arrossegament_;
     acabar_arrossegament();
+    // The hovered entry has moved (or the drag is over): its label goes.
+    amagar_informacio();
     if (a.llista == 0)
         return;
     // The cell under the point: only a visible cell of the grid the drag began on takes the drop.
@@ -1361,6 +1381,7 @@ void planificar::item_carregar(int n)
 {
     if (n < 1 || n > m_.n_items())
         return;
+    amagar_informacio();
     auto& g = ordres_.graella();
     g.netejar();
     for (int i = 1; i <= 4; ++i)
