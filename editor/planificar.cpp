@@ -3,6 +3,7 @@
 #include "text/cp1252.h"
 #include "dialogs/icones.h"
 #include "core/model.h"
+#include "platform/encabir_textos.h"
 #include "platform/mesura_pantalla.h"
 #include "core/textos/formulari.h"
 #include "core/textos/textos.h"
@@ -33,6 +34,7 @@
 #include <QStyle>
 #include <QEvent>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -264,6 +266,7 @@ void planificar::construir_general()
     Text2_->setAlignment(Qt::AlignCenter);
     Text2_->setAutoFillBackground(true);
     Text2_->setGeometry(rect_twips(5340, 120, 1900, 780));
+    Text2_->setProperty(encabir::propi, true); // the preview scales its font to fit
     // The background picture, how it fits the window, and the player's window.
     boto(6, "Fitxer fons", 120, 1000, 1500);
     IMG_fons_ = new QLabel(f);
@@ -509,6 +512,8 @@ void planificar::traduir()
 {
     traduir_formulari(registre_);
     mostrar_et_inf();
+    // The layout was drawn for the Catalan captions: each control takes what its text needs in this language.
+    encabir::eixamplar(this);
 }
 
 void planificar::ordres_OMPLIR(std::string_view tipus)
@@ -1831,6 +1836,14 @@ void planificar::mostrar_lletra()
     f.setPointSizeF(std::max(1.0, l.mida / 2.0));
     f.setBold(l.negreta != 0);
     f.setItalic(l.cursiva != 0);
+    // A large size is previewed smaller, so that the whole name and size show in the box.
+    const QSize lloc = Text2_->contentsRect().size() - QSize(4, 2);
+    for (int pas = 0; pas < 64 && f.pointSizeF() > 1.0; ++pas) {
+        const QFontMetricsF fm(f);
+        if (fm.horizontalAdvance(Text2_->text()) <= lloc.width() && fm.height() <= lloc.height())
+            break;
+        f.setPointSizeF(std::max(1.0, f.pointSizeF() * 0.9));
+    }
     Text2_->setFont(f);
     auto color = [](int32_t c) { return QColor(c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff); };
     QPalette p = Text2_->palette();

@@ -8,6 +8,7 @@
 #include "platform/camins.h"
 #include "platform/dialegs_qt.h"
 #include "platform/espera.h"
+#include "platform/encabir_textos.h"
 #include "platform/finestres.h"
 #include "platform/obridors.h"
 #include "platform/programes.h"
@@ -380,6 +381,8 @@ void frmKRD13Mv2::AplicaTextos()
         tip(caselles[static_cast<size_t>(j)], 135 + j);
     tip(optKeyA, 150);
     tip(optKeyB, 151);
+    // The frames were drawn for one language's captions: each takes what its captions need in this one.
+    encabir::eixamplar(this);
 }
 
 void frmKRD13Mv2::cIdioma_Click(int k)

@@ -4,6 +4,7 @@
 
 #include "core/ajustos.h"
 #include "devices/lector_rfid.h"
+#include "platform/encabir_textos.h"
 #include "platform/finestres.h"
 #include "platform/ini.h"
 #include "platform/obridors.h"
@@ -179,6 +180,25 @@ TEST_F(FinestraLectorTest, TextosEnTresIdiomes)
     f.cIdioma_Click(0);
     EXPECT_EQ(f.idioma_finestra(), 5);
     EXPECT_EQ(f.tooltips().comptar(), 51);
+}
+
+// Every caption shows whole in each of the three languages, chosen by a click on its label, and every frame
+// stays inside the window.
+TEST_F(FinestraLectorTest, ElsTextosHiCabenEnTresIdiomes)
+{
+    frmKRD13Mv2& f = obrir_finestra();
+    for (int k : {3, 4, 2}) {
+        QTest::mouseClick(f.cIdioma[static_cast<size_t>(k)], Qt::LeftButton);
+        ASSERT_EQ(f.idioma_finestra(), k + 1);
+        QTest::qWait(50); // the frames lay their controls out
+        for (const QWidget* c : encabir::retallats(&f))
+            ADD_FAILURE() << f.cIdioma[static_cast<size_t>(k)]->text().toStdString() << ": "
+                          << encabir::descripcio(c).toStdString();
+        for (QGroupBox* g : f.cFrame) {
+            EXPECT_GE(g->width(), g->minimumSizeHint().width()) << g->title().toStdString();
+            EXPECT_TRUE(f.rect().contains(g->mapTo(&f, g->rect().bottomRight()))) << g->title().toStdString();
+        }
+    }
 }
 
 // ---------------------------------------------------------------- the serial link
