@@ -80,9 +80,10 @@ void obrir_lloc(QWidget* w, const QRect& abans, const QRect& despres)
     };
     auto [esquerra, dreta] = extrems();
     if (pare->isWindow()) {
-        // A window laid out by hand grows to hold its row.
-        const int marge_dret = std::max(0, esquerra);
-        const QSize mida(std::max(pare->width(), dreta + marge_dret), pare->height());
+        // A window laid out by hand grows to hold its row, with the row's own margin on the right.
+        if (dreta <= pare->width())
+            return;
+        const QSize mida(dreta + std::clamp(esquerra, 0, 8), pare->height());
         if (pare->minimumSize() == pare->maximumSize())
             pare->setFixedSize(mida);
         else
