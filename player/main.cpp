@@ -132,7 +132,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsSet("QUIBOLET_MESURA")) {
         // For the benchmarks: say when the window is up and when the first stimulus is asked for (with the
         // peak memory so far), then end; with QUIBOLET_MESURA_SEGONS, stay that many seconds more and say the
-        // processor time they took (ms) and the peak memory then.
+        // processor time they took (ms) at their half and at their end, and the peak memory then.
         const int segons = qEnvironmentVariableIntValue("QUIBOLET_MESURA_SEGONS");
         auto primer = std::make_shared<bool>(true);
         QObject::connect(&finestra, &Form1::estimul_buscat, [segons, primer] {
@@ -146,6 +146,10 @@ int main(int argc, char** argv)
                 return;
             }
             const double inici = temps_processador_ms();
+            QTimer::singleShot(segons * 500, [inici] {
+                std::printf("mig %.0f\n", temps_processador_ms() - inici);
+                std::fflush(stdout);
+            });
             QTimer::singleShot(segons * 1000, [inici] {
                 std::printf("inactiu %.0f %s\n", temps_processador_ms() - inici, memoria_maxima_kb().c_str());
                 std::fflush(stdout);

@@ -147,8 +147,9 @@ std::string exercici_amb_zones(const QTemporaryDir& carpeta, int zones, float te
 }
 
 // The real program (offscreen) on an exercise with 500, 4 000 and 32 767 zones: process start to the first
-// stimulus asked for, the processor time of the 20 s after it with nothing happening, and the peak memory. Each
-// must grow with the zones, not faster; the idle time should stay near nothing.
+// stimulus asked for, the processor time of the 20 s after it (the stimulus presented, then nothing happening)
+// and of their last 10 s alone, and the peak memory. Each must grow with the zones, not faster; the last 10 s
+// should cost next to nothing.
 void BM_ZonesEnUnProces(benchmark::State& state)
 {
     const int zones = static_cast<int>(state.range(0));
@@ -164,19 +165,21 @@ void BM_ZonesEnUnProces(benchmark::State& state)
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), carpeta.path());
     env.insert(QStringLiteral("QUIBOLET_MESURA"), QStringLiteral("1"));
     env.insert(QStringLiteral("QUIBOLET_MESURA_SEGONS"), QStringLiteral("20"));
-    double estimul_ms = 0, inactiu_ms = 0, memoria_kb = 0;
+    double estimul_ms = 0, inactiu_ms = 0, darrers_ms = 0, memoria_kb = 0;
     for (auto _ : state) {
         QProcess p;
         p.setProcessEnvironment(env);
         QElapsedTimer t;
         t.start();
         p.start(programa(), {QString::fromStdString(fitxer)});
-        double e = -1, i = -1;
+        double e = -1, i = -1, mig = 0;
         while (i < 0 && p.waitForReadyRead(60000)) {
             while (p.canReadLine()) {
                 const QList<QByteArray> camps = p.readLine().trimmed().split(' ');
                 if (camps.value(0) == "estimul")
                     e = static_cast<double>(t.nsecsElapsed()) / 1e6;
+                else if (camps.value(0) == "mig")
+                    mig = camps.value(1).toDouble();
                 else if (camps.value(0) == "inactiu") {
                     i = camps.value(1).toDouble();
                     memoria_kb = camps.value(2).toDouble();
@@ -195,11 +198,13 @@ void BM_ZonesEnUnProces(benchmark::State& state)
         state.SetIterationTime(e / 1000);
         estimul_ms += e;
         inactiu_ms += i;
+        darrers_ms += i - mig;
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["zones"] = zones;
     state.counters["primer_estimul_ms"] = n > 0 ? estimul_ms / n : 0;
-    state.counters["cpu_20s_inactiu_ms"] = n > 0 ? inactiu_ms / n : 0;
+    state.counters["cpu_20s_ms"] = n > 0 ? inactiu_ms / n : 0;
+    state.counters["cpu_darrers_10s_ms"] = n > 0 ? darrers_ms / n : 0;
     state.counters["memoria_maxima_MB"] = memoria_kb / 1024;
 }
 BENCHMARK(BM_ZonesEnUnProces)->Arg(500)->Arg(4000)->Arg(32767)->UseManualTime()->Iterations(1)
