@@ -87,6 +87,16 @@ protected:
         entorn.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     }
 
+    // The pointer on the window's centre and the space key pressed, through the X server.
+    void espai()
+    {
+        QProcess tecla;
+        tecla.setProcessEnvironment(entorn);
+        tecla.start(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("512"),
+                                                QStringLiteral("384"), QStringLiteral("key"), QStringLiteral("space")});
+        ASSERT_TRUE(tecla.waitForFinished(10000));
+    }
+
     QTemporaryDir arrel;
     QString caixes;
     QProcessEnvironment entorn;
@@ -162,11 +172,7 @@ TEST_F(Proces, DemoSenseServidorDeSoFinsAUnaRespostaBona)
 
     const QColor sol(250, 200, 40), casa(220, 80, 70);
     ASSERT_TRUE(QTest::qWaitFor([&] { return prop(centre(entorn), sol); }, 30000)) << "the first item never showed";
-    QProcess tecla;
-    tecla.setProcessEnvironment(entorn);
-    tecla.start(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("512"), QStringLiteral("384"),
-                                            QStringLiteral("key"), QStringLiteral("space")});
-    ASSERT_TRUE(tecla.waitForFinished(10000));
+    ASSERT_NO_FATAL_FAILURE(espai());
     const bool segon = QTest::qWaitFor([&] { return q.state() != QProcess::Running || prop(centre(entorn), casa); },
                                        30000);
     const QByteArray errors = q.readAllStandardError();
@@ -247,11 +253,7 @@ TEST_F(Proces, TantesZonesComElFitxerAdmet)
     EXPECT_GT(grocs({0, 684, 1024, 60}), 1000);
     EXPECT_EQ(grocs({0, 150, 300, 130}), 0);
 
-    QProcess tecla;
-    tecla.setProcessEnvironment(entorn);
-    tecla.start(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("512"), QStringLiteral("384"),
-                                            QStringLiteral("key"), QStringLiteral("space")});
-    ASSERT_TRUE(tecla.waitForFinished(10000));
+    ASSERT_NO_FATAL_FAILURE(espai());
     const bool reaccio = QTest::qWaitFor([&] { return q.state() != QProcess::Running || prop(centre(entorn), casa); },
                                          60000);
     ASSERT_EQ(q.state(), QProcess::Running) << "exit " << q.exitCode() << " " << q.readAllStandardError().toStdString();

@@ -35,11 +35,13 @@ QString programa() { return QStringLiteral(QUIBOLET_BIN_DIR "/quibolet"); }
 // The main window in a program folder of its own, devices through the fakes, loaded with no exercise (so it plays
 // nothing).
 struct FinestraBuida {
-    FinestraBuida()
+    // buida false: nothing loaded yet.
+    explicit FinestraBuida(bool buida = true)
     {
         qputenv("QUIBOLET_CARPETA", carpeta.path().toUtf8());
         qputenv("XDG_RUNTIME_DIR", carpeta.path().toUtf8());
-        f.carregar("");
+        if (buida)
+            f.carregar("");
     }
     QTemporaryDir carpeta;
     Model m;
@@ -145,6 +147,28 @@ std::string exercici_amb_zones(const QTemporaryDir& carpeta, int zones, float te
     const std::string fitxer = carpeta.filePath(QStringLiteral("zones.qbl")).toStdString();
     return desar_qbl(e, fitxer) ? fitxer : std::string();
 }
+
+// The main window in a program folder of its own, devices through the fakes, on an exercise of exercici_amb_zones
+// written into that folder.
+struct FinestraEnJoc : FinestraBuida {
+    FinestraEnJoc(int zones, float temps_be) : FinestraBuida(false)
+    {
+        fitxer = exercici_amb_zones(carpeta, zones, temps_be);
+    }
+    // Loads the exercise and shows the window; true once the run presents its item (waiting up to `ms`).
+    bool engegar(int ms)
+    {
+        if (fitxer.empty() || !f.carregar(fitxer))
+            return false;
+        f.mostrar_i_activar();
+        QElapsedTimer espera;
+        espera.start();
+        while (m.execucio.item_actual != 1 && espera.elapsed() < ms)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return m.execucio.item_actual == 1;
+    }
+    std::string fitxer;
+};
 
 // The real program (offscreen) on an exercise with 500, 4 000 and 32 767 zones: process start to the first
 // stimulus asked for, the processor time of the 20 s after it (the stimulus presented, then nothing happening)
@@ -279,52 +303,13 @@ private:
 // any key, a stimulus picture, a good reaction picture) up to the reaction picture's first paint; the median.
 void BM_TeclaAPrimeraImatgeDeReaccio(benchmark::State& state)
 {
-    QTemporaryDir carpeta;
-    qputenv("QUIBOLET_CARPETA", carpeta.path().toUtf8());
-    qputenv("XDG_RUNTIME_DIR", carpeta.path().toUtf8());
-    auto imatge = [&](const char* nom, int w, int h, QColor c) {
-        QImage im(w, h, QImage::Format_RGB32);
-        im.fill(c);
-        im.save(carpeta.filePath(QString::fromLatin1(nom)));
-        return carpeta.filePath(QString::fromLatin1(nom)).toStdString();
-    };
-    const std::string sep(1, '\xBB');
-    Model e;
-    nou_exercici(e);
-    e.items.resize(2);
-    ItemExercici& it = e.items[1];
-    it.estimuls = "1" + sep + imatge("estimul.jpg", 200, 200, Qt::blue);
-    it.durada_estimul = 0;
-    it.temps_accio = 10000;
-    it.opcions_teclat[0] = 1;
-    it.reaccions_be = "1" + sep + imatge("be.jpg", 400, 300, Qt::green);
-    it.temps_be = static_cast<float>(state.range(0)) / 1000;
-    e.zones[0].dreta = 1024;
-    e.zones[0].baix = 768;
-    const std::string fitxer = carpeta.filePath(QStringLiteral("tecla.qbl")).toStdString();
-    if (!desar_qbl(e, fitxer)) {
-        state.SkipWithError("the exercise could not be written");
-        return;
-    }
-
-    Model m;
-    ServeisDispositiusFals dispositius;
-    CaixesEnregistrades caixes;
-    const std::unique_ptr<registre::Registre> registre = registre::registre_programa();
-    const std::unique_ptr<programes::Programes> programes = programes::programes_sistema();
-    Punter punter;
-    const std::unique_ptr<mci::Mci> capa_mci = mci::mci_programa();
-    Form1 f(m, dispositius, caixes, *registre, *programes, punter, *capa_mci);
-    f.carregar(fitxer);
-    f.mostrar_i_activar();
-    QElapsedTimer espera;
-    espera.start();
-    while (m.execucio.item_actual != 1 && espera.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    if (m.execucio.item_actual != 1) {
+    FinestraEnJoc j(0, static_cast<float>(state.range(0)) / 1000);
+    if (!j.engegar(5000)) {
         state.SkipWithError("the run did not present its stimulus");
         return;
     }
+    Model& m = j.m;
+    Form1& f = j.f;
     PintatReaccio p(f.controls().Image2, 400);
     f.controls().Image2->installEventFilter(&p);
     std::vector<double> ms;
@@ -364,33 +349,15 @@ BENCHMARK(BM_TeclaAPrimeraImatgeDeReaccio)->Arg(200)->UseManualTime()->Unit(benc
 void BM_RespostaAmbZones(benchmark::State& state)
 {
     const int zones = static_cast<int>(state.range(0));
-    QTemporaryDir carpeta;
-    qputenv("QUIBOLET_CARPETA", carpeta.path().toUtf8());
-    qputenv("XDG_RUNTIME_DIR", carpeta.path().toUtf8());
-    const std::string fitxer = exercici_amb_zones(carpeta, zones, 0);
-    Model m;
-    ServeisDispositiusFals dispositius;
-    CaixesEnregistrades caixes;
-    registre::RegistreFitxer registre{carpeta.path().toStdString() + "/quibolet.reg"};
-    const std::unique_ptr<programes::Programes> programes = programes::programes_sistema();
-    Punter punter;
-    const std::unique_ptr<mci::Mci> capa_mci = mci::mci_programa();
-    Form1 f(m, dispositius, caixes, registre, *programes, punter, *capa_mci);
+    FinestraEnJoc j(zones, 0);
     int estimuls = 0;
-    QObject::connect(&f, &Form1::estimul_buscat, [&] { ++estimuls; });
-    if (fitxer.empty() || !f.carregar(fitxer)) {
-        state.SkipWithError("the exercise could not be written or loaded");
-        return;
-    }
-    f.mostrar_i_activar();
-    QElapsedTimer espera;
-    espera.start();
-    while (m.execucio.item_actual != 1 && espera.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    if (m.execucio.item_actual != 1) {
+    QObject::connect(&j.f, &Form1::estimul_buscat, [&] { ++estimuls; });
+    if (!j.engegar(60000)) {
         state.SkipWithError("the run did not present its stimulus");
         return;
     }
+    Model& m = j.m;
+    Form1& f = j.f;
     std::vector<double> ms;
     for (auto _ : state) {
         const int abans = estimuls, be = f.torn().informe.n_be;
