@@ -64,7 +64,7 @@ void per_zona(const std::vector<T>& v, const QRect& area, F&& pintar)
 CapaTextosZona::CapaTextosZona(QWidget* llenc, const QLabel* model)
     : CapaZones(llenc, QStringLiteral("capa_textos_zona")), etiqueta_(new QLabel(this))
 {
-    // Clicks on a zone's text, and on no text, go on to the canvas as the canvas's own.
+    // The layer takes clicks (on a zone's text or not) and, ignoring them, passes them on to the canvas.
     etiqueta_->setObjectName(QStringLiteral("e_zona"));
     etiqueta_->hide();
     if (model) {

@@ -18,7 +18,6 @@
 #include "text/vbtext.h"
 
 #include <QDate>
-#include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
@@ -27,7 +26,6 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QTime>
-#include <QVariant>
 
 #include <algorithm>
 #include <cmath>

@@ -11,7 +11,6 @@
 
 #include <QLabel>
 #include <QPixmap>
-#include <QVariant>
 #include <QWidget>
 
 #include <algorithm>
