@@ -466,14 +466,16 @@ void frmConfig::cProgramar_Click()
     // The file first, read and checked whole: a cancelled choice or a bad file sends nothing at all.
     std::string filtre = filtre_s19;
     std::replace(filtre.begin(), filtre.end(), '|', '\0');
-    const std::string cami = lector_.dialegs().obrir(this, lector_.GetMis(199), {}, filtre, true);
-    if (cami.empty()) {
+    const QString triat = lector_.dialegs().obrir(this, lector_.GetMis(199), {}, filtre, true);
+    if (triat.isEmpty()) {
         HabilitarBotones(true);
         return;
     }
+    // Read by the name chosen, whatever its characters; the bytes only name it in messages.
+    const std::string cami = cp1252::de_qstring(triat);
     fitxer_s19 = cami;
     LecturaS19 lectura;
-    QFile f(cp1252::a_qstring(cami));
+    QFile f(triat);
     if (!f.open(QIODevice::ReadOnly)) {
         lectura.error = {0, "No se puede leer el fichero"};
     } else {
