@@ -78,6 +78,20 @@ protected:
         ex.items.resize(static_cast<size_t>(items) + 1);
         ASSERT_TRUE(desar_qbl(ex, fitxer(nom)));
     }
+    // A home folder of the test's own (its desktop and applications folders), and a.qbl saved and opened.
+    QString casa_i_exercici()
+    {
+        const QString casa = cami("casa");
+        EXPECT_TRUE(QDir().mkpath(casa + QStringLiteral("/.config")));
+        qputenv("HOME", casa.toUtf8());
+        qputenv("XDG_CONFIG_HOME", (casa + QStringLiteral("/.config")).toUtf8());
+        qputenv("XDG_DATA_HOME", (casa + QStringLiteral("/.local/share")).toUtf8());
+        desar_exercici("a.qbl", 1);
+        w();
+        dialegs->respostes_fitxer = {fitxer("a.qbl")};
+        accio("mn_disc", 1)->trigger();
+        return casa;
+    }
     std::shared_ptr<DialegsGuionats> dialegs;
 };
 
@@ -344,15 +358,8 @@ TEST_F(MenusProva, InformeAutomaticEsDesaIEsLlegeix)
 
 TEST_F(MenusProva, DreceresAlEscriptoriIAlMenuDeProgrames)
 {
-    const QString casa = cami("casa");
+    const QString casa = casa_i_exercici();
     ASSERT_TRUE(QDir().mkpath(casa + QStringLiteral("/Desktop")));
-    qputenv("HOME", casa.toUtf8());
-    qputenv("XDG_CONFIG_HOME", (casa + QStringLiteral("/.config")).toUtf8());
-    qputenv("XDG_DATA_HOME", (casa + QStringLiteral("/.local/share")).toUtf8());
-    desar_exercici("a.qbl", 1);
-    w();
-    dialegs->respostes_fitxer = {fitxer("a.qbl")};
-    accio("mn_disc", 1)->trigger();
     accio("mn_disc", 4)->trigger();
     EXPECT_TRUE(caixes.mostrades.empty());
     EXPECT_TRUE(QFile::exists(casa + QStringLiteral("/Desktop/a.qbl.desktop")));
@@ -376,16 +383,8 @@ TEST_F(MenusProva, DreceresAlEscriptoriIAlMenuDeProgrames)
 // made, and one that cannot be made is told by name, while the applications-menu entry is still made.
 TEST_F(MenusProva, EscriptoriQueNoExisteEsCreaIElQueNoEsPotCrearEsDiu)
 {
-    const QString casa = cami("casa");
-    ASSERT_TRUE(QDir().mkpath(casa + QStringLiteral("/.config")));
+    const QString casa = casa_i_exercici();
     escriure(casa + QStringLiteral("/bloc"), "no és una carpeta");
-    qputenv("HOME", casa.toUtf8());
-    qputenv("XDG_CONFIG_HOME", (casa + QStringLiteral("/.config")).toUtf8());
-    qputenv("XDG_DATA_HOME", (casa + QStringLiteral("/.local/share")).toUtf8());
-    desar_exercici("a.qbl", 1);
-    w();
-    dialegs->respostes_fitxer = {fitxer("a.qbl")};
-    accio("mn_disc", 1)->trigger();
     const QString aplicacions = casa + QStringLiteral("/.local/share/applications/quibolet/a.qbl.desktop");
     struct Cas {
         const char* escriptori; // XDG_DESKTOP_DIR, under $HOME
