@@ -1,4 +1,5 @@
 #include "player/esdeveniments.h"
+#include "player/capa_zones.h"
 
 #include "core/ajustos.h"
 #include "core/codis.h"
@@ -343,8 +344,8 @@ bool RespostesForm1::ratoli_qt(QObject* origen, QEvent& e)
     if (auto* llenc = qobject_cast<QWidget*>(origen)) {
         QWidget* fill = llenc->childAt(p.toPoint());
         bool etiqueta_zona = fill && fill == c_.Image1;
-        for (const auto& z : c_.zones)
-            etiqueta_zona = etiqueta_zona || (fill && fill == z.e_zona.data());
+        if (fill && fill == c_.textos_zona)
+            etiqueta_zona = c_.textos_zona->zona_a(c_.textos_zona->mapFrom(llenc, p.toPoint())) != 0;
         if (etiqueta_zona && menus_o_finestres(1))
             return true;
     }

@@ -1,4 +1,5 @@
 #include "player/form1_prova.h"
+#include "player/capa_zones.h"
 
 #include "core/ajustos.h"
 #include "core/reproduir.h"
@@ -345,7 +346,7 @@ TEST_F(Engegada, AturadaTornaCadaEstat)
     ASSERT_EQ(dispositius.estat().estat_webcam, -2);
     ASSERT_EQ(dispositius.estat().estat_reconeixement, -2);
     ASSERT_EQ(m.estat_nivell_so, -2);
-    ASSERT_TRUE(f->controls().zones[1].I_zona->isVisible());
+    ASSERT_TRUE(f->controls().imatges_zona->imatge(1).visible);
     f->estat().temps_estimul[0] = 3;
     gravador_mci.media_obert() = "estimul";
     punter->amagar();
@@ -367,9 +368,8 @@ TEST_F(Engegada, AturadaTornaCadaEstat)
         EXPECT_FALSE(t->isActive()) << t->objectName().toStdString();
     EXPECT_TRUE(c.t_joystick->isActive());
     EXPECT_TRUE(c.Timer1->isActive());
-    EXPECT_FALSE(c.zones[1].I_zona->isVisible());
-    EXPECT_FALSE(c.zones[1].e_zona->isVisible());
-    EXPECT_FALSE(c.zones[1].carregada);
+    EXPECT_FALSE(c.imatges_zona->imatge(1).visible);
+    EXPECT_FALSE(c.textos_zona->text(1).visible);
     EXPECT_FALSE(c.scan_marc->isVisible());
     EXPECT_FALSE(c.Image1->isVisible());
     EXPECT_GE(punter->comptador(), 0);
@@ -454,22 +454,23 @@ TEST_F(Engegada, DisposicioSobreLaFinestra)
     EXPECT_EQ(m.execucio.zones_pantalla[0], (Rectangle{0, 0, 1024, 768}));
     EXPECT_EQ(m.execucio.zones_pantalla[1], (Rectangle{128, 128, 256, 256}));
     EXPECT_EQ(m.execucio.zones_pantalla[2], (Rectangle{}));
-    EXPECT_EQ(c.zones[1].I_zona->geometry(), QRect(128, 128, 128, 128));
+    EXPECT_EQ(c.imatges_zona->imatge(1).lloc, QRect(128, 128, 128, 128));
     for (int i = 1; i <= 2; ++i) {
-        EXPECT_TRUE(c.zones[static_cast<size_t>(i)].I_zona->isVisible()) << i;
-        EXPECT_TRUE(c.zones[static_cast<size_t>(i)].e_zona->isVisible()) << i;
+        EXPECT_TRUE(c.imatges_zona->imatge(i).visible) << i;
+        EXPECT_TRUE(c.textos_zona->text(i).visible) << i;
     }
     // The zone with a picture shows it, the zone with no rectangle none; a zone with no text has an empty label.
-    EXPECT_FALSE(c.zones[1].I_zona->pixmap().isNull());
-    EXPECT_TRUE(c.zones[2].I_zona->pixmap().isNull());
-    EXPECT_TRUE(c.zones[1].e_zona->geometry().isEmpty());
+    EXPECT_FALSE(c.imatges_zona->imatge(1).imatge.isNull());
+    EXPECT_TRUE(c.imatges_zona->imatge(2).imatge.isNull());
+    EXPECT_TRUE(c.textos_zona->text(1).lloc.isEmpty());
     // Zone pictures never take a click: it goes to the window.
-    EXPECT_TRUE(c.zones[1].I_zona->testAttribute(Qt::WA_TransparentForMouseEvents));
-    // The next run reuses the controls.
-    const QLabel* abans = c.zones[1].I_zona;
+    EXPECT_TRUE(c.imatges_zona->testAttribute(Qt::WA_TransparentForMouseEvents));
+    // The next run shows them again.
     f->execucio().exercici_atura();
+    EXPECT_TRUE(c.imatges_zona->imatge(1).imatge.isNull());
     f->execucio().engegar_exercici();
-    EXPECT_EQ(c.zones[1].I_zona.data(), abans);
+    EXPECT_TRUE(c.imatges_zona->imatge(1).visible);
+    EXPECT_FALSE(c.imatges_zona->imatge(1).imatge.isNull());
 }
 
 } // namespace
