@@ -156,6 +156,21 @@ TEST_F(Proces, CamiRelatiuDesDeLaCarpetaActual)
     EXPECT_EQ(llegir(caixes), QString());
 }
 
+// An exercise whose name the exercise files cannot keep, given on the command line: a box names the character,
+// and the file is never looked up under a '?' name.
+TEST_F(Proces, NomQueElFitxerNoPotGuardar)
+{
+    entorn.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const QDir aqui(QDir(arrel.path()).filePath(QStringLiteral("aqui")));
+    ASSERT_TRUE(QFile::copy(aqui.filePath(QStringLiteral("ex/demo.qbl")), aqui.filePath(QStringLiteral("ex/ελληνικά.qbl"))));
+    engegar({QStringLiteral("ex/ελληνικά.qbl")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !llegir(caixes).isEmpty(); }, 30000));
+    const QString text = llegir(caixes);
+    EXPECT_TRUE(text.contains(QStringLiteral("U+03B5"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("No s'ha trobat"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1Char('?'))) << text.toStdString();
+}
+
 // A file that is not there is told as not found, by its name, in the user's language; not as unreadable.
 TEST_F(Proces, FitxerQueNoHiEsDitAixi)
 {
