@@ -307,8 +307,13 @@ void RespostesForm1::rfid_avaluacio()
     std::string& codi = m_.dispositius.codi_targeta;
     const std::string targeta = codi;
     sortida_.atrapa_si();
-    if (codi_rfid(m_, targeta) == m_.home_accio)
+    if (codi_rfid(m_, targeta) == m_.home_accio) {
+        // The card that took the run home is used up: the home exercise must not judge it as its first answer.
+        codi.clear();
         sortida_.engegar_home();
+        sortida_.atrapa_no();
+        return;
+    }
     comptar_resposta(c);
     const bool actual = m_.execucio.item_actual != 0;
     const ParametresReaccio p{"RFID", "rfid", true, false};

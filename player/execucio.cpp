@@ -154,9 +154,13 @@ void ControlExecucio::engegar_webcam()
 {
     auto& con = d_.estat();
     auto& w = m_.webcam;
-    // No capture driver: the webcam is simply not used in this run.
-    if (d_.marcador_color().obrir_captura(c_.finestra) == 0)
+    // Whatever keeps the webcam from starting is told once, at this start, and the run goes on without it.
+    const auto no_engega = [this] { caixes_.mostrar(missatge(72), Caixes::Botons::ok, Caixes::Icona::cap); };
+    // No camera: no engine is started.
+    if (d_.marcador_color().obrir_captura(c_.finestra) == 0) {
+        no_engega();
         return;
+    }
     d_.marcador_color().tancar_captura();
     if (w.motor_webcam.empty())
         w.motor_webcam = "zeb";
@@ -164,8 +168,9 @@ void ControlExecucio::engegar_webcam()
         d_.iniciar_mrx(w.wc_modus);
     } else if (w.motor_webcam == "zeb") {
         w.handle_zeb = d_.seguidor().ZEBCreate();
-        d_.seguidor().ZEBInitializeWebcam(w.handle_zeb, 0, 0, 0);
-        if (w.handle_zeb >= 1) {
+        const int32_t camera = d_.seguidor().ZEBInitializeWebcam(w.handle_zeb, 0, 0, 0);
+        // A tracker whose camera does not open would never see any movement: it is a failed webcam too.
+        if (w.handle_zeb >= 1 && camera == 0) {
             con.estat_webcam = -1;
             if (w.zeb_sensi < 2)
                 w.zeb_sensi = 2;
@@ -173,8 +178,11 @@ void ControlExecucio::engegar_webcam()
             con.estat_webcam = 1;
         }
     }
-    if (con.estat_webcam <= 0)
-        con.estat_webcam = -1;
+    if (con.estat_webcam >= 1) {
+        no_engega();
+        return;
+    }
+    con.estat_webcam = -1;
 }
 
 void ControlExecucio::engegar_escaneig()

@@ -2,6 +2,7 @@
 // exercise into that folder and ends.
 #include "core/ajustos.h"
 #include "core/model.h"
+#include "core/textos/avisos.h"
 #include "devices/finestra_xarxa.h"
 #include "devices/joystick.h"
 #include "devices/lector_rfid.h"
@@ -126,8 +127,14 @@ int main(int argc, char** argv)
     registrar_fxarxa(finestra.obridors(), dispositius, *model, [xarxa] { return xarxa->transport(); });
     dispositius.instal_lar(std::make_unique<ReconeixementSonsMotor>(dispositius, *model, *caixes, &finestra));
     registrar_frmKRD13Mv2(finestra.obridors(), dispositius, model->dispositius.codi_targeta, *caixes, *programes);
-    // The whole command line is one exercise path.
-    if (!finestra.carregar(cp1252::de_qstring(args.join(QLatin1Char(' ')))))
+    // The whole command line is one exercise path. One the exercise files cannot keep is refused by name (never
+    // looked up as '?'), and the program starts as without one.
+    QString linia = args.join(QLatin1Char(' '));
+    if (const std::string refus = refus_nom(linia); !refus.empty()) {
+        caixes->mostrar(refus, Caixes::Botons::ok, Caixes::Icona::critica);
+        linia.clear();
+    }
+    if (!finestra.carregar(cp1252::de_qstring(linia)))
         return 0;
     if (qEnvironmentVariableIsSet("QUIBOLET_MESURA")) {
         // For the benchmarks: say when the window is up and when the first stimulus is asked for (with the

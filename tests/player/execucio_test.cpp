@@ -130,17 +130,48 @@ TEST_F(Engegada, VeuEngegadaISensePatronsNoEngega)
     EXPECT_TRUE(caixes.mostrades.empty());
 }
 
-TEST_F(Engegada, WebcamSenseCameraNoDiuRes)
+// A webcam that cannot start is told once at each run start, and the run goes on without it: no camera, a
+// tracker not made, a tracker whose camera does not open, the colour library refusing.
+TEST_F(Engegada, WebcamQueNoEngegaAvisaUnCop)
 {
+    struct Cas {
+        const char* nom;
+        int32_t captura;
+        const char* motor;
+        TrackerHandle handle;
+        int32_t camera_seguidor;
+        int32_t mrx;
+        bool seguidor_cridat;
+    };
+    const Cas casos[] = {
+        {"no camera", 0, "zeb", 4, 0, 1, false},
+        {"no tracker", 1, "zeb", 0, 0, 1, true},
+        {"tracker without its camera", 1, "zeb", 4, -1, 1, true},
+        {"colour library refusing", 1, "mrx", 4, 0, 0, false},
+    };
     amb_estimul();
     usa_webcam();
-    dispositius.marcador_fals().resultat_captura = 0;
-    f->execucio().engegar_exercici();
-    EXPECT_TRUE(caixes.mostrades.empty());
-    EXPECT_EQ(dispositius.estat().estat_webcam, 0);
-    EXPECT_FALSE(dispositius.ha_cridat("ZEBCreate"));
-    EXPECT_FALSE(f->controls().t_web->isActive());
-    EXPECT_EQ(estimuls(), 1);
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.nom);
+        f->execucio().exercici_atura();
+        dispositius.estat().estat_webcam = 0;
+        dispositius.registre.clear();
+        caixes.mostrades.clear();
+        dispositius.marcador_fals().resultat_captura = c.captura;
+        dispositius.marcador_fals().resultat_mrx = c.mrx;
+        dispositius.seguidor_fals().handle = c.handle;
+        dispositius.seguidor_fals().resultat_webcam = c.camera_seguidor;
+        m.webcam.motor_webcam = c.motor;
+        f->execucio().engegar_exercici();
+        EXPECT_EQ(textos(), V{missatge(72)});
+        EXPECT_EQ(dispositius.ha_cridat("ZEBCreate"), c.seguidor_cridat);
+        EXPECT_GE(dispositius.estat().estat_webcam, 0);
+        EXPECT_FALSE(f->controls().t_web->isActive());
+        EXPECT_FALSE(f->controls().t_web_control->isActive());
+        // The run itself goes on: its first stimulus was looked for.
+        EXPECT_EQ(estimuls(), 1);
+        EXPECT_TRUE(corre());
+    }
 }
 
 TEST_F(Engegada, WebcamZeb)
@@ -157,6 +188,7 @@ TEST_F(Engegada, WebcamZeb)
     for (const Cas& c : casos) {
         f->execucio().exercici_atura();
         dispositius.estat().estat_webcam = 0;
+        caixes.mostrades.clear();
         m.webcam.motor_webcam.clear();
         m.webcam.zeb_retard = c.retard;
         m.webcam.zeb_sensi = 1;
@@ -164,6 +196,7 @@ TEST_F(Engegada, WebcamZeb)
         f->execucio().engegar_exercici();
         EXPECT_EQ(m.webcam.motor_webcam, "zeb");
         EXPECT_EQ(dispositius.estat().estat_webcam, c.estat) << c.handle;
+        EXPECT_EQ(textos(), c.estat == 1 ? V{missatge(72)} : V{}) << c.handle;
         EXPECT_TRUE(dispositius.ha_cridat("ZEBInitializeWebcam " + std::to_string(c.handle) + " 0 0 0"));
         EXPECT_TRUE(dispositius.ha_cridat("tancar_captura"));
         EXPECT_EQ(f->controls().t_web->isActive(), c.web_ms > 0);
@@ -212,6 +245,13 @@ TEST_F(Engegada, WebcamMrx)
     f->execucio().engegar_exercici();
     EXPECT_EQ(dispositius.estat().estat_webcam, 1);
     EXPECT_FALSE(f->controls().t_web->isActive());
+    // Each later start tells it again, without trying the library.
+    f->execucio().exercici_atura();
+    caixes.mostrades.clear();
+    dispositius.marcador_fals().resultat_mrx = 1;
+    f->execucio().engegar_exercici();
+    EXPECT_EQ(textos(), V{missatge(72)});
+    EXPECT_EQ(dispositius.estat().estat_webcam, 1);
 }
 
 TEST_F(Engegada, LectorXarxaIEscaneig)

@@ -37,6 +37,30 @@ QString llegir(const QString& fitxer)
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
+// The X screen as it is now.
+QImage pantalla(const QProcessEnvironment& entorn)
+{
+    QProcess import;
+    import.setProcessEnvironment(entorn);
+    import.start(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:-")});
+    if (!import.waitForFinished(20000))
+        return {};
+    return QImage::fromData(import.readAllStandardOutput(), "PNG");
+}
+
+// The colour at the centre of the X screen, where the demo shows each item's picture.
+QColor centre(const QProcessEnvironment& entorn)
+{
+    const QImage i = pantalla(entorn);
+    return i.isNull() ? QColor() : i.pixelColor(i.width() / 2, i.height() / 2);
+}
+
+bool prop(const QColor& a, const QColor& b)
+{
+    return a.isValid() && std::abs(a.red() - b.red()) < 24 && std::abs(a.green() - b.green()) < 24 &&
+           std::abs(a.blue() - b.blue()) < 24;
+}
+
 class Proces : public ::testing::Test {
 protected:
     void SetUp() override
@@ -111,6 +135,22 @@ protected:
     }
     QString cami(const QString& nom) const { return QDir(arrel.path()).filePath(nom); }
 
+    // The demo on the test's X server: its first item shows, a key pressed on it (the pointer over the window)
+    // brings the second, and the program is still running.
+    void demo_fins_al_segon_item()
+    {
+        ASSERT_NO_FATAL_FAILURE(servidor_x());
+        engegar({QDir(arrel.path()).filePath(QStringLiteral("aqui/ex/demo.qbl"))});
+        const QColor sol(250, 200, 40), casa(220, 80, 70);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return prop(centre(entorn), sol); }, 30000))
+            << "the first item never showed";
+        ASSERT_NO_FATAL_FAILURE(espai());
+        const bool segon = QTest::qWaitFor(
+            [&] { return q.state() != QProcess::Running || prop(centre(entorn), casa); }, 30000);
+        ASSERT_EQ(q.state(), QProcess::Running) << "exit " << q.exitCode() << " " << q.readAllStandardError().toStdString();
+        EXPECT_TRUE(segon) << "the second item never showed";
+    }
+
     QTemporaryDir arrel;
     QString caixes;
     QProcessEnvironment entorn;
@@ -129,28 +169,19 @@ TEST_F(Proces, CamiRelatiuDesDeLaCarpetaActual)
     EXPECT_EQ(llegir(caixes), QString());
 }
 
-// The X screen as it is now.
-QImage pantalla(const QProcessEnvironment& entorn)
+// An exercise whose name the exercise files cannot keep, given on the command line: a box names the character,
+// and the file is never looked up under a '?' name.
+TEST_F(Proces, NomQueElFitxerNoPotGuardar)
 {
-    QProcess import;
-    import.setProcessEnvironment(entorn);
-    import.start(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:-")});
-    if (!import.waitForFinished(20000))
-        return {};
-    return QImage::fromData(import.readAllStandardOutput(), "PNG");
-}
-
-// The colour at the centre of the X screen, where the demo shows each item's picture.
-QColor centre(const QProcessEnvironment& entorn)
-{
-    const QImage i = pantalla(entorn);
-    return i.isNull() ? QColor() : i.pixelColor(i.width() / 2, i.height() / 2);
-}
-
-bool prop(const QColor& a, const QColor& b)
-{
-    return a.isValid() && std::abs(a.red() - b.red()) < 24 && std::abs(a.green() - b.green()) < 24 &&
-           std::abs(a.blue() - b.blue()) < 24;
+    entorn.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const QDir aqui(QDir(arrel.path()).filePath(QStringLiteral("aqui")));
+    ASSERT_TRUE(QFile::copy(aqui.filePath(QStringLiteral("ex/demo.qbl")), aqui.filePath(QStringLiteral("ex/ελληνικά.qbl"))));
+    engegar({QStringLiteral("ex/ελληνικά.qbl")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !llegir(caixes).isEmpty(); }, 30000));
+    const QString text = llegir(caixes);
+    EXPECT_TRUE(text.contains(QStringLiteral("U+03B5"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("No s'ha trobat"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1Char('?'))) << text.toStdString();
 }
 
 // A command line naming an exercise that cannot be loaded: the message names the file as the user gave it, in the
@@ -210,17 +241,8 @@ TEST_F(Proces, CarregaFallidaDesDeLaLiniaDOrdres)
 // first item; the good reaction plays its sound (silently) and the second item comes, the program still running.
 TEST_F(Proces, DemoSenseServidorDeSoFinsAUnaRespostaBona)
 {
-    ASSERT_NO_FATAL_FAILURE(servidor_x());
-    engegar({QDir(arrel.path()).filePath(QStringLiteral("aqui/ex/demo.qbl"))});
-
-    const QColor sol(250, 200, 40), casa(220, 80, 70);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return prop(centre(entorn), sol); }, 30000)) << "the first item never showed";
-    ASSERT_NO_FATAL_FAILURE(espai());
-    const bool segon = QTest::qWaitFor([&] { return q.state() != QProcess::Running || prop(centre(entorn), casa); },
-                                       30000);
+    ASSERT_NO_FATAL_FAILURE(demo_fins_al_segon_item());
     const QByteArray errors = q.readAllStandardError();
-    ASSERT_EQ(q.state(), QProcess::Running) << "exit " << q.exitCode() << " " << errors.toStdString();
-    EXPECT_TRUE(segon) << errors.toStdString();
     // The missing output was told once.
     EXPECT_EQ(errors.count("no sound output device"), 1) << errors.toStdString();
     EXPECT_EQ(llegir(caixes), QString());
@@ -301,6 +323,23 @@ TEST_F(Proces, TantesZonesComElFitxerAdmet)
                                          60000);
     ASSERT_EQ(q.state(), QProcess::Running) << "exit " << q.exitCode() << " " << q.readAllStandardError().toStdString();
     EXPECT_TRUE(reaccio);
+}
+
+// The demo with a webcam item on a machine without any camera: the run start says once that the webcam cannot
+// start, and the keyboard answers go on as before.
+TEST_F(Proces, WebcamSenseCameraAvisaUnCopISegueix)
+{
+    const std::string demo = cp1252::de_qstring(QDir(arrel.path()).filePath(QStringLiteral("aqui/ex/demo.qbl")));
+    Model m;
+    nou_exercici(m);
+    ASSERT_TRUE(llegir_qbl(m, demo));
+    ASSERT_GE(m.n_items(), 2);
+    m.items[static_cast<size_t>(m.n_items())].opcions_webcam[1] = 1;
+    ASSERT_TRUE(desar_qbl(m, demo));
+
+    ASSERT_NO_FATAL_FAILURE(demo_fins_al_segon_item());
+    const QString esperat = QStringLiteral("0|") + cp1252::a_qstring(missatges_catala(72)) + QLatin1Char('\n');
+    EXPECT_EQ(llegir(caixes).toStdString(), esperat.toStdString());
 }
 
 // The box around the yellow text pixels (the texts' colour) between two heights of a screenshot.
