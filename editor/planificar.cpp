@@ -18,6 +18,7 @@
 
 #include "core/codis.h"
 #include "core/reproduir.h"
+#include "dialogs/accions.h"
 #include "dialogs/dialegs_comuns.h"
 #include "dialogs/rec_graf.h"
 #include "dialogs/triar_fitxer.h"
@@ -756,11 +757,8 @@ void planificar::ACC_Click(int index)
     }
     if (index < 0 || index > 8 || index == 4)
         return;
-    // The dialog's opener reads the kind and the caption from its owner.
-    setProperty("mode_accions", 0);
-    setProperty("tipus_accio", index);
-    setProperty("titol_accions", cp1252::a_qstring(titol_accions(index, cp1252::de_qstring(etiqueta_->text()))));
-    obridors_.obrir("ACCIONS", this, true);
+    obrir_accions(obridors_, this,
+                  {0, index, cp1252::a_qstring(titol_accions(index, cp1252::de_qstring(etiqueta_->text())))});
     accions_llistar();
 }
 
@@ -912,7 +910,7 @@ void planificar::MouseDown(int l, int index, int boto)
         if (l == llista_accio) {
             ressaltar(l, index);
             ordres_.llista_objectiu = l;
-            obridors_.obrir("ACCIONS", this, true);
+            obrir_accions(obridors_, this, {}); // the kind chooser
             accions_llistar();
             ordres_.llista_objectiu = 0;
             return;
@@ -1209,7 +1207,7 @@ void planificar::ord_acc_DblClick(int index)
         }
         ACC_Click(pagina);
     } else {
-        obridors_.obrir("ACCIONS", this, true);
+        obrir_accions(obridors_, this, {}); // the kind chooser
     }
     accions_llistar();
     ordres_.llista_objectiu = 0;
@@ -1981,16 +1979,12 @@ void planificar::mn_czones_Click()
 {
     if (fons_canviat == 1)
         ajustar_zones();
-    setProperty("mode_accions", 2);
-    obridors_.obrir("ACCIONS", this, true);
-    setProperty("mode_accions", 0);
+    obrir_accions(obridors_, this, {2});
 }
 
 void planificar::mn_c_rfid_Click()
 {
-    setProperty("mode_accions", 1);
-    obridors_.obrir("ACCIONS", this, true);
-    setProperty("mode_accions", 0);
+    obrir_accions(obridors_, this, {1});
 }
 
 void planificar::ajuda_Click()
