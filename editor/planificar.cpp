@@ -640,7 +640,7 @@ void planificar::ord_afagir(int fila, int columna, std::string_view tipus, std::
     mostrar_et_inf();
 }
 
-void planificar::ord_esborrar(int fila, int n, std::string_view tipus)
+void planificar::ord_esborrar(int fila, int n, std::string_view tipus, const std::optional<std::string>& abans)
 {
     const int l = tipus_llista(tipus);
     if (l == llista_accio) {
@@ -648,7 +648,7 @@ void planificar::ord_esborrar(int fila, int n, std::string_view tipus)
         accions_llistar();
         return;
     }
-    const int caixa = ordres_.ord_esborrar(fila, n, tipus);
+    const int caixa = ordres_.ord_esborrar(fila, n, tipus, abans);
     if (caixa >= 0)
         escriure_temps(caixa);
     if (l >= llista_estimuls && l <= llista_mal)
@@ -1053,9 +1053,10 @@ void planificar::ord_DragDrop(int desti, int origen, std::string_view tipus)
         const int r = fila_cel_la(a);
         const int F = ordres_.graella().primera_entrada(l, r);
         std::string B = ordres_.graella().cel_la(l, r, columna_cel_la(b));
+        const std::string abans = ordres_.linia_fila(l, r);
         ord_afagir(r, columna_cel_la(a), tipus, B);
-        // B's old place is now one further on.
-        ord_esborrar(r, F + columna_cel_la(b), tipus);
+        // B's old place is now one further on; the time follows the moved line, not the insert.
+        ord_esborrar(r, F + columna_cel_la(b), tipus, abans);
         ord_omplir_fila(r, tipus);
         ordres_repinta(tipus);
     }
@@ -1163,7 +1164,7 @@ void planificar::obrir_cel_la(int l, int index)
     Finestra2 f(m_, *this, emergents_, mci_, this);
     f.setWindowTitle(etiqueta_->text());
     const int16_t F = g.primera_entrada(l, r);
-    const std::string abans = g.cel_la(l, r, c);
+    const std::string abans = g.cel_la(l, r, c), linia_abans = ordres_.linia_fila(l, r);
     f.dada(0)->setText(QString::number(r));
     f.dada(1)->setText(QString::number(c));
     f.posar_text(abans);
@@ -1173,9 +1174,10 @@ void planificar::obrir_cel_la(int l, int index)
         f.Text1_DblClick();
     g.primera_entrada(l, r) = F;
     ordres_repinta(tipus);
-    // The accepted entry went in front of the old one, which is removed; a cell without an entry had none.
+    // The accepted entry went in front of the old one, which is removed (the time follows the edited line); a
+    // cell without an entry had none.
     if (f.acceptat() && !vb::trim(abans).empty())
-        ord_esborrar(r, F + c, tipus);
+        ord_esborrar(r, F + c, tipus, linia_abans);
     if (l != llista_consigna) {
         const auto* v = ordres_.linies(l);
         const int ln = g.primera_linia(l) + r - 1;

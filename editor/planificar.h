@@ -174,7 +174,7 @@ public:
     // The list edits as the grid handlers call them: the model's operation, then what the window shows of it
     // (the scroll bar's range, the time boxes, the info labels). Callers refill and repaint rows as they need.
     void ord_afagir(int fila, int columna, std::string_view tipus, std::string& contingut);
-    void ord_esborrar(int fila, int n, std::string_view tipus);
+    void ord_esborrar(int fila, int n, std::string_view tipus, const std::optional<std::string>& abans = {});
     void fila_esborrar(int fila, std::string_view tipus);
     void ord_omplir_fila(int fila, std::string_view opcio);
     void ord_est_anterior(int fila) { pas(fila, "ESTIMULS", false); }
