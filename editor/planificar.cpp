@@ -1431,7 +1431,7 @@ void planificar::item_carregar(int n)
     accions_llistar();
 }
 
-bool planificar::item_desar(int n)
+bool planificar::item_desar(int n, bool* cancel_lat)
 {
     if (n < 1 || n > m_.n_items())
         return false;
@@ -1455,8 +1455,11 @@ bool planificar::item_desar(int n)
     }
     if (tots_temps_->isChecked()) {
         if (flag_t_temps == -1) {
-            if (!m_.serveis.critic_acceptar(::traduir("Atencio"), missatge(70)))
+            if (!m_.serveis.critic_acceptar(::traduir("Atencio"), missatge(70))) {
                 flag_t_temps = 0;
+                if (cancel_lat)
+                    *cancel_lat = true;
+            }
         } else {
             flag_t_temps = -1;
         }
@@ -1479,8 +1482,8 @@ bool planificar::item_desar(int n)
     }
     flag_t_temps = 0;
     // An apply-to-all of a list: only after its box was freshly ticked, and only once the teacher agrees.
-    auto a_tots = [this, n](int l, int16_t& flag, int16_t& modificar, int num_missatge,
-                            std::string ItemExercici::*camp) {
+    auto a_tots = [this, n, cancel_lat](int l, int16_t& flag, int16_t& modificar, int num_missatge,
+                                        std::string ItemExercici::*camp) {
         QCheckBox* caixa = tots(l);
         if (!caixa->isChecked() || flag == 0)
             return;
@@ -1491,7 +1494,11 @@ bool planificar::item_desar(int n)
             for (int i = 1; i <= m_.n_items(); ++i)
                 m_.items[static_cast<size_t>(i)].*camp = text;
         } else {
+            // The box and the exercise's choice are cleared together: the choice is saved with the exercise.
             caixa->setChecked(false);
+            modificar = 0;
+            if (cancel_lat)
+                *cancel_lat = true;
         }
     };
     // Good reactions: the text and the time they last; the action time then leaves room for them.
@@ -1544,17 +1551,41 @@ void planificar::obrir_be_buit()
 
 void planificar::HScroll1_Change()
 {
-    const int v = HScroll1_->value();
-    const int actual = item_mostrat();
-    if (v == actual)
-        return;
-    retard_LostFocus(7);
-    if (!item_desar(actual)) {
-        // The teacher stays on the item whose store was refused.
+    // One press is one move: the arrow's repeat would move the navigator again under the store's questions.
+    HScroll1_->aturar_repeticio();
+    if (navegacio_ != 0) {
+        // A move is under way: the navigator stays on the item it asked for.
         const QSignalBlocker bloqueig(HScroll1_);
+        HScroll1_->setValue(navegacio_);
+        return;
+    }
+    if (HScroll1_->value() == item_mostrat())
+        return;
+    navegacio_ = HScroll1_->value();
+    // The store's questions open once the press that moved the navigator is over, never inside it.
+    QMetaObject::invokeMethod(this, &planificar::navegar, Qt::QueuedConnection);
+}
+
+void planificar::navegar()
+{
+    const int v = navegacio_;
+    const int actual = item_mostrat();
+    bool desat = false, cancel_lat = false;
+    if (v != actual && v >= 1 && v <= m_.n_items()) {
+        retard_LostFocus(7);
+        if (item_te_accions(m_.items_edicio[0]))
+            desat = item_desar(actual, &cancel_lat);
+        else
+            m_.serveis.critic(::traduir("Item sense accions")); // the store would refuse it without a word
+    }
+    navegacio_ = 0;
+    const QSignalBlocker bloqueig(HScroll1_);
+    if (!desat || cancel_lat) {
+        // A refused store or a cancelled question keeps the teacher on the shown item.
         HScroll1_->setValue(actual);
         return;
     }
+    HScroll1_->setValue(v);
     item_carregar(v);
     Label2_->setText(QString::number(v));
 }
@@ -1595,7 +1626,10 @@ void planificar::Command1_Click(int index)
             return;
         const int b = item_mostrat();
         retard_LostFocus(7);
-        if (!item_desar(b))
+        // An item without any expected action cannot be stored; it is the one that goes, so it goes unstored.
+        if (!item_te_accions(m_.items_edicio[0]))
+            desar_desfer();
+        else if (!item_desar(b))
             return;
         m_.items.erase(m_.items.begin() + b);
         const int c = std::min(b, m_.n_items());
@@ -1677,9 +1711,12 @@ bool planificar::Form_Unload()
     if (!mci_.media_obert().empty())
         reproduir_fitxer(mci_, "");
     retard_LostFocus(7);
-    if (!item_desar(item_mostrat()) &&
-        !m_.serveis.critic_acceptar(::traduir("Atencio"), missatge(30)))
-        return false;
+    if (!item_desar(item_mostrat())) {
+        if (!m_.serveis.critic_acceptar(::traduir("Atencio"), missatge(30)))
+            return false;
+        // The edits go; a new item that never had an expected action goes with them.
+        treure_item_sense_accions(m_.items, item_mostrat());
+    }
     descarregada_ = true;
     if (serveis_.centre_punter)
         if (const std::optional<QPoint> p = serveis_.centre_punter())
