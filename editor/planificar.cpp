@@ -3,6 +3,7 @@
 #include "text/cp1252.h"
 #include "dialogs/icones.h"
 #include "core/model.h"
+#include "platform/encabir_textos.h"
 #include "platform/mesura_pantalla.h"
 #include "core/textos/formulari.h"
 #include "core/textos/textos.h"
@@ -34,6 +35,7 @@
 #include <QStyle>
 #include <QEvent>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -265,6 +267,7 @@ void planificar::construir_general()
     Text2_->setAlignment(Qt::AlignCenter);
     Text2_->setAutoFillBackground(true);
     Text2_->setGeometry(rect_twips(5340, 120, 1900, 780));
+    Text2_->setProperty(encabir::propi, true); // the preview scales its font to fit
     // The background picture, how it fits the window, and the player's window.
     boto(6, "Fitxer fons", 120, 1000, 1500);
     IMG_fons_ = new QLabel(f);
@@ -510,6 +513,8 @@ void planificar::traduir()
 {
     traduir_formulari(registre_);
     mostrar_et_inf();
+    // The layout was drawn for the Catalan captions: each control takes what its text needs in this language.
+    encabir::eixamplar(this);
 }
 
 void planificar::ordres_OMPLIR(std::string_view tipus)
@@ -690,8 +695,20 @@ void planificar::mostrar_et_inf()
         et_inf_(i)->setText(cp1252::a_qstring(ordres_.et_inf(i)));
 }
 
+void planificar::amagar_informacio()
+{
+    for (QLabel* l : informacio_)
+        if (l)
+            l->hide();
+    for (const auto& [i, l] : t_info_)
+        if (l)
+            l->hide();
+}
+
 void planificar::obrir_panell(QFrame* panell, int titol)
 {
+    // A label left from hovering a cell of another panel or item would speak of what is no longer shown.
+    amagar_informacio();
     for (QFrame* p : panells_)
         if (p && p != panell)
             p->hide();
@@ -719,7 +736,13 @@ void planificar::frame_t_mes_Click(int index)
         et_inf_Click(et[index]);
 }
 
-void planificar::label2_Click() { obrir_panell(Frame_t_, 84); }
+void planificar::label2_Click()
+{
+    // The overview keeps the lists' heading row, which the general panel hides.
+    for (int i = 0; i <= 4; ++i)
+        et_inf_(i)->show();
+    obrir_panell(Frame_t_, 84);
+}
 
 bool planificar::eventFilter(QObject* objecte, QEvent* event)
 {
@@ -1022,6 +1045,8 @@ void planificar::deixar_anar(QPoint global)
 {
     const Arrossegament a = arrossegament_;
     acabar_arrossegament();
+    // The hovered entry has moved (or the drag is over): its label goes.
+    amagar_informacio();
     if (a.llista == 0)
         return;
     // The cell under the point: only a visible cell of the grid the drag began on takes the drop.
@@ -1361,6 +1386,7 @@ void planificar::item_carregar(int n)
 {
     if (n < 1 || n > m_.n_items())
         return;
+    amagar_informacio();
     auto& g = ordres_.graella();
     g.netejar();
     for (int i = 1; i <= 4; ++i)
@@ -1847,6 +1873,14 @@ void planificar::mostrar_lletra()
     f.setPointSizeF(std::max(1.0, l.mida / 2.0));
     f.setBold(l.negreta != 0);
     f.setItalic(l.cursiva != 0);
+    // A large size is previewed smaller, so that the whole name and size show in the box.
+    const QSize lloc = Text2_->contentsRect().size() - QSize(4, 2);
+    for (int pas = 0; pas < 64 && f.pointSizeF() > 1.0; ++pas) {
+        const QFontMetricsF fm(f);
+        if (fm.horizontalAdvance(Text2_->text()) <= lloc.width() && fm.height() <= lloc.height())
+            break;
+        f.setPointSizeF(std::max(1.0, f.pointSizeF() * 0.9));
+    }
     Text2_->setFont(f);
     auto color = [](int32_t c) { return QColor(c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff); };
     QPalette p = Text2_->palette();

@@ -313,6 +313,7 @@ private:
     void connectar_cel_les();
     void construir_amagat();
     void obrir_panell(QFrame* panell, int titol);
+    void amagar_informacio(); // every hover label
     void mostrar_et_inf();
     void ajustar_barra(int llista);
     void escriure_temps(int caixa);

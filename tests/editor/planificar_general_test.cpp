@@ -113,6 +113,20 @@ TEST_F(GeneralPlanificar, EachPanelShowsItsFrameAndTitle)
     EXPECT_TRUE(w->Frame6()->isHidden());
 }
 
+// The item number opens the overview with the lists' heading row, even from the general panel that hides it.
+TEST_F(GeneralPlanificar, TheItemNumberShowsTheOverviewWithItsHeadingRow)
+{
+    obrir();
+    w->menu1_Click(0);
+    ASSERT_FALSE(w->et_inf(0)->isVisible());
+    QTest::mouseClick(w->Label2(), Qt::LeftButton);
+    EXPECT_EQ(w->panell_visible(), w->Frame_t());
+    EXPECT_EQ(cp1252::de_qstring(w->etiqueta()->text()), missatge(84));
+    for (int i = 0; i <= 4; ++i)
+        EXPECT_TRUE(w->et_inf(i)->isVisible()) << i;
+    EXPECT_EQ(w->et_inf(0)->text(), QStringLiteral("ITEMS"));
+}
+
 TEST_F(GeneralPlanificar, TimeBoxesFollowTheRulesWhenLeft)
 {
     m.temps_accio_defecte = 5, m.durada_estimul_defecte = 2, m.temps_be_defecte = 2, m.temps_mal_defecte = 2;
