@@ -17,17 +17,19 @@
 #include "support/mci_gravador.h"
 #include "support/modal.h"
 #include "../core/idioma_prova.h"
-#include "planificar_prova.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -38,6 +40,16 @@
 namespace {
 
 const std::string S = "\xBB";
+
+// Where the navigator's arrows are: ◄ at the bar's left end, ► at its right end.
+QPoint fletxa(const QScrollBar* barra, bool endavant) { return {endavant ? barra->width() - 4 : 4, barra->height() / 2}; }
+
+// One click on an arrow of the item navigator, as the teacher gives it (press, release), and what it set going.
+void clicar_fletxa(planificar& w, bool endavant)
+{
+    QTest::mouseClick(w.HScroll1(), Qt::LeftButton, {}, fletxa(w.HScroll1(), endavant));
+    QCoreApplication::processEvents();
+}
 
 std::string llista(const std::vector<std::string>& linies)
 {
@@ -137,7 +149,14 @@ protected:
         EXPECT_TRUE(llegir_qbl(*r, f("prova.qbl")));
         return r;
     }
-    void anar(int n) { anar_a(*w, n); }
+    // Clicks the navigator's arrows towards item n until it is shown, or until a click moves nothing.
+    void anar(int n)
+    {
+        for (int abans = -1; w->item_mostrat() != n && w->item_mostrat() != abans;) {
+            abans = w->item_mostrat();
+            clicar_fletxa(*w, n > abans);
+        }
+    }
 
     QTemporaryDir carpeta;
     std::string dir;
