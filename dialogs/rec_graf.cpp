@@ -665,7 +665,7 @@ void RecGraf::navegar()
     filtre.push_back('\0');
     filtre += de_qstring(Text1->text());
     const std::string triat =
-        obrir_fitxer_dialeg(dialegs_de(m_), this, de_qstring(carpeta_file1_), filtre, "si");
+        obrir_fitxer_dialeg(m_, this, de_qstring(carpeta_file1_), filtre, "si");
     if (triat.empty())
         return;
     const QFileInfo info(camins::resoldre(triat));

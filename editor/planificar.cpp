@@ -5,6 +5,7 @@
 #include "core/model.h"
 #include "platform/encabir_textos.h"
 #include "platform/mesura_pantalla.h"
+#include "core/textos/avisos.h"
 #include "core/textos/formulari.h"
 #include "core/textos/textos.h"
 #include "text/vbtext.h"
@@ -1351,6 +1352,22 @@ void planificar::Form_Load()
     consigna_estimul_->setChecked(m_.consigna_estimul == 1);
     // Bringing the bars in line is no change of the teacher's: the first store asks nothing.
     flag_t_temps = 0;
+    edicio_carregada_ = edicio_actual();
+}
+
+planificar::EdicioCarregada planificar::edicio_actual() const
+{
+    auto linies = [](const std::vector<std::string>& l, int16_t n) {
+        return std::vector<std::string>(l.begin(), l.begin() + std::clamp<std::ptrdiff_t>(n, 0, std::ssize(l)));
+    };
+    return {m_.items_edicio[0],
+            linies(m_.linies_estimuls, m_.n_linies_estimuls),
+            linies(m_.linies_be, m_.n_linies_be),
+            linies(m_.linies_mal, m_.n_linies_mal),
+            m_.consigna,
+            m_.exercici_seguent,
+            lletra_edicio_,
+            t_total_->text()};
 }
 
 void planificar::editor_recarregar()
@@ -1455,6 +1472,7 @@ void planificar::item_carregar(int n)
     tots_temps_Click();
     flag_t_temps = 0;
     accions_llistar();
+    edicio_carregada_ = edicio_actual();
 }
 
 bool planificar::item_desar(int n, bool* cancel_lat)
@@ -1737,8 +1755,10 @@ bool planificar::Form_Unload()
     if (!mci_.media_obert().empty())
         reproduir_fitxer(mci_, "");
     retard_LostFocus(7);
+    // An item that cannot be stored is lost: asked only when the teacher changed something since it was loaded.
     if (!item_desar(item_mostrat())) {
-        if (!m_.serveis.critic_acceptar(::traduir("Atencio"), missatge(30)))
+        if ((m_.modificat == -1 || !(edicio_actual() == edicio_carregada_)) &&
+            !m_.serveis.critic_acceptar(::traduir("Atencio"), missatge(30)))
             return false;
         // The edits go; a new item that never had an expected action goes with them.
         treure_item_sense_accions(m_.items, item_mostrat());
@@ -2007,6 +2027,17 @@ void planificar::Exer_seg_Click(int index)
 
 void planificar::fit_exer_LostFocus()
 {
+    // Passing through the box is no change: only a typed edit is taken (an empty box that the teacher never
+    // touched would otherwise clear the choice and mark the exercise as changed).
+    if (!fit_exer_->isModified())
+        return;
+    fit_exer_->setModified(false);
+    // A typed name the exercise file cannot keep goes back to the one it keeps, and the box says why.
+    if (const std::string refus = refus_nom(fit_exer_->text()); !refus.empty()) {
+        fit_exer_->setText(cp1252::a_qstring(m_.exercici_seguent));
+        m_.serveis.critic(refus);
+        return;
+    }
     m_.exercici_seguent = cp1252::de_qstring(fit_exer_->text());
     if (!m_.exercici_seguent.empty()) {
         for (int i = 0; i < 3; ++i)

@@ -490,14 +490,16 @@ void frmConfig::cProgramar_Click()
     std::string titol = lector_.GetMis(missatge_titol_s19);
     if (titol.empty())
         titol = cp1252::de_utf8("Elegir el fichero S19 del módulo");
-    const std::string cami = lector_.dialegs().obrir(this, titol, {}, filtre, true);
-    if (cami.empty()) {
+    const QString triat = lector_.dialegs().obrir(this, titol, {}, filtre, true);
+    if (triat.isEmpty()) {
         HabilitarBotones(true);
         return;
     }
+    // Read by the name chosen, whatever its characters; the bytes only name it in messages.
+    const std::string cami = cp1252::de_qstring(triat);
     fitxer_s19 = cami;
     LecturaS19 lectura;
-    QFile f(cp1252::a_qstring(cami));
+    QFile f(triat);
     if (!f.open(QIODevice::ReadOnly)) {
         lectura.error = {0, "No se puede leer el fichero"};
     } else {

@@ -368,7 +368,7 @@ TEST_F(Planificar, ActionDialogByKind)
 TEST(RegistrarPlanificar, OpensTheWindowByItsDesignName)
 {
     Model m;
-    // A new exercise's item has no action yet: closing asks whether to drop its edits, and OK closes.
+    // A new exercise's item has no action yet, but nothing was changed: closing asks nothing.
     CaixesEnregistrades caixes;
     m.serveis.caixes = &caixes;
     ObridorsFinestres obridors;
@@ -383,5 +383,5 @@ TEST(RegistrarPlanificar, OpensTheWindowByItsDesignName)
     });
     obridors.obrir("planificar", nullptr, true);
     EXPECT_TRUE(vista);
-    EXPECT_EQ(caixes.textos(), std::vector<std::string>{missatge(30)});
+    EXPECT_TRUE(caixes.textos().empty());
 }
