@@ -5,8 +5,8 @@
 #include "core/model.h"
 #include "platform/encabir_textos.h"
 #include "platform/mesura_pantalla.h"
-#include "core/textos/avisos.h"
 #include "core/textos/formulari.h"
+#include "core/textos/avisos.h"
 #include "core/textos/textos.h"
 #include "text/vbtext.h"
 #include "core/fitxer_qbl.h"
@@ -1620,7 +1620,7 @@ void planificar::navegar()
         if (item_te_accions(m_.items_edicio[0]))
             desat = item_desar(actual, &cancel_lat);
         else
-            m_.serveis.critic(::traduir("Item sense accions")); // the store would refuse it without a word
+            m_.serveis.critic(avis_item_sense_accions()); // the store would refuse it without a word
     }
     navegacio_ = 0;
     const QSignalBlocker bloqueig(HScroll1_);

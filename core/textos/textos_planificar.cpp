@@ -77,10 +77,6 @@ const FilaText files[] = {
     {"planificar|Frame5 ||c|", "Finestra", "Ventana", "Xanela"},
     {"planificar|Label1 | 9|c|", "Temps total", "Tiempo total", "Tempo total"},
     {"planificar|Label1 | 10|c|", "SÈRIE D'EXERCICIS", "SERIE DE EJERCICIOS", "SERIE DE EXERCICIOS"},
-    // Why the item navigator stays on an item that has no expected action.
-    {"Item sense accions", "Aquest item encara no té cap acció esperada: afegiu-n'hi una o esborreu l'item.",
-     "Este item todavía no tiene ninguna acción esperada: añadidle una o borrad el item.",
-     "Este item aínda non ten ningunha acción esperada: engadídelle unha ou borrade o item."},
 };
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "core/fitxer_qbl.h"
 #include "core/model.h"
 #include "core/reproduir.h"
+#include "core/textos/avisos.h"
 #include "core/textos/textos.h"
 #include "editor/finestra2.h"
 #include "editor/planificar.h"
@@ -225,7 +226,7 @@ TEST_F(ItemsPlanificar, ARefusedStoreKeepsTheTeacherOnTheItem)
     EXPECT_EQ(m.linies_be[1], f("x.bmp"));
     EXPECT_EQ(be(m), (std::vector<std::string>{"a.bmp", "b.bmp", "c.bmp"}));
     EXPECT_EQ(bytes(copia_desfer()), copia);
-    EXPECT_EQ(caixes.textos(), std::vector<std::string>{traduir("Item sense accions")});
+    EXPECT_EQ(caixes.textos(), std::vector<std::string>{avis_item_sense_accions()});
     // Nor does the add move on.
     w->Command1_Click(4);
     EXPECT_EQ(m.n_items(), 3);
@@ -700,7 +701,7 @@ TEST_F(ItemsPlanificar, AnEmptyNewItemSaysWhyItStaysAndCanBeRemoved)
     ASSERT_EQ(w->item_mostrat(), 3);
     clicar_fletxa(*w, false);
     EXPECT_EQ(w->item_mostrat(), 3);
-    ASSERT_EQ(caixes.textos(), std::vector<std::string>{traduir("Item sense accions")});
+    ASSERT_EQ(caixes.textos(), std::vector<std::string>{avis_item_sense_accions()});
     EXPECT_FALSE(caixes.textos()[0].empty());
     // Esborrar removes it, without a question, and the item before it is shown.
     QTest::mouseClick(w->Command1(5), Qt::LeftButton);
