@@ -324,6 +324,20 @@ void registrar_accions(ObridorsFinestres& obridors, Model& model, ServeisDisposi
     });
 }
 
+void obrir_accions(ObridorsFinestres& obridors, QWidget* propietari, const ObrirAccions& obrir)
+{
+    static const char* const noms[] = {"mode_accions", "tipus_accio", "titol_accions"};
+    if (propietari) {
+        propietari->setProperty(noms[0], obrir.mode);
+        propietari->setProperty(noms[1], obrir.tipus);
+        propietari->setProperty(noms[2], obrir.titol);
+    }
+    obridors.obrir("ACCIONS", propietari, true);
+    if (propietari)
+        for (const char* nom : noms)
+            propietari->setProperty(nom, QVariant());
+}
+
 // ---- The dialog ----
 
 int ACCIONS::px(int twips) const { return static_cast<int>(std::lround(twips / twips_px_)); }

@@ -109,13 +109,25 @@ struct GanxosAccions {
     std::function<void(ACCIONS&)> buto_fons; // chooses the background picture
 };
 
-// Registers "ACCIONS" with the window opener. The opener reads what to open from its owner's properties:
+// Registers "ACCIONS" with the window opener. The opener reads what to open from its owner's properties, which
+// obrir_accions sets for each opening:
 // "mode_accions" (0 item, 1 card library, 2 zone editor; item when absent), "tipus_accio" (the kind shown in
 // item mode; the kind chooser when absent) and "titol_accions" (the caption the owner gives; the kind word's
 // caption when absent). In item mode the dialog is centred over the owner and owned by it. mci: the multimedia
 // layer its media choosers preview sounds through.
 void registrar_accions(ObridorsFinestres& obridors, Model& model, ServeisDispositius& dispositius, Caixes& caixes,
                        Punter& punter, mci::Mci& mci, GanxosAccions ganxos = {});
+
+// What one opening of the action dialog shows: the mode (0 an item's actions, 1 the card library, 2 the zone
+// editor) and, for an item, the kind (0..8, 5 the kind chooser) and the caption ("" the kind's own).
+struct ObrirAccions {
+    int mode = 0;
+    int tipus = 5;
+    QString titol;
+};
+// Opens the action dialog modally over `propietari` with exactly these choices: every opening states all of them
+// and the owner keeps none of them afterwards, so that one opening never shows what the one before chose.
+void obrir_accions(ObridorsFinestres& obridors, QWidget* propietari, const ObrirAccions& obrir);
 
 class ACCIONS : public QDialog {
     Q_OBJECT

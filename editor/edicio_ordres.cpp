@@ -274,7 +274,7 @@ void EdicioOrdres::ord_afagir(int fila, int columna, std::string_view tipus, std
     }
 }
 
-int EdicioOrdres::ord_esborrar(int fila, int n, std::string_view tipus)
+int EdicioOrdres::ord_esborrar(int fila, int n, std::string_view tipus, const std::optional<std::string>& abans)
 {
     const int l = tipus_llista(tipus);
     if (l == 0 || !fila_valida(fila))
@@ -306,7 +306,7 @@ int EdicioOrdres::ord_esborrar(int fila, int n, std::string_view tipus)
     }
     int caixa = -1;
     if (!tots_temps)
-        caixa = calcul_temps_reforç_esborrar(tipus, antic, nova, ln);
+        caixa = calcul_temps_reforç_esborrar(tipus, abans.value_or(antic), nova, ln);
     if (C != 0) {
         if (l == llista_consigna) {
             m_.consigna = nova;

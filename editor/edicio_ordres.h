@@ -9,6 +9,7 @@
 // one above the stored count, which leaves an empty row to add to.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -117,8 +118,10 @@ public:
     void ord_afagir(int fila, int columna, std::string_view tipus, std::string& contingut);
     // Deletes entry `n` (counted in the whole line) of the row's line; the row's line goes when it empties.
     // For "ACCIO" `n` is a cell of row 1 and the series step shown there is removed from the item.
-    // Returns the time box that shows a time it corrected (4 good, 5 stimulus, 7 bad), or -1.
-    int ord_esborrar(int fila, int n, std::string_view tipus);
+    // Returns the time box that shows a time it corrected (4 good, 5 stimulus, 7 bad), or -1. `abans`: the line
+    // before the insert this delete completes (a move or an edit in place), which the time is corrected from as
+    // one change of the line.
+    int ord_esborrar(int fila, int n, std::string_view tipus, const std::optional<std::string>& abans = {});
     // Removes the row's line and refills the list. The stored count drops whenever the line was stored.
     void fila_esborrar(int fila, std::string_view tipus);
     // The times follow the longest line: corrects the item's time of the list after line `linia` changed from

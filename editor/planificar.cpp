@@ -5,8 +5,8 @@
 #include "core/model.h"
 #include "platform/encabir_textos.h"
 #include "platform/mesura_pantalla.h"
-#include "core/textos/avisos.h"
 #include "core/textos/formulari.h"
+#include "core/textos/avisos.h"
 #include "core/textos/textos.h"
 #include "text/vbtext.h"
 #include "core/fitxer_qbl.h"
@@ -20,6 +20,7 @@
 
 #include "core/codis.h"
 #include "core/reproduir.h"
+#include "dialogs/accions.h"
 #include "dialogs/dialegs_comuns.h"
 #include "dialogs/rec_graf.h"
 #include "dialogs/triar_fitxer.h"
@@ -645,7 +646,7 @@ void planificar::ord_afagir(int fila, int columna, std::string_view tipus, std::
     mostrar_et_inf();
 }
 
-void planificar::ord_esborrar(int fila, int n, std::string_view tipus)
+void planificar::ord_esborrar(int fila, int n, std::string_view tipus, const std::optional<std::string>& abans)
 {
     const int l = tipus_llista(tipus);
     if (l == llista_accio) {
@@ -653,7 +654,7 @@ void planificar::ord_esborrar(int fila, int n, std::string_view tipus)
         accions_llistar();
         return;
     }
-    const int caixa = ordres_.ord_esborrar(fila, n, tipus);
+    const int caixa = ordres_.ord_esborrar(fila, n, tipus, abans);
     if (caixa >= 0)
         escriure_temps(caixa);
     if (l >= llista_estimuls && l <= llista_mal)
@@ -780,11 +781,8 @@ void planificar::ACC_Click(int index)
     }
     if (index < 0 || index > 8 || index == 4)
         return;
-    // The dialog's opener reads the kind and the caption from its owner.
-    setProperty("mode_accions", 0);
-    setProperty("tipus_accio", index);
-    setProperty("titol_accions", cp1252::a_qstring(titol_accions(index, cp1252::de_qstring(etiqueta_->text()))));
-    obridors_.obrir("ACCIONS", this, true);
+    obrir_accions(obridors_, this,
+                  {0, index, cp1252::a_qstring(titol_accions(index, cp1252::de_qstring(etiqueta_->text())))});
     accions_llistar();
 }
 
@@ -936,7 +934,7 @@ void planificar::MouseDown(int l, int index, int boto)
         if (l == llista_accio) {
             ressaltar(l, index);
             ordres_.llista_objectiu = l;
-            obridors_.obrir("ACCIONS", this, true);
+            obrir_accions(obridors_, this, {}); // the kind chooser
             accions_llistar();
             ordres_.llista_objectiu = 0;
             return;
@@ -1081,9 +1079,10 @@ void planificar::ord_DragDrop(int desti, int origen, std::string_view tipus)
         const int r = fila_cel_la(a);
         const int F = ordres_.graella().primera_entrada(l, r);
         std::string B = ordres_.graella().cel_la(l, r, columna_cel_la(b));
+        const std::string abans = ordres_.linia_fila(l, r);
         ord_afagir(r, columna_cel_la(a), tipus, B);
-        // B's old place is now one further on.
-        ord_esborrar(r, F + columna_cel_la(b), tipus);
+        // B's old place is now one further on; the time follows the moved line, not the insert.
+        ord_esborrar(r, F + columna_cel_la(b), tipus, abans);
         ord_omplir_fila(r, tipus);
         ordres_repinta(tipus);
     }
@@ -1191,7 +1190,7 @@ void planificar::obrir_cel_la(int l, int index)
     Finestra2 f(m_, *this, emergents_, mci_, this);
     f.setWindowTitle(etiqueta_->text());
     const int16_t F = g.primera_entrada(l, r);
-    const std::string abans = g.cel_la(l, r, c);
+    const std::string abans = g.cel_la(l, r, c), linia_abans = ordres_.linia_fila(l, r);
     f.dada(0)->setText(QString::number(r));
     f.dada(1)->setText(QString::number(c));
     f.posar_text(abans);
@@ -1201,9 +1200,10 @@ void planificar::obrir_cel_la(int l, int index)
         f.Text1_DblClick();
     g.primera_entrada(l, r) = F;
     ordres_repinta(tipus);
-    // The accepted entry went in front of the old one, which is removed; a cell without an entry had none.
+    // The accepted entry went in front of the old one, which is removed (the time follows the edited line); a
+    // cell without an entry had none.
     if (f.acceptat() && !vb::trim(abans).empty())
-        ord_esborrar(r, F + c, tipus);
+        ord_esborrar(r, F + c, tipus, linia_abans);
     if (l != llista_consigna) {
         const auto* v = ordres_.linies(l);
         const int ln = g.primera_linia(l) + r - 1;
@@ -1235,7 +1235,7 @@ void planificar::ord_acc_DblClick(int index)
         }
         ACC_Click(pagina);
     } else {
-        obridors_.obrir("ACCIONS", this, true);
+        obrir_accions(obridors_, this, {}); // the kind chooser
     }
     accions_llistar();
     ordres_.llista_objectiu = 0;
@@ -1475,7 +1475,7 @@ void planificar::item_carregar(int n)
     edicio_carregada_ = edicio_actual();
 }
 
-bool planificar::item_desar(int n)
+bool planificar::item_desar(int n, bool* cancel_lat)
 {
     if (n < 1 || n > m_.n_items())
         return false;
@@ -1499,8 +1499,11 @@ bool planificar::item_desar(int n)
     }
     if (tots_temps_->isChecked()) {
         if (flag_t_temps == -1) {
-            if (!m_.serveis.critic_acceptar(::traduir("Atencio"), missatge(70)))
+            if (!m_.serveis.critic_acceptar(::traduir("Atencio"), missatge(70))) {
                 flag_t_temps = 0;
+                if (cancel_lat)
+                    *cancel_lat = true;
+            }
         } else {
             flag_t_temps = -1;
         }
@@ -1523,8 +1526,8 @@ bool planificar::item_desar(int n)
     }
     flag_t_temps = 0;
     // An apply-to-all of a list: only after its box was freshly ticked, and only once the teacher agrees.
-    auto a_tots = [this, n](int l, int16_t& flag, int16_t& modificar, int num_missatge,
-                            std::string ItemExercici::*camp) {
+    auto a_tots = [this, n, cancel_lat](int l, int16_t& flag, int16_t& modificar, int num_missatge,
+                                        std::string ItemExercici::*camp) {
         QCheckBox* caixa = tots(l);
         if (!caixa->isChecked() || flag == 0)
             return;
@@ -1535,7 +1538,11 @@ bool planificar::item_desar(int n)
             for (int i = 1; i <= m_.n_items(); ++i)
                 m_.items[static_cast<size_t>(i)].*camp = text;
         } else {
+            // The box and the exercise's choice are cleared together: the choice is saved with the exercise.
             caixa->setChecked(false);
+            modificar = 0;
+            if (cancel_lat)
+                *cancel_lat = true;
         }
     };
     // Good reactions: the text and the time they last; the action time then leaves room for them.
@@ -1588,17 +1595,41 @@ void planificar::obrir_be_buit()
 
 void planificar::HScroll1_Change()
 {
-    const int v = HScroll1_->value();
-    const int actual = item_mostrat();
-    if (v == actual)
-        return;
-    retard_LostFocus(7);
-    if (!item_desar(actual)) {
-        // The teacher stays on the item whose store was refused.
+    // One press is one move: the arrow's repeat would move the navigator again under the store's questions.
+    HScroll1_->aturar_repeticio();
+    if (navegacio_ != 0) {
+        // A move is under way: the navigator stays on the item it asked for.
         const QSignalBlocker bloqueig(HScroll1_);
+        HScroll1_->setValue(navegacio_);
+        return;
+    }
+    if (HScroll1_->value() == item_mostrat())
+        return;
+    navegacio_ = HScroll1_->value();
+    // The store's questions open once the press that moved the navigator is over, never inside it.
+    QMetaObject::invokeMethod(this, &planificar::navegar, Qt::QueuedConnection);
+}
+
+void planificar::navegar()
+{
+    const int v = navegacio_;
+    const int actual = item_mostrat();
+    bool desat = false, cancel_lat = false;
+    if (v != actual && v >= 1 && v <= m_.n_items()) {
+        retard_LostFocus(7);
+        if (item_te_accions(m_.items_edicio[0]))
+            desat = item_desar(actual, &cancel_lat);
+        else
+            m_.serveis.critic(avis_item_sense_accions()); // the store would refuse it without a word
+    }
+    navegacio_ = 0;
+    const QSignalBlocker bloqueig(HScroll1_);
+    if (!desat || cancel_lat) {
+        // A refused store or a cancelled question keeps the teacher on the shown item.
         HScroll1_->setValue(actual);
         return;
     }
+    HScroll1_->setValue(v);
     item_carregar(v);
     Label2_->setText(QString::number(v));
 }
@@ -1639,7 +1670,10 @@ void planificar::Command1_Click(int index)
             return;
         const int b = item_mostrat();
         retard_LostFocus(7);
-        if (!item_desar(b))
+        // An item without any expected action cannot be stored; it is the one that goes, so it goes unstored.
+        if (!item_te_accions(m_.items_edicio[0]))
+            desar_desfer();
+        else if (!item_desar(b))
             return;
         m_.items.erase(m_.items.begin() + b);
         const int c = std::min(b, m_.n_items());
@@ -1722,9 +1756,13 @@ bool planificar::Form_Unload()
         reproduir_fitxer(mci_, "");
     retard_LostFocus(7);
     // An item that cannot be stored is lost: asked only when the teacher changed something since it was loaded.
-    if (!item_desar(item_mostrat()) && (m_.modificat == -1 || !(edicio_actual() == edicio_carregada_)) &&
-        !m_.serveis.critic_acceptar(::traduir("Atencio"), missatge(30)))
-        return false;
+    if (!item_desar(item_mostrat())) {
+        if ((m_.modificat == -1 || !(edicio_actual() == edicio_carregada_)) &&
+            !m_.serveis.critic_acceptar(::traduir("Atencio"), missatge(30)))
+            return false;
+        // The edits go; a new item that never had an expected action goes with them.
+        treure_item_sense_accions(m_.items, item_mostrat());
+    }
     descarregada_ = true;
     if (serveis_.centre_punter)
         if (const std::optional<QPoint> p = serveis_.centre_punter())
@@ -2045,16 +2083,12 @@ void planificar::mn_czones_Click()
 {
     if (fons_canviat == 1)
         ajustar_zones();
-    setProperty("mode_accions", 2);
-    obridors_.obrir("ACCIONS", this, true);
-    setProperty("mode_accions", 0);
+    obrir_accions(obridors_, this, {2});
 }
 
 void planificar::mn_c_rfid_Click()
 {
-    setProperty("mode_accions", 1);
-    obridors_.obrir("ACCIONS", this, true);
-    setProperty("mode_accions", 0);
+    obrir_accions(obridors_, this, {1});
 }
 
 void planificar::ajuda_Click()

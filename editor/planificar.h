@@ -67,12 +67,14 @@ public:
     // Opens item n (1..n_items) in the buffer items_edicio[0] and fills every control from it and the general data.
     void item_carregar(int n);
     // Stores the buffer back as item n, after its checks: false, with nothing stored and no undo copy written,
-    // when the item has no expected action or the teacher cancels the question for a good reaction.
-    bool item_desar(int n);
+    // when the item has no expected action or the teacher cancels the question for a good reaction. Cancel on an
+    // apply-to-all question still stores the item and sets *cancel_lat.
+    bool item_desar(int n, bool* cancel_lat = nullptr);
     // The number of the item the buffer holds (the Label2 box).
     int item_mostrat() const;
-    // The item navigator moved: the shown item is stored and the chosen one opened; a refused store keeps the
-    // shown item and puts the navigator back.
+    // The item navigator moved: once the press is over, the shown item is stored and the chosen one opened. A
+    // press moves it by one; while a move is under way the navigator stays on it. A refused store or a cancelled
+    // question keeps the shown item and puts the navigator back.
     void HScroll1_Change();
     // 4 adds an item after the shown one is stored, 5 deletes the shown item (both only after a store that passed).
     void Command1_Click(int index);
@@ -174,7 +176,7 @@ public:
     // The list edits as the grid handlers call them: the model's operation, then what the window shows of it
     // (the scroll bar's range, the time boxes, the info labels). Callers refill and repaint rows as they need.
     void ord_afagir(int fila, int columna, std::string_view tipus, std::string& contingut);
-    void ord_esborrar(int fila, int n, std::string_view tipus);
+    void ord_esborrar(int fila, int n, std::string_view tipus, const std::optional<std::string>& abans = {});
     void fila_esborrar(int fila, std::string_view tipus);
     void ord_omplir_fila(int fila, std::string_view opcio);
     void ord_est_anterior(int fila) { pas(fila, "ESTIMULS", false); }
@@ -296,6 +298,7 @@ private:
     void construir_resum();
     void construir_general();
     void VScroll_Change(int llista);
+    void navegar();
     void tots_Click(int llista);
     void pas(int fila, std::string_view tipus, bool endavant);
     void MouseDown(int llista, int index, int boto);
@@ -388,5 +391,6 @@ private:
     EdicioCarregada edicio_actual() const;
     EdicioCarregada edicio_carregada_;
     int profunditat_temps_ = 0;
+    int navegacio_ = 0; // the item a navigator move under way opens (0: none)
     int index_actual_ = 0; // the control pressed for cel_la_actual (an overview cell stands for its cell)
 };

@@ -63,6 +63,15 @@ bool item_afegible(const ItemExercici& it)
     return s != 0;
 }
 
+bool treure_item_sense_accions(std::vector<ItemExercici>& items, int n)
+{
+    const int n_items = static_cast<int>(items.size()) - 1;
+    if (n < 1 || n > n_items || n_items < 2 || item_te_accions(items[static_cast<size_t>(n)]))
+        return false;
+    items.erase(items.begin() + n);
+    return true;
+}
+
 std::string text_llista(const std::vector<std::string>& linies, int n, bool primera_tal_qual)
 {
     if (n < 1)

@@ -25,6 +25,10 @@ bool item_te_accions(const ItemExercici& it);
 // series and mouse or webcam zones alone do not count. The options are summed as 16-bit numbers.
 bool item_afegible(const ItemExercici& it);
 
+// Removes item n (1-based, element 0 unused) when it has no expected action and other items remain; true when
+// it went.
+bool treure_item_sense_accions(std::vector<ItemExercici>& items, int n);
+
 // The list text the store builds from lines 1..n: the count, character 187, then the lines joined by "|", every
 // line trimmed except the first when `primera_tal_qual`; "" when n is 0. File names are not completed here.
 std::string text_llista(const std::vector<std::string>& linies, int n, bool primera_tal_qual);

@@ -80,6 +80,8 @@ public:
     // which fires Change.
     bool posar_max(int max);
     bool posar_min(int min);
+    // Ends the repeat of an arrow or page press held down: the press moves the bar once.
+    void aturar_repeticio() { setRepeatAction(QAbstractSlider::SliderNoAction); }
 };
 
 class CasellaIcona : public QLabel {

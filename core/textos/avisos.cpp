@@ -53,3 +53,8 @@ std::string avis_ajuda_no_escrita(std::string_view cami)
 {
     return amb_argument("No s'ha pogut escriure la pàgina d'ajuda a %1", cami);
 }
+
+std::string avis_item_sense_accions()
+{
+    return traduir(cp1252::de_utf8("Aquest item encara no té cap acció esperada: afegiu-n'hi una o esborreu l'item."));
+}

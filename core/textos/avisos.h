@@ -22,3 +22,5 @@ std::string avis_drecera(int32_t codi, LlocDrecera lloc, CausaDrecera causa, std
 std::string avis_ajuda_sense_obridor(std::string_view cami);
 // The help page could not be written anywhere; `cami` is the last place tried.
 std::string avis_ajuda_no_escrita(std::string_view cami);
+// Why the planning window's item navigator stays on an item that has no expected action.
+std::string avis_item_sense_accions();

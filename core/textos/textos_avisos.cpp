@@ -21,6 +21,10 @@ const FilaText files[] = {
      "No se ha podido abrir la página de ayuda: no hay ningún programa que abra páginas HTML. Ábrala usted mismo: %1",
      "Non se puido abrir a páxina de axuda: non hai ningún programa que abra páxinas HTML. Ábraa vostede mesmo: %1"},
     {"No s'ha pogut escriure la pàgina d'ajuda a %1", "No s'ha pogut escriure la pàgina d'ajuda a %1", "No se ha podido escribir la página de ayuda en %1", "Non se puido escribir a páxina de axuda en %1"},
+    {"Aquest item encara no té cap acció esperada: afegiu-n'hi una o esborreu l'item.",
+     "Aquest item encara no té cap acció esperada: afegiu-n'hi una o esborreu l'item.",
+     "Este item todavía no tiene ninguna acción esperada: añádale una o borre el item.",
+     "Este item aínda non ten ningunha acción esperada: engádalle unha ou borre o item."},
 };
 } // namespace
 

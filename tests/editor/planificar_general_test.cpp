@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
+#include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,7 +30,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -389,6 +392,63 @@ TEST_F(GeneralPlanificar, CreateZonesOpensTheZoneEditor)
     w->accio(QStringLiteral("mn_czones"))->trigger();
     EXPECT_TRUE(vist);
     EXPECT_EQ(m.n_zones(), abans + 1);
+}
+
+} // namespace
+
+namespace {
+
+// Each opening of the action dialog from the action grid says what it opens: a keyboard action's cell opens the
+// keyboard page; an empty cell opens the kind chooser, also right after the keyboard page was cancelled.
+TEST_F(GeneralPlanificar, AnEmptyActionCellOpensTheKindChooser)
+{
+    ServeisDispositiusFals d;
+    registrar_accions(obridors, m, d, caixes, punter, gravador_mci);
+    obrir();
+    w->accio(QStringLiteral("menu1"), 3)->trigger();
+    int teclat = 1;
+    while (teclat < 28 && w->cel_la(llista_accio, teclat)->paleta() != QStringLiteral("mod_teclat"))
+        ++teclat;
+    ASSERT_LT(teclat, 28);
+    CasellaIcona* accio = w->cel_la(llista_accio, teclat);
+    CasellaIcona* buida = w->cel_la(llista_accio, teclat + 1);
+    ASSERT_FALSE(buida->te_imatge());
+
+    // Every action dialog that comes up: its caption and the page it shows, then Cancel·lar.
+    struct Obert {
+        std::string titol;
+        int pagina;
+    };
+    std::vector<Obert> oberts;
+    QTimer vigilant;
+    vigilant.setInterval(10);
+    QPointer<ACCIONS> tancat;
+    QObject::connect(&vigilant, &QTimer::timeout, [&oberts, &tancat] {
+        auto* a = qobject_cast<ACCIONS*>(QApplication::activeModalWidget());
+        if (!a || !a->isVisible() || a == tancat)
+            return;
+        tancat = a;
+        int pagina = -1;
+        for (int k = 0; k <= 8; ++k)
+            if (k != 4 && a->Frame1(k)->isVisible())
+                pagina = k;
+        oberts.push_back({cp1252::a_utf8(cp1252::de_qstring(a->windowTitle())), pagina});
+        QTest::mouseClick(a->Canc(0), Qt::LeftButton);
+    });
+    vigilant.start();
+    // A double click: the first click, then the second press that the system turns into a double click.
+    const QPoint mig(5, 5);
+    QTest::mouseClick(accio, Qt::LeftButton, {}, mig);
+    QTest::mouseDClick(accio, Qt::LeftButton, {}, mig);
+    ASSERT_FALSE(oberts.empty());
+    EXPECT_EQ(oberts.back().pagina, 1);
+    EXPECT_EQ(oberts.back().titol, "Accions de  Teclat");
+    const size_t abans = oberts.size();
+    QTest::mouseClick(buida, Qt::LeftButton, {}, mig);
+    QTest::mouseDClick(buida, Qt::LeftButton, {}, mig);
+    ASSERT_GT(oberts.size(), abans); // the first press on the insertion point opens it
+    for (size_t i = abans; i < oberts.size(); ++i)
+        EXPECT_EQ(oberts[i].pagina, 5) << oberts[i].titol;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "core/fitxer_qbl.h"
 #include "core/model.h"
 #include "core/reproduir.h"
+#include "core/textos/avisos.h"
 #include "core/textos/textos.h"
 #include "editor/finestra2.h"
 #include "editor/planificar.h"
@@ -12,6 +13,7 @@
 #include "platform/punter.h"
 #include "text/cp1252.h"
 #include "support/caixes_enregistrades.h"
+#include "support/caixes_reals.h"
 #include "support/emergents_guionats.h"
 #include "support/mci_gravador.h"
 #include "support/modal.h"
@@ -19,11 +21,16 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,6 +41,16 @@
 namespace {
 
 const std::string S = "\xBB";
+
+// Where the navigator's arrows are: ◄ at the bar's left end, ► at its right end.
+QPoint fletxa(const QScrollBar* barra, bool endavant) { return {endavant ? barra->width() - 4 : 4, barra->height() / 2}; }
+
+// One click on an arrow of the item navigator, as the teacher gives it (press, release), and what it set going.
+void clicar_fletxa(planificar& w, bool endavant)
+{
+    QTest::mouseClick(w.HScroll1(), Qt::LeftButton, {}, fletxa(w.HScroll1(), endavant));
+    QCoreApplication::processEvents();
+}
 
 std::string llista(const std::vector<std::string>& linies)
 {
@@ -102,17 +119,28 @@ protected:
         w = std::make_unique<planificar>(m, obridors, punter, gravador_mci, nullptr, &e, serveis);
         w->show();
     }
-    // The good reactions of every item, by the picture's name.
-    std::vector<std::string> be(const Model& x) const
+    // Gives every item a stimulus and a bad reaction of its own ("a_e.bmp", "a_m.bmp" for item 1), so that a list
+    // written into another item shows.
+    void llistes_propies()
+    {
+        for (int i = 1; i <= m.n_items(); ++i) {
+            const std::string nom(1, static_cast<char>('a' + i - 1));
+            m.items[static_cast<size_t>(i)].estimuls = llista({f(nom + "_e.bmp")});
+            m.items[static_cast<size_t>(i)].reaccions_mal = llista({f(nom + "_m.bmp")});
+        }
+    }
+    // One list of every item, by the picture's name.
+    static std::vector<std::string> noms(const Model& x, std::string ItemExercici::*camp)
     {
         std::vector<std::string> r;
         for (int i = 1; i <= x.n_items(); ++i) {
-            std::string t = x.items[static_cast<size_t>(i)].reaccions_be;
+            const std::string& t = x.items[static_cast<size_t>(i)].*camp;
             const auto p = t.rfind('/');
             r.push_back(p == std::string::npos ? t : t.substr(p + 1));
         }
         return r;
     }
+    std::vector<std::string> be(const Model& x) const { return noms(x, &ItemExercici::reaccions_be); }
     // The exercise saved and read back into a new model.
     std::unique_ptr<Model> recarregat()
     {
@@ -122,7 +150,14 @@ protected:
         EXPECT_TRUE(llegir_qbl(*r, f("prova.qbl")));
         return r;
     }
-    void anar(int n) { w->HScroll1()->setValue(n); }
+    // Clicks the navigator's arrows towards item n until it is shown, or until a click moves nothing.
+    void anar(int n)
+    {
+        for (int abans = -1; w->item_mostrat() != n && w->item_mostrat() != abans;) {
+            abans = w->item_mostrat();
+            clicar_fletxa(*w, n > abans);
+        }
+    }
 
     QTemporaryDir carpeta;
     std::string dir;
@@ -182,7 +217,7 @@ TEST_F(ItemsPlanificar, ARefusedStoreKeepsTheTeacherOnTheItem)
     obrir();
     anar(2);
     const QByteArray copia = bytes(copia_desfer());
-    // No expected action: nothing stored, no undo copy, the navigator comes back.
+    // No expected action: nothing stored, no undo copy, the navigator comes back and says why.
     m.items_edicio[0].opcions_teclat[0] = 0;
     m.linies_be[1] = f("x.bmp");
     anar(3);
@@ -191,12 +226,12 @@ TEST_F(ItemsPlanificar, ARefusedStoreKeepsTheTeacherOnTheItem)
     EXPECT_EQ(m.linies_be[1], f("x.bmp"));
     EXPECT_EQ(be(m), (std::vector<std::string>{"a.bmp", "b.bmp", "c.bmp"}));
     EXPECT_EQ(bytes(copia_desfer()), copia);
-    // Neither add nor delete moves on.
+    EXPECT_EQ(caixes.textos(), std::vector<std::string>{avis_item_sense_accions()});
+    // Nor does the add move on.
     w->Command1_Click(4);
-    w->Command1_Click(5);
     EXPECT_EQ(m.n_items(), 3);
     EXPECT_EQ(w->item_mostrat(), 2);
-    EXPECT_TRUE(caixes.mostrades.empty());
+    caixes.mostrades.clear();
 
     // No good reaction, and Cancel on the question: the same.
     m.items_edicio[0].opcions_teclat[0] = 1;
@@ -486,6 +521,202 @@ TEST_F(ItemsPlanificar, AFreshTickIsNotWhereTheCellsWrite)
     EXPECT_EQ(caixes.textos(), std::vector<std::string>{missatge(17)});
     EXPECT_EQ(be(m), (std::vector<std::string>{"b.bmp", "b.bmp"}));
     EXPECT_EQ(m.items[2].estimuls, "1\xBB" + f("p.bmp"));
+}
+
+} // namespace
+
+namespace {
+
+// One click on the navigator's ◄ while the store asks a question, with the program's own boxes: the arrow held
+// under the box does not move the navigator again, one question is asked, Cancel keeps the teacher on the item,
+// and the file saved after closing holds every item's own lists.
+TEST_F(ItemsPlanificar, OneClickOnTheNavigatorAsksOnceAndStoresTheShownItem)
+{
+    using B = QMessageBox::StandardButton;
+    struct Cas {
+        const char* nom;
+        bool tots_be;  // "Modificar Totes" ticked in the good-reaction panel first
+        bool sense_be; // the shown item has no good reaction
+        B resposta;
+        int missatge;
+        int mostrat;
+        std::deque<B> tancar; // the answers when the window closes
+        std::vector<std::string> be;
+    } casos[] = {
+        {"apply to all, Cancel", true, false, B::Cancel, 17, 3, {}, {"a.bmp", "b.bmp", "c.bmp"}},
+        {"apply to all, OK", true, false, B::Ok, 17, 2, {}, {"c.bmp", "c.bmp", "c.bmp"}},
+        {"no good reaction, Cancel", false, true, B::Cancel, 58, 3, {B::Cancel, B::Ok}, {"a.bmp", "b.bmp", ""}},
+    };
+    const std::unique_ptr<Caixes> reals = caixes_qt();
+    m.serveis.caixes = reals.get();
+    for (const Cas& c : casos) {
+        items({"a", "b", "c"});
+        llistes_propies();
+        if (c.sense_be)
+            m.items[3].reaccions_be.clear();
+        m.modificar_tots_be = 0;
+        obrir();
+        ASSERT_EQ(w->item_mostrat(), 3);
+        if (c.tots_be) {
+            w->accio(QStringLiteral("reaccions"), 3)->trigger();
+            QTest::mouseClick(w->tots(llista_be), Qt::LeftButton);
+            ASSERT_TRUE(w->tots(llista_be)->isChecked());
+        }
+        // Past six boxes (the fault this guards against raised them without end) the held arrow stops.
+        RespostesCaixes respostes({c.resposta}, 700, 6, [this] { w->HScroll1()->aturar_repeticio(); });
+        // The box is read for 0.7 s with the arrow still held, past its repeat delay.
+        const QPoint p = fletxa(w->HScroll1(), false);
+        QTest::mousePress(w->HScroll1(), Qt::LeftButton, {}, p);
+        respostes.esperar();
+        QTest::mouseRelease(w->HScroll1(), Qt::LeftButton, {}, p);
+        respostes.esperar();
+        EXPECT_EQ(respostes.textos, std::vector<std::string>{cp1252::a_utf8(missatge(c.missatge))}) << c.nom;
+        EXPECT_EQ(w->item_mostrat(), c.mostrat) << c.nom;
+        EXPECT_EQ(w->HScroll1()->value(), c.mostrat) << c.nom;
+        const std::string nom(1, static_cast<char>('a' + c.mostrat - 1));
+        EXPECT_EQ(m.linies_estimuls[1], f(nom + "_e.bmp")) << c.nom;
+        EXPECT_EQ(m.linies_mal[1], f(nom + "_m.bmp")) << c.nom;
+
+        respostes.respostes = c.tancar;
+        w->mn_sortir_Click();
+        EXPECT_TRUE(w->isHidden()) << c.nom;
+        const auto r = recarregat();
+        EXPECT_EQ(be(*r), c.be) << c.nom;
+        EXPECT_EQ(noms(*r, &ItemExercici::estimuls), (std::vector<std::string>{"a_e.bmp", "b_e.bmp", "c_e.bmp"}))
+            << c.nom;
+        EXPECT_EQ(noms(*r, &ItemExercici::reaccions_mal), (std::vector<std::string>{"a_m.bmp", "b_m.bmp", "c_m.bmp"}))
+            << c.nom;
+        w.reset();
+    }
+}
+
+// Authoring with the navigator while questions are open: items visited back and forth with the arrows, a
+// question answered at each apply-to-all, and the saved file holds exactly what each item showed.
+TEST_F(ItemsPlanificar, AnExerciseAuthoredAcrossQuestionsSavesTheItemsShown)
+{
+    using B = QMessageBox::StandardButton;
+    const std::unique_ptr<Caixes> reals = caixes_qt();
+    m.serveis.caixes = reals.get();
+    items({"a", "b", "c", "d"});
+    llistes_propies();
+    m.items[4].reaccions_be.clear();
+    obrir();
+    RespostesCaixes respostes({B::Cancel, B::Ok}, 600, 8, [this] { w->HScroll1()->aturar_repeticio(); });
+    auto clicar_enrere = [&] {
+        const QPoint p = fletxa(w->HScroll1(), false);
+        QTest::mousePress(w->HScroll1(), Qt::LeftButton, {}, p);
+        respostes.esperar();
+        QTest::mouseRelease(w->HScroll1(), Qt::LeftButton, {}, p);
+        respostes.esperar();
+    };
+    // Item 4 has no good reaction: Cancel keeps the teacher on it; OK opens the order-cell window on the good
+    // list, and the item given its good reaction there is stored before item 3 opens.
+    clicar_enrere();
+    EXPECT_EQ(w->item_mostrat(), 4);
+    en_modal<Finestra2>([this](Finestra2* fin) {
+        fin->posar_text(f("d.bmp"));
+        fin->Canc_Click(1);
+    });
+    clicar_enrere();
+    EXPECT_EQ(w->item_mostrat(), 3);
+    EXPECT_EQ(respostes.textos, (std::vector<std::string>(2, cp1252::a_utf8(missatge(58)))));
+    // Item 3's bad list applied to every item: refused once (the box clears), then agreed.
+    w->accio(QStringLiteral("reaccions"), 4)->trigger();
+    QTest::mouseClick(w->tots(llista_mal), Qt::LeftButton);
+    respostes.respostes = {B::Cancel};
+    clicar_enrere();
+    EXPECT_EQ(w->item_mostrat(), 3);
+    EXPECT_FALSE(w->tots(llista_mal)->isChecked());
+    QTest::mouseClick(w->tots(llista_mal), Qt::LeftButton);
+    respostes.respostes = {B::Ok};
+    clicar_enrere();
+    EXPECT_EQ(w->item_mostrat(), 2);
+    ASSERT_EQ(respostes.textos.size(), 4u);
+    EXPECT_EQ(respostes.textos[2], cp1252::a_utf8(missatge(18)));
+    EXPECT_EQ(respostes.textos[3], cp1252::a_utf8(missatge(18)));
+    // Back and forth without questions, then closed and saved.
+    anar(1);
+    anar(4);
+    EXPECT_EQ(m.linies_estimuls[1], f("d_e.bmp"));
+    w->mn_sortir_Click();
+    EXPECT_EQ(respostes.textos.size(), 4u);
+    const auto r = recarregat();
+    EXPECT_EQ(be(*r), (std::vector<std::string>{"a.bmp", "b.bmp", "c.bmp", "d.bmp"}));
+    EXPECT_EQ(noms(*r, &ItemExercici::estimuls), (std::vector<std::string>{"a_e.bmp", "b_e.bmp", "c_e.bmp", "d_e.bmp"}));
+    EXPECT_EQ(noms(*r, &ItemExercici::reaccions_mal), std::vector<std::string>(4, "c_m.bmp"));
+    EXPECT_EQ(r->modificar_tots_mal, 1);
+}
+
+// Cancel on an apply-to-all question clears the box and the exercise's choice together: the choice saved is
+// clear, the box is clear when the window opens again, and an added item gets nothing of item 1's lists.
+TEST_F(ItemsPlanificar, CancelOnApplyToAllClearsTheBoxAndTheChoice)
+{
+    struct Cas {
+        int llista;
+        const char* panell;
+        int index_panell;
+        int missatge;
+        int16_t Model::*modificar;
+        std::string ItemExercici::*camp;
+    } casos[] = {
+        {llista_be, "reaccions", 3, 17, &Model::modificar_tots_be, &ItemExercici::reaccions_be},
+        {llista_mal, "reaccions", 4, 18, &Model::modificar_tots_mal, &ItemExercici::reaccions_mal},
+        {llista_estimuls, "menu1", 2, 19, &Model::modificar_tots_estimul, &ItemExercici::estimuls},
+    };
+    for (const Cas& c : casos) {
+        items({"a", "b", "c"});
+        llistes_propies();
+        caixes.mostrades.clear();
+        obrir();
+        w->accio(QString::fromLatin1(c.panell), c.index_panell)->trigger();
+        QTest::mouseClick(w->tots(c.llista), Qt::LeftButton);
+        caixes.respostes = {Caixes::Resposta::cancel};
+        clicar_fletxa(*w, false);
+        EXPECT_EQ(caixes.textos(), std::vector<std::string>{missatge(c.missatge)}) << c.missatge;
+        EXPECT_FALSE(w->tots(c.llista)->isChecked()) << c.missatge;
+        EXPECT_EQ(m.*c.modificar, 0) << c.missatge;
+        w.reset();
+        ASSERT_TRUE(desar_qbl(m, f("prova.qbl")));
+        nou_exercici(m);
+        ASSERT_TRUE(llegir_qbl(m, f("prova.qbl")));
+        m.modificar_tots_temps = 0;
+        EXPECT_EQ(m.*c.modificar, 0) << c.missatge;
+        obrir();
+        EXPECT_FALSE(w->tots(c.llista)->isChecked()) << c.missatge;
+        QTest::mouseClick(w->Command1(4), Qt::LeftButton);
+        ASSERT_EQ(m.n_items(), 4) << c.missatge;
+        EXPECT_EQ(m.items[4].*c.camp, "") << c.missatge;
+        w.reset();
+    }
+}
+
+// A new item left without an expected action: the navigator says why it stays, Esborrar removes it, and a new
+// item still empty when the window closes is not kept in the exercise.
+TEST_F(ItemsPlanificar, AnEmptyNewItemSaysWhyItStaysAndCanBeRemoved)
+{
+    items({"a", "b"});
+    obrir();
+    QTest::mouseClick(w->Command1(4), Qt::LeftButton);
+    ASSERT_EQ(m.n_items(), 3);
+    ASSERT_EQ(w->item_mostrat(), 3);
+    clicar_fletxa(*w, false);
+    EXPECT_EQ(w->item_mostrat(), 3);
+    ASSERT_EQ(caixes.textos(), std::vector<std::string>{avis_item_sense_accions()});
+    EXPECT_FALSE(caixes.textos()[0].empty());
+    // Esborrar removes it, without a question, and the item before it is shown.
+    QTest::mouseClick(w->Command1(5), Qt::LeftButton);
+    EXPECT_EQ(m.n_items(), 2);
+    EXPECT_EQ(w->item_mostrat(), 2);
+    EXPECT_EQ(w->HScroll1()->maximum(), 2);
+    EXPECT_EQ(m.linies_be[1], f("b.bmp"));
+    EXPECT_EQ(caixes.mostrades.size(), 1u);
+    // Added again and the window closed: the lost-edits question, and the empty item is not saved.
+    QTest::mouseClick(w->Command1(4), Qt::LeftButton);
+    ASSERT_EQ(m.n_items(), 3);
+    w->mn_sortir_Click();
+    EXPECT_EQ(caixes.textos().back(), missatge(30));
+    EXPECT_TRUE(w->isHidden());
+    EXPECT_EQ(be(*recarregat()), (std::vector<std::string>{"a.bmp", "b.bmp"}));
 }
 
 } // namespace

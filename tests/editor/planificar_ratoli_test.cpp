@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
@@ -523,4 +524,45 @@ TEST_F(Ratoli, InstructionRow)
     EXPECT_EQ(m.consigna_estimul, 1);
     w->consigna_estimul()->click();
     EXPECT_EQ(m.consigna_estimul, 0);
+}
+
+// Moving an entry within its row, or editing it in place, is one change of the line: the stimulus time follows
+// the line as it ends up, by the rule a deletion follows, not the insert and the delete the change is made of.
+TEST_F(Ratoli, AMoveOrAnEditInPlaceKeepsTheLinesTime)
+{
+    const auto espera = [](const char* decimes) { return missatge(65) + "_" + decimes; };
+    struct Cas {
+        const char* nom;
+        std::vector<std::string> linia;
+        const char* segons; // an edit of cell 1 to this wait; none: cell 2 dragged in front of cell 1
+        std::vector<std::string> resultat;
+        float temps;
+    } casos[] = {
+        {"a wait dragged in front", {"p.bmp", espera("15")}, nullptr, {espera("15"), "p.bmp"}, 3},
+        {"a picture dragged in front of a wait", {espera("30"), "p.bmp"}, nullptr, {"p.bmp", espera("30")}, 3},
+        {"1.5 s edited into 2 s", {espera("15")}, "2", {espera("20")}, 3},
+        {"3 s edited into 1 s", {espera("30")}, "1", {espera("10")}, 1},
+    };
+    m.modificar_tots_temps = 0; // with the default times applied to every item no edit corrects a time
+    for (const Cas& c : casos) {
+        obrir({c.linia});
+        m.items_edicio[0].durada_estimul = 3;
+        w->et_inf_Click(1);
+        auto* c1 = w->cel_la(llista_estimuls, 1);
+        auto* c2 = w->cel_la(llista_estimuls, 2);
+        const QPoint mig(5, 5);
+        if (c.segons) {
+            e.respostes_entrada = {QString::fromLatin1(c.segons)};
+            QTest::mouseClick(c1, Qt::LeftButton, {}, mig);
+            QTest::mouseDClick(c1, Qt::LeftButton, {}, mig);
+        } else {
+            QTest::mouseClick(c2, Qt::LeftButton, {}, mig);
+            QTest::mousePress(c2, Qt::LeftButton, {}, mig);
+            QTest::mouseRelease(c2, Qt::LeftButton, {}, c2->mapFromGlobal(c1->mapToGlobal(mig)));
+        }
+        EXPECT_EQ(est(), linia(c.resultat)) << c.nom;
+        EXPECT_FLOAT_EQ(m.items_edicio[0].durada_estimul, c.temps) << c.nom;
+        EXPECT_EQ(w->retard(5)->text().trimmed().toFloat(), c.temps) << c.nom;
+        w.reset();
+    }
 }

@@ -6,6 +6,7 @@
 #include "platform/mci.h"
 #include "platform/punter.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -36,6 +37,7 @@ static void BM_NavegarItems500(benchmark::State& estat)
     for (auto _ : estat) {
         n = n % 500 + 1;
         w.HScroll1()->setValue(n);
+        QCoreApplication::processEvents(); // the move runs once the change that asked for it is over
         benchmark::DoNotOptimize(w.item_mostrat());
     }
 }
