@@ -466,6 +466,14 @@ TEST_F(Proces, DuesMostresSeguidesAmbLibreOfficeILaTeclaDespres)
     // Item 2's time over: both shows end. A key answers item 2, and item 3's show comes; nothing else brings it.
     ASSERT_TRUE(QTest::qWaitFor([&] { return mostres_vives().empty(); }, (temps_mostra_s + 60) * 1000));
     EXPECT_FALSE(finestra_amb_titol(QStringLiteral("Presenting:")));
+    // The window system gives the keyboard to the program's window again (nobody clicks it).
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return eina(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus"), QStringLiteral("getwindowname")})
+                       .trimmed() == "Quibolet";
+        },
+        10000))
+        << "no window has the keyboard";
     eina(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("space")});
     ASSERT_TRUE(QTest::qWaitFor([&] { return finestra_amb_titol(QStringLiteral("Presenting: dues")); }, 180000))
         << "the key got no answer";
