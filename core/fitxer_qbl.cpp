@@ -248,8 +248,13 @@ void llegir_8x(Model& m, LectorValors& f, int versio, bool desfer)
 }
 
 // [inici] home_accio / home_fitxer of one settings file; a non-empty answer replaces the value.
-void llegir_home(Model& m, const std::string& fitxer)
+void llegir_home(Model& m, const std::string& fitxer_donat)
 {
+    // Resolved once: a file that is not there (the usual case) costs one search, not one for each key.
+    const QString resolt = camins::resoldre(fitxer_donat);
+    if (!QFileInfo(resolt).isFile())
+        return;
+    const std::string fitxer = cp1252::de_qstring(resolt);
     if (std::string a = ini::llegir(fitxer, "inici", "home_accio"); !a.empty())
         m.home_accio = a;
     if (std::string h = ini::llegir(fitxer, "inici", "home_fitxer"); !h.empty())

@@ -34,8 +34,22 @@ public:
         std::string text;
         bool entre_cometes = false;
     };
+    // A value as it stands in the reader's bytes: valid while the reader lives.
+    struct Vista {
+        std::string_view text;
+        bool entre_cometes = false;
+    };
     // The next value; nullopt past the end.
-    std::optional<Valor> seguent();
+    std::optional<Vista> seguent_vista();
+    std::optional<Valor> seguent()
+    {
+        const auto v = seguent_vista();
+        return v ? std::optional<Valor>(Valor{std::string(v->text), v->entre_cometes}) : std::nullopt;
+    }
+    // The next value when it is a bare whole number of up to nine digits, as nearly every number of a file is:
+    // read in one pass, its delimiter taken. Anything else (a text, a fraction, "-0", a longer number) is left
+    // where it is, and nullopt.
+    std::optional<int32_t> seguent_enter_curt();
     bool al_final() const { return pos_ >= dades_.size(); }
     // Set by llegir_compte when a count cannot be read: what follows it cannot be read either.
     bool malmes() const { return malmes_; }

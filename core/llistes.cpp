@@ -295,7 +295,7 @@ CaminsFixats::~CaminsFixats()
 
 std::string completar_camins(std::string_view text)
 {
-    if (vb::trim(text).empty())
+    if (text.find_first_not_of(' ') == std::string_view::npos)
         return {};
     std::optional<ContextCamins> propi;
     const ContextCamins& c = context_fixat() ? *context_fixat() : propi.emplace();
@@ -305,27 +305,40 @@ std::string completar_camins(std::string_view text)
     const std::string& zfons = c.zfons;
 
     std::string resultat;
+    resultat.reserve(text.size() + 2 * carpeta.size());
     std::string_view resta = text;
     auto recompte = text.find(separador_element);
     if (recompte != std::string_view::npos) {
-        resultat = std::string(text.substr(0, recompte + 1));
+        resultat.append(text.substr(0, recompte + 1));
         resta.remove_prefix(recompte + 1);
     }
+    const auto conte = [](std::string_view t, const std::string& paraula) {
+        return !paraula.empty() && t.find(paraula) != std::string_view::npos;
+    };
     while (!resta.empty()) {
         auto fi = resta.find_first_of(std::string_view("\xBB|"));
         size_t mida = fi == std::string_view::npos ? resta.size() : fi + 1;
-        std::string segment(resta.substr(0, mida));
-        std::string_view entrada(resta.substr(0, fi == std::string_view::npos ? resta.size() : fi));
+        const std::string_view segment = resta.substr(0, mida);
+        const std::string_view entrada = resta.substr(0, fi == std::string_view::npos ? resta.size() : fi);
         resta.remove_prefix(mida);
 
-        bool igual = segment.find(':') != std::string::npos || segment.find(separador_serie) != std::string::npos;
+        bool igual = segment.find(':') != std::string_view::npos ||
+                     segment.find(separador_serie) != std::string_view::npos;
         for (const auto& paraula : paraules)
-            igual = igual || (!paraula.empty() && segment.find(paraula) != std::string::npos);
+            igual = igual || conte(segment, paraula);
+        // The segment goes straight into the result; only one that names a picture order is made again.
+        const std::size_t inici = resultat.size();
         if (!igual && !entrada.empty() && !absolut(entrada))
-            segment.insert(0, carpeta);
-        segment = completar_ordre_imatge(segment, gfons, carpeta);
-        segment = completar_ordre_imatge(segment, zfons, carpeta);
+            resultat += carpeta;
         resultat += segment;
+        const std::string_view fet = std::string_view(resultat).substr(inici);
+        if (conte(fet, gfons) || conte(fet, zfons)) {
+            std::string s(fet);
+            resultat.resize(inici);
+            s = completar_ordre_imatge(s, gfons, carpeta);
+            s = completar_ordre_imatge(s, zfons, carpeta);
+            resultat += s;
+        }
     }
     return resultat;
 }

@@ -12,3 +12,8 @@ void instal_lar_final(std::function<void(int)> f);
 // owner's destructor): outside programs of ours that must not outlive us. The number removes it again.
 int afegir_pas_final(std::function<void()> pas);
 void treure_pas_final(int numero);
+
+// SIGTERM, SIGINT and SIGHUP end the program as acabar_programa does (its final steps run), with 128 + the
+// signal's number, once the event loop next runs. Called once, where the program is composed, after the
+// application object is made.
+void acabar_amb_senyals();

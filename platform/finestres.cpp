@@ -1,7 +1,12 @@
 #include "platform/finestres.h"
 
 #include <QEvent>
+#include <QGuiApplication>
+#include <QTimer>
 #include <QWidget>
+#include <qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
 
 #include <algorithm>
 
@@ -70,6 +75,37 @@ void RegistreFinestres::activar_principal()
 {
     if (principal_ && activacio_ && esta_carregada(principal_))
         activacio_();
+}
+
+namespace {
+
+// Raises the window and gives it the keyboard, when it is shown.
+void donar_focus(QWidget* w)
+{
+    if (!w || !w->isVisible() || w->isMinimized())
+        return;
+    w->raise();
+    w->activateWindow();
+    // Qt stamps its request with the last event's time, and the X server refuses a request older than the last
+    // focus change: the other program's, later than any event seen here. Asked again with the server's time.
+    if (const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr) {
+        if (xcb_connection_t* c = x11->connection()) {
+            xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(w->winId()), XCB_CURRENT_TIME);
+            xcb_flush(c);
+        }
+    }
+}
+
+} // namespace
+
+void RegistreFinestres::donar_focus_principal()
+{
+    // An ended program's last requests (its windows closing, the keyboard moving to the next of them and then to
+    // nowhere) may reach the window system after ours: the focus is given again a little later.
+    donar_focus(principal_.data());
+    for (const int ms : {300, 1500}) {
+        QTimer::singleShot(ms, this, [this] { donar_focus(principal_.data()); });
+    }
 }
 
 bool RegistreFinestres::eventFilter(QObject* objecte, QEvent* event)

@@ -26,6 +26,9 @@ public:
     // The main window and its activation step.
     void posar_principal(QWidget* finestra, std::function<void()> activacio);
     void activar_principal();
+    // Raises the main window, when it is shown, and gives it the keyboard: for when a window that is not ours
+    // (an outside program's) goes away. Its activation step does not run.
+    void donar_focus_principal();
 
 protected:
     bool eventFilter(QObject* objecte, QEvent* event) override;

@@ -91,9 +91,54 @@ struct Midi {
     }
 };
 
-// The audio thread's own players, touched only on that thread.
+// The audio thread's own players, touched only on that thread. A closed sound's player is kept, paused at its
+// start with its file still open, for the next play of the same file: every file opened anew leaves a little
+// memory behind in the FFmpeg back-end (its decoder options are never freed), and a run plays the same few
+// sounds at every answer. The players kept are few; the one unused longest makes way for another file.
 struct Reproductors {
     std::map<int, QMediaPlayer*> per_id;
+    std::vector<QMediaPlayer*> lliures; // the one used last at the end
+    static constexpr std::size_t max_lliures = 8;
+
+    QMediaPlayer* prendre(const QString& cami)
+    {
+        const QUrl font = QUrl::fromLocalFile(cami);
+        for (auto it = lliures.begin(); it != lliures.end(); ++it)
+            if ((*it)->source() == font) {
+                QMediaPlayer* p = *it;
+                lliures.erase(it);
+                p->setPosition(0);
+                return p;
+            }
+        QMediaPlayer* p = nullptr;
+        if (lliures.size() >= max_lliures) {
+            p = lliures.front();
+            lliures.erase(lliures.begin());
+            p->stop();
+        } else {
+            p = new QMediaPlayer;
+            p->setAudioOutput(new QAudioOutput(p));
+            QObject::connect(p, &QMediaPlayer::errorOccurred, p,
+                             [](QMediaPlayer::Error, const QString& e) { avisar_una_vegada("sound", e); });
+        }
+        p->setSource(font);
+        return p;
+    }
+    void tornar(QMediaPlayer* p)
+    {
+        p->pause();
+        p->setPosition(0);
+        lliures.push_back(p);
+    }
+    void buidar()
+    {
+        for (auto& [id, p] : per_id)
+            delete p;
+        per_id.clear();
+        for (QMediaPlayer* p : lliures)
+            delete p;
+        lliures.clear();
+    }
 };
 
 struct Dispositiu {
@@ -125,6 +170,9 @@ public:
             alliberar(*d);
         dispositius_.clear();
         if (fil_) {
+            // The players belong to the audio thread: they go there, before it ends.
+            auto r = reproductors_;
+            QMetaObject::invokeMethod(context_, [r] { r->buidar(); }, Qt::BlockingQueuedConnection);
             fil_->quit();
             fil_->wait();
             delete context_;
@@ -307,12 +355,7 @@ private:
                 p = it->second;
                 p->setPosition(0);
             } else {
-                p = new QMediaPlayer;
-                auto* sortida = new QAudioOutput(p);
-                p->setAudioOutput(sortida);
-                QObject::connect(p, &QMediaPlayer::errorOccurred, p,
-                                 [](QMediaPlayer::Error, const QString& e) { avisar_una_vegada("sound", e); });
-                p->setSource(QUrl::fromLocalFile(cami));
+                p = r->prendre(cami);
                 r->per_id[id] = p;
             }
             p->play();
@@ -371,9 +414,9 @@ private:
                 auto it = r->per_id.find(id);
                 if (it == r->per_id.end())
                     return;
-                it->second->stop();
-                delete it->second;
+                QMediaPlayer* p = it->second;
                 r->per_id.erase(it);
+                r->tornar(p);
             });
         }
         d.midi.reset();

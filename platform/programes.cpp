@@ -57,12 +57,16 @@ public:
             return;
         const pid_t pid = it->second;
         ::kill(-pid, SIGTERM);
-        // A well-behaved program ends at once; one that ignores the request is ended after half a second.
-        for (int i = 0; i < 50 && viu(h); ++i)
+        // A well-behaved program ends at once, and what it started with it; whatever of the group is left after
+        // half a second is ended by force. Nothing of it may linger: a slide show that outlives its close still
+        // holds its profile.
+        const auto grup_viu = [pid] { return ::kill(-pid, 0) == 0; };
+        for (int i = 0; i < 50 && (viu(h) || grup_viu()); ++i)
             espera::esperar_sense_despatxar(10);
-        if (viu(h)) {
+        if (viu(h) || grup_viu()) {
             ::kill(-pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
+            if (viu(h))
+                waitpid(pid, nullptr, 0);
             processos_.erase(h);
         }
     }

@@ -30,7 +30,9 @@
 #include "text/cp1252.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTimer>
 #include "platform/final.h"
 #include <QStringList>
@@ -85,6 +87,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quibolet"));
 
+    // A signal that ends the program ends its slide shows and outside programs with it.
+    acabar_amb_senyals();
+
     QStringList args = QApplication::arguments();
     args.removeFirst();
 
@@ -118,8 +123,11 @@ int main(int argc, char** argv)
 #ifdef QUIBOLET_FLASH_WEB
     reproductor_flash = std::make_unique<ReproductorRuffle>(ReproductorRuffle::carpeta_instal_lada());
 #endif
-    PresentacionsLinux presentacions(*programes, fitxer_ajustos(),
-                                     camins::resoldre(camins::carpeta_programa() + "/perfil_presentacions"),
+    // The shows' profiles are this run's own (in a fresh temporary folder, removed at the end): a LibreOffice
+    // left running by another run, or the user's own, never takes a show.
+    QTemporaryDir perfils(QDir::tempPath() + QStringLiteral("/quibolet-presentacions-XXXXXX"));
+    perfils.setAutoRemove(false);
+    PresentacionsLinux presentacions(*programes, fitxer_ajustos(), perfils.isValid() ? perfils.path() : QString(),
                                      reproductor_flash.get());
     Form1 finestra(*model, dispositius, *caixes, *registre, *programes, punter, *mci, &presentacions);
     registrar_mdll_calib(finestra.obridors(), *model, dispositius, *caixes, punter, *registre, *programes,

@@ -28,6 +28,7 @@ void avisar_un_cop(bool& dit, const char* text)
 
 bool sense_reproductor_dit = false;
 bool sense_programa_dit = false;
+bool sense_perfils_dit = false;
 
 // A new profile would greet the first show with the tip of the day. Lock files are off: a show ended by force
 // leaves its lock behind, and the next show of the same file would stop at "Document in Use".
@@ -100,26 +101,38 @@ QString cami_absolut(const std::string& entrada)
     return QFileInfo(camins::resoldre(part_fitxer(entrada, 0))).absoluteFilePath();
 }
 
-PresentacionsLinux::PresentacionsLinux(programes::Programes& programes, std::string fitxer_ajustos, QString perfil,
+PresentacionsLinux::PresentacionsLinux(programes::Programes& programes, std::string fitxer_ajustos, QString perfils,
                                        ReproductorFlash* reproductor)
-    : programes_(programes), fitxer_ajustos_(std::move(fitxer_ajustos)), perfil_(std::move(perfil)),
+    : programes_(programes), fitxer_ajustos_(std::move(fitxer_ajustos)), perfils_(std::move(perfils)),
       reproductor_(reproductor)
 {
-    // The program's end does not unwind: the shows are closed as it ends.
-    pas_final_ = afegir_pas_final([this] { pps_atura(); });
+    // The program's end does not unwind: the shows are closed, and their profiles removed, as it ends.
+    pas_final_ = afegir_pas_final([this] { acabar(); });
 }
 
 PresentacionsLinux::~PresentacionsLinux()
 {
     treure_pas_final(pas_final_);
-    pps_atura();
+    acabar();
     delete flash_.data();
 }
 
-void PresentacionsLinux::preparar_perfil()
+void PresentacionsLinux::acabar()
 {
-    const QString registre = perfil_ + QStringLiteral("/user/registrymodifications.xcu");
-    if (QFileInfo::exists(registre) || !QDir().mkpath(perfil_ + QStringLiteral("/user")))
+    pps_atura();
+    if (!perfils_.isEmpty())
+        QDir(perfils_).removeRecursively();
+}
+
+QString PresentacionsLinux::perfil_seguent() const
+{
+    return perfils_ + QLatin1Char('/') + QString::number(aplicacio_pps_.size());
+}
+
+void PresentacionsLinux::preparar_perfil(const QString& perfil)
+{
+    const QString registre = perfil + QStringLiteral("/user/registrymodifications.xcu");
+    if (QFileInfo::exists(registre) || !QDir().mkpath(perfil + QStringLiteral("/user")))
         return;
     desament::desar_atomic(registre, QByteArray(registre_perfil));
 }
@@ -138,8 +151,15 @@ void PresentacionsLinux::pps_executa(const std::string& entrada)
         qWarning("slide show: no file %s", qUtf8Printable(fitxer));
         return;
     }
-    preparar_perfil();
-    if (const programes::Handle h = programes_.iniciar_programa(programa, arguments_presentacio(perfil_, fitxer)))
+    if (perfils_.isEmpty()) {
+        avisar_un_cop(sense_perfils_dit, "slide show: no temporary folder for the shows' profiles; shows are skipped");
+        return;
+    }
+    // A show still running holds its profile: the next one takes a profile of its own, or LibreOffice would
+    // hand it to the running copy.
+    const QString perfil = perfil_seguent();
+    preparar_perfil(perfil);
+    if (const programes::Handle h = programes_.iniciar_programa(programa, arguments_presentacio(perfil, fitxer)))
         aplicacio_pps_.push_back(h);
 }
 
@@ -149,6 +169,10 @@ void PresentacionsLinux::pps_atura()
     aplicacio_pps_.clear();
     for (const programes::Handle h : shows)
         programes_.tancar(h);
+    // The show's window took the keyboard; closing it gives the keyboard to no window (no window manager gives
+    // it back), so the main window takes it again.
+    if (!shows.empty())
+        RegistreFinestres::actual().donar_focus_principal();
 }
 
 void PresentacionsLinux::flash_obrir(const std::string& entrada)

@@ -1,8 +1,11 @@
 #pragma once
 // Slide shows and Flash films on this system. A slide show plays in LibreOffice Impress (the launcher is the
 // [presentacions] `programa` setting, "soffice" by default, found on PATH), started as a program of ours in its
-// own process group with a private profile, so that it never hands the show to a copy the user runs; pps_atura
-// (and the program's end) closes every show started since the last pps_atura. A Flash film plays in the
+// own process group with a profile of its own: LibreOffice hands a file to the copy already running on the same
+// profile, which opens it in the editor and presents nothing, so every show running at once gets its own profile
+// folder (0, 1, ... under this run's folder), and no copy the user runs, nor one left by another run, ever takes
+// a show. pps_atura (and the program's end, by any way) closes every show started since the last pps_atura and
+// gives the keyboard back to the main window, as the closing show's window does not. A Flash film plays in the
 // window `Flash`: a frameless black window over the whole screen, on top, counted as one of our loaded windows
 // while it is loaded. Its label `peli` (never seen) holds the film's path; setting it puts the film's view over
 // the whole window and loads the film there. The view comes from a ReproductorFlash (the web player, where it
@@ -51,16 +54,16 @@ private:
 // The launcher named by the setting: a name is looked for on PATH, a path is taken as it is when it can run.
 // Empty when it cannot be found.
 QString programa_presentacions(const std::string& ajust);
-// The show's arguments: the private profile (a folder), no restore or logo, then the show as its own argument.
+// The show's arguments: its profile (a folder), no restore or logo, then the show as its own argument.
 QStringList arguments_presentacio(const QString& perfil, const QString& fitxer);
 // A list entry's file as an absolute path that opens here.
 QString cami_absolut(const std::string& entrada);
 
 class PresentacionsLinux : public Presentacions {
 public:
-    // fitxer_ajustos: the settings file read at each start; perfil: the shows' private profile folder;
-    // reproductor: the films' player, or nullptr (black).
-    PresentacionsLinux(programes::Programes& programes, std::string fitxer_ajustos, QString perfil,
+    // fitxer_ajustos: the settings file read at each start; perfils: this run's folder for the shows' profiles,
+    // made when a show first needs it and removed at the end; reproductor: the films' player, or nullptr (black).
+    PresentacionsLinux(programes::Programes& programes, std::string fitxer_ajustos, QString perfils,
                        ReproductorFlash* reproductor);
     ~PresentacionsLinux() override;
 
@@ -74,12 +77,16 @@ public:
     // The shows started since the last pps_atura.
     const std::vector<programes::Handle>& aplicacio_pps() const { return aplicacio_pps_; }
 
+    // The profile folder of the show started next.
+    QString perfil_seguent() const;
+
 private:
-    void preparar_perfil();
+    void preparar_perfil(const QString& perfil);
+    void acabar();
 
     programes::Programes& programes_;
     std::string fitxer_ajustos_;
-    QString perfil_;
+    QString perfils_;
     ReproductorFlash* reproductor_;
     std::vector<programes::Handle> aplicacio_pps_;
     QPointer<Flash> flash_;

@@ -59,12 +59,15 @@ TEST_F(SoReal, WavMp3AndMidiPlayToTheirEndAndAreHeard)
     ASSERT_TRUE(escriure(f("m.mid"), midi_amb_canvis_de_tempo()));
     struct Cas { const char* nom; double minim; };
     // A piano note fades, so the MIDI file is heard for less of its length.
+    // Each twice: a sound closed and played again (its player kept from the first time) is heard whole again.
     for (const Cas& c : {Cas{"t a.wav", 0.85}, Cas{"t.mp3", 0.85}, Cas{"m.mid", 0.5}}) {
-        const std::string tok = mci::nom_curt(cp1252::de_qstring(f(c.nom)));
-        std::string posicio;
-        EXPECT_GE(escoltar(tok, 1.5, &posicio), c.minim) << c.nom;
-        EXPECT_EQ(posicio, "0") << c.nom << ": an ended medium reads position 0";
-        EXPECT_EQ(capa->enviar("close " + tok), 0);
+        for (int vegada = 1; vegada <= 2; ++vegada) {
+            const std::string tok = mci::nom_curt(cp1252::de_qstring(f(c.nom)));
+            std::string posicio;
+            EXPECT_GE(escoltar(tok, 1.5, &posicio), c.minim) << c.nom << " #" << vegada;
+            EXPECT_EQ(posicio, "0") << c.nom << ": an ended medium reads position 0";
+            EXPECT_EQ(capa->enviar("close " + tok), 0);
+        }
     }
 }
 

@@ -8,6 +8,8 @@
 #include "platform/finestres.h"
 #include "platform/ini.h"
 #include "player/presentacions.h"
+#include "player/diapositives_prova.h"
+#include "support/processos.h"
 #include "support/programes_gravats.h"
 #include "support/reproductor_flash_fals.h"
 #include "support/xvfb.h"
@@ -64,10 +66,12 @@ protected:
     QString bin() const { return dir.path() + QStringLiteral("/bin"); }
     QString cami(const QString& nom) const { return dir.path() + QLatin1Char('/') + nom; }
     std::string ini() const { return cp1252::de_qstring(cami(QStringLiteral("quibolet.ini"))); }
-    QString perfil() const { return cami(QStringLiteral("perfil_presentacions")); }
+    // The run's folder of profiles, and the profile of the n-th show running at once.
+    QString perfils() const { return cami(QStringLiteral("perfils")); }
+    QString perfil(int n = 0) const { return perfils() + QLatin1Char('/') + QString::number(n); }
     std::unique_ptr<PresentacionsLinux> presentacions(programes::Programes& p, ReproductorFlash* r = nullptr)
     {
-        return std::make_unique<PresentacionsLinux>(p, ini(), perfil(), r);
+        return std::make_unique<PresentacionsLinux>(p, ini(), perfils(), r);
     }
 
     QTemporaryDir dir;
@@ -124,14 +128,17 @@ TEST_F(Presentacions, ElPerfilSenseConsellDelDiaNiBloquejosINoEsTocaSiJaHiEs)
 {
     fitxer(cami(QStringLiteral("a.pps")));
     ProgramesGravats p;
-    presentacions(p)->pps_executa("a.pps");
+    auto pr = presentacions(p);
+    pr->pps_executa("a.pps");
     const QString registre = perfil() + QStringLiteral("/user/registrymodifications.xcu");
     for (const char* opcio : {"ShowTipOfTheDay", "UseLocking"})
         EXPECT_TRUE(llegir_text(registre).contains(
             QStringLiteral("<prop oor:name=\"%1\" oor:op=\"fuse\"><value>false</value>").arg(QLatin1String(opcio))))
             << opcio;
+    // The same profile for the next show, once the first is closed: what LibreOffice wrote there stays.
+    pr->pps_atura();
     fitxer(registre, "<oor:items/>");
-    presentacions(p)->pps_executa("a.pps");
+    pr->pps_executa("a.pps");
     EXPECT_EQ(llegir_text(registre), QStringLiteral("<oor:items/>"));
 }
 
@@ -144,9 +151,11 @@ TEST_F(Presentacions, AturaTancaTotesLesMostresDesDeLaDarreraIRes)
     pr->pps_atura(); // none started: nothing
     EXPECT_TRUE(p.crides.empty());
     pr->pps_executa("u.pps");
-    pr->pps_executa("dos.ppt"); // a second show without a stop shows its own file
+    pr->pps_executa("dos.ppt"); // a second show without a stop shows its own file, on a profile of its own
     ASSERT_EQ(p.crides.size(), 2u);
     EXPECT_EQ(p.crides[1].arguments.last(), cami(QStringLiteral("dos.ppt")));
+    EXPECT_EQ(p.crides[0].arguments.first(), QStringLiteral("-env:UserInstallation=file://") + perfil(0));
+    EXPECT_EQ(p.crides[1].arguments.first(), QStringLiteral("-env:UserInstallation=file://") + perfil(1));
     pr->pps_atura();
     ASSERT_EQ(p.crides.size(), 4u);
     EXPECT_EQ(p.crides[2].que, QStringLiteral("tancar"));
@@ -155,11 +164,15 @@ TEST_F(Presentacions, AturaTancaTotesLesMostresDesDeLaDarreraIRes)
     EXPECT_FALSE(p.viu(1) || p.viu(2));
     pr->pps_atura();
     EXPECT_EQ(p.crides.size(), 4u);
+    // Every show closed, the first profile serves again.
+    pr->pps_executa("u.pps");
+    EXPECT_EQ(p.crides.back().arguments.first(), QStringLiteral("-env:UserInstallation=file://") + perfil(0));
+    pr->pps_atura();
     // A refused start leaves nothing to stop.
     p.refusar = true;
     pr->pps_executa("u.pps");
     pr->pps_atura();
-    EXPECT_EQ(p.crides.size(), 5u);
+    EXPECT_EQ(p.crides.size(), 7u);
 }
 
 TEST_F(Presentacions, LaFiDelProgramaTancaLesMostres)
@@ -176,29 +189,22 @@ TEST_F(Presentacions, LaFiDelProgramaTancaLesMostres)
         EXPECT_EQ(p.crides[1].que, QStringLiteral("tancar"));
         pr->pps_executa("u.pps");
     }
-    // ... and so does the end of main, which destroys it.
+    // ... and so does the end of main, which destroys it; the run's profiles go with it.
     EXPECT_EQ(p.crides.back().que, QStringLiteral("tancar"));
     EXPECT_EQ(p.crides.back().handle, 2);
+    EXPECT_FALSE(QFileInfo::exists(perfils()));
     instal_lar_final(nullptr);
     EXPECT_EQ(finals, std::vector<int>{0});
 }
 
-// Whether a process is still there (a zombie is not).
-bool viu(pid_t pid)
-{
-    if (::kill(pid, 0) != 0)
-        return false;
-    const QString estat = llegir_text(QStringLiteral("/proc/%1/stat").arg(pid));
-    const int tanca = estat.lastIndexOf(QLatin1Char(')'));
-    return tanca < 0 || estat.mid(tanca + 2, 1) != QStringLiteral("Z");
-}
+using prova::processos_amb;
 
 TEST_F(Presentacions, UnGuioAlPathFaDeLibreOfficeIAturaAcabaElGrup)
 {
-    // A launcher that writes down its arguments, starts a child of its own and waits.
+    // A launcher that writes down its arguments, starts a child of its own that does not end on request, and waits.
     const QString registre = cami(QStringLiteral("argv.txt"));
     fitxer(bin() + QStringLiteral("/soffice"),
-           QStringLiteral("#!/bin/sh\nsleep 30 &\nfill=$!\n{ echo $$; echo $fill; for a in \"$@\"; do echo \"$a\"; "
+           QStringLiteral("#!/bin/sh\n(trap '' TERM; exec sleep 30) &\nfill=$!\n{ echo $$; echo $fill; for a in \"$@\"; do echo \"$a\"; "
                           "done; } > '%1.tmp'\nmv '%1.tmp' '%1'\nwait\n")
                .arg(registre)
                .toUtf8(),
@@ -214,49 +220,18 @@ TEST_F(Presentacions, UnGuioAlPathFaDeLibreOfficeIAturaAcabaElGrup)
                                           QStringLiteral("--norestore"), QStringLiteral("--nologo"),
                                           QStringLiteral("--show"), cami(QStringLiteral("Mostra U.pps"))}));
     const pid_t shell = linies[0].toInt(), fill = linies[1].toInt();
-    ASSERT_TRUE(viu(shell) && viu(fill));
+    ASSERT_TRUE(prova::proces_viu(shell) && prova::proces_viu(fill));
     QElapsedTimer t;
     t.start();
     pr->pps_atura();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !viu(shell) && !viu(fill); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !prova::proces_viu(shell) && !prova::proces_viu(fill); }, 3000));
     EXPECT_LT(t.elapsed(), 3000);
     EXPECT_TRUE(pr->aplicacio_pps().empty());
 }
 
-// The processes whose command line names the text (our private profile's folder).
-int processos_amb(const QString& text)
-{
-    int n = 0;
-    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        bool numero = false;
-        pid.toInt(&numero);
-        if (!numero || !viu(pid.toInt()))
-            continue;
-        QFile f(QStringLiteral("/proc/") + pid + QStringLiteral("/cmdline"));
-        if (f.open(QIODevice::ReadOnly) && QString::fromUtf8(f.readAll()).contains(text))
-            ++n;
-    }
-    return n;
-}
-
-// Two slides in a flat ODP document, made into a .pps by LibreOffice itself.
-constexpr char dues_diapositives[] = R"(<?xml version="1.0" encoding="UTF-8"?>
-<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0" xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0" xmlns:presentation="urn:oasis:names:tc:opendocument:xmlns:presentation:1.0" xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0" xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.presentation">
-<office:automatic-styles>
-<style:page-layout style:name="PM1"><style:page-layout-properties fo:margin-top="0cm" fo:margin-bottom="0cm" fo:margin-left="0cm" fo:margin-right="0cm" fo:page-width="28cm" fo:page-height="21cm"/></style:page-layout>
-<style:style style:name="dp1" style:family="drawing-page"><style:drawing-page-properties draw:fill="solid" draw:fill-color="#c03020" draw:background-size="full"/></style:style>
-<style:style style:name="dp2" style:family="drawing-page"><style:drawing-page-properties draw:fill="solid" draw:fill-color="#2040c0" draw:background-size="full"/></style:style>
-</office:automatic-styles>
-<office:master-styles><style:master-page style:name="Default" style:page-layout-name="PM1"/></office:master-styles>
-<office:body><office:presentation>
-<draw:page draw:name="u1" draw:style-name="dp1" draw:master-page-name="Default"><draw:frame svg:x="2cm" svg:y="2cm" svg:width="24cm" svg:height="4cm"><draw:text-box><text:p>Primera</text:p></draw:text-box></draw:frame></draw:page>
-<draw:page draw:name="u2" draw:style-name="dp2" draw:master-page-name="Default"><draw:frame svg:x="2cm" svg:y="2cm" svg:width="24cm" svg:height="4cm"><draw:text-box><text:p>Segona</text:p></draw:text-box></draw:frame></draw:page>
-</office:presentation></office:body></office:document>
-)";
-
 TEST_F(Presentacions, LibreOfficeDeVeritatPresentaLaMostraIAturaLAcaba)
 {
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"), {QStringLiteral("/usr/bin")});
+    const QString soffice = prova::soffice_sistema();
     const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"), {QStringLiteral("/usr/bin")});
     if (soffice.isEmpty() || xdotool.isEmpty())
         GTEST_SKIP() << "LibreOffice or xdotool is not installed";
@@ -268,14 +243,8 @@ TEST_F(Presentacions, LibreOfficeDeVeritatPresentaLaMostraIAturaLAcaba)
     if (!x.engegar())
         GTEST_SKIP() << "no Xvfb";
     qputenv("DISPLAY", x.display().toUtf8());
-    fitxer(cami(QStringLiteral("dues.fodp")), dues_diapositives);
-    // The show is made headless with the same private profile the show then uses.
-    QProcess conversio;
-    conversio.start(soffice, {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(perfil()).toString(),
-                              QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("ppt"),
-                              QStringLiteral("--outdir"), dir.path(), cami(QStringLiteral("dues.fodp"))});
-    ASSERT_TRUE(conversio.waitForFinished(90000));
-    ASSERT_TRUE(QFile::rename(cami(QStringLiteral("dues.ppt")), cami(QStringLiteral("dues.pps"))));
+    // The show is made headless with the profile the first show then uses.
+    ASSERT_TRUE(prova::fer_presentacions(soffice, dir.path(), {QStringLiteral("dues")}, perfil()));
     ASSERT_TRUE(ini::escriure(ini(), "presentacions", "programa", cp1252::de_qstring(soffice)));
     const auto sistema = programes::programes_sistema();
     auto pr = presentacions(*sistema);
@@ -292,9 +261,9 @@ TEST_F(Presentacions, LibreOfficeDeVeritatPresentaLaMostraIAturaLAcaba)
     const QImage captura = x.captura(cami(QStringLiteral("mostra.png")));
     if (qEnvironmentVariableIsSet("QUIBOLET_CAPTURES"))
         captura.save(QString::fromUtf8(qgetenv("QUIBOLET_CAPTURES")) + QStringLiteral("/issue-19-mostra.png"));
-    ASSERT_GT(processos_amb(perfil()), 0);
+    ASSERT_FALSE(processos_amb(perfil()).empty());
     pr->pps_atura();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return processos_amb(perfil()) == 0; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return processos_amb(perfil()).empty(); }, 3000));
 }
 
 // The Flash window alone, with a main window of the program's that counts its activations.

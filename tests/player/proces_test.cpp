@@ -1,10 +1,13 @@
 // The program as a user starts it: a process on a command line, a demo written by the program itself, a folder
-// to start in, and (for the run through a right answer) a real X server with a key pressed on it, on a machine
-// without a sound server.
+// to start in, and (for the runs through answers) a real X server with keys pressed on it, on a machine without a
+// sound server; slide shows in the real LibreOffice, and the program ended by a signal during a show.
 #include "core/fitxer_qbl.h"
 #include "core/llistes.h"
 #include "core/model.h"
 #include "core/textos/textos.h"
+#include "platform/ini.h"
+#include "player/diapositives_prova.h"
+#include "support/processos.h"
 #include "text/cp1252.h"
 
 #include <QCoreApplication>
@@ -14,12 +17,14 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <csignal>
 
 namespace {
 
@@ -83,6 +88,9 @@ protected:
         entorn.insert(QStringLiteral("XDG_RUNTIME_DIR"), d.filePath(QStringLiteral("xdg")));
         entorn.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + d.filePath(QStringLiteral("cap")));
         entorn.remove(QStringLiteral("QUIBOLET_MESURA"));
+        // The program's temporary folders (its shows' profiles) under the test's own.
+        ASSERT_TRUE(d.mkpath(QStringLiteral("tmp")));
+        entorn.insert(QStringLiteral("TMPDIR"), d.filePath(QStringLiteral("tmp")));
     }
     void TearDown() override
     {
@@ -92,13 +100,71 @@ protected:
                 p->waitForFinished(5000);
             }
         }
+        // Whatever the program started and left behind (a show the fault kept running).
+        for (const pid_t pid : prova::processos_amb(arrel.path()))
+            ::kill(pid, SIGKILL);
     }
+    QString cami(const QString& nom) const { return QDir(arrel.path()).filePath(nom); }
+
     void engegar(const QStringList& args)
     {
         q.setProcessEnvironment(entorn);
         q.setWorkingDirectory(QDir(arrel.path()).filePath(QStringLiteral("aqui")));
         q.start(programa(), args);
         ASSERT_TRUE(q.waitForStarted(10000)) << q.errorString().toStdString();
+    }
+
+    // A tool run on the test's X server; its output.
+    QByteArray eina(const QString& programa, const QStringList& args)
+    {
+        QProcess p;
+        p.setProcessEnvironment(entorn);
+        p.start(programa, args);
+        p.waitForFinished(20000);
+        return p.readAllStandardOutput();
+    }
+    bool finestra_amb_titol(const QString& inici)
+    {
+        return !eina(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"),
+                                                  QLatin1Char('^') + QRegularExpression::escape(inici)})
+                    .trimmed()
+                    .isEmpty();
+    }
+    // The program's shows still running: their command lines name a profile under the test's folder.
+    std::vector<pid_t> mostres_vives()
+    {
+        return prova::processos_amb(QStringLiteral("UserInstallation=file://") + arrel.path());
+    }
+    bool perfils_esborrats()
+    {
+        return QDir(cami(QStringLiteral("tmp"))).entryList({QStringLiteral("quibolet-*")}, QDir::Dirs).isEmpty();
+    }
+    // An exercise in aqui/ex, beside the demo's pictures, written by the program's own writer: a zone over the
+    // whole screen and the items given (1 on), in their order, each answered by any key.
+    QString exercici(const std::vector<ItemExercici>& items)
+    {
+        Model m;
+        nou_exercici(m);
+        m.sequencial = "1";
+        m.zones.assign(1, Zona{});
+        m.zones[0].dreta = 1024;
+        m.zones[0].baix = 768;
+        m.items.assign(1, ItemExercici{});
+        for (ItemExercici it : items) {
+            it.opcions_teclat[0] = 1;
+            m.items.push_back(it);
+        }
+        const QString fitxer = cami(QStringLiteral("aqui/ex/mostres.qbl"));
+        EXPECT_TRUE(desar_qbl(m, cp1252::de_qstring(fitxer)));
+        return fitxer;
+    }
+    // A list of one line, its entries joined by 187.
+    static std::string llista(const std::vector<QString>& entrades)
+    {
+        std::string r = "1";
+        for (const QString& e : entrades)
+            r += '\xBB' + cp1252::de_qstring(e);
+        return r;
     }
 
     // A real X server of 1024 x 768 for the program.
@@ -497,6 +563,123 @@ TEST_F(Proces, DobleClicUnaRespostaAlInforme)
     EXPECT_EQ(informe.count(QStringLiteral("| BE ")), 1) << informe.toStdString();
     EXPECT_EQ(informe.count(QStringLiteral("| mal ")), 3) << informe.toStdString();
     EXPECT_TRUE(informe.contains(cp1252::a_qstring(missatge(25)) + QStringLiteral(" =\t 4"))) << informe.toStdString();
+// Ended by a signal during a slide show (the session closed, Ctrl+C, a hang-up), the program ends its show with
+// it and removes the shows' profiles: nothing is left running to take the next run's shows.
+TEST_F(Proces, UnSenyalAcabaLaMostraAmbElPrograma)
+{
+    // A launcher standing for LibreOffice: it writes down its own number and its child's, and waits.
+    const QString pids = cami(QStringLiteral("pids.txt"));
+    const QString llancador = cami(QStringLiteral("bin/soffice"));
+    ASSERT_TRUE(QDir().mkpath(cami(QStringLiteral("bin"))));
+    QFile guio(llancador);
+    ASSERT_TRUE(guio.open(QIODevice::WriteOnly));
+    guio.write(QStringLiteral("#!/bin/sh\nsleep 300 &\necho \"$$ $!\" > '%1.tmp'\nmv '%1.tmp' '%1'\nwait\n")
+                   .arg(pids)
+                   .toUtf8());
+    guio.close();
+    guio.setPermissions(guio.permissions() | QFile::ExeOwner);
+    ASSERT_TRUE(ini::escriure(cp1252::de_qstring(cami(QStringLiteral("prog/quibolet.ini"))), "presentacions",
+                              "programa", cp1252::de_qstring(llancador)));
+    QFile mostra(cami(QStringLiteral("aqui/ex/x.pps")));
+    ASSERT_TRUE(mostra.open(QIODevice::WriteOnly) && mostra.write("x") == 1);
+    mostra.close();
+    ItemExercici it;
+    it.estimuls = llista({mostra.fileName()});
+    it.durada_estimul = 600;
+    it.temps_accio = 600;
+    const QString ex = exercici({it});
+    entorn.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+
+    for (const int senyal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(senyal);
+        QFile::remove(pids);
+        engegar({ex});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(pids); }, 60000)) << "the show never started";
+        const QStringList processos = llegir(pids).trimmed().split(QLatin1Char(' '));
+        ASSERT_EQ(processos.size(), 2);
+        ::kill(static_cast<pid_t>(q.processId()), senyal);
+        ASSERT_TRUE(q.waitForFinished(15000));
+        EXPECT_EQ(q.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(q.exitCode(), 128 + senyal);
+        for (const QString& pid : processos) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !prova::proces_viu(pid.toInt()); }, 3000)) << pid.toStdString();
+            ::kill(pid.toInt(), SIGKILL);
+        }
+        EXPECT_TRUE(perfils_esborrats());
+    }
+}
+
+// Item 1's good reaction is a slide show and item 2's stimulus another, in the real LibreOffice on a real X
+// server: both are presented; once item 2's time is over both end and the pupil's next key is answered, with
+// nobody focusing the window by hand; a SIGTERM during a later show ends that show too.
+TEST_F(Proces, DuesMostresSeguidesAmbLibreOfficeILaTeclaDespres)
+{
+    const QString soffice = prova::soffice_sistema();
+    if (soffice.isEmpty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "LibreOffice's cold starts are too slow next to the sanitizer build's tests";
+#endif
+    const QString ex = cami(QStringLiteral("aqui/ex/"));
+    ASSERT_TRUE(prova::fer_presentacions(soffice, ex, {QStringLiteral("dues"), QStringLiteral("tres")},
+                                         cami(QStringLiteral("conversio"))));
+    // Long enough for a cold start of LibreOffice on a busy machine.
+    constexpr int temps_mostra_s = 120;
+    ItemExercici u, dos, tres;
+    u.estimuls = llista({ex + QStringLiteral("sol.bmp:P025")});
+    u.temps_accio = 600;
+    // The reaction's show goes on past the reaction's time, while item 2's show starts.
+    u.reaccions_be = llista({ex + QStringLiteral("dues.pps")});
+    u.temps_be = 60;
+    dos.estimuls = llista({ex + QStringLiteral("tres.pps")});
+    dos.durada_estimul = temps_mostra_s;
+    dos.temps_accio = 600;
+    dos.reaccions_be = llista({ex + QStringLiteral("be.bmp:P030")});
+    dos.temps_be = 1;
+    tres.estimuls = llista({ex + QStringLiteral("dues.pps")});
+    tres.durada_estimul = 600;
+    tres.temps_accio = 600;
+    const QString fitxer = exercici({u, dos, tres});
+    ASSERT_NO_FATAL_FAILURE(servidor_x());
+    engegar({fitxer});
+
+    const QColor sol(250, 200, 40);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return prop(centre(entorn), sol); }, 120000))
+        << "the first item never showed " << llegir(caixes).toStdString();
+    ASSERT_NO_FATAL_FAILURE(espai());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return finestra_amb_titol(QStringLiteral("Presenting: dues")); }, 60000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return finestra_amb_titol(QStringLiteral("Presenting: dues")) &&
+                   finestra_amb_titol(QStringLiteral("Presenting: tres"));
+        },
+        (60 + temps_mostra_s) * 1000))
+        << "both shows were never presented at once";
+    if (qEnvironmentVariableIsSet("QUIBOLET_CAPTURES"))
+        eina(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
+                                        qEnvironmentVariable("QUIBOLET_CAPTURES") + QStringLiteral("/dues-mostres.png")});
+
+    // Item 2's time over: both shows end. A key answers item 2, and item 3's show comes; nothing else brings it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mostres_vives().empty(); }, (temps_mostra_s + 60) * 1000));
+    EXPECT_FALSE(finestra_amb_titol(QStringLiteral("Presenting:")));
+    // The window system gives the keyboard to the program's window again (nobody clicks it).
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return eina(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus"), QStringLiteral("getwindowname")})
+                       .trimmed() == "Quibolet";
+        },
+        10000))
+        << "no window has the keyboard";
+    eina(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("space")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finestra_amb_titol(QStringLiteral("Presenting: dues")); }, 180000))
+        << "the key got no answer";
+
+    // The session ends during item 3's show.
+    ::kill(static_cast<pid_t>(q.processId()), SIGTERM);
+    ASSERT_TRUE(q.waitForFinished(15000));
+    EXPECT_EQ(q.exitCode(), 128 + SIGTERM);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return mostres_vives().empty(); }, 5000));
+    EXPECT_TRUE(perfils_esborrats());
 }
 
 } // namespace

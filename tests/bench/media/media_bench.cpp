@@ -1,15 +1,19 @@
-// Latency from reproduir_fitxer to sound heard at the rig's microphone, and the cost of measuring a length.
-// Needs the sound rig (source scripts/sound-rig.sh).
+// Latency from reproduir_fitxer to sound heard at the rig's microphone, the cost of measuring a length, and the
+// memory each played sound leaves behind. Needs the sound rig (source scripts/sound-rig.sh).
 #include "core/reproduir.h"
 #include "platform/espera.h"
 #include "platform/mci.h"
 #include "text/cp1252.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
+#include <unistd.h>
 
 namespace {
 
@@ -70,6 +74,50 @@ void Durada_so(benchmark::State& st, const char* nom, QStringList args)
 }
 BENCHMARK_CAPTURE(Durada_so, wav, "d.wav", {QStringLiteral("sox"), QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("22050"), QStringLiteral("@"), QStringLiteral("synth"), QStringLiteral("3"), QStringLiteral("sine"), QStringLiteral("440")})->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Durada_so, mp3, "d.mp3", {QStringLiteral("sox"), QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"), QStringLiteral("@"), QStringLiteral("synth"), QStringLiteral("30"), QStringLiteral("sine"), QStringLiteral("440")})->Unit(benchmark::kMicrosecond);
+
+// The process's resident memory and the heap in use, in bytes.
+struct Memoria {
+    double rss = 0, heap = 0;
+};
+Memoria memoria()
+{
+    Memoria m;
+    QFile estat(QStringLiteral("/proc/self/statm"));
+    if (estat.open(QIODevice::ReadOnly))
+        m.rss = estat.readAll().split(' ').value(1).toDouble() * static_cast<double>(sysconf(_SC_PAGESIZE));
+    const struct mallinfo2 i = mallinfo2();
+    m.heap = static_cast<double>(i.uordblks + i.hblkhd);
+    return m;
+}
+
+// Sounds played one after the other as a run plays them (each play closes the one before), a few a second: what
+// is left behind per sound once the layer is warm. "heap_B_per_so" is the growth of the heap in use, "rss_B_per_so"
+// of resident memory, both from the end of the warm-up to the end; flat is 0.
+void Memoria_per_so_reproduit(benchmark::State& st)
+{
+    static const std::string wav = fer("m.wav", {QStringLiteral("sox"), QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("22050"), QStringLiteral("@"), QStringLiteral("synth"), QStringLiteral("0.4"), QStringLiteral("sine"), QStringLiteral("660")});
+    const int escalfament = 100, sons = static_cast<int>(st.range(0));
+    Memoria abans;
+    // Both measures are taken in the same state: the last sound closed, the audio thread idle.
+    const auto en_repos = [] {
+        reproduir_fitxer(*capa, "");
+        espera::esperar_despatxant(1000);
+        return memoria();
+    };
+    for (auto _ : st) {
+        for (int i = 0; i < escalfament + sons; ++i) {
+            if (i == escalfament)
+                abans = en_repos();
+            reproduir_fitxer(*capa, wav);
+            espera::esperar_despatxant(60);
+        }
+    }
+    const Memoria despres = en_repos();
+    st.counters["heap_B_per_so"] = (despres.heap - abans.heap) / sons;
+    st.counters["rss_B_per_so"] = (despres.rss - abans.rss) / sons;
+    st.counters["rss_MB"] = despres.rss / 1e6;
+}
+BENCHMARK(Memoria_per_so_reproduit)->Arg(1000)->Arg(3000)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 

@@ -12,6 +12,11 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
 namespace {
 
 struct Banc {
@@ -62,37 +67,82 @@ void BM_llegir_qbl(benchmark::State& st)
 }
 BENCHMARK(BM_llegir_qbl)->Unit(benchmark::kMillisecond);
 
-// The load against a bare read of the same file in the same process: its bytes read and split into values, with
-// nothing done to them. "relacio" is the load's time over the bare read's (aim: at most 5).
+// The plain steps the load cannot avoid: the file's bytes read with fread, its lines split at their ends and
+// each line's fields at its commas, into views of those bytes; nothing converted, nothing kept.
+std::size_t lectura_plana(const std::string& cami, std::string& bytes, std::vector<std::string_view>& camps)
+{
+    camps.clear();
+    std::FILE* f = std::fopen(cami.c_str(), "rb");
+    if (!f)
+        return 0;
+    std::fseek(f, 0, SEEK_END);
+    const long mida = std::ftell(f);
+    std::fseek(f, 0, SEEK_SET);
+    bytes.resize(mida > 0 ? static_cast<std::size_t>(mida) : 0);
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+    std::fclose(f);
+    const std::string_view t(bytes);
+    std::size_t inici = 0;
+    while (inici < t.size()) {
+        std::size_t fi = t.find('\n', inici);
+        if (fi == std::string_view::npos)
+            fi = t.size();
+        std::string_view linia = t.substr(inici, fi - inici);
+        if (!linia.empty() && linia.back() == '\r')
+            linia.remove_suffix(1);
+        for (std::size_t c = 0;;) {
+            const std::size_t coma = linia.find(',', c);
+            camps.push_back(linia.substr(c, coma == std::string_view::npos ? std::string_view::npos : coma - c));
+            if (coma == std::string_view::npos)
+                break;
+            c = coma + 1;
+        }
+        inici = fi + 1;
+    }
+    return camps.size();
+}
+
+double mediana(std::vector<int64_t> v)
+{
+    if (v.empty())
+        return 0;
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return static_cast<double>(v[v.size() / 2]);
+}
+
+// The load against the plain read of the same file, one after the other in each round of one process; the
+// medians of the rounds. "relacio" is the load's median over the plain read's (aim: at most 5).
 void BM_llegir_qbl_relacio(benchmark::State& st)
 {
     Banc b;
     const std::string cami = b.carpeta + "/gran.qbl";
     desar_qbl(b.m, cami);
-    int64_t nu = 0, carrega = 0, valors = 0;
+    std::vector<int64_t> pla, carrega;
+    std::string bytes;
+    std::vector<std::string_view> camps;
+    std::size_t n_camps = 0;
     for (auto _ : st) {
         QElapsedTimer t;
         t.start();
-        LectorValors f(llegir_bytes(cami).value_or(std::string()));
-        int64_t n = 0;
-        while (auto v = f.seguent())
-            n += 1 + static_cast<int64_t>(v->text.empty());
-        benchmark::DoNotOptimize(n);
-        nu += t.nsecsElapsed();
-        valors = n;
-        t.restart();
+        n_camps = lectura_plana(cami, bytes, camps);
+        benchmark::DoNotOptimize(camps.data());
+        pla.push_back(t.nsecsElapsed());
+        // The load alone: the new exercise it starts from is made first, as the program makes it first.
         Model m;
         m.serveis = b.m.serveis;
         nou_exercici(m);
+        t.restart();
         benchmark::DoNotOptimize(llegir_qbl(m, cami));
-        carrega += t.nsecsElapsed();
+        carrega.push_back(t.nsecsElapsed());
     }
-    st.counters["relacio"] = nu > 0 ? static_cast<double>(carrega) / static_cast<double>(nu) : 0;
-    st.counters["lectura_nua_ms"] = static_cast<double>(nu) / 1e6 / static_cast<double>(st.iterations());
-    st.counters["carrega_ms"] = static_cast<double>(carrega) / 1e6 / static_cast<double>(st.iterations());
-    st.counters["valors"] = static_cast<double>(valors);
+    const double p = mediana(pla), c = mediana(carrega);
+    st.counters["relacio"] = p > 0 ? c / p : 0;
+    st.counters["lectura_plana_ms"] = p / 1e6;
+    st.counters["carrega_ms"] = c / 1e6;
+    st.counters["camps"] = static_cast<double>(n_camps);
+    st.counters["bytes"] = static_cast<double>(bytes.size());
 }
-BENCHMARK(BM_llegir_qbl_relacio)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_llegir_qbl_relacio)->Iterations(300)->Repetitions(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,0 +1,38 @@
+#pragma once
+// The processes of the machine as /proc shows them: whether one is still there (a zombie is not), and which
+// name a text on their command line (a profile folder, a test's own folder).
+#include <QDir>
+#include <QFile>
+#include <QString>
+
+#include <csignal>
+#include <vector>
+
+namespace prova {
+
+inline bool proces_viu(pid_t pid)
+{
+    if (::kill(pid, 0) != 0)
+        return false;
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    const QString estat = f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    const int tanca = estat.lastIndexOf(QLatin1Char(')'));
+    return tanca < 0 || estat.mid(tanca + 2, 1) != QStringLiteral("Z");
+}
+
+inline std::vector<pid_t> processos_amb(const QString& text)
+{
+    std::vector<pid_t> r;
+    for (const QString& nom : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool numero = false;
+        const pid_t pid = nom.toInt(&numero);
+        if (!numero || pid == ::getpid() || !proces_viu(pid))
+            continue;
+        QFile f(QStringLiteral("/proc/") + nom + QStringLiteral("/cmdline"));
+        if (f.open(QIODevice::ReadOnly) && QString::fromUtf8(f.readAll()).contains(text))
+            r.push_back(pid);
+    }
+    return r;
+}
+
+} // namespace prova
