@@ -22,9 +22,7 @@
 #include "player/demo.h"
 #include "player/form1.h"
 #include "player/presentacions.h"
-#ifdef QUIBOLET_FLASH_WEB
-#include "player/web/reproductor_ruffle.h"
-#endif
+#include "player/reproductor_web.h"
 #include "rfid/frmkrd13mv2.h"
 #include "text/cp1252.h"
 
@@ -68,10 +66,6 @@ int main(int argc, char** argv)
     // The program places the pointer and keeps its window on top: X11 allows both where Wayland is offered too.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
-#ifdef QUIBOLET_FLASH_WEB
-    // The web view that plays Flash films shares the window system's GL contexts.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-#endif
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quibolet"));
 
@@ -103,14 +97,12 @@ int main(int argc, char** argv)
     auto company_xarxa = std::make_unique<CompanyXarxaUdp>(dispositius, *model, fitxer_ajustos());
     const CompanyXarxaUdp* xarxa = company_xarxa.get();
     dispositius.instal_lar(std::move(company_xarxa));
-    // Slide shows in LibreOffice with a profile of ours; films in the web player where it was built (else black).
-    std::unique_ptr<ReproductorFlash> reproductor_flash;
-#ifdef QUIBOLET_FLASH_WEB
-    reproductor_flash = std::make_unique<ReproductorRuffle>(ReproductorRuffle::carpeta_instal_lada());
-#endif
+    // Slide shows in LibreOffice with a profile of ours; films in the web player module, loaded at the first film
+    // (black where it is missing).
+    ReproductorWeb reproductor_flash(ReproductorWeb::carpeta_instal_lada());
     PresentacionsLinux presentacions(*programes, fitxer_ajustos(),
                                      camins::resoldre(camins::carpeta_programa() + "/perfil_presentacions"),
-                                     reproductor_flash.get());
+                                     &reproductor_flash);
     Form1 finestra(*model, dispositius, *caixes, *registre, *programes, punter, *mci, &presentacions);
     registrar_mdll_calib(finestra.obridors(), *model, dispositius, *caixes, punter, *registre, *programes,
                          fitxer_ajustos());
