@@ -364,7 +364,8 @@ void MDLL_CALIB::Form_Load()
         Text1_->setText(QString::number(retard));
         Text2_->setText(QString::number(velocitat));
     }
-    const QSize pantalla = entorn_.pantalla();
+    // Placed as the movement test measures them: against the screen the zones were drawn on.
+    const QSize pantalla = pantalla_zones(m_, entorn_.pantalla());
     for (int i = 1; i <= m_.n_zones(); ++i) {
         QLabel* plantilla = web_z_[0];
         auto* l = new QLabel(plantilla->text(), Picture1_);

@@ -54,6 +54,8 @@ public:
     virtual std::optional<int16_t> ObrirFitxer() { return std::nullopt; }
     virtual void VeureFinestraGrafiques() {}
     virtual void VeureNivellDeSo() {}
+    // Why the library was refused, for the user's box; "" when it is not known to be refused.
+    virtual std::string motiu_refus() const { return {}; }
     // Bound but called by nothing.
     virtual void QuadreAboutBox() {}
     virtual std::optional<int32_t> Experimentacio() { return std::nullopt; }

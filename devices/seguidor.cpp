@@ -48,6 +48,18 @@ RectangleCamera files_seguidor(const RectangleCamera& r)
     return {r.x, alcada_treball - r.y - r.alcada, r.amplada, r.alcada};
 }
 
+QSize pantalla_zones(const Model& m, QSize pantalla)
+{
+    if (m.zones.empty())
+        return pantalla;
+    const Zona& disseny = m.zones[0];
+    const int64_t amplada = int64_t{disseny.dreta} - disseny.esquerra;
+    const int64_t alcada = int64_t{disseny.baix} - disseny.dalt;
+    if (amplada <= 0 || alcada <= 0 || amplada > INT32_MAX || alcada > INT32_MAX)
+        return pantalla;
+    return QSize(static_cast<int>(amplada), static_cast<int>(alcada));
+}
+
 int16_t percentatge_moviment(int32_t pixels, int32_t amplada, int32_t alcada)
 {
     const int64_t area = int64_t{amplada} * alcada;
@@ -59,11 +71,13 @@ int16_t percentatge_moviment(int32_t pixels, int32_t amplada, int32_t alcada)
 void moviment_zones_zeb(Seguidor& seguidor, Model& m, QSize pantalla)
 {
     AjustosWebcam& w = m.webcam;
+    // The camera's view stands for the whole screen the zones were drawn on, whatever the screen now.
+    const QSize disseny = pantalla_zones(m, pantalla);
     w.zona_mes_moviment = 0;
     int16_t maxim = m.zones[0].moviment;
     for (int i = 1; i <= m.n_zones(); ++i) {
         Zona& z = m.zones[static_cast<size_t>(i)];
-        const RectangleCamera r = rectangle_camera(z, pantalla, w);
+        const RectangleCamera r = rectangle_camera(z, disseny, w);
         const RectangleCamera f = files_seguidor(r);
         const int32_t n = seguidor.ZEBGetPixelsNoZero(w.handle_zeb, f.x, f.y, f.amplada, f.alcada);
         z.moviment = percentatge_moviment(n, r.amplada, r.alcada);

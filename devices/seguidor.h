@@ -112,9 +112,14 @@ RectangleCamera rectangle_camera(const Zona& zona, QSize pantalla, const Ajustos
 // The tracker counts rows bottom-up: the rows it takes for a top-down rectangle (x and width unchanged).
 RectangleCamera files_seguidor(const RectangleCamera& r);
 
+// The size of the screen the exercise's zones were drawn on (zone 0, the design screen), which their
+// coordinates are pixels of whatever screen the run is on; the given screen's size when zone 0 has none.
+QSize pantalla_zones(const Model& m, QSize pantalla);
+
 // Moving pixels as a whole percentage of the area, rounded down; 0 for no pixel or no area.
 int16_t percentatge_moviment(int32_t pixels, int32_t amplada, int32_t alcada);
 
 // Movement by zone after a movement step: every zone's moviment, and zona_mes_moviment the first zone with
-// the highest percentage above zone 0's (0 when nothing moved). pantalla: the screen's size in pixels.
+// the highest percentage above zone 0's (0 when nothing moved). pantalla: the screen's size in pixels, which
+// stands for the design screen only when the exercise has none.
 void moviment_zones_zeb(Seguidor& seguidor, Model& m, QSize pantalla);

@@ -67,9 +67,12 @@ bool ReconeixementSonsMotor::engegar_reconeixement_sons()
         return false;
     MotorSons& motor = d_.motor();
     const std::optional<int16_t> r = motor.IniciarUnitReconeixementDeSonsSenseQuadreInicial(finestra_, sons.nombre, copia);
-    // A library that cannot be loaded refuses as the engine does.
+    // A library that cannot be loaded refuses as the engine does; its box says why the loader refused it.
     if (!r || *r != 0) {
-        caixes_.mostrar(missatge(55), Caixes::Botons::ok, Caixes::Icona::cap);
+        std::string text = missatge(55);
+        if (const std::string motiu = motor.motiu_refus(); !motiu.empty())
+            text += (text.empty() ? "" : "\r") + motiu;
+        caixes_.mostrar(text, Caixes::Botons::ok, Caixes::Icona::cap);
         return false;
     }
     m_.dispositius.versio_motor_sons = motor.NumeroVersio();

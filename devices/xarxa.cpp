@@ -108,7 +108,6 @@ void Estacio::enviar_a(const std::string& dades, const QHostAddress& desti)
 {
     if (!enllac_)
         return;
-    darrer_desti_ = desti;
     enllac_->enviar(dades, desti, transport_.port);
 }
 
@@ -144,7 +143,8 @@ void Estacio::sortir(const std::string& nick, bool despatxar)
 {
     if (!obert())
         return;
-    enviar_a("Quit" + nick, darrer_desti_.isNull() ? transport_.difusio : darrer_desti_);
+    // Every station lists this one: every station must hear that it left.
+    enviar_a("Quit" + nick, transport_.difusio);
     estacions_.treure_usuari_xarxa(nick);
     if (despatxar)
         espera::despatxar();

@@ -59,8 +59,8 @@ public:
     void desconnectar(const std::string& nom);
     // Sends "Mens" + text to the broadcast address.
     void enviar(const std::string& text);
-    // When open: sends "Quit" + nick to the address last sent to, and closes (dispatching pending events
-    // between, unless the caller is being destroyed).
+    // When open: sends "Quit" + nick to every station (the broadcast address, as "User" and "DisC"), and closes
+    // (dispatching pending events between, unless the caller is being destroyed).
     void sortir(const std::string& nick, bool despatxar = true);
     bool obert() const;
 
@@ -81,7 +81,6 @@ private:
     std::unique_ptr<udp::EnllacUdp> enllac_;
     Transport transport_;
     Estacions estacions_;
-    QHostAddress darrer_desti_;
     Receptor receptor_;
 };
 

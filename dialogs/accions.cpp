@@ -1840,7 +1840,7 @@ void ACCIONS::Llista_RFID_KeyDown(int tecla)
 void ACCIONS::Command4_Click()
 {
     const std::string f =
-        obrir_fitxer_dialeg(dialegs_de(m_), this, m_.carpeta_actual, filtre_dialeg("RFID|*.RFI"), "si");
+        obrir_fitxer_dialeg(m_, this, m_.carpeta_actual, filtre_dialeg("RFID|*.RFI"), "si");
     if (f.empty()) {
         fitxer_rfid_->setText(QString());
     } else {

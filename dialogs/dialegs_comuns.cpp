@@ -1,8 +1,10 @@
 #include "dialogs/dialegs_comuns.h"
 
+#include "core/textos/avisos.h"
 #include "core/textos/textos.h"
 #include "platform/camins.h"
 #include "platform/dialegs_qt.h"
+#include "text/cp1252.h"
 #include "text/vbtext.h"
 
 #include <QDir>
@@ -55,25 +57,45 @@ std::string dialeg_lletra(Dialegs& d, QWidget* propietari, TipusLletra& lletra)
     return "True";
 }
 
-std::string dialeg_obrir(Dialegs& d, const std::string& titol, const std::string& carpeta, const std::string& filtre,
+namespace {
+
+// Asks until the path chosen can be kept as Windows-1252 bytes; each refusal is told and the dialog comes back.
+template <typename Dialeg>
+std::string cami_representable(Model& m, Dialeg dialeg)
+{
+    for (;;) {
+        const QString triat = dialeg();
+        const std::string refus = refus_nom(triat);
+        if (refus.empty())
+            return cp1252::de_qstring(triat);
+        m.serveis.critic(refus);
+    }
+}
+
+} // namespace
+
+std::string dialeg_obrir(Model& m, const std::string& titol, const std::string& carpeta, const std::string& filtre,
                          uint32_t flags, QWidget* propietari)
 {
-    return d.obrir(propietari, titol, carpeta, filtre, (flags & 0x1000u) != 0);
+    Dialegs& d = dialegs_de(m);
+    return cami_representable(
+        m, [&] { return d.obrir(propietari, titol, carpeta, filtre, (flags & 0x1000u) != 0); });
 }
 
-std::string dialeg_desar(Dialegs& d, const std::string& titol, const std::string& carpeta, const std::string& filtre,
+std::string dialeg_desar(Model& m, const std::string& titol, const std::string& carpeta, const std::string& filtre,
                          uint32_t, QWidget* propietari, const std::string& nom)
 {
-    return d.desar(propietari, titol, carpeta, filtre, nom);
+    Dialegs& d = dialegs_de(m);
+    return cami_representable(m, [&] { return d.desar(propietari, titol, carpeta, filtre, nom); });
 }
 
-std::string obrir_fitxer_dialeg(Dialegs& d, QWidget* propietari, const std::string& carpeta,
+std::string obrir_fitxer_dialeg(Model& m, QWidget* propietari, const std::string& carpeta,
                                 const std::string& filtre, const std::string& titol)
 {
-    return dialeg_obrir(d, titol, carpeta, filtre, flags_obrir, propietari);
+    return dialeg_obrir(m, titol, carpeta, filtre, flags_obrir, propietari);
 }
 
-std::string desar_fitxer_dialeg(Dialegs& d, const std::string& nom, QWidget* propietari, const std::string& carpeta,
+std::string desar_fitxer_dialeg(Model& m, const std::string& nom, QWidget* propietari, const std::string& carpeta,
                                 const std::string& filtre, const std::string& titol)
 {
     if (!carpeta.empty()) {
@@ -81,7 +103,7 @@ std::string desar_fitxer_dialeg(Dialegs& d, const std::string& nom, QWidget* pro
         if (!QFileInfo::exists(cami))
             QDir().mkpath(cami); // a failure shows in the dialog itself
     }
-    return dialeg_desar(d, titol, carpeta, filtre, flags_desar, propietari, nom);
+    return dialeg_desar(m, titol, carpeta, filtre, flags_desar, propietari, nom);
 }
 
 std::string triar_color(Dialegs& d, QWidget* propietari, std::string_view color)

@@ -24,16 +24,19 @@ std::string filtre_dialeg(std::string_view filtre);
 int32_t dialeg_color(Dialegs& d, QWidget* propietari, int32_t inicial);
 // Fills `lletra` from the font dialog: "True" when a font was chosen, "False" (record unchanged) otherwise.
 std::string dialeg_lletra(Dialegs& d, QWidget* propietari, TipusLletra& lletra);
+// The file dialogs go through the model's dialogs (dialegs_de). A path with a character that the exercise files
+// cannot keep is never handed back: the model's box (Serveis::critic) names the character and the dialog comes
+// back, until a name that can be kept is chosen or the dialog is cancelled.
 // The open dialog; `flags` 0x1000 asks for an existing file. "" when cancelled.
-std::string dialeg_obrir(Dialegs& d, const std::string& titol, const std::string& carpeta, const std::string& filtre,
+std::string dialeg_obrir(Model& m, const std::string& titol, const std::string& carpeta, const std::string& filtre,
                          uint32_t flags, QWidget* propietari);
 // The save dialog offering `nom`; the flags are always 0x804, whatever is passed. "" when cancelled.
-std::string dialeg_desar(Dialegs& d, const std::string& titol, const std::string& carpeta, const std::string& filtre,
+std::string dialeg_desar(Model& m, const std::string& titol, const std::string& carpeta, const std::string& filtre,
                          uint32_t flags, QWidget* propietari, const std::string& nom);
-std::string obrir_fitxer_dialeg(Dialegs& d, QWidget* propietari, const std::string& carpeta,
+std::string obrir_fitxer_dialeg(Model& m, QWidget* propietari, const std::string& carpeta,
                                 const std::string& filtre, const std::string& titol);
 // Creates a missing initial folder first.
-std::string desar_fitxer_dialeg(Dialegs& d, const std::string& nom, QWidget* propietari, const std::string& carpeta,
+std::string desar_fitxer_dialeg(Model& m, const std::string& nom, QWidget* propietari, const std::string& carpeta,
                                 const std::string& filtre, const std::string& titol);
 // A colour written as decimal text; "-1" when cancelled.
 std::string triar_color(Dialegs& d, QWidget* propietari, std::string_view color);

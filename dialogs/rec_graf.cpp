@@ -308,7 +308,8 @@ void RecGraf::netejar_previsualitzacio() { Image1->clear(); }
 void RecGraf::posar_carpeta(const QString& carpeta)
 {
     const QString neta = QDir::cleanPath(QDir(carpeta).absolutePath());
-    if (!QFileInfo(neta).isDir())
+    // Names from ":" on are the program's built-in resources, never a folder of the teacher's.
+    if (neta.startsWith(QLatin1Char(':')) || !QFileInfo(neta).isDir())
         return;
     carpeta_file1_ = neta;
     omplir_dir1();
@@ -463,8 +464,20 @@ void RecGraf::file1_click()
     }
 }
 
-void RecGraf::posar_nom_fitxer(const std::string& nom)
+void RecGraf::posar_nom_fitxer(const std::string& entrada)
 {
+    // A colon with no drive in front (":*.GIF") names the current folder, the exercise's; to Qt it would name
+    // the program's built-in resources. A pattern there asks for that folder with its type, nothing chosen.
+    std::string nom = entrada;
+    if (!nom.empty() && nom[0] == ':') {
+        nom = vb::trim(nom.substr(1));
+        if (nom.find_first_of("*?") != std::string::npos && nom.find('/') == std::string::npos &&
+            nom.find('\\') == std::string::npos) {
+            posar_carpeta(QDir::currentPath());
+            extensio_fitxer(nom);
+            return;
+        }
+    }
     const std::string absolut = completar_camins(nom);
     QString resolt = camins::resoldre(absolut.empty() ? nom : absolut);
     // A wildcard name stands for the first file it matches, as a directory lookup gives it.
@@ -652,7 +665,7 @@ void RecGraf::navegar()
     filtre.push_back('\0');
     filtre += de_qstring(Text1->text());
     const std::string triat =
-        obrir_fitxer_dialeg(dialegs_de(m_), this, de_qstring(carpeta_file1_), filtre, "si");
+        obrir_fitxer_dialeg(m_, this, de_qstring(carpeta_file1_), filtre, "si");
     if (triat.empty())
         return;
     const QFileInfo info(camins::resoldre(triat));

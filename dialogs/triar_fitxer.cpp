@@ -1,6 +1,7 @@
 #include "dialogs/triar_fitxer.h"
 
 #include "core/llistes.h"
+#include "core/textos/avisos.h"
 #include "core/textos/textos.h"
 #include "dialogs/dialegs_comuns.h"
 #include "dialogs/rec_graf.h"
@@ -85,7 +86,7 @@ std::string triar_fitxer_dialeg(Model& m, std::string_view entrada, QWidget* pro
         filtre = ext + "|*." + ext;
     }
     const std::string triat =
-        obrir_fitxer_dialeg(dialegs_de(m), propietari, "", filtre_dialeg(filtre), traduir("Triar Fitxers"));
+        obrir_fitxer_dialeg(m, propietari, "", filtre_dialeg(filtre), traduir("Triar Fitxers"));
     if (triat.empty())
         return {};
     m.modificat = -1;
@@ -139,8 +140,12 @@ std::string triar_fitxer(Model& m, mci::Mci& mci, std::string_view entrada, QWid
         finestra.exec();
 
         const QString nom = finestra.seleccio_file1();
-        if (!nom.isEmpty()) {
-            const QString carpeta = finestra.carpeta_file1();
+        const QString carpeta = finestra.carpeta_file1();
+        // A file whose path the exercise cannot keep is refused as a whole: a '?' in its place would name nothing.
+        const std::string refus = nom.isEmpty() ? std::string() : refus_nom(QDir(carpeta).filePath(nom));
+        if (!refus.empty()) {
+            m.serveis.critic(refus);
+        } else if (!nom.isEmpty()) {
             resultat = de_qstring(QDir(carpeta).filePath(nom));
             if (fora_de_carpeta_actual(carpeta))
                 resultat = copiar_a_carpeta(resultat);

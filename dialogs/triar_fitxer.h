@@ -15,7 +15,8 @@ class Mci;
 
 // The chosen file's path followed by its options, or "" when nothing was chosen. The caption (a numbered
 // message's text in the current language) tells the kind of choice. Always marks the exercise as modified. The
-// chooser previews sounds through the multimedia layer mci.
+// chooser previews sounds through the multimedia layer mci. A file whose path has a character that the exercise
+// files cannot keep is refused with the model's box (Serveis::critic), and nothing is chosen.
 std::string triar_fitxer(Model& m, mci::Mci& mci, std::string_view entrada, QWidget* propietari,
                          std::string_view caption);
 // The open-dialog branch: the full path for the sound-pattern sets (message 9), else the bare file name

@@ -3,7 +3,9 @@
 #include "text/cp1252.h"
 #include "dialogs/icones.h"
 #include "core/model.h"
+#include "platform/encabir_textos.h"
 #include "platform/mesura_pantalla.h"
+#include "core/textos/avisos.h"
 #include "core/textos/formulari.h"
 #include "core/textos/textos.h"
 #include "text/vbtext.h"
@@ -33,6 +35,7 @@
 #include <QStyle>
 #include <QEvent>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -264,6 +267,7 @@ void planificar::construir_general()
     Text2_->setAlignment(Qt::AlignCenter);
     Text2_->setAutoFillBackground(true);
     Text2_->setGeometry(rect_twips(5340, 120, 1900, 780));
+    Text2_->setProperty(encabir::propi, true); // the preview scales its font to fit
     // The background picture, how it fits the window, and the player's window.
     boto(6, "Fitxer fons", 120, 1000, 1500);
     IMG_fons_ = new QLabel(f);
@@ -509,6 +513,8 @@ void planificar::traduir()
 {
     traduir_formulari(registre_);
     mostrar_et_inf();
+    // The layout was drawn for the Catalan captions: each control takes what its text needs in this language.
+    encabir::eixamplar(this);
 }
 
 void planificar::ordres_OMPLIR(std::string_view tipus)
@@ -689,8 +695,20 @@ void planificar::mostrar_et_inf()
         et_inf_(i)->setText(cp1252::a_qstring(ordres_.et_inf(i)));
 }
 
+void planificar::amagar_informacio()
+{
+    for (QLabel* l : informacio_)
+        if (l)
+            l->hide();
+    for (const auto& [i, l] : t_info_)
+        if (l)
+            l->hide();
+}
+
 void planificar::obrir_panell(QFrame* panell, int titol)
 {
+    // A label left from hovering a cell of another panel or item would speak of what is no longer shown.
+    amagar_informacio();
     for (QFrame* p : panells_)
         if (p && p != panell)
             p->hide();
@@ -718,7 +736,13 @@ void planificar::frame_t_mes_Click(int index)
         et_inf_Click(et[index]);
 }
 
-void planificar::label2_Click() { obrir_panell(Frame_t_, 84); }
+void planificar::label2_Click()
+{
+    // The overview keeps the lists' heading row, which the general panel hides.
+    for (int i = 0; i <= 4; ++i)
+        et_inf_(i)->show();
+    obrir_panell(Frame_t_, 84);
+}
 
 bool planificar::eventFilter(QObject* objecte, QEvent* event)
 {
@@ -1024,6 +1048,8 @@ void planificar::deixar_anar(QPoint global)
 {
     const Arrossegament a = arrossegament_;
     acabar_arrossegament();
+    // The hovered entry has moved (or the drag is over): its label goes.
+    amagar_informacio();
     if (a.llista == 0)
         return;
     // The cell under the point: only a visible cell of the grid the drag began on takes the drop.
@@ -1326,6 +1352,22 @@ void planificar::Form_Load()
     consigna_estimul_->setChecked(m_.consigna_estimul == 1);
     // Bringing the bars in line is no change of the teacher's: the first store asks nothing.
     flag_t_temps = 0;
+    edicio_carregada_ = edicio_actual();
+}
+
+planificar::EdicioCarregada planificar::edicio_actual() const
+{
+    auto linies = [](const std::vector<std::string>& l, int16_t n) {
+        return std::vector<std::string>(l.begin(), l.begin() + std::clamp<std::ptrdiff_t>(n, 0, std::ssize(l)));
+    };
+    return {m_.items_edicio[0],
+            linies(m_.linies_estimuls, m_.n_linies_estimuls),
+            linies(m_.linies_be, m_.n_linies_be),
+            linies(m_.linies_mal, m_.n_linies_mal),
+            m_.consigna,
+            m_.exercici_seguent,
+            lletra_edicio_,
+            t_total_->text()};
 }
 
 void planificar::editor_recarregar()
@@ -1361,6 +1403,7 @@ void planificar::item_carregar(int n)
 {
     if (n < 1 || n > m_.n_items())
         return;
+    amagar_informacio();
     auto& g = ordres_.graella();
     g.netejar();
     for (int i = 1; i <= 4; ++i)
@@ -1429,6 +1472,7 @@ void planificar::item_carregar(int n)
     tots_temps_Click();
     flag_t_temps = 0;
     accions_llistar();
+    edicio_carregada_ = edicio_actual();
 }
 
 bool planificar::item_desar(int n)
@@ -1677,7 +1721,8 @@ bool planificar::Form_Unload()
     if (!mci_.media_obert().empty())
         reproduir_fitxer(mci_, "");
     retard_LostFocus(7);
-    if (!item_desar(item_mostrat()) &&
+    // An item that cannot be stored is lost: asked only when the teacher changed something since it was loaded.
+    if (!item_desar(item_mostrat()) && (m_.modificat == -1 || !(edicio_actual() == edicio_carregada_)) &&
         !m_.serveis.critic_acceptar(::traduir("Atencio"), missatge(30)))
         return false;
     descarregada_ = true;
@@ -1810,6 +1855,14 @@ void planificar::mostrar_lletra()
     f.setPointSizeF(std::max(1.0, l.mida / 2.0));
     f.setBold(l.negreta != 0);
     f.setItalic(l.cursiva != 0);
+    // A large size is previewed smaller, so that the whole name and size show in the box.
+    const QSize lloc = Text2_->contentsRect().size() - QSize(4, 2);
+    for (int pas = 0; pas < 64 && f.pointSizeF() > 1.0; ++pas) {
+        const QFontMetricsF fm(f);
+        if (fm.horizontalAdvance(Text2_->text()) <= lloc.width() && fm.height() <= lloc.height())
+            break;
+        f.setPointSizeF(std::max(1.0, f.pointSizeF() * 0.9));
+    }
     Text2_->setFont(f);
     auto color = [](int32_t c) { return QColor(c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff); };
     QPalette p = Text2_->palette();
@@ -1936,6 +1989,17 @@ void planificar::Exer_seg_Click(int index)
 
 void planificar::fit_exer_LostFocus()
 {
+    // Passing through the box is no change: only a typed edit is taken (an empty box that the teacher never
+    // touched would otherwise clear the choice and mark the exercise as changed).
+    if (!fit_exer_->isModified())
+        return;
+    fit_exer_->setModified(false);
+    // A typed name the exercise file cannot keep goes back to the one it keeps, and the box says why.
+    if (const std::string refus = refus_nom(fit_exer_->text()); !refus.empty()) {
+        fit_exer_->setText(cp1252::a_qstring(m_.exercici_seguent));
+        m_.serveis.critic(refus);
+        return;
+    }
     m_.exercici_seguent = cp1252::de_qstring(fit_exer_->text());
     if (!m_.exercici_seguent.empty()) {
         for (int i = 0; i < 3; ++i)

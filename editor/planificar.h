@@ -310,6 +310,7 @@ private:
     void connectar_cel_les();
     void construir_amagat();
     void obrir_panell(QFrame* panell, int titol);
+    void amagar_informacio(); // every hover label
     void mostrar_et_inf();
     void ajustar_barra(int llista);
     void escriure_temps(int caixa);
@@ -374,6 +375,18 @@ private:
     TipusLletra lletra_edicio_;
     bool porta_retalls_item_ = false;
     bool descarregada_ = false;
+    // What the shown item and its panels held when they were loaded: closing asks about lost changes only
+    // when the store refuses an item that differs from it.
+    struct EdicioCarregada {
+        ItemExercici item;
+        std::vector<std::string> estimuls, be, mal;
+        std::string consigna, exercici_seguent;
+        TipusLletra lletra;
+        QString total;
+        bool operator==(const EdicioCarregada&) const = default;
+    };
+    EdicioCarregada edicio_actual() const;
+    EdicioCarregada edicio_carregada_;
     int profunditat_temps_ = 0;
     int index_actual_ = 0; // the control pressed for cel_la_actual (an overview cell stands for its cell)
 };

@@ -585,6 +585,23 @@ void Motor::VeureNivellDeSo()
     nivell_->raise();
 }
 
+namespace {
+
+// Moves a top-level window under another (or back to none), keeping it a window of its own where it stood.
+void posar_pare_finestra(QWidget& finestra, QWidget* pare)
+{
+    if (finestra.parentWidget() == pare)
+        return;
+    const bool visible = finestra.isVisible();
+    const QRect lloc = finestra.geometry();
+    finestra.setParent(pare, finestra.windowFlags() | Qt::Window);
+    finestra.setGeometry(lloc);
+    if (visible)
+        finestra.show();
+}
+
+} // namespace
+
 int32_t Motor::Experimentacio()
 {
     if (!d_->Entrenat) {
@@ -598,7 +615,13 @@ int32_t Motor::Experimentacio()
         return 0;
     }
     experimentacio_->preparar();
+    // The graphs window, opened from the experimentation window's menu, must take clicks while that window runs
+    // modally: for that time it is a window of the experimentation window, and it stands alone again after.
+    FormGrafiques* g = grafiques();
+    posar_pare_finestra(*g, experimentacio_);
     ui().modal(*experimentacio_);
+    if (grafiques_ == g)
+        posar_pare_finestra(*g, nullptr);
     return 0;
 }
 

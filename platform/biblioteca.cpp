@@ -5,6 +5,8 @@
 
 #include <QFileInfo>
 
+#include <cstdio>
+
 Biblioteca::Biblioteca(std::string fitxer, std::vector<std::string> noms)
     : fitxer_(std::move(fitxer)), noms_(std::move(noms))
 {
@@ -20,6 +22,14 @@ std::string Biblioteca::cami() const
     return (carpeta_.empty() ? camins::carpeta_programa() : carpeta_) + "/" + fitxer_;
 }
 
+bool Biblioteca::refusar(std::string motiu)
+{
+    error_ = std::move(motiu);
+    std::fprintf(stderr, "%s\n", cp1252::a_utf8(error_).c_str());
+    std::fflush(stderr);
+    return false;
+}
+
 bool Biblioteca::carregada()
 {
     if (estat_ != Estat::sense_provar)
@@ -27,22 +37,17 @@ bool Biblioteca::carregada()
     estat_ = Estat::refusada;
     const QString cami_q = cp1252::a_qstring(cami());
     // By absolute path only: a bare name would let the loader search the system's folders.
-    if (!QFileInfo(cami_q).isAbsolute() || !QFileInfo::exists(cami_q)) {
-        error_ = cami() + ": no such file";
-        return false;
-    }
+    if (!QFileInfo(cami_q).isAbsolute() || !QFileInfo::exists(cami_q))
+        return refusar(cami() + ": no such file");
     biblioteca_.setFileName(cami_q);
-    if (!biblioteca_.load()) {
-        error_ = cp1252::de_qstring(biblioteca_.errorString());
-        return false;
-    }
+    if (!biblioteca_.load())
+        return refusar(cp1252::de_qstring(biblioteca_.errorString()));
     std::unordered_map<std::string, void*> adreces;
     for (const std::string& nom : noms_) {
         void* a = reinterpret_cast<void*>(biblioteca_.resolve(nom.c_str()));
         if (!a) {
-            error_ = cami() + ": " + nom + " is missing";
             biblioteca_.unload();
-            return false;
+            return refusar(cami() + ": " + nom + " is missing");
         }
         adreces.emplace(nom, a);
     }

@@ -28,12 +28,15 @@ public:
     {
         return reinterpret_cast<F>(adreca(nom));
     }
-    // Why the library was refused; "" while it is loaded or not yet tried.
+    // Why the library was refused (its file, and the missing file or name); "" while it is loaded or not yet
+    // tried. The refusal is also written once to the standard error.
     const std::string& error() const { return error_; }
     // The absolute path it is (or would be) loaded from.
     std::string cami() const;
 
 private:
+    bool refusar(std::string motiu);
+
     enum class Estat { sense_provar, carregada, refusada };
 
     std::string carpeta_; // empty: the program folder

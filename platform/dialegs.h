@@ -41,15 +41,17 @@ public:
         return false;
     }
     // The open dialog; the filter is "desc NUL pattern NUL desc NUL pattern", patterns separated by ";".
-    // `ha_d_existir`: only an existing file may be chosen. Returns "" when cancelled.
-    virtual std::string obrir(QWidget* propietari, const std::string& titol, const std::string& carpeta,
-                              const std::string& filtre, bool ha_d_existir)
+    // `ha_d_existir`: only an existing file may be chosen. Returns "" when cancelled. The path comes back as
+    // chosen, whatever its characters: whoever keeps it decides whether Windows-1252 can hold it.
+    virtual QString obrir(QWidget* propietari, const std::string& titol, const std::string& carpeta,
+                          const std::string& filtre, bool ha_d_existir)
     {
         (void)propietari, (void)titol, (void)carpeta, (void)filtre, (void)ha_d_existir;
         return {};
     }
-    // The save dialog, offering `nom`; it never asks before overwriting. Returns "" when cancelled.
-    virtual std::string desar(QWidget* propietari, const std::string& titol, const std::string& carpeta,
+    // The save dialog, offering `nom`; it never asks before overwriting. Returns "" when cancelled; the path
+    // as chosen, as for obrir.
+    virtual QString desar(QWidget* propietari, const std::string& titol, const std::string& carpeta,
                               const std::string& filtre, const std::string& nom)
     {
         (void)propietari, (void)titol, (void)carpeta, (void)filtre, (void)nom;

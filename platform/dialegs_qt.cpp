@@ -163,19 +163,19 @@ bool DialegsQt::lletra(QWidget* propietari, LletraDialeg& l)
     return true;
 }
 
-std::string DialegsQt::obrir(QWidget* propietari, const std::string& titol, const std::string& carpeta,
-                             const std::string& filtre, bool ha_d_existir)
+QString DialegsQt::obrir(QWidget* propietari, const std::string& titol, const std::string& carpeta,
+                         const std::string& filtre, bool ha_d_existir)
 {
     std::unique_ptr<QFileDialog> d(preparar_dialeg_fitxer(propietari, titol, carpeta, filtre));
     d->setAcceptMode(QFileDialog::AcceptOpen);
     d->setFileMode(ha_d_existir ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     if (d->exec() != QDialog::Accepted || d->selectedFiles().isEmpty())
         return {};
-    return de_qstring(QDir::cleanPath(d->selectedFiles().constFirst()));
+    return QDir::cleanPath(d->selectedFiles().constFirst());
 }
 
-std::string DialegsQt::desar(QWidget* propietari, const std::string& titol, const std::string& carpeta,
-                             const std::string& filtre, const std::string& nom)
+QString DialegsQt::desar(QWidget* propietari, const std::string& titol, const std::string& carpeta,
+                         const std::string& filtre, const std::string& nom)
 {
     std::unique_ptr<QFileDialog> d(preparar_dialeg_fitxer(propietari, titol, carpeta, filtre));
     d->setAcceptMode(QFileDialog::AcceptSave);
@@ -186,5 +186,5 @@ std::string DialegsQt::desar(QWidget* propietari, const std::string& titol, cons
         d->selectFile(a_qstring(nom));
     if (d->exec() != QDialog::Accepted || d->selectedFiles().isEmpty())
         return {};
-    return de_qstring(QDir::cleanPath(d->selectedFiles().constFirst()));
+    return QDir::cleanPath(d->selectedFiles().constFirst());
 }

@@ -9,9 +9,9 @@ class DialegsQt : public Dialegs {
 public:
     std::optional<uint32_t> color(QWidget* propietari, std::optional<uint32_t> inicial) override;
     bool lletra(QWidget* propietari, LletraDialeg& lletra) override;
-    std::string obrir(QWidget* propietari, const std::string& titol, const std::string& carpeta,
-                      const std::string& filtre, bool ha_d_existir) override;
-    std::string desar(QWidget* propietari, const std::string& titol, const std::string& carpeta,
+    QString obrir(QWidget* propietari, const std::string& titol, const std::string& carpeta,
+                  const std::string& filtre, bool ha_d_existir) override;
+    QString desar(QWidget* propietari, const std::string& titol, const std::string& carpeta,
                       const std::string& filtre, const std::string& nom) override;
 };
 

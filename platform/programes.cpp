@@ -37,8 +37,18 @@ public:
         const pid_t r = waitpid(it->second, &estat, WNOHANG);
         if (r == 0)
             return true;
-        processos_.erase(it); // ended (and now reaped), or no child of ours any more
+        // Ended (and now reaped), or no child of ours any more.
+        if (r == it->second)
+            finals_[h] = WIFEXITED(estat) ? WEXITSTATUS(estat) : 128 + (WIFSIGNALED(estat) ? WTERMSIG(estat) : 0);
+        processos_.erase(it);
         return false;
+    }
+    std::optional<int> codi_final(Handle h) override
+    {
+        if (viu(h))
+            return std::nullopt;
+        auto it = finals_.find(h);
+        return it == finals_.end() ? std::nullopt : std::optional<int>(it->second);
     }
     void tancar(Handle h) override
     {
@@ -59,6 +69,7 @@ public:
 
 private:
     std::map<Handle, pid_t> processos_;
+    std::map<Handle, int> finals_; // exit statuses of the processes reaped
     Handle seguent_ = 1;
 
     Handle engegar(const QString& programa, const QStringList& arguments, bool buscar_al_path)
@@ -114,6 +125,16 @@ QByteArray capcalera(const QString& cami, int n)
 } // namespace
 
 std::unique_ptr<Programes> programes_sistema() { return std::make_unique<ProgramesLinux>(); }
+
+bool obrir_document_comprovat(Programes& p, const QString& document, int espera_ms)
+{
+    const Handle h = p.obrir_document(document);
+    if (h == 0)
+        return false;
+    std::optional<int> final;
+    espera::esperar_despatxant_fins([&] { return (final = p.codi_final(h)).has_value(); }, espera_ms);
+    return !final || *final == 0;
+}
 
 bool es_executable(const QString& cami)
 {

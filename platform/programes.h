@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace programes {
@@ -20,8 +21,16 @@ public:
     virtual Handle iniciar_programa(const QString& programa, const QStringList& arguments) = 0;
     virtual Handle obrir_document(const QString& document) = 0;
     virtual bool viu(Handle h) = 0;
+    // How the process ended (its exit status; a signal counts as a failure), once it has ended; nullopt while it
+    // runs or for a handle that stands for nothing.
+    virtual std::optional<int> codi_final(Handle h) = 0;
     virtual void tancar(Handle h) = 0;
 };
+
+// Opens a document with the desktop's opener and gives the opener up to `espera_ms` (windows and timers kept
+// alive meanwhile) to give up: false when no opener started, or when it ended with an error (nothing on this
+// system shows that kind of document). An opener still busy at the end, or one that ended well, is taken to show it.
+bool obrir_document_comprovat(Programes& p, const QString& document, int espera_ms = 3000);
 
 // The system's own: real processes, and the desktop's opener for documents.
 std::unique_ptr<Programes> programes_sistema();

@@ -66,7 +66,9 @@ bool CicleForm1::pas_carrega()
     if (QAction* a = menus_.accio("mn_informe", 1))
         a->setChecked(e_.informe_flag != 0);
 
-    if (const std::string r = llegir_inici("idioma"); !r.empty())
+    // Any other value (a hand-edited or damaged file) keeps Catalan, which every text has: in a language of
+    // none of the tables every message would be empty. The file keeps its value until a language is chosen.
+    if (const std::string r = llegir_inici("idioma"); idioma_conegut(r))
         idioma() = r;
     posar_traduccions_qt(idioma());
     const std::string* idiomes[] = {&idioma_catala, &idioma_espanyol, &idioma_galego};

@@ -1,6 +1,6 @@
 #pragma once
 // The main window's controls, as the run start, the run stop and the layout use them. The window makes them
-// once; the zone controls of a run are loaded by the layout and unloaded (hidden and marked) by the stop.
+// once; the zones' texts and pictures of a run are loaded by the layout and unloaded (hidden) by the stop.
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -11,6 +11,8 @@
 #include <vector>
 
 class QMainWindow;
+class CapaTextosZona;
+class CapaImatgesZona;
 
 // A hidden label whose caption is the run's start time when the run has a time limit; a change of caption is
 // reported at once (the time-limit handler ends the run on a negative number).
@@ -49,12 +51,6 @@ private:
     int gruix_ = 3;
 };
 
-struct ControlsZona {
-    QPointer<QLabel> I_zona; // the zone's picture
-    QPointer<QLabel> e_zona; // the zone's text
-    bool carregada = false;
-};
-
 struct ControlsForm1 {
     QMainWindow* finestra = nullptr;
     QWidget* llenc = nullptr; // the canvas: its size is the window's inner size
@@ -66,7 +62,9 @@ struct ControlsForm1 {
     QWidget* Picture1 = nullptr; // the surface of videos
     QLabel* I_zona0 = nullptr; // templates of the zone controls
     QLabel* e_zona0 = nullptr;
-    std::vector<ControlsZona> zones{1}; // 1..n: the zone controls loaded by the layout (their one owner)
+    // The zones' texts and pictures of a run, 1..n, loaded by the layout.
+    CapaTextosZona* textos_zona = nullptr;
+    CapaImatgesZona* imatges_zona = nullptr;
     MarcEscaneig* scan_marc = nullptr;
     QLabel* web_cursor = nullptr;
     QLineEdit* fitxa = nullptr;

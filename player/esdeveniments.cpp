@@ -1,4 +1,5 @@
 #include "player/esdeveniments.h"
+#include "player/capa_zones.h"
 
 #include "core/ajustos.h"
 #include "core/codis.h"
@@ -295,8 +296,13 @@ void RespostesForm1::rfid_avaluacio()
     std::string& codi = m_.dispositius.codi_targeta;
     const std::string targeta = codi;
     sortida_.atrapa_si();
-    if (codi_rfid(m_, targeta) == m_.home_accio)
+    if (codi_rfid(m_, targeta) == m_.home_accio) {
+        // The card that took the run home is used up: the home exercise must not judge it as its first answer.
+        codi.clear();
         sortida_.engegar_home();
+        sortida_.atrapa_no();
+        return;
+    }
     comptar_resposta(c);
     const bool actual = m_.execucio.item_actual != 0;
     const ParametresReaccio p{"RFID", "rfid", true, false};
@@ -343,8 +349,8 @@ bool RespostesForm1::ratoli_qt(QObject* origen, QEvent& e)
     if (auto* llenc = qobject_cast<QWidget*>(origen)) {
         QWidget* fill = llenc->childAt(p.toPoint());
         bool etiqueta_zona = fill && fill == c_.Image1;
-        for (const auto& z : c_.zones)
-            etiqueta_zona = etiqueta_zona || (fill && fill == z.e_zona.data());
+        if (fill && fill == c_.textos_zona)
+            etiqueta_zona = c_.textos_zona->zona_a(c_.textos_zona->mapFrom(llenc, p.toPoint())) != 0;
         if (etiqueta_zona && menus_o_finestres(1))
             return true;
     }

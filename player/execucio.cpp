@@ -12,12 +12,12 @@
 #include "platform/espera.h"
 #include "platform/mci.h"
 #include "platform/punter.h"
+#include "player/capa_zones.h"
 #include "player/partida.h"
 #include "text/cp1252.h"
 #include "text/vbtext.h"
 
 #include <QDate>
-#include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
@@ -26,7 +26,6 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QTime>
-#include <QVariant>
 
 #include <algorithm>
 #include <cmath>
@@ -34,41 +33,6 @@
 namespace {
 
 float rellotge() { return static_cast<float>(Rellotge::actual().segons()); }
-
-// A layer over the whole canvas holding one kind of zone label (the pictures, or the texts). A label shown on
-// a visible canvas makes Qt look for the widget under the pointer among all its siblings, and a raised one is
-// moved in the list of them: shown one by one, and raised one by one, thousands of zones cost the square of
-// their number. The layer is hidden while its labels are laid out and shown, then shown once; it is raised as
-// one. It keeps the canvas's size.
-class CapaZones : public QWidget {
-public:
-    CapaZones(QWidget* llenc, const QString& nom, bool transparent) : QWidget(llenc)
-    {
-        setObjectName(nom);
-        setProperty("capa_zones", true);
-        // The pictures' layer lets every click through to the canvas, as its pictures do. The texts' layer
-        // passes the clicks it gets on to the canvas, as the labels do, and the canvas still finds a text
-        // under a click as its child.
-        setAttribute(Qt::WA_TransparentForMouseEvents, transparent);
-        setGeometry(llenc->rect());
-        llenc->installEventFilter(this);
-    }
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (o == parent() && e->type() == QEvent::Resize)
-            setGeometry(static_cast<QWidget*>(o)->rect());
-        return false;
-    }
-};
-
-QWidget* capa_zones(QWidget* llenc, const QString& nom, bool transparent)
-{
-    if (auto* capa = llenc->findChild<CapaZones*>(nom, Qt::FindDirectChildrenOnly))
-        return capa;
-    auto* capa = new CapaZones(llenc, nom, transparent);
-    capa->show();
-    return capa;
-}
 
 int32_t arrodonir(double v) { return vb::clng_sat(v); }
 
@@ -190,9 +154,13 @@ void ControlExecucio::engegar_webcam()
 {
     auto& con = d_.estat();
     auto& w = m_.webcam;
-    // No capture driver: the webcam is simply not used in this run.
-    if (d_.marcador_color().obrir_captura(c_.finestra) == 0)
+    // Whatever keeps the webcam from starting is told once, at this start, and the run goes on without it.
+    const auto no_engega = [this] { caixes_.mostrar(missatge(72), Caixes::Botons::ok, Caixes::Icona::cap); };
+    // No camera: no engine is started.
+    if (d_.marcador_color().obrir_captura(c_.finestra) == 0) {
+        no_engega();
         return;
+    }
     d_.marcador_color().tancar_captura();
     if (w.motor_webcam.empty())
         w.motor_webcam = "zeb";
@@ -200,8 +168,9 @@ void ControlExecucio::engegar_webcam()
         d_.iniciar_mrx(w.wc_modus);
     } else if (w.motor_webcam == "zeb") {
         w.handle_zeb = d_.seguidor().ZEBCreate();
-        d_.seguidor().ZEBInitializeWebcam(w.handle_zeb, 0, 0, 0);
-        if (w.handle_zeb >= 1) {
+        const int32_t camera = d_.seguidor().ZEBInitializeWebcam(w.handle_zeb, 0, 0, 0);
+        // A tracker whose camera does not open would never see any movement: it is a failed webcam too.
+        if (w.handle_zeb >= 1 && camera == 0) {
             con.estat_webcam = -1;
             if (w.zeb_sensi < 2)
                 w.zeb_sensi = 2;
@@ -209,8 +178,11 @@ void ControlExecucio::engegar_webcam()
             con.estat_webcam = 1;
         }
     }
-    if (con.estat_webcam <= 0)
-        con.estat_webcam = -1;
+    if (con.estat_webcam >= 1) {
+        no_engega();
+        return;
+    }
+    con.estat_webcam = -1;
 }
 
 void ControlExecucio::engegar_escaneig()
@@ -361,18 +333,13 @@ void ControlExecucio::engegar_exercici()
     partida_.buscar_estimul();
 }
 
-void ControlExecucio::descarregar_zona(size_t i)
+void ControlExecucio::descarregar_zona(int i)
 {
-    if (i >= c_.zones.size())
-        return;
-    ControlsZona& z = c_.zones[i];
-    // Hidden and marked, never deleted: their events may be on the stack of a nested wait.
-    for (QLabel* l : {z.I_zona.data(), z.e_zona.data()})
-        if (l) {
-            l->hide();
-            l->clear();
-        }
-    z.carregada = false;
+    // Hidden and emptied; the zone keeps its place until the next layout.
+    if (c_.imatges_zona)
+        c_.imatges_zona->buidar(i);
+    if (c_.textos_zona)
+        c_.textos_zona->buidar(i);
 }
 
 void ControlExecucio::exercici_atura()
@@ -427,22 +394,14 @@ void ControlExecucio::exercici_atura()
     amagar_superposats(c_);
     if (c_.Image2)
         c_.Image2->setScaledContents(false);
-    // The layers are hidden while their labels are unloaded, as the layout does while it loads them: a label
-    // hidden on a visible layer tells the layer, and thousands of zones would cost the square of their number.
-    std::vector<QWidget*> capes;
-    if (c_.llenc)
-        for (QWidget* capa : c_.llenc->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-            if (capa->property("capa_zones").toBool() && capa->isVisible()) {
-                capa->hide();
-                capes.push_back(capa);
-            }
-    for (int i = 1; i <= m_.n_zones(); ++i) {
-        const Zona& z = m_.zones[static_cast<size_t>(i)];
-        if (static_cast<int64_t>(z.esquerra) + z.dalt + z.dreta + z.baix > 0)
-            descarregar_zona(static_cast<size_t>(i));
+    {
+        CapaZones::Lot textos(c_.textos_zona), imatges(c_.imatges_zona);
+        for (int i = 1; i <= m_.n_zones(); ++i) {
+            const Zona& z = m_.zones[static_cast<size_t>(i)];
+            if (static_cast<int64_t>(z.esquerra) + z.dalt + z.dreta + z.baix > 0)
+                descarregar_zona(i);
+        }
     }
-    for (QWidget* capa : capes)
-        capa->show();
     punter_.mostrar_del_tot();
     if (m_.us_rfid != 0) {
         d_.tancar_lector_rfid();
@@ -519,54 +478,39 @@ void ControlExecucio::disposar_pantalla()
         c_.ImaTge_fons->clear();
     }
 
-    const size_t n = d.zones_pantalla.size() - 1;
-    if (c_.zones.size() < n + 1)
-        c_.zones.resize(n + 1);
-    QWidget* textos = capa_zones(c_.llenc, QStringLiteral("capa_textos_zona"), false);
-    QWidget* imatges = capa_zones(c_.llenc, QStringLiteral("capa_imatges_zona"), true);
-    textos->hide();
-    imatges->hide();
+    const int n = static_cast<int>(d.zones_pantalla.size()) - 1;
+    CapaTextosZona* textos = c_.textos_zona;
+    CapaImatgesZona* imatges = c_.imatges_zona;
+    if (!textos || !imatges)
+        return;
+    CapaZones::Lot lot_textos(textos), lot_imatges(imatges);
+    // Every zone starts hidden, empty and in the exercise's first font, as a newly loaded label.
+    textos->dimensionar(0);
+    imatges->dimensionar(0);
+    textos->dimensionar(n);
+    imatges->dimensionar(n);
     // The zone pictures over everything the canvas shows at the start. The texts under the pointer picture,
     // so that a click on it is a click on it; every other control goes over them when it is shown.
     imatges->raise();
     if (c_.Image1)
         textos->stackUnder(c_.Image1);
-    for (size_t i = 1; i <= n; ++i) {
-        ControlsZona& z = c_.zones[i];
-        if (!z.e_zona) {
-            z.e_zona = new QLabel(textos);
-            if (c_.e_zona0) {
-                z.e_zona->setFont(c_.e_zona0->font());
-                z.e_zona->setPalette(c_.e_zona0->palette());
-                z.e_zona->setAlignment(c_.e_zona0->alignment());
-                z.e_zona->setWordWrap(c_.e_zona0->wordWrap());
-            }
-            z.e_zona->setObjectName(QStringLiteral("e_zona"));
-            z.e_zona->hide();
+    for (int i = 1; i <= n; ++i) {
+        // The text label sized to its (empty) text.
+        if (QLabel* e = textos->etiqueta(i)) {
+            e->adjustSize();
+            textos->prendre(i);
         }
-        if (!z.I_zona) {
-            z.I_zona = new QLabel(imatges);
-            z.I_zona->setObjectName(QStringLiteral("I_zona"));
-            // Clicks on the zone picture go to the window.
-            z.I_zona->setAttribute(Qt::WA_TransparentForMouseEvents);
-            z.I_zona->setScaledContents(true);
-            z.I_zona->hide();
-        }
-        z.e_zona->adjustSize();
-        z.carregada = true;
-        if (!d.llocs_zona[i])
+        if (!d.llocs_zona[static_cast<size_t>(i)])
             continue;
-        const Lloc& l = *d.llocs_zona[i];
-        z.I_zona->setGeometry(l.x, l.y, l.amplada, l.alcada);
-        const Zona& zona = m_.zones[i];
-        partida_.escenari().imatge_zona(static_cast<int>(i), zona.imatge);
-        partida_.situar_text_zona(static_cast<int>(i));
+        const Lloc& l = *d.llocs_zona[static_cast<size_t>(i)];
+        imatges->situar(i, QRect(l.x, l.y, l.amplada, l.alcada));
+        const Zona& zona = m_.zones[static_cast<size_t>(i)];
+        partida_.escenari().imatge_zona(i, zona.imatge);
+        partida_.situar_text_zona(i);
     }
-    for (size_t i = 1; i <= n; ++i) {
-        if (c_.zones[i].I_zona)
-            c_.zones[i].I_zona->show();
-        if (c_.zones[i].e_zona)
-            c_.zones[i].e_zona->show();
+    for (int i = 1; i <= n; ++i) {
+        imatges->mostrar(i, true);
+        textos->mostrar(i, true);
     }
     textos->show();
     imatges->show();

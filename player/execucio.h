@@ -39,7 +39,7 @@ private:
     bool engegar_veu();
     void engegar_webcam();
     void engegar_escaneig();
-    void descarregar_zona(size_t i);
+    void descarregar_zona(int i);
     QPoint a_pantalla(Punt32 p) const;
 
     Model& m_;

@@ -1,4 +1,5 @@
 #include "player/form1.h"
+#include "player/capa_zones.h"
 
 #include "core/ajustos.h"
 #include "core/fitxer_qbl.h"
@@ -181,6 +182,11 @@ void Form1::crear_controls()
         pe.setColor(QPalette::WindowText, Qt::white);
         c_.e_zona0->setPalette(pe);
     }
+    // The zones' texts and pictures, shown by the first run's layout.
+    c_.textos_zona = new CapaTextosZona(llenc, c_.e_zona0);
+    c_.textos_zona->hide();
+    c_.imatges_zona = new CapaImatgesZona(llenc);
+    c_.imatges_zona->hide();
     c_.scan_marc = new MarcEscaneig(llenc);
     c_.scan_marc->setObjectName(QStringLiteral("scan_marc"));
     c_.scan_marc->hide();

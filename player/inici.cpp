@@ -3,6 +3,7 @@
 #include "versio.h"
 #include "core/fitxer_qbl.h"
 #include "core/model.h"
+#include "core/textos/avisos.h"
 #include "core/textos/formulari.h"
 #include "core/textos/textos.h"
 #include "dialogs/dialegs_comuns.h"
@@ -80,9 +81,9 @@ bool nom_valid(const std::string& nom)
     return nom.find_first_of("/\\") == std::string::npos && nom.find('\0') == std::string::npos;
 }
 
-inici::inici(Model& model, EstatJugador& estat, Caixes& caixes, Dialegs& dialegs, int16_t& n_menu,
-             ServeisInici serveis, QWidget* propietari)
-    : QDialog(propietari), m_(model), e_(estat), caixes_(caixes), dialegs_(dialegs), n_menu_(n_menu),
+inici::inici(Model& model, EstatJugador& estat, Caixes& caixes, int16_t& n_menu, ServeisInici serveis,
+             QWidget* propietari)
+    : QDialog(propietari), m_(model), e_(estat), caixes_(caixes), n_menu_(n_menu),
       s_(std::move(serveis)), registre_(this)
 {
     setObjectName(QStringLiteral("inici"));
@@ -267,7 +268,7 @@ void inici::ct_idioma_Click(int index)
 void inici::Command2_Click()
 {
     const std::string cami =
-        desar_fitxer_dialeg(dialegs_, "", this, camins::carpeta_programa(), filtre_dialeg(traduir(filtre_qbl)),
+        desar_fitxer_dialeg(m_, "", this, camins::carpeta_programa(), filtre_dialeg(traduir(filtre_qbl)),
                             traduir("Quibolet - Inici"));
     if (cami.empty())
         return;
@@ -276,9 +277,14 @@ void inici::Command2_Click()
     Text1_->setText(cp1252::a_qstring(cami.substr(carpeta.size() + (carpeta.size() < cami.size() ? 1 : 0))));
 }
 
-bool inici::nom_acceptable(const std::string& nom)
+bool inici::nom_acceptable(const QString& carpeta, const QString& nom)
 {
-    if (nom_valid(nom))
+    // The whole path: a folder chosen in Dir1 is kept in the exercise's settings as well as the name.
+    if (const std::string refus = refus_nom(carpeta + QLatin1Char('/') + nom); !refus.empty()) {
+        caixes_.mostrar(refus, Caixes::Botons::ok, Caixes::Icona::critica);
+        return false;
+    }
+    if (nom_valid(cp1252::de_qstring(nom)))
         return true;
     caixes_.mostrar(text(text_nom_no_valid), Caixes::Botons::ok, Caixes::Icona::critica);
     return false;
@@ -314,7 +320,7 @@ void inici::Command1_Click(int index)
         const bool no_confirmat = avis_modificacions(m_);
         if (nom.empty() || no_confirmat)
             return;
-        if (!nom_acceptable(nom))
+        if (!nom_acceptable(carpeta_dir1_, Text1_->text()))
             return;
         const std::string fitxer = nom_amb_qbl(nom);
         const std::string carpeta = cp1252::de_qstring(carpeta_dir1_);
@@ -342,7 +348,7 @@ void inici::Command1_Click(int index)
         const bool no_confirmat = avis_modificacions(m_);
         if (nom.empty() || no_confirmat)
             return;
-        if (!nom_acceptable(nom))
+        if (!nom_acceptable(cp1252::a_qstring(camins::carpeta_programa()), Text2_->text()))
             return;
         const std::string carpeta = camins::carpeta_programa() + "/" + nom;
         if (QFileInfo::exists(camins::resoldre(carpeta))) {

@@ -15,7 +15,6 @@
 struct Model;
 struct EstatJugador;
 class Caixes;
-class Dialegs;
 class QFileSystemModel;
 class QLabel;
 class QLineEdit;
@@ -40,7 +39,8 @@ bool nom_valid(const std::string& nom);
 class inici : public QDialog {
     Q_OBJECT
 public:
-    inici(Model& model, EstatJugador& estat, Caixes& caixes, Dialegs& dialegs, int16_t& n_menu, ServeisInici serveis,
+    // The save dialog of "..." is the model's (dialegs_de).
+    inici(Model& model, EstatJugador& estat, Caixes& caixes, int16_t& n_menu, ServeisInici serveis,
           QWidget* propietari);
     ~inici() override;
 
@@ -68,12 +68,12 @@ protected:
 
 private:
     void mostrar_frame(QWidget* frame, int alt_twips, int ample_twips);
-    bool nom_acceptable(const std::string& nom);
+    // A name typed for a file or a project folder in `carpeta`: a box tells why when it cannot be used.
+    bool nom_acceptable(const QString& carpeta, const QString& nom);
 
     Model& m_;
     EstatJugador& e_;
     Caixes& caixes_;
-    Dialegs& dialegs_;
     int16_t& n_menu_;
     ServeisInici s_;
     formularis::RegistreFormulari registre_;

@@ -2,6 +2,7 @@
 // exercise into that folder and ends.
 #include "core/ajustos.h"
 #include "core/model.h"
+#include "core/textos/avisos.h"
 #include "devices/finestra_xarxa.h"
 #include "devices/joystick.h"
 #include "devices/lector_rfid.h"
@@ -34,6 +35,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <sys/resource.h>
 #include <string_view>
 
 namespace {
@@ -47,6 +49,14 @@ std::string memoria_maxima_kb()
         if (linia.startsWith("VmHWM:"))
             return linia.mid(6).trimmed().split(' ').value(0).toStdString();
     return "0";
+}
+
+// The processor time of the whole process so far (user and system), in ms.
+double temps_processador_ms()
+{
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    return (r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1000.0 + (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1000.0;
 }
 
 } // namespace
@@ -109,16 +119,41 @@ int main(int argc, char** argv)
     registrar_fxarxa(finestra.obridors(), dispositius, *model, [xarxa] { return xarxa->transport(); });
     dispositius.instal_lar(std::make_unique<ReconeixementSonsMotor>(dispositius, *model, *caixes, &finestra));
     registrar_frmKRD13Mv2(finestra.obridors(), dispositius, model->dispositius.codi_targeta, *caixes, *programes);
-    // The whole command line is one exercise path.
-    if (!finestra.carregar(cp1252::de_qstring(args.join(QLatin1Char(' ')))))
+    // The whole command line is one exercise path. One the exercise files cannot keep is refused by name (never
+    // looked up as '?'), and the program starts as without one.
+    QString linia = args.join(QLatin1Char(' '));
+    if (const std::string refus = refus_nom(linia); !refus.empty()) {
+        caixes->mostrar(refus, Caixes::Botons::ok, Caixes::Icona::critica);
+        linia.clear();
+    }
+    if (!finestra.carregar(cp1252::de_qstring(linia)))
         return 0;
     if (qEnvironmentVariableIsSet("QUIBOLET_MESURA")) {
         // For the benchmarks: say when the window is up and when the first stimulus is asked for (with the
-        // peak memory so far), then end.
-        QObject::connect(&finestra, &Form1::estimul_buscat, [] {
+        // peak memory so far), then end; with QUIBOLET_MESURA_SEGONS, stay that many seconds more and say the
+        // processor time they took (ms) at their half and at their end, and the peak memory then.
+        const int segons = qEnvironmentVariableIntValue("QUIBOLET_MESURA_SEGONS");
+        auto primer = std::make_shared<bool>(true);
+        QObject::connect(&finestra, &Form1::estimul_buscat, [segons, primer] {
+            if (!*primer)
+                return;
+            *primer = false;
             std::printf("estimul %s\n", memoria_maxima_kb().c_str());
             std::fflush(stdout);
-            acabar_programa(0);
+            if (segons <= 0) {
+                acabar_programa(0);
+                return;
+            }
+            const double inici = temps_processador_ms();
+            QTimer::singleShot(segons * 500, [inici] {
+                std::printf("mig %.0f\n", temps_processador_ms() - inici);
+                std::fflush(stdout);
+            });
+            QTimer::singleShot(segons * 1000, [inici] {
+                std::printf("inactiu %.0f %s\n", temps_processador_ms() - inici, memoria_maxima_kb().c_str());
+                std::fflush(stdout);
+                acabar_programa(0);
+            });
         });
         QTimer::singleShot(0, &finestra, [] {
             std::printf("finestra\n");

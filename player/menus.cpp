@@ -5,6 +5,7 @@
 #include "core/llistes.h"
 #include "core/menu_general.h"
 #include "core/model.h"
+#include "core/textos/avisos.h"
 #include "core/textos/formulari.h"
 #include "core/textos/textos.h"
 #include "devices/serveis_dispositius.h"
@@ -33,7 +34,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QStandardPaths>
 #include <QWidget>
+
+#include <unistd.h>
 
 namespace {
 
@@ -133,8 +137,6 @@ void AccionsMenus::mn_DISC_Click(int index)
         QDir::setCurrent(camins::resoldre(carpeta_de(m_.fitxer_actual)));
         carpeta_inicial = cp1252::de_qstring(QDir::currentPath());
     }
-    Dialegs& dialegs = dialegs_de(m_);
-
     switch (index) {
     case 0:
         mostrar_inici(true);
@@ -143,7 +145,7 @@ void AccionsMenus::mn_DISC_Click(int index)
         if (avis_modificacions(m_))
             return;
         nou_exercici(m_);
-        const std::string cami = obrir_fitxer_dialeg(dialegs, finestra_, carpeta_inicial, filtre, titol);
+        const std::string cami = obrir_fitxer_dialeg(m_, finestra_, carpeta_inicial, filtre, titol);
         if (cami.empty())
             return;
         llegir_qbl(m_, cami);
@@ -155,7 +157,7 @@ void AccionsMenus::mn_DISC_Click(int index)
         break;
     }
     case 2: {
-        std::string cami = desar_fitxer_dialeg(dialegs, m_.fitxer_actual, finestra_, camins::carpeta_programa(),
+        std::string cami = desar_fitxer_dialeg(m_, m_.fitxer_actual, finestra_, camins::carpeta_programa(),
                                                filtre, titol);
         if (cami.empty())
             return;
@@ -173,17 +175,17 @@ void AccionsMenus::mn_DISC_Click(int index)
         break;
     case 4: {
         const std::string nom = camins_relatius(m_.fitxer_actual);
-        auto avisar = [this](int32_t r) {
-            if (r != -1)
-                caixes_.mostrar(missatge(80) + " E: " + std::to_string(r) + "\r\n\r\n", Caixes::Botons::ok,
-                                Caixes::Icona::cap);
+        // Each shortcut that could not be made is told, with which one and why; the other is still made.
+        auto avisar = [this](const ResultatDrecera& r, LlocDrecera lloc) {
+            if (r.codi != -1)
+                caixes_.mostrar(avis_drecera(r.codi, lloc, r.causa, r.cami), Caixes::Botons::ok, Caixes::Icona::cap);
         };
-        avisar(crear_drecera(m_.fitxer_actual, nom, "Desktop", ""));
+        avisar(fer_drecera(m_.fitxer_actual, nom, "Desktop", ""), LlocDrecera::escriptori);
         // The program's own folder of the applications menu, as an installer would have made it.
         const QString programes = dreceres::carpeta_especial(QStringLiteral("Programs"));
         if (!programes.isEmpty())
             QDir(programes).mkpath(QStringLiteral("quibolet"));
-        avisar(crear_drecera(m_.fitxer_actual, "\\quibolet\\" + nom, "Programs", ""));
+        avisar(fer_drecera(m_.fitxer_actual, "\\quibolet\\" + nom, "Programs", ""), LlocDrecera::aplicacions);
         break;
     }
     default:
@@ -200,7 +202,7 @@ void AccionsMenus::mostrar_inici(bool nou_exercici)
     s.menu_engegar = [this](int n) { menu_engegar(n); };
     s.mn_idioma_Click = [this](int i) { mn_idioma_Click(i); };
     s.planificar = [this] { obridors_.obrir("planificar", finestra_, true); };
-    auto* w = new inici(m_, e_, caixes_, dialegs_de(m_), menu_.n_menu, std::move(s), finestra_);
+    auto* w = new inici(m_, e_, caixes_, menu_.n_menu, std::move(s), finestra_);
     inici_ = w;
     if (nou_exercici)
         w->Command1_Click(0);
@@ -364,9 +366,12 @@ void AccionsMenus::mn_idioma_Click(int index)
 
 void AccionsMenus::Ajuda_Click()
 {
-    const std::string document = document_ajuda();
-    if (!document.empty())
-        programes_.obrir_document(camins::resoldre(document));
+    const PaginaAjuda pagina = document_ajuda();
+    const std::string cami = cp1252::de_qstring(QDir::toNativeSeparators(pagina.cami));
+    if (!pagina.escrita)
+        caixes_.mostrar(avis_ajuda_no_escrita(cami), Caixes::Botons::ok, Caixes::Icona::exclamacio);
+    else if (!programes::obrir_document_comprovat(programes_, pagina.cami))
+        caixes_.mostrar(avis_ajuda_sense_obridor(cami), Caixes::Botons::ok, Caixes::Icona::exclamacio);
 }
 
 void AccionsMenus::Quant_a_Click()
@@ -421,16 +426,29 @@ void AccionsMenus::descarregar_inici()
         inici_->descarregar();
 }
 
-std::string document_ajuda()
+PaginaAjuda document_ajuda()
 {
-    const std::string document = camins::carpeta_programa() + "/quibolet.html";
-    const QString cami = camins::resoldre(document);
-    if (QFileInfo::exists(cami))
-        return document;
     QFile propi(QStringLiteral(":/quibolet/ajuda/quibolet.html"));
-    if (!propi.open(QIODevice::ReadOnly))
-        return {};
-    if (!desament::desar_atomic(cami, propi.readAll()))
-        return {};
-    return document;
+    const QByteArray pagina = propi.open(QIODevice::ReadOnly) ? propi.readAll() : QByteArray();
+    PaginaAjuda r;
+    const QString llocs[] = {QStandardPaths::writableLocation(QStandardPaths::CacheLocation),
+                             QDir::tempPath() + QStringLiteral("/quibolet-") + QString::number(getuid())};
+    // A folder of our own only: in the shared temporary folder another account could have put a link there.
+    auto propia = [](const QString& carpeta) {
+        if (!QDir().mkpath(carpeta))
+            return false;
+        const QFileInfo fi(carpeta);
+        return fi.isDir() && !fi.isSymLink() && fi.ownerId() == getuid() &&
+               QFile::setPermissions(carpeta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    };
+    for (const QString& carpeta : llocs) {
+        if (carpeta.isEmpty())
+            continue;
+        r.cami = carpeta + QStringLiteral("/quibolet.html");
+        if (!pagina.isEmpty() && propia(carpeta) && desament::desar_atomic(r.cami, pagina)) {
+            r.escrita = true;
+            break;
+        }
+    }
+    return r;
 }

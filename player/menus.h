@@ -4,6 +4,8 @@
 // MenusForm1; connectar() hooks each one to its handler here, once. The public handlers are the main window's
 // public procedures that other windows call (the start window, the editor's test run, the orders that turn the
 // general menu's pages).
+#include <QString>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -94,6 +96,10 @@ private:
     inici* inici_ = nullptr;
 };
 
-// The help document in the program folder; written there from the program's own copy when it is missing.
-// "" when it could not be written.
-std::string document_ajuda();
+// The help page, written from the program's own copy into the user's cache folder or, failing that, the
+// temporary folder: it opens whatever the program folder allows, and always in this version's words.
+struct PaginaAjuda {
+    QString cami;         // where it was written, or the last place tried
+    bool escrita = false;
+};
+PaginaAjuda document_ajuda();

@@ -1,4 +1,5 @@
 #include "player/pantalla.h"
+#include "player/capa_zones.h"
 #include "player/escenari.h"
 
 #include "core/llistes.h"
@@ -10,7 +11,6 @@
 
 #include <QLabel>
 #include <QPixmap>
-#include <QVariant>
 #include <QWidget>
 
 #include <algorithm>
@@ -243,7 +243,8 @@ bool PantallaEscena::imatge_zona(int zona, const std::string& entrada)
     const QImage im = imatges::carregar(fitxer);
     if (im.isNull())
         return false;
-    if (static_cast<size_t>(zona) >= c_.zones.size() || !c_.zones[static_cast<size_t>(zona)].I_zona)
+    CapaImatgesZona* imatges = c_.imatges_zona;
+    if (!imatges || zona > imatges->nombre())
         return false;
     const Zona& z0 = m_.zones[0];
     Lloc fons{};
@@ -252,10 +253,12 @@ bool PantallaEscena::imatge_zona(int zona, const std::string& entrada)
     const Rect32 r{z.esquerra, z.dalt, z.dreta, z.baix};
     const Lloc rect = rectangle_zona(r, z0.dreta, z0.baix, m_.ajust_fons, fons, amplada(), alcada());
     const Lloc l = encaix_zona(im.width(), im.height(), a, rect);
-    QLabel* etiqueta = c_.zones[static_cast<size_t>(zona)].I_zona;
-    posar_imatge(etiqueta, im);
-    posar_lloc(etiqueta, l);
-    etiqueta->show();
+    {
+        CapaZones::Lot lot(imatges);
+        imatges->posar_imatge(zona, im);
+        imatges->situar(zona, QRect(l.x, l.y, l.amplada, l.alcada));
+        imatges->mostrar(zona, true);
+    }
     auto& zp = m_.execucio.zones_pantalla;
     if (zp.size() <= static_cast<size_t>(zona))
         zp.resize(static_cast<size_t>(zona) + 1);
@@ -297,40 +300,23 @@ bool PantallaEscena::pantalla_prepara()
     }
 
     const int n = m_.n_zones();
-    // The zone labels' layers are hidden while their labels change and shown once at the end: label by label
-    // on a visible canvas, thousands of zones would cost the square of their number.
-    std::vector<QWidget*> capes;
-    for (QPointer<QLabel> ControlsZona::*etiqueta : {&ControlsZona::e_zona, &ControlsZona::I_zona})
-        for (const ControlsZona& z : c_.zones)
-            if (QLabel* l = z.*etiqueta) {
-                QWidget* capa = l->parentWidget();
-                if (capa && capa->property("capa_zones").toBool() && capa->isVisible()) {
-                    capa->hide();
-                    capes.push_back(capa);
-                }
-                break;
+    {
+        // The zones' texts and pictures change together and are painted once.
+        CapaZones::Lot textos(c_.textos_zona), imatges(c_.imatges_zona);
+        for (int i = 1; i <= n; ++i) {
+            if (c_.textos_zona)
+                c_.textos_zona->mostrar(i, false);
+            const Zona& z = m_.zones[static_cast<size_t>(i)];
+            if (static_cast<int64_t>(z.esquerra) + z.dalt + z.dreta + z.baix != 0) {
+                if (!imatge_zona(i, z.imatge))
+                    return false;
+                s_.situar_text_zona(i);
             }
-    for (int i = 1; i <= n; ++i) {
-        const auto k = static_cast<size_t>(i);
-        if (k < c_.zones.size() && c_.zones[k].e_zona)
-            c_.zones[k].e_zona->hide();
-        const Zona& z = m_.zones[k];
-        if (static_cast<int64_t>(z.esquerra) + z.dalt + z.dreta + z.baix != 0) {
-            if (!imatge_zona(i, z.imatge)) {
-                for (QWidget* capa : capes)
-                    capa->show();
-                return false;
-            }
-            s_.situar_text_zona(i);
         }
+        if (c_.textos_zona)
+            for (int i = 1; i <= n; ++i)
+                c_.textos_zona->mostrar(i, true);
     }
-    for (int i = 1; i <= n; ++i) {
-        const auto k = static_cast<size_t>(i);
-        if (k < c_.zones.size() && c_.zones[k].e_zona)
-            c_.zones[k].e_zona->show();
-    }
-    for (QWidget* capa : capes)
-        capa->show();
     if (c_.Image1)
         situar_punter(arrodonir(c_.Image1->x() + c_.Image1->width() / 2.0),
                       arrodonir(c_.Image1->y() + c_.Image1->height() / 2.0));

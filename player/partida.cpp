@@ -7,6 +7,7 @@
 #include "devices/serveis_dispositius.h"
 #include "dialogs/text_zona.h"
 #include "platform/mci.h"
+#include "player/capa_zones.h"
 #include "player/informe.h"
 
 #include <QGuiApplication>
@@ -16,18 +17,27 @@
 
 namespace {
 
-// The zone labels as the zone-text placement asks for them: the run screen's, loaded by the layout.
+// The zone labels as the zone-text placement asks for them: the text layer's label standing for the zone, taken
+// back into the layer once placed.
 class EtiquetesPartida : public EtiquetesZona {
 public:
-    explicit EtiquetesPartida(const ControlsForm1& c) : c_(c) {}
+    explicit EtiquetesPartida(CapaTextosZona* capa) : capa_(capa) {}
+    ~EtiquetesPartida() override
+    {
+        if (capa_ && zona_ > 0)
+            capa_->prendre(zona_);
+    }
     QLabel* e_zona(int16_t n) override
     {
-        return n >= 1 && static_cast<size_t>(n) < c_.zones.size() ? c_.zones[static_cast<size_t>(n)].e_zona.data()
-                                                                    : nullptr;
+        QLabel* e = capa_ ? capa_->etiqueta(n) : nullptr;
+        if (e)
+            zona_ = n;
+        return e;
     }
 
 private:
-    const ControlsForm1& c_;
+    CapaTextosZona* capa_;
+    int zona_ = 0;
 };
 
 } // namespace
@@ -72,7 +82,7 @@ void Partida::situar_text_zona(int zona)
     const auto& zp = m_.execucio.zones_pantalla;
     if (zona < 1 || static_cast<size_t>(zona) >= zp.size() || !c_.finestra)
         return;
-    EtiquetesPartida e(c_);
+    EtiquetesPartida e(c_.textos_zona);
     ::situar_text_zona(m_, e, static_cast<int16_t>(zona), zp[static_cast<size_t>(zona)], *c_.finestra);
 }
 

@@ -36,6 +36,7 @@ constexpr int ticks_seguretat = 2;
 constexpr int max_tips = 100;
 constexpr uint8_t op_arrencada = 0x01;
 constexpr char programacio = '\xB1', funcionament = '\xB0';
+constexpr int missatge_titol_s19 = 203;
 
 const char* const error_lectura_cfg = "Error en la lectura de la configuración";
 
@@ -313,10 +314,15 @@ void frmConfig::cmdEnviaCfg_Click(int k)
         return;
     const std::string text = cp1252::de_qstring(eParCfg[static_cast<std::size_t>(k)]->text());
     const auto valor = byte_de_caixa(text);
-    // A box that holds no byte sends nothing: the line shows what was tried, the box stays for correction.
-    log("WriteCFG[" + std::to_string(k + 1) + ", " + (valor ? std::to_string(*valor) : text) + "]");
-    if (valor)
-        EnviaTrama(0x3B, dos_bytes(static_cast<uint8_t>(k + 1), *valor));
+    // A box that holds no byte sends nothing: the line shows what was tried and says so; the box stays for
+    // correction.
+    const std::string linia = "WriteCFG[" + std::to_string(k + 1) + ", " + (valor ? std::to_string(*valor) : text) + "]";
+    if (!valor) {
+        refusat(linia);
+        return;
+    }
+    log(linia);
+    EnviaTrama(0x3B, dos_bytes(static_cast<uint8_t>(k + 1), *valor));
 }
 
 void frmConfig::cmdCFG_Factory_Click()
@@ -337,35 +343,49 @@ void frmConfig::cSetSecurityLevel_Click()
     const auto nivell = byte_de_caixa(nivell_text);
     const auto clau = byte_de_caixa(cp1252::de_qstring(eSecPass->text()));
     // The password never reaches the log.
-    log("SetSecurityLevel[" + (nivell ? std::to_string(*nivell) : nivell_text) + ", **]");
-    if (!nivell || !clau)
+    const std::string linia = "SetSecurityLevel[" + (nivell ? std::to_string(*nivell) : nivell_text) + ", **]";
+    if (!nivell || !clau) {
+        refusat(linia);
         return;
+    }
+    log(linia);
     EnviaTrama(0x0F, dos_bytes(*nivell, *clau));
     esperar([] { return false; }, ticks_seguretat);
     if (!tancant_)
         cmdCFG_ReadAll_Click();
 }
 
-void frmConfig::ordre_dues_caixes(uint8_t op, const QLineEdit* a, const QLineEdit* b)
+void frmConfig::refusat(const std::string& linia)
 {
-    const auto x = byte_de_caixa(cp1252::de_qstring(a->text()));
-    const auto y = byte_de_caixa(cp1252::de_qstring(b->text()));
+    log(linia + ": valor fuera de 0..255, no se envía"_cp);
+}
+
+void frmConfig::ordre_dues_caixes(const char* nom, uint8_t op, const QLineEdit* a, const QLineEdit* b)
+{
+    const std::string ta = cp1252::de_qstring(a->text()), tb = cp1252::de_qstring(b->text());
+    const auto x = byte_de_caixa(ta);
+    const auto y = byte_de_caixa(tb);
     if (x && y)
         EnviaTrama(op, dos_bytes(*x, *y));
+    else
+        refusat(nom + ("[" + ta + ", " + tb + "]"));
 }
 
-void frmConfig::ordre_caixa_i(uint8_t op, const QLineEdit* a, uint8_t valor)
+void frmConfig::ordre_caixa_i(const char* nom, uint8_t op, const QLineEdit* a, uint8_t valor)
 {
-    if (const auto x = byte_de_caixa(cp1252::de_qstring(a->text())))
+    const std::string ta = cp1252::de_qstring(a->text());
+    if (const auto x = byte_de_caixa(ta))
         EnviaTrama(op, dos_bytes(*x, valor));
+    else
+        refusat(nom + ("[" + ta + "]"));
 }
 
-void frmConfig::cmdActivateDigOut_Click() { ordre_dues_caixes(0x3C, txtOutNum, txtOutTime); }
-void frmConfig::cmdSwitchDigOutOn_Click() { ordre_caixa_i(0x3D, txtOutNum, 1); }
-void frmConfig::cmdSwitchDigOutOff_Click() { ordre_caixa_i(0x3D, txtOutNum, 0); }
-void frmConfig::cmdActivateRelay_Click() { ordre_dues_caixes(0x3E, txtRelNum, txtRelTime); }
-void frmConfig::cmdSwitchRelayOn_Click() { ordre_caixa_i(0x3F, txtRelNum, 1); }
-void frmConfig::cmdSwitchRelayOff_Click() { ordre_caixa_i(0x3F, txtRelNum, 0); }
+void frmConfig::cmdActivateDigOut_Click() { ordre_dues_caixes("ActivateDigOut", 0x3C, txtOutNum, txtOutTime); }
+void frmConfig::cmdSwitchDigOutOn_Click() { ordre_caixa_i("SwitchDigOutOn", 0x3D, txtOutNum, 1); }
+void frmConfig::cmdSwitchDigOutOff_Click() { ordre_caixa_i("SwitchDigOutOff", 0x3D, txtOutNum, 0); }
+void frmConfig::cmdActivateRelay_Click() { ordre_dues_caixes("ActivateRelay", 0x3E, txtRelNum, txtRelTime); }
+void frmConfig::cmdSwitchRelayOn_Click() { ordre_caixa_i("SwitchRelayOn", 0x3F, txtRelNum, 1); }
+void frmConfig::cmdSwitchRelayOff_Click() { ordre_caixa_i("SwitchRelayOff", 0x3F, txtRelNum, 0); }
 
 // ---------------------------------------------------------------- the custom module
 
@@ -466,14 +486,20 @@ void frmConfig::cProgramar_Click()
     // The file first, read and checked whole: a cancelled choice or a bad file sends nothing at all.
     std::string filtre = filtre_s19;
     std::replace(filtre.begin(), filtre.end(), '|', '\0');
-    const std::string cami = lector_.dialegs().obrir(this, lector_.GetMis(199), {}, filtre, true);
-    if (cami.empty()) {
+    // Message files written before this caption existed lack it: the dialog then says it in Spanish.
+    std::string titol = lector_.GetMis(missatge_titol_s19);
+    if (titol.empty())
+        titol = cp1252::de_utf8("Elegir el fichero S19 del módulo");
+    const QString triat = lector_.dialegs().obrir(this, titol, {}, filtre, true);
+    if (triat.isEmpty()) {
         HabilitarBotones(true);
         return;
     }
+    // Read by the name chosen, whatever its characters; the bytes only name it in messages.
+    const std::string cami = cp1252::de_qstring(triat);
     fitxer_s19 = cami;
     LecturaS19 lectura;
-    QFile f(cp1252::a_qstring(cami));
+    QFile f(triat);
     if (!f.open(QIODevice::ReadOnly)) {
         lectura.error = {0, "No se puede leer el fichero"};
     } else {
@@ -490,6 +516,9 @@ void frmConfig::cProgramar_Click()
         HabilitarBotones(true);
         return;
     }
+    if (lectura.modul->fora_memoria > 0)
+        log(cp1252::de_utf8("Fichero S19: " + std::to_string(lectura.modul->fora_memoria) +
+                            " registros fuera de la memoria del módulo (1900..8DFF), no se graban"));
     EnviaTrama(op_arrencada, std::string(1, programacio));
     if (BorrarFlash2() == 0 && GrabarFlash2(*lectura.modul) == 0 && VerificarFlash2(*lectura.modul) == 0 &&
         GrabarCabecera() == 0 && VerificarCabecera() == 0)

@@ -101,12 +101,13 @@ private:
     void construir();
     void AplicaTextos();
     void log(const std::string& linia);
+    void refusat(const std::string& linia); // a command not sent: its line, and why
     void error_lectura();
     // Waits (dispatching) `ticks` × 100 ms or until `fet` holds or the window closes; true when `fet` held.
     bool esperar(const std::function<bool()>& fet, int ticks);
     // Sends `op` with the bytes of two boxes; nothing when one is not a byte.
-    void ordre_dues_caixes(uint8_t op, const QLineEdit* a, const QLineEdit* b);
-    void ordre_caixa_i(uint8_t op, const QLineEdit* a, uint8_t valor);
+    void ordre_dues_caixes(const char* nom, uint8_t op, const QLineEdit* a, const QLineEdit* b);
+    void ordre_caixa_i(const char* nom, uint8_t op, const QLineEdit* a, uint8_t valor);
     uint8_t pas_flash2(const std::string& cos, const char* missatge_error);
     uint8_t passada_flash2(const rfid::ModulS19& modul, bool verificar);
 

@@ -8,6 +8,7 @@
 #include "platform/camins.h"
 #include "platform/dialegs_qt.h"
 #include "platform/espera.h"
+#include "platform/encabir_textos.h"
 #include "platform/finestres.h"
 #include "platform/obridors.h"
 #include "platform/programes.h"
@@ -380,6 +381,8 @@ void frmKRD13Mv2::AplicaTextos()
         tip(caselles[static_cast<size_t>(j)], 135 + j);
     tip(optKeyA, 150);
     tip(optKeyB, 151);
+    // The frames were drawn for one language's captions: each takes what its captions need in this one.
+    encabir::eixamplar(this);
 }
 
 void frmKRD13Mv2::cIdioma_Click(int k)
@@ -597,7 +600,14 @@ void frmKRD13Mv2::cmdStart_Click()
 
 std::string frmKRD13Mv2::text(const QLineEdit* caixa) const { return cp1252::de_qstring(caixa->text()); }
 
-std::optional<uint8_t> frmKRD13Mv2::caixa_byte(const QLineEdit* caixa) const { return byte_de_caixa(text(caixa)); }
+std::optional<uint8_t> frmKRD13Mv2::caixa_byte(const QLineEdit* caixa, std::string_view pas)
+{
+    // A box that holds no byte refuses its step: the line says which step and what the box holds.
+    const auto valor = byte_de_caixa(text(caixa));
+    if (!valor)
+        log(std::string(pas) + ": número fuera de 0..255: "_cp + text(caixa));
+    return valor;
+}
 
 void frmKRD13Mv2::pausa(int ticks) { esperar([] { return false; }, ticks, false); }
 
@@ -756,7 +766,7 @@ uint8_t frmKRD13Mv2::ActivaSalidas()
 uint8_t frmKRD13Mv2::EscribeKey()
 {
     const std::string clau = text(eValKey);
-    const auto posicio = caixa_byte(eNumKey);
+    const auto posicio = caixa_byte(eNumKey, "WriteKeyE2P");
     if (!EsHexValido(clau, 12)) {
         log("La Key0 especificada no es válida."_cp);
         return 2;
@@ -777,8 +787,8 @@ uint8_t frmKRD13Mv2::EscribeKey()
 
 uint8_t frmKRD13Mv2::LoginBloque()
 {
-    const auto bloc = caixa_byte(txtNumBlockLogin);
-    const auto clau = caixa_byte(txtNumKey);
+    const auto bloc = caixa_byte(txtNumBlockLogin, "Login");
+    const auto clau = caixa_byte(txtNumKey, "Login");
     if (!bloc || !clau)
         return 2;
     log("Login");
@@ -792,7 +802,7 @@ uint8_t frmKRD13Mv2::LoginBloque()
 
 uint8_t frmKRD13Mv2::LeeBloque()
 {
-    const auto bloc = caixa_byte(txtNumBlockRead);
+    const auto bloc = caixa_byte(txtNumBlockRead, "Read Block");
     if (!bloc)
         return 2;
     log("Read Block");
@@ -818,7 +828,7 @@ std::optional<std::string> frmKRD13Mv2::bloc_a_escriure()
         log("Datos para Write Incorrectos.");
         return std::nullopt;
     }
-    const auto bloc = caixa_byte(txtNumBlockWrite);
+    const auto bloc = caixa_byte(txtNumBlockWrite, "Write Block");
     if (!bloc)
         return std::nullopt;
     return std::string(1, static_cast<char>(*bloc)) + HexATexto(dades);
@@ -863,8 +873,8 @@ uint8_t frmKRD13Mv2::EscribeLeeBloque()
 
 uint8_t frmKRD13Mv2::BackupBloque()
 {
-    const auto origen = caixa_byte(txtNumBlockBackupOrigen);
-    const auto desti = caixa_byte(txtNumBlockBackupDesti);
+    const auto origen = caixa_byte(txtNumBlockBackupOrigen, "BackUp");
+    const auto desti = caixa_byte(txtNumBlockBackupDesti, "BackUp");
     if (!origen || !desti)
         return 2;
     log("BackUp[" + text(txtNumBlockBackupOrigen) + "-->" + text(txtNumBlockBackupDesti) + "]");
@@ -881,8 +891,8 @@ uint8_t frmKRD13Mv2::BackupBloque()
 uint8_t frmKRD13Mv2::ordre_dos_blocs(const std::string& nom, const QLineEdit* origen, const QLineEdit* desti,
                                      int16_t& rebut, uint8_t op, const std::string& error)
 {
-    const auto o = caixa_byte(origen);
-    const auto d = caixa_byte(desti);
+    const auto o = caixa_byte(origen, nom);
+    const auto d = caixa_byte(desti, nom);
     if (!o || !d)
         return 2;
     log(nom + "[" + text(origen) + "-->" + text(desti) + "]");
@@ -914,14 +924,17 @@ uint8_t frmKRD13Mv2::BackupLeeBloque()
 uint8_t frmKRD13Mv2::pas_valor(bool increment)
 {
     const std::string valor = text(txtIncrValue);
-    const auto origen = caixa_byte(txtBlocOri);
-    const auto desti = caixa_byte(txtBlocDes);
-    const auto dades = dades_valor(origen.value_or(0), valor, desti.value_or(0));
-    if (!dades) {
+    if (!dades_valor(0, valor, 0)) {
         log("Datos para Incremento/Decremento Incorrectos.");
         return 2;
     }
+    const char* nom_pas = increment ? "Increment" : "Decrement";
+    const auto origen = caixa_byte(txtBlocOri, nom_pas);
+    const auto desti = caixa_byte(txtBlocDes, nom_pas);
     if (!origen || !desti)
+        return 2;
+    const auto dades = dades_valor(*origen, valor, *desti);
+    if (!dades)
         return 2;
     log((increment ? "Increment Block[" : "Decrement Block[") + text(txtBlocOri) + (increment ? " + " : " - ") +
         valor + "->" + text(txtBlocDes) + "]");

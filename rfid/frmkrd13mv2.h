@@ -138,7 +138,7 @@ private:
     bool esperar(const std::function<bool()>& fet, int ticks, bool atura);
     // Clears `rebut`, sends, and waits for it: the step's result as the sequence's steps give it.
     uint8_t ordre_i_espera(int16_t& rebut, uint8_t op, std::string_view dades, int ticks, bool atura);
-    std::optional<uint8_t> caixa_byte(const QLineEdit* caixa) const;
+    std::optional<uint8_t> caixa_byte(const QLineEdit* caixa, std::string_view pas);
     std::optional<std::string> bloc_a_escriure();
     std::string text(const QLineEdit* caixa) const;
     void pausa(int ticks);

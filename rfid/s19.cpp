@@ -92,13 +92,17 @@ LecturaS19 llegir_s19(std::string_view text)
         r.valor = static_cast<uint16_t>(byte_a(cos, 2) * 256 + byte_a(cos, 4));
         r.dades = majuscules(cos.substr(6, 2 * static_cast<std::size_t>(n)));
         r.linia = linia;
-        if (r.valor < adreca_capcalera_s19 || r.valor + n - 1 > adreca_final_s19)
-            return refusar(linia, "Dirección fuera de la memoria del módulo");
+        if (r.valor < adreca_capcalera_s19 || r.valor + n - 1 > adreca_final_s19) {
+            ++m.fora_memoria;
+            continue;
+        }
         te_dades = true;
         if (r.valor == adreca_capcalera_s19 && !tot_ff(r.dades))
             m.capcalera = r.dades;
         m.registres.push_back(std::move(r));
     }
+    if (!te_dades && m.fora_memoria > 0)
+        return refusar(0, "Ningún registro está en la memoria del módulo (1900..8DFF)");
     if (!te_dades)
         return refusar(0, "El fichero no contiene datos");
     return {std::move(m), {}};

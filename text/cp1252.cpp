@@ -1,5 +1,7 @@
 #include "text/cp1252.h"
 
+#include <cstdio>
+
 namespace cp1252 {
 namespace {
 
@@ -48,6 +50,25 @@ std::string de_qstring(const QString& text)
         out.push_back(b < 0 ? '?' : static_cast<char>(b));
     }
     return out;
+}
+
+std::optional<char32_t> primer_no_representable(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            return QChar::surrogateToUcs4(c, text.at(i + 1));
+        if (byte_de(c.unicode()) < 0)
+            return c.unicode();
+    }
+    return std::nullopt;
+}
+
+std::string nom_caracter(char32_t c)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(c));
+    return text;
 }
 
 std::string de_utf8(std::string_view utf8)

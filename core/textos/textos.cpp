@@ -93,7 +93,8 @@ const std::unordered_map<std::string, TextsClau>& textos_claus()
     static const std::unordered_map<std::string, TextsClau> mapa = [] {
         std::unordered_map<std::string, TextsClau> m;
         for (auto fragment : {textos_general, textos_form1, textos_planificar, textos_accions, textos_finestra2,
-                              textos_mdll_calib, textos_rec_graf, textos_inici, textos_paraules}) {
+                              textos_mdll_calib, textos_rec_graf, textos_inici, textos_paraules,
+                              textos_avisos}) {
             for (const FilaText& f : fragment())
                 m.try_emplace(cp1252::de_utf8(f.clau),
                               TextsClau{{cp1252::de_utf8(f.ca), cp1252::de_utf8(f.es), cp1252::de_utf8(f.gl)}});
@@ -149,6 +150,8 @@ std::string traduir_ordres_en(Llengua l, std::string_view text, int mode)
 }
 
 } // namespace
+
+bool idioma_conegut(std::string_view valor) { return llengua(valor) != cap; }
 
 std::string missatge(int n) { return missatge_en(llengua(idioma()), n); }
 std::string missatges_catala(int n) { return missatge_en(catala, n); }

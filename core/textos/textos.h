@@ -9,6 +9,8 @@ std::string& idioma();
 inline const std::string idioma_catala = "catala";
 extern const std::string idioma_espanyol; // "español" in Windows-1252
 inline const std::string idioma_galego = "galego";
+// One of the three values above, byte for byte.
+bool idioma_conegut(std::string_view valor);
 
 // Numbered messages 0..94 in the current language; "" for an absent number or an unknown language.
 std::string missatge(int n);

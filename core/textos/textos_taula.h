@@ -22,5 +22,6 @@ std::span<const FilaText> textos_mdll_calib();
 std::span<const FilaText> textos_rec_graf();
 std::span<const FilaText> textos_inici();
 std::span<const FilaText> textos_paraules();
+std::span<const FilaText> textos_avisos(); // the program's own messages
 
 } // namespace textos_detall

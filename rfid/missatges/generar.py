@@ -190,6 +190,7 @@ cfg_botons = [
 for j, t in enumerate(cfg_botons):
     T[190 + j] = t
 T[202] = (">>", ">>", ">>")
+T[203] = ("Elegir el fichero S19 del módulo", "Tria el fitxer S19 del mòdul", "Choose the module's S19 file")
 cfg_tips_botons = [
     ("Lee los 30 bytes de configuración", "Llegeix els 30 bytes de configuració", "Reads the 30 configuration bytes"),
     ("Vuelve a la configuración de fábrica", "Torna a la configuració de fàbrica", "Restores the factory settings"),

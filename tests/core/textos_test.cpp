@@ -66,13 +66,15 @@ TEST_F(Textos, TheFragmentsHoldEveryKeyOnce)
     std::set<std::string> claus;
     int form1 = 0, altres = 0, plans = 0;
     for (auto fragment : {textos_general, textos_form1, textos_planificar, textos_accions, textos_finestra2,
-                          textos_mdll_calib, textos_rec_graf, textos_inici, textos_paraules}) {
+                          textos_mdll_calib, textos_rec_graf, textos_inici, textos_paraules, textos_avisos}) {
         for (const FilaText& f : fragment()) {
             const std::string clau = cp1252::de_utf8(f.clau);
             EXPECT_TRUE(claus.insert(clau).second) << "repeated key " << f.clau;
             EXPECT_EQ(textos_catala(clau), cp1252::de_utf8(f.ca)) << f.clau;
             EXPECT_FALSE(std::string(f.es).empty()) << f.clau;
             EXPECT_FALSE(std::string(f.gl).empty()) << f.clau;
+            if (fragment == textos_avisos)
+                continue; // the program's own messages, beyond the carried-over table
             if (clau.starts_with("Form1|"))
                 ++form1;
             else if (clau.ends_with("|c|"))

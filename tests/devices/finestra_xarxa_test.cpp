@@ -101,7 +101,7 @@ TEST(FXARXA, XatAmbUnaAltraEstacio)
     ASSERT_TRUE(QTest::qWaitFor([&] { return xat_altra.size() == 3; }, 5000));
     EXPECT_EQ(xat_altra[2], "pep ha desconectado.");
 
-    // Connected again, closing the window says "Quit" to the address last sent to.
+    // Connected again, closing the window says "Quit" to the others.
     QTest::mouseClick(w.BtnConectar, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return xat_altra.size() == 4; }, 5000));
     w.close();
@@ -134,6 +134,60 @@ TEST(FXARXA, DestruidaConnectadaDiuQuit)
     ASSERT_TRUE(QTest::qWaitFor([&] { return xat_altra.size() == 2; }, 5000));
     EXPECT_EQ(xat_altra[1], cp1252::de_utf8("pep ha cerrado la aplicación."));
     altra.desconnectar("anna");
+}
+
+// Leaving is told where the announcement went, not to the station that last got a "Conc" reply: a third
+// station's "User" drew the last reply, and the first one still hears "Quit" (closing) or "DisC" (the button)
+// and drops the name. (Loopback unicast stands in for the broadcast address: each station's "broadcast" is
+// the address the chat window announces itself to.)
+TEST(FXARXA, QuitIDisCVanOnVaUser)
+{
+    struct Cas {
+        const char* nom;
+        bool tancar;
+        const char* linia;
+    };
+    const Cas casos[] = {{"close", true, "pep ha cerrado la aplicación."},
+                         {"disconnect", false, "pep ha desconectado."}};
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.nom);
+        const uint16_t p = port_lliure();
+        ASSERT_NE(p, 0);
+        EstatConnexions con;
+        Model m;
+        int16_t servidor = 0;
+        std::string nom_b = "anna", nom_c = "joan";
+        xarxa::Estacio b(nom_b, servidor, [](int16_t, int16_t) { return true; });
+        b.posar_transport(transport("127.0.0.2", "127.0.0.3", p));
+        std::vector<std::string> xat_b;
+        b.posar_receptor([&](const xarxa::Rebut& r) { xat_b.insert(xat_b.end(), r.xat.begin(), r.xat.end()); });
+        b.connectar("anna");
+        xarxa::Estacio e(nom_c, servidor, [](int16_t, int16_t) { return true; });
+        e.posar_transport(transport("127.0.0.4", "127.0.0.3", p));
+
+        FXARXA w(con, m, transport("127.0.0.3", "127.0.0.2", p));
+        w.show();
+        QTest::keyClicks(w.TxtNick, QStringLiteral("pep"));
+        QTest::mouseClick(w.BtnConectar, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.LstUser->count() == 1; }, 5000));
+        // The third station announces itself to the window, which answers it last.
+        e.connectar("joan");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.LstUser->count() == 2 && e.estacions().usuaris.size() == 1; },
+                                    5000));
+        ASSERT_EQ(b.estacions().usuaris.size(), 1u);
+        EXPECT_EQ(b.estacions().usuaris[0].first, "pep");
+
+        if (c.tancar)
+            w.close();
+        else
+            QTest::mouseClick(w.BtnDesconectar, Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return b.estacions().usuaris.empty(); }, 5000))
+            << "the first station still lists the one that left";
+        ASSERT_FALSE(xat_b.empty());
+        EXPECT_EQ(xat_b.back(), cp1252::de_utf8(c.linia));
+        b.desconnectar("anna");
+        e.desconnectar("joan");
+    }
 }
 
 // The menu's opener shows one chat window, without blocking, counted among the loaded windows.

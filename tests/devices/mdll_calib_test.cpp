@@ -206,6 +206,11 @@ TEST_F(FinestraCalib, MovementTestInZonesMode)
     d.instal_lar(std::unique_ptr<Seguidor>(s));
     m.webcam.motor_webcam = "zeb";
     m.webcam.zeb_sensi = 2;
+    // Three zones drawn on this 640 x 480 screen.
+    m.zones[0].esquerra = 0;
+    m.zones[0].dalt = 0;
+    m.zones[0].dreta = 640;
+    m.zones[0].baix = 480;
     Zona z;
     z.dalt = 0;
     z.baix = 200;

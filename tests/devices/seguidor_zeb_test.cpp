@@ -83,6 +83,33 @@ TEST(ZonesWebcam, CameraRectanglesOfZonesWithTheMirrorFlags)
     EXPECT_EQ(files_seguidor({1, 1, 319, 239}), (RectangleCamera{1, 240, 319, 239}));
 }
 
+// The zones are pixels of the screen they were drawn on (zone 0): that is the frame the camera's view stands
+// for, whatever screen the run is on; a model without one falls back to the screen's size.
+TEST(ZonesWebcam, TheZonesFrameIsTheDesignScreen)
+{
+    struct Cas {
+        Zona disseny;
+        QSize esperat;
+    };
+    const QSize gran(1280, 1024);
+    const Cas casos[] = {
+        {zona(0, 0, 1024, 768), QSize(1024, 768)},
+        {zona(0, 0, 800, 600), QSize(800, 600)},
+        {Zona{}, gran},
+        {zona(0, 0, -5, 768), gran},
+    };
+    for (const Cas& c : casos) {
+        Model m;
+        m.zones = {c.disseny};
+        EXPECT_EQ(pantalla_zones(m, gran), c.esperat) << c.disseny.dreta << "x" << c.disseny.baix;
+    }
+    // Zone 4 of a 1024 x 768 design is the bottom-right quarter of the view on a larger screen too.
+    Model m;
+    quatre_quarts(m);
+    m.zones[0] = zona(0, 0, 1024, 768);
+    EXPECT_EQ(rectangle_camera(m.zones[4], pantalla_zones(m, gran), m.webcam), (RectangleCamera{320, 240, 319, 239}));
+}
+
 TEST(ZonesWebcam, PercentagesRoundDown)
 {
     EXPECT_EQ(percentatge_moviment(3190, 638, 478), 1);

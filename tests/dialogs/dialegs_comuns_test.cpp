@@ -1,12 +1,23 @@
 // The common dialogs as the windows call them, on scripted dialogs.
+#include "core/textos/avisos.h"
 #include "core/textos/textos.h"
 #include "dialogs/dialegs_comuns.h"
+#include "platform/dialegs_qt.h"
 #include "support/caixes_enregistrades.h"
 #include "support/dialegs_guionats.h"
+#include "support/modal.h"
+#include "support/teclejar.h"
+#include "text/cp1252.h"
 
 #include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
 
 using namespace std::string_literals;
 
@@ -67,16 +78,89 @@ TEST(AvisModificacions, NomesAmbCanvisIRespostes)
 
 TEST(DialegsFitxer, FlagsICarpetaCreada)
 {
-    DialegsGuionats d;
+    Model m;
+    auto compartits = std::make_shared<DialegsGuionats>();
+    m.serveis.dialegs = compartits;
+    DialegsGuionats& d = *compartits;
     QTemporaryDir dir;
     const std::string nova = dir.path().toStdString() + "/nova/";
     d.respostes_fitxer = {"/x/a.qbl", ""};
-    EXPECT_EQ(obrir_fitxer_dialeg(d, nullptr, "/x", filtre_dialeg("Q|*.QBL"), "Obrir"), "/x/a.qbl");
-    EXPECT_EQ(desar_fitxer_dialeg(d, "ex.qbl", nullptr, nova, "", "Desar"), "");
+    EXPECT_EQ(obrir_fitxer_dialeg(m, nullptr, "/x", filtre_dialeg("Q|*.QBL"), "Obrir"), "/x/a.qbl");
+    EXPECT_EQ(desar_fitxer_dialeg(m, "ex.qbl", nullptr, nova, "", "Desar"), "");
     ASSERT_EQ(d.fitxers.size(), 2u);
     EXPECT_TRUE(d.fitxers[0].ha_d_existir);
     EXPECT_EQ(d.fitxers[0].filtre, "Q\0*.QBL"s);
     EXPECT_TRUE(d.fitxers[1].desar);
     EXPECT_EQ(d.fitxers[1].nom, "ex.qbl");
     EXPECT_TRUE(QDir(QString::fromStdString(nova)).exists());
+}
+
+// A name typed into the real file dialog that the exercise files cannot keep: the box names the character, the
+// dialog comes back, and only a name that can be kept is handed on. Nothing is made under a '?' name.
+TEST(DialegsFitxer, NomForaDeWindows1252EsRefusaIElDialegTorna)
+{
+    idioma() = idioma_catala;
+    QTemporaryDir dir;
+    Model m;
+    m.serveis.dialegs = std::make_shared<DialegsQt>();
+    CaixesEnregistrades caixes;
+    m.serveis.caixes = &caixes;
+    struct Cas {
+        bool desar;
+        QString nom;
+        const char* caracter;
+    } casos[] = {
+        {true, QStringLiteral("Ελλάδα.qbl"), "U+0395"},
+        {false, QStringLiteral("ελληνικά.qbl"), "U+03B5"},
+    };
+    for (const Cas& c : casos) {
+        QFile(dir.filePath(c.nom)).open(QIODevice::WriteOnly);
+        QFile(dir.filePath(QStringLiteral("bo.qbl"))).open(QIODevice::WriteOnly);
+        caixes.mostrades.clear();
+        int dialegs = 0;
+        // The user types a name and presses Enter, as many times as the dialog comes up.
+        std::function<void(QFileDialog*)> escriure_nom = [&](QFileDialog* d) {
+            ++dialegs;
+            auto* caixa = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(caixa, nullptr);
+            caixa->setFocus();
+            caixa->selectAll();
+            teclejar(caixa, dialegs == 1 ? c.nom : QStringLiteral("bo.qbl"));
+            QTest::keyClick(caixa, Qt::Key_Return);
+            if (dialegs == 1)
+                en_modal<QFileDialog>(escriure_nom);
+        };
+        en_modal<QFileDialog>(escriure_nom);
+        const std::string carpeta = cp1252::de_qstring(dir.path());
+        const std::string triat = c.desar ? desar_fitxer_dialeg(m, "", nullptr, carpeta, "", "Desar")
+                                          : obrir_fitxer_dialeg(m, nullptr, carpeta, "", "Obrir");
+        EXPECT_EQ(dialegs, 2) << c.nom.toStdString();
+        EXPECT_EQ(triat, carpeta + "/bo.qbl");
+        ASSERT_EQ(caixes.mostrades.size(), 1u);
+        EXPECT_NE(caixes.mostrades[0].text.find(c.caracter), std::string::npos) << caixes.mostrades[0].text;
+        EXPECT_EQ(caixes.mostrades[0].icona, Caixes::Icona::critica);
+        EXPECT_EQ(caixes.mostrades[0].text.find('?'), std::string::npos);
+    }
+    // Cancelling after a refusal gives nothing, and the refusal speaks each of the three languages.
+    std::set<std::string> textos;
+    for (const std::string& llengua : {idioma_catala, idioma_espanyol, idioma_galego}) {
+        idioma() = llengua;
+        caixes.mostrades.clear();
+        std::function<void(QFileDialog*)> un_cop = [&](QFileDialog* d) {
+            auto* caixa = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(caixa, nullptr);
+            caixa->setFocus();
+            teclejar(caixa, QStringLiteral("Ωμέγα"));
+            QTest::keyClick(caixa, Qt::Key_Return);
+            en_modal<QFileDialog>([](QFileDialog* d2) { d2->reject(); });
+        };
+        en_modal<QFileDialog>(un_cop);
+        EXPECT_EQ(desar_fitxer_dialeg(m, "", nullptr, cp1252::de_qstring(dir.path()), "", "Desar"), "");
+        ASSERT_EQ(caixes.mostrades.size(), 1u);
+        EXPECT_NE(caixes.mostrades[0].text.find("U+03A9"), std::string::npos);
+        EXPECT_NE(caixes.mostrades[0].text.find("Windows-1252"), std::string::npos);
+        textos.insert(caixes.mostrades[0].text);
+    }
+    EXPECT_EQ(textos.size(), 3u);
+    idioma() = idioma_catala;
 }

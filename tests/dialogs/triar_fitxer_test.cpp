@@ -5,6 +5,7 @@
 #include "dialogs/rec_graf.h"
 #include "dialogs/triar_fitxer.h"
 #include "platform/durada_media.h"
+#include "support/caixes_enregistrades.h"
 #include "support/dialegs_guionats.h"
 #include "support/disc_ple.h"
 #include "support/mci_gravador.h"
@@ -177,6 +178,44 @@ TEST_F(Triar, FitxerDeForaEsCopiaIElDeDinsNo)
     EXPECT_TRUE(fora_de_carpeta_actual(ex_ + QStringLiteral("emples")));
     EXPECT_FALSE(fora_de_carpeta_actual(ex_ + QStringLiteral("/imatges")));
     EXPECT_FALSE(fora_de_carpeta_actual(ex_));
+}
+
+// Files the chooser lists but whose names the exercise files cannot keep: whatever the kind of choice (a list
+// entry, a picture, a background sound), the choice is refused with a box that names the character, nothing is
+// chosen and nothing is copied into the exercise's folder.
+TEST_F(Triar, NomForaDeWindows1252EsRefusat)
+{
+    CaixesEnregistrades caixes;
+    m_.serveis.caixes = &caixes;
+    imatge(fotos_ + QStringLiteral("/Ωμέγα.gif"));
+    imatge(ex_ + QStringLiteral("/λ.gif"));
+    ASSERT_TRUE(medis_prova::to(fotos_ + QStringLiteral("/ήχος.wav"), 0.3));
+    struct Cas {
+        int caption;
+        QString carpeta, nom;
+        const char* caracter;
+    } casos[] = {
+        {1, fotos_, QStringLiteral("Ωμέγα.gif"), "U+03A9"},
+        {34, fotos_, QStringLiteral("Ωμέγα.gif"), "U+03A9"},
+        {34, ex_, QStringLiteral("λ.gif"), "U+03BB"},
+        {40, fotos_, QStringLiteral("ήχος.wav"), "U+03AE"},
+    };
+    const QStringList abans = QDir(ex_).entryList(QDir::Files);
+    for (const Cas& c : casos) {
+        caixes.mostrades.clear();
+        const std::string triat = triar("", c.caption, [&](RecGraf& f) {
+            f.posar_carpeta(c.carpeta);
+            QListWidgetItem* item = f.File1->item(fila(f, c.nom));
+            ASSERT_NE(item, nullptr) << c.nom.toStdString();
+            QTest::mouseClick(f.File1->viewport(), Qt::LeftButton, {}, f.File1->visualItemRect(item).center());
+            ASSERT_EQ(f.seleccio_file1(), c.nom);
+            f.Command1[0]->click();
+        });
+        EXPECT_EQ(triat, "") << c.caption;
+        ASSERT_EQ(caixes.mostrades.size(), 1u) << c.caption;
+        EXPECT_NE(caixes.mostrades[0].text.find(c.caracter), std::string::npos) << caixes.mostrades[0].text;
+    }
+    EXPECT_EQ(QDir(ex_).entryList(QDir::Files), abans);
 }
 
 TEST_F(Triar, CancelarIEscapNoDonenResIRestauraCarpeta)

@@ -46,11 +46,15 @@ int main(int argc, char** argv)
     m.items.push_back(it);
     m.items.push_back(it);
     m.exercici_seguent = " 2";
+    m.lletra_exercici = {"DejaVu Sans", 72, 0, 1, 0};
+    m.color_fons = 0xC0FFFF;
     ObridorsFinestres obridors;
     Punter punter;
     const std::unique_ptr<mci::Mci> capa_mci = mci::mci_programa();
     planificar w(m, obridors, punter, *capa_mci);
     mostrar_llistes(w, m, 1);
+    w.traduir();
+    w.item_carregar(1);
     switch (panell) {
     case 1: case 2: case 3: case 4: w.et_inf_Click(panell); break;
     case 5: w.label2_Click(); break;

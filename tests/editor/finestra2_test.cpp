@@ -4,6 +4,7 @@
 #include "core/textos/textos.h"
 #include "editor/finestra2.h"
 #include "dialogs/paraules.h"
+#include "dialogs/rec_graf.h"
 #include "editor/planificar.h"
 #include "platform/obridors.h"
 #include "platform/punter.h"
@@ -16,7 +17,13 @@
 #include "planificar_prova.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
@@ -358,3 +365,66 @@ TEST_F(Finestra2Prova, ReEditByTable)
             c.comprovar();
     }
 }
+
+namespace {
+
+// The three "Fitxers" buttons open the real chooser on the exercise's folder, listing the files of the kind the
+// button stands for, with nothing chosen yet.
+TEST_F(Finestra2Prova, FileButtonsOpenTheExerciseFolderWithTheirType)
+{
+    QTemporaryDir carpeta;
+    const QString anterior = QDir::currentPath();
+    for (const char* nom : {"a.gif", "b.JPG", "c.wav", "d.mp3", "e.txt", "f.qbl"}) {
+        QFile fitxer(carpeta.filePath(QLatin1String(nom)));
+        ASSERT_TRUE(fitxer.open(QIODevice::WriteOnly));
+        fitxer.write("x");
+    }
+    QDir::setCurrent(carpeta.path());
+    m.carpeta_actual = de_qstring(carpeta.path()) + "/";
+    w = std::make_unique<planificar>(m, obridors, punter, gravador_mci, nullptr, &e);
+    mostrar_llistes(*w, m, 1);
+    w->ordres().llista_objectiu = llista_estimuls;
+
+    struct Cas {
+        int boto;
+        int tipus; // the message that names the type shown
+        QStringList fitxers;
+    };
+    const Cas casos[] = {
+        {3, 39, {QStringLiteral("a.gif"), QStringLiteral("b.JPG")}},
+        {7, 40, {QStringLiteral("c.wav"), QStringLiteral("d.mp3")}},
+        {8, 44,
+         {QStringLiteral("a.gif"), QStringLiteral("b.JPG"), QStringLiteral("c.wav"), QStringLiteral("d.mp3"),
+          QStringLiteral("e.txt"), QStringLiteral("f.qbl")}},
+    };
+    for (const Cas& c : casos) {
+        Finestra2 g(m, *w, EmergentsEditor::reals(), gravador_mci);
+        g.setWindowTitle(a_qstring(missatge(1)));
+        g.dada(0)->setText(QStringLiteral("1"));
+        g.dada(1)->setText(QStringLiteral("3"));
+        g.show();
+        QString vista, tipus;
+        QStringList llista;
+        QString triat = QStringLiteral("?");
+        const QPointer<QTimer> vigilant = en_modal<RecGraf>([&](RecGraf* r) {
+            vista = r->carpeta_file1();
+            tipus = r->Tipus_fitxer->currentText();
+            for (int i = 0; i < r->File1->count(); ++i)
+                llista.append(r->File1->item(i)->text());
+            triat = r->seleccio_file1();
+            QTest::mouseClick(r->Command1[1], Qt::LeftButton);
+        });
+        QTest::mouseClick(g.Canc(c.boto), Qt::LeftButton);
+        acabar_modal(vigilant);
+        EXPECT_EQ(vista, QDir(carpeta.path()).canonicalPath()) << c.boto;
+        EXPECT_EQ(tipus, a_qstring(missatge(c.tipus))) << c.boto;
+        EXPECT_EQ(llista, c.fitxers) << c.boto;
+        EXPECT_EQ(triat, QString()) << c.boto;
+        // Cancelled: the window stays open as it was.
+        EXPECT_FALSE(g.acceptat()) << c.boto;
+        EXPECT_TRUE(g.isVisible()) << c.boto;
+    }
+    QDir::setCurrent(anterior);
+}
+
+} // namespace

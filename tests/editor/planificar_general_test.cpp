@@ -14,6 +14,7 @@
 #include "support/emergents_guionats.h"
 #include "support/mci_gravador.h"
 #include "support/modal.h"
+#include "support/teclejar.h"
 #include "text/cp1252.h"
 #include "../core/idioma_prova.h"
 
@@ -110,6 +111,20 @@ TEST_F(GeneralPlanificar, EachPanelShowsItsFrameAndTitle)
     EXPECT_TRUE(w->Frame6()->isHidden());
 }
 
+// The item number opens the overview with the lists' heading row, even from the general panel that hides it.
+TEST_F(GeneralPlanificar, TheItemNumberShowsTheOverviewWithItsHeadingRow)
+{
+    obrir();
+    w->menu1_Click(0);
+    ASSERT_FALSE(w->et_inf(0)->isVisible());
+    QTest::mouseClick(w->Label2(), Qt::LeftButton);
+    EXPECT_EQ(w->panell_visible(), w->Frame_t());
+    EXPECT_EQ(cp1252::de_qstring(w->etiqueta()->text()), missatge(84));
+    for (int i = 0; i <= 4; ++i)
+        EXPECT_TRUE(w->et_inf(i)->isVisible()) << i;
+    EXPECT_EQ(w->et_inf(0)->text(), QStringLiteral("ITEMS"));
+}
+
 TEST_F(GeneralPlanificar, TimeBoxesFollowTheRulesWhenLeft)
 {
     m.temps_accio_defecte = 5, m.durada_estimul_defecte = 2, m.temps_be_defecte = 2, m.temps_mal_defecte = 2;
@@ -193,12 +208,28 @@ TEST_F(GeneralPlanificar, WhatFollowsTheExercise)
     EXPECT_EQ(m.exercici_seguent, " 2");
     EXPECT_TRUE(w->fit_exer()->text().isEmpty());
     EXPECT_EQ(m.modificat, -1);
-    w->fit_exer()->setText(QStringLiteral("altre.qbl"));
+    // The focus passing through the untouched box changes nothing.
+    m.modificat = 0;
+    w->fit_exer_LostFocus();
+    EXPECT_EQ(m.exercici_seguent, " 2");
+    EXPECT_TRUE(w->Exer_seg(1)->isChecked());
+    EXPECT_EQ(m.modificat, 0);
+    teclejar(w->fit_exer(), QStringLiteral("altre.qbl"));
     w->fit_exer_LostFocus();
     EXPECT_EQ(m.exercici_seguent, "altre.qbl");
     EXPECT_TRUE(w->Exer_seg(2)->isChecked());
     EXPECT_FALSE(w->Exer_seg(1)->isChecked());
-    w->fit_exer()->clear();
+    // A typed name the exercise file cannot keep: a box names the character and the box goes back.
+    caixes.mostrades.clear();
+    w->fit_exer()->selectAll();
+    teclejar(w->fit_exer(), QStringLiteral("ελ.qbl"));
+    w->fit_exer_LostFocus();
+    EXPECT_EQ(m.exercici_seguent, "altre.qbl");
+    EXPECT_EQ(w->fit_exer()->text(), QStringLiteral("altre.qbl"));
+    ASSERT_EQ(caixes.mostrades.size(), 1u);
+    EXPECT_NE(caixes.mostrades[0].text.find("U+03B5"), std::string::npos) << caixes.mostrades[0].text;
+    w->fit_exer()->selectAll();
+    QTest::keyClick(w->fit_exer(), Qt::Key_Backspace);
     w->fit_exer_LostFocus();
     EXPECT_EQ(m.exercici_seguent, "");
     for (int i = 0; i < 3; ++i)

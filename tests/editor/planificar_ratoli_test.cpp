@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -227,6 +228,54 @@ TEST_F(Ratoli, DragWithTheMouse)
     EXPECT_TRUE(w->cel_la(llista_estimuls, 2)->seleccionada());
     EXPECT_FALSE(w->cel_la(llista_estimuls, 1)->seleccionada());
     EXPECT_EQ(w->arrossegament().index, 2);
+}
+
+// A cell's hover label goes when the teacher moves to another panel or the overview, and after a drop.
+TEST_F(Ratoli, HoverLabelsGoWhenTheTeacherMovesOn)
+{
+    obrir({pqrst}, {pqrst});
+    QWindow* finestra = w->windowHandle();
+    ASSERT_TRUE(finestra);
+    auto passar = [&](int l, int index) {
+        CasellaIcona* c = w->cel_la(l, index);
+        QTest::mouseMove(finestra, c->mapTo(w.get(), QPoint(4, 4)));
+        QTest::mouseMove(finestra, c->mapTo(w.get(), QPoint(6, 6)));
+    };
+    // Hidden themselves, not only with their panel: a label left shown comes back with its panel.
+    auto cap_visible = [&] {
+        for (int l = 1; l <= 5; ++l)
+            if (QLabel* i = w->informacio(l); i && !i->isHidden())
+                return false;
+        for (int i = 0; i < 4; ++i)
+            if (!w->t_info(i)->isHidden())
+                return false;
+        return true;
+    };
+    QTest::mouseClick(w->et_inf(1), Qt::LeftButton);
+    passar(llista_estimuls, 2);
+    ASSERT_TRUE(w->informacio(llista_estimuls)->isVisible());
+    EXPECT_EQ(w->informacio(llista_estimuls)->text(), QStringLiteral("q.bmp"));
+    // To the good reactions' panel.
+    QTest::mouseClick(w->et_inf(3), Qt::LeftButton);
+    EXPECT_TRUE(cap_visible());
+    // A drop: q.bmp dragged onto cell 5.
+    QTest::mouseClick(w->et_inf(1), Qt::LeftButton);
+    passar(llista_estimuls, 2);
+    ASSERT_TRUE(w->informacio(llista_estimuls)->isVisible());
+    CasellaIcona* c2 = w->cel_la(llista_estimuls, 2);
+    CasellaIcona* c5 = w->cel_la(llista_estimuls, 5);
+    QTest::mouseClick(c2, Qt::LeftButton, {}, QPoint(6, 6));
+    QTest::mousePress(c2, Qt::LeftButton, {}, QPoint(6, 6));
+    QTest::mouseRelease(c2, Qt::LeftButton, {}, c2->mapFromGlobal(c5->mapToGlobal(QPoint(6, 6))));
+    EXPECT_EQ(est(), linia({"p.bmp", "t.bmp", "q.bmp", "r.bmp", "s.bmp"}));
+    EXPECT_TRUE(cap_visible());
+    // The overview through the item number, then back to a panel.
+    QTest::mouseClick(w->Label2(), Qt::LeftButton);
+    ASSERT_EQ(w->panell_visible(), w->Frame_t());
+    passar(llista_estimuls, 31);
+    ASSERT_FALSE(cap_visible());
+    QTest::mouseClick(w->et_inf(1), Qt::LeftButton);
+    EXPECT_TRUE(cap_visible());
 }
 
 TEST_F(Ratoli, PressesOnTheGrid)

@@ -4,6 +4,7 @@
 #include "core/model.h"
 #include "core/textos/textos.h"
 #include "editor/planificar.h"
+#include "platform/encabir_textos.h"
 #include "platform/finestres.h"
 #include "platform/obridors.h"
 #include "platform/punter.h"
@@ -307,6 +308,36 @@ TEST_F(Planificar, CaptionsInEachLanguage)
     }
 }
 
+// Every caption of every panel shows whole in each language, and the font preview shows the whole name and size
+// however large the font.
+TEST_F(Planificar, EveryCaptionFitsInEachLanguage)
+{
+    m.lletra_exercici = {"DejaVu Sans", 72, 0, 1, 0};
+    for (const std::string* llengua : {&idioma_catala, &idioma_espanyol, &idioma_galego}) {
+        idioma() = *llengua;
+        obrir({"a.bmp"});
+        w->traduir();
+        w->item_carregar(1);
+        for (const QWidget* c : encabir::retallats(w.get()))
+            ADD_FAILURE() << *llengua << ": " << encabir::descripcio(c).toStdString();
+        // Nothing pushed out of its panel or over its neighbours.
+        for (const QWidget* c : w->findChildren<QWidget*>()) {
+            if (c->isWindow() || !c->parentWidget() || c->parentWidget()->layout() || c->isHidden())
+                continue;
+            EXPECT_TRUE(QRect(QPoint(0, 0), c->parentWidget()->size()).contains(c->geometry()))
+                << *llengua << ": " << c->objectName().toStdString() << " " << c->x() << "," << c->y() << " "
+                << c->width() << "x" << c->height() << " in " << c->parentWidget()->width() << "x"
+                << c->parentWidget()->height();
+        }
+        QLabel* mostra = w->Text2();
+        EXPECT_EQ(mostra->text(), QStringLiteral("DejaVu Sans 72"));
+        const QFontMetrics fm(mostra->font());
+        EXPECT_LE(fm.horizontalAdvance(mostra->text()), mostra->contentsRect().width()) << *llengua;
+        EXPECT_LE(fm.height(), mostra->contentsRect().height()) << *llengua;
+        EXPECT_TRUE(mostra->font().bold());
+    }
+}
+
 TEST_F(Planificar, ActionDialogByKind)
 {
     obrir({});
@@ -337,7 +368,7 @@ TEST_F(Planificar, ActionDialogByKind)
 TEST(RegistrarPlanificar, OpensTheWindowByItsDesignName)
 {
     Model m;
-    // A new exercise's item has no action yet: closing asks whether to drop its edits, and OK closes.
+    // A new exercise's item has no action yet, but nothing was changed: closing asks nothing.
     CaixesEnregistrades caixes;
     m.serveis.caixes = &caixes;
     ObridorsFinestres obridors;
@@ -352,5 +383,5 @@ TEST(RegistrarPlanificar, OpensTheWindowByItsDesignName)
     });
     obridors.obrir("planificar", nullptr, true);
     EXPECT_TRUE(vista);
-    EXPECT_EQ(caixes.textos(), std::vector<std::string>{missatge(30)});
+    EXPECT_TRUE(caixes.textos().empty());
 }

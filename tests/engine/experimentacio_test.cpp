@@ -14,8 +14,11 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLocale>
+#include <QMenuBar>
+#include <QWindow>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -296,6 +299,48 @@ TEST_F(ExperimentTest, PromptClickStopsTheExperimentOnly)
     f->close();
     g.ComboBoxParaulesAReconeixer->setCurrentIndex(1);
     EXPECT_TRUE(g.SpeedButtonGravar->isEnabled());
+}
+
+// While the experimentation window runs modally, the graphs window it opens takes the teacher's clicks; once it
+// closes, the graphs window is a window of its own again.
+TEST_F(ExperimentTest, TheGraphsWindowOpenedFromTheExperimentTakesClicks)
+{
+    tres_paraules();
+    ui.executar_modals = true;
+    QString abans, despres;
+    bool grafiques_visibles = false;
+    QTimer guio;
+    guio.setInterval(20);
+    QObject::connect(&guio, &QTimer::timeout, [&] {
+        FormExperimentacio* f = m->experimentacio();
+        if (!f || !f->isVisible() || QApplication::activeModalWidget() != f)
+            return;
+        guio.stop();
+        // Clicks through each window's own input path, where a modal window blocks the others.
+        auto clicar = [](QWidget* finestra, QAction* accio) {
+            QMenuBar* menu = finestra->findChild<QMenuBar*>();
+            const QPoint p = menu->mapTo(finestra, menu->actionGeometry(accio).center());
+            QTest::mouseClick(finestra->windowHandle(), Qt::LeftButton, {}, p);
+        };
+        clicar(f, f->MenuExperimentacioVeurelesFuncionsDOna);
+        FormGrafiques* g = m->grafiques();
+        grafiques_visibles = g->isVisible();
+        abans = g->MenuFFTPetit->text();
+        if (grafiques_visibles)
+            clicar(g, g->MenuFFTPetit);
+        despres = g->MenuFFTPetit->text();
+        f->close();
+    });
+    guio.start();
+    EXPECT_EQ(m->Experimentacio(), 0);
+    EXPECT_TRUE(grafiques_visibles);
+    EXPECT_EQ(abans, QStringLiteral("&Petit"));
+    EXPECT_EQ(despres, QStringLiteral("&Gran"));
+    FormGrafiques* g = m->grafiques();
+    EXPECT_EQ(g->parentWidget(), nullptr);
+    EXPECT_TRUE(g->isVisible());
+    EXPECT_TRUE(g->isWindow());
+    g->hide();
 }
 
 // Spoken words through the file input: the engine prompts the scripted words, books each utterance, and sends

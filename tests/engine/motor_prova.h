@@ -20,6 +20,7 @@ struct UiRegistre : sorvin::EngineUi {
     std::vector<std::string> textos;
     int modals = 0;
     bool mostrar_modals = false; // show a modal window without blocking, for tests that drive it while open
+    bool executar_modals = false; // run a modal window as the real one does, for tests of what it blocks
     std::optional<std::string> resposta_dialeg;
     std::vector<std::string> titols_dialeg, filtres_dialeg;
     void missatge(QWidget*, sorvin::Icona, const std::string&, const std::string& text) override
@@ -29,6 +30,8 @@ struct UiRegistre : sorvin::EngineUi {
     int modal(QDialog& d) override
     {
         ++modals;
+        if (executar_modals)
+            return d.exec();
         if (mostrar_modals)
             d.show();
         return QDialog::Accepted;

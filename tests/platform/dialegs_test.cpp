@@ -71,10 +71,9 @@ TEST(DialegObrir, FiltreEnMajusculesTrobaFitxersEnMinuscules)
         acceptar_fitxer(d, dir.filePath(QStringLiteral("a.qbl")));
     });
     DialegsQt dq;
-    const std::string triat =
-        dq.obrir(nullptr, "Triar", cp1252::de_qstring(dir.path()), "Exercicis\0*.QBL"s, true);
+    const QString triat = dq.obrir(nullptr, "Triar", cp1252::de_qstring(dir.path()), "Exercicis\0*.QBL"s, true);
     EXPECT_EQ(vistos, QStringList{QStringLiteral("a.qbl")});
-    EXPECT_EQ(triat, cp1252::de_qstring(dir.filePath(QStringLiteral("a.qbl"))));
+    EXPECT_EQ(triat, dir.filePath(QStringLiteral("a.qbl")));
 }
 
 TEST(DialegObrir, CamiLlargNoEsTallaICancelarDonaBuit)
@@ -86,9 +85,9 @@ TEST(DialegObrir, CamiLlargNoEsTallaICancelarDonaBuit)
         acceptar_fitxer(d, llarg);
     });
     DialegsQt dq;
-    EXPECT_EQ(dq.obrir(nullptr, "T", cp1252::de_qstring(dir.path()), {}, true), cp1252::de_qstring(llarg));
+    EXPECT_EQ(dq.obrir(nullptr, "T", cp1252::de_qstring(dir.path()), {}, true), llarg);
     en_modal<QFileDialog>([](QFileDialog* d) { d->reject(); });
-    EXPECT_EQ(dq.obrir(nullptr, "T", cp1252::de_qstring(dir.path()), {}, true), "");
+    EXPECT_EQ(dq.obrir(nullptr, "T", cp1252::de_qstring(dir.path()), {}, true), QString());
 }
 
 TEST(DialegDesar, OfereixElNomINoDemanaSobreescriure)
@@ -101,9 +100,9 @@ TEST(DialegDesar, OfereixElNomINoDemanaSobreescriure)
         acceptar_fitxer(d, dir.filePath(QStringLiteral("ex.qbl")));
     });
     DialegsQt dq;
-    const std::string cami = dq.desar(nullptr, "Desar", cp1252::de_qstring(dir.path()), "Q\0*.qbl"s, "ex.qbl");
+    const QString cami = dq.desar(nullptr, "Desar", cp1252::de_qstring(dir.path()), "Q\0*.qbl"s, "ex.qbl");
     EXPECT_TRUE(sense_avis);
-    EXPECT_EQ(cami, cp1252::de_qstring(dir.filePath(QStringLiteral("ex.qbl"))));
+    EXPECT_EQ(cami, dir.filePath(QStringLiteral("ex.qbl")));
 }
 
 TEST(DialegColor, PresetColorsPersonalitzatsNetsICancelar)

@@ -1,6 +1,7 @@
 #pragma once
 // A stage on a real offscreen window of a fixed size, with recording fakes for the services, a scripted random
 // source and a pointer that records where it was put.
+#include "player/capa_zones.h"
 #include "player/escenari.h"
 #include "player/zones_prova.h"
 
@@ -58,8 +59,11 @@ struct Escena : ServeisEscenari {
         c.Label_par = etiqueta();
         c.guanyador = etiqueta();
         c.Picture1 = etiqueta();
-        for (int i = 1; i <= n_zones; ++i)
-            c.zones.push_back({etiqueta(), etiqueta(), true});
+        // The zones' layers, as the layout leaves them: every zone hidden.
+        c.textos_zona = new CapaTextosZona(finestra.get(), nullptr);
+        c.textos_zona->dimensionar(n_zones);
+        c.imatges_zona = new CapaImatgesZona(finestra.get());
+        c.imatges_zona->dimensionar(n_zones);
         finestra->show();
     }
     ~Escena() override

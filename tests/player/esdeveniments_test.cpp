@@ -15,6 +15,8 @@
 #include "text/cp1252.h"
 #include "text/vbtext.h"
 
+#include "player/capa_zones.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
@@ -308,11 +310,15 @@ TEST_F(Esdeveniments, ClicsSobreZonesEncavalcadesIEtiquetesDeZona)
     m.execucio.item_actual = 2;
     m.items[2].opcions_ratoli[3] = 1;
     m.items[2].zones_ratoli = "H02";
-    auto* text = new QLabel(QStringLiteral("dos"), w.controls().llenc);
+    CapaTextosZona* textos = w.controls().textos_zona;
+    textos->dimensionar(2);
+    QLabel* text = textos->etiqueta(2);
+    text->setText(QStringLiteral("dos"));
     text->setGeometry(110, 110, 30, 20);
-    text->show();
-    w.controls().zones.resize(3);
-    w.controls().zones[2].e_zona = text;
+    textos->prendre(2);
+    textos->mostrar(2, true);
+    textos->show();
+    textos->raise();
     clic({120, 120});
     EXPECT_EQ(informe().n_be, 2);
     clic({120, 120}, Qt::MiddleButton); // the middle button is no answer

@@ -1,4 +1,5 @@
 #include "player/form1_prova.h"
+#include "player/capa_zones.h"
 
 #include "core/ajustos.h"
 #include "core/reproduir.h"
@@ -129,17 +130,48 @@ TEST_F(Engegada, VeuEngegadaISensePatronsNoEngega)
     EXPECT_TRUE(caixes.mostrades.empty());
 }
 
-TEST_F(Engegada, WebcamSenseCameraNoDiuRes)
+// A webcam that cannot start is told once at each run start, and the run goes on without it: no camera, a
+// tracker not made, a tracker whose camera does not open, the colour library refusing.
+TEST_F(Engegada, WebcamQueNoEngegaAvisaUnCop)
 {
+    struct Cas {
+        const char* nom;
+        int32_t captura;
+        const char* motor;
+        TrackerHandle handle;
+        int32_t camera_seguidor;
+        int32_t mrx;
+        bool seguidor_cridat;
+    };
+    const Cas casos[] = {
+        {"no camera", 0, "zeb", 4, 0, 1, false},
+        {"no tracker", 1, "zeb", 0, 0, 1, true},
+        {"tracker without its camera", 1, "zeb", 4, -1, 1, true},
+        {"colour library refusing", 1, "mrx", 4, 0, 0, false},
+    };
     amb_estimul();
     usa_webcam();
-    dispositius.marcador_fals().resultat_captura = 0;
-    f->execucio().engegar_exercici();
-    EXPECT_TRUE(caixes.mostrades.empty());
-    EXPECT_EQ(dispositius.estat().estat_webcam, 0);
-    EXPECT_FALSE(dispositius.ha_cridat("ZEBCreate"));
-    EXPECT_FALSE(f->controls().t_web->isActive());
-    EXPECT_EQ(estimuls(), 1);
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.nom);
+        f->execucio().exercici_atura();
+        dispositius.estat().estat_webcam = 0;
+        dispositius.registre.clear();
+        caixes.mostrades.clear();
+        dispositius.marcador_fals().resultat_captura = c.captura;
+        dispositius.marcador_fals().resultat_mrx = c.mrx;
+        dispositius.seguidor_fals().handle = c.handle;
+        dispositius.seguidor_fals().resultat_webcam = c.camera_seguidor;
+        m.webcam.motor_webcam = c.motor;
+        f->execucio().engegar_exercici();
+        EXPECT_EQ(textos(), V{missatge(72)});
+        EXPECT_EQ(dispositius.ha_cridat("ZEBCreate"), c.seguidor_cridat);
+        EXPECT_GE(dispositius.estat().estat_webcam, 0);
+        EXPECT_FALSE(f->controls().t_web->isActive());
+        EXPECT_FALSE(f->controls().t_web_control->isActive());
+        // The run itself goes on: its first stimulus was looked for.
+        EXPECT_EQ(estimuls(), 1);
+        EXPECT_TRUE(corre());
+    }
 }
 
 TEST_F(Engegada, WebcamZeb)
@@ -156,6 +188,7 @@ TEST_F(Engegada, WebcamZeb)
     for (const Cas& c : casos) {
         f->execucio().exercici_atura();
         dispositius.estat().estat_webcam = 0;
+        caixes.mostrades.clear();
         m.webcam.motor_webcam.clear();
         m.webcam.zeb_retard = c.retard;
         m.webcam.zeb_sensi = 1;
@@ -163,6 +196,7 @@ TEST_F(Engegada, WebcamZeb)
         f->execucio().engegar_exercici();
         EXPECT_EQ(m.webcam.motor_webcam, "zeb");
         EXPECT_EQ(dispositius.estat().estat_webcam, c.estat) << c.handle;
+        EXPECT_EQ(textos(), c.estat == 1 ? V{missatge(72)} : V{}) << c.handle;
         EXPECT_TRUE(dispositius.ha_cridat("ZEBInitializeWebcam " + std::to_string(c.handle) + " 0 0 0"));
         EXPECT_TRUE(dispositius.ha_cridat("tancar_captura"));
         EXPECT_EQ(f->controls().t_web->isActive(), c.web_ms > 0);
@@ -211,6 +245,13 @@ TEST_F(Engegada, WebcamMrx)
     f->execucio().engegar_exercici();
     EXPECT_EQ(dispositius.estat().estat_webcam, 1);
     EXPECT_FALSE(f->controls().t_web->isActive());
+    // Each later start tells it again, without trying the library.
+    f->execucio().exercici_atura();
+    caixes.mostrades.clear();
+    dispositius.marcador_fals().resultat_mrx = 1;
+    f->execucio().engegar_exercici();
+    EXPECT_EQ(textos(), V{missatge(72)});
+    EXPECT_EQ(dispositius.estat().estat_webcam, 1);
 }
 
 TEST_F(Engegada, LectorXarxaIEscaneig)
@@ -345,7 +386,7 @@ TEST_F(Engegada, AturadaTornaCadaEstat)
     ASSERT_EQ(dispositius.estat().estat_webcam, -2);
     ASSERT_EQ(dispositius.estat().estat_reconeixement, -2);
     ASSERT_EQ(m.estat_nivell_so, -2);
-    ASSERT_TRUE(f->controls().zones[1].I_zona->isVisible());
+    ASSERT_TRUE(f->controls().imatges_zona->imatge(1).visible);
     f->estat().temps_estimul[0] = 3;
     gravador_mci.media_obert() = "estimul";
     punter->amagar();
@@ -367,9 +408,8 @@ TEST_F(Engegada, AturadaTornaCadaEstat)
         EXPECT_FALSE(t->isActive()) << t->objectName().toStdString();
     EXPECT_TRUE(c.t_joystick->isActive());
     EXPECT_TRUE(c.Timer1->isActive());
-    EXPECT_FALSE(c.zones[1].I_zona->isVisible());
-    EXPECT_FALSE(c.zones[1].e_zona->isVisible());
-    EXPECT_FALSE(c.zones[1].carregada);
+    EXPECT_FALSE(c.imatges_zona->imatge(1).visible);
+    EXPECT_FALSE(c.textos_zona->text(1).visible);
     EXPECT_FALSE(c.scan_marc->isVisible());
     EXPECT_FALSE(c.Image1->isVisible());
     EXPECT_GE(punter->comptador(), 0);
@@ -454,22 +494,23 @@ TEST_F(Engegada, DisposicioSobreLaFinestra)
     EXPECT_EQ(m.execucio.zones_pantalla[0], (Rectangle{0, 0, 1024, 768}));
     EXPECT_EQ(m.execucio.zones_pantalla[1], (Rectangle{128, 128, 256, 256}));
     EXPECT_EQ(m.execucio.zones_pantalla[2], (Rectangle{}));
-    EXPECT_EQ(c.zones[1].I_zona->geometry(), QRect(128, 128, 128, 128));
+    EXPECT_EQ(c.imatges_zona->imatge(1).lloc, QRect(128, 128, 128, 128));
     for (int i = 1; i <= 2; ++i) {
-        EXPECT_TRUE(c.zones[static_cast<size_t>(i)].I_zona->isVisible()) << i;
-        EXPECT_TRUE(c.zones[static_cast<size_t>(i)].e_zona->isVisible()) << i;
+        EXPECT_TRUE(c.imatges_zona->imatge(i).visible) << i;
+        EXPECT_TRUE(c.textos_zona->text(i).visible) << i;
     }
     // The zone with a picture shows it, the zone with no rectangle none; a zone with no text has an empty label.
-    EXPECT_FALSE(c.zones[1].I_zona->pixmap().isNull());
-    EXPECT_TRUE(c.zones[2].I_zona->pixmap().isNull());
-    EXPECT_TRUE(c.zones[1].e_zona->geometry().isEmpty());
+    EXPECT_FALSE(c.imatges_zona->imatge(1).imatge.isNull());
+    EXPECT_TRUE(c.imatges_zona->imatge(2).imatge.isNull());
+    EXPECT_TRUE(c.textos_zona->text(1).lloc.isEmpty());
     // Zone pictures never take a click: it goes to the window.
-    EXPECT_TRUE(c.zones[1].I_zona->testAttribute(Qt::WA_TransparentForMouseEvents));
-    // The next run reuses the controls.
-    const QLabel* abans = c.zones[1].I_zona;
+    EXPECT_TRUE(c.imatges_zona->testAttribute(Qt::WA_TransparentForMouseEvents));
+    // The next run shows them again.
     f->execucio().exercici_atura();
+    EXPECT_TRUE(c.imatges_zona->imatge(1).imatge.isNull());
     f->execucio().engegar_exercici();
-    EXPECT_EQ(c.zones[1].I_zona.data(), abans);
+    EXPECT_TRUE(c.imatges_zona->imatge(1).visible);
+    EXPECT_FALSE(c.imatges_zona->imatge(1).imatge.isNull());
 }
 
 } // namespace

@@ -18,6 +18,8 @@
 #include "player/zones_prova.h"
 #include "support/mci_gravador.h"
 
+#include "player/capa_zones.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
@@ -149,8 +151,8 @@ TEST_F(EscenariForm1Prova, PrimerEstimulDuradaITempsDeResposta)
     EXPECT_EQ(m.execucio.item_actual, 2);
     EXPECT_EQ(f->estat().informe.n_preguntes, 2);
     // Zone texts were placed at the layout through the dialogs' zone-text step.
-    ASSERT_GE(f->controls().zones.size(), 2u);
-    EXPECT_EQ(f->controls().zones[1].e_zona->text(), QStringLiteral("Zona u"));
+    ASSERT_GE(f->controls().textos_zona->nombre(), 1);
+    EXPECT_EQ(f->controls().textos_zona->text(1).text, QStringLiteral("Zona u"));
 }
 
 // The text label's background is the window's colour as it is when an order ends, whoever changed it last: the
@@ -188,7 +190,7 @@ TEST_F(EscenariForm1Prova, OrdresIAnunciDelServidor)
     EXPECT_TRUE(Label_par()->isVisible());
     EXPECT_EQ(Label_par()->text(), QStringLiteral("Hola"));
     EXPECT_EQ(Label_par()->x(), (1024 - Label_par()->width()) / 2);
-    EXPECT_EQ(f->controls().zones[1].e_zona->text(), QStringLiteral("Nou"));
+    EXPECT_EQ(f->controls().textos_zona->text(1).text, QStringLiteral("Nou"));
     // The zone keeps its own text for the next screen.
     EXPECT_EQ(m.zones[1].text, "CENTRAT_Zona u");
     EXPECT_TRUE(dispositius.ha_cridat("enviar_xarxa SERVIDOR|Estimul|1|1"));

@@ -102,13 +102,14 @@ TEST_F(Form1Prova, TextosDeQtEnLIdiomaDelPrograma)
     posar_traduccions_qt("");
 }
 
-TEST_F(Form1Prova, IdiomaDesconegutNoMarcaCapIdioma)
+TEST_F(Form1Prova, IdiomaDesconegutEsQuedaEnCatala)
 {
     escriure(cami("quibolet.ini"), "[inici]\r\nidioma=klingon\r\n");
     ASSERT_TRUE(finestra().carregar(""));
     for (int i = 0; i < 3; ++i)
-        EXPECT_FALSE(f->menus().accio("mn_idioma", i)->isChecked());
-    EXPECT_EQ(missatge(31), "");
+        EXPECT_EQ(f->menus().accio("mn_idioma", i)->isChecked(), i == 0);
+    EXPECT_FALSE(missatge(31).empty());
+    EXPECT_EQ(missatge(31), missatges_catala(31));
 }
 
 TEST_F(Form1Prova, ActivacioTitolIVelocitats)

@@ -10,9 +10,11 @@
 #include "player/inici.h"
 #include "support/dialegs_guionats.h"
 #include "support/modal.h"
+#include "support/teclejar.h"
 #include "text/cp1252.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -50,7 +52,7 @@ protected:
                 ini::escriure(cp1252::de_qstring(cami("quibolet.ini")), "inici", "idioma", idioma());
             };
             s.planificar = [this] { crides.push_back("planificar " + m.fitxer_actual); };
-            w = std::make_unique<inici>(m, estat, caixes, dialegs, n_menu, std::move(s), nullptr);
+            w = std::make_unique<inici>(m, estat, caixes, n_menu, std::move(s), nullptr);
             crides.clear();
         }
         return *w;
@@ -207,7 +209,7 @@ TEST_F(IniciProva, EnterALaPreguntaDeSubstituirNoEsborra)
     auto reals = caixes_qt();
     ServeisInici s;
     s.planificar = [this] { crides.push_back("planificar"); };
-    inici i(m, estat, *reals, dialegs, n_menu, std::move(s), nullptr);
+    inici i(m, estat, *reals, n_menu, std::move(s), nullptr);
     i.Command1_Click(0);
     i.posar_carpeta_dir1(cami("ex"));
     i.Text1()->setText(QStringLiteral("prova"));
@@ -282,6 +284,58 @@ TEST_F(IniciProva, ExaminarOmpleCarpetaINom)
     ASSERT_EQ(dialegs.fitxers.size(), 1u);
     EXPECT_EQ(dialegs.fitxers[0].carpeta, cp1252::de_qstring(carpeta.path()));
     EXPECT_EQ(dialegs.fitxers[0].titol, traduir("Quibolet - Inici"));
+}
+
+// Names typed in the start window that the exercise files cannot keep (Windows-1252): a box names the character,
+// nothing is made on the disk, the editor does not open and the window stays up for another name.
+TEST_F(IniciProva, NomsForaDeWindows1252EsRefusenSenseCrearRes)
+{
+    ASSERT_TRUE(QDir(carpeta.path()).mkdir(QStringLiteral("Ελλάδα")));
+    ASSERT_TRUE(QDir(carpeta.path()).mkdir(QStringLiteral("ex")));
+    struct Cas {
+        int boto;          // the main panel's button that opens the frame
+        bool projecte;     // Text2 and its Acceptar, else Text1 and its Acceptar
+        const char* carpeta_dir1;
+        QString nom;
+        const char* caracter;
+    } casos[] = {
+        {2, true, "ex", QStringLiteral("Ελλάδα"), "U+0395"},
+        {2, true, "ex", QStringLiteral("classe α"), "U+03B1"},
+        {0, false, "ex", QStringLiteral("Ωμέγα"), "U+03A9"},
+        {0, false, "ex", QStringLiteral("música 🎵"), "U+1F3B5"},
+        // A name that can be kept, in a folder whose name cannot.
+        {0, false, "Ελλάδα", QStringLiteral("prova"), "U+0395"},
+    };
+    const auto contingut = [&] {
+        QStringList r;
+        QDirIterator it(carpeta.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            r << it.next();
+        r.sort();
+        return r;
+    };
+    for (const Cas& c : casos) {
+        w.reset();
+        caixes.mostrades.clear();
+        inici& i = finestra_inici();
+        const QStringList abans = contingut();
+        i.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&i));
+        QTest::mouseClick(i.Command1(c.boto), Qt::LeftButton);
+        i.posar_carpeta_dir1(carpeta.filePath(QString::fromUtf8(c.carpeta_dir1)));
+        QLineEdit* caixa = c.projecte ? i.Text2() : i.Text1();
+        caixa->setFocus();
+        teclejar(caixa, c.nom);
+        ASSERT_EQ(caixa->text(), c.nom);
+        QTest::mouseClick(i.Command1(c.projecte ? 5 : 3), Qt::LeftButton);
+        ASSERT_EQ(caixes.mostrades.size(), 1u) << c.nom.toStdString();
+        EXPECT_NE(caixes.mostrades[0].text.find(c.caracter), std::string::npos) << caixes.mostrades[0].text;
+        EXPECT_EQ(caixes.mostrades[0].icona, Caixes::Icona::critica);
+        EXPECT_TRUE(crides.empty());
+        EXPECT_TRUE(carregada());
+        EXPECT_EQ(contingut(), abans) << c.nom.toStdString();
+    }
 }
 
 // Through the main window: "Nou" opens the start window modally on its new-exercise panel.

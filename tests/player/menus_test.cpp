@@ -5,18 +5,27 @@
 #include "core/fitxer_qbl.h"
 #include "core/menu_general.h"
 #include "core/textos/textos.h"
+#include "dialogs/rec_graf.h"
+#include "platform/dialegs_qt.h"
 #include "platform/finestres.h"
 #include "platform/ini.h"
 #include "platform/programes.h"
 #include "player/esdeveniments.h"
 #include "support/dialegs_guionats.h"
 #include "support/modal.h"
+#include "support/teclejar.h"
 #include "support/programes_gravats.h"
 #include "text/cp1252.h"
 #include "text/vbtext.h"
 
 #include <QClipboard>
+#include <QImage>
 #include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QMenuBar>
 #include <QTest>
 
@@ -68,6 +77,20 @@ protected:
         nou_exercici(ex);
         ex.items.resize(static_cast<size_t>(items) + 1);
         ASSERT_TRUE(desar_qbl(ex, fitxer(nom)));
+    }
+    // A home folder of the test's own (its desktop and applications folders), and a.qbl saved and opened.
+    QString casa_i_exercici()
+    {
+        const QString casa = cami("casa");
+        EXPECT_TRUE(QDir().mkpath(casa + QStringLiteral("/.config")));
+        qputenv("HOME", casa.toUtf8());
+        qputenv("XDG_CONFIG_HOME", (casa + QStringLiteral("/.config")).toUtf8());
+        qputenv("XDG_DATA_HOME", (casa + QStringLiteral("/.local/share")).toUtf8());
+        desar_exercici("a.qbl", 1);
+        w();
+        dialegs->respostes_fitxer = {fitxer("a.qbl")};
+        accio("mn_disc", 1)->trigger();
+        return casa;
     }
     std::shared_ptr<DialegsGuionats> dialegs;
 };
@@ -280,6 +303,44 @@ TEST_F(MenusProva, IdiomaDesaTradueixIRecanviaElModel)
     EXPECT_TRUE(f->menus().accio("mn_idioma", 2)->isChecked());
 }
 
+// A language in the settings file that is none of the three (hand-edited or damaged): the program speaks
+// Catalan, ticks it, and its boxes and captions say what they should, never nothing.
+TEST_F(MenusProva, IdiomaDesconegutTornaAlCatala)
+{
+    for (const char* valor : {"klingon", "Catala", "espa\xC3\xB1ol", "\xFF\xFE"}) {
+        f.reset();
+        idioma() = idioma_galego;
+        escriure(cami("quibolet.ini"), QByteArray("[inici]\r\nidioma=") + valor + "\r\n");
+        caixes.mostrades.clear();
+        w();
+        EXPECT_EQ(idioma(), idioma_catala) << valor;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(accio("mn_idioma", i)->isChecked(), i == 0) << valor;
+        EXPECT_EQ(accio("mn_disc", 4)->text(), QStringLiteral("Crear Drecera"));
+        accio("Quant_a")->trigger();
+        ASSERT_EQ(caixes.mostrades.size(), 1u);
+        EXPECT_FALSE(missatges_catala(14).empty());
+        EXPECT_EQ(caixes.mostrades[0].text, missatges_catala(14));
+        EXPECT_EQ(caixes.mostrades[0].titol, missatges_catala(15));
+        // The start window speaks Catalan and ticks it too.
+        inici* i = nullptr;
+        tancar_inici = false;
+        QString boto;
+        bool catala = false;
+        en_modal<inici>([&](inici* finestra) {
+            i = finestra;
+            boto = finestra->Command1(7)->text();
+            catala = finestra->ct_idioma(0)->isChecked();
+            finestra->descarregar();
+        });
+        accio("mn_inici")->trigger();
+        tancar_inici = true;
+        EXPECT_NE(i, nullptr);
+        EXPECT_EQ(boto, QStringLiteral("Menú Exercici"));
+        EXPECT_TRUE(catala) << valor;
+    }
+}
+
 TEST_F(MenusProva, InformeAutomaticEsDesaIEsLlegeix)
 {
     w();
@@ -297,28 +358,56 @@ TEST_F(MenusProva, InformeAutomaticEsDesaIEsLlegeix)
 
 TEST_F(MenusProva, DreceresAlEscriptoriIAlMenuDeProgrames)
 {
-    const QString casa = cami("casa");
+    const QString casa = casa_i_exercici();
     ASSERT_TRUE(QDir().mkpath(casa + QStringLiteral("/Desktop")));
-    qputenv("HOME", casa.toUtf8());
-    qputenv("XDG_CONFIG_HOME", (casa + QStringLiteral("/.config")).toUtf8());
-    qputenv("XDG_DATA_HOME", (casa + QStringLiteral("/.local/share")).toUtf8());
-    desar_exercici("a.qbl", 1);
-    w();
-    dialegs->respostes_fitxer = {fitxer("a.qbl")};
-    accio("mn_disc", 1)->trigger();
     accio("mn_disc", 4)->trigger();
     EXPECT_TRUE(caixes.mostrades.empty());
     EXPECT_TRUE(QFile::exists(casa + QStringLiteral("/Desktop/a.qbl.desktop")));
     EXPECT_TRUE(QFile::exists(casa + QStringLiteral("/.local/share/applications/quibolet/a.qbl.desktop")));
 
-    // Without an exercise both calls fail, and each failure is told.
+    // Without an exercise both calls fail, and each failure is told: which shortcut, and why.
     caixes.mostrades.clear();
     m.fitxer_actual.clear();
     accio("mn_disc", 4)->trigger();
     ASSERT_EQ(caixes.mostrades.size(), 2u);
-    for (const auto& c : caixes.mostrades) {
-        EXPECT_EQ(c.text, missatge(80) + " E: 52\r\n\r\n");
+    const char* quins[] = {"Drecera a l'escriptori: ", "Drecera al menú d'aplicacions: "};
+    for (int i = 0; i < 2; ++i) {
+        const auto& c = caixes.mostrades[static_cast<size_t>(i)];
+        EXPECT_EQ(c.text, missatge(80) + " E: 52\r\n\r\n" + cp1252::de_utf8(quins[i]) +
+                              cp1252::de_utf8("l'exercici no és a cap fitxer: deseu-lo primer"));
         EXPECT_EQ(c.botons, Caixes::Botons::ok);
+    }
+}
+
+// The desktop is the folder the system names for it (XDG user folders); an account that has none yet gets it
+// made, and one that cannot be made is told by name, while the applications-menu entry is still made.
+TEST_F(MenusProva, EscriptoriQueNoExisteEsCreaIElQueNoEsPotCrearEsDiu)
+{
+    const QString casa = casa_i_exercici();
+    escriure(casa + QStringLiteral("/bloc"), "no és una carpeta");
+    const QString aplicacions = casa + QStringLiteral("/.local/share/applications/quibolet/a.qbl.desktop");
+    struct Cas {
+        const char* escriptori; // XDG_DESKTOP_DIR, under $HOME
+        bool fet;
+    } casos[] = {{"Escriptori", true}, {"bloc/Escriptori", false}};
+    for (const Cas& c : casos) {
+        escriure(casa + QStringLiteral("/.config/user-dirs.dirs"),
+                 QByteArray("XDG_DESKTOP_DIR=\"$HOME/") + c.escriptori + "\"\n");
+        QFile::remove(aplicacions);
+        caixes.mostrades.clear();
+        accio("mn_disc", 4)->trigger();
+        const QString drecera = casa + QLatin1Char('/') + QLatin1String(c.escriptori) + QStringLiteral("/a.qbl.desktop");
+        EXPECT_EQ(QFile::exists(drecera), c.fet) << c.escriptori;
+        EXPECT_TRUE(QFile::exists(aplicacions)) << c.escriptori;
+        if (c.fet) {
+            EXPECT_TRUE(caixes.mostrades.empty());
+            EXPECT_TRUE(llegir(drecera).contains("Exec="));
+        } else {
+            ASSERT_EQ(caixes.mostrades.size(), 1u);
+            EXPECT_EQ(caixes.mostrades[0].text,
+                      missatge(80) + " E: 76\r\n\r\n" + cp1252::de_utf8("Drecera a l'escriptori: ") +
+                          "no s'ha pogut crear la carpeta " + cp1252::de_qstring(casa) + "/bloc/Escriptori");
+        }
     }
 }
 
@@ -401,6 +490,75 @@ TEST_F(MenusProva, MenuGeneral)
     EXPECT_EQ(w().execucio().engegades(), 6);
 }
 
+// Editar › Imatge on a zone of the general menu, in the real media chooser: a picture whose name the exercise
+// files cannot keep is refused with a box that names the character, and the entry keeps its picture (never a
+// '?' name in the settings file).
+TEST_F(MenusProva, ImatgeDelMenuGeneralAmbNomQueElFitxerNoPotGuardar)
+{
+    w();
+    desar_exercici("qbl.menu", 12);
+    QImage im(16, 16, QImage::Format_RGB32);
+    im.fill(Qt::red);
+    ASSERT_TRUE(im.save(carpeta.filePath(QStringLiteral("Ωμέγα.gif")), "PNG"));
+    ASSERT_TRUE(im.save(cami("a.png")));
+    const std::string ini = fitxer("quibolet.ini");
+    ini::escriure(ini, "menu", "num", "1");
+    ini::escriure(ini, "menu", "1graf", "a.png");
+    ini::escriure(ini, "menu", "1qbl", "a.qbl");
+    EstatMenu& e = w().accions_menus().menu_general();
+    e.menu_general.assign(1, EntradaMenu{});
+    e.n_menu = 1;
+    e.pagina_menu = 0;
+    e.zona_menu_clicada = 1;
+    bool triat = false;
+    const QPointer<QTimer> vigilant = en_modal<RecGraf>([&](RecGraf* f) {
+        f->posar_carpeta(carpeta.path());
+        const auto items = f->File1->findItems(QStringLiteral("Ωμέγα.gif"), Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1);
+        QTest::mouseClick(f->File1->viewport(), Qt::LeftButton, {}, f->File1->visualItemRect(items[0]).center());
+        triat = f->seleccio_file1() == QStringLiteral("Ωμέγα.gif");
+        QTest::mouseClick(f->Command1[0], Qt::LeftButton);
+    });
+    accio("mn_m_edit_e", 0)->trigger();
+    acabar_modal(vigilant);
+    EXPECT_TRUE(triat);
+    ASSERT_EQ(caixes.mostrades.size(), 1u);
+    EXPECT_NE(caixes.mostrades[0].text.find("U+03A9"), std::string::npos) << caixes.mostrades[0].text;
+    const std::string graf = ini::llegir(ini, "menu", "1graf");
+    EXPECT_TRUE(graf.size() >= 5 && graf.substr(graf.size() - 5) == "a.png") << graf;
+    EXPECT_FALSE(llegir(cami("quibolet.ini")).contains("?"));
+}
+
+// Opcions › Fitxers › Obrir in the real file dialog on an exercise whose name the exercise files cannot keep:
+// one box names the character (no "not found" for a '?' name), the dialog comes back, and cancelling leaves the
+// new, empty exercise.
+TEST_F(MenusProva, ObrirUnNomQueElFitxerNoPotGuardar)
+{
+    w();
+    desar_exercici("g.qbl", 3);
+    ASSERT_TRUE(QFile::rename(cami("g.qbl"), carpeta.filePath(QStringLiteral("ελληνικά.qbl"))));
+    m.serveis.dialegs = std::make_shared<DialegsQt>();
+    int dialegs_vistos = 0;
+    std::function<void(QFileDialog*)> escriure_nom = [&](QFileDialog* d) {
+        if (++dialegs_vistos > 1) {
+            d->reject();
+            return;
+        }
+        auto* caixa = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(caixa, nullptr);
+        caixa->setFocus();
+        teclejar(caixa, QStringLiteral("ελληνικά.qbl"));
+        QTest::keyClick(caixa, Qt::Key_Return);
+        en_modal<QFileDialog>(escriure_nom);
+    };
+    en_modal<QFileDialog>(escriure_nom);
+    accio("mn_disc", 1)->trigger();
+    EXPECT_EQ(dialegs_vistos, 2);
+    ASSERT_EQ(caixes.mostrades.size(), 1u);
+    EXPECT_NE(caixes.mostrades[0].text.find("U+03B5"), std::string::npos) << caixes.mostrades[0].text;
+    EXPECT_TRUE(m.fitxer_actual.empty());
+}
+
 TEST_F(MenusProva, PopupDEdicioDelMenuGeneral)
 {
     w();
@@ -461,6 +619,7 @@ TEST_F(MenusProva, PatronsDeSons)
 
 TEST_F(MenusProva, AjudaIQuantA)
 {
+    qputenv("XDG_CACHE_HOME", cami("cau").toUtf8());
     auto recorder = std::make_unique<programes::ProgramesGravats>();
     auto* gravats = recorder.get();
     programes = std::move(recorder);
@@ -468,12 +627,76 @@ TEST_F(MenusProva, AjudaIQuantA)
     accio("Ajuda")->trigger();
     ASSERT_EQ(gravats->crides.size(), 1u);
     EXPECT_EQ(gravats->crides[0].que, QStringLiteral("document"));
-    EXPECT_EQ(gravats->crides[0].cami, cami("quibolet.html"));
-    EXPECT_TRUE(llegir(cami("quibolet.html")).contains("Quibolet"));
+    EXPECT_TRUE(gravats->crides[0].cami.startsWith(cami("cau") + QLatin1Char('/')));
+    EXPECT_TRUE(llegir(gravats->crides[0].cami).contains("Quibolet"));
+    EXPECT_TRUE(caixes.mostrades.empty());
+    // In each of its languages the page tells a teacher where an exercise is saved and run, by the main
+    // window's own captions, and that closing the planning window does not save.
+    const QString pagina = QString::fromUtf8(llegir(gravats->crides[0].cami));
+    using Taula = std::string (*)(std::string_view);
+    const std::pair<Taula, const char*> llengues[] = {
+        {textos_catala, "no desa"}, {textos_espanyol, "no guarda"}, {textos_galego, "non garda"}};
+    for (auto [taula, no_desa] : llengues) {
+        auto caption = [&](const char* control, int index) {
+            return cp1252::a_qstring(taula(clau_control("Form1", control, index)));
+        };
+        const QString desar = caption("mn_opcions", -1) + QStringLiteral(" › ") + caption("mn_d", -1) +
+                              QStringLiteral(" › ") + caption("mn_disc", 2);
+        const QString engegar = caption("mn_opcions", -1) + QStringLiteral(" › ") + caption("mn_engegar", -1);
+        EXPECT_TRUE(pagina.contains(desar)) << desar.toStdString();
+        EXPECT_TRUE(pagina.contains(engegar)) << engegar.toStdString();
+        EXPECT_TRUE(pagina.contains(QString::fromUtf8(no_desa))) << no_desa;
+    }
 
     accio("Quant_a")->trigger();
     ASSERT_EQ(caixes.mostrades.size(), 1u);
     EXPECT_EQ(caixes.mostrades[0].text, missatge(14));
+}
+
+// Help through the system's real opener (xdg-open), with the browser it is told to use: the page is written
+// where the user can write (the cache folder, else the temporary folder), never into the program folder, and
+// when nothing can show it a box says so and names the file.
+TEST_F(MenusProva, AjudaAmbElVeritableObridor)
+{
+    const QString navegador = cami("navegador");
+    escriure(navegador, "#!/bin/sh\necho \"$1\" > \"$(dirname \"$0\")/obert\"\n");
+    ASSERT_TRUE(QFile::setPermissions(navegador, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    escriure(cami("bloc"), "no és una carpeta");
+    // An opener that knows no desktop and no handler of its own: only $BROWSER can show the page.
+    for (const char* v : {"XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS"})
+        qputenv(v, cami("buit").toUtf8());
+    for (const char* v : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID"})
+        qunsetenv(v);
+    struct Cas {
+        const char* cau;      // XDG_CACHE_HOME, in the test's folder
+        QString browser;
+        bool obert;
+    } casos[] = {
+        {"cau", navegador, true},
+        {"bloc/cau", navegador, true}, // no cache folder: the temporary folder
+        {"cau", QStringLiteral("cap-navegador-aqui"), false},
+    };
+    w();
+    for (const Cas& c : casos) {
+        qputenv("XDG_CACHE_HOME", cami(c.cau).toUtf8());
+        qputenv("BROWSER", c.browser.toUtf8());
+        QFile::remove(cami("obert"));
+        caixes.mostrades.clear();
+        accio("Ajuda")->trigger();
+        if (c.obert) {
+            const QString pagina = QString::fromUtf8(llegir(cami("obert"))).trimmed();
+            EXPECT_TRUE(llegir(pagina).contains("Quibolet")) << c.cau << " " << pagina.toStdString();
+            EXPECT_TRUE(caixes.mostrades.empty()) << c.cau;
+        } else {
+            EXPECT_FALSE(QFile::exists(cami("obert")));
+            ASSERT_EQ(caixes.mostrades.size(), 1u);
+            const std::string pagina = cp1252::de_qstring(cami("cau")) + "/";
+            EXPECT_NE(caixes.mostrades[0].text.find(pagina), std::string::npos) << caixes.mostrades[0].text;
+            EXPECT_NE(caixes.mostrades[0].text.find("HTML"), std::string::npos);
+        }
+    }
+    EXPECT_FALSE(QFile::exists(cami("quibolet.html")));
+    qunsetenv("BROWSER");
 }
 
 TEST_F(MenusProva, TeclesDeMenuNomesAmbElsMenusVisibles)

@@ -13,6 +13,7 @@
 #include "engine/paraules_prova.h"
 #include "support/altaveu.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QAudioSource>
 #include <QElapsedTimer>
@@ -222,5 +223,55 @@ TEST_F(MotorSonsSenseServidor, TheRunStartReportsItAndTheProgramGoesOn)
     EXPECT_EQ(caixes_motor.size(), 2);
     EXPECT_EQ(caixes.mostrades.back().text, missatge(57));
     EXPECT_TRUE(f->menus().menus_visibles());
+    EXPECT_TRUE(finals.empty());
+}
+
+namespace {
+
+// The main window over an engine library that lacks one of the names the program binds.
+class MotorSonsIncomplet : public Form1Prova {
+protected:
+    void SetUp() override
+    {
+        Form1Prova::SetUp();
+        ASSERT_TRUE(QFile::copy(QStringLiteral(MOTOR_FALS_INCOMPLET), cami(nom_biblioteca_motor)));
+        dispositius.instal_lar(std::make_unique<MotorSonsBiblioteca>());
+        f = std::make_unique<Form1>(m, dispositius, caixes, *registre, *programes, *punter, gravador_mci);
+        dispositius.instal_lar(std::make_unique<ReconeixementSonsMotor>(dispositius, m, caixes, f.get()));
+        ASSERT_TRUE(f->carregar(""));
+        f->show();
+        f->menus().mostrar_menus(true);
+    }
+    void TearDown() override
+    {
+        f.reset();
+        dispositius.instal_lar(std::unique_ptr<ReconeixementSons>());
+        Form1Prova::TearDown();
+    }
+};
+
+} // namespace
+
+// "Recuperar patrons" over a library the loader refuses: the box says which file lacks which name, and so does
+// the standard error, once; the program goes on and the next try says it again in its box.
+TEST_F(MotorSonsIncomplet, TheRefusedLibrarySaysWhy)
+{
+    QAction* recuperar = f->menus().accio("mn_nafuro", 0);
+    ASSERT_NE(recuperar, nullptr);
+    ASSERT_TRUE(recuperar->isEnabled()); // the library's file is there
+    const std::string fitxer = cami(nom_biblioteca_motor).toStdString();
+    testing::internal::CaptureStderr();
+    recuperar->trigger();
+    recuperar->trigger();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(caixes.mostrades.size(), 2u);
+    for (const auto& c : caixes.mostrades) {
+        EXPECT_NE(c.text.find(fitxer), std::string::npos) << c.text;
+        EXPECT_NE(c.text.find("VeureNivellDeSo"), std::string::npos) << c.text;
+    }
+    EXPECT_NE(errors.find(fitxer), std::string::npos) << errors;
+    EXPECT_NE(errors.find("VeureNivellDeSo"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find(fitxer), errors.rfind(fitxer)) << "told once: " << errors;
+    EXPECT_EQ(dispositius.estat().estat_reconeixement, 0);
     EXPECT_TRUE(finals.empty());
 }

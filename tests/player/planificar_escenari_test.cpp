@@ -26,6 +26,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -178,6 +179,39 @@ TEST_F(PlanificarEscenari, AnExerciseBuiltInTheEditorIsSavedReadBackAndRun)
     EXPECT_EQ(m.execucio.item_actual, 1);
     EXPECT_NE(w.estat().informe_detall.find("ESTIMUL " + fitxer("a.bmp")), std::string::npos)
         << w.estat().informe_detall;
+}
+
+// Nothing changed, nothing asked: a new project opens the planning window, the teacher clicks only its General
+// menu (the panel with the next-exercise box) and leaves through Opcions › Sortir of the planning window and then
+// of the main window. Neither asks about lost changes, and the program ends.
+TEST_F(Form1Prova, SenseCanvisNoEsPreguntaPerCanvisPerduts)
+{
+    Form1& w = jugador();
+    tancar_inici = false;
+    bool editor = false;
+    en_modal<inici>([&](inici* i) {
+        QTest::mouseClick(i->Command1(2), Qt::LeftButton);
+        i->Text2()->setFocus();
+        QTest::keyClicks(i->Text2(), QStringLiteral("classe"));
+        en_modal<planificar>(
+            [&](planificar* e) {
+                editor = true;
+                QMenuBar* barra = e->barra_menus();
+                e->activateWindow();
+                QTest::mouseClick(barra, Qt::LeftButton, {}, barra->actionGeometry(e->accio(QStringLiteral("menu1"), 0)).center());
+                QTest::qWait(50);
+                e->accio(QStringLiteral("mn_sortir"))->trigger();
+            },
+            20000);
+        QTest::mouseClick(i->Command1(5), Qt::LeftButton);
+    });
+    w.menus().accio("mn_inici")->trigger();
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(QFileInfo::exists(cami("classe/_classe.qbl")));
+    EXPECT_EQ(m.modificat, 0);
+    w.menus().accio("mn_FI")->trigger();
+    EXPECT_TRUE(caixes.mostrades.empty()) << (caixes.mostrades.empty() ? "" : caixes.mostrades[0].text);
+    EXPECT_EQ(finals, std::vector<int>{0});
 }
 
 } // namespace

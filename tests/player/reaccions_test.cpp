@@ -135,7 +135,7 @@ TEST(Ordres, FonsIZones)
     EXPECT_EQ(es.m.zones[1].text, "PEU_propi");
     const std::string z = es.imatge("z.png", 200, 100);
     e.executar_ordre("ZFONS_" + es.imatge("z.bmp", 200, 100) + "001");
-    EXPECT_EQ(es.c.zones[1].I_zona->geometry(), QRect(100, 100, 200, 100));
+    EXPECT_EQ(es.c.imatges_zona->imatge(1).lloc, QRect(100, 100, 200, 100));
     EXPECT_EQ(es.m.execucio.zones_pantalla[1], (Rectangle{100, 100, 300, 200}));
     // Zones that do not exist are skipped.
     e.executar_ordre("ZFONS_" + bmp + "009");
@@ -459,11 +459,11 @@ TEST(PantallaPrepara, FonsProporcionalIZones)
     es.c.ImaTge_fons->setPixmap(QPixmap::fromImage(imatges::carregar(es.m.fitxer_fons)));
     ASSERT_TRUE(es.e().pantalla_prepara());
     EXPECT_EQ(es.c.ImaTge_fons->geometry(), QRect(0, 32, 1280, 960));
-    EXPECT_EQ(es.c.zones[1].I_zona->geometry(), QRect(125, 157, 250, 125));
+    EXPECT_EQ(es.c.imatges_zona->imatge(1).lloc, QRect(125, 157, 250, 125));
     EXPECT_EQ(es.m.execucio.zones_pantalla[1], (Rectangle{125, 157, 375, 282}));
-    EXPECT_EQ(es.c.zones[3].I_zona->size(), QSize(62, 62)); // 62.5 goes to even
-    EXPECT_FALSE(es.c.zones[2].I_zona->isVisible());
-    EXPECT_TRUE(es.c.zones[2].e_zona->isVisible());
+    EXPECT_EQ(es.c.imatges_zona->imatge(3).lloc.size(), QSize(62, 62)); // 62.5 goes to even
+    EXPECT_FALSE(es.c.imatges_zona->imatge(2).visible);
+    EXPECT_TRUE(es.c.textos_zona->text(2).visible);
     EXPECT_EQ(es.crides, (std::vector<std::string>{"situar_text_zona 1 ", "situar_text_zona 3 "}));
     ASSERT_FALSE(es.punter->llocs.empty());
 
@@ -477,9 +477,9 @@ TEST(PantallaPrepara, FonsProporcionalIZones)
     f.m.zones[2].imatge = f.cami("no_hi_es.bmp");
     f.m.zones[3].imatge = f.imatge("c.bmp", 10, 10);
     EXPECT_FALSE(f.e().pantalla_prepara());
-    EXPECT_TRUE(f.c.zones[1].I_zona->isVisible());
-    EXPECT_FALSE(f.c.zones[3].I_zona->isVisible());
-    EXPECT_FALSE(f.c.zones[1].e_zona->isVisible());
+    EXPECT_TRUE(f.c.imatges_zona->imatge(1).visible);
+    EXPECT_FALSE(f.c.imatges_zona->imatge(3).visible);
+    EXPECT_FALSE(f.c.textos_zona->text(1).visible);
     EXPECT_TRUE(f.punter->llocs.empty());
 }
 

@@ -3,6 +3,7 @@
 #include "form1_prova.h"
 
 #include "core/ajustos.h"
+#include "core/fitxer_qbl.h"
 #include "core/reproduir.h"
 #include "devices/lector_rfid.h"
 #include "devices/trames_rfid.h"
@@ -227,6 +228,39 @@ TEST_F(LectorSerie, DuesTargetesIEnllacNoSerie)
     lector.posar_targeta();
     QTest::qWait(300);
     EXPECT_EQ(informe().n_respostes, 2);
+}
+
+// A card that is the home action takes the run to the home exercise, and is used up there: the home exercise
+// starts and waits for its own answer, without judging the card that brought it.
+TEST_F(LectorSerie, LaTargetaQueEncadenaEsGasta)
+{
+    Model casa;
+    nou_exercici(casa);
+    amb_estimul(casa, 1);
+    casa.items[1].targetes = "I07";
+    casa.items[1].temps_mal = 0; // a wrong answer's reaction must not wait on the test's clock
+    casa.zones[0].dreta = 1024;
+    casa.zones[0].baix = 768;
+    const std::string cami_casa = cami("casa.qbl").toStdString();
+    ASSERT_TRUE(desar_qbl(casa, cami_casa));
+
+    en_joc(1);
+    const std::string uid("\x04\xC1\x5E\x22", 4);
+    m.targetes_rfid = "#" + codi(uid) + "=5#";
+    m.items[1].targetes = "I07";
+    m.home_accio = "I05";
+    m.home_fitxer = cami_casa;
+    lector.uid = uid;
+    lector.posar_targeta();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m.fitxer_actual == cami_casa && estimuls() >= 1; }, 10000))
+        << m.fitxer_actual;
+    // The reader's handler has returned, and the run has gone on for a while.
+    QTest::qWait(500);
+    EXPECT_EQ(m.fitxer_actual, cami_casa);
+    EXPECT_EQ(informe().n_respostes, 0);
+    EXPECT_EQ(informe().n_mal, 0);
+    EXPECT_EQ(m.execucio.item_actual, 1);
+    EXPECT_TRUE(m.dispositius.codi_targeta.empty());
 }
 
 // With no reader connected the window's handler does nothing.

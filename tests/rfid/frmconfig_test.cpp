@@ -211,13 +211,45 @@ TEST_F(FinestraConfigTest, CommandsSendTheirFramesAndLines)
                                                     bytes({0x3F, 2, 1, 1}), bytes({0x3F, 2, 1, 0})}));
     EXPECT_EQ(f.eParCfg[5]->text(), QStringLiteral("300"));
     const auto v = linies();
-    for (const char* l : {"WriteCFG[5, 16]", "WriteCFG[6, 300]", "FactoryCFG", "ApplyCFG"})
+    for (const char* l : {"WriteCFG[5, 16]", "FactoryCFG", "ApplyCFG"})
         EXPECT_NE(std::find(v.begin(), v.end(), l), v.end()) << l;
     // The security level and key are not written byte by byte.
     EXPECT_FALSE(f.cmdEnviaCfg[15]->isEnabled());
     EXPECT_FALSE(f.cmdEnviaCfg[16]->isEnabled());
     f.cmdEnviaCfg_Click(16);
     EXPECT_EQ(pty.llegir(1, 200), "");
+}
+
+// A box that holds no byte sends nothing, and the log says the command was refused.
+TEST_F(FinestraConfigTest, ABoxThatHoldsNoByteIsRefusedAloud)
+{
+    frmConfig& f = obrir();
+    f.cmdCFG_ReadAll_Click();
+    ASSERT_EQ(sim.ordres.size(), 30u);
+    struct Cas {
+        int pestanya;
+        QLineEdit* caixa;
+        const char* text;
+        QPushButton* boto;
+        const char* linia;
+    };
+    const Cas casos[] = {
+        {0, f.eParCfg[5], "300", f.cmdEnviaCfg[5], "WriteCFG[6, 300]: valor fuera de 0..255, no se envía"},
+        {0, f.eSecLevel, "256", f.cSetSecurityLevel, "SetSecurityLevel[256, **]: valor fuera de 0..255, no se envía"},
+        {1, f.txtOutTime, "&H100", f.cmdActivateDigOut, "ActivateDigOut[0, &H100]: valor fuera de 0..255, no se envía"},
+        {1, f.txtRelNum, "999", f.cmdSwitchRelayOn, "SwitchRelayOn[999]: valor fuera de 0..255, no se envía"},
+    };
+    for (const Cas& k : casos) {
+        f.SSTab1->setCurrentIndex(k.pestanya);
+        k.caixa->selectAll();
+        QTest::keyClicks(k.caixa, QString::fromLatin1(k.text));
+        QTest::mouseClick(k.boto, Qt::LeftButton);
+        EXPECT_TRUE(conte(cp1252::de_utf8(k.linia))) << k.linia;
+        // The box stays as typed, for correction.
+        EXPECT_EQ(k.caixa->text(), QString::fromLatin1(k.text)) << k.linia;
+    }
+    EXPECT_EQ(pty.llegir(1, 200), "");
+    EXPECT_EQ(sim.ordres.size(), 30u);
 }
 
 TEST_F(FinestraConfigTest, SecurityLevelPausesThenReadsAgainWithThePasswordHidden)
@@ -385,6 +417,8 @@ TEST_F(FinestraConfigTest, ABadFileSendsNothingAndSaysWhy)
     const std::string bo = s1(0x2000, "0102");
     std::string suma = bo;
     suma[suma.size() - 1] = suma.back() == '0' ? '1' : '0';
+    std::string suma_fora = s1(0x1800, "01"); // a record outside the module is checked all the same
+    suma_fora.back() = suma_fora.back() == '0' ? '1' : '0';
     struct Cas {
         const char* nom;
         std::string text;
@@ -395,7 +429,8 @@ TEST_F(FinestraConfigTest, ABadFileSendsNothingAndSaysWhy)
         {"curta", bo + "\n" + bo.substr(0, bo.size() - 4) + "\n", "Línea 2: La longitud no coincide con la del registro"},
         {"hex", bo + "\nS1052000X102D7\n", "Línea 2: Cifra hexadecimal incorrecta"},
         {"llarga", s1(0x2000, bytes_hex(29, 0)), "Línea 1: Registro demasiado largo"},
-        {"fora", bo + "\n" + s1(0x8E00, "01"), "Línea 2: Dirección fuera de la memoria del módulo"},
+        {"fora", bo + "\n" + s1(0x8E00, "01") + "\n" + suma_fora, "Línea 3: Suma de control incorrecta"},
+        {"res dins", s1(0x8E00, "01"), "Ningún registro está en la memoria del módulo (1900..8DFF)"},
     };
     frmConfig& f = obrir();
     sim.flash[0x2000] = 0x55; // an erase would clear it
@@ -419,6 +454,27 @@ TEST_F(FinestraConfigTest, ABadFileSendsNothingAndSaysWhy)
     EXPECT_EQ(pty.llegir(1, 300), "");
     EXPECT_TRUE(sim.ordres.empty());
     EXPECT_EQ(sim.flash[0x2000], 0x55);
+}
+
+TEST_F(FinestraConfigTest, RecordsOutsideTheModuleArePassedOverAndCounted)
+{
+    // What a compiler writes: a loader below the module, the module, and the vectors at the top of memory.
+    const std::string text = s19_prova::registre('0', 0, "4D4F44") + "\r\n" + s1(0x1800, bytes_hex(16, 7)) + "\r\n" +
+                             s1(0x2000, bytes_hex(16, 1)) + "\r\n" + s1(0xFFF0, bytes_hex(16, 2)) + "\r\n" +
+                             s1(0xFFFE, "2000") + "\r\n" + s19_prova::registre('9', 0, "") + "\r\n";
+    frmConfig& f = obrir();
+    dialegs.respostes_fitxer.push_back(fitxer("compilat.s19", text));
+    f.SSTab1->setCurrentIndex(2);
+    QTest::mouseClick(f.cProgramar, Qt::LeftButton);
+    EXPECT_TRUE(caixes.mostrades.empty()) << caixes.textos().front();
+    ASSERT_EQ(dialegs.fitxers.size(), 1u);
+    // The dialog says what it is for, not the relay's "Apagar".
+    EXPECT_EQ(dialegs.fitxers[0].titol, cp1252::de_utf8("Elegir el fichero S19 del módulo"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ordres().back() == bytes({0x01, 1, 0xB0}); }, 2000));
+    EXPECT_EQ(sim.escriptures, (std::vector<std::string>{"41 2000", "42 2000"}));
+    EXPECT_EQ(sim.flash[0x1800], 0xFF);
+    EXPECT_EQ(sim.flash[0x2000], 0x01);
+    EXPECT_TRUE(conte(cp1252::de_utf8("Fichero S19: 3 registros fuera de la memoria del módulo (1900..8DFF), no se graban")));
 }
 
 TEST_F(FinestraConfigTest, ACancelledChoiceSendsNothing)

@@ -4,6 +4,7 @@
 
 #include "core/ajustos.h"
 #include "devices/lector_rfid.h"
+#include "platform/encabir_textos.h"
 #include "platform/finestres.h"
 #include "platform/ini.h"
 #include "platform/obridors.h"
@@ -179,6 +180,25 @@ TEST_F(FinestraLectorTest, TextosEnTresIdiomes)
     f.cIdioma_Click(0);
     EXPECT_EQ(f.idioma_finestra(), 5);
     EXPECT_EQ(f.tooltips().comptar(), 51);
+}
+
+// Every caption shows whole in each of the three languages, chosen by a click on its label, and every frame
+// stays inside the window.
+TEST_F(FinestraLectorTest, ElsTextosHiCabenEnTresIdiomes)
+{
+    frmKRD13Mv2& f = obrir_finestra();
+    for (int k : {3, 4, 2}) {
+        QTest::mouseClick(f.cIdioma[static_cast<size_t>(k)], Qt::LeftButton);
+        ASSERT_EQ(f.idioma_finestra(), k + 1);
+        QTest::qWait(50); // the frames lay their controls out
+        for (const QWidget* c : encabir::retallats(&f))
+            ADD_FAILURE() << f.cIdioma[static_cast<size_t>(k)]->text().toStdString() << ": "
+                          << encabir::descripcio(c).toStdString();
+        for (QGroupBox* g : f.cFrame) {
+            EXPECT_GE(g->width(), g->minimumSizeHint().width()) << g->title().toStdString();
+            EXPECT_TRUE(f.rect().contains(g->mapTo(&f, g->rect().bottomRight()))) << g->title().toStdString();
+        }
+    }
 }
 
 // ---------------------------------------------------------------- the serial link
@@ -499,6 +519,59 @@ TEST_F(FinestraLectorTest, LaClauNoSurtMaiAlRegistre)
 }
 
 // ---------------------------------------------------------------- the automatic sequence
+
+// A number box that holds no byte refuses its step in the automatic run, and the log says which and why.
+TEST_F(FinestraLectorTest, UnNumeroQueNoEsUnByteAturaElPasIHoDiu)
+{
+    frmKRD13Mv2& f = obrir_com();
+    struct Cas {
+        QCheckBox* casella; // ticked for the case; Login and ReadBlock are ticked from the start
+        QLineEdit* caixa;
+        const char* text;
+        uint8_t op; // never sent
+        const char* linia;
+    };
+    const Cas casos[] = {
+        {f.chkIncDec, f.txtBlocOri, "300", 0x24, "Increment: número fuera de 0..255: 300"},
+        {f.chkIncDec, f.txtBlocDes, "256", 0x24, "Increment: número fuera de 0..255: 256"},
+        {f.chkBackup, f.txtNumBlockBackupDesti, "999", 0x26, "BackUp: número fuera de 0..255: 999"},
+        {f.chkReadBlock, f.txtNumBlockRead, "999", 0x22, "Read Block: número fuera de 0..255: 999"},
+        {f.chkLogin, f.txtNumKey, "-1", 0x21, "Login: número fuera de 0..255: -1"},
+    };
+    for (const Cas& c : casos) {
+        const QString abans = c.caixa->text();
+        const bool marcada = c.casella->isChecked();
+        // On its box: the control may be wider than its box and caption.
+        const QPoint caixeta(8, c.casella->height() / 2);
+        if (!marcada)
+            QTest::mouseClick(c.casella, Qt::LeftButton, {}, caixeta);
+        ASSERT_TRUE(c.casella->isChecked());
+        c.caixa->selectAll();
+        QTest::keyClicks(c.caixa, QString::fromLatin1(c.text));
+        ASSERT_EQ(c.caixa->text(), QString::fromLatin1(c.text));
+        QTest::mouseClick(f.cmdClear, Qt::LeftButton);
+        std::size_t des_de = 0;
+        guio([&] {
+            if (compte(esperant) == 1 && des_de == 0) {
+                des_de = sim.ordres.size();
+                sim.posar_targeta();
+            } else if (compte(esperant) == 2) {
+                QTest::mouseClick(f.cmdStop, Qt::LeftButton);
+                return true;
+            }
+            return false;
+        });
+        QTest::mouseClick(f.cmdStart, Qt::LeftButton);
+        EXPECT_FALSE(f.sequencia_en_marxa()) << c.linia;
+        EXPECT_TRUE(te_linia(cp1252::de_utf8(c.linia))) << c.linia;
+        ASSERT_GT(des_de, 0u) << c.linia;
+        for (std::size_t i = des_de; i < sim.ordres.size(); ++i)
+            EXPECT_NE(static_cast<uint8_t>(sim.ordres[i][1]), c.op) << c.linia;
+        c.caixa->setText(abans);
+        if (!marcada)
+            QTest::mouseClick(c.casella, Qt::LeftButton, {}, caixeta);
+    }
+}
 
 TEST_F(FinestraLectorTest, SequenciaAmbUnaTargeta)
 {

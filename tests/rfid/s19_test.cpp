@@ -23,6 +23,8 @@ TEST(S19, EsLlegeixEnterIDiuPerQueRefusa)
     };
     std::string suma_dolenta = bo;
     suma_dolenta.back() = suma_dolenta.back() == '0' ? '1' : '0';
+    std::string suma_dolenta_fora = s1(0x1800, "01");
+    suma_dolenta_fora.back() = suma_dolenta_fora.back() == '0' ? '1' : '0';
     const Cas casos[] = {
         {"valid, CR LF, S0 S9 and a blank line",
          registre('0', 0, "484452") + "\r\n" + bo + "\r\n\r\n" + registre('9', 0, "") + "\r\n", 0, ""},
@@ -37,8 +39,11 @@ TEST(S19, EsLlegeixEnterIDiuPerQueRefusa)
         {"text line", bo + "\nhola\n", 2, "Tipo de registro no admitido"},
         {"29 data bytes", s1(0x2000, bytes_hex(29, 0)), 1, "Registro demasiado largo"},
         {"28 data bytes", s1(0x2000, bytes_hex(28, 0)), 0, ""},
-        {"below the module", s1(0x18FF, "01"), 1, "Dirección fuera de la memoria del módulo"},
-        {"past the module", s1(0x8DF1, bytes_hex(16, 0)), 1, "Dirección fuera de la memoria del módulo"},
+        {"only records outside the module", s1(0x1800, "01") + "\n" + s1(0xFFFE, "1900"), 0,
+         "Ningún registro está en la memoria del módulo (1900..8DFF)"},
+        {"bad checksum outside the module", bo + "\n" + suma_dolenta_fora + "\n", 2,
+         "Suma de control incorrecta"},
+        {"29 data bytes outside the module", bo + "\n" + s1(0xF000, bytes_hex(29, 0)), 2, "Registro demasiado largo"},
         {"last byte at 8DFF", s1(0x8DF0, bytes_hex(16, 0)), 0, ""},
         {"no data records", registre('0', 0, "48") + "\n" + registre('9', 0, ""), 0, "El fichero no contiene datos"},
         {"empty", "", 0, "El fichero no contiene datos"},
@@ -55,6 +60,32 @@ TEST(S19, EsLlegeixEnterIDiuPerQueRefusa)
         }
     }
     EXPECT_EQ(llegir_s19(std::string(max_bytes_s19 + 1, '\n')).error.motiu, "El fichero es demasiado grande");
+
+    // A compiler's output: records outside the module's memory (a loader below it, vectors at the top) are
+    // passed over and counted; what lies inside is kept in file order.
+    struct Fora {
+        const char* nom;
+        std::string text;
+        std::vector<std::string> adreces;
+        int fora;
+    };
+    const Fora fores[] = {
+        {"loader at 1800", s1(0x1800, "01") + "\n" + bo, {"2000"}, 1},
+        {"starts at 18FF", s1(0x18FF, "0102") + "\n" + bo, {"2000"}, 1},
+        {"ends past 8DFF", s1(0x8DF1, bytes_hex(16, 0)) + "\n" + bo, {"2000"}, 1},
+        {"vectors", bo + "\n" + s1(0xFFF0, bytes_hex(16, 0)) + "\n" + s1(0xFFFE, "1900"), {"2000"}, 2},
+        {"first byte at 1900", s1(0x1900, "01") + "\n" + bo, {"1900", "2000"}, 0},
+        {"last byte at 8DFF", s1(0x8DF0, bytes_hex(16, 0)), {"8DF0"}, 0},
+    };
+    for (const Fora& c : fores) {
+        const LecturaS19 l = llegir_s19(c.text);
+        ASSERT_TRUE(l.modul) << c.nom << ": " << l.error.motiu;
+        std::vector<std::string> adreces;
+        for (const RegistreS19& r : l.modul->registres)
+            adreces.push_back(r.adreca);
+        EXPECT_EQ(adreces, c.adreces) << c.nom;
+        EXPECT_EQ(l.modul->fora_memoria, c.fora) << c.nom;
+    }
 
     const LecturaS19 l = llegir_s19(capcalera + "\n" + s1(0x2abc, "0a0b"));
     ASSERT_TRUE(l.modul);

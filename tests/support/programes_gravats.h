@@ -22,6 +22,8 @@ public:
     }
     Handle obrir_document(const QString& document) override { return iniciar(QStringLiteral("document"), document, {}); }
     bool viu(Handle h) override { return std::find(vius_.begin(), vius_.end(), h) != vius_.end(); }
+    // A started process is taken to have ended at once with `codi` (nullopt: it keeps running).
+    std::optional<int> codi_final(Handle h) override { return h != 0 ? codi : std::nullopt; }
     void tancar(Handle h) override
     {
         crides.push_back({QStringLiteral("tancar"), {}, {}, h});
@@ -30,6 +32,7 @@ public:
 
     std::vector<Crida> crides;
     bool refusar = false;
+    std::optional<int> codi = 0;
 
 private:
     Handle iniciar(const QString& que, const QString& cami, const QStringList& arguments)

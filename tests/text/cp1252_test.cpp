@@ -38,3 +38,31 @@ TEST(Cp1252, UpperCaseKeepsMicroAndSharpS)
         EXPECT_EQ(cp1252::majuscules(c.in), c.out) << c.in;
     EXPECT_EQ(cp1252::minuscules("\x8A\xC7\x9F"), "\x9A\xE7\xFF");
 }
+
+// A name is kept only when every character of it survives the trip to bytes and back; the first one that does
+// not is the one a refusal names.
+TEST(Cp1252, FirstCharacterANameCannotKeep)
+{
+    struct Cas {
+        QString nom;
+        std::optional<char32_t> primer;
+        const char* dit;
+    } casos[] = {
+        {QString(), std::nullopt, ""},
+        {QStringLiteral("Classe de l'Àngels ñ €‰ œ.qbl"), std::nullopt, ""},
+        {QStringLiteral("a?b.png"), std::nullopt, ""},
+        {cp1252::a_qstring("\x81\x8D\x8F\x90\x9D"), std::nullopt, ""}, // the undefined bytes come back whole
+        {QStringLiteral("Ελλάδα"), U'Ε', "U+0395"},
+        {QStringLiteral("ok Ωμέγα.png"), U'Ω', "U+03A9"},
+        {QStringLiteral("x\u0100"), U'\u0100', "U+0100"},
+        {QStringLiteral("música 🎵.wav"), U'\U0001F3B5', "U+1F3B5"},
+        {QString(QChar(0xD800)) + QStringLiteral("a"), char32_t(0xD800), "U+D800"}, // a lone surrogate
+    };
+    for (const Cas& c : casos) {
+        EXPECT_EQ(cp1252::primer_no_representable(c.nom), c.primer) << c.nom.toStdString();
+        // Exactly the names that de_qstring would change.
+        EXPECT_EQ(!c.primer.has_value(), cp1252::a_qstring(cp1252::de_qstring(c.nom)) == c.nom) << c.nom.toStdString();
+        if (c.primer)
+            EXPECT_EQ(cp1252::nom_caracter(*c.primer), c.dit);
+    }
+}

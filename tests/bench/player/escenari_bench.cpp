@@ -37,7 +37,7 @@ void BM_PantallaPrepara12Zones(benchmark::State& state)
         }
         es.finestra->repaint();
     }
-    if (!es.c.zones[12].I_zona->isVisible() || es.c.zones[12].I_zona->pixmap().width() != 800)
+    if (!es.c.imatges_zona->imatge(12).visible || es.c.imatges_zona->imatge(12).imatge.width() != 800)
         state.SkipWithError("zone pictures not drawn");
 }
 BENCHMARK(BM_PantallaPrepara12Zones)->Unit(benchmark::kMillisecond);

@@ -35,11 +35,13 @@ QString programa() { return QStringLiteral(QUIBOLET_BIN_DIR "/quibolet"); }
 // The main window in a program folder of its own, devices through the fakes, loaded with no exercise (so it plays
 // nothing).
 struct FinestraBuida {
-    FinestraBuida()
+    // buida false: nothing loaded yet.
+    explicit FinestraBuida(bool buida = true)
     {
         qputenv("QUIBOLET_CARPETA", carpeta.path().toUtf8());
         qputenv("XDG_RUNTIME_DIR", carpeta.path().toUtf8());
-        f.carregar("");
+        if (buida)
+            f.carregar("");
     }
     QTemporaryDir carpeta;
     Model m;
@@ -100,7 +102,139 @@ void BM_ArrencadaDemo(benchmark::State& state)
 BENCHMARK(BM_ArrencadaDemo)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
-// The run start of an exercise with 200, 4 000 and 32 767 zones (the most the file can hold), every device
+// An exercise file in `carpeta` whose one item shows a picture and is answered right by any key, with a good
+// reaction picture shown `temps_be` seconds, and `zones` zones in a grid over the design screen (1024 x 768):
+// each with a text, the zones at the top, middle or foot in turn, and every hundredth with a picture of its own.
+std::string exercici_amb_zones(const QTemporaryDir& carpeta, int zones, float temps_be)
+{
+    auto imatge = [&](const char* nom, int w, int h, QColor c) {
+        QImage im(w, h, QImage::Format_RGB32);
+        im.fill(c);
+        im.save(carpeta.filePath(QString::fromLatin1(nom)));
+        return carpeta.filePath(QString::fromLatin1(nom)).toStdString();
+    };
+    const std::string sep(1, '\xBB');
+    Model e;
+    nou_exercici(e);
+    e.items.resize(2);
+    ItemExercici& it = e.items[1];
+    it.estimuls = "1" + sep + imatge("estimul.jpg", 200, 200, Qt::blue);
+    it.durada_estimul = 0;
+    it.temps_accio = 10000;
+    it.opcions_teclat[0] = 1;
+    it.reaccions_be = "1" + sep + imatge("be.jpg", 400, 300, Qt::green);
+    it.temps_be = temps_be;
+    e.zones.assign(static_cast<size_t>(zones) + 1, Zona{});
+    e.zones[0].dreta = 1024;
+    e.zones[0].baix = 768;
+    const std::string imatge_zona = imatge("zona.png", 16, 16, Qt::red);
+    int columnes = 1;
+    while (columnes * columnes * 3 < zones * 4)
+        ++columnes;
+    const int files = (zones + columnes - 1) / columnes;
+    const int w = std::max(1, 1024 / columnes), h = std::max(1, 768 / std::max(1, files));
+    const char* posicions[] = {"", "CENTRAT_", "PEU_"};
+    for (int i = 1; i <= zones; ++i) {
+        Zona& z = e.zones[static_cast<size_t>(i)];
+        z.esquerra = (i - 1) % columnes * w;
+        z.dalt = (i - 1) / columnes * h;
+        z.dreta = z.esquerra + w;
+        z.baix = z.dalt + h;
+        z.text = posicions[i % 3] + std::to_string(i);
+        if (i % 100 == 0)
+            z.imatge = imatge_zona;
+    }
+    const std::string fitxer = carpeta.filePath(QStringLiteral("zones.qbl")).toStdString();
+    return desar_qbl(e, fitxer) ? fitxer : std::string();
+}
+
+// The main window in a program folder of its own, devices through the fakes, on an exercise of exercici_amb_zones
+// written into that folder.
+struct FinestraEnJoc : FinestraBuida {
+    FinestraEnJoc(int zones, float temps_be) : FinestraBuida(false)
+    {
+        fitxer = exercici_amb_zones(carpeta, zones, temps_be);
+    }
+    // Loads the exercise and shows the window; true once the run presents its item (waiting up to `ms`).
+    bool engegar(int ms)
+    {
+        if (fitxer.empty() || !f.carregar(fitxer))
+            return false;
+        f.mostrar_i_activar();
+        QElapsedTimer espera;
+        espera.start();
+        while (m.execucio.item_actual != 1 && espera.elapsed() < ms)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return m.execucio.item_actual == 1;
+    }
+    std::string fitxer;
+};
+
+// The real program (offscreen) on an exercise with 500, 4 000 and 32 767 zones: process start to the first
+// stimulus asked for, the processor time of the 20 s after it (the stimulus presented, then nothing happening)
+// and of their last 10 s alone, and the peak memory. Each must grow with the zones, not faster; the last 10 s
+// should cost next to nothing.
+void BM_ZonesEnUnProces(benchmark::State& state)
+{
+    const int zones = static_cast<int>(state.range(0));
+    QTemporaryDir carpeta;
+    const std::string fitxer = exercici_amb_zones(carpeta, zones, 0);
+    if (fitxer.empty()) {
+        state.SkipWithError("the exercise could not be written");
+        return;
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QUIBOLET_CARPETA"), carpeta.path());
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), carpeta.path());
+    env.insert(QStringLiteral("QUIBOLET_MESURA"), QStringLiteral("1"));
+    env.insert(QStringLiteral("QUIBOLET_MESURA_SEGONS"), QStringLiteral("20"));
+    double estimul_ms = 0, inactiu_ms = 0, darrers_ms = 0, memoria_kb = 0;
+    for (auto _ : state) {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        QElapsedTimer t;
+        t.start();
+        p.start(programa(), {QString::fromStdString(fitxer)});
+        double e = -1, i = -1, mig = 0;
+        while (i < 0 && p.waitForReadyRead(60000)) {
+            while (p.canReadLine()) {
+                const QList<QByteArray> camps = p.readLine().trimmed().split(' ');
+                if (camps.value(0) == "estimul")
+                    e = static_cast<double>(t.nsecsElapsed()) / 1e6;
+                else if (camps.value(0) == "mig")
+                    mig = camps.value(1).toDouble();
+                else if (camps.value(0) == "inactiu") {
+                    i = camps.value(1).toDouble();
+                    memoria_kb = camps.value(2).toDouble();
+                }
+            }
+        }
+        p.waitForFinished(10000);
+        if (e < 0 || i < 0) {
+            const std::string com = p.exitStatus() == QProcess::CrashExit ? "crashed" : "ended";
+            const std::string error = e < 0 ? "the program " + com + " before its first stimulus"
+                                            : "the program " + com + " within 20 s of its first stimulus (at " +
+                                                  std::to_string(static_cast<int>(e)) + " ms)";
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        state.SetIterationTime(e / 1000);
+        estimul_ms += e;
+        inactiu_ms += i;
+        darrers_ms += i - mig;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["zones"] = zones;
+    state.counters["primer_estimul_ms"] = n > 0 ? estimul_ms / n : 0;
+    state.counters["cpu_20s_ms"] = n > 0 ? inactiu_ms / n : 0;
+    state.counters["cpu_darrers_10s_ms"] = n > 0 ? darrers_ms / n : 0;
+    state.counters["memoria_maxima_MB"] = memoria_kb / 1024;
+}
+BENCHMARK(BM_ZonesEnUnProces)->Arg(500)->Arg(4000)->Arg(32767)->UseManualTime()->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// The run start of an exercise with 500, 4 000 and 32 767 zones (the most the file can hold), every device
 // through the fakes; no waits (no background sound, no instruction). The time must grow with the zones, not
 // with their square. The run's stop is reported beside it (aturada_ms).
 void BM_EngegarExercici(benchmark::State& state)
@@ -145,7 +279,7 @@ void BM_EngegarExercici(benchmark::State& state)
     state.counters["zones"] = n;
     state.counters["aturada_ms"] = state.iterations() > 0 ? aturada_ms / static_cast<double>(state.iterations()) : 0;
 }
-BENCHMARK(BM_EngegarExercici)->Arg(200)->Arg(4000)->Arg(32767)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngegarExercici)->Arg(500)->Arg(4000)->Arg(32767)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The first paint of the reaction picture: the label painting while it holds a picture of the reaction's size.
 class PintatReaccio : public QObject {
@@ -169,52 +303,13 @@ private:
 // any key, a stimulus picture, a good reaction picture) up to the reaction picture's first paint; the median.
 void BM_TeclaAPrimeraImatgeDeReaccio(benchmark::State& state)
 {
-    QTemporaryDir carpeta;
-    qputenv("QUIBOLET_CARPETA", carpeta.path().toUtf8());
-    qputenv("XDG_RUNTIME_DIR", carpeta.path().toUtf8());
-    auto imatge = [&](const char* nom, int w, int h, QColor c) {
-        QImage im(w, h, QImage::Format_RGB32);
-        im.fill(c);
-        im.save(carpeta.filePath(QString::fromLatin1(nom)));
-        return carpeta.filePath(QString::fromLatin1(nom)).toStdString();
-    };
-    const std::string sep(1, '\xBB');
-    Model e;
-    nou_exercici(e);
-    e.items.resize(2);
-    ItemExercici& it = e.items[1];
-    it.estimuls = "1" + sep + imatge("estimul.jpg", 200, 200, Qt::blue);
-    it.durada_estimul = 0;
-    it.temps_accio = 10000;
-    it.opcions_teclat[0] = 1;
-    it.reaccions_be = "1" + sep + imatge("be.jpg", 400, 300, Qt::green);
-    it.temps_be = static_cast<float>(state.range(0)) / 1000;
-    e.zones[0].dreta = 1024;
-    e.zones[0].baix = 768;
-    const std::string fitxer = carpeta.filePath(QStringLiteral("tecla.qbl")).toStdString();
-    if (!desar_qbl(e, fitxer)) {
-        state.SkipWithError("the exercise could not be written");
-        return;
-    }
-
-    Model m;
-    ServeisDispositiusFals dispositius;
-    CaixesEnregistrades caixes;
-    const std::unique_ptr<registre::Registre> registre = registre::registre_programa();
-    const std::unique_ptr<programes::Programes> programes = programes::programes_sistema();
-    Punter punter;
-    const std::unique_ptr<mci::Mci> capa_mci = mci::mci_programa();
-    Form1 f(m, dispositius, caixes, *registre, *programes, punter, *capa_mci);
-    f.carregar(fitxer);
-    f.mostrar_i_activar();
-    QElapsedTimer espera;
-    espera.start();
-    while (m.execucio.item_actual != 1 && espera.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    if (m.execucio.item_actual != 1) {
+    FinestraEnJoc j(0, static_cast<float>(state.range(0)) / 1000);
+    if (!j.engegar(5000)) {
         state.SkipWithError("the run did not present its stimulus");
         return;
     }
+    Model& m = j.m;
+    Form1& f = j.f;
     PintatReaccio p(f.controls().Image2, 400);
     f.controls().Image2->installEventFilter(&p);
     std::vector<double> ms;
@@ -247,6 +342,49 @@ void BM_TeclaAPrimeraImatgeDeReaccio(benchmark::State& state)
 // Without a time limit, and with a limit (its remainder does not dispatch).
 BENCHMARK(BM_TeclaAPrimeraImatgeDeReaccio)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_TeclaAPrimeraImatgeDeReaccio)->Arg(200)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// A pupil's key posted to the window on the exercise with 500, 4 000 and 32 767 zones (its reaction held no
+// time): the key to the next stimulus asked for, with the screen prepared twice between (for the reaction and
+// for the stimulus), and the window painted; the median. It must grow with the zones, not faster.
+void BM_RespostaAmbZones(benchmark::State& state)
+{
+    const int zones = static_cast<int>(state.range(0));
+    FinestraEnJoc j(zones, 0);
+    int estimuls = 0;
+    QObject::connect(&j.f, &Form1::estimul_buscat, [&] { ++estimuls; });
+    if (!j.engegar(60000)) {
+        state.SkipWithError("the run did not present its stimulus");
+        return;
+    }
+    Model& m = j.m;
+    Form1& f = j.f;
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const int abans = estimuls, be = f.torn().informe.n_be;
+        QWidget* desti = QApplication::focusWidget() ? QApplication::focusWidget() : &f;
+        QElapsedTimer r;
+        r.start();
+        QCoreApplication::postEvent(desti, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a")));
+        QCoreApplication::postEvent(desti, new QKeyEvent(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a")));
+        while ((estimuls == abans || m.execucio.item_actual != 1) && r.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::sendPostedEvents();
+        f.repaint();
+        if (f.torn().informe.n_be == be || estimuls == abans) {
+            state.SkipWithError("the key was not answered");
+            break;
+        }
+        ms.push_back(static_cast<double>(r.nsecsElapsed()) / 1e6);
+        state.SetIterationTime(static_cast<double>(r.nsecsElapsed()) / 1e9);
+    }
+    state.counters["zones"] = zones;
+    if (!ms.empty()) {
+        std::sort(ms.begin(), ms.end());
+        state.counters["mediana_ms"] = ms[ms.size() / 2];
+    }
+}
+BENCHMARK(BM_RespostaAmbZones)->Arg(500)->Arg(4000)->Arg(32767)->UseManualTime()->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 // A flood of 1 000 pointer moves in free mode over a movement item, one every half millisecond as the platform
 // delivers them: the cost of taking one, and the joystick timer's ticks meanwhile (every answer arms the timer;

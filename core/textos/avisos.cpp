@@ -1,0 +1,55 @@
+#include "core/textos/avisos.h"
+
+#include "core/textos/textos.h"
+#include "text/cp1252.h"
+
+#include <QString>
+
+namespace {
+
+// A keyed text (its key written in UTF-8) with "%1" replaced by `argument`.
+std::string amb_argument(const char* clau_utf8, std::string_view argument)
+{
+    std::string text = traduir(cp1252::de_utf8(clau_utf8));
+    if (const auto p = text.find("%1"); p != std::string::npos)
+        text.replace(p, 2, argument);
+    return text;
+}
+
+} // namespace
+
+std::string refus_nom(const QString& nom)
+{
+    const std::optional<char32_t> c = cp1252::primer_no_representable(nom);
+    if (!c)
+        return {};
+    return amb_argument("El nom conté el caràcter %1, que els fitxers d'exercici no poden guardar: només admeten els "
+                        "caràcters de Windows-1252 (lletres llatines). Trieu o escriviu un altre nom.",
+                        cp1252::nom_caracter(*c));
+}
+
+std::string avis_drecera(int32_t codi, LlocDrecera lloc, CausaDrecera causa, std::string_view cami)
+{
+    const char* on = lloc == LlocDrecera::escriptori ? "Drecera a l'escriptori" : "Drecera al menú d'aplicacions";
+    const char* per_que = "";
+    switch (causa) {
+    case CausaDrecera::sense_exercici: per_que = "l'exercici no és a cap fitxer: deseu-lo primer"; break;
+    case CausaDrecera::sense_carpeta: per_que = "no existeix la carpeta %1"; break;
+    case CausaDrecera::carpeta_no_creada: per_que = "no s'ha pogut crear la carpeta %1"; break;
+    case CausaDrecera::no_escrit: per_que = "no s'ha pogut escriure el fitxer %1"; break;
+    }
+    return missatge(80) + " E: " + std::to_string(codi) + "\r\n\r\n" + traduir(cp1252::de_utf8(on)) + ": " +
+           amb_argument(per_que, cami);
+}
+
+std::string avis_ajuda_sense_obridor(std::string_view cami)
+{
+    return amb_argument("No s'ha pogut obrir la pàgina d'ajuda: no hi ha cap programa que obri pàgines HTML. "
+                        "Obriu-la vós mateix: %1",
+                        cami);
+}
+
+std::string avis_ajuda_no_escrita(std::string_view cami)
+{
+    return amb_argument("No s'ha pogut escriure la pàgina d'ajuda a %1", cami);
+}

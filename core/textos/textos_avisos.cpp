@@ -1,0 +1,29 @@
+// Keyed texts of the program's own messages (core/textos/avisos.h): the key is the Catalan text, "%1" what the
+// message is about.
+#include "core/textos/textos_taula.h"
+
+namespace textos_detall {
+
+namespace {
+const FilaText files[] = {
+    {"El nom conté el caràcter %1, que els fitxers d'exercici no poden guardar: només admeten els caràcters de Windows-1252 (lletres llatines). Trieu o escriviu un altre nom.",
+     "El nom conté el caràcter %1, que els fitxers d'exercici no poden guardar: només admeten els caràcters de Windows-1252 (lletres llatines). Trieu o escriviu un altre nom.",
+     "El nombre contiene el carácter %1, que los archivos de ejercicio no pueden guardar: solo admiten los caracteres de Windows-1252 (letras latinas). Elija o escriba otro nombre.",
+     "O nome contén o carácter %1, que os arquivos de exercicio non poden gardar: só admiten os caracteres de Windows-1252 (letras latinas). Escolla ou escriba outro nome."},
+    {"Drecera a l'escriptori", "Drecera a l'escriptori", "Acceso directo en el escritorio", "Atallo no escritorio"},
+    {"Drecera al menú d'aplicacions", "Drecera al menú d'aplicacions", "Acceso directo en el menú de aplicaciones", "Atallo no menú de aplicacións"},
+    {"l'exercici no és a cap fitxer: deseu-lo primer", "l'exercici no és a cap fitxer: deseu-lo primer", "el ejercicio no está en ningún archivo: guárdelo primero", "o exercicio non está en ningún arquivo: gárdeo primeiro"},
+    {"no existeix la carpeta %1", "no existeix la carpeta %1", "no existe la carpeta %1", "non existe o cartafol %1"},
+    {"no s'ha pogut crear la carpeta %1", "no s'ha pogut crear la carpeta %1", "no se ha podido crear la carpeta %1", "non se puido crear o cartafol %1"},
+    {"no s'ha pogut escriure el fitxer %1", "no s'ha pogut escriure el fitxer %1", "no se ha podido escribir el archivo %1", "non se puido escribir o arquivo %1"},
+    {"No s'ha pogut obrir la pàgina d'ajuda: no hi ha cap programa que obri pàgines HTML. Obriu-la vós mateix: %1",
+     "No s'ha pogut obrir la pàgina d'ajuda: no hi ha cap programa que obri pàgines HTML. Obriu-la vós mateix: %1",
+     "No se ha podido abrir la página de ayuda: no hay ningún programa que abra páginas HTML. Ábrala usted mismo: %1",
+     "Non se puido abrir a páxina de axuda: non hai ningún programa que abra páxinas HTML. Ábraa vostede mesmo: %1"},
+    {"No s'ha pogut escriure la pàgina d'ajuda a %1", "No s'ha pogut escriure la pàgina d'ajuda a %1", "No se ha podido escribir la página de ayuda en %1", "Non se puido escribir a páxina de axuda en %1"},
+};
+} // namespace
+
+std::span<const FilaText> textos_avisos() { return files; }
+
+} // namespace textos_detall

@@ -1,0 +1,280 @@
+#include "player/capa_zones.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QStyle>
+
+#include <algorithm>
+
+CapaZones::CapaZones(QWidget* llenc, const QString& nom) : QWidget(llenc)
+{
+    setObjectName(nom);
+    setGeometry(llenc->rect());
+    llenc->installEventFilter(this);
+}
+
+bool CapaZones::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == parent() && e->type() == QEvent::Resize)
+        setGeometry(static_cast<QWidget*>(o)->rect());
+    return false;
+}
+
+CapaZones::Lot::Lot(CapaZones* capa) : capa_(capa)
+{
+    if (capa_)
+        ++capa_->lots_;
+}
+
+CapaZones::Lot::~Lot()
+{
+    if (!capa_ || --capa_->lots_ > 0)
+        return;
+    if (!capa_->brut_.isEmpty())
+        capa_->update(capa_->brut_);
+    capa_->brut_ = QRect();
+}
+
+void CapaZones::canviat(const QRect& r)
+{
+    // One area for the whole lot: a region of thousands of small rectangles costs more to build than to paint.
+    if (r.isEmpty() || !isVisible())
+        return;
+    if (lots_ > 0)
+        brut_ |= r;
+    else
+        update(r);
+}
+
+namespace {
+
+// The zone range a repainted area can meet, in zone order.
+template <typename T, typename F>
+void per_zona(const std::vector<T>& v, const QRect& area, F&& pintar)
+{
+    for (size_t i = 1; i < v.size(); ++i)
+        if (v[i].visible && v[i].lloc.intersects(area))
+            pintar(i, v[i]);
+}
+
+} // namespace
+
+CapaTextosZona::CapaTextosZona(QWidget* llenc, const QLabel* model)
+    : CapaZones(llenc, QStringLiteral("capa_textos_zona")), etiqueta_(new QLabel(this))
+{
+    // The layer takes clicks (on a zone's text or not) and, ignoring them, passes them on to the canvas.
+    etiqueta_->setObjectName(QStringLiteral("e_zona"));
+    etiqueta_->hide();
+    if (model) {
+        etiqueta_->setFont(model->font());
+        etiqueta_->setPalette(model->palette());
+        etiqueta_->setAlignment(model->alignment());
+        etiqueta_->setWordWrap(model->wordWrap());
+    }
+    alineacio_ = etiqueta_->alignment();
+    inicial_.lletra = etiqueta_->font();
+    inicial_.fons = etiqueta_->palette().color(QPalette::Window);
+    inicial_.color = etiqueta_->palette().color(QPalette::WindowText);
+    inicial_.ple = etiqueta_->autoFillBackground();
+}
+
+void CapaTextosZona::dimensionar(int n)
+{
+    Lot lot(this);
+    for (size_t i = static_cast<size_t>(std::max(n, 0)) + 1; i < textos_.size(); ++i)
+        if (textos_[i].visible)
+            canviat(textos_[i].lloc);
+    textos_.resize(static_cast<size_t>(std::max(n, 0)) + 1, inicial_);
+    if (etiqueta_de_ > n)
+        etiqueta_de_ = 0;
+}
+
+const TextZona& CapaTextosZona::text(int n) const
+{
+    static const TextZona cap;
+    return n >= 1 && n <= nombre() ? textos_[static_cast<size_t>(n)] : cap;
+}
+
+QLabel* CapaTextosZona::etiqueta(int n)
+{
+    if (n < 1 || n > nombre())
+        return nullptr;
+    const TextZona& t = textos_[static_cast<size_t>(n)];
+    // Only what the zone's own label would hold differs from the last zone's: unchanged values are not set
+    // again (each change of a label's font or colours is an event of its own).
+    if (etiqueta_->font() != t.lletra)
+        etiqueta_->setFont(t.lletra);
+    QPalette p = etiqueta_->palette();
+    if (p.color(QPalette::Window) != t.fons || p.color(QPalette::WindowText) != t.color) {
+        p.setColor(QPalette::Window, t.fons);
+        p.setColor(QPalette::WindowText, t.color);
+        etiqueta_->setPalette(p);
+    }
+    etiqueta_->setAutoFillBackground(t.ple);
+    etiqueta_->setText(t.text);
+    etiqueta_->setGeometry(t.lloc);
+    etiqueta_de_ = n;
+    return etiqueta_;
+}
+
+void CapaTextosZona::prendre(int n)
+{
+    if (n < 1 || n > nombre() || etiqueta_de_ != n)
+        return;
+    TextZona& t = textos_[static_cast<size_t>(n)];
+    const QRect abans = t.lloc;
+    t.lloc = etiqueta_->geometry();
+    t.text = etiqueta_->text();
+    // Zones in one font share it.
+    const QFont f = etiqueta_->font();
+    const TextZona& anterior = textos_[static_cast<size_t>(n > 1 ? n - 1 : n)];
+    t.lletra = f == anterior.lletra ? anterior.lletra : f;
+    t.fons = etiqueta_->palette().color(QPalette::Window);
+    t.color = etiqueta_->palette().color(QPalette::WindowText);
+    t.ple = etiqueta_->autoFillBackground();
+    if (t.visible) {
+        Lot lot(this);
+        canviat(abans);
+        canviat(t.lloc);
+    }
+}
+
+void CapaTextosZona::mostrar(int n, bool visible)
+{
+    if (n < 1 || n > nombre())
+        return;
+    TextZona& t = textos_[static_cast<size_t>(n)];
+    if (t.visible == visible)
+        return;
+    t.visible = visible;
+    canviat(t.lloc);
+}
+
+void CapaTextosZona::buidar(int n)
+{
+    if (n < 1 || n > nombre())
+        return;
+    mostrar(n, false);
+    textos_[static_cast<size_t>(n)].text.clear();
+}
+
+int CapaTextosZona::zona_a(QPoint p) const
+{
+    for (size_t i = textos_.size() - 1; i >= 1; --i)
+        if (textos_[i].visible && textos_[i].lloc.contains(p))
+            return static_cast<int>(i);
+    return 0;
+}
+
+void CapaTextosZona::paintEvent(QPaintEvent* e)
+{
+    QPainter p(this);
+    per_zona(textos_, e->rect(), [&](size_t, const TextZona& t) {
+        // As a label paints itself: its background, then its text over its whole rectangle, clipped to it
+        // (a slanted letter's overhang included). The exposed area stays clipped apart.
+        p.setClipRect(t.lloc);
+        if (t.ple)
+            p.fillRect(t.lloc, t.fons);
+        if (t.text.isEmpty())
+            return;
+        const Qt::LayoutDirection sentit = t.text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+        const int alineacio = static_cast<int>(QStyle::visualAlignment(sentit, alineacio_)) | Qt::TextExpandTabs |
+                              (sentit == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
+        p.setFont(t.lletra);
+        p.setPen(t.color);
+        p.drawText(t.lloc, alineacio, t.text);
+    });
+}
+
+CapaImatgesZona::CapaImatgesZona(QWidget* llenc) : CapaZones(llenc, QStringLiteral("capa_imatges_zona"))
+{
+    // Clicks on a zone's picture go to the canvas.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void CapaImatgesZona::dimensionar(int n)
+{
+    Lot lot(this);
+    for (size_t i = static_cast<size_t>(std::max(n, 0)) + 1; i < imatges_.size(); ++i)
+        if (imatges_[i].visible)
+            canviat(imatges_[i].lloc);
+    imatges_.resize(static_cast<size_t>(std::max(n, 0)) + 1);
+    estirades_.resize(imatges_.size());
+}
+
+const ImatgeZona& CapaImatgesZona::imatge(int n) const
+{
+    static const ImatgeZona cap;
+    return n >= 1 && n <= nombre() ? imatges_[static_cast<size_t>(n)] : cap;
+}
+
+void CapaImatgesZona::situar(int n, const QRect& lloc)
+{
+    if (n < 1 || n > nombre())
+        return;
+    ImatgeZona& z = imatges_[static_cast<size_t>(n)];
+    const QRect l(lloc.topLeft(), lloc.size().expandedTo(QSize(0, 0)));
+    if (z.lloc == l)
+        return;
+    if (z.visible) {
+        Lot lot(this);
+        canviat(z.lloc);
+        canviat(l);
+    }
+    z.lloc = l;
+}
+
+void CapaImatgesZona::posar_imatge(int n, const QImage& imatge)
+{
+    if (n < 1 || n > nombre())
+        return;
+    ImatgeZona& z = imatges_[static_cast<size_t>(n)];
+    z.imatge = imatge.isNull() ? QPixmap() : QPixmap::fromImage(imatge);
+    estirades_[static_cast<size_t>(n)] = QPixmap();
+    if (z.visible)
+        canviat(z.lloc);
+}
+
+void CapaImatgesZona::mostrar(int n, bool visible)
+{
+    if (n < 1 || n > nombre())
+        return;
+    ImatgeZona& z = imatges_[static_cast<size_t>(n)];
+    if (z.visible == visible)
+        return;
+    z.visible = visible;
+    if (!z.imatge.isNull())
+        canviat(z.lloc);
+}
+
+void CapaImatgesZona::buidar(int n)
+{
+    if (n < 1 || n > nombre())
+        return;
+    mostrar(n, false);
+    imatges_[static_cast<size_t>(n)].imatge = QPixmap();
+    estirades_[static_cast<size_t>(n)] = QPixmap();
+}
+
+void CapaImatgesZona::paintEvent(QPaintEvent* e)
+{
+    QPainter p(this);
+    const qreal dpr = devicePixelRatioF();
+    per_zona(imatges_, e->rect(), [&](size_t i, const ImatgeZona& z) {
+        if (z.imatge.isNull())
+            return;
+        // As a label stretching its picture: scaled smoothly to its rectangle once, and kept while both stay.
+        const QSize mida = z.lloc.size() * dpr;
+        if (mida.isEmpty())
+            return;
+        QPixmap& estirada = estirades_[i];
+        if (estirada.isNull() || estirada.size() != mida) {
+            estirada = QPixmap::fromImage(
+                z.imatge.toImage().scaled(mida, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            estirada.setDevicePixelRatio(dpr);
+        }
+        p.drawPixmap(z.lloc.topLeft(), estirada);
+    });
+}
