@@ -12,7 +12,15 @@ Biblioteca::Biblioteca(std::string fitxer, std::vector<std::string> noms)
 {
 }
 
-std::string Biblioteca::cami() const { return camins::carpeta_programa() + "/" + fitxer_; }
+Biblioteca::Biblioteca(std::string carpeta, std::string fitxer, std::vector<std::string> noms)
+    : carpeta_(std::move(carpeta)), fitxer_(std::move(fitxer)), noms_(std::move(noms))
+{
+}
+
+std::string Biblioteca::cami() const
+{
+    return (carpeta_.empty() ? camins::carpeta_programa() : carpeta_) + "/" + fitxer_;
+}
 
 bool Biblioteca::refusar(std::string motiu)
 {

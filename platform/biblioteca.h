@@ -14,6 +14,8 @@ class Biblioteca {
 public:
     // fitxer: the file name in the program folder; noms: every name the program binds from it.
     Biblioteca(std::string fitxer, std::vector<std::string> noms);
+    // The same from another absolute folder (a module installed with the executable).
+    Biblioteca(std::string carpeta, std::string fitxer, std::vector<std::string> noms);
     Biblioteca(const Biblioteca&) = delete;
     Biblioteca& operator=(const Biblioteca&) = delete;
 
@@ -37,6 +39,7 @@ private:
 
     enum class Estat { sense_provar, carregada, refusada };
 
+    std::string carpeta_; // empty: the program folder
     std::string fitxer_;
     std::vector<std::string> noms_;
     Estat estat_ = Estat::sense_provar;

@@ -42,6 +42,23 @@ TipusEntrada tipus_entrada(const std::string& entrada, bool reaccio)
     return TipusEntrada::ordre;
 }
 
+bool exercici_amb_film(const Model& m)
+{
+    for (const ItemExercici& it : m.items)
+        for (const std::string* llista : {&it.estimuls, &it.reaccions_be, &it.reaccions_mal}) {
+            size_t inici = 0;
+            while (inici <= llista->size()) {
+                size_t fi = llista->find_first_of(std::string{separador_linia, separador_element}, inici);
+                if (fi == std::string::npos)
+                    fi = llista->size();
+                if (tipus_entrada(vb::trim(llista->substr(inici, fi - inici)), false) == TipusEntrada::flash)
+                    return true;
+                inici = fi + 1;
+            }
+        }
+    return false;
+}
+
 bool es_estalvi_pantalla(const std::string& linia)
 {
     return linia.find(separador_element) == std::string::npos && vb::ucase(vb::right(linia, 4)) == ".SCR";

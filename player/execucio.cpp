@@ -238,6 +238,9 @@ void ControlExecucio::engegar_exercici()
         }
     }
     e_.us_moure_ratoli = algun_item_moure_ratoli(m_);
+    // A film's player takes seconds to start: made now, before any film is presented.
+    if (Presentacions* p = partida_.presentacions(); p && exercici_amb_film(m_))
+        p->flash_preparar();
 
     const QColor fons = color_windows(m_.color_fons);
     for (QWidget* w : {static_cast<QWidget*>(c_.llenc), static_cast<QWidget*>(c_.Label_par)}) {

@@ -16,6 +16,7 @@
 #include "devices/xarxa.h"
 #include "platform/caixes.h"
 #include "platform/camins.h"
+#include "platform/final.h"
 #include "platform/mci.h"
 #include "platform/programes.h"
 #include "platform/punter.h"
@@ -23,9 +24,7 @@
 #include "player/demo.h"
 #include "player/form1.h"
 #include "player/presentacions.h"
-#ifdef QUIBOLET_FLASH_WEB
-#include "player/web/reproductor_ruffle.h"
-#endif
+#include "player/reproductor_web.h"
 #include "rfid/frmkrd13mv2.h"
 #include "text/cp1252.h"
 
@@ -34,7 +33,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
-#include "platform/final.h"
 #include <QStringList>
 
 #include <cstdio>
@@ -80,10 +78,6 @@ int main(int argc, char** argv)
     // The program places the pointer and keeps its window on top: X11 allows both where Wayland is offered too.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
-#ifdef QUIBOLET_FLASH_WEB
-    // The web view that plays Flash films shares the window system's GL contexts.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-#endif
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quibolet"));
 
@@ -118,17 +112,15 @@ int main(int argc, char** argv)
     auto company_xarxa = std::make_unique<CompanyXarxaUdp>(dispositius, *model, fitxer_ajustos());
     const CompanyXarxaUdp* xarxa = company_xarxa.get();
     dispositius.instal_lar(std::move(company_xarxa));
-    // Slide shows in LibreOffice with a profile of ours; films in the web player where it was built (else black).
-    std::unique_ptr<ReproductorFlash> reproductor_flash;
-#ifdef QUIBOLET_FLASH_WEB
-    reproductor_flash = std::make_unique<ReproductorRuffle>(ReproductorRuffle::carpeta_instal_lada());
-#endif
+    // Slide shows in LibreOffice with a profile of ours; films in the web player module, loaded at the first film
+    // (black where it is missing).
+    ReproductorWeb reproductor_flash(ReproductorWeb::carpeta_instal_lada());
     // The shows' profiles are this run's own (in a fresh temporary folder, removed at the end): a LibreOffice
     // left running by another run, or the user's own, never takes a show.
     QTemporaryDir perfils(QDir::tempPath() + QStringLiteral("/quibolet-presentacions-XXXXXX"));
     perfils.setAutoRemove(false);
     PresentacionsLinux presentacions(*programes, fitxer_ajustos(), perfils.isValid() ? perfils.path() : QString(),
-                                     reproductor_flash.get());
+                                     &reproductor_flash);
     Form1 finestra(*model, dispositius, *caixes, *registre, *programes, punter, *mci, &presentacions);
     registrar_mdll_calib(finestra.obridors(), *model, dispositius, *caixes, punter, *registre, *programes,
                          fitxer_ajustos());

@@ -8,6 +8,7 @@
 #include "platform/ini.h"
 #include "text/cp1252.h"
 
+#include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -61,21 +62,42 @@ Flash::Flash(ReproductorFlash* reproductor) : reproductor_(reproductor)
     peli_->hide();
 }
 
-void Flash::posar_peli(const QString& cami)
+void Flash::preparar()
 {
-    peli_->setText(cami);
-    // One try a window: a player that cannot play here will not on the next film either.
-    if (!vista_provada_ && reproductor_)
-        vista_ = reproductor_->crear_vista(this);
+    // One try a window: a player that cannot play here will not on the next film either (it says why itself).
+    if (vista_provada_)
+        return;
     vista_provada_ = true;
-    if (!vista_) {
+    if (!reproductor_) {
         avisar_un_cop(sense_reproductor_dit, "Flash: no film player here; the Flash window stays black");
         return;
     }
+    vista_ = reproductor_->crear_vista(this);
+    if (!vista_)
+        return;
     const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
     vista_->setGeometry(QRect(QPoint(0, 0), s ? s->size() : size()));
     vista_->show();
+}
+
+void Flash::posar_peli(const QString& cami)
+{
+    peli_->setText(cami);
+    preparar();
+    if (!vista_)
+        return;
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    vista_->setGeometry(QRect(QPoint(0, 0), s ? s->size() : size()));
     reproductor_->carregar(vista_, cami);
+}
+
+void Flash::closeEvent(QCloseEvent* e)
+{
+    // Unloaded first, so that the main window's activation step sees it gone.
+    RegistreFinestres::actual().descarregar(this);
+    if (vista_)
+        reproductor_->aturar(vista_);
+    QWidget::closeEvent(e);
 }
 
 QString programa_presentacions(const std::string& ajust)
@@ -175,13 +197,24 @@ void PresentacionsLinux::pps_atura()
         RegistreFinestres::actual().donar_focus_principal();
 }
 
+Flash* PresentacionsLinux::finestra()
+{
+    if (!flash_)
+        flash_ = new Flash(reproductor_);
+    return flash_;
+}
+
+Flash* PresentacionsLinux::finestra_flash() const
+{
+    return RegistreFinestres::actual().esta_carregada(flash_) ? flash_.data() : nullptr;
+}
+
+void PresentacionsLinux::flash_preparar() { finestra()->preparar(); }
+
 void PresentacionsLinux::flash_obrir(const std::string& entrada)
 {
-    if (!flash_) {
-        flash_ = new Flash(reproductor_);
-        flash_->setAttribute(Qt::WA_DeleteOnClose);
-        RegistreFinestres::actual().registrar(flash_);
-    }
+    finestra();
+    RegistreFinestres::actual().registrar(flash_);
     flash_->posar_peli(cami_absolut(entrada));
     if (const QScreen* s = flash_->screen() ? flash_->screen() : QGuiApplication::primaryScreen())
         flash_->setGeometry(s->geometry());
@@ -192,12 +225,7 @@ void PresentacionsLinux::flash_obrir(const std::string& entrada)
 
 void PresentacionsLinux::flash_tancar()
 {
-    if (!flash_)
-        return;
-    Flash* f = flash_;
-    flash_ = nullptr;
-    // Unloaded first, so that the main window's activation step sees it gone; then closed and deleted later (a
-    // nested wait may be on the stack).
-    RegistreFinestres::actual().descarregar(f);
-    f->close();
+    // Closed, never deleted here: a nested wait may be on the stack, and the window is kept for the next film.
+    if (Flash* f = finestra_flash())
+        f->close();
 }

@@ -8,8 +8,10 @@
 // gives the keyboard back to the main window, as the closing show's window does not. A Flash film plays in the
 // window `Flash`: a frameless black window over the whole screen, on top, counted as one of our loaded windows
 // while it is loaded. Its label `peli` (never seen) holds the film's path; setting it puts the film's view over
-// the whole window and loads the film there. The view comes from a ReproductorFlash (the web player, where it
-// was built); without one, or when it cannot play, the window stays black for the film's time.
+// the whole window and loads the film there. The view comes from a ReproductorFlash (the web player module,
+// where it was built); without one, or when it cannot play, the window stays black for the film's time. A web
+// view takes seconds to start, so the window and its view are made once, ahead of the first film when the run's
+// exercise names one, and kept: the unload stops the film and hides the window until the next film.
 #include "platform/programes.h"
 #include "player/escenari.h"
 
@@ -31,6 +33,10 @@ public:
     virtual QWidget* crear_vista(QWidget* finestra) = 0;
     // Loads and plays the film (an absolute path) in a view made above; the previous film, if any, stops.
     virtual void carregar(QWidget* vista, const QString& film) = 0;
+    // Stops the film in the view, which is kept black for the next one.
+    virtual void aturar(QWidget* vista) = 0;
+    // True once the view can start a film at once.
+    virtual bool preparada(QWidget* vista) = 0;
 };
 
 class Flash : public QWidget {
@@ -41,8 +47,15 @@ public:
     QLabel* peli() const { return peli_; }
     // The film's view (nullptr: black).
     QWidget* vista() const { return vista_; }
-    // The change of peli's caption: the view at (0,0) with the screen's size, the film loaded.
+    // The view made (once a window), at (0,0) with the screen's size, ready for a film while the window is hidden.
+    void preparar();
+    bool preparada() const { return vista_ && reproductor_->preparada(vista_); }
+    // The change of peli's caption: the view made if it was not, the film loaded.
     void posar_peli(const QString& cami);
+
+protected:
+    // The unload: the film stops and the window hides; it is kept, view and all, for the next film.
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     ReproductorFlash* reproductor_;
@@ -71,9 +84,13 @@ public:
     void pps_atura() override;
     void flash_obrir(const std::string& entrada) override;
     void flash_tancar() override;
+    // The Flash window and its view made now, hidden, so that the first film shows at once.
+    void flash_preparar() override;
 
     // The Flash window while it is loaded.
-    Flash* finestra_flash() const { return flash_.data(); }
+    Flash* finestra_flash() const;
+    // True once the window made ahead can start a film at once.
+    bool flash_preparada() const { return flash_ && flash_->preparada(); }
     // The shows started since the last pps_atura.
     const std::vector<programes::Handle>& aplicacio_pps() const { return aplicacio_pps_; }
 
@@ -83,6 +100,7 @@ public:
 private:
     void preparar_perfil(const QString& perfil);
     void acabar();
+    Flash* finestra();
 
     programes::Programes& programes_;
     std::string fitxer_ajustos_;

@@ -100,6 +100,28 @@ TEST(Entrades, TipusPerExtensio)
     EXPECT_FALSE(queda);
 }
 
+// A film anywhere in an item's stimuli or reactions (with options, in any case, in any line or entry) makes the
+// run's start prepare the film player; anything else does not.
+TEST(Entrades, ExerciciAmbFilm)
+{
+    struct Cas { const char* estimuls; const char* be; const char* mal; bool film; };
+    const Cas casos[] = {
+        {"", "", "", false},
+        {"2»a.jpg|b.wav", "1»Centrat_Hola", "1»swf.jpg", false},
+        {"1»Pelis\\FILM.SWF", "", "", true},
+        {"", "2»a.jpg|b.wav»c.swf:1", "", true},
+        {"", "", "1»a.jpg» c.Swf ", true},
+    };
+    for (const auto& c : casos) {
+        Model m;
+        m.items.resize(3);
+        m.items[2].estimuls = llista(c.estimuls);
+        m.items[2].reaccions_be = llista(c.be);
+        m.items[2].reaccions_mal = llista(c.mal);
+        EXPECT_EQ(exercici_amb_film(m), c.film) << c.estimuls << " " << c.be << " " << c.mal;
+    }
+}
+
 TEST(Reaccions, EleccioDeLinia)
 {
     struct Cas { int n; std::string anterior; std::deque<double> u; double resta; int esperat; int trets; };

@@ -35,6 +35,7 @@ public:
     void pps_atura() override { crides.push_back("pps_atura"); }
     void flash_obrir(const std::string& e) override { crides.push_back("flash " + e); }
     void flash_tancar() override { crides.push_back("flash_tancar"); }
+    void flash_preparar() override { crides.push_back("flash_preparar"); }
     std::vector<std::string> crides;
 };
 

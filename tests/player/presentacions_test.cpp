@@ -337,16 +337,52 @@ TEST_F(FinestraFlash, CobreixLaPantallaEsReutilitzaIEnDescarregarActivaLaPrincip
         }
         EXPECT_EQ(activacions, 0);
 
-        // The unload: the main window's activation step, once, with the film's window already gone.
+        // The unload: the main window's activation step, once, with the film's window already gone; the film
+        // stops and the window hides, kept with its view for the next film.
         pr->flash_tancar();
         EXPECT_EQ(activacions, 1);
         EXPECT_EQ(carregades_en_activar, 1);
         EXPECT_FALSE(RegistreFinestres::actual().esta_carregada(f));
         EXPECT_FALSE(pr->finestra_flash());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return f.isNull(); }, 2000));
+        EXPECT_EQ(r.aturades, c.pot_reproduir ? 1 : 0);
+        QTest::qWait(50);
+        ASSERT_TRUE(f);
+        EXPECT_FALSE(f->isVisible());
         pr->flash_tancar(); // nothing loaded: nothing
         EXPECT_EQ(activacions, 1);
+
+        // The next film: the same window and view, loaded and shown again.
+        pr->flash_obrir("film.swf");
+        EXPECT_EQ(pr->finestra_flash(), f.data());
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(RegistreFinestres::actual().comptar(), 2);
+        EXPECT_EQ(r.vistes, c.reproductor ? 1 : 0);
+        EXPECT_EQ(r.films.size(), c.pot_reproduir ? 3 : 0);
+        pr->flash_tancar();
+        EXPECT_EQ(activacions, 2);
     }
+}
+
+// Made ahead, the window holds its view hidden and unloaded; the first film uses that view.
+TEST_F(FinestraFlash, PreparadaAbansDelPrimerFilmSenseMostrarRes)
+{
+    ReproductorFlashFals r;
+    ProgramesGravats p;
+    auto pr = presentacions(p, &r);
+    pr->flash_preparar();
+    EXPECT_EQ(r.vistes, 1);
+    EXPECT_TRUE(pr->flash_preparada());
+    EXPECT_FALSE(pr->finestra_flash());
+    EXPECT_EQ(RegistreFinestres::actual().comptar(), 1);
+    EXPECT_EQ(activacions, 0);
+    pr->flash_preparar();
+    EXPECT_EQ(r.vistes, 1);
+    pr->flash_obrir("film.swf");
+    ASSERT_TRUE(pr->finestra_flash());
+    EXPECT_TRUE(pr->finestra_flash()->isVisible());
+    EXPECT_EQ(r.vistes, 1);
+    EXPECT_EQ(r.films.size(), 1);
+    pr->flash_tancar();
 }
 
 // On the real main window: while a film is loaded the pupil's keys and clicks are ignored, and its unload runs

@@ -22,8 +22,15 @@ public:
         if (vista)
             films << film;
     }
+    void aturar(QWidget* vista) override
+    {
+        if (vista)
+            ++aturades;
+    }
+    bool preparada(QWidget* vista) override { return vista != nullptr; }
 
     bool pot_reproduir = true;
     int vistes = 0;
+    int aturades = 0;
     QStringList films;
 };

@@ -1,9 +1,11 @@
-// Flash films in Ruffle inside Qt WebEngine, on a real X display (Xvfb; the web engine does not run offscreen):
-// a film made by the test plays over the whole screen (its own background colour from edge to edge), a second film replaces it in the same window, and the
-// unload closes it; without Ruffle the window is black.
+// Flash films in Ruffle inside Qt WebEngine, through the film player module, on a real X display (Xvfb; the web
+// engine does not run offscreen): the window made ahead gets ready hidden, a film made by the test plays over the
+// whole screen (its own background colour from edge to edge), a second film replaces it in the same window, the
+// unload hides it, and the next film plays in the same view without the previous one showing again; without
+// Ruffle the window is black.
 #include "platform/finestres.h"
 #include "player/presentacions.h"
-#include "player/web/reproductor_ruffle.h"
+#include "player/reproductor_web.h"
 #include "support/programes_gravats.h"
 #include "web/swf_prova.h"
 
@@ -20,7 +22,8 @@
 
 namespace {
 
-QString carpeta_ruffle() { return QString::fromUtf8(QUIBOLET_BIN_DIR) + QStringLiteral("/ruffle"); }
+QString carpeta_bin() { return QString::fromUtf8(QUIBOLET_BIN_DIR); }
+QString carpeta_ruffle() { return carpeta_bin() + QStringLiteral("/ruffle"); }
 
 QImage pantalla() { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }
 
@@ -57,21 +60,28 @@ TEST(FlashWeb, RuffleJugaElFilmAPantallaCompletaIElSegonVaALaMateixaFinestra)
         GTEST_SKIP() << "Ruffle is not next to the program (scripts/install-deps.sh installs it)";
     QTemporaryDir dir;
     const QSize mida = QGuiApplication::primaryScreen()->size();
-    const QColor fons(32, 96, 192), fons2(16, 160, 64);
-    for (auto [nom, f] : {std::pair{"u.swf", fons}, std::pair{"dos.swf", fons2}}) {
+    const QColor fons(32, 96, 192), fons2(16, 160, 64), fons3(200, 40, 120);
+    for (auto [nom, f] : {std::pair{"u.swf", fons}, std::pair{"dos.swf", fons2}, std::pair{"tres.swf", fons3}}) {
         QFile swf(dir.filePath(QString::fromLatin1(nom)));
         ASSERT_TRUE(swf.open(QIODevice::WriteOnly));
         swf.write(prova::swf_fons(mida.width(), mida.height(), f));
     }
     programes::ProgramesGravats p;
-    ReproductorRuffle ruffle(carpeta_ruffle());
+    ReproductorWeb ruffle(carpeta_bin());
     PresentacionsLinux pr(p, "", dir.filePath(QStringLiteral("perfil")), &ruffle);
+    // Made ahead, hidden: nothing on the screen, not a loaded window, ready in the background.
+    pr.flash_preparar();
+    EXPECT_FALSE(pr.finestra_flash());
+    EXPECT_EQ(RegistreFinestres::actual().comptar(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pr.flash_preparada(); }, 60000));
+
     pr.flash_obrir(dir.filePath(QStringLiteral("u.swf")).toStdString());
     QPointer<Flash> finestra = pr.finestra_flash();
     ASSERT_TRUE(finestra && finestra->vista());
+    QPointer<QWidget> vista = finestra->vista();
     QImage im;
     const bool juga = esperar_colors(fons, fons, im, 60000);
-    desar_captura(im, "issue-19-flash.png");
+    desar_captura(im, "flash.png");
     ASSERT_TRUE(juga) << "middle " << qPrintable(im.pixelColor(im.width() / 2, im.height() / 2).name());
     EXPECT_EQ(RegistreFinestres::actual().comptar(), 1);
 
@@ -79,17 +89,42 @@ TEST(FlashWeb, RuffleJugaElFilmAPantallaCompletaIElSegonVaALaMateixaFinestra)
     EXPECT_EQ(pr.finestra_flash(), finestra.data());
     EXPECT_TRUE(esperar_colors(fons2, fons2, im, 30000));
 
+    // The unload hides the window; window and view are kept for the next film.
     pr.flash_tancar();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return finestra.isNull(); }, 5000));
+    EXPECT_FALSE(pr.finestra_flash());
     EXPECT_EQ(RegistreFinestres::actual().comptar(), 0);
+    ASSERT_TRUE(finestra && vista);
+    EXPECT_FALSE(finestra->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !semblant(pantalla().pixelColor(mida.width() / 2, mida.height() / 2), fons2); }, 5000));
+    QTest::qWait(300);
+
+    // The next film in the kept view: from its first look on, the screen never shows the film before it.
+    pr.flash_obrir(dir.filePath(QStringLiteral("tres.swf")).toStdString());
+    EXPECT_EQ(pr.finestra_flash(), finestra.data());
+    EXPECT_EQ(finestra->vista(), vista.data());
+    bool antic = false;
+    const bool tercer = QTest::qWaitFor(
+        [&] {
+            im = pantalla();
+            const QColor c = im.pixelColor(im.width() / 2, im.height() / 2);
+            antic = antic || semblant(c, fons2);
+            return semblant(c, fons3);
+        },
+        30000);
+    EXPECT_TRUE(tercer);
+    EXPECT_FALSE(antic) << "the previous film showed again";
+    pr.flash_tancar();
 }
 
 TEST(FlashWeb, SenseRuffleLaFinestraEsNegra)
 {
     NOMES_AMB_X();
+    // The module in a folder of its own, without Ruffle beside it.
     QTemporaryDir dir;
+    ASSERT_TRUE(QFile::copy(carpeta_bin() + QLatin1Char('/') + QString::fromLatin1(nom_modul_flash),
+                            dir.filePath(QString::fromLatin1(nom_modul_flash))));
     programes::ProgramesGravats p;
-    ReproductorRuffle ruffle(dir.filePath(QStringLiteral("no_hi_es")));
+    ReproductorWeb ruffle(dir.path());
     PresentacionsLinux pr(p, "", dir.filePath(QStringLiteral("perfil")), &ruffle);
     pr.flash_obrir("film.swf");
     ASSERT_TRUE(pr.finestra_flash());
@@ -106,7 +141,6 @@ int main(int argc, char** argv)
     // The web engine's renderer isolation refuses to run as root; the engine's documented switch turns it off.
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,0 +1,78 @@
+#include "player/reproductor_web.h"
+
+#include "player/web/flash_web.h"
+#include "text/cp1252.h"
+
+#include <QCoreApplication>
+#include <QUrl>
+#include <QWidget>
+
+#include <unistd.h>
+
+namespace {
+
+using VistaFn = decltype(&quibolet_flash_vista);
+using CarregarFn = decltype(&quibolet_flash_carregar);
+using AturarFn = decltype(&quibolet_flash_aturar);
+using EstatFn = decltype(&quibolet_flash_estat);
+
+} // namespace
+
+std::string motiu_sense_vista_web(bool root, const QByteArray& sense_sandbox, const QByteArray& opcions_chromium)
+{
+    if (!root || sense_sandbox == "1" || opcions_chromium.split(' ').contains("--no-sandbox"))
+        return {};
+    return "the web engine does not run as root with its sandbox (QTWEBENGINE_DISABLE_SANDBOX=1 turns the sandbox "
+           "off)";
+}
+
+ReproductorWeb::ReproductorWeb(const QString& carpeta)
+    : carpeta_(carpeta), modul_(cp1252::de_qstring(carpeta), nom_modul_flash,
+                                {"quibolet_flash_vista", "quibolet_flash_carregar", "quibolet_flash_aturar",
+                                 "quibolet_flash_estat"})
+{
+}
+
+QString ReproductorWeb::carpeta_instal_lada() { return QCoreApplication::applicationDirPath(); }
+
+void ReproductorWeb::avisar(const std::string& per_que)
+{
+    if (!avisat_)
+        qWarning("Flash: %s; films stay black", per_que.c_str());
+    avisat_ = true;
+}
+
+QWidget* ReproductorWeb::crear_vista(QWidget* finestra)
+{
+    const std::string motiu = motiu_sense_vista_web(geteuid() == 0, qgetenv("QTWEBENGINE_DISABLE_SANDBOX"),
+                                                    qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"));
+    if (!motiu.empty()) {
+        avisar(motiu);
+        return nullptr;
+    }
+    const auto vista = modul_.funcio<VistaFn>("quibolet_flash_vista");
+    if (!vista) {
+        avisar("the film player cannot load (" + cp1252::a_utf8(modul_.error()) + ")");
+        return nullptr;
+    }
+    const QByteArray ruffle = (carpeta_ + QStringLiteral("/ruffle")).toUtf8();
+    return static_cast<QWidget*>(vista(finestra, ruffle.constData()));
+}
+
+void ReproductorWeb::carregar(QWidget* vista, const QString& film)
+{
+    if (const auto f = modul_.funcio<CarregarFn>("quibolet_flash_carregar"); f && vista)
+        f(vista, QUrl::fromLocalFile(film).toString(QUrl::FullyEncoded).toUtf8().constData());
+}
+
+void ReproductorWeb::aturar(QWidget* vista)
+{
+    if (const auto f = modul_.funcio<AturarFn>("quibolet_flash_aturar"); f && vista)
+        f(vista);
+}
+
+bool ReproductorWeb::preparada(QWidget* vista)
+{
+    const auto f = modul_.funcio<EstatFn>("quibolet_flash_estat");
+    return f && vista && f(vista) == 1;
+}

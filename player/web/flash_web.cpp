@@ -1,0 +1,333 @@
+// The film player module: Ruffle in a Qt WebEngine view. The page is a file of Ruffle's folder's origin: Ruffle
+// fetches its code and the film with fetch(), which a file page cannot use, so the page answers fetches of files
+// itself, through the file reads that such a page may make.
+#include "player/web/flash_web.h"
+
+#include <QChildEvent>
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QFileInfo>
+#include <QOpenGLContext>
+#include <QQuickWidget>
+#include <QQuickWindow>
+#include <QTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QUrl>
+#include <QWebEnginePage>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+#define FLASH_EXPORTA extern "C" __attribute__((visibility("default")))
+
+// Qt's own setter of the context that every GL context of the application shares (exported by Qt GUI, which
+// creates it itself only when the program asks for sharing before it starts).
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
+
+namespace {
+
+// A text as a JavaScript string literal.
+QString literal_js(const QString& text)
+{
+    return QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
+}
+
+// The page: black, one player over the whole view, no overlays (the film starts at once, sound too), and fetch()
+// of file URLs answered by file reads. quibolet_preparar plays a blank film of one black frame (25 bytes), so
+// that Ruffle's code is fetched and compiled before the first real film; the page tells that, and each film's
+// first frame, on its console.
+QString pagina(const QUrl& carpeta)
+{
+    return QStringLiteral(R"(<!doctype html>
+<html><head><meta charset="utf-8">
+<style>html,body{margin:0;width:100%;height:100%;background:#000;overflow:hidden}
+ruffle-player{display:block;width:100%;height:100%}</style>
+<script>
+(function () {
+  const original = window.fetch.bind(window);
+  window.fetch = function (recurs, opcions) {
+    const url = new URL(recurs instanceof Request ? recurs.url : String(recurs), document.baseURI);
+    if (url.protocol !== "file:")
+      return original(recurs, opcions);
+    return new Promise(function (resol, rebutja) {
+      const x = new XMLHttpRequest();
+      x.open("GET", url.href);
+      x.responseType = "arraybuffer";
+      x.onload = function () {
+        if (!x.response) { rebutja(new TypeError("cannot read " + url.href)); return; }
+        const tipus = url.pathname.endsWith(".wasm") ? "application/wasm"
+                    : url.pathname.endsWith(".js") ? "text/javascript" : "application/x-shockwave-flash";
+        resol(new Response(x.response, {status: 200, headers: {"Content-Type": tipus}}));
+      };
+      x.onerror = function () { rebutja(new TypeError("cannot read " + url.href)); };
+      x.send();
+    });
+  };
+})();
+window.RufflePlayer = window.RufflePlayer || {};
+window.RufflePlayer.config = {
+  publicPath: %1, polyfills: false, autoplay: "on", unmuteOverlay: "hidden", splashScreen: false,
+  letterbox: "on", contextMenu: "off", showSwfDownload: false, warnOnUnsupportedContent: false
+};
+window.quibolet_peli = null;
+window.quibolet_estat = "";
+function quibolet_player() {
+  if (!window.quibolet_peli) {
+    window.quibolet_peli = window.RufflePlayer.newest().createPlayer();
+    document.body.appendChild(window.quibolet_peli);
+  }
+  return window.quibolet_peli;
+}
+// Loads go one after another: a film asked for while the blank one loads must not be replaced by it.
+window.quibolet_cua = Promise.resolve();
+function quibolet_carregar(url, n) {
+  window.quibolet_estat = "carregant";
+  window.quibolet_cua = window.quibolet_cua.then(function () {
+    if (window.quibolet_estat !== "carregant")
+      return;
+    return quibolet_player().load({url: url}).then(function () {
+      window.quibolet_estat = "carregada";
+      // Two animation frames: the film's first frame has been drawn.
+      requestAnimationFrame(function () {
+        requestAnimationFrame(function () { console.info("quibolet:fotograma " + n); });
+      });
+    }, function (e) { window.quibolet_estat = "error: " + e; });
+  });
+}
+function quibolet_aturar() {
+  if (window.quibolet_peli)
+    window.quibolet_peli.pause();
+  window.quibolet_estat = "";
+}
+function quibolet_preparar() {
+  const buida = new Uint8Array([70, 87, 83, 10, 25, 0, 0, 0, 48, 10, 0, 160, 0, 12, 1, 0, 67, 2, 0, 0, 0, 64, 0,
+                                0, 0]);
+  const fet = function () { console.info("quibolet:preparada"); };
+  window.quibolet_cua = window.quibolet_cua.then(function () {
+    return quibolet_player().load({data: buida.buffer}).then(fet, fet);
+  });
+}
+</script>
+<script src="ruffle.js"></script>
+</head><body></body></html>
+)")
+        .arg(literal_js(carpeta.toString(QUrl::FullyEncoded)));
+}
+
+// The view with its page's state, and a black cover over it from a film's load (or stop) to the film's first
+// frame: on its way back to the screen the page would show the last frame of the film before for a moment. The
+// page's errors go to the program's log.
+class VistaFlash : public QWebEngineView {
+public:
+    explicit VistaFlash(QWidget* pare) : QWebEngineView(pare)
+    {
+        setPage(new Pagina(this));
+        tapa = new QWidget(this);
+        tapa->setAutoFillBackground(true);
+        QPalette p = tapa->palette();
+        p.setColor(QPalette::Window, Qt::black);
+        tapa->setPalette(p);
+        tapa->setGeometry(rect());
+        tapa->raise();
+    }
+
+    int estat = 0; // as quibolet_flash_estat
+    bool carregada = false;
+    QString pendent;
+    int film = 0; // the number of the last film asked for
+    QWidget* tapa = nullptr;
+
+    void executar(const QString& funcio, const QString& argument = {})
+    {
+        page()->runJavaScript(funcio + QLatin1Char('(') + (argument.isEmpty() ? QString() : literal_js(argument)) +
+                              (argument.isEmpty() ? QString() : QStringLiteral(", %1").arg(film)) +
+                              QLatin1Char(')'));
+    }
+    void tapar()
+    {
+        quadres = 0;
+        tapa->show();
+        tapa->raise();
+    }
+    // The page has drawn the film's first frame; the window shows it once the engine's render widget has drawn
+    // twice more (the first of its frames after a hidden spell can still be the old one), or after a while.
+    void destapar()
+    {
+        quadres = 2;
+        const int n = film;
+        QTimer::singleShot(400, this, [this, n] {
+            if (n == film && quadres > 0)
+                tapa->hide();
+        });
+    }
+    int quadres = 0;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QWebEngineView::resizeEvent(e);
+        tapa->setGeometry(rect());
+    }
+    void childEvent(QChildEvent* e) override
+    {
+        // The engine's own render widget comes after the cover: the cover stays above it.
+        QWebEngineView::childEvent(e);
+        if (e->added() && tapa && e->child() != tapa && tapa->isVisible())
+            QMetaObject::invokeMethod(tapa, [t = tapa] { t->raise(); }, Qt::QueuedConnection);
+        if (auto* q = qobject_cast<QQuickWidget*>(e->child()); q && e->polished() && !connectat_) {
+            connectat_ = true;
+            QObject::connect(q->quickWindow(), &QQuickWindow::afterRendering, this, [this] {
+                if (quadres > 0 && --quadres == 0)
+                    tapa->hide();
+            }, Qt::QueuedConnection);
+        }
+    }
+
+private:
+    bool connectat_ = false;
+
+    class Pagina : public QWebEnginePage {
+    public:
+        explicit Pagina(VistaFlash* vista) : QWebEnginePage(vista), vista_(vista) {}
+
+    protected:
+        void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel nivell, const QString& missatge, int linia,
+                                      const QString& font) override
+        {
+            if (missatge == QStringLiteral("quibolet:preparada")) {
+                if (vista_->estat == 0)
+                    vista_->estat = 1;
+                return;
+            }
+            if (missatge.startsWith(QStringLiteral("quibolet:fotograma "))) {
+                if (missatge.mid(19).toInt() == vista_->film && !vista_->pendent.isEmpty())
+                    vista_->destapar();
+                return;
+            }
+            if (nivell == ErrorMessageLevel || qEnvironmentVariableIsSet("QUIBOLET_FLASH_REGISTRE"))
+                qWarning("Flash: %s (%s:%d)", qUtf8Printable(missatge), qUtf8Printable(font), linia);
+        }
+
+    private:
+        VistaFlash* vista_;
+    };
+};
+
+// The page that cannot play: hidden, so that the window behind it (black) shows.
+void deixar_negra(VistaFlash* v, const char* per_que)
+{
+    if (v->estat != -1)
+        qWarning("Flash: the film view cannot play (%s); the Flash window stays black", per_que);
+    v->estat = -1;
+    v->hide();
+}
+
+// The boundary passes a view as the address of its QWidget.
+VistaFlash* vista_de(void* vista) { return static_cast<VistaFlash*>(static_cast<QWidget*>(vista)); }
+
+// The web engine hands its frames to the window through textures of a context every context shares. The program
+// does not ask for it at its start (that alone maps the GL driver into every run); the module makes it at its
+// first view, before the web engine starts.
+void compartir_contextos_gl()
+{
+    if (QOpenGLContext::globalShareContext())
+        return;
+    auto* context = new QOpenGLContext(qApp);
+    context->create();
+    qt_gl_set_global_share_context(context);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+VistaFlash* nova_vista(QWidget* finestra, const QString& carpeta)
+{
+    if (!QFileInfo(carpeta + QStringLiteral("/ruffle.js")).isFile()) {
+        qWarning("Flash: Ruffle is not in %s", qUtf8Printable(carpeta));
+        return nullptr;
+    }
+    compartir_contextos_gl();
+    auto* vista = new VistaFlash(finestra);
+    vista->setObjectName(QStringLiteral("vista_flash"));
+    QWebEngineSettings* s = vista->settings();
+    s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+    s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    s->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
+    s->setAttribute(QWebEngineSettings::ShowScrollBars, false);
+    s->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+    s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    vista->page()->setBackgroundColor(Qt::black);
+    vista->setContextMenuPolicy(Qt::NoContextMenu);
+    QObject::connect(vista, &QWebEngineView::loadFinished, vista, [vista](bool be) {
+        if (!be) {
+            deixar_negra(vista, "its page did not load");
+            return;
+        }
+        vista->carregada = true;
+        vista->executar(QStringLiteral("quibolet_preparar"));
+        if (!vista->pendent.isEmpty())
+            vista->executar(QStringLiteral("quibolet_carregar"), vista->pendent);
+    });
+    QObject::connect(vista->page(), &QWebEnginePage::renderProcessTerminated, vista,
+                     [vista](QWebEnginePage::RenderProcessTerminationStatus estat, int) {
+                         if (estat != QWebEnginePage::NormalTerminationStatus)
+                             deixar_negra(vista, "its renderer ended");
+                     });
+    const QUrl base = QUrl::fromLocalFile(QFileInfo(carpeta).absoluteFilePath() + QStringLiteral("/"));
+    vista->setHtml(pagina(base), base);
+    return vista;
+}
+
+} // namespace
+
+FLASH_EXPORTA void* quibolet_flash_vista(void* finestra, const char* carpeta_ruffle)
+{
+    try {
+        if (!finestra || !carpeta_ruffle)
+            return nullptr;
+        return static_cast<QWidget*>(nova_vista(static_cast<QWidget*>(finestra), QString::fromUtf8(carpeta_ruffle)));
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+FLASH_EXPORTA int quibolet_flash_carregar(void* vista, const char* url)
+{
+    try {
+        if (!vista || !url)
+            return -1;
+        VistaFlash* v = vista_de(vista);
+        if (v->estat == -1)
+            return -1;
+        v->pendent = QString::fromUtf8(url);
+        ++v->film;
+        v->tapar();
+        if (v->carregada)
+            v->executar(QStringLiteral("quibolet_carregar"), v->pendent);
+        return 0;
+    } catch (...) {
+        return -1;
+    }
+}
+
+FLASH_EXPORTA void quibolet_flash_aturar(void* vista)
+{
+    try {
+        if (!vista)
+            return;
+        VistaFlash* v = vista_de(vista);
+        v->pendent.clear();
+        ++v->film;
+        v->tapar();
+        if (v->carregada && v->estat != -1)
+            v->executar(QStringLiteral("quibolet_aturar"));
+    } catch (...) {
+    }
+}
+
+FLASH_EXPORTA int quibolet_flash_estat(void* vista)
+{
+    try {
+        return vista ? vista_de(vista)->estat : -1;
+    } catch (...) {
+        return -1;
+    }
+}

@@ -1,0 +1,204 @@
+// Films in the real program on an X server of the test's own, the exercise's first stimulus a film: the film
+// plays full screen where the web view can run; as root without the web engine's sandbox switch, and with the
+// film player module missing, the Flash window is black for the film's time, the reason is told once, and the
+// run goes on to the pupil's answer.
+#include "core/fitxer_qbl.h"
+#include "core/model.h"
+#include "player/reproductor_web.h"
+#include "web/swf_prova.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+QColor centre(const QProcessEnvironment& entorn)
+{
+    QProcess import;
+    import.setProcessEnvironment(entorn);
+    import.start(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:-")});
+    if (!import.waitForFinished(20000))
+        return {};
+    const QImage i = QImage::fromData(import.readAllStandardOutput(), "PNG");
+    // The last look, for a person to see (QUIBOLET_CAPTURES names a folder).
+    if (const QByteArray carpeta = qgetenv("QUIBOLET_CAPTURES"); !carpeta.isEmpty() && !i.isNull())
+        i.save(QString::fromUtf8(carpeta) + QStringLiteral("/flash-proces.png"));
+    // Off the middle, where the pointer is drawn.
+    return i.isNull() ? QColor() : i.pixelColor(i.width() / 3, i.height() / 3);
+}
+
+bool prop(const QColor& a, const QColor& b)
+{
+    return a.isValid() && std::abs(a.red() - b.red()) < 24 && std::abs(a.green() - b.green()) < 24 &&
+           std::abs(a.blue() - b.blue()) < 24;
+}
+
+class FlashProces : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* eina : {"Xvfb", "xdotool", "import"})
+            ASSERT_FALSE(QStandardPaths::findExecutable(QString::fromLatin1(eina)).isEmpty())
+                << eina << " is installed by scripts/install-deps.sh";
+        ASSERT_TRUE(arrel.isValid());
+        const QDir d(arrel.path());
+        ASSERT_TRUE(d.mkpath(QStringLiteral("prog")) && d.mkpath(QStringLiteral("ex")) &&
+                    d.mkpath(QStringLiteral("xdg")));
+        QFile::setPermissions(d.filePath(QStringLiteral("xdg")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        x.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                         QStringLiteral("0"), QStringLiteral("1024x768x24"),
+                                         QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        ASSERT_TRUE(x.waitForStarted(10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return x.canReadLine(); }, 20000));
+        entorn = QProcessEnvironment::systemEnvironment();
+        entorn.insert(QStringLiteral("DISPLAY"), QStringLiteral(":") + QString::fromLatin1(x.readLine().trimmed()));
+        entorn.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        entorn.insert(QStringLiteral("QUIBOLET_CARPETA"), d.filePath(QStringLiteral("prog")));
+        entorn.insert(QStringLiteral("QUIBOLET_CAIXES"), d.filePath(QStringLiteral("caixes.txt")));
+        entorn.insert(QStringLiteral("XDG_RUNTIME_DIR"), d.filePath(QStringLiteral("xdg")));
+        entorn.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + d.filePath(QStringLiteral("cap")));
+        entorn.remove(QStringLiteral("QUIBOLET_MESURA"));
+        entorn.remove(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"));
+        entorn.remove(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"));
+    }
+    // The exercise: one item, a film of its own colour for `durada` seconds, then any key is right and shows a
+    // green picture.
+    void escriure_exercici(float durada)
+    {
+        const QDir d(arrel.path());
+        QFile swf(d.filePath(QStringLiteral("ex/film.swf")));
+        EXPECT_TRUE(swf.open(QIODevice::WriteOnly));
+        swf.write(prova::swf_fons(1024, 768, film));
+        swf.close();
+        QImage be(400, 300, QImage::Format_RGB32);
+        be.fill(verd);
+        EXPECT_TRUE(be.save(d.filePath(QStringLiteral("ex/be.jpg"))));
+        Model e;
+        nou_exercici(e);
+        e.items.resize(2);
+        ItemExercici& it = e.items[1];
+        const std::string sep(1, '\xBB');
+        it.estimuls = "1" + sep + d.filePath(QStringLiteral("ex/film.swf")).toStdString();
+        it.durada_estimul = durada;
+        it.temps_accio = 60;
+        it.opcions_teclat[0] = 1;
+        it.reaccions_be = "1" + sep + d.filePath(QStringLiteral("ex/be.jpg")).toStdString();
+        it.temps_be = 30;
+        e.color_fons = 0xC0C0C0; // grey: neither the film's black window nor the film
+        e.zones[0].dreta = 1024;
+        e.zones[0].baix = 768;
+        exercici = d.filePath(QStringLiteral("ex/film.qbl"));
+        EXPECT_TRUE(desar_qbl(e, exercici.toStdString()));
+    }
+    void TearDown() override
+    {
+        for (QProcess* p : {&q, &x}) {
+            if (p->state() != QProcess::NotRunning) {
+                p->kill();
+                p->waitForFinished(5000);
+            }
+        }
+    }
+    // The program as built, or a copy of it alone in a folder (no module, no Ruffle beside it).
+    QString programa(bool sol)
+    {
+        const QString construit = QStringLiteral(QUIBOLET_BIN_DIR "/quibolet");
+        if (!sol)
+            return construit;
+        const QString copia = QDir(arrel.path()).filePath(QStringLiteral("sol/quibolet"));
+        QDir().mkpath(QFileInfo(copia).path());
+        QFile::copy(construit, copia);
+        QFile::setPermissions(copia, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        return copia;
+    }
+    // The film's time on the screen: the middle's colour seen first.
+    QColor durant_el_film(QColor esperat, int ms = 30000)
+    {
+        QColor c;
+        (void)QTest::qWaitFor(
+            [&] {
+                c = centre(entorn);
+                return q.state() != QProcess::Running || prop(c, esperat);
+            },
+            ms);
+        return c;
+    }
+
+    const QColor film{32, 96, 192}, verd{40, 200, 60};
+    QTemporaryDir arrel;
+    QString exercici;
+    QProcessEnvironment entorn;
+    QProcess q, x;
+};
+
+TEST_F(FlashProces, SenseVistaWebLaFinestraEsNegraUnCopIElJocContinua)
+{
+    struct Cas {
+        const char* nom;
+        bool root_sense_interruptor, sol;
+        const char* missatge;
+    };
+    for (const Cas& c : {Cas{"as root without the sandbox switch", true, false, "does not run as root"},
+                         Cas{"the module missing", false, true, "cannot load"}}) {
+        SCOPED_TRACE(c.nom);
+        escriure_exercici(4);
+        if (c.root_sense_interruptor && geteuid() != 0)
+            continue;
+        if (c.root_sense_interruptor)
+            entorn.remove(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"));
+        else
+            entorn.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+        q.setProcessEnvironment(entorn);
+        q.start(programa(c.sol), {exercici});
+        ASSERT_TRUE(q.waitForStarted(10000));
+        // The Flash window covers the screen, black.
+        const QColor negre = durant_el_film(Qt::black);
+        ASSERT_EQ(q.state(), QProcess::Running) << "exit " << q.exitCode() << " "
+                                                << q.readAllStandardError().toStdString();
+        EXPECT_TRUE(prop(negre, Qt::black)) << qPrintable(negre.name());
+        // Past the film's time the run waits for the pupil, whose key is right: the green picture.
+        (void)QTest::qWaitFor([&] { return q.state() != QProcess::Running || !prop(centre(entorn), Qt::black); }, 30000);
+        ASSERT_EQ(q.state(), QProcess::Running) << "exit " << q.exitCode() << " "
+                                                << q.readAllStandardError().toStdString();
+        QProcess tecla;
+        tecla.setProcessEnvironment(entorn);
+        tecla.start(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("512"),
+                                                QStringLiteral("384"), QStringLiteral("key"), QStringLiteral("space")});
+        ASSERT_TRUE(tecla.waitForFinished(10000));
+        const QColor despres = durant_el_film(verd);
+        const QByteArray errors = q.readAllStandardError();
+        ASSERT_EQ(q.state(), QProcess::Running) << "exit " << q.exitCode() << " " << errors.toStdString();
+        EXPECT_TRUE(prop(despres, verd)) << qPrintable(despres.name()) << " " << errors.toStdString();
+        EXPECT_EQ(errors.count("films stay black"), 1) << errors.toStdString();
+        EXPECT_EQ(errors.count(c.missatge), 1) << errors.toStdString();
+        q.kill();
+        q.waitForFinished(5000);
+    }
+}
+
+// With the sandbox switch set (as the administrator chooses), the film's own colour fills the screen.
+TEST_F(FlashProces, AmbLaVistaWebElFilmOmpleLaPantalla)
+{
+    if (!QFile::exists(QStringLiteral(QUIBOLET_BIN_DIR "/ruffle/ruffle.js")))
+        GTEST_SKIP() << "Ruffle is not next to the program (scripts/install-deps.sh installs it)";
+    if (geteuid() == 0)
+        entorn.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+    // Long enough for the web engine's first start on a busy machine (how soon it shows is the benchmarks' part).
+    escriure_exercici(30);
+    q.setProcessEnvironment(entorn);
+    q.start(programa(false), {exercici});
+    ASSERT_TRUE(q.waitForStarted(10000));
+    const QColor vist = durant_el_film(film, 60000);
+    EXPECT_TRUE(prop(vist, film)) << qPrintable(vist.name()) << " " << q.readAllStandardError().toStdString();
+}
+
+} // namespace
