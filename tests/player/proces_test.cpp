@@ -199,7 +199,6 @@ protected:
         p.start(QStringLiteral("xdotool"), args);
         ASSERT_TRUE(p.waitForFinished(10000));
     }
-    QString cami(const QString& nom) const { return QDir(arrel.path()).filePath(nom); }
 
     // The demo on the test's X server: its first item shows, a key pressed on it (the pointer over the window)
     // brings the second, and the program is still running.
@@ -563,6 +562,8 @@ TEST_F(Proces, DobleClicUnaRespostaAlInforme)
     EXPECT_EQ(informe.count(QStringLiteral("| BE ")), 1) << informe.toStdString();
     EXPECT_EQ(informe.count(QStringLiteral("| mal ")), 3) << informe.toStdString();
     EXPECT_TRUE(informe.contains(cp1252::a_qstring(missatge(25)) + QStringLiteral(" =\t 4"))) << informe.toStdString();
+}
+
 // Ended by a signal during a slide show (the session closed, Ctrl+C, a hang-up), the program ends its show with
 // it and removes the shows' profiles: nothing is left running to take the next run's shows.
 TEST_F(Proces, UnSenyalAcabaLaMostraAmbElPrograma)
