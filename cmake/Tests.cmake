@@ -1,9 +1,9 @@
 include(GoogleTest)
 
-# quibolet_test(<name> SOURCES ... [LIBS ...] [QT])
+# quibolet_test(<name> SOURCES ... [LIBS ...] [QT] [LLARGS <gtest filter>])
 # QT: the test runs inside a QApplication on the offscreen platform.
 function(quibolet_test name)
-  cmake_parse_arguments(T "QT" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "QT" "LLARGS" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
   if(T_QT)
@@ -18,10 +18,25 @@ function(quibolet_test name)
   # Where the deliverables and the sources lie; the test mains export them as QUIBOLET_BIN/QUIBOLET_SRC.
   target_compile_definitions(${name} PRIVATE QUIBOLET_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
                                              QUIBOLET_SRC_DIR="${PROJECT_SOURCE_DIR}")
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 120)
+  # LLARGS: a gtest filter of the binary's tests that wait on an outside program's cold starts for minutes by
+  # design (the real LibreOffice); they get a longer limit than the rest.
+  if(T_LLARGS)
+    gtest_discover_tests(${name}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60
+      TEST_FILTER "-${T_LLARGS}"
+      PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 120)
+    gtest_discover_tests(${name}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60
+      TEST_FILTER "${T_LLARGS}"
+      PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 600)
+  else()
+    gtest_discover_tests(${name}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 120)
+  endif()
 endfunction()
 
 # quibolet_bench(<name> SOURCES ... [LIBS ...]): a Google Benchmark program (not run by CTest).
