@@ -169,6 +169,9 @@ TEST_F(FlashProces, SenseVistaWebLaFinestraEsNegraUnCopIElJocContinua)
         (void)QTest::qWaitFor([&] { return q.state() != QProcess::Running || !prop(centre(entorn), Qt::black); }, 30000);
         ASSERT_EQ(q.state(), QProcess::Running) << "exit " << q.exitCode() << " "
                                                 << q.readAllStandardError().toStdString();
+        // The film window's end and the main window's return reach the X server one after the other; on a
+        // loaded machine the key is pressed once both have had time to arrive.
+        QTest::qWait(1500);
         QProcess tecla;
         tecla.setProcessEnvironment(entorn);
         tecla.start(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("512"),
