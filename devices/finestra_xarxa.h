@@ -18,12 +18,14 @@ class ObridorsFinestres;
 struct EstatConnexions;
 struct Model;
 class ServeisDispositius;
+struct EstatDispositius;
 
 class FXARXA : public QDialog {
 public:
-    // con: the station's network name (nom_xarxa), which connecting replaces; model: the exercise (whether this
-    // station is the server, and the range check of the server's stimuli); transport: the network settings.
-    FXARXA(EstatConnexions& con, const Model& model, const xarxa::Transport& transport,
+    // con: the station's network name (nom_xarxa), which connecting replaces; dispositius: whether this station is
+    // the server; model: the exercise (the range check of the server's stimuli); transport: the network settings.
+    FXARXA(EstatConnexions& con, const EstatDispositius& dispositius, const Model& model,
+           const xarxa::Transport& transport,
            udp::FabricaUdp fabrica = udp::enllac_real, QWidget* pare = nullptr);
     ~FXARXA() override;
 

@@ -56,3 +56,43 @@ void ServeisDispositius::tancar_lector_rfid()
     lector_rfid_->tancar_lector_rfid();
     estat_.estat_lector_rfid = 0;
 }
+
+void ServeisDispositius::nou_exercici(bool durant_execucio)
+{
+    if (dispositius_.versio_motor_sons == 0) {
+        nivell_so().restaurar_procediments();
+        reconeixement().restaurar_procediments();
+    }
+    dispositius_.codi_targeta.clear();
+    if (dispositius_.n_joysticks == 0) {
+        for (int16_t k = 1; k <= 4; ++k) {
+            dispositius_.sensibilitat_joystick[static_cast<std::size_t>(k)] = 1;
+            if (!joysticks().joystick_registrar(k))
+                break;
+        }
+    }
+    AjustosWebcam& w = webcam_;
+    if (w.wc_retard == 0)
+        w.wc_retard = 100;
+    w.wc_modus = 0;
+    if (w.zeb_retard == 0)
+        w.zeb_retard = 100;
+    if (w.zeb_sensi == 0)
+        w.zeb_sensi = 2;
+    if (w.zeb_precis == 0)
+        w.zeb_precis = 80;
+    if (!durant_execucio)
+        dispositius_.patrons_preparats = 0;
+}
+
+bool ServeisDispositius::obrir_patrons(const std::string& cami)
+{
+    std::string c = cami;
+    return reconeixement().obrir_patrons_carpeta(c);
+}
+
+void ServeisDispositius::exercici_carregat(const std::string& carpeta)
+{
+    if (dispositius_.servidor_xarxa == -1)
+        xarxa().enviar_xarxa("SERVIDOR|Load|" + carpeta);
+}

@@ -798,7 +798,7 @@ void ACCIONS::carregar()
         decimes_->setEnabled(true);
         Label1_6_->setEnabled(true);
     }
-    if (m_.dispositius.patrons_preparats == -1)
+    if (d_.dispositius().patrons_preparats == -1)
         for (const char* nom : {"CommandGuardar", "CommandObrir", "CommandVeureLesFuncions", "CommandControlDelVolum"})
             boto(nom)->setEnabled(true);
     traduir_formulari(registre_);
@@ -1640,7 +1640,7 @@ void ACCIONS::CommandEntrenament_Click()
     }
     boto("CommandControlDelVolum")->setEnabled(true);
     d_.motor().IniciarEntrenament();
-    m_.dispositius.patrons_preparats = 0;
+    d_.dispositius().patrons_preparats = 0;
     update();
 }
 
@@ -1653,7 +1653,7 @@ void ACCIONS::CommandObrir_Click()
         return;
     if (!d_.reconeixement().obrir_patrons_carpeta(cami))
         return;
-    m_.dispositius.patrons_preparats = -1;
+    d_.dispositius().patrons_preparats = -1;
     // The names come through the clipboard only when the engine put them there.
     if (d_.motor().CopiarSonsQueSeReconeixerALaCarpeta())
         posar_sons(b(QGuiApplication::clipboard()->text()));
@@ -1792,7 +1792,7 @@ rfid::ProtocolRfid& ACCIONS::protocol_rfid()
         return *p;
     if (!protocol_propi_)
         protocol_propi_ = std::make_unique<rfid::ProtocolRfid>(d_.estat().estat_lector_rfid,
-                                                               m_.dispositius.codi_targeta, ajustos_rfid());
+                                                               d_.dispositius().codi_targeta, ajustos_rfid());
     return *protocol_propi_;
 }
 
@@ -1911,7 +1911,7 @@ void ACCIONS::rebre_rfid(const std::string& bytes)
 {
     rfid::ProtocolRfid& p = protocol_rfid();
     int16_t& estat = d_.estat().estat_lector_rfid;
-    std::string& codi = m_.dispositius.codi_targeta;
+    std::string& codi = d_.dispositius().codi_targeta;
     // One byte at a time with the card code emptied before each, as the port's one-character events came; the
     // code is taken the moment a frame completes it, so the next bytes cannot wipe it before the wait looks.
     for (char c : bytes) {
@@ -1962,7 +1962,7 @@ void ACCIONS::RFID_acceptar_Click(int index)
         }
         if (protocol_rfid().obrir_lector_rfid(*ctlCom1_, ajustos_rfid().rfid_port, "9600,n,8,1") != 0)
             return;
-        m_.dispositius.codi_targeta.clear();
+        d_.dispositius().codi_targeta.clear();
         rfid_1_->clear();
         codi_llegit_.clear();
         llegint_targeta_ = true;

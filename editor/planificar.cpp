@@ -1,5 +1,6 @@
 #include "editor/planificar.h"
 
+#include "devices/serveis_dispositius.h"
 #include "text/cp1252.h"
 #include "dialogs/icones.h"
 #include "core/model.h"
@@ -80,9 +81,9 @@ QRect planificar::rect_twips(int esquerra, int dalt, int ample, int alt) const
     return {px(esquerra), px(dalt), px(ample), px(alt)};
 }
 
-planificar::planificar(Model& model, ObridorsFinestres& obridors, Punter& punter, mci::Mci& mci,
-                       QWidget* propietari, EmergentsEditor* emergents, ServeisPlanificar serveis)
-    : QDialog(propietari), m_(model), obridors_(obridors), punter_(punter), mci_(mci),
+planificar::planificar(Model& model, ServeisDispositius& dispositius, ObridorsFinestres& obridors, Punter& punter,
+                       mci::Mci& mci, QWidget* propietari, EmergentsEditor* emergents, ServeisPlanificar serveis)
+    : QDialog(propietari), m_(model), d_(dispositius), obridors_(obridors), punter_(punter), mci_(mci),
       emergents_(emergents ? *emergents : EmergentsEditor::reals()), ordres_(model, mci), registre_(this),
       serveis_(std::move(serveis))
 {
@@ -786,11 +787,12 @@ void planificar::ACC_Click(int index)
     accions_llistar();
 }
 
-void registrar_planificar(ObridorsFinestres& obridors, Model& model, Punter& punter, mci::Mci& mci,
-                          ServeisPlanificar serveis)
+void registrar_planificar(ObridorsFinestres& obridors, Model& model, ServeisDispositius& dispositius, Punter& punter,
+                          mci::Mci& mci, ServeisPlanificar serveis)
 {
-    obridors.registrar("planificar", [&obridors, &model, &punter, &mci, serveis](QWidget* propietari, bool) {
-        auto* w = new planificar(model, obridors, punter, mci, propietari, nullptr, serveis);
+    obridors.registrar("planificar", [&obridors, &model, &dispositius, &punter, &mci,
+                                      serveis](QWidget* propietari, bool) {
+        auto* w = new planificar(model, dispositius, obridors, punter, mci, propietari, nullptr, serveis);
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->exec();
     });
@@ -1690,7 +1692,7 @@ void planificar::Command1_Click(int index)
 
 void planificar::desfer_Click()
 {
-    llegir_qbl(m_, copia_desfer());
+    llegir_qbl(m_, d_, copia_desfer());
     editor_recarregar();
 }
 

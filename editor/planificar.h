@@ -27,6 +27,7 @@ class Mci;
 }
 class ObridorsFinestres;
 class Punter;
+class ServeisDispositius;
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -49,8 +50,8 @@ struct ServeisPlanificar {
 // Registers how the main window opens the planning window by its design name, "planificar": modally, over the
 // program's model and mouse pointer, destroyed when it closes; it plays and measures media through the
 // multimedia layer mci.
-void registrar_planificar(ObridorsFinestres& obridors, Model& model, Punter& punter, mci::Mci& mci,
-                          ServeisPlanificar serveis = {});
+void registrar_planificar(ObridorsFinestres& obridors, Model& model, ServeisDispositius& dispositius, Punter& punter,
+                          mci::Mci& mci, ServeisPlanificar serveis = {});
 
 class planificar : public QDialog {
     Q_OBJECT
@@ -58,10 +59,15 @@ public:
     // `punter`: the mouse pointer, where popups open and where it goes when the window closes; `emergents`: the
     // popups, input box and media chooser (the real ones when none is given).
     // Building the window is its load: the undo copy is written, the last item opened, the general boxes filled.
-    // mci: the multimedia layer the window plays, previews and measures media through.
-    planificar(Model& model, ObridorsFinestres& obridors, Punter& punter, mci::Mci& mci, QWidget* propietari = nullptr,
-               EmergentsEditor* emergents = nullptr, ServeisPlanificar serveis = {});
+    // mci: the multimedia layer the window plays, previews and measures media through; dispositius: the device
+    // service (the undo's sound patterns, the control board's outputs).
+    planificar(Model& model, ServeisDispositius& dispositius, ObridorsFinestres& obridors, Punter& punter,
+               mci::Mci& mci, QWidget* propietari = nullptr, EmergentsEditor* emergents = nullptr,
+               ServeisPlanificar serveis = {});
     ~planificar() override;
+
+    // The device service the window was made with.
+    ServeisDispositius& dispositius() { return d_; }
 
     // ---- The edited item ----
     // Opens item n (1..n_items) in the buffer items_edicio[0] and fills every control from it and the general data.
@@ -321,6 +327,7 @@ private:
     QRect rect_twips(int esquerra, int dalt, int ample, int alt) const;
 
     Model& m_;
+    ServeisDispositius& d_;
     ObridorsFinestres& obridors_;
     Punter& punter_;
     mci::Mci& mci_;

@@ -269,7 +269,7 @@ int16_t avaluar_micro(ContextAvaluacio& c, int item)
     return pas_decidit(c, it, item, f == 1, seguent, "micro");
 }
 
-int16_t avaluar_webcam_mrx(ContextAvaluacio& c, int item, int x, int y)
+int16_t avaluar_webcam_mrx(ContextAvaluacio& c, const AjustosWebcam& w, int item, int x, int y)
 {
     const auto copiat = copiar_item(c.m, item);
     if (!copiat)
@@ -278,7 +278,7 @@ int16_t avaluar_webcam_mrx(ContextAvaluacio& c, int item, int x, int y)
     int16_t r = 0;
     if (it.opcions_teclat[10] == 1) {
         const std::string seguent = pas_seguent(c.t, it);
-        r = pas_serie(c, it, item, codi_webcam(c.m, x, y, seguent), "webcam");
+        r = pas_serie(c, it, item, codi_webcam(c.m, w, x, y, seguent), "webcam");
         if (r != 0 && r != -1)
             return r;
     }
@@ -299,7 +299,7 @@ int16_t avaluar_webcam_mrx(ContextAvaluacio& c, int item, int x, int y)
     return r;
 }
 
-int16_t avaluar_webcam_zeb(ContextAvaluacio& c, int item, const PixelsWebcam& pixels)
+int16_t avaluar_webcam_zeb(ContextAvaluacio& c, const AjustosWebcam& w, int item, const PixelsWebcam& pixels)
 {
     const auto copiat = copiar_item(c.m, item);
     if (!copiat)
@@ -308,12 +308,12 @@ int16_t avaluar_webcam_zeb(ContextAvaluacio& c, int item, const PixelsWebcam& pi
     int16_t r = 0;
     if (it.opcions_teclat[10] == 1) {
         const std::string seguent = pas_seguent(c.t, it);
-        r = pas_serie(c, it, item, codi_webcam(c.m, 0, 0, seguent, pixels), "webcam");
+        r = pas_serie(c, it, item, codi_webcam(c.m, w, 0, 0, seguent, pixels), "webcam");
         if (r != 0 && r != -1)
             return r;
     }
     const int32_t mogut = pixels.moviment;
-    const int32_t sensi = c.m.webcam.zeb_sensi;
+    const int32_t sensi = w.zeb_sensi;
     if (mogut < sensi - 1 && r == 0)
         return it.opcions_webcam[2] == 1 ? 1 : 0;
     if (it.opcions_webcam[0] == 1 || it.opcions_webcam[1] == 1)

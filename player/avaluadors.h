@@ -100,10 +100,11 @@ int16_t avaluar_ratoli(ContextAvaluacio& c, int item, int boto, float x, float y
 // estat: the joystick state text (directions, then pressed buttons); joystick: its number.
 int16_t avaluar_joystick(ContextAvaluacio& c, int item, std::string_view estat, int joystick);
 int16_t avaluar_micro(ContextAvaluacio& c, int item);
-// x, y: the colour marker in screen pixels (0, 0 = nothing seen).
-int16_t avaluar_webcam_mrx(ContextAvaluacio& c, int item, int x, int y);
+// w: the webcam's settings and last measure (the device service's); x, y: the colour marker in screen pixels
+// (0, 0 = nothing seen).
+int16_t avaluar_webcam_mrx(ContextAvaluacio& c, const AjustosWebcam& w, int item, int x, int y);
 // pixels: the tracker's counts at its last movement step.
-int16_t avaluar_webcam_zeb(ContextAvaluacio& c, int item, const PixelsWebcam& pixels);
+int16_t avaluar_webcam_zeb(ContextAvaluacio& c, const AjustosWebcam& w, int item, const PixelsWebcam& pixels);
 int16_t avaluar_rfid(ContextAvaluacio& c, int item, std::string_view targeta);
 
 // The level classifier: 1 right, 0 too loud, 2 undecided. Mode 0 judges nivell_so_actual; mode 1 both slots,

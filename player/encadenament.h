@@ -15,6 +15,8 @@ class Caixes;
 class Atzar;
 class SortidaResposta;
 class Punter;
+struct EstatMenu;
+class DispositiusExercici;
 
 // The exercises of a folder ("*qbl", names compared without regard to case, in name order), as file names.
 std::vector<std::string> llistar_exercicis(const QString& carpeta);
@@ -33,9 +35,10 @@ std::string normalitzar_cami(const std::string& cami);
 class Encadenament {
 public:
     // What chaining starts (the report, a reaction, the run's stop, the general menu) goes through the run's
-    // output.
+    // output. menu: the general menu whose count the home action reads; dispositius: the devices' part of a
+    // loaded exercise.
     Encadenament(Model& model, EstatJugador& jugador, EstatTorn& torn, Caixes& caixes, SortidaResposta& sortida,
-                 Punter& punter);
+                 Punter& punter, EstatMenu& menu, DispositiusExercici& dispositius);
 
     // Replaces the current exercise by the file; the caller stops the run before and starts it after.
     void carregar_qbl(std::string cami);
@@ -49,4 +52,6 @@ private:
     Caixes& caixes_;
     SortidaResposta& s_;
     Punter& punter_;
+    EstatMenu& menu_;
+    DispositiusExercici& d_;
 };

@@ -25,6 +25,7 @@
 #include <vector>
 
 class Punter;
+struct EstatMenu;
 class QLabel;
 class QWidget;
 namespace mci {
@@ -154,7 +155,8 @@ public:
 // Orders (player/ordres.cpp): an order entry of a stimulus or reaction line.
 class OrdresEscena {
 public:
-    explicit OrdresEscena(PantallaEscena& p);
+    // menu: the general menu whose pages the page orders turn.
+    OrdresEscena(PantallaEscena& p, const EstatMenu& menu);
     void executar_ordre(const std::string& entrada);
 
 private:
@@ -166,6 +168,7 @@ private:
     EstatTorn& t_;
     ControlsForm1& c_;
     ServeisEscenari& s_;
+    const EstatMenu& menu_;
 };
 
 // Stimulus choice and presentation (player/estimuls.cpp).
@@ -215,7 +218,8 @@ private:
 
 class Escenari {
 public:
-    Escenari(Model& m, EstatTorn& t, ControlsForm1& c, ServeisEscenari& s, Punter& punter, mci::Mci& mci);
+    Escenari(Model& m, EstatTorn& t, ControlsForm1& c, ServeisEscenari& s, Punter& punter, mci::Mci& mci,
+             const EstatMenu& menu);
 
     Model& model() { return pantalla_.m_; }
     EstatTorn& torn() { return pantalla_.t_; }

@@ -91,12 +91,14 @@ void RespostesForm1::bytes_lector_rfid(const std::string& bytes)
     rfid::ProtocolRfid* protocol = d_.lector_rfid().protocol();
     if (!protocol)
         return;
-    rebre_bytes_rfid(entrada_rfid_, *protocol, d_.estat().estat_lector_rfid, m_.dispositius.codi_targeta, bytes,
+    rebre_bytes_rfid(entrada_rfid_, *protocol, d_.estat().estat_lector_rfid, d_.dispositius().codi_targeta, bytes,
                      [this] { rfid_avaluacio(); });
 }
 
 void RespostesForm1::datagrama_xarxa(const EsdevenimentXarxa& e)
 {
+    // The station's role as the device service has it now.
+    torn_.xarxa.servidor_xarxa = d_.dispositius().servidor_xarxa;
     ContextAvaluacio c = context();
     if (e.resultat == "Estimul_servidor")
         estimul_servidor(c, e.item, e.variant);
@@ -280,7 +282,7 @@ void RespostesForm1::fitxa_focus()
         fitxa->clear();
         vista_.recuperar_focus();
     }
-    m_.dispositius.codi_targeta.clear();
+    d_.dispositius().codi_targeta.clear();
 }
 
 bool RespostesForm1::fitxa_tecla(int tecla)
@@ -290,7 +292,7 @@ bool RespostesForm1::fitxa_tecla(int tecla)
         return false;
     QLineEdit* fitxa = c_.fitxa;
     // The card's code is what the reader typed, as the card library numbers it (the end key is no part of it).
-    m_.dispositius.codi_targeta = fitxa ? cp1252::de_qstring(fitxa->text()) : std::string();
+    d_.dispositius().codi_targeta = fitxa ? cp1252::de_qstring(fitxa->text()) : std::string();
     if (fitxa)
         fitxa->clear();
     rfid_avaluacio();
@@ -304,7 +306,7 @@ bool RespostesForm1::fitxa_tecla(int tecla)
 void RespostesForm1::rfid_avaluacio()
 {
     ContextAvaluacio c = context();
-    std::string& codi = m_.dispositius.codi_targeta;
+    std::string& codi = d_.dispositius().codi_targeta;
     const std::string targeta = codi;
     sortida_.atrapa_si();
     if (codi_rfid(m_, targeta) == m_.home_accio) {

@@ -153,8 +153,9 @@ PantallaEscena::PantallaEscena(Model& m, EstatTorn& t, ControlsForm1& c, Serveis
 {
 }
 
-Escenari::Escenari(Model& m, EstatTorn& t, ControlsForm1& c, ServeisEscenari& s, Punter& punter, mci::Mci& mci)
-    : pantalla_(m, t, c, s, punter), ordres_(pantalla_), estimuls_(pantalla_, ordres_, mci),
+Escenari::Escenari(Model& m, EstatTorn& t, ControlsForm1& c, ServeisEscenari& s, Punter& punter, mci::Mci& mci,
+                   const EstatMenu& menu)
+    : pantalla_(m, t, c, s, punter), ordres_(pantalla_, menu), estimuls_(pantalla_, ordres_, mci),
       reaccions_(pantalla_, ordres_, estimuls_)
 {
 }

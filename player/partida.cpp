@@ -43,12 +43,13 @@ private:
 } // namespace
 
 Partida::Partida(Model& model, ServeisDispositius& dispositius, Caixes& caixes, programes::Programes& programes,
-                 Punter& punter, mci::Mci& mci, ControlsForm1& controls, VistaPartida& vista,
+                 Punter& punter, mci::Mci& mci, ControlsForm1& controls, VistaPartida& vista, EstatMenu& menu,
                  Presentacions* presentacions)
     : m_(model), d_(dispositius), caixes_(caixes), programes_(programes), mci_(mci), c_(controls), vista_(vista),
       presentacions_(presentacions),
       execucio_(model, torn_, dispositius, controls, *this, caixes, punter),
-      escenari_(model, torn_, controls, *this, punter, mci), encadenament_(model, torn_, torn_, caixes, *this, punter),
+      escenari_(model, torn_, controls, *this, punter, mci, menu),
+      encadenament_(model, torn_, torn_, caixes, *this, punter, menu, dispositius),
       temporitzadors_(model, torn_, torn_, nivells_, controls, dispositius, *this, punter)
 {
 }
@@ -60,6 +61,7 @@ void Partida::copiar_xarxa()
     const EstatConnexions& con = d_.estat();
     AjustosXarxa& x = torn_.xarxa;
     x.nom_xarxa = con.nom_xarxa;
+    x.servidor_xarxa = d_.dispositius().servidor_xarxa;
     static_cast<ImatgesXarxa&>(x) = con.imatges_xarxa;
 }
 
@@ -91,7 +93,7 @@ std::string Partida::ajustar_text(const std::string& text, int32_t amplada_twips
     return c_.finestra ? ::ajustar_text(m_, text, *c_.finestra, amplada_twips) : text;
 }
 
-void Partida::enviar_xarxa(const std::string& text) { m_.serveis.enviar(text); }
+void Partida::enviar_xarxa(const std::string& text) { d_.xarxa().enviar_xarxa(text); }
 
 void Partida::activar_t_estimular()
 {
@@ -151,7 +153,7 @@ void Partida::minimitzar()
 void Partida::moviment_zones_zeb()
 {
     const QScreen* s = c_.finestra && c_.finestra->screen() ? c_.finestra->screen() : QGuiApplication::primaryScreen();
-    ::moviment_zones_zeb(d_.seguidor(), m_, s ? s->size() : QSize());
+    ::moviment_zones_zeb(d_.seguidor(), m_, d_.webcam(), s ? s->size() : QSize());
 }
 
 void Partida::prep_informe() { ::prep_informe(torn_.informe, torn_.informe_detall, caixes_); }

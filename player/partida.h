@@ -20,6 +20,7 @@ struct Model;
 class ServeisDispositius;
 class Caixes;
 class Punter;
+struct EstatMenu;
 namespace programes {
 class Programes;
 }
@@ -49,7 +50,7 @@ public:
     // hides, shows and places; mci: the multimedia layer the run's media play through; presentacions: slide shows
     // and Flash films (nullptr: none play).
     Partida(Model& model, ServeisDispositius& dispositius, Caixes& caixes, programes::Programes& programes,
-            Punter& punter, mci::Mci& mci, ControlsForm1& controls, VistaPartida& vista,
+            Punter& punter, mci::Mci& mci, ControlsForm1& controls, VistaPartida& vista, EstatMenu& menu,
             Presentacions* presentacions = nullptr);
 
     // Hooks the timers to the window's timers and the time-limit label; once, after the controls are made.
@@ -114,7 +115,7 @@ public:
     Presentacions* presentacions() override { return presentacions_; }
 
 private:
-    // The station's network name and winner pictures, from the device service into the run state.
+    // The station's network name, role and winner pictures, from the device service into the run state.
     void copiar_xarxa();
 
     Model& m_;

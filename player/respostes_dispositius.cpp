@@ -27,7 +27,7 @@ void rebre_bytes_rfid(EntradaRfid& e, rfid::ProtocolRfid& protocol, const int16_
 
 void estimul_servidor(ContextAvaluacio& c, int16_t item, int16_t variant)
 {
-    if (c.m.dispositius.servidor_xarxa == -1)
+    if (c.t.xarxa.servidor_xarxa == -1)
         return;
     if (c.s.medi_obert())
         c.s.reproduir_fitxer("");
@@ -39,7 +39,7 @@ void estimul_servidor(ContextAvaluacio& c, int16_t item, int16_t variant)
 
 FinalReaccio be_xarxa(ContextAvaluacio& c, const std::string& dispositiu)
 {
-    if (c.m.dispositius.servidor_xarxa != -1)
+    if (c.t.xarxa.servidor_xarxa != -1)
         return FinalReaccio::continuar;
     c.t.informe.dispositiu = dispositiu;
     c.t.flag_estimular = 0;

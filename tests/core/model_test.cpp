@@ -25,7 +25,7 @@ TEST(Model, NewExercise)
     m.us_rfid = -1;
     m.webcam.zeb_sensi = 7;
 
-    nou_exercici(m);
+    nou_exercici(m, e.dispositius);
     ASSERT_EQ(m.n_items(), 1);
     EXPECT_EQ(m.items[1].temps_accio, 5);
     EXPECT_EQ(m.items[1].temps_be, 1);
@@ -56,7 +56,7 @@ TEST(Model, NewExercise)
 
     // The key gone: the exercise has no sound, the installation default stays.
     ASSERT_TRUE(ini::escriure(e.programa + "/quibolet.ini", "inici", "so_be", ""));
-    nou_exercici(m);
+    nou_exercici(m, e.dispositius);
     EXPECT_EQ(m.so_be, "");
     EXPECT_EQ(m.so_be_defecte, e.programa + "/be.wav");
 }
@@ -67,7 +67,7 @@ TEST(Model, NewExerciseDuringARunKeepsCaptionAndPatterns)
     Model& m = *e.m;
     m.serveis.finestra_maximitzada = [] { return true; };
     m.dispositius.patrons_preparats = -1;
-    nou_exercici(m);
+    nou_exercici(m, e.dispositius);
     EXPECT_TRUE(e.titols.empty());
     EXPECT_EQ(m.dispositius.patrons_preparats, -1);
 }

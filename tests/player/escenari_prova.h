@@ -42,8 +42,6 @@ public:
 struct Escena : ServeisEscenari {
     explicit Escena(int w = 1024, int h = 768, int n_zones = 0)
     {
-        // The menu page is the program's; each scene starts from none.
-        estat_menu().pagina_menu = 0;
         finestra = std::make_unique<QWidget>();
         finestra->setFixedSize(w, h);
         auto etiqueta = [&] {
@@ -69,13 +67,12 @@ struct Escena : ServeisEscenari {
     ~Escena() override
     {
         Atzar::instal_lar(nullptr);
-        estat_menu().pagina_menu = 0;
     }
 
     Escenari& e()
     {
         if (!escenari)
-            escenari = std::make_unique<Escenari>(m, t, c, *this, *punter, gravador_mci);
+            escenari = std::make_unique<Escenari>(m, t, c, *this, *punter, gravador_mci, menu);
         return *escenari;
     }
 
@@ -139,6 +136,8 @@ struct Escena : ServeisEscenari {
     Model m;
     EstatTorn t;
     ControlsForm1 c;
+    // The general menu whose pages the page orders turn; each scene starts from none.
+    EstatMenu menu;
     // The multimedia commands the stage sends itself.
     mci::MciGravador gravador_mci;
     // Set by a test: the text wrapping, and what playing a medium does instead of being written down.

@@ -52,7 +52,7 @@ protected:
         m.fitxer_actual = "/exercicis/prova.qbl";
         // The home action from the home exercise with no general menu: it says so in a box.
         m.home_fitxer = m.fitxer_actual;
-        estat_menu().n_menu = 0;
+        w.menus().menu_general().n_menu = 0;
         w.menus().mostrar_menus(false);
         w.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&w));

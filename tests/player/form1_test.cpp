@@ -31,9 +31,10 @@ namespace {
 
 TEST_F(Form1Prova, EstatInicialSenseAjustos)
 {
-    estat_menu().menu_general.assign(3, EntradaMenu{"a.wav", "a.bmp", "a.qbl"});
+    EstatMenu& menu = finestra().menus().menu_general();
+    menu.menu_general.assign(3, EntradaMenu{"a.wav", "a.bmp", "a.qbl"});
     ASSERT_TRUE(finestra().carregar(""));
-    EXPECT_EQ(estat_menu().menu_general, std::vector<EntradaMenu>(1)); // the general-menu table back to element 0
+    EXPECT_EQ(menu.menu_general, std::vector<EntradaMenu>(1)); // the general-menu table back to element 0
     EXPECT_EQ(idioma(), "catala");
     EXPECT_TRUE(f->menus().accio("mn_idioma", 0)->isChecked());
     EXPECT_FALSE(f->menus().accio("mn_idioma", 1)->isChecked());

@@ -564,13 +564,13 @@ TEST_F(MenusProva, PopupDEdicioDelMenuGeneral)
     w();
     accio("mn_menu_cfg")->trigger();
     EXPECT_EQ(w().accions_menus().configurar_menu(), -1);
-    estat_menu().menu_general.at(0) = {};
+    w().menus().menu_general().menu_general.at(0) = {};
     w().obrir_mn_medit(3);
-    EXPECT_EQ(estat_menu().zona_menu_clicada, 3);
+    EXPECT_EQ(w().menus().menu_general().zona_menu_clicada, 3);
     EXPECT_TRUE(w().menus().mn_medit()->isVisible());
     EXPECT_FALSE(accio("mn_m_edit", 4)->isEnabled());
     w().menus().mn_medit()->hide();
-    estat_menu().menu_general.at(0).qbl = "a.qbl";
+    w().menus().menu_general().menu_general.at(0).qbl = "a.qbl";
     w().accions_menus().obrir_mn_medit(2);
     EXPECT_TRUE(accio("mn_m_edit", 4)->isEnabled());
     w().menus().mn_medit()->hide();

@@ -95,9 +95,9 @@ TEST(Ordres, ColorsSaltsIEspera)
     e.executar_ordre("ESPERA_x");
     EXPECT_LE(r.elapsed(), 100);
 
-    estat_menu().pagina_menu = 0;
+    es.menu.pagina_menu = 0;
     e.executar_ordre("MENU-SEG_");
-    estat_menu().pagina_menu = 21;
+    es.menu.pagina_menu = 21;
     e.executar_ordre("MENU-ANT_");
     EXPECT_EQ(es.crides, (std::vector<std::string>{"menu_engegar 11", "menu_engegar 11"}));
 }

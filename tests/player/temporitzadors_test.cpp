@@ -164,7 +164,8 @@ protected:
     // The pointer the timers place: it records where.
     PunterGravador punter;
     Temporitzadors temps{m, e, t, n, c, d, s, punter};
-    Encadenament enc{m, e, t, caixes, s, punter};
+        EstatMenu menu;
+    Encadenament enc{m, e, t, caixes, s, punter, menu};
 };
 
 // The limit passes on the first tick that exceeds it; that tick presents nothing on the stopped run.
@@ -526,7 +527,7 @@ protected:
         altre = exercici("altre.qbl", 5);
         s.reaccions_encadenen = true;
         nou_exercici(m);
-        estat_menu().n_menu = 0;
+        menu.n_menu = 0;
     }
     std::string casa, altre;
 };
@@ -555,7 +556,7 @@ TEST_F(AccioCasa, DesDeLExerciciDeCasaAlMenuGeneral)
     // The run is stopped before the menu starts its own.
     EXPECT_EQ(crides, (std::vector<std::string>{"atura", "menu_engegar 0", "descarregar_inici"}));
     EXPECT_EQ(e.mode_inici, 0);
-    EXPECT_EQ(estat_menu().n_menu, 3);
+    EXPECT_EQ(menu.n_menu, 3);
     EXPECT_TRUE(caixes.mostrades.empty());
 }
 
@@ -564,14 +565,14 @@ TEST_F(AccioCasa, SenseMenuMissatge92)
     ASSERT_TRUE(ini::escriure(fitxer_ajustos(), "menu", "num", "0"));
     ASSERT_TRUE(llegir_qbl(m, casa));
     m.home_fitxer = casa;
-    estat_menu().n_menu = 4;
+    menu.n_menu = 4;
     enc.ENGEGA_general_home_fitxer();
     ASSERT_EQ(caixes.mostrades.size(), 1u);
     EXPECT_EQ(caixes.mostrades[0].text, missatge(92));
     EXPECT_TRUE(crides.empty());
     // A missing key keeps the count read before.
     ASSERT_TRUE(ini::escriure(fitxer_ajustos(), "menu", "num", ""));
-    estat_menu().n_menu = 2;
+    menu.n_menu = 2;
     enc.ENGEGA_general_home_fitxer();
     EXPECT_TRUE(ha_cridat("menu_engegar 0"));
 }
