@@ -1006,7 +1006,7 @@ TEST_F(Accions, TrainingAndThePatternButtonsThroughTheBinding)
     EXPECT_TRUE(d.ha_cridat("engegar_reconeixement_sons"));
     EXPECT_TRUE(d.ha_cridat("IniciarEntrenament"));
     EXPECT_EQ(d.estat().estat_reconeixement, -1);
-    EXPECT_EQ(m.dispositius.patrons_preparats, 0);
+    EXPECT_EQ(d.dispositius().patrons_preparats, 0);
     EXPECT_TRUE(w->boto("CommandControlDelVolum")->isEnabled());
     w->CommandGuardar_Click();
     w->CommandVeureLesFuncions_Click();

@@ -16,6 +16,7 @@
 #include "text/vbtext.h"
 
 #include "player/capa_zones.h"
+#include "support/dispositius_exercici_gravats.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -151,7 +152,7 @@ TEST_F(Esdeveniments, TeclatIJoystickPerLaMateixaSortida)
     w.estat().informe.n_no_respostes = 1;
     tecla(Qt::Key_A);
     EXPECT_EQ(informe().dispositiu, "Teclat");
-    m.dispositius.n_joysticks = 1;
+    dispositius.dispositius().n_joysticks = 1;
     dispositius.joysticks_fals().estats_joystick = {{"A"}};
     w.temporitzadors().t_joystick_Timer();
     EXPECT_EQ(informe().dispositiu, "joystic1");
@@ -386,7 +387,7 @@ TEST_F(Esdeveniments, LectorDeTargetesPerTeclat)
     EXPECT_EQ(informe().n_be, 1);
     EXPECT_EQ(informe().n_mal, 0);
     EXPECT_EQ(informe().dispositiu, "RFID");
-    EXPECT_TRUE(m.dispositius.codi_targeta.empty());
+    EXPECT_TRUE(dispositius.dispositius().codi_targeta.empty());
     EXPECT_FALSE(fitxa->isEnabled());
     EXPECT_TRUE(fitxa->text().isEmpty());
 }
@@ -405,7 +406,7 @@ TEST_F(Esdeveniments, TargetaJutjadaPerLaFitxaRfid)
     tecla(Qt::Key_Return);
     EXPECT_EQ(informe().n_be, 1);
     EXPECT_EQ(informe().dispositiu, "RFID");
-    EXPECT_TRUE(m.dispositius.codi_targeta.empty());
+    EXPECT_TRUE(dispositius.dispositius().codi_targeta.empty());
     // With a serial reader configured the box gives the focus back at once.
     ajustos_rfid().rfid_lector = "COMM";
     tecla(Qt::Key_F12);
@@ -517,7 +518,7 @@ TEST_F(Esdeveniments, ExerciciDesatIObertPerLaLiniaDOrdres)
     const std::string be = so("be.wav");
     const std::string mal = so("mal.wav");
     Model e;
-    nou_exercici(e);
+    nou_exercici(e, prova::cap_dispositiu());
     e.items.resize(3);
     e.items[1].estimuls = "1" + sep + imatge("e1.jpg", Qt::blue);
     e.items[1].opcions_teclat[4] = 1; // F1..F12
@@ -564,7 +565,7 @@ TEST_F(Esdeveniments, ClicsSobreZonesDUnFitxer)
 {
     const std::string sep(1, '\xBB');
     Model e;
-    nou_exercici(e);
+    nou_exercici(e, prova::cap_dispositiu());
     e.items[1].estimuls = "1" + sep + "CENTRAT_Toca";
     e.items[1].opcions_teclat[3] = 1;
     e.items[1].llista_codis = "Z02";

@@ -320,7 +320,7 @@ TEST(Reaccions, Xarxa)
     }
     {
         Escena es;
-        es.m.dispositius.servidor_xarxa = -1;
+        es.t.xarxa.servidor_xarxa = -1;
         es.t.xarxa.nom_xarxa = "Servidor";
         es.t.xarxa.jugadors = {{"GRUP1", es.imatge("g.bmp", 30, 20)}};
         es.m.items[1].temps_be = 0; // with a limit the end of the reaction hides the winner again
