@@ -17,6 +17,7 @@
 #include "platform/punter.h"
 #include "support/caixes_enregistrades.h"
 #include "support/dispositius_fals.h"
+#include "support/entrades_llista.h"
 #include "support/mci_gravador.h"
 #include "text/cp1252.h"
 
@@ -34,14 +35,6 @@
 namespace {
 
 std::string b(const QString& s) { return cp1252::de_qstring(s); }
-
-std::vector<std::string> entrades(const QListWidget* l)
-{
-    std::vector<std::string> v;
-    for (int i = 0; i < l->count(); ++i)
-        v.push_back(b(l->item(i)->text()));
-    return v;
-}
 
 void clic(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
 

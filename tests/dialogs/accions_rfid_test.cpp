@@ -14,6 +14,7 @@
 #include "support/caixes_enregistrades.h"
 #include "support/dialegs_guionats.h"
 #include "support/dispositius_fals.h"
+#include "support/entrades_llista.h"
 #include "support/mci_gravador.h"
 #include "text/cp1252.h"
 
@@ -33,21 +34,6 @@
 namespace {
 
 std::string b(const QString& s) { return cp1252::de_qstring(s); }
-
-std::vector<std::string> entrades(const QListWidget* l)
-{
-    std::vector<std::string> v;
-    for (int i = 0; i < l->count(); ++i)
-        v.push_back(b(l->item(i)->text()));
-    return v;
-}
-std::vector<std::string> entrades(const QComboBox* c)
-{
-    std::vector<std::string> v;
-    for (int i = 0; i < c->count(); ++i)
-        v.push_back(b(c->itemText(i)));
-    return v;
-}
 
 TEST(AccionsRfidDecisions, CardFileNames)
 {

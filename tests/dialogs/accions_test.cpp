@@ -20,6 +20,7 @@
 #include "platform/punter.h"
 #include "support/caixes_enregistrades.h"
 #include "support/dispositius_fals.h"
+#include "support/entrades_llista.h"
 #include "support/mci_gravador.h"
 #include "support/modal.h"
 #include "text/cp1252.h"
@@ -43,14 +44,6 @@ const std::string espanyol = "espa\xF1ol";
 
 std::string u(const char* utf8) { return cp1252::de_utf8(utf8); }
 std::string b(const QString& s) { return cp1252::de_qstring(s); }
-
-std::vector<std::string> entrades(const QListWidget* l)
-{
-    std::vector<std::string> v;
-    for (int i = 0; i < l->count(); ++i)
-        v.push_back(b(l->item(i)->text()));
-    return v;
-}
 
 // An exercise with a few zones (zone 2 an empty slot) and an item with something of every kind.
 class Accions : public ::testing::Test {
