@@ -1,7 +1,9 @@
 #pragma once
-// What the model and its files ask of the rest of the program (main window, devices, tracker, editor, message
-// boxes, screen). Each member is a seam: empty by default, it does nothing and answers the neutral value, so
-// the core runs and tests before its owners exist; the owners install the real ones, tests install fakes.
+// What the model and its files ask of the rest of the program. The devices are reached through
+// DispositiusExercici, which the device service implements and which is handed to the functions that need it.
+// Serveis holds the rest (main window, editor, message boxes, dialogs, outside programs): each member is a
+// seam, empty by default, that does nothing and answers the neutral value, so the core runs and tests before its
+// owners exist; the owners install the real ones, tests install fakes.
 #include <cstdint>
 #include <functional>
 #include <memory>

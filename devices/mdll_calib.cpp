@@ -130,7 +130,7 @@ void PictureCalib::paintEvent(QPaintEvent*)
     p.drawImage(rect(), imatge_);
 }
 
-MDLL_CALIB::MDLL_CALIB(Model& model, ServeisDispositius& dispositius, Caixes& caixes, Punter& punter,
+MDLL_CALIB::MDLL_CALIB(Model& model, Dispositius& dispositius, Caixes& caixes, Punter& punter,
                        EntornCalib entorn, QWidget* propietari)
     : QDialog(propietari), m_(model), d_(dispositius), caixes_(caixes), punter_(punter), entorn_(std::move(entorn)),
       registre_(this), cantonades_(std::make_unique<PuntsCalibratge>())
@@ -742,7 +742,7 @@ void MDLL_CALIB::Picture1_MouseDown(int16_t x, int16_t y)
 
 void MDLL_CALIB::Command3_Click() { done(QDialog::Accepted); }
 
-void registrar_mdll_calib(ObridorsFinestres& obridors, Model& model, ServeisDispositius& dispositius,
+void registrar_mdll_calib(ObridorsFinestres& obridors, Model& model, Dispositius& dispositius,
                           Caixes& caixes, Punter& punter, registre::Registre& registre,
                           programes::Programes& programes, std::string fitxer_ajustos)
 {

@@ -1,9 +1,10 @@
 #pragma once
-// The main program's side of the devices, as the player sees it: one service composed of one interface per
-// device (sound engine, sound level, joysticks, webcam tracker, colour marker, RFID reader, network partner,
-// control board). Each starts with nothing connected; a device's own code installs the real one, tests install
-// recording fakes. The state the devices and the player share lives here too: the links (EstatConnexions), the
-// devices' settings and readings (EstatDispositius) and the webcam's (AjustosWebcam), one of each per program.
+// The device service (Dispositius): the main program's side of the devices, as the player sees it, composed of
+// one interface per device (sound engine, sound level, joysticks, webcam tracker, colour marker, RFID reader,
+// network partner, control board). Each starts with nothing connected; a device's own code installs the real
+// one, tests install recording fakes. The state the devices and the player share lives here too: the links
+// (EstatConnexions), the devices' settings and readings (EstatDispositius) and the webcam's (AjustosWebcam), one
+// of each per program.
 #include "core/serveis.h"
 #include "core/webcam.h"
 #include "devices/dispositius.h"
@@ -44,12 +45,12 @@ struct EstatDispositius {
     int16_t placa_num_p = 0;    // the control board's outputs ([PlacaControl] num_p), 0..13
 };
 
-class ServeisDispositius : public DispositiusExercici {
+class Dispositius : public DispositiusExercici {
 public:
-    ServeisDispositius();
-    ServeisDispositius(const ServeisDispositius&) = delete;
-    ServeisDispositius& operator=(const ServeisDispositius&) = delete;
-    ~ServeisDispositius();
+    Dispositius();
+    Dispositius(const Dispositius&) = delete;
+    Dispositius& operator=(const Dispositius&) = delete;
+    ~Dispositius();
 
     EstatConnexions& estat() { return estat_; }
     const EstatConnexions& estat() const { return estat_; }

@@ -44,7 +44,7 @@ QString entrada_so(int k)
 
 } // namespace
 
-PaginaSons::PaginaSons(ItemExercici& item, Model& model, ServeisDispositius& dispositius, mci::Mci& mci,
+PaginaSons::PaginaSons(ItemExercici& item, Model& model, Dispositius& dispositius, mci::Mci& mci,
                        PaginaTeclat& teclat, PaginaSerie& serie, formularis::RegistreFormulari& registre,
                        Twips twips, QGroupBox* caixa, QWidget* finestra)
     : item_(item), m_(model), d_(dispositius), mci_(mci), teclat_(teclat), serie_(serie),

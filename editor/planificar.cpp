@@ -81,7 +81,7 @@ QRect planificar::rect_twips(int esquerra, int dalt, int ample, int alt) const
     return {px(esquerra), px(dalt), px(ample), px(alt)};
 }
 
-planificar::planificar(Model& model, ServeisDispositius& dispositius, ObridorsFinestres& obridors, Punter& punter,
+planificar::planificar(Model& model, Dispositius& dispositius, ObridorsFinestres& obridors, Punter& punter,
                        mci::Mci& mci, QWidget* propietari, EmergentsEditor* emergents, ServeisPlanificar serveis)
     : QDialog(propietari), m_(model), d_(dispositius), obridors_(obridors), punter_(punter), mci_(mci),
       emergents_(emergents ? *emergents : EmergentsEditor::reals()), ordres_(model, mci), registre_(this),
@@ -787,7 +787,7 @@ void planificar::ACC_Click(int index)
     accions_llistar();
 }
 
-void registrar_planificar(ObridorsFinestres& obridors, Model& model, ServeisDispositius& dispositius, Punter& punter,
+void registrar_planificar(ObridorsFinestres& obridors, Model& model, Dispositius& dispositius, Punter& punter,
                           mci::Mci& mci, ServeisPlanificar serveis)
 {
     obridors.registrar("planificar", [&obridors, &model, &dispositius, &punter, &mci,

@@ -27,7 +27,7 @@ class Mci;
 }
 class ObridorsFinestres;
 class Punter;
-class ServeisDispositius;
+class Dispositius;
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -50,7 +50,7 @@ struct ServeisPlanificar {
 // Registers how the main window opens the planning window by its design name, "planificar": modally, over the
 // program's model and mouse pointer, destroyed when it closes; it plays and measures media through the
 // multimedia layer mci.
-void registrar_planificar(ObridorsFinestres& obridors, Model& model, ServeisDispositius& dispositius, Punter& punter,
+void registrar_planificar(ObridorsFinestres& obridors, Model& model, Dispositius& dispositius, Punter& punter,
                           mci::Mci& mci, ServeisPlanificar serveis = {});
 
 class planificar : public QDialog {
@@ -61,13 +61,13 @@ public:
     // Building the window is its load: the undo copy is written, the last item opened, the general boxes filled.
     // mci: the multimedia layer the window plays, previews and measures media through; dispositius: the device
     // service (the undo's sound patterns, the control board's outputs).
-    planificar(Model& model, ServeisDispositius& dispositius, ObridorsFinestres& obridors, Punter& punter,
+    planificar(Model& model, Dispositius& dispositius, ObridorsFinestres& obridors, Punter& punter,
                mci::Mci& mci, QWidget* propietari = nullptr, EmergentsEditor* emergents = nullptr,
                ServeisPlanificar serveis = {});
     ~planificar() override;
 
     // The device service the window was made with.
-    ServeisDispositius& dispositius() { return d_; }
+    Dispositius& dispositius() { return d_; }
 
     // ---- The edited item ----
     // Opens item n (1..n_items) in the buffer items_edicio[0] and fills every control from it and the general data.
@@ -327,7 +327,7 @@ private:
     QRect rect_twips(int esquerra, int dalt, int ample, int alt) const;
 
     Model& m_;
-    ServeisDispositius& d_;
+    Dispositius& d_;
     ObridorsFinestres& obridors_;
     Punter& punter_;
     mci::Mci& mci_;

@@ -42,7 +42,7 @@ std::string llegir_inici(const char* clau) { return vb::left(ini::llegir(fitxer_
 
 } // namespace
 
-CicleForm1::CicleForm1(Model& model, EstatJugador& estat, ServeisDispositius& dispositius, ControlsForm1& controls,
+CicleForm1::CicleForm1(Model& model, EstatJugador& estat, Dispositius& dispositius, ControlsForm1& controls,
                        MenusForm1& menus, formularis::RegistreFormulari& registre, ControlExecucio& execucio,
                        AccionsMenus& accions, registre::Registre& registre_sistema, Caixes& caixes,
                        Punter& punter)

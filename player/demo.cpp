@@ -108,7 +108,7 @@ std::string escriure_demo(const std::string& carpeta_cp)
     const std::string base = cp1252::de_qstring(dir.absolutePath()) + "/";
     Model m;
     // A scratch model: no device of the program takes part.
-    ServeisDispositius cap_dispositiu;
+    Dispositius cap_dispositiu;
     nou_exercici(m, cap_dispositiu);
     m.zones.assign(3, Zona{});
     m.zones[0].dreta = amplada_disseny;

@@ -22,7 +22,7 @@
 class Caixes;
 class MenusForm1;
 class Partida;
-class ServeisDispositius;
+class Dispositius;
 class QEvent;
 class QKeyEvent;
 class QMouseEvent;
@@ -61,7 +61,7 @@ class RespostesForm1 : public QObject, public ReceptorDispositius {
 public:
     // The answers are judged on the run's state and reach the run through its output.
     RespostesForm1(ControlsForm1& controls, MenusForm1& menus, Partida& partida, VistaRespostes& vista, Model& model,
-                   ServeisDispositius& dispositius, Caixes& caixes, QObject* pare);
+                   Dispositius& dispositius, Caixes& caixes, QObject* pare);
     ~RespostesForm1() override;
 
     // KeyDown: tecla is the virtual-key code (the keypad's digits become the main digits on the way, as the
@@ -110,7 +110,7 @@ private:
     Partida& partida_;
     VistaRespostes& vista_;
     Model& m_;
-    ServeisDispositius& d_;
+    Dispositius& d_;
     EntradaRfid entrada_rfid_;
     Caixes& caixes_;
     EstatTorn& torn_;

@@ -83,7 +83,7 @@ void posar_lletra(QLabel& etiqueta, const TipusLletra& l)
     etiqueta.setPalette(p);
 }
 
-ControlExecucio::ControlExecucio(Model& model, EstatJugador& estat, ServeisDispositius& dispositius,
+ControlExecucio::ControlExecucio(Model& model, EstatJugador& estat, Dispositius& dispositius,
                                  ControlsForm1& controls, Partida& partida, Caixes& caixes, Punter& punter)
     : m_(model), e_(estat), d_(dispositius), c_(controls), partida_(partida), caixes_(caixes), punter_(punter)
 {

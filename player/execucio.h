@@ -9,7 +9,7 @@
 struct Model;
 struct TipusLletra;
 class QLabel;
-class ServeisDispositius;
+class Dispositius;
 class Caixes;
 class Punter;
 
@@ -19,7 +19,7 @@ class ControlExecucio {
 public:
     // The run it starts and stops: the zone pictures and texts, the scanning frame, its media, instruction and
     // stimuli, and Esc (through the window's key handling) when a start is aborted.
-    ControlExecucio(Model& model, EstatJugador& estat, ServeisDispositius& dispositius, ControlsForm1& controls,
+    ControlExecucio(Model& model, EstatJugador& estat, Dispositius& dispositius, ControlsForm1& controls,
                     Partida& partida, Caixes& caixes, Punter& punter);
 
     void engegar_exercici();
@@ -44,7 +44,7 @@ private:
 
     Model& m_;
     EstatJugador& e_;
-    ServeisDispositius& d_;
+    Dispositius& d_;
     ControlsForm1& c_;
     Partida& partida_;
     Caixes& caixes_;

@@ -33,7 +33,7 @@ namespace {
 // go to the window.
 class EntornForm1 : public mci::EntornReproduccio {
 public:
-    EntornForm1(const Model& m, ServeisDispositius& d, QWidget* finestra) : m_(m), d_(d), finestra_(finestra) {}
+    EntornForm1(const Model& m, Dispositius& d, QWidget* finestra) : m_(m), d_(d), finestra_(finestra) {}
     int16_t estat_reconeixement() const override { return d_.estat().estat_reconeixement; }
     int16_t estat_nivell_so() const override { return m_.estat_nivell_so; }
     void PararReconeixement() override { d_.motor().PararReconeixement(); }
@@ -43,7 +43,7 @@ public:
 
 private:
     const Model& m_;
-    ServeisDispositius& d_;
+    Dispositius& d_;
     QWidget* finestra_;
 };
 
@@ -57,7 +57,7 @@ QTimer* temporitzador(QObject* pare, const char* nom, int interval_ms)
 
 } // namespace
 
-Form1::Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes, registre::Registre& registre,
+Form1::Form1(Model& model, Dispositius& dispositius, Caixes& caixes, registre::Registre& registre,
              programes::Programes& programes, Punter& punter, mci::Mci& mci, Presentacions* presentacions)
     : m_(model), d_(dispositius), caixes_(caixes), registre_sistema_(registre), programes_(programes),
       punter_(punter), mci_(mci), registre_(this), menus_(*this, registre_),

@@ -82,7 +82,7 @@ bool nom_valid(const std::string& nom)
 }
 
 inici::inici(Model& model, EstatJugador& estat, Caixes& caixes, DispositiusExercici& dispositius, int16_t& n_menu,
-             ServeisInici serveis, QWidget* propietari)
+             ProcedimentsInici serveis, QWidget* propietari)
     : QDialog(propietari), m_(model), e_(estat), caixes_(caixes), d_(dispositius), n_menu_(n_menu),
       s_(std::move(serveis)), registre_(this)
 {

@@ -25,7 +25,7 @@ class QRadioButton;
 class QStackedWidget;
 
 // The main window's procedures the start window hands over to.
-struct ServeisInici {
+struct ProcedimentsInici {
     std::function<void()> mn_engegar_Click;
     std::function<void(int n)> menu_engegar;
     std::function<void(int index)> mn_idioma_Click;
@@ -42,7 +42,7 @@ class inici : public QDialog {
 public:
     // The save dialog of "..." is the model's (dialegs_de). dispositius: the devices' part of a new exercise.
     inici(Model& model, EstatJugador& estat, Caixes& caixes, DispositiusExercici& dispositius, int16_t& n_menu,
-          ServeisInici serveis, QWidget* propietari);
+          ProcedimentsInici serveis, QWidget* propietari);
     ~inici() override;
 
     void Command1_Click(int index);
@@ -77,7 +77,7 @@ private:
     Caixes& caixes_;
     DispositiusExercici& d_;
     int16_t& n_menu_;
-    ServeisInici s_;
+    ProcedimentsInici s_;
     formularis::RegistreFormulari registre_;
 
     QStackedWidget* frames_ = nullptr;

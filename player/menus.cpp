@@ -62,7 +62,7 @@ void amb(QAction* a, const std::function<void(QAction*)>& f)
 
 AccionsMenus::AccionsMenus(Model& model, EstatJugador& estat, MenusForm1& menus,
                            formularis::RegistreFormulari& registre, ControlExecucio& execucio,
-                           ServeisDispositius& dispositius, Caixes& caixes, programes::Programes& programes,
+                           Dispositius& dispositius, Caixes& caixes, programes::Programes& programes,
                            ObridorsFinestres& obridors, EstatMenu& menu, QWidget* finestra)
     : m_(model), e_(estat), menus_(menus), registre_(registre), execucio_(execucio), d_(dispositius),
       caixes_(caixes), programes_(programes), obridors_(obridors), finestra_(finestra), menu_(menu)
@@ -197,7 +197,7 @@ void AccionsMenus::mostrar_inici(bool nou_exercici)
 {
     if (inici_)
         return;
-    ServeisInici s;
+    ProcedimentsInici s;
     s.mn_engegar_Click = [this] { mn_engegar_Click(); };
     s.menu_engegar = [this](int n) { menu_engegar(n); };
     s.mn_idioma_Click = [this](int i) { mn_idioma_Click(i); };

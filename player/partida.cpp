@@ -42,7 +42,7 @@ private:
 
 } // namespace
 
-Partida::Partida(Model& model, ServeisDispositius& dispositius, Caixes& caixes, programes::Programes& programes,
+Partida::Partida(Model& model, Dispositius& dispositius, Caixes& caixes, programes::Programes& programes,
                  Punter& punter, mci::Mci& mci, ControlsForm1& controls, VistaPartida& vista, EstatMenu& menu,
                  Presentacions* presentacions)
     : m_(model), d_(dispositius), caixes_(caixes), programes_(programes), mci_(mci), c_(controls), vista_(vista),

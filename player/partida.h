@@ -17,7 +17,7 @@
 #include <string>
 
 struct Model;
-class ServeisDispositius;
+class Dispositius;
 class Caixes;
 class Punter;
 struct EstatMenu;
@@ -49,7 +49,7 @@ public:
     // programes: how the outside programs that lists name start and close; punter: the mouse pointer the run
     // hides, shows and places; mci: the multimedia layer the run's media play through; presentacions: slide shows
     // and Flash films (nullptr: none play).
-    Partida(Model& model, ServeisDispositius& dispositius, Caixes& caixes, programes::Programes& programes,
+    Partida(Model& model, Dispositius& dispositius, Caixes& caixes, programes::Programes& programes,
             Punter& punter, mci::Mci& mci, ControlsForm1& controls, VistaPartida& vista, EstatMenu& menu,
             Presentacions* presentacions = nullptr);
 
@@ -119,7 +119,7 @@ private:
     void copiar_xarxa();
 
     Model& m_;
-    ServeisDispositius& d_;
+    Dispositius& d_;
     Caixes& caixes_;
     programes::Programes& programes_;
     mci::Mci& mci_;

@@ -45,7 +45,7 @@ QPoint centre_zona(int32_t esquerra, int32_t dalt, int32_t dreta, int32_t baix)
 }
 
 Temporitzadors::Temporitzadors(Model& model, EstatJugador& jugador, EstatTorn& torn, NivellsSo& nivells,
-                               ControlsForm1& controls, ServeisDispositius& dispositius, SortidaResposta& sortida,
+                               ControlsForm1& controls, Dispositius& dispositius, SortidaResposta& sortida,
                                Punter& punter)
     : m_(model), e_(jugador), t_(torn), nivells_(nivells), c_(controls), d_(dispositius), s_(sortida),
       punter_(punter), ctx_{model, torn, nivells, sortida}

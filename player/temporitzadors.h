@@ -15,7 +15,7 @@ struct Model;
 struct EstatJugador;
 struct EstatTorn;
 struct ControlsForm1;
-class ServeisDispositius;
+class Dispositius;
 class Seguidor;
 class Punter;
 
@@ -28,7 +28,7 @@ QPoint centre_zona(int32_t esquerra, int32_t dalt, int32_t dreta, int32_t baix);
 class Temporitzadors : public QObject {
 public:
     Temporitzadors(Model& model, EstatJugador& jugador, EstatTorn& torn, NivellsSo& nivells,
-                   ControlsForm1& controls, ServeisDispositius& dispositius, SortidaResposta& sortida,
+                   ControlsForm1& controls, Dispositius& dispositius, SortidaResposta& sortida,
                    Punter& punter);
 
     // Connects the handlers to the window's timers and to the time-limit label.
@@ -56,7 +56,7 @@ private:
     EstatTorn& t_;
     NivellsSo& nivells_;
     ControlsForm1& c_;
-    ServeisDispositius& d_;
+    Dispositius& d_;
     SortidaResposta& s_;
     Punter& punter_;
     ContextAvaluacio ctx_;

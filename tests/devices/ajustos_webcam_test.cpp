@@ -38,7 +38,7 @@ std::string llegir_fitxer(const std::string& cami)
 AjustosWebcam arrencada(const std::string& fitxer)
 {
     Model m;
-    ServeisDispositius d;
+    Dispositius d;
     MarcadorColorMorix marcador(d.webcam(), fitxer);
     marcador.llegir_config_webcam();
     nou_exercici(m, d);
@@ -254,7 +254,7 @@ TEST(MarcadorColor, AFailedStartIsNotTriedAgain)
     QTemporaryDir dir;
     qputenv("QUIBOLET_CARPETA", dir.path().toLocal8Bit());
     AjustosWebcam w;
-    ServeisDispositius serveis;
+    Dispositius serveis;
     serveis.instal_lar(std::make_unique<MarcadorColorMorix>(w, ""));
     ASSERT_TRUE(QFile::copy(QStringLiteral(MORIX_PROVA), dir.filePath(QStringLiteral("libmorix.so"))));
     QLibrary prova(dir.filePath(QStringLiteral("libmorix.so")));

@@ -286,7 +286,7 @@ struct ReceptorGravat : ReceptorDispositius {
 // The program's reader in the device service: the run start's open, the bytes handed to the player's receiver.
 TEST_F(LectorRfidTest, TheServiceReaderHandsTheBytesToThePlayer)
 {
-    ServeisDispositius serveis;
+    Dispositius serveis;
     ReceptorGravat receptor;
     serveis.posar_receptor(&receptor);
     std::string codi;
@@ -324,7 +324,7 @@ TEST_F(LectorRfidTest, TheServiceReaderHandsTheBytesToThePlayer)
 
 TEST(LectorRfidBuit, NothingConnectedHasNoProtocol)
 {
-    ServeisDispositius serveis;
+    Dispositius serveis;
     EXPECT_EQ(serveis.lector_rfid().protocol(), nullptr);
     EXPECT_EQ(serveis.obrir_lector_rfid("7", "9600,n,8,1"), 255);
 }

@@ -70,7 +70,7 @@ protected:
 
     QTemporaryDir dir;
     Model m;
-    ServeisDispositiusFals d;
+    DispositiusFals d;
     CaixesEnregistrades caixes;
     Punter punter;
     EntornCalib entorn;
@@ -442,7 +442,7 @@ TEST(CapturaWebcam, DriversAreTriedInOneWindowAndReleasedOnce)
 TEST(CapturaWebcam, TheWindowOpensThroughTheOpenerUnderItsName)
 {
     Model m;
-    ServeisDispositiusFals d;
+    DispositiusFals d;
     nou_exercici(m, d);
     d.marcador_fals().resultat_captura = 0;
     CaixesEnregistrades caixes;
@@ -575,7 +575,7 @@ TEST(CapturaWebcam, WithoutACameraTheRealLayersKeepWorking)
     QFile::copy(QString::fromLocal8Bit(qgetenv("QUIBOLET_BIN")) + QStringLiteral("/libZEB.so"),
                 dir.filePath(QStringLiteral("libZEB.so")));
     Model m;
-    ServeisDispositius d;
+    Dispositius d;
     nou_exercici(m, d);
     d.webcam().motor_webcam = "zeb";
     const std::string fitxer = dir.filePath(QStringLiteral("quibolet.ini")).toStdString();

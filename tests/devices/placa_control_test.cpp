@@ -177,7 +177,7 @@ TEST_F(PlacaControlTest, TheServiceBoardReadsTheProgramSettings)
     ASSERT_TRUE(pty.valid());
     qputenv("QUIBOLET_CARPETA", carpeta.path().toUtf8());
     fitxer("[PlacaControl]\nnum_p=3\nconfiguracio=xyz\n2p=4\n[ports]\nCOM3=" + pty.cami() + "\n");
-    ServeisDispositius serveis;
+    Dispositius serveis;
     ReceptorPlaca receptor;
     serveis.posar_receptor(&receptor);
     EstatDispositius d;

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 // With nothing connected every start is a refusal, never a success, and nothing else happens.
-TEST(ServeisDispositius, SenseDispositiusCadaEngegadaEsUnRefus)
+TEST(Dispositius, SenseDispositiusCadaEngegadaEsUnRefus)
 {
-    ServeisDispositius d;
+    Dispositius d;
     EXPECT_FALSE(d.motor().IniciarReconeixement().has_value());
     EXPECT_FALSE(d.motor().IniciarCapturaNivellDeSo(nullptr).has_value());
     EXPECT_FALSE(d.motor().IniciarUnitReconeixementDeSonsSenseQuadreInicial(nullptr, 2, "A,I").has_value());
@@ -31,9 +31,9 @@ TEST(ServeisDispositius, SenseDispositiusCadaEngegadaEsUnRefus)
 }
 
 // The colour library is not tried again once the webcam failed; an open reader is not opened twice.
-TEST(ServeisDispositius, LEstatCompartitGuardaLesEngegades)
+TEST(Dispositius, LEstatCompartitGuardaLesEngegades)
 {
-    ServeisDispositiusFals d;
+    DispositiusFals d;
     d.marcador_fals().resultat_mrx = 0;
     EXPECT_EQ(d.iniciar_mrx(3), 0);
     EXPECT_EQ(d.estat().estat_webcam, 1);
@@ -55,9 +55,9 @@ TEST(ServeisDispositius, LEstatCompartitGuardaLesEngegades)
 }
 
 // A device installed over another replaces it; nullptr puts "nothing connected" back.
-TEST(ServeisDispositius, InstallarIRetirarUnDispositiu)
+TEST(Dispositius, InstallarIRetirarUnDispositiu)
 {
-    ServeisDispositius d;
+    Dispositius d;
     RegistreCrides registre;
     d.instal_lar(std::make_unique<SeguidorFals>(registre));
     EXPECT_EQ(d.seguidor().ZEBCreate(), 1);
@@ -77,7 +77,7 @@ TEST(ServeisDispositius, InstallarIRetirarUnDispositiu)
 }
 
 // One movement step: the frame at 640 × 480, its size, then the motion; 1 only when the motion was computed.
-TEST(ServeisDispositius, PasDeMoviment)
+TEST(Dispositius, PasDeMoviment)
 {
     RegistreCrides registre;
     SeguidorFals s(registre);
@@ -92,9 +92,9 @@ TEST(ServeisDispositius, PasDeMoviment)
 // card code cleared, the joysticks registered at sensitivity 1 up to the first that does not answer (only while
 // none is counted), the webcam's unset timings and thresholds to their defaults (a set one kept), and outside a
 // run the sound patterns marked not ready.
-TEST(ServeisDispositius, UnExerciciNouReiniciaLaPartDelsDispositius)
+TEST(Dispositius, UnExerciciNouReiniciaLaPartDelsDispositius)
 {
-    ServeisDispositiusFals d;
+    DispositiusFals d;
     struct DosJoysticks : Joysticks {
         std::vector<int> registrats;
         bool joystick_registrar(int n) override
@@ -138,9 +138,9 @@ TEST(ServeisDispositius, UnExerciciNouReiniciaLaPartDelsDispositius)
 
 // A loaded exercise's folder reaches the stations only from the network server; pattern folders open in the
 // recogniser.
-TEST(ServeisDispositius, CarregaIPatronsDelFitxer)
+TEST(Dispositius, CarregaIPatronsDelFitxer)
 {
-    ServeisDispositiusFals d;
+    DispositiusFals d;
     d.exercici_carregat("/ex/");
     EXPECT_FALSE(d.ha_cridat("enviar_xarxa SERVIDOR|Load|/ex/"));
     d.dispositius().servidor_xarxa = -1;

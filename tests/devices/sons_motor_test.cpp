@@ -81,7 +81,7 @@ protected:
     QLibrary lib;
     QWidget finestra;
     Model m;
-    ServeisDispositius d;
+    Dispositius d;
     Receptor receptor;
     CaixesEnregistrades caixes;
     ReconeixementSonsMotor* rec = nullptr;

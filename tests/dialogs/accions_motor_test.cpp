@@ -87,7 +87,7 @@ protected:
     QLibrary lib;
     QWidget host;
     Model m;
-    ServeisDispositius d;
+    Dispositius d;
     CaixesEnregistrades caixes;
     Punter punter;
     mci::MciGravador gravador_mci;

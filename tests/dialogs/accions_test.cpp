@@ -87,7 +87,7 @@ protected:
     ItemExercici& it() { return m.items_edicio[0]; }
 
     Model m;
-    ServeisDispositiusFals d;
+    DispositiusFals d;
     CaixesEnregistrades caixes;
     Punter punter;
     mci::MciGravador gravador_mci;
@@ -457,7 +457,7 @@ TEST_F(Accions, EveryKeyButtonTokenConvertsInEachLanguage)
 TEST(RegistrarAccions, OpensTheDialogByItsDesignNameOnTheOwnersKind)
 {
     Model m;
-    ServeisDispositius d;
+    Dispositius d;
     CaixesEnregistrades caixes;
     mci::MciGravador gravador_mci;
     ObridorsFinestres obridors;

@@ -243,7 +243,7 @@ protected:
     }
 
     Model m;
-    ServeisDispositiusFals d;
+    DispositiusFals d;
     CaixesEnregistrades caixes;
     Punter punter;
     mci::MciGravador gravador_mci;

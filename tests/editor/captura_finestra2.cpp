@@ -40,7 +40,7 @@ int main(int argc, char** argv)
 
     const std::string S = "\xBB";
     Model m;
-    ServeisDispositius dispositius;
+    Dispositius dispositius;
     m.items.resize(4);
     m.zones.resize(3);
     dispositius.dispositius().placa_num_p = 2;

@@ -78,7 +78,7 @@ protected:
     EmergentsGuionats e;
     mci::MciGravador gravador_mci;
     // The device service, with nothing connected.
-    ServeisDispositius dispositius;
+    Dispositius dispositius;
     std::shared_ptr<DialegsGuionats> dialegs;
     std::unique_ptr<planificar> w;
     std::unique_ptr<Finestra2> f;

@@ -73,7 +73,7 @@ protected:
     Punter punter;
     mci::MciGravador gravador_mci;
     // The device service, with nothing connected.
-    ServeisDispositius dispositius;
+    Dispositius dispositius;
     std::unique_ptr<planificar> w;
 };
 
@@ -374,7 +374,7 @@ TEST_F(GeneralPlanificar, PointingAtAMediaButtonShowsItsFile)
 // is the exercise's, and Sortir closes it.
 TEST_F(GeneralPlanificar, CreateZonesOpensTheZoneEditor)
 {
-    ServeisDispositiusFals d;
+    DispositiusFals d;
     registrar_accions(obridors, m, d, caixes, punter, gravador_mci);
     obrir();
     bool vist = false;
@@ -405,7 +405,7 @@ namespace {
 // keyboard page; an empty cell opens the kind chooser, also right after the keyboard page was cancelled.
 TEST_F(GeneralPlanificar, AnEmptyActionCellOpensTheKindChooser)
 {
-    ServeisDispositiusFals d;
+    DispositiusFals d;
     registrar_accions(obridors, m, d, caixes, punter, gravador_mci);
     obrir();
     w->accio(QStringLiteral("menu1"), 3)->trigger();

@@ -170,7 +170,7 @@ protected:
     Punter punter;
     mci::MciGravador gravador_mci;
     // The device service, with nothing connected.
-    ServeisDispositius dispositius;
+    Dispositius dispositius;
     ServeisPlanificar serveis;
     int16_t mode_inici = 0;
     int centres = 0;

@@ -102,7 +102,7 @@ protected:
     EmergentsGuionats e;
     mci::MciGravador gravador_mci;
     // The device service, with nothing connected.
-    ServeisDispositius dispositius;
+    Dispositius dispositius;
     std::unique_ptr<planificar> w;
 };
 

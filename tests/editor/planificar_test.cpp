@@ -96,7 +96,7 @@ protected:
     Punter punter;
     mci::MciGravador gravador_mci;
     // The device service, with nothing connected.
-    ServeisDispositius dispositius;
+    Dispositius dispositius;
     std::unique_ptr<planificar> w;
 };
 
@@ -378,7 +378,7 @@ TEST(RegistrarPlanificar, OpensTheWindowByItsDesignName)
     Punter punter;
     mci::MciGravador gravador_mci;
     // The device service, with nothing connected.
-    ServeisDispositius dispositius;
+    Dispositius dispositius;
     registrar_planificar(obridors, m, dispositius, punter, gravador_mci);
     EXPECT_TRUE(obridors.registrat("planificar"));
     bool vista = false;

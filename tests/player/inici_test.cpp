@@ -43,7 +43,7 @@ protected:
     inici& finestra_inici()
     {
         if (!w) {
-            ServeisInici s;
+            ProcedimentsInici s;
             s.mn_engegar_Click = [this] { crides.push_back("mn_engegar_Click"); };
             s.menu_engegar = [this](int n) { crides.push_back("menu_engegar " + std::to_string(n)); };
             s.mn_idioma_Click = [this](int i) {
@@ -210,7 +210,7 @@ TEST_F(IniciProva, EnterALaPreguntaDeSubstituirNoEsborra)
     ASSERT_TRUE(QDir(carpeta.path()).mkpath(QStringLiteral("ex")));
     escriure(cami("ex/prova.qbl"), "vell");
     auto reals = caixes_qt();
-    ServeisInici s;
+    ProcedimentsInici s;
     s.planificar = [this] { crides.push_back("planificar"); };
     inici i(m, estat, *reals, dispositius, n_menu, std::move(s), nullptr);
     i.Command1_Click(0);

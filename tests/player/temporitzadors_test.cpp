@@ -158,7 +158,7 @@ protected:
     NivellsSo n;
     QMainWindow finestra;
     ControlsForm1 c;
-    ServeisDispositiusFals d;
+    DispositiusFals d;
     CaixesEnregistrades caixes;
     std::vector<std::string> crides;
     SortidaAnotada s{crides, finestra};

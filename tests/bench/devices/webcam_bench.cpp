@@ -37,7 +37,7 @@ void BM_PollWebcam16Zones(benchmark::State& state)
     qputenv("QUIBOLET_CARPETA", QUIBOLET_BIN_DIR);
 
     Model m;
-    ServeisDispositius d;
+    Dispositius d;
     nou_exercici(m, d);
     AjustosWebcam& w = d.webcam();
     for (int i = 0; i < 16; ++i) {

@@ -32,7 +32,7 @@ static void BM_NavegarItems500(benchmark::State& estat)
     }
     ObridorsFinestres obridors;
     Punter punter;
-    ServeisDispositius dispositius;
+    Dispositius dispositius;
     const std::unique_ptr<mci::Mci> capa_mci = mci::mci_programa();
     planificar w(m, dispositius, obridors, punter, *capa_mci);
     int n = 1;

@@ -46,7 +46,7 @@ struct FinestraBuida {
     }
     QTemporaryDir carpeta;
     Model m;
-    ServeisDispositiusFals dispositius;
+    DispositiusFals dispositius;
     CaixesEnregistrades caixes;
     // The registry store of this program folder.
     registre::RegistreFitxer registre{carpeta.path().toStdString() + "/quibolet.reg"};
@@ -486,7 +486,7 @@ void BM_MemoriaEnUnaLlargaSessio(benchmark::State& state)
         }
     }
     Model m;
-    ServeisDispositiusFals dispositius;
+    DispositiusFals dispositius;
     CaixesEnregistrades caixes;
     const std::unique_ptr<registre::Registre> registre = registre::registre_programa();
     const std::unique_ptr<programes::Programes> programes = programes::programes_sistema();

@@ -37,7 +37,7 @@ void percentils(benchmark::State& state, std::vector<double>& ms, int fallades)
 }
 
 struct ReceptorTargetes : ReceptorDispositius {
-    ServeisDispositius* d = nullptr;
+    Dispositius* d = nullptr;
     std::string* codi = nullptr;
     EntradaRfid entrada;
     int targetes = 0;
@@ -61,7 +61,7 @@ static void BM_ByteToCardDispatch(benchmark::State& state)
     Pseudoterminal pty;
     LectorSimulat lector(pty);
     ini::escriure(fitxer_ajustos(), "ports", "COM7", pty.cami());
-    ServeisDispositius d;
+    Dispositius d;
     std::string codi;
     AjustosRfid ajustos;
     d.instal_lar(std::make_unique<LectorRfidSerie>(d, codi, ajustos));
@@ -130,7 +130,7 @@ static void BM_DatagramToPresentation(benchmark::State& state)
     NivellsSo n;
     SortidaPresentacio s;
     ContextAvaluacio c{m, t, n, s};
-    ServeisDispositius d;
+    Dispositius d;
     ReceptorXarxa r;
     r.c = &c;
     d.posar_receptor(&r);
