@@ -10,7 +10,6 @@
 #include <opencv2/imgproc.hpp>
 
 #include "diagnostics.h"
-#include "histogram_file.h"
 #include "platform/desament_atomic.h"
 
 namespace zeb {
