@@ -417,14 +417,14 @@ void EditorZones::mn_zona_Click(int index)
         if (k == 0 || !esborrar_zona(m_, k, acc_.ultima_zona_usada))
             return;
         etiquetes_.treure();
-        acc_.CREAR_ZONES_Click(1);
+        CREAR_ZONES_Click();
         picFlag_ = QImage();
         return;
     case 1: // Whole screen, while there are no zones.
         if (m_.n_zones() > 0)
             return;
         zona_pantalla_sencera(m_);
-        acc_.CREAR_ZONES_Click(1);
+        CREAR_ZONES_Click();
         zona_seleccionar(m_.n_zones());
         return;
     case 2: // Subdivide the selected zone.
@@ -506,6 +506,6 @@ void EditorZones::quadric_Click(int index)
         return;
     }
     etiquetes_.treure();
-    acc_.CREAR_ZONES_Click(1);
+    CREAR_ZONES_Click();
     zona_seleccionar(m_.n_zones());
 }
