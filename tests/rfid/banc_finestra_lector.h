@@ -113,6 +113,21 @@ protected:
         });
         t->start();
     }
+    // One card: it comes at the first card wait (`des_de` then takes the count of frames sent so far), and Stop is
+    // clicked at the second.
+    void una_targeta_i_aturar(std::size_t& des_de)
+    {
+        guio([this, &des_de] {
+            if (compte(esperant) == 1 && des_de == 0) {
+                des_de = sim.ordres.size();
+                sim.posar_targeta();
+            } else if (compte(esperant) == 2) {
+                QTest::mouseClick(w->cmdStop, Qt::LeftButton);
+                return true;
+            }
+            return false;
+        });
+    }
     int64_t compte(const std::string& l) const
     {
         const auto v = linies();

@@ -144,16 +144,7 @@ TEST_F(FinestraLectorTest, UnNumeroQueNoEsUnByteAturaElPasIHoDiu)
         ASSERT_EQ(c.caixa->text(), QString::fromLatin1(c.text));
         QTest::mouseClick(f.cmdClear, Qt::LeftButton);
         std::size_t des_de = 0;
-        guio([&] {
-            if (compte(esperant) == 1 && des_de == 0) {
-                des_de = sim.ordres.size();
-                sim.posar_targeta();
-            } else if (compte(esperant) == 2) {
-                QTest::mouseClick(f.cmdStop, Qt::LeftButton);
-                return true;
-            }
-            return false;
-        });
+        una_targeta_i_aturar(des_de);
         QTest::mouseClick(f.cmdStart, Qt::LeftButton);
         EXPECT_FALSE(f.sequencia_en_marxa()) << c.linia;
         EXPECT_TRUE(te_linia(cp1252::de_utf8(c.linia))) << c.linia;
@@ -355,16 +346,7 @@ TEST_F(FinestraLectorTest, ElsPassosTriatsAmbClicsEscriuenLaTargeta)
     QTest::keyClicks(f.txtDataWrite, QStringLiteral("FFEEDDCCBBAA99887766554433221100"));
     QTest::mouseClick(f.cmdClear, Qt::LeftButton);
     std::size_t abans = 0;
-    guio([&] {
-        if (compte(esperant) == 1 && abans == 0) {
-            abans = sim.ordres.size();
-            sim.posar_targeta();
-        } else if (compte(esperant) == 2) {
-            QTest::mouseClick(f.cmdStop, Qt::LeftButton);
-            return true;
-        }
-        return false;
-    });
+    una_targeta_i_aturar(abans);
     QTest::mouseClick(f.cmdStart, Qt::LeftButton);
     EXPECT_FALSE(f.sequencia_en_marxa());
     EXPECT_EQ(std::string(sim.blocs[12].data(), 16),
