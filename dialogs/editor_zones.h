@@ -33,8 +33,6 @@ class QScrollBar;
 class CapaZones;
 class SubdivisioZones;
 
-// ---- The editor ----
-
 class EditorZones : public QWidget {
     Q_OBJECT
 public:
@@ -46,7 +44,9 @@ public:
 
     // Enters (or rebuilds) the editor: the dialog maximised, its frame controls hidden, the surface drawn.
     void CREAR_ZONES_Click();
+    // The surface and its parts refreshed from the zone table and the selection.
     void dibuixar_zones();
+    // Zone n selected (0 or out of range: none); the zone selected before takes the frame's rectangle first.
     void zona_seleccionar(int n);
     // 0 with the selected zone's frame, 1 without a selection.
     void marc_pintar(int mode);
