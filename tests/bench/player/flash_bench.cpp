@@ -1,7 +1,7 @@
 // Flash films and what they cost the program's start.
 // - The program's start on the demo (a real process, up to its first stimulus) and its peak memory, offscreen and
 //   on an X server of its own, with the film player module next to the program and without it (a copy of the
-//   program in a folder of its own). QUIBOLET_BIN names another build's program to compare with.
+//   program in a folder of its own). QUIBOLET_BIN names another build's program (and film module) to compare with.
 // - The time from a film's presentation to its first frame on the screen (an X display: run under xvfb-run): a
 //   film window prepared ahead and kept, against a new view for every film (what a film costs with nothing made
 //   ahead).
