@@ -11,10 +11,10 @@
 #include "platform/ini.h"
 #include "player/esdeveniments.h"
 #include "player/respostes_dispositius.h"
-#include "sortida_enregistrada.h"
 #include "support/dispositius_exercici_gravats.h"
 #include "support/lector_simulat.h"
 #include "support/pseudoterminal.h"
+#include "support/sortida_enregistrada.h"
 
 #include <QTest>
 #include <gmock/gmock.h>

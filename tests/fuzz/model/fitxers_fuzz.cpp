@@ -4,6 +4,7 @@
 #include "core/fitxer_qbl.h"
 #include "core/fitxer_rfid.h"
 #include "core/model.h"
+#include "support/caixes_enregistrades.h"
 #include "support/dispositius_exercici_gravats.h"
 #include "text/cp1252.h"
 
@@ -17,11 +18,6 @@
 #include <memory>
 
 namespace {
-
-class Silenci : public Caixes {
-public:
-    Resposta mostrar(const std::string&, Botons, Icona, const std::string&) override { return Resposta::ok; }
-};
 
 struct Entorn {
     QTemporaryDir arrel;
