@@ -13,7 +13,9 @@ struct EstatJugador;
 struct EstatTorn;
 class Caixes;
 class Atzar;
-class SortidaResposta;
+class CicleExercici;
+class MenuGeneralRun;
+class TornsRun;
 class Punter;
 
 // The exercises of a folder ("*qbl", names compared without regard to case, in name order), as file names.
@@ -32,10 +34,10 @@ std::string normalitzar_cami(const std::string& cami);
 
 class Encadenament {
 public:
-    // What chaining starts (the report, a reaction, the run's stop, the general menu) goes through the run's
-    // output.
-    Encadenament(Model& model, EstatJugador& jugador, EstatTorn& torn, Caixes& caixes, SortidaResposta& sortida,
-                 Punter& punter);
+    // What chaining starts (the report, the run's stop, a reaction, the general menu) goes through the run's
+    // roles.
+    Encadenament(Model& model, EstatJugador& jugador, EstatTorn& torn, Caixes& caixes, CicleExercici& cicle,
+                 TornsRun& torns, MenuGeneralRun& menu, Punter& punter);
 
     // Replaces the current exercise by the file; the caller stops the run before and starts it after.
     void carregar_qbl(std::string cami);
@@ -47,6 +49,8 @@ private:
     EstatJugador& e_;
     EstatTorn& t_;
     Caixes& caixes_;
-    SortidaResposta& s_;
+    CicleExercici& cicle_;
+    TornsRun& torns_;
+    MenuGeneralRun& menu_;
     Punter& punter_;
 };

@@ -59,7 +59,7 @@ bool segona_de_doble_clic(const std::optional<PremudaRatoli>& anterior, const Pr
 RespostesForm1::RespostesForm1(ControlsForm1& controls, MenusForm1& menus, Partida& partida, VistaRespostes& vista,
                                Model& model, ServeisDispositius& dispositius, Caixes& caixes, QObject* pare)
     : QObject(pare), c_(controls), menus_(menus), partida_(partida), vista_(vista), m_(model), d_(dispositius),
-      caixes_(caixes), torn_(partida.torn()), nivells_(partida.nivells()), sortida_(partida)
+      caixes_(caixes), torn_(partida.torn()), nivells_(partida.nivells())
 {
     // The card reader's box takes no input until its start key; it keeps every key it is given.
     fitxa_ = c_.fitxa;
@@ -98,10 +98,12 @@ void RespostesForm1::bytes_lector_rfid(const std::string& bytes)
 void RespostesForm1::datagrama_xarxa(const EsdevenimentXarxa& e)
 {
     ContextAvaluacio c = context();
-    if (e.resultat == "Estimul_servidor")
-        estimul_servidor(c, e.item, e.variant);
-    else if (e.resultat == "Be_xarxa")
-        be_xarxa(c, e.dispositiu);
+    if (e.resultat == "Estimul_servidor") {
+        if (estimul_servidor(c, e.item, e.variant))
+            partida_.presentar_estimul_servidor(e.item, e.variant);
+    } else if (e.resultat == "Be_xarxa") {
+        partida_.executar(be_xarxa(c, e.dispositiu));
+    }
 }
 
 bool RespostesForm1::menus_o_finestres(int maxim_finestres) const
@@ -146,7 +148,7 @@ void RespostesForm1::tecla_avall(int& tecla, int shift)
     }
     ContextAvaluacio c = context();
     if (codi_teclat(tecla) == m_.home_accio)
-        sortida_.engegar_home();
+        partida_.engegar_home();
     const AjustosRfid& rfid = ajustos_rfid();
     if (tecla != 0 && tecla == rfid.rfid_key_code_i) {
         QLineEdit* fitxa = c_.fitxa;
@@ -159,11 +161,11 @@ void RespostesForm1::tecla_avall(int& tecla, int shift)
         }
         return;
     }
-    if (sortida_.medi_obert())
-        sortida_.reproduir_fitxer("");
-    sortida_.atrapa_si();
+    if (partida_.medi_obert())
+        partida_.reproduir_fitxer("");
+    partida_.atrapa_si();
     if (menus_o_finestres(2)) {
-        sortida_.atrapa_no();
+        partida_.atrapa_no();
         return;
     }
     comptar_resposta(c);
@@ -171,9 +173,9 @@ void RespostesForm1::tecla_avall(int& tecla, int shift)
         tecla -= 48;
     const int t = tecla;
     const ParametresReaccio p{"Teclat", "teclat", true, false};
-    if (avaluar_i_reaccionar(c, p, [&](int i) { return avaluar_teclat(c, i, t); }) == FinalReaccio::minimitzat)
+    if (avaluar_i_reaccionar(c, partida_, p, [&](int i) { return avaluar_teclat(c, i, t); }) == FinalReaccio::minimitzat)
         return;
-    sortida_.atrapa_no();
+    partida_.atrapa_no();
 }
 
 void RespostesForm1::editar_menu_general(float x, float y)
@@ -213,22 +215,22 @@ void RespostesForm1::ratoli_avall(int boto, int /*shift*/, float x, float y)
     if (menus_o_finestres(1))
         return;
     ContextAvaluacio c = context();
-    sortida_.atrapa_si();
+    partida_.atrapa_si();
     if (codi_ratoli(m_, static_cast<int16_t>(boto), x, y) == m_.home_accio)
-        sortida_.engegar_home();
+        partida_.engegar_home();
     InformeTorn& inf = torn_.informe;
     sumar(inf.n_respostes);
-    if (sortida_.medi_obert())
-        sortida_.reproduir_fitxer("");
+    if (partida_.medi_obert())
+        partida_.reproduir_fitxer("");
     if (inf.sense_resposta == -1) {
         inf.sense_resposta = 0;
         sumar(inf.n_no_respostes, -1);
     }
     const ParametresReaccio p{"ratoli", "ratoli", false, true};
-    if (avaluar_i_reaccionar(c, p, [&](int i) { return avaluar_ratoli(c, i, boto, x, y); }) ==
+    if (avaluar_i_reaccionar(c, partida_, p, [&](int i) { return avaluar_ratoli(c, i, boto, x, y); }) ==
         FinalReaccio::minimitzat)
         return;
-    sortida_.atrapa_no();
+    partida_.atrapa_no();
 }
 
 void RespostesForm1::ratoli_moure(int boto, int /*shift*/, float x, float y)
@@ -245,31 +247,40 @@ void RespostesForm1::ratoli_moure(int boto, int /*shift*/, float x, float y)
     ContextAvaluacio c = context();
     const int actual = m_.execucio.item_actual;
     if (actual != 0) {
-        const int16_t r = avaluar_ratoli(c, actual, -1, x, y);
-        if (r == 0)
+        Decisio d = avaluar_ratoli(c, actual, -1, x, y);
+        if (d.veredicte == Veredicte::cap)
             return;
-        if (r != -1) {
-            sortida_.atrapa_si();
+        if (d.veredicte != Veredicte::pas) {
+            partida_.atrapa_si();
             comptar_resposta(c);
-            reaccio_encert(c, actual, "ratoli");
-            if (seguir_encert(c) == FinalReaccio::minimitzat)
+            Resposta r = reaccio_encert(c, actual, "ratoli");
+            r.seguir = true;
+            r.sons = std::move(d.sons);
+            r.serie_completa = d.serie_completa;
+            if (partida_.executar(r) == FinalReaccio::minimitzat)
                 return;
+        } else {
+            partida_.executar({.sons = std::move(d.sons)});
         }
-        sortida_.atrapa_no();
+        partida_.atrapa_no();
         return;
     }
     // Free mode: movement is not counted as an answer.
     const int n_inici = m_.n_items();
     for (int i = 1; i <= n_inici && i <= m_.n_items(); ++i) {
-        const int16_t r = avaluar_ratoli(c, i, -1, x, y);
-        if (r != 0 && r != -1) {
-            sortida_.atrapa_si();
-            reaccio_encert(c, i, "ratoli");
-            sortida_.atrapa_no();
+        Decisio d = avaluar_ratoli(c, i, -1, x, y);
+        if (d.veredicte != Veredicte::cap && d.veredicte != Veredicte::pas) {
+            partida_.atrapa_si();
+            Resposta r = reaccio_encert(c, i, "ratoli");
+            r.sons = std::move(d.sons);
+            r.serie_completa = d.serie_completa;
+            partida_.executar(r);
+            partida_.atrapa_no();
             break;
         }
+        partida_.executar({.sons = std::move(d.sons)});
     }
-    sortida_.atrapa_no();
+    partida_.atrapa_no();
 }
 
 void RespostesForm1::fitxa_focus()
@@ -306,27 +317,27 @@ void RespostesForm1::rfid_avaluacio()
     ContextAvaluacio c = context();
     std::string& codi = m_.dispositius.codi_targeta;
     const std::string targeta = codi;
-    sortida_.atrapa_si();
+    partida_.atrapa_si();
     if (codi_rfid(m_, targeta) == m_.home_accio) {
         // The card that took the run home is used up: the home exercise must not judge it as its first answer.
         codi.clear();
-        sortida_.engegar_home();
-        sortida_.atrapa_no();
+        partida_.engegar_home();
+        partida_.atrapa_no();
         return;
     }
     comptar_resposta(c);
     const bool actual = m_.execucio.item_actual != 0;
     const ParametresReaccio p{"RFID", "rfid", true, false};
-    const FinalReaccio f = avaluar_i_reaccionar(c, p, [&](int i) {
-        const int16_t r = avaluar_rfid(c, i, targeta);
+    const FinalReaccio f = avaluar_i_reaccionar(c, partida_, p, [&](int i) {
+        Decisio d = avaluar_rfid(c, i, targeta);
         if (actual)
             codi.clear();
-        return r;
+        return d;
     });
     codi.clear();
     if (f == FinalReaccio::minimitzat)
         return;
-    sortida_.atrapa_no();
+    partida_.atrapa_no();
 }
 
 bool RespostesForm1::tecla_qt(QKeyEvent& e)

@@ -94,8 +94,7 @@ public:
 
     EstatTorn& torn() { return torn_; }
     NivellsSo& nivells() { return nivells_; }
-    SortidaResposta& sortida() { return sortida_; }
-    ContextAvaluacio context() { return {m_, torn_, nivells_, sortida_}; }
+    ContextAvaluacio context() { return {m_, torn_, nivells_}; }
 
 protected:
     bool eventFilter(QObject* objecte, QEvent* event) override;
@@ -115,7 +114,6 @@ private:
     Caixes& caixes_;
     EstatTorn& torn_;
     NivellsSo& nivells_;
-    SortidaResposta& sortida_;
     // Kept apart: the filter may still hear the box while the window is being destroyed.
     QPointer<QObject> fitxa_;
     // The last press that was an answer, to know the second press of a double click.

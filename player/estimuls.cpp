@@ -182,7 +182,7 @@ void EstimulsEscena::buscar_estimul()
         if (compte > 0)
             t_.variant_actual = static_cast<int16_t>(Atzar::actual().posicio(compte) + 1);
         if (servidor)
-            s_.enviar_xarxa("SERVIDOR|Estimul|" + std::to_string(escollit) + "|" +
+            s_.xarxa.enviar_xarxa("SERVIDOR|Estimul|" + std::to_string(escollit) + "|" +
                             std::to_string(t_.variant_actual));
         p_.registre("|************ NOU ESTIMUL ************");
         presentar_estimul(ex.item_actual, t_.variant_actual);
@@ -274,7 +274,7 @@ void EstimulsEscena::presentar_estimul(int item, int /*variant*/)
     if (es_estalvi_pantalla(linia)) {
         if (c_.Image1)
             c_.Image1->show();
-        s_.executar_programa(linia, 1);
+        s_.programes.executar_programa(linia, 1);
         return;
     }
 
@@ -288,34 +288,34 @@ void EstimulsEscena::presentar_estimul(int item, int /*variant*/)
         bool acaba = false;
         switch (tipus_entrada(entrada, false)) {
         case TipusEntrada::flash:
-            if (Presentacions* p = s_.presentacions())
+            if (Presentacions* p = s_.presentacions)
                 p->flash_obrir(entrada);
             t0 = std::nearbyint(p_.ara());
             p_.esperar_fins(t0 + durada);
-            if (Presentacions* p = s_.presentacions())
+            if (Presentacions* p = s_.presentacions)
                 p->flash_tancar();
             break;
         case TipusEntrada::diapositives:
-            if (Presentacions* p = s_.presentacions())
+            if (Presentacions* p = s_.presentacions)
                 p->pps_executa(entrada);
             p_.esperar_fins(t0 + durada);
             if (c_.Image1)
                 c_.Image1->show();
-            if (Presentacions* p = s_.presentacions())
+            if (Presentacions* p = s_.presentacions)
                 p->pps_atura();
             break;
         case TipusEntrada::programa: {
-            const int64_t h = s_.executar_programa(entrada, 3);
+            const int64_t h = s_.programes.executar_programa(entrada, 3);
             p_.esperar_fins(t0 + durada);
             if (c_.Image1)
                 c_.Image1->show();
             if (h != 0)
-                s_.tancar_finestra(h);
+                s_.programes.tancar_finestra(h);
             break;
         }
         case TipusEntrada::so:
         case TipusEntrada::media:
-            s_.reproduir_fitxer(entrada);
+            s_.media.reproduir_fitxer(entrada);
             break;
         case TipusEntrada::imatge:
             p_.colocar_imatge(entrada);

@@ -505,7 +505,7 @@ void ControlExecucio::disposar_pantalla()
         const Lloc& l = *d.llocs_zona[static_cast<size_t>(i)];
         imatges->situar(i, QRect(l.x, l.y, l.amplada, l.alcada));
         const Zona& zona = m_.zones[static_cast<size_t>(i)];
-        partida_.escenari().imatge_zona(i, zona.imatge);
+        partida_.escenari().pantalla().imatge_zona(i, zona.imatge);
         partida_.situar_text_zona(i);
     }
     for (int i = 1; i <= n; ++i) {

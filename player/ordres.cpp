@@ -57,7 +57,7 @@ void OrdresEscena::text_ordre(int lloc, const std::string& argument)
         QWidget* finestra = c_.llenc->window();
         const int dpi = std::max(1, finestra->logicalDpiX());
         const int32_t twips = static_cast<int32_t>(static_cast<int64_t>(finestra->frameGeometry().width()) * 1440 / dpi);
-        const std::string text = s_.ajustar_text(argument, twips);
+        const std::string text = s_.finestra.ajustar_text(argument, twips);
         l->setText(cp1252::a_qstring(text));
         if (p_.label_autosize)
             l->adjustSize();
@@ -129,17 +129,17 @@ void OrdresEscena::executar_ordre(const std::string& entrada)
         Zona& zona = m_.zones[static_cast<size_t>(z)];
         const std::string propi = zona.text;
         zona.text = sense_zona(arg);
-        s_.situar_text_zona(z);
+        s_.finestra.situar_text_zona(z);
         m_.zones[static_cast<size_t>(z)].text = propi;
         p_.repintar();
     } else if (p == missatge(79)) {
         t_.salt_pendent = vb::right(arg, 3);
     } else if (es(65)) {
-        const int interval = s_.interval_t_estimular();
+        const int interval = s_.finestra.interval_t_estimular();
         const float final = static_cast<float>(p_.ara() + interval * vb::val(arg) / 1000.0);
         espera::esperar_despatxant_fins([&] { return !(static_cast<float>(p_.ara()) < final); }, -1);
     } else if (es(66)) {
-        s_.exercici_atura();
+        s_.cicle.exercici_atura();
         acabar_programa(0);
     } else if (es(5) || p.empty()) {
         text_ordre(dalt, arg);
@@ -150,9 +150,9 @@ void OrdresEscena::executar_ordre(const std::string& entrada)
     } else if (es(8)) {
         text_ordre(atzar, arg);
     } else if (p == "MENU-ANT") {
-        s_.menu_engegar(pagina_anterior(estat_menu().pagina_menu));
+        s_.menu.menu_engegar(pagina_anterior(estat_menu().pagina_menu));
     } else if (p == "MENU-SEG") {
-        s_.menu_engegar(pagina_seguent(estat_menu().pagina_menu));
+        s_.menu.menu_engegar(pagina_seguent(estat_menu().pagina_menu));
     } else {
         final_comu();
     }

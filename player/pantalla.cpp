@@ -148,13 +148,13 @@ void posar_imatge(QLabel* l, const QImage& im)
 
 } // namespace
 
-PantallaEscena::PantallaEscena(Model& m, EstatTorn& t, ControlsForm1& c, ServeisEscenari& s, Punter& punter)
+PantallaEscena::PantallaEscena(Model& m, EstatTorn& t, ControlsForm1& c, RolsEscenari& s, Punter& punter)
     : m_(m), t_(t), c_(c), s_(s), punter_(punter)
 {
 }
 
-Escenari::Escenari(Model& m, EstatTorn& t, ControlsForm1& c, ServeisEscenari& s, Punter& punter, mci::Mci& mci)
-    : pantalla_(m, t, c, s, punter), ordres_(pantalla_), estimuls_(pantalla_, ordres_, mci),
+Escenari::Escenari(Model& m, EstatTorn& t, ControlsForm1& c, const RolsEscenari& s, Punter& punter, mci::Mci& mci)
+    : rols_(s), pantalla_(m, t, c, rols_, punter), ordres_(pantalla_), estimuls_(pantalla_, ordres_, mci),
       reaccions_(pantalla_, ordres_, estimuls_)
 {
 }
@@ -315,7 +315,7 @@ bool PantallaEscena::pantalla_prepara()
             if (static_cast<int64_t>(z.esquerra) + z.dalt + z.dreta + z.baix != 0) {
                 if (!imatge_zona(i, z.imatge))
                     return false;
-                s_.situar_text_zona(i);
+                s_.finestra.situar_text_zona(i);
             }
         }
         if (c_.textos_zona)

@@ -48,8 +48,10 @@ Partida::Partida(Model& model, ServeisDispositius& dispositius, Caixes& caixes, 
     : m_(model), d_(dispositius), caixes_(caixes), programes_(programes), mci_(mci), c_(controls), vista_(vista),
       presentacions_(presentacions),
       execucio_(model, torn_, dispositius, controls, *this, caixes, punter),
-      escenari_(model, torn_, controls, *this, punter, mci), encadenament_(model, torn_, torn_, caixes, *this, punter),
-      temporitzadors_(model, torn_, torn_, nivells_, controls, dispositius, *this, punter)
+      escenari_(model, torn_, controls, RolsEscenari{*this, *this, *this, *this, *this, *this, presentacions}, punter,
+                mci),
+      encadenament_(model, torn_, torn_, caixes, *this, *this, *this, punter),
+      temporitzadors_(model, torn_, torn_, nivells_, controls, dispositius, *this, *this, *this, *this, punter)
 {
 }
 
@@ -115,19 +117,85 @@ void Partida::serie_completa()
         c_.guanyador->hide();
 }
 
+FinalReaccio Partida::executar(const Resposta& r)
+{
+    ReaccionsEscena& reaccions = escenari_.reaccions();
+    for (const SoDecidit& so : r.sons) {
+        if (so.esperar)
+            reaccions.reproduir_i_esperar(so.fitxer);
+        else
+            reproduir_fitxer(so.fitxer);
+    }
+    if (r.serie_completa)
+        serie_completa();
+    switch (r.reaccio) {
+    case Reaccio::cap: break;
+    case Reaccio::pas:
+        if (r.preparar)
+            escenari_.pantalla().pantalla_prepara();
+        reaccions.engegar_serie_be(r.item);
+        if (r.fer_actual)
+            m_.execucio.item_actual = static_cast<int16_t>(r.item);
+        break;
+    case Reaccio::error:
+        if (!r.so.empty())
+            reproduir_fitxer(r.so);
+        reaccions.engegar_reaccio_mal(r.item);
+        presentar_estimul(m_.execucio.item_actual, torn_.variant_actual);
+        break;
+    case Reaccio::encert:
+        if (!r.so.empty())
+            reproduir_fitxer(r.so);
+        reaccions.engegar_reforc(r.item);
+        if (r.seguir)
+            return seguir_encert();
+        break;
+    }
+    return FinalReaccio::continuar;
+}
+
+FinalReaccio Partida::seguir_encert()
+{
+    if (m_.modus_finestra == 1) {
+        atrapa_no();
+        if (c_.finestra)
+            c_.finestra->showMinimized();
+        torn_.flag_estimular = -1;
+        return FinalReaccio::minimitzat;
+    }
+    buscar_estimul();
+    return FinalReaccio::continuar;
+}
+
+void Partida::presentar_estimul_servidor(int item, int variant)
+{
+    if (medi_obert())
+        reproduir_fitxer("");
+    presentar_estimul(item, variant);
+}
+
 // The station's network name and winner pictures are read with the settings, before any run; the stage
 // presents with the ones of the moment.
 void Partida::buscar_estimul()
 {
     vista_.buscant_estimul();
     copiar_xarxa();
-    escenari_.buscar_estimul();
+    escenari_.estimuls().buscar_estimul();
+}
+
+void Partida::presentar_estimul(int item, int variant) { escenari_.estimuls().presentar_estimul(item, variant); }
+
+void Partida::engegar_reaccio_mal(int item) { escenari_.reaccions().engegar_reaccio_mal(item); }
+
+void Partida::executar_reaccio(const std::string& linia, float limit)
+{
+    escenari_.reaccions().executar_reaccio(linia, limit);
 }
 
 void Partida::engegar_consigna()
 {
     copiar_xarxa();
-    escenari_.engegar_consigna();
+    escenari_.estimuls().engegar_consigna();
 }
 
 void Partida::netejar_pantalla()
@@ -140,12 +208,6 @@ void Partida::netejar_pantalla()
         p.setColor(QPalette::Window, color_windows(m_.color_fons));
         c_.llenc->setPalette(p);
     }
-}
-
-void Partida::minimitzar()
-{
-    if (c_.finestra)
-        c_.finestra->showMinimized();
 }
 
 void Partida::moviment_zones_zeb()

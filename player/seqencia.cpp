@@ -233,7 +233,7 @@ void ReaccionsEscena::reproduir_i_esperar(const std::string& fitxer)
 {
     engegar_serie_mal(m_.execucio.item_actual);
     p_.repintar();
-    s_.reproduir_fitxer(fitxer);
+    s_.media.reproduir_fitxer(fitxer);
     const auto ms = durada_media::durada_ms(camins::resoldre(part_fitxer(fitxer, 0)));
     const int segons = ms ? static_cast<int>(std::nearbyint(static_cast<double>(*ms) / 1000.0)) : 0;
     espera::esperar_sense_despatxar(segons * 1000);

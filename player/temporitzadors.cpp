@@ -45,10 +45,11 @@ QPoint centre_zona(int32_t esquerra, int32_t dalt, int32_t dreta, int32_t baix)
 }
 
 Temporitzadors::Temporitzadors(Model& model, EstatJugador& jugador, EstatTorn& torn, NivellsSo& nivells,
-                               ControlsForm1& controls, ServeisDispositius& dispositius, SortidaResposta& sortida,
-                               Punter& punter)
-    : m_(model), e_(jugador), t_(torn), nivells_(nivells), c_(controls), d_(dispositius), s_(sortida),
-      punter_(punter), ctx_{model, torn, nivells, sortida}
+                               ControlsForm1& controls, ServeisDispositius& dispositius,
+                               ExecutorRespostes& respostes, CicleExercici& cicle, TornsRun& torns,
+                               FinestraRun& finestra, Punter& punter)
+    : m_(model), e_(jugador), t_(torn), nivells_(nivells), c_(controls), d_(dispositius), respostes_(respostes),
+      cicle_(cicle), torns_(torns), finestra_(finestra), punter_(punter), ctx_{model, torn, nivells}
 {
 }
 
@@ -68,7 +69,7 @@ void Temporitzadors::connectar()
         QObject::connect(c_.t_total, &EtiquetaTotal::canviat, this, [this] { t_total_Change(); });
 }
 
-bool Temporitzadors::ocupada() const { return s_.finestra_ocupada(); }
+bool Temporitzadors::ocupada() const { return finestra_.finestra_ocupada(); }
 
 void Temporitzadors::mostrar_finestra()
 {
@@ -93,18 +94,18 @@ void Temporitzadors::t_estimular_Timer()
     if (t_.flag_estimular == -1 && ara - t_.temps_estimul[2] >= t_.temps_estimul[1]) {
         mostrar_finestra();
         if (!t_.codis_serie.empty())
-            s_.engegar_reaccio_mal(m_.execucio.item_actual);
-        s_.focus();
-        s_.buscar_estimul();
+            torns_.engegar_reaccio_mal(m_.execucio.item_actual);
+        finestra_.focus();
+        torns_.buscar_estimul();
     }
 
     const ItemExercici* it = item_valid(m_, m_.execucio.item_actual);
     if (it && !it->serie.empty() && it->estimuls.empty() && ara - t_.temps_estimul[2] >= t_.temps_estimul[1]) {
         mostrar_finestra();
         if (!t_.codis_serie.empty())
-            s_.engegar_reaccio_mal(m_.execucio.item_actual);
+            torns_.engegar_reaccio_mal(m_.execucio.item_actual);
         m_.execucio.item_actual = 0;
-        s_.presentar_estimul(0, 0);
+        torns_.presentar_estimul(0, 0);
     }
 }
 
@@ -112,43 +113,43 @@ void Temporitzadors::t_total_Change()
 {
     if (!c_.t_total || vb::val(c_.t_total->caption()) >= 0)
         return;
-    s_.exercici_atura();
+    cicle_.exercici_atura();
     // The current folder is the current exercise's (the loader made it so).
     const std::string actual = camins_relatius(m_.fitxer_actual);
     const std::string f = triar_exercici_seguent(m_.exercici_seguent, llistar_exercicis(QDir::currentPath()),
                                                  actual, Atzar::actual());
     if (f.empty())
         return;
-    s_.carregar_qbl(f);
-    s_.engegar_exercici();
+    cicle_.carregar_qbl(f);
+    cicle_.engegar_exercici();
 }
 
 bool Temporitzadors::despatxar(const ParametresReaccio& p, bool netejar, bool comptar_abans_home,
                                const std::function<std::string()>& codi_home,
-                               const std::function<int16_t(int)>& avaluar)
+                               const std::function<Decisio(int)>& avaluar)
 {
-    s_.atrapa_si();
+    finestra_.atrapa_si();
     if (comptar_abans_home)
         comptar_resposta(ctx_);
     // An empty home code is the usual case (exercise files store none): no action's code can stand for it.
     if (!m_.home_accio.empty() && codi_home && codi_home() == m_.home_accio)
-        s_.engegar_home();
+        cicle_.engegar_home();
     if (netejar)
-        s_.netejar_pantalla();
+        finestra_.netejar_pantalla();
     if (!comptar_abans_home)
         comptar_resposta(ctx_);
     const int actual = m_.execucio.item_actual;
-    int16_t r_actual = 0;
-    const auto final = avaluar_i_reaccionar(ctx_, p, [&](int i) {
-        const int16_t r = avaluar(i);
+    bool encert_actual = false;
+    const auto final = avaluar_i_reaccionar(ctx_, respostes_, p, [&](int i) {
+        Decisio d = avaluar(i);
         if (actual != 0 && i == actual)
-            r_actual = r;
-        return r;
+            encert_actual = d.veredicte == Veredicte::encert;
+        return d;
     });
     if (final == FinalReaccio::minimitzat)
         return true;
-    s_.atrapa_no();
-    return actual != 0 && r_actual > 0;
+    finestra_.atrapa_no();
+    return actual != 0 && encert_actual;
 }
 
 void Temporitzadors::t_joystick_Timer()
@@ -176,12 +177,12 @@ void Temporitzadors::T_so_Timer()
         return;
     const int actual = m_.execucio.item_actual;
     if (actual != 0) {
-        const int16_t r = avaluar_micro(ctx_, actual);
-        if (r == -2)
+        Decisio d = avaluar_micro(ctx_, actual);
+        if (d.veredicte == Veredicte::indecis)
             return;
         if (c_.T_so)
             c_.T_so->stop();
-        despatxar({"micro", "micro"}, true, false, {}, [r](int) { return r; });
+        despatxar({"micro", "micro"}, true, false, {}, [&d](int) { return d; });
         // On again on every path, the minimised window's too.
         encendre(c_.T_so);
         return;
@@ -191,33 +192,33 @@ void Temporitzadors::T_so_Timer()
     // noise of a free run as answers).
     bool despatxat = false;
     for (int i = 1; i <= m_.n_items(); ++i) {
-        const int16_t r = avaluar_micro(ctx_, i);
-        if (r == -2)
+        Decisio d = avaluar_micro(ctx_, i);
+        if (d.veredicte == Veredicte::indecis)
             continue;
         if (c_.T_so)
             c_.T_so->stop();
         if (!despatxat)
-            s_.atrapa_si();
+            finestra_.atrapa_si();
         despatxat = true;
-        s_.netejar_pantalla();
+        finestra_.netejar_pantalla();
         comptar_resposta(ctx_);
-        if (r == 0)
+        if (d.veredicte == Veredicte::cap)
             continue;
-        if (r == -1) {
-            s_.engegar_serie_be(i);
-            break;
+        Resposta r;
+        if (d.veredicte == Veredicte::pas) {
+            r.reaccio = Reaccio::pas;
+            r.item = i;
+        } else {
+            r = reaccio_encert(ctx_, i, "micro");
         }
-        t_.flag_estimular = 0;
-        t_.informe.dispositiu = "micro";
-        sumar(t_.informe.n_be);
-        if (!m_.so_be.empty())
-            s_.reproduir_fitxer(m_.so_be);
-        s_.engegar_reforc(i);
+        r.sons = std::move(d.sons);
+        r.serie_completa = d.serie_completa;
+        respostes_.executar(r);
         break;
     }
     if (!despatxat)
         return;
-    s_.atrapa_no();
+    finestra_.atrapa_no();
     encendre(c_.T_so);
 }
 
@@ -239,7 +240,7 @@ void Temporitzadors::t_web_Timer()
         st = d_.marcador_color().posicio_mrx(y, x);
     } else {
         st = moviment_zeb(d_.seguidor(), m_.webcam.handle_zeb);
-        s_.moviment_zones_zeb();
+        finestra_.moviment_zones_zeb();
         pixels = mesurar_pixels_webcam(d_.seguidor(), m_.webcam.handle_zeb);
     }
     const int actual = m_.execucio.item_actual;

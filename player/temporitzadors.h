@@ -2,9 +2,10 @@
 // The clock of a run: the stimulus timer (next stimulus, time limit), the time-limit label's change (stop and
 // chain to the next exercise), the device pollers (joysticks, sound level, webcam), the webcam cursor and the
 // automatic scanning frame. Each handler is a public member so that tests tick it by hand; connectar() hooks
-// them to the window's timers. What a tick starts (stimuli, reactions, the run's stop and start, chaining) goes
-// through the run's output.
+// them to the window's timers. What a tick decides (an answer's reaction) the run carries out; what it starts
+// (stimuli, the run's stop and start, chaining) goes through the run's roles.
 #include "player/avaluadors.h"
+#include "player/rols_partida.h"
 
 #include <QObject>
 
@@ -28,8 +29,8 @@ QPoint centre_zona(int32_t esquerra, int32_t dalt, int32_t dreta, int32_t baix);
 class Temporitzadors : public QObject {
 public:
     Temporitzadors(Model& model, EstatJugador& jugador, EstatTorn& torn, NivellsSo& nivells,
-                   ControlsForm1& controls, ServeisDispositius& dispositius, SortidaResposta& sortida,
-                   Punter& punter);
+                   ControlsForm1& controls, ServeisDispositius& dispositius, ExecutorRespostes& respostes,
+                   CicleExercici& cicle, TornsRun& torns, FinestraRun& finestra, Punter& punter);
 
     // Connects the handlers to the window's timers and to the time-limit label.
     void connectar();
@@ -49,7 +50,7 @@ private:
     void mostrar_finestra();
     // The shared answer dispatch of a polled device; true when a current item was answered right.
     bool despatxar(const ParametresReaccio& p, bool netejar, bool comptar_abans_home,
-                   const std::function<std::string()>& codi_home, const std::function<int16_t(int)>& avaluar);
+                   const std::function<std::string()>& codi_home, const std::function<Decisio(int)>& avaluar);
 
     Model& m_;
     EstatJugador& e_;
@@ -57,7 +58,10 @@ private:
     NivellsSo& nivells_;
     ControlsForm1& c_;
     ServeisDispositius& d_;
-    SortidaResposta& s_;
+    ExecutorRespostes& respostes_;
+    CicleExercici& cicle_;
+    TornsRun& torns_;
+    FinestraRun& finestra_;
     Punter& punter_;
     ContextAvaluacio ctx_;
 };

@@ -39,7 +39,12 @@ public:
     std::vector<std::string> crides;
 };
 
-struct Escena : ServeisEscenari {
+struct Escena : MediaEscena,
+                ProgramesEscena,
+                FinestraEscena,
+                XarxaEscena,
+                CicleExercici,
+                MenuGeneralRun {
     explicit Escena(int w = 1024, int h = 768, int n_zones = 0)
     {
         // The menu page is the program's; each scene starts from none.
@@ -75,7 +80,8 @@ struct Escena : ServeisEscenari {
     Escenari& e()
     {
         if (!escenari)
-            escenari = std::make_unique<Escenari>(m, t, c, *this, *punter, gravador_mci);
+            escenari = std::make_unique<Escenari>(
+                m, t, c, RolsEscenari{*this, *this, *this, *this, *this, *this, gravades.get()}, *punter, gravador_mci);
         return *escenari;
     }
 
@@ -120,7 +126,6 @@ struct Escena : ServeisEscenari {
     }
     void tancar_finestra(int64_t h) override { crides.push_back("tancar " + std::to_string(h)); }
     bool finestra_existeix(int64_t) override { return false; }
-    Presentacions* presentacions() override { return gravades.get(); }
     void situar_text_zona(int z) override
     {
         crides.push_back("situar_text_zona " + std::to_string(z) + " " + m.zones[static_cast<size_t>(z)].text);
@@ -135,6 +140,10 @@ struct Escena : ServeisEscenari {
     void carregar_qbl(const std::string& f) override { crides.push_back("carregar_qbl " + f); }
     void menu_engegar(int n) override { crides.push_back("menu_engegar " + std::to_string(n)); }
     void activar_t_estimular() override { crides.push_back("t_estimular"); }
+    int interval_t_estimular() override { return 100; }
+    void engegar_home() override { crides.push_back("engegar_home"); }
+    void prep_informe() override { crides.push_back("prep_informe"); }
+    void descarregar_inici() override { crides.push_back("descarregar_inici"); }
 
     Model m;
     EstatTorn t;

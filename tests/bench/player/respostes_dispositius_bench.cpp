@@ -92,9 +92,9 @@ BENCHMARK(BM_ByteToCardDispatch)->Iterations(300)->Unit(benchmark::kMillisecond)
 
 namespace {
 
-class SortidaPresentacio : public SortidaResposta {
+class SortidaPresentacio {
 public:
-    void presentar_estimul(int, int) override
+    void presentar_estimul(int, int)
     {
         arribada_ns = rellotge.nsecsElapsed();
         ++presentats;
@@ -106,10 +106,11 @@ public:
 
 struct ReceptorXarxa : ReceptorDispositius {
     ContextAvaluacio* c = nullptr;
+    SortidaPresentacio* s = nullptr;
     void datagrama_xarxa(const EsdevenimentXarxa& e) override
     {
-        if (e.resultat == xarxa::estimul_servidor)
-            estimul_servidor(*c, e.item, e.variant);
+        if (e.resultat == xarxa::estimul_servidor && estimul_servidor(*c, e.item, e.variant))
+            s->presentar_estimul(e.item, e.variant);
     }
 };
 
@@ -129,10 +130,11 @@ static void BM_DatagramToPresentation(benchmark::State& state)
     EstatTorn t;
     NivellsSo n;
     SortidaPresentacio s;
-    ContextAvaluacio c{m, t, n, s};
+    ContextAvaluacio c{m, t, n};
     ServeisDispositius d;
     ReceptorXarxa r;
     r.c = &c;
+    r.s = &s;
     d.posar_receptor(&r);
     auto company = std::make_unique<CompanyXarxaUdp>(d, m, "/no/such/quibolet.ini");
     CompanyXarxaUdp& client = *company;
