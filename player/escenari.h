@@ -12,7 +12,7 @@
 #include "core/model.h"
 #include "player/estat_jugador.h"
 #include "player/controls_form1.h"
-#include "player/execucio.h" // color_windows
+#include "player/colors.h"
 #include "player/rols_partida.h"
 
 #include <QColor>
@@ -237,6 +237,8 @@ class Escenari {
 public:
     Escenari(Model& m, EstatTorn& t, ControlsForm1& c, const RolsEscenari& s, Punter& punter, mci::Mci& mci);
 
+    // What the stage reaches outside itself.
+    const RolsEscenari& rols() const { return rols_; }
     PantallaEscena& pantalla() { return pantalla_; }
     OrdresEscena& ordres() { return ordres_; }
     EstimulsEscena& estimuls() { return estimuls_; }

@@ -13,7 +13,9 @@
 #include "platform/mci.h"
 #include "platform/punter.h"
 #include "player/capa_zones.h"
-#include "player/partida.h"
+#include "player/escenari.h"
+#include "player/rols_partida.h"
+#include "player/temporitzadors.h"
 #include "text/cp1252.h"
 #include "text/vbtext.h"
 
@@ -64,28 +66,11 @@ std::string cami_curt(const std::string& cami)
 
 } // namespace
 
-QColor color_windows(int32_t rgb)
-{
-    const auto u = static_cast<uint32_t>(rgb);
-    return QColor(u & 0xFF, (u >> 8) & 0xFF, (u >> 16) & 0xFF);
-}
-
-void posar_lletra(QLabel& etiqueta, const TipusLletra& l)
-{
-    QFont f(cp1252::a_qstring(l.nom));
-    if (l.mida > 0)
-        f.setPointSize(l.mida);
-    f.setBold(l.negreta != 0);
-    f.setItalic(l.cursiva != 0);
-    etiqueta.setFont(f);
-    QPalette p = etiqueta.palette();
-    p.setColor(QPalette::WindowText, color_windows(l.color));
-    etiqueta.setPalette(p);
-}
-
 ControlExecucio::ControlExecucio(Model& model, EstatJugador& estat, ServeisDispositius& dispositius,
-                                 ControlsForm1& controls, Partida& partida, Caixes& caixes, Punter& punter)
-    : m_(model), e_(estat), d_(dispositius), c_(controls), partida_(partida), caixes_(caixes), punter_(punter)
+                                 ControlsForm1& controls, VistaPartida& vista, TornsRun& torns, Escenari& escenari,
+                                 Temporitzadors& temporitzadors, mci::Mci& mci, Caixes& caixes, Punter& punter)
+    : m_(model), e_(estat), d_(dispositius), c_(controls), vista_(vista), torns_(torns), escenari_(escenari),
+      temporitzadors_(temporitzadors), mci_(mci), caixes_(caixes), punter_(punter)
 {
 }
 
@@ -99,7 +84,7 @@ void ControlExecucio::avortar(const std::string& text)
 {
     caixes_.mostrar(text, Caixes::Botons::ok, Caixes::Icona::cap);
     int tecla = 27;
-    partida_.tecla_avall(tecla, 0);
+    vista_.tecla_avall(tecla, 0);
     punter_.forma(Punter::Forma::defecte);
 }
 
@@ -202,7 +187,7 @@ void ControlExecucio::engegar_escaneig()
     if (c_.scan_marc)
         c_.scan_marc->posar_estil(x.escaneig_color, x.escaneig_gruix);
     e_.zona_escaneig_actual = 0;
-    partida_.temporitzadors().situar_zona_scan();
+    temporitzadors_.situar_zona_scan();
     e_.zona_escaneig_actual = 1;
     x.temps_pas_escaneig = rellotge();
 }
@@ -239,7 +224,7 @@ void ControlExecucio::engegar_exercici()
     }
     e_.us_moure_ratoli = algun_item_moure_ratoli(m_);
     // A film's player takes seconds to start: made now, before any film is presented.
-    if (Presentacions* p = partida_.presentacions(); p && exercici_amb_film(m_))
+    if (Presentacions* p = escenari_.rols().presentacions; p && exercici_amb_film(m_))
         p->flash_preparar();
 
     const QColor fons = color_windows(m_.color_fons);
@@ -280,9 +265,9 @@ void ControlExecucio::engegar_exercici()
     // A stop during one of the waits below (Esc) ends the start: the stopped run must not go on.
     const uint32_t aturades = e_.aturades;
     if (!m_.so_fons.empty()) {
-        partida_.reproduir_fitxer(m_.so_fons);
+        escenari_.rols().media.reproduir_fitxer(m_.so_fons);
         // The next medium played must not close the background sound.
-        partida_.mci().media_obert().clear();
+        mci_.media_obert().clear();
         if (e_.aturades != aturades)
             return;
     }
@@ -313,7 +298,7 @@ void ControlExecucio::engegar_exercici()
         const int16_t temps = m_.temps_consigna;
         if (m_.temps_consigna > 4)
             m_.temps_consigna = 4;
-        partida_.engegar_consigna();
+        torns_.engegar_consigna();
         m_.temps_consigna = temps;
         if (e_.aturades != aturades)
             return;
@@ -330,7 +315,7 @@ void ControlExecucio::engegar_exercici()
     c_.finestra->setFocus();
     encendre(c_.t_estimular);
     e_.flag_estimular = 0;
-    partida_.buscar_estimul();
+    torns_.buscar_estimul();
 }
 
 void ControlExecucio::descarregar_zona(int i)
@@ -355,13 +340,13 @@ void ControlExecucio::exercici_atura()
     if (c_.Image1)
         c_.Image1->hide();
 
-    if (!partida_.mci().media_obert().empty()) {
-        partida_.reproduir_fitxer(std::string());
+    if (!mci_.media_obert().empty()) {
+        escenari_.rols().media.reproduir_fitxer(std::string());
     } else if (!m_.so_fons.empty()) {
-        partida_.mci().media_obert() = cami_curt(m_.so_fons);
-        partida_.reproduir_fitxer(std::string());
+        mci_.media_obert() = cami_curt(m_.so_fons);
+        escenari_.rols().media.reproduir_fitxer(std::string());
     }
-    partida_.mci().media_obert().clear();
+    mci_.media_obert().clear();
 
     if (con.estat_reconeixement == -2) {
         d_.motor().PararReconeixement();
@@ -505,8 +490,8 @@ void ControlExecucio::disposar_pantalla()
         const Lloc& l = *d.llocs_zona[static_cast<size_t>(i)];
         imatges->situar(i, QRect(l.x, l.y, l.amplada, l.alcada));
         const Zona& zona = m_.zones[static_cast<size_t>(i)];
-        partida_.escenari().pantalla().imatge_zona(i, zona.imatge);
-        partida_.situar_text_zona(i);
+        escenari_.pantalla().imatge_zona(i, zona.imatge);
+        escenari_.rols().finestra.situar_text_zona(i);
     }
     for (int i = 1; i <= n; ++i) {
         imatges->mostrar(i, true);

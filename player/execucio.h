@@ -13,14 +13,21 @@ class ServeisDispositius;
 class Caixes;
 class Punter;
 
-class Partida;
+class Escenari;
+class Temporitzadors;
+class TornsRun;
+class VistaPartida;
+namespace mci {
+class Mci;
+}
 
 class ControlExecucio {
 public:
-    // The run it starts and stops: the zone pictures and texts, the scanning frame, its media, instruction and
-    // stimuli, and Esc (through the window's key handling) when a start is aborted.
+    // The run it starts and stops: the zone pictures and texts (the stage's), the scanning frame (the timers'), its
+    // media, instruction and stimuli, and Esc (through the window's key handling) when a start is aborted.
     ControlExecucio(Model& model, EstatJugador& estat, ServeisDispositius& dispositius, ControlsForm1& controls,
-                    Partida& partida, Caixes& caixes, Punter& punter);
+                    VistaPartida& vista, TornsRun& torns, Escenari& escenari, Temporitzadors& temporitzadors,
+                    mci::Mci& mci, Caixes& caixes, Punter& punter);
 
     void engegar_exercici();
     void exercici_atura();
@@ -46,23 +53,12 @@ private:
     EstatJugador& e_;
     ServeisDispositius& d_;
     ControlsForm1& c_;
-    Partida& partida_;
+    VistaPartida& vista_;
+    TornsRun& torns_;
+    Escenari& escenari_;
+    Temporitzadors& temporitzadors_;
+    mci::Mci& mci_;
     Caixes& caixes_;
     Punter& punter_;
     int engegades_ = 0;
 };
-
-// Windows colours keep red in the low byte.
-QColor color_windows(int32_t rgb);
-
-// A font with its colour put on a label.
-void posar_lletra(QLabel& etiqueta, const TipusLletra& l);
-
-// Hides the second picture, the text label and the winner's picture laid over the stage (of either control set).
-template <typename Controls>
-void amagar_superposats(const Controls& c)
-{
-    for (QLabel* l : {c.Image2, c.Label_par, c.guanyador})
-        if (l)
-            l->hide();
-}

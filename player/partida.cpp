@@ -47,10 +47,10 @@ Partida::Partida(Model& model, ServeisDispositius& dispositius, Caixes& caixes, 
                  Presentacions* presentacions)
     : m_(model), d_(dispositius), caixes_(caixes), programes_(programes), mci_(mci), c_(controls), vista_(vista),
       presentacions_(presentacions),
-      execucio_(model, torn_, dispositius, controls, *this, caixes, punter),
-      escenari_(model, torn_, controls, RolsEscenari{*this, *this, *this, *this, *this, *this, presentacions}, punter,
+      execucio_(model, torn_, dispositius, controls, vista, *this, escenari_, temporitzadors_, mci, caixes, punter),
+      escenari_(model, torn_, controls, RolsEscenari{*this, *this, *this, *this, *this, vista, presentacions}, punter,
                 mci),
-      encadenament_(model, torn_, torn_, caixes, *this, *this, *this, punter),
+      encadenament_(model, torn_, torn_, caixes, *this, *this, vista, punter),
       temporitzadors_(model, torn_, torn_, nivells_, controls, dispositius, *this, *this, *this, *this, punter)
 {
 }

@@ -28,23 +28,7 @@ namespace mci {
 class Mci;
 }
 
-// What the run asks of the window it plays on.
-class VistaPartida {
-public:
-    virtual ~VistaPartida() = default;
-    // True while the menu bar is shown or another of the program's windows is loaded.
-    virtual bool ocupada() const = 0;
-    // The general menu at a first-entry offset, as a new run (its page count read from the settings first).
-    virtual void menu_engegar(int desplacament) = 0;
-    // Closes the start window when it is loaded.
-    virtual void descarregar_inici() = 0;
-    // The window's key-down handling (an aborted run start ends with Esc).
-    virtual void tecla_avall(int& tecla, int shift) = 0;
-    // The run is about to look for its next stimulus.
-    virtual void buscant_estimul() = 0;
-};
-
-class Partida final : public ExecutorRespostes, public CicleExercici, public MenuGeneralRun, public TornsRun,
+class Partida final : public ExecutorRespostes, public CicleExercici, public TornsRun,
                       public FinestraRun, public MediaEscena, public ProgramesEscena, public FinestraEscena,
                       public XarxaEscena {
 public:
@@ -57,8 +41,6 @@ public:
 
     // Hooks the timers to the window's timers and the time-limit label; once, after the controls are made.
     void connectar();
-    // The window's key-down handling.
-    void tecla_avall(int& tecla, int shift) { vista_.tecla_avall(tecla, shift); }
 
     EstatTorn& torn() { return torn_; }
     NivellsSo& nivells() { return nivells_; }
@@ -76,8 +58,6 @@ public:
     void presentar_estimul_servidor(int item, int variant);
     // Whether a medium started may still be open.
     bool medi_obert() const;
-    // The exercise's initial instruction, at the run start.
-    void engegar_consigna();
 
     // The run's start and stop, chaining, the report.
     void exercici_atura() override { execucio_.exercici_atura(); }
@@ -85,11 +65,9 @@ public:
     void carregar_qbl(const std::string& cami) override { encadenament_.carregar_qbl(cami); }
     void engegar_home() override { encadenament_.ENGEGA_general_home_fitxer(); }
     void prep_informe() override;
-    // The general menu and the start window: the view's.
-    void menu_engegar(int desplacament) override { vista_.menu_engegar(desplacament); }
-    void descarregar_inici() override { vista_.descarregar_inici(); }
     // Stimuli and reactions. The next stimulus: the view hears of it first.
     void buscar_estimul() override;
+    void engegar_consigna() override;
     void presentar_estimul(int item, int variant) override;
     void engegar_reaccio_mal(int item) override;
     void executar_reaccio(const std::string& linia, float limit) override;

@@ -31,6 +31,8 @@ class TornsRun {
 public:
     virtual ~TornsRun() = default;
     virtual void buscar_estimul() = 0;
+    // The exercise's initial instruction, at the run start.
+    virtual void engegar_consigna() = 0;
     virtual void presentar_estimul(int item, int variant) = 0;
     virtual void engegar_reaccio_mal(int item) = 0;
     // Plays one reaction line with a time limit in seconds.
@@ -52,4 +54,16 @@ public:
     virtual void netejar_pantalla() = 0;
     // Movement by zone: every zone's movement percentage and zona_mes_moviment, after a movement step.
     virtual void moviment_zones_zeb() = 0;
+};
+
+// What the run asks of the window it plays on: the general menu (its page count read from the settings first)
+// and the start window, and:
+class VistaPartida : public MenuGeneralRun {
+public:
+    // True while the menu bar is shown or another of the program's windows is loaded.
+    virtual bool ocupada() const = 0;
+    // The window's key-down handling (an aborted run start ends with Esc).
+    virtual void tecla_avall(int& tecla, int shift) = 0;
+    // The run is about to look for its next stimulus.
+    virtual void buscant_estimul() = 0;
 };

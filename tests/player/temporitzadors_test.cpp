@@ -76,6 +76,7 @@ public:
         crides_.push_back("presentar " + std::to_string(i) + " " + std::to_string(v));
     }
     void buscar_estimul() override { crides_.push_back("buscar_estimul"); }
+    void engegar_consigna() override { crides_.push_back("consigna"); }
     void engegar_home() override { crides_.push_back("home"); }
     void atrapa_si() override {}
     void atrapa_no() override { crides_.push_back("atrapa_no"); }
