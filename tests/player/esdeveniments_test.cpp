@@ -157,7 +157,8 @@ TEST_F(Esdeveniments, LaPartidaExecutaLaDecisio)
     tecla(Qt::Key_B);
     EXPECT_EQ(w.respostes().torn().codis_serie, "");
     EXPECT_EQ(informe().n_be, 2);
-    EXPECT_EQ(medis(), (std::vector<std::string>{m.so_be, m.so_be}));
+    // The second key closes the step's sound still open first.
+    EXPECT_EQ(medis(), (std::vector<std::string>{m.so_be, "", m.so_be}));
     EXPECT_EQ(marques(), std::vector<std::string>{"BE"});
     EXPECT_TRUE(w.windowState() & Qt::WindowMinimized);
     EXPECT_EQ(w.respostes().torn().flag_estimular, -1);
