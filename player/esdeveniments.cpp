@@ -163,9 +163,9 @@ void RespostesForm1::tecla_avall(int& tecla, int shift)
     }
     if (partida_.medi_obert())
         partida_.reproduir_fitxer("");
-    partida_.atrapa_si();
+    partida_.execucio().atrapa_si();
     if (menus_o_finestres(2)) {
-        partida_.atrapa_no();
+        partida_.execucio().atrapa_no();
         return;
     }
     comptar_resposta(c);
@@ -175,7 +175,7 @@ void RespostesForm1::tecla_avall(int& tecla, int shift)
     const ParametresReaccio p{"Teclat", "teclat", true, false};
     if (avaluar_i_reaccionar(c, partida_, p, [&](int i) { return avaluar_teclat(c, i, t); }) == FinalReaccio::minimitzat)
         return;
-    partida_.atrapa_no();
+    partida_.execucio().atrapa_no();
 }
 
 void RespostesForm1::editar_menu_general(float x, float y)
@@ -215,7 +215,7 @@ void RespostesForm1::ratoli_avall(int boto, int /*shift*/, float x, float y)
     if (menus_o_finestres(1))
         return;
     ContextAvaluacio c = context();
-    partida_.atrapa_si();
+    partida_.execucio().atrapa_si();
     if (codi_ratoli(m_, static_cast<int16_t>(boto), x, y) == m_.home_accio)
         partida_.engegar_home();
     InformeTorn& inf = torn_.informe;
@@ -230,7 +230,7 @@ void RespostesForm1::ratoli_avall(int boto, int /*shift*/, float x, float y)
     if (avaluar_i_reaccionar(c, partida_, p, [&](int i) { return avaluar_ratoli(c, i, boto, x, y); }) ==
         FinalReaccio::minimitzat)
         return;
-    partida_.atrapa_no();
+    partida_.execucio().atrapa_no();
 }
 
 void RespostesForm1::ratoli_moure(int boto, int /*shift*/, float x, float y)
@@ -251,7 +251,7 @@ void RespostesForm1::ratoli_moure(int boto, int /*shift*/, float x, float y)
         if (d.veredicte == Veredicte::cap)
             return;
         if (d.veredicte != Veredicte::pas) {
-            partida_.atrapa_si();
+            partida_.execucio().atrapa_si();
             comptar_resposta(c);
             Resposta r = reaccio_encert(c, actual, "ratoli");
             r.seguir = true;
@@ -262,7 +262,7 @@ void RespostesForm1::ratoli_moure(int boto, int /*shift*/, float x, float y)
         } else {
             partida_.executar({.sons = std::move(d.sons)});
         }
-        partida_.atrapa_no();
+        partida_.execucio().atrapa_no();
         return;
     }
     // Free mode: movement is not counted as an answer.
@@ -270,17 +270,17 @@ void RespostesForm1::ratoli_moure(int boto, int /*shift*/, float x, float y)
     for (int i = 1; i <= n_inici && i <= m_.n_items(); ++i) {
         Decisio d = avaluar_ratoli(c, i, -1, x, y);
         if (d.veredicte != Veredicte::cap && d.veredicte != Veredicte::pas) {
-            partida_.atrapa_si();
+            partida_.execucio().atrapa_si();
             Resposta r = reaccio_encert(c, i, "ratoli");
             r.sons = std::move(d.sons);
             r.serie_completa = d.serie_completa;
             partida_.executar(r);
-            partida_.atrapa_no();
+            partida_.execucio().atrapa_no();
             break;
         }
         partida_.executar({.sons = std::move(d.sons)});
     }
-    partida_.atrapa_no();
+    partida_.execucio().atrapa_no();
 }
 
 void RespostesForm1::fitxa_focus()
@@ -317,12 +317,12 @@ void RespostesForm1::rfid_avaluacio()
     ContextAvaluacio c = context();
     std::string& codi = m_.dispositius.codi_targeta;
     const std::string targeta = codi;
-    partida_.atrapa_si();
+    partida_.execucio().atrapa_si();
     if (codi_rfid(m_, targeta) == m_.home_accio) {
         // The card that took the run home is used up: the home exercise must not judge it as its first answer.
         codi.clear();
         partida_.engegar_home();
-        partida_.atrapa_no();
+        partida_.execucio().atrapa_no();
         return;
     }
     comptar_resposta(c);
@@ -337,7 +337,7 @@ void RespostesForm1::rfid_avaluacio()
     codi.clear();
     if (f == FinalReaccio::minimitzat)
         return;
-    partida_.atrapa_no();
+    partida_.execucio().atrapa_no();
 }
 
 bool RespostesForm1::tecla_qt(QKeyEvent& e)

@@ -4,8 +4,8 @@
 // click, the answer), pointer movement, and the keyboard card reader's text box. The handlers take the
 // classic arguments (virtual-key code and Shift mask; button, Shift mask and window pixels) so that the
 // window's Qt events and other callers (the run start's Esc, posted keystrokes of recognised sounds) meet in
-// one place. The answer itself goes through the evaluators and the shared dispatch, on the window's run state and
-// through the window's answer output, the ones the timers' polled devices use too.
+// one place. The answer itself is decided by the evaluators and the shared dispatch on the window's run state, and
+// the run carries the decision out, as for the timers' polled devices.
 #include "devices/dispositius.h"
 #include "player/avaluadors.h"
 #include "player/escenari.h"

@@ -3,6 +3,7 @@
 #include "player/controls_form1.h"
 #include "player/disposicio.h"
 #include "player/estat_jugador.h"
+#include "player/rols_partida.h"
 
 #include <string>
 
@@ -21,7 +22,7 @@ namespace mci {
 class Mci;
 }
 
-class ControlExecucio {
+class ControlExecucio final : public FocusRun {
 public:
     // The run it starts and stops: the zone pictures and texts (the stage's), the scanning frame (the timers'), its
     // media, instruction and stimuli, and Esc (through the window's key handling) when a start is aborted.
@@ -31,9 +32,10 @@ public:
 
     void engegar_exercici();
     void exercici_atura();
-    void atrapa_si() {}
-    void atrapa_no();
-    void focus();
+    // Nothing to hold before an answer; after one, the window takes the keyboard back.
+    void atrapa_si() override {}
+    void atrapa_no() override;
+    void focus() override;
     // The run screen: background picture, zones_pantalla, zone controls.
     void disposar_pantalla();
 

@@ -51,7 +51,8 @@ Partida::Partida(Model& model, ServeisDispositius& dispositius, Caixes& caixes, 
       escenari_(model, torn_, controls, RolsEscenari{*this, *this, *this, *this, *this, vista, presentacions}, punter,
                 mci),
       encadenament_(model, torn_, torn_, caixes, *this, *this, vista, punter),
-      temporitzadors_(model, torn_, torn_, nivells_, controls, dispositius, *this, *this, *this, *this, punter)
+      temporitzadors_(model, torn_, torn_, nivells_, controls, dispositius, *this, *this, *this, *this, execucio_,
+                      punter)
 {
 }
 
@@ -157,7 +158,7 @@ FinalReaccio Partida::executar(const Resposta& r)
 FinalReaccio Partida::seguir_encert()
 {
     if (m_.modus_finestra == 1) {
-        atrapa_no();
+        execucio_.atrapa_no();
         if (c_.finestra)
             c_.finestra->showMinimized();
         torn_.flag_estimular = -1;

@@ -73,9 +73,6 @@ public:
     void executar_reaccio(const std::string& linia, float limit) override;
     // The window.
     bool finestra_ocupada() override { return vista_.ocupada(); }
-    void focus() override { execucio_.focus(); }
-    void atrapa_si() override { execucio_.atrapa_si(); }
-    void atrapa_no() override { execucio_.atrapa_no(); }
     void netejar_pantalla() override;
     // Movement by zone through the tracker, over the zones as scaled to the window's screen.
     void moviment_zones_zeb() override;

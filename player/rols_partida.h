@@ -39,6 +39,16 @@ public:
     virtual void executar_reaccio(const std::string& linia, float limit) = 0;
 };
 
+// The window's hold on the pointer and the keyboard around an answer (the run control's).
+class FocusRun {
+public:
+    virtual ~FocusRun() = default;
+    // The middle click that takes the focus back: the pointer to the middle, the window in front, a short hold.
+    virtual void focus() = 0;
+    virtual void atrapa_si() = 0;
+    virtual void atrapa_no() = 0;
+};
+
 // The window the answers come to.
 class FinestraRun {
 public:
@@ -46,10 +56,6 @@ public:
     // True while the menu bar is shown or another of the program's windows is loaded: the device pollers then
     // keep quiet.
     virtual bool finestra_ocupada() = 0;
-    // The middle click that takes the focus back: the pointer to the middle, the window in front, a short hold.
-    virtual void focus() = 0;
-    virtual void atrapa_si() = 0;
-    virtual void atrapa_no() = 0;
     // The polled devices clear the stimulus picture, the word, the winner and the background first.
     virtual void netejar_pantalla() = 0;
     // Movement by zone: every zone's movement percentage and zona_mes_moviment, after a movement step.

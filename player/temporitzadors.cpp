@@ -47,9 +47,9 @@ QPoint centre_zona(int32_t esquerra, int32_t dalt, int32_t dreta, int32_t baix)
 Temporitzadors::Temporitzadors(Model& model, EstatJugador& jugador, EstatTorn& torn, NivellsSo& nivells,
                                ControlsForm1& controls, ServeisDispositius& dispositius,
                                ExecutorRespostes& respostes, CicleExercici& cicle, TornsRun& torns,
-                               FinestraRun& finestra, Punter& punter)
+                               FinestraRun& finestra, FocusRun& focus, Punter& punter)
     : m_(model), e_(jugador), t_(torn), nivells_(nivells), c_(controls), d_(dispositius), respostes_(respostes),
-      cicle_(cicle), torns_(torns), finestra_(finestra), punter_(punter), ctx_{model, torn, nivells}
+      cicle_(cicle), torns_(torns), finestra_(finestra), focus_(focus), punter_(punter), ctx_{model, torn, nivells}
 {
 }
 
@@ -95,7 +95,7 @@ void Temporitzadors::t_estimular_Timer()
         mostrar_finestra();
         if (!t_.codis_serie.empty())
             torns_.engegar_reaccio_mal(m_.execucio.item_actual);
-        finestra_.focus();
+        focus_.focus();
         torns_.buscar_estimul();
     }
 
@@ -128,7 +128,7 @@ bool Temporitzadors::despatxar(const ParametresReaccio& p, bool netejar, bool co
                                const std::function<std::string()>& codi_home,
                                const std::function<Decisio(int)>& avaluar)
 {
-    finestra_.atrapa_si();
+    focus_.atrapa_si();
     if (comptar_abans_home)
         comptar_resposta(ctx_);
     // An empty home code is the usual case (exercise files store none): no action's code can stand for it.
@@ -148,7 +148,7 @@ bool Temporitzadors::despatxar(const ParametresReaccio& p, bool netejar, bool co
     });
     if (final == FinalReaccio::minimitzat)
         return true;
-    finestra_.atrapa_no();
+    focus_.atrapa_no();
     return actual != 0 && encert_actual;
 }
 
@@ -198,7 +198,7 @@ void Temporitzadors::T_so_Timer()
         if (c_.T_so)
             c_.T_so->stop();
         if (!despatxat)
-            finestra_.atrapa_si();
+            focus_.atrapa_si();
         despatxat = true;
         finestra_.netejar_pantalla();
         comptar_resposta(ctx_);
@@ -218,7 +218,7 @@ void Temporitzadors::T_so_Timer()
     }
     if (!despatxat)
         return;
-    finestra_.atrapa_no();
+    focus_.atrapa_no();
     encendre(c_.T_so);
 }
 

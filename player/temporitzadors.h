@@ -30,7 +30,8 @@ class Temporitzadors : public QObject {
 public:
     Temporitzadors(Model& model, EstatJugador& jugador, EstatTorn& torn, NivellsSo& nivells,
                    ControlsForm1& controls, ServeisDispositius& dispositius, ExecutorRespostes& respostes,
-                   CicleExercici& cicle, TornsRun& torns, FinestraRun& finestra, Punter& punter);
+                   CicleExercici& cicle, TornsRun& torns, FinestraRun& finestra, FocusRun& focus,
+                   Punter& punter);
 
     // Connects the handlers to the window's timers and to the time-limit label.
     void connectar();
@@ -62,6 +63,7 @@ private:
     CicleExercici& cicle_;
     TornsRun& torns_;
     FinestraRun& finestra_;
+    FocusRun& focus_;
     Punter& punter_;
     ContextAvaluacio ctx_;
 };

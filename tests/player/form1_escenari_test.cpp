@@ -319,8 +319,7 @@ TEST_F(EscenariForm1Prova, EntradaExerciciPrenElTorn)
     EXPECT_NE(Image2()->pixmap().width(), 50);
 }
 
-// The wrong-step sound of a sequence reaches the stage through the window's answer output: the bad line's step
-// is shown.
+// The wrong-step sound of a sequence, as the run plays it, reaches the stage: the bad line's step is shown.
 TEST_F(EscenariForm1Prova, PasEquivocatArribaALEscenari)
 {
     imatge("mal.bmp", 400, 300, Qt::magenta);

@@ -41,7 +41,8 @@ class SortidaAnotada : public ExecutorRespostes,
                        public CicleExercici,
                        public MenuGeneralRun,
                        public TornsRun,
-                       public FinestraRun {
+                       public FinestraRun,
+                       public FocusRun {
 public:
     SortidaAnotada(std::vector<std::string>& crides, QMainWindow& finestra, const Model& m, EstatTorn& t)
         : crides_(crides), finestra_(finestra), m_(m), t_(t)
@@ -193,7 +194,7 @@ protected:
     SortidaAnotada s{crides, finestra, m, t};
     // The pointer the timers place: it records where.
     PunterGravador punter;
-    Temporitzadors temps{m, e, t, n, c, d, s, s, s, s, punter};
+    Temporitzadors temps{m, e, t, n, c, d, s, s, s, s, s, punter};
     Encadenament enc{m, e, t, caixes, s, s, s, punter};
 };
 
