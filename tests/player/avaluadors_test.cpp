@@ -1,4 +1,4 @@
-// The evaluators and the answer dispatch, judged over a model and a recording output, with no window.
+// The evaluators and the answer dispatch: their decisions judged as values over a model, with no window.
 #include "player/avaluadors.h"
 #include "player/zones_prova.h"
 

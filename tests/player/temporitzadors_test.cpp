@@ -18,6 +18,7 @@
 #include "player/zones_prova.h"
 #include "support/caixes_enregistrades.h"
 #include "support/dispositius_fals.h"
+#include "support/sortida_anotada.h"
 #include "text/vbtext.h"
 
 #include <QDir>
@@ -33,99 +34,6 @@ namespace {
 std::string qs(const QString& s) { return s.toStdString(); }
 
 using prova::zona_rect;
-
-// The run's roles, written down in the test's list of calls. A decision is written down as the reaction it
-// starts; going on after a right answer is the run's: the waiting mode minimises the window, otherwise the next
-// stimulus is looked for.
-class SortidaAnotada : public ExecutorRespostes,
-                       public CicleExercici,
-                       public MenuGeneralRun,
-                       public TornsRun,
-                       public FinestraRun,
-                       public FocusRun {
-public:
-    SortidaAnotada(std::vector<std::string>& crides, QMainWindow& finestra, const Model& m, EstatTorn& t)
-        : crides_(crides), finestra_(finestra), m_(m), t_(t)
-    {
-    }
-    FinalReaccio executar(const Resposta& r) override
-    {
-        switch (r.reaccio) {
-        case Reaccio::cap: break;
-        case Reaccio::encert: anota("reforc", r.item); break;
-        case Reaccio::error:
-            anota("mal", r.item);
-            presentar_estimul(m_.execucio.item_actual, t_.variant_actual);
-            break;
-        case Reaccio::pas: anota("serie_be", r.item); break;
-        }
-        if (!r.seguir)
-            return FinalReaccio::continuar;
-        if (m_.modus_finestra == 1) {
-            atrapa_no();
-            crides_.push_back("minimitzar");
-            finestra_.showMinimized();
-            t_.flag_estimular = -1;
-            return FinalReaccio::minimitzat;
-        }
-        buscar_estimul();
-        return FinalReaccio::continuar;
-    }
-    void engegar_reaccio_mal(int i) override { anota("mal", i); }
-    void presentar_estimul(int i, int v) override
-    {
-        crides_.push_back("presentar " + std::to_string(i) + " " + std::to_string(v));
-    }
-    void buscar_estimul() override { crides_.push_back("buscar_estimul"); }
-    void engegar_consigna() override { crides_.push_back("consigna"); }
-    void engegar_home() override { crides_.push_back("home"); }
-    void atrapa_si() override {}
-    void atrapa_no() override { crides_.push_back("atrapa_no"); }
-    void netejar_pantalla() override {}
-    void focus() override { crides_.push_back("focus"); }
-    void exercici_atura() override
-    {
-        crides_.push_back("atura");
-        if (t_estimular)
-            t_estimular->stop();
-    }
-    void engegar_exercici() override { crides_.push_back("engegar_exercici"); }
-    void carregar_qbl(const std::string& f) override
-    {
-        if (encadenament)
-            encadenament->carregar_qbl(f);
-    }
-    void prep_informe() override { crides_.push_back("prep_informe"); }
-    void menu_engegar(int n) override { anota("menu_engegar", n); }
-    void descarregar_inici() override { crides_.push_back("descarregar_inici"); }
-    bool finestra_ocupada() override { return ocupada; }
-    void moviment_zones_zeb() override { ++moviments_zones; }
-    void executar_reaccio(const std::string& linia, float limit) override
-    {
-        if (!reaccions_encadenen)
-            return;
-        // A reaction line holding an exercise file chains to it, as the reaction player does.
-        crides_.push_back("reaccio " + std::to_string(limit));
-        exercici_atura();
-        carregar_qbl(linia);
-        engegar_exercici();
-    }
-
-    // Chaining the test's own, and the stimulus timer that a stop stops.
-    Encadenament* encadenament = nullptr;
-    QTimer* t_estimular = nullptr;
-    bool ocupada = false;
-    int moviments_zones = 0;
-    bool reaccions_encadenen = false;
-
-private:
-    void anota(const char* que, int item) { crides_.push_back(std::string(que) + " " + std::to_string(item)); }
-
-    std::vector<std::string>& crides_;
-    QMainWindow& finestra_;
-    const Model& m_;
-    EstatTorn& t_;
-};
 
 class Temporitzats : public ::testing::Test {
 protected:
