@@ -11,6 +11,7 @@
 #include "devices/serveis_dispositius.h"
 #include "dialogs/dialegs_comuns.h"
 #include "dialogs/editor_zones.h"
+#include "dialogs/item_editat.h"
 #include "dialogs/icones.h"
 #include "dialogs/triar_fitxer.h"
 #include "platform/caixes.h"
@@ -298,9 +299,11 @@ void registrar_accions(ObridorsFinestres& obridors, Model& model, ServeisDisposi
     obridors.registrar("ACCIONS", [&model, &dispositius, &caixes, &punter, &mci, ganxos](QWidget* propietari, bool) {
         const QVariant mode = propietari ? propietari->property("mode_accions") : QVariant();
         const int m = mode.isValid() ? mode.toInt() : 0;
+        const QVariant item = propietari ? propietari->property("item_accions") : QVariant();
+        auto* editat = static_cast<ItemEditat*>(item.value<void*>());
         if (m == 1 || m == 2) {
             // The card library and the zone editor are shown with no owner.
-            auto* d = new ACCIONS(model, dispositius, caixes, punter, mci, ganxos, nullptr);
+            auto* d = new ACCIONS(model, dispositius, caixes, punter, mci, ganxos, nullptr, editat);
             if (m == 1) {
                 d->Form_Activate();
                 d->Canc_Click(8);
@@ -315,7 +318,7 @@ void registrar_accions(ObridorsFinestres& obridors, Model& model, ServeisDisposi
             d->exec();
             return;
         }
-        auto* d = new ACCIONS(model, dispositius, caixes, punter, mci, ganxos, propietari);
+        auto* d = new ACCIONS(model, dispositius, caixes, punter, mci, ganxos, propietari, editat);
         const QVariant tipus = propietari ? propietari->property("tipus_accio") : QVariant();
         const QVariant titol = propietari ? propietari->property("titol_accions") : QVariant();
         d->mostrar_tipus(tipus.isValid() ? tipus.toInt() : 5, titol.isValid() ? titol.toString() : QString(),
@@ -326,11 +329,12 @@ void registrar_accions(ObridorsFinestres& obridors, Model& model, ServeisDisposi
 
 void obrir_accions(ObridorsFinestres& obridors, QWidget* propietari, const ObrirAccions& obrir)
 {
-    static const char* const noms[] = {"mode_accions", "tipus_accio", "titol_accions"};
+    static const char* const noms[] = {"mode_accions", "tipus_accio", "titol_accions", "item_accions"};
     if (propietari) {
         propietari->setProperty(noms[0], obrir.mode);
         propietari->setProperty(noms[1], obrir.tipus);
         propietari->setProperty(noms[2], obrir.titol);
+        propietari->setProperty(noms[3], QVariant::fromValue(static_cast<void*>(obrir.item)));
     }
     obridors.obrir("ACCIONS", propietari, true);
     if (propietari)
@@ -347,13 +351,14 @@ QRect ACCIONS::rect_twips(int esquerra, int dalt, int ample, int alt) const
     return {px(esquerra), px(dalt), px(ample), px(alt)};
 }
 
-ItemExercici& ACCIONS::item() { return m_.items_edicio[0]; }
+ItemExercici& ACCIONS::item() { return editat_.item; }
 
 const ItemExercici& ACCIONS::copia_item() const { return *copia_; }
 
 ACCIONS::ACCIONS(Model& model, ServeisDispositius& dispositius, Caixes& caixes, Punter& punter, mci::Mci& mci,
-                 GanxosAccions ganxos, QWidget* propietari)
-    : QDialog(propietari), m_(model), d_(dispositius), caixes_(caixes), punter_(punter), mci_(mci),
+                 GanxosAccions ganxos, QWidget* propietari, ItemEditat* editat)
+    : QDialog(propietari), m_(model), propi_(editat ? nullptr : std::make_unique<ItemEditat>()),
+      editat_(editat ? *editat : *propi_), d_(dispositius), caixes_(caixes), punter_(punter), mci_(mci),
       ganxos_(std::move(ganxos)), registre_(this),
       copia_(std::make_unique<ItemExercici>())
 {
@@ -1026,7 +1031,7 @@ void ACCIONS::tornar_de_zones()
 }
 
 
-int16_t ACCIONS::calcula_zones_ultim() { return ::calcula_zones_ultim(m_); }
+int16_t ACCIONS::calcula_zones_ultim() { return ::calcula_zones_ultim(m_, item()); }
 
 bool ACCIONS::eventFilter(QObject* objecte, QEvent* event)
 {
@@ -1189,10 +1194,10 @@ void ACCIONS::Paraula_Change()
     teclat(10)->setChecked(!it.serie.empty());
     it.opcions_teclat[10] = teclat(10)->isChecked() ? 1 : 0;
     if (it.serie.find("{" + missatge(32)) != std::string::npos)
-        m_.us_veu_item = -1;
+        editat_.us_veu_item = -1;
     // A level element begins with its translated word; a bare "S" would also match {Supr} or {SHIFT}.
     if (it.serie.find("{" + traduir("Soroll entre ")) != std::string::npos)
-        m_.us_nivell_so_item = -1;
+        editat_.us_nivell_so_item = -1;
     controlveu_so();
     serie_interna_ = convertir_claus(it.serie, 0);
     n_serie = static_cast<int16_t>(elements_serie(serie_interna_).size());
@@ -1521,18 +1526,18 @@ void ACCIONS::joy_Click(int index)
 void ACCIONS::posar_sons(const std::string& text)
 {
     sons_->setText(q(text));
-    m_.us_veu_item = llista_veu_->count() >= 1 ? -1 : 0;
+    editat_.us_veu_item = llista_veu_->count() >= 1 ? -1 : 0;
     controlveu_so();
 }
 
 void ACCIONS::controlveu_so()
 {
-    const bool nivell = m_.us_veu_item + m_.us_veu_altres_items == 0;
+    const bool nivell = editat_.us_veu_item + editat_.us_veu_altres_items == 0;
     niv_so_->setEnabled(nivell);
     nivell_so(0)->setEnabled(nivell);
     nivell_so(1)->setEnabled(nivell);
     Command2_->setEnabled(nivell);
-    const bool patrons = m_.us_nivell_so_item + m_.estat_nivell_so == 0;
+    const bool patrons = editat_.us_nivell_so_item + m_.estat_nivell_so == 0;
     boto("CommandEntrenament")->setEnabled(patrons);
     boto("CommandObrir")->setEnabled(patrons);
 }
@@ -1547,7 +1552,7 @@ void ACCIONS::niv_so_Click()
     } else {
         it.nivell_so = {0, 0, 0};
     }
-    m_.us_nivell_so_item = it.nivell_so[0] == 1 ? -1 : 0;
+    editat_.us_nivell_so_item = it.nivell_so[0] == 1 ? -1 : 0;
     controlveu_so();
 }
 

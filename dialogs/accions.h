@@ -2,7 +2,7 @@
 // The expected-action dialog: the teacher says what the pupil must do to answer the edited item (keys, mouse and
 // webcam zones, joystick, recognised sounds or the sound level, scan zones, and the series of actions). One
 // window of ten frames, one shown at a time, with the series row and the two closing buttons under it. Every
-// control writes into items_edicio[0] as soon as it changes; the copy taken at load is put back by "Cancel·lar".
+// control writes into the edited item it is handed as soon as it changes; the copy taken at load is put back by "Cancel·lar".
 // Every closing destroys the window, so each opening works on the item being edited at that moment.
 #include "dialogs/dimensionar.h"
 #include "platform/controls.h"
@@ -20,6 +20,7 @@
 #include <vector>
 
 struct Model;
+struct ItemEditat;
 struct ItemExercici;
 class Caixes;
 class ObridorsFinestres;
@@ -120,10 +121,12 @@ void registrar_accions(ObridorsFinestres& obridors, Model& model, ServeisDisposi
 
 // What one opening of the action dialog shows: the mode (0 an item's actions, 1 the card library, 2 the zone
 // editor) and, for an item, the kind (0..8, 5 the kind chooser) and the caption ("" the kind's own).
+// `item`: the edited item the dialog works on (a blank one of its own when none is given).
 struct ObrirAccions {
     int mode = 0;
     int tipus = 5;
     QString titol;
+    ItemEditat* item = nullptr;
 };
 // Opens the action dialog modally over `propietari` with exactly these choices: every opening states all of them
 // and the owner keeps none of them afterwards, so that one opening never shows what the one before chose.
@@ -134,8 +137,9 @@ class ACCIONS : public QDialog {
 public:
     // punter: the mouse pointer, busy while a card is read; mci: the multimedia layer its media choosers preview
     // sounds through.
+    // `editat`: the edited item and its sound-usage flags (a blank one of the dialog's own when null).
     ACCIONS(Model& model, ServeisDispositius& dispositius, Caixes& caixes, Punter& punter, mci::Mci& mci,
-            GanxosAccions ganxos = {}, QWidget* propietari = nullptr);
+            GanxosAccions ganxos = {}, QWidget* propietari = nullptr, ItemEditat* editat = nullptr);
     ~ACCIONS() override;
 
     // Opens on one kind as the planning window does (frame shown, caption, layout, centred over `centre`).
@@ -301,6 +305,8 @@ private:
     ItemExercici& item();
 
     Model& m_;
+    std::unique_ptr<ItemEditat> propi_;
+    ItemEditat& editat_;
     ServeisDispositius& d_;
     Caixes& caixes_;
     Punter& punter_;

@@ -117,7 +117,7 @@ int16_t busca_zona(const Model& m)
     return static_cast<int16_t>(std::min(m.n_zones() + 1, 32767));
 }
 
-int16_t calcula_zones_ultim(const Model& m)
+int16_t calcula_zones_ultim(const Model& m, const ItemExercici& editat)
 {
     // Zone orders carry three digits, groups two hex digits.
     std::vector<bool> usades(1000, false);
@@ -129,7 +129,7 @@ int16_t calcula_zones_ultim(const Model& m)
         marcar_ordres(it.reaccions_be, usades);
         marcar_ordres(it.reaccions_mal, usades);
     };
-    item(m.items_edicio[0]);
+    item(editat);
     for (int i = 1; i <= m.n_items(); ++i)
         item(m.items[static_cast<size_t>(i)]);
     for (const auto* linies : {&m.linies_estimuls, &m.linies_be, &m.linies_mal})

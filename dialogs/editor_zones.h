@@ -37,7 +37,7 @@ int16_t busca_zona(const Model& m);
 // The highest zone number (at most n_zones) that something uses, -1 when none: any item's (the edited one's
 // too) mouse, webcam or scan list, a zone order (ZFONS/ZTEXT, three digits at the end) in any item's lists or the
 // edited lists, or the instruction.
-int16_t calcula_zones_ultim(const Model& m);
+int16_t calcula_zones_ultim(const Model& m, const ItemExercici& editat);
 // Deletes zone k when it lies above `ultima_zona_usada`; the zones above it move down by one. False (nothing
 // changed) for a zone in use or out of range.
 bool esborrar_zona(Model& m, int k, int ultima_zona_usada);

@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
+struct ItemExercici;
 struct Model;
-struct EstatEditor;
 namespace mci {
 class Mci;
 }
@@ -41,6 +41,16 @@ bool es_marca(std::string_view text);
 int numero_cel_la(int index);
 int fila_cel_la(int n);
 int columna_cel_la(int n);
+
+// The grid tables of the edited item's lists and the action list's lines: made empty with the window, cleared at
+// every item load.
+struct EstatEditor {
+    // ordres_graella(0..7, 0..4, 0..5)
+    std::array<std::array<std::array<std::string, 6>, 5>, 8> ordres_graella{};
+    // ordres_estat(2..3, 0..4, 0..5): index [k - 2]
+    std::array<std::array<std::array<int16_t, 6>, 5>, 2> ordres_estat{};
+    std::vector<std::string> linies_accions{1};
+};
 
 class GraellaOrdres;
 // The no-gap rule: the cell may take a new entry when it is cell 1, or in column 1 under a row with entries, or
@@ -84,10 +94,14 @@ private:
 
 class EdicioOrdres {
 public:
-    // mci: the multimedia layer the lengths of timed sounds are read through.
-    EdicioOrdres(Model& m, mci::Mci& mci);
+    // mci: the multimedia layer the lengths of timed sounds are read through; `item`: the edited item, whose
+    // series the action list shows and whose times a deleted entry corrects.
+    EdicioOrdres(Model& m, mci::Mci& mci, ItemExercici& item);
+    EdicioOrdres(const EdicioOrdres&) = delete;
+    EdicioOrdres& operator=(const EdicioOrdres&) = delete;
 
     Model& model() { return m_; }
+    ItemExercici& item() { return item_; }
     GraellaOrdres& graella() { return g_; }
     const GraellaOrdres& graella() const { return g_; }
 
@@ -142,6 +156,8 @@ public:
 private:
     Model& m_;
     mci::Mci& mci_;
-    GraellaOrdres g_;
+    ItemExercici& item_;
+    EstatEditor estat_;
+    GraellaOrdres g_{estat_};
     std::array<std::string, 5> et_inf_{"", "?", "?", "?", "?"};
 };

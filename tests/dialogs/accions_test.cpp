@@ -7,6 +7,7 @@
 #include "core/textos/textos.h"
 #include "devices/serveis_dispositius.h"
 #include "dialogs/accions.h"
+#include "dialogs/item_editat.h"
 #include "platform/caixes.h"
 #include "platform/finestres.h"
 #include "platform/mesura_pantalla.h"
@@ -76,7 +77,7 @@ protected:
     }
     ACCIONS* obrir()
     {
-        w = new ACCIONS(m, d, caixes, punter, gravador_mci);
+        w = new ACCIONS(m, d, caixes, punter, gravador_mci, {}, nullptr, &editat);
         w->show();
         return w;
     }
@@ -86,9 +87,10 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return w.isNull();
     }
-    ItemExercici& it() { return m.items_edicio[0]; }
+    ItemExercici& it() { return editat.item; }
 
     Model m;
+    ItemEditat editat;
     ServeisDispositiusFals d;
     CaixesEnregistrades caixes;
     Punter punter;
@@ -459,6 +461,7 @@ TEST_F(Accions, EveryKeyButtonTokenConvertsInEachLanguage)
 TEST(RegistrarAccions, OpensTheDialogByItsDesignNameOnTheOwnersKind)
 {
     Model m;
+    ItemEditat editat;
     ServeisDispositius d;
     CaixesEnregistrades caixes;
     mci::MciGravador gravador_mci;
@@ -470,7 +473,8 @@ TEST(RegistrarAccions, OpensTheDialogByItsDesignNameOnTheOwnersKind)
     editor.setGeometry(100, 100, 600, 500);
     editor.setProperty("tipus_accio", 2);
     editor.setProperty("titol_accions", QStringLiteral("Accions de  Joystick"));
-    m.items_edicio[0].opcions_joystick[0] = 0;
+    editor.setProperty("item_accions", QVariant::fromValue(static_cast<void*>(&editat)));
+    editat.item.opcions_joystick[0] = 0;
     QString titol;
     bool marc2 = false;
     en_modal<ACCIONS>([&](ACCIONS* w) {
@@ -482,7 +486,7 @@ TEST(RegistrarAccions, OpensTheDialogByItsDesignNameOnTheOwnersKind)
     obridors.obrir("ACCIONS", &editor, true);
     EXPECT_EQ(titol, QStringLiteral("Accions de  Joystick"));
     EXPECT_TRUE(marc2);
-    EXPECT_EQ(m.items_edicio[0].opcions_joystick[0], 1);
+    EXPECT_EQ(editat.item.opcions_joystick[0], 1);
     EXPECT_EQ(obridors.substitut("ACCIONS"), nullptr);
 }
 
@@ -609,18 +613,18 @@ TEST_F(Accions, EmptyingTheSeriesUnticksItAndASoundInItIsNoted)
 {
     obrir();
     w->Paraula()->setText(QStringLiteral("{Veu 003}"));
-    EXPECT_EQ(m.us_veu_item, -1);
+    EXPECT_EQ(editat.us_veu_item, -1);
     EXPECT_TRUE(w->teclat(10)->isChecked());
     w->Paraula()->setText(QString());
     EXPECT_FALSE(w->teclat(10)->isChecked());
     EXPECT_EQ(it().opcions_teclat[10], 0);
-    EXPECT_EQ(m.us_veu_item, -1); // the series never clears it
+    EXPECT_EQ(editat.us_veu_item, -1); // the series never clears it
     // A level element is told by its word, not by any capital S.
-    m.us_nivell_so_item = 0;
+    editat.us_nivell_so_item = 0;
     w->Paraula()->setText(QStringLiteral("{Supr}{SHIFT}{ESPAI}"));
-    EXPECT_EQ(m.us_nivell_so_item, 0);
+    EXPECT_EQ(editat.us_nivell_so_item, 0);
     w->Paraula()->setText(QStringLiteral("{Soroll entre 10 60 }"));
-    EXPECT_EQ(m.us_nivell_so_item, -1);
+    EXPECT_EQ(editat.us_nivell_so_item, -1);
 }
 
 TEST_F(Accions, ASeriesOfEveryKindReordersAndDeletesAndConverts)
@@ -862,7 +866,7 @@ TEST_F(Accions, TheSoundLevelBoxes)
     w->nivell_so(1)->setText(QStringLiteral("60"));
     w->niv_so()->setChecked(true);
     EXPECT_EQ(it().nivell_so, (std::array<int16_t, 3>{1, 10, 60}));
-    EXPECT_EQ(m.us_nivell_so_item, -1);
+    EXPECT_EQ(editat.us_nivell_so_item, -1);
     EXPECT_FALSE(w->boto("CommandEntrenament")->isEnabled());
     EXPECT_FALSE(w->boto("CommandObrir")->isEnabled());
     // Out-of-range texts are corrected as they are typed.
@@ -883,7 +887,7 @@ TEST_F(Accions, TheSoundLevelBoxes)
     w->Command2_Click();
     EXPECT_FALSE(w->niv_so()->isChecked());
     EXPECT_EQ(it().nivell_so, (std::array<int16_t, 3>{0, 0, 0}));
-    EXPECT_EQ(m.us_nivell_so_item, 0);
+    EXPECT_EQ(editat.us_nivell_so_item, 0);
     EXPECT_TRUE(w->boto("CommandEntrenament")->isEnabled());
 }
 
@@ -909,7 +913,7 @@ TEST_F(Accions, TheLevelTokenInEachLanguageCarriesRawBytes)
         w->Command2_Click();
         EXPECT_EQ(it().serie, cp1252::de_utf8(c.token));
         EXPECT_FALSE(w->niv_so()->isChecked());
-        EXPECT_EQ(m.us_nivell_so_item, -1);
+        EXPECT_EQ(editat.us_nivell_so_item, -1);
         const std::string codi = std::string("S") + static_cast<char>(10 + 126) + static_cast<char>(60 + 126);
         EXPECT_EQ(*convertir_accions(it().serie, 0), codi) << *c.llengua;
         delete w.data();
@@ -930,7 +934,7 @@ TEST_F(Accions, ChoosingAndRemovingRecognisedSounds)
     for (const auto& c : casos) {
         it() = {};
         m.llista_sons.clear();
-        m.us_veu_item = 0;
+        editat.us_veu_item = 0;
         obrir();
         w->Canc_Click(5);
         w->teclat(3)->setChecked(c.llista);
@@ -946,7 +950,7 @@ TEST_F(Accions, ChoosingAndRemovingRecognisedSounds)
         }
         if (!c.llista && !c.serie) {
             // Recognised sounds in use: the level controls are disabled.
-            EXPECT_EQ(m.us_veu_item, -1) << c.nom;
+            EXPECT_EQ(editat.us_veu_item, -1) << c.nom;
             EXPECT_FALSE(w->niv_so()->isEnabled()) << c.nom;
             EXPECT_FALSE(w->Command2()->isEnabled()) << c.nom;
             EXPECT_EQ(w->veu1()->currentIndex(), 0);
@@ -958,7 +962,7 @@ TEST_F(Accions, ChoosingAndRemovingRecognisedSounds)
             EXPECT_EQ(it().veus[3], 0);
             EXPECT_EQ(w->llista_veu()->count(), 0);
             EXPECT_EQ(m.llista_sons, "");
-            EXPECT_EQ(m.us_veu_item, 0);
+            EXPECT_EQ(editat.us_veu_item, 0);
             EXPECT_TRUE(w->niv_so()->isEnabled());
         }
         delete w.data();
@@ -981,9 +985,9 @@ TEST_F(Accions, SoundControlsExcludeEachOther)
                  {0, 0, -1, 0, true, false},   {0, 0, 0, -1, true, false}, {-1, -1, -1, -1, false, false}};
     obrir();
     for (const auto& c : casos) {
-        m.us_veu_item = c.veu_item;
-        m.us_veu_altres_items = c.veu_altres;
-        m.us_nivell_so_item = c.nivell_item;
+        editat.us_veu_item = c.veu_item;
+        editat.us_veu_altres_items = c.veu_altres;
+        editat.us_nivell_so_item = c.nivell_item;
         m.estat_nivell_so = c.estat_nivell;
         w->controlveu_so();
         for (QWidget* x : {static_cast<QWidget*>(w->niv_so()), static_cast<QWidget*>(w->nivell_so(0)),

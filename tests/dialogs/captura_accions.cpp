@@ -6,6 +6,7 @@
 #include "core/textos/textos.h"
 #include "devices/serveis_dispositius.h"
 #include "dialogs/accions.h"
+#include "dialogs/item_editat.h"
 #include "platform/caixes.h"
 #include "platform/mci.h"
 #include "platform/punter.h"
@@ -39,7 +40,8 @@ int main(int argc, char** argv)
         z.dreta = rects[k - 1][2];
         z.baix = rects[k - 1][3];
     }
-    ItemExercici& it = m.items_edicio[0];
+    ItemEditat editat;
+    ItemExercici& it = editat.item;
     it.opcions_teclat = {1, 1, 0, 1, 0, 0, 1, 0, 0, 0, 1};
     it.llista_codis = "{F1}ab";
     it.serie = "{F1}{Zona 003}{Joystick Amunt}{Veu 002}ab{Clic esquerre}";
@@ -56,7 +58,7 @@ int main(int argc, char** argv)
     const std::unique_ptr<Caixes> caixes = caixes_qt();
     Punter punter;
     const std::unique_ptr<mci::Mci> capa_mci = mci::mci_programa();
-    ACCIONS w(m, d, *caixes, punter, *capa_mci);
+    ACCIONS w(m, d, *caixes, punter, *capa_mci, {}, nullptr, &editat);
     w.setAttribute(Qt::WA_DeleteOnClose, false);
     w.mostrar_tipus(tipus, QString(), nullptr);
     w.show();

@@ -3,6 +3,7 @@
 #include "core/model.h"
 #include "devices/serveis_dispositius.h"
 #include "dialogs/accions.h"
+#include "dialogs/item_editat.h"
 #include "platform/caixes.h"
 #include "platform/mci.h"
 #include "platform/punter.h"
@@ -20,7 +21,8 @@ static void BM_CarregarAccions255Zones(benchmark::State& estat)
         z.dreta = z.esquerra + 50;
         z.baix = z.dalt + 40;
     }
-    ItemExercici& it = m.items_edicio[0];
+    ItemEditat editat;
+    ItemExercici& it = editat.item;
     for (int k = 1; k <= 40; ++k)
         it.serie += "{Zona " + std::to_string(100 + k) + "}";
     it.zones_ratoli = "H01H02H03H04H05H06H07H08";
@@ -29,7 +31,7 @@ static void BM_CarregarAccions255Zones(benchmark::State& estat)
     Punter punter;
     const std::unique_ptr<mci::Mci> capa_mci = mci::mci_programa();
     for (auto _ : estat) {
-        ACCIONS w(m, d, *caixes, punter, *capa_mci);
+        ACCIONS w(m, d, *caixes, punter, *capa_mci, {}, nullptr, &editat);
         w.setAttribute(Qt::WA_DeleteOnClose, false);
         benchmark::DoNotOptimize(w.n_serie);
     }
