@@ -4,6 +4,8 @@
 #include "text/cp1252.h"
 
 #include <QColor>
+#include <QFrame>
+#include <QLabel>
 #include <QPalette>
 #include <QRect>
 #include <QString>
@@ -42,6 +44,18 @@ inline void pintar_fons(QWidget* w, QColor color)
     QPalette p = w->palette();
     p.setColor(QPalette::Window, color);
     w->setPalette(p);
+}
+
+// A hidden label that shows a cell's or a file's text beside it (pale yellow, framed).
+inline QLabel* etiqueta_informacio(QWidget* pare, const QString& nom = {})
+{
+    auto* e = new QLabel(pare);
+    if (!nom.isEmpty())
+        e->setObjectName(nom);
+    pintar_fons(e, QColor(255, 255, 192));
+    e->setFrameStyle(QFrame::Box | QFrame::Plain);
+    e->hide();
+    return e;
 }
 
 // A grid cell's control index from its row (1..4) and column (1..7).

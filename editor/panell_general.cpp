@@ -183,11 +183,7 @@ PanellGeneral::PanellGeneral(Model& m, mci::Mci& mci, EmergentsEditor& emergents
     construir_temps(registre, retard, barres);
 
     // The label that shows a file's name beside its button or picture.
-    inf_con_ = new QLabel(f);
-    inf_con_->setObjectName(QStringLiteral("inf_con"));
-    pintar_fons(inf_con_, QColor(255, 255, 192));
-    inf_con_->setFrameStyle(QFrame::Box | QFrame::Plain);
-    inf_con_->hide();
+    inf_con_ = etiqueta_informacio(f, QStringLiteral("inf_con"));
 
     for (const auto& [i, c] : cel_les_)
         if (i > 0 && c)

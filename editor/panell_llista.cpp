@@ -133,11 +133,7 @@ PanellLlista::PanellLlista(int llista, QWidget* finestra, const Twips& twips, fo
     caixa->setGeometry(twips.rect(4900, 3900, 800, 330));
 
     // The label that shows a cell's text beside it.
-    informacio_ = new QLabel(interior);
-    informacio_->setObjectName(QString::fromLatin1(n.informacio));
-    pintar_fons(informacio_, QColor(255, 255, 192));
-    informacio_->setFrameStyle(QFrame::Box | QFrame::Plain);
-    informacio_->hide();
+    informacio_ = etiqueta_informacio(interior, QString::fromLatin1(n.informacio));
 
     for (const auto& [i, c] : cel_les_)
         if (i > 0 && c)

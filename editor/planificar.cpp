@@ -10,8 +10,10 @@
 #include "dialogs/accions.h"
 #include "editor/emergents.h"
 #include "editor/llista_accions.h"
+#include "editor/menus_planificar.h"
 #include "editor/panell_general.h"
 #include "editor/panell_llista.h"
+#include "editor/panell_resum.h"
 #include "editor/regles_planificar.h"
 #include "platform/encabir_textos.h"
 #include "platform/finestres.h"
@@ -81,11 +83,9 @@ planificar::planificar(Model& model, ObridorsFinestres& obridors, Punter& punter
                                                temps_.barres());
     temps_.connectar(general_->tots_temps());
     connect(general_.get(), &PanellGeneral::tots_temps_clicat, this, [this] { temps_.tots_temps_Click(); });
-    Frame_t_ = new QFrame(this);
-    Frame_t_->setObjectName(QStringLiteral("Frame_t"));
-    Frame_t_->setGeometry(twips_.rect(0, dalt_panells, ample_finestra, alt_panells));
-    Frame_t_->hide();
-    construir_resum();
+    resum_ = std::make_unique<PanellResum>(this, llistes_, twips_, registre_);
+    Frame_t_ = resum_->panell();
+    connect(resum_.get(), &PanellResum::mes_clicat, this, [this](int t) { frame_t_mes_Click(t); });
 
     // The grids' mouse.
     gestos_ = std::make_unique<GestosGraelles>(*this, m_, magatzem_, obridors_, emergents_, mci_, registre_);
@@ -108,7 +108,7 @@ planificar::planificar(Model& model, ObridorsFinestres& obridors, Punter& punter
         connectar(llista(l), l);
     connectar(general_.get(), llista_consigna);
 
-    construir_menus();
+    menus_ = std::make_unique<MenusPlanificar>(*this, registre_);
     obrir_panell(general_->panell(), 4);
     // One of the program's loaded windows from now until it goes.
     RegistreFinestres::actual().registrar(this);
@@ -120,42 +120,6 @@ planificar::~planificar()
 {
     m_.serveis.item_editor_actual = nullptr;
     RegistreFinestres::actual().descarregar(this);
-}
-
-void planificar::construir_resum()
-{
-    // One strip per list, showing row 1 of its list: stimuli, actions, good and bad reactions.
-    static const struct {
-        int llista;
-        const char* marc;
-        const char* titol;
-        QRgb color;
-    } tires[] = {{llista_estimuls, "Frame7", "Estímuls", 0xffffc0},
-                 {llista_accio, "Frame8", "Accions", 0x008080},
-                 {llista_be, "Frame9", "Si be", 0x00c000},
-                 {llista_mal, "Frame10", "Si Mal", 0xff4040}};
-    for (int t = 0; t < 4; ++t) {
-        auto* tira = new QFrame(Frame_t_);
-        tira->setObjectName(QString::fromLatin1(tires[t].marc));
-        tira->setFrameStyle(QFrame::Box | QFrame::Plain);
-        tira->setGeometry(twips_.rect(120, 60 + t * 1180, 6940, 1100));
-        pintar_fons(tira, QColor::fromRgb(tires[t].color));
-        llista(tires[t].llista)->afegir_resum(tira);
-        auto* titol = tit_fin_.afegir(t, new QLabel(q(tires[t].titol), tira));
-        titol->setGeometry(twips_.rect(6060, 90, 840, 330));
-        registre_.afegir("tit_fin", t, titol);
-        auto* mes = frame_t_mes_.afegir(t, new QPushButton(QStringLiteral("+"), tira));
-        mes->setGeometry(twips_.rect(6240, 540, 420, 420));
-        mes->setAutoDefault(false);
-        connect(mes, &QPushButton::clicked, this, [this, t] { frame_t_mes_Click(t); });
-    }
-    // The labels that show an overview cell's text beside it.
-    for (int i = 0; i < 4; ++i) {
-        auto* e = t_info_.afegir(i, new QLabel(Frame_t_));
-        pintar_fons(e, QColor(255, 255, 192));
-        e->setFrameStyle(QFrame::Box | QFrame::Plain);
-        e->hide();
-    }
 }
 
 PanellLlista* planificar::llista(int l) const
@@ -194,6 +158,8 @@ QLabel* planificar::informacio(int l) const
     return llista(l) ? llista(l)->informacio() : nullptr;
 }
 
+QLabel* planificar::t_info(int index) const { return resum_->t_info(index); }
+
 QCheckBox* planificar::tots(int l) const { return l >= 1 && l <= 3 ? llista(l)->tots() : nullptr; }
 
 QFrame* planificar::panell_visible() const
@@ -203,33 +169,6 @@ QFrame* planificar::panell_visible() const
             return p;
     return Frame_t_->isHidden() ? nullptr : Frame_t_;
 }
-
-QPushButton* planificar::buto(int index) const { return general_->buto(index); }
-QRadioButton* planificar::Exer_seg(int index) const { return general_->Exer_seg(index); }
-QRadioButton* planificar::ajustar_finestre(int index) const { return general_->ajustar_finestre(index); }
-QRadioButton* planificar::Option1(int index) const { return general_->Option1(index); }
-QLineEdit* planificar::fit_exer() const { return general_->fit_exer(); }
-QLineEdit* planificar::t_total() const { return general_->t_total(); }
-QCheckBox* planificar::atzar() const { return general_->atzar(); }
-QLabel* planificar::Text2() const { return general_->Text2(); }
-QLabel* planificar::IMG_fons() const { return general_->IMG_fons(); }
-QFrame* planificar::Frame6() const { return general_->Frame6(); }
-QLabel* planificar::inf_con() const { return general_->inf_con(); }
-QCheckBox* planificar::consigna_estimul() const { return general_->consigna_estimul(); }
-QCheckBox* planificar::tots_temps() const { return general_->tots_temps(); }
-int16_t planificar::fons_canviat() const { return general_->fons_canviat(); }
-void planificar::buto_Click(int index) { general_->buto_Click(index); }
-void planificar::buto_MouseMove(int index) { general_->buto_MouseMove(index); }
-void planificar::Exer_seg_Click(int index) { general_->Exer_seg_Click(index); }
-void planificar::fit_exer_LostFocus() { general_->fit_exer_LostFocus(); }
-void planificar::atzar_Click() { general_->atzar_Click(); }
-void planificar::ajustar_finestre_Click(int index) { general_->ajustar_finestre_Click(index); }
-void planificar::Option1_Click(int index) { general_->Option1_Click(index); }
-void planificar::IMG_fons_MouseMove() { general_->IMG_fons_MouseMove(); }
-void planificar::so_Click() { general_->so_Click(); }
-void planificar::ajustar_zones() { general_->ajustar_zones(); }
-void planificar::consigna_estimul_Click() { general_->consigna_estimul_Click(); }
-void planificar::frame6_t_Click(int index) { general_->frame6_t_Click(index); }
 
 void planificar::traduir()
 {
@@ -337,10 +276,15 @@ void planificar::tots_Click(int l)
 {
     if (QCheckBox* caixa = tots(l)) {
         magatzem_.marcar_tots(l, caixa->isChecked());
-        llista(l)->mostrar_tots(l == llista_estimuls ? m_.modificar_tots_estimul
-                                : l == llista_be     ? m_.modificar_tots_be
-                                                     : m_.modificar_tots_mal);
+        mostrar_tots();
     }
+}
+
+void planificar::mostrar_tots()
+{
+    llista(llista_estimuls)->mostrar_tots(m_.modificar_tots_estimul);
+    llista(llista_be)->mostrar_tots(m_.modificar_tots_be);
+    llista(llista_mal)->mostrar_tots(m_.modificar_tots_mal);
 }
 
 // ---- Panels ----
@@ -356,7 +300,7 @@ void planificar::amagar_informacio()
     for (int l = 1; l <= 5; ++l)
         if (QLabel* e = informacio(l))
             e->hide();
-    for (const auto& [i, l] : t_info_)
+    for (const auto& [i, l] : resum_->t_infos())
         if (l)
             l->hide();
 }
@@ -439,84 +383,6 @@ void registrar_planificar(ObridorsFinestres& obridors, Model& model, Punter& pun
     });
 }
 
-// ---- Menus ----
-
-void planificar::construir_menus()
-{
-    barra_menus_ = new QMenuBar(this);
-    barra_menus_->setObjectName(QStringLiteral("barra_menus"));
-    barra_menus_->setNativeMenuBar(false);
-    auto nova = [this](QMenu* menu, const char* nom, int index, const char* text, std::function<void()> accio) {
-        auto* a = new QAction(q(text), this);
-        const QString clau = index < 0 ? QString::fromLatin1(nom) : QStringLiteral("%1_%2").arg(QLatin1String(nom)).arg(index);
-        a->setObjectName(clau);
-        accions_[clau] = a;
-        if (index < 0)
-            registre_.afegir(nom, a);
-        else
-            registre_.afegir(nom, index, a);
-        if (menu)
-            menu->addAction(a);
-        else
-            barra_menus_->addAction(a);
-        if (accio)
-            connect(a, &QAction::triggered, this, std::move(accio));
-        return a;
-    };
-    auto submenu = [this](const char* nom, int index, const char* text) {
-        auto* m = new QMenu(q(text), this);
-        const QString clau = index < 0 ? QString::fromLatin1(nom) : QStringLiteral("%1_%2").arg(QLatin1String(nom)).arg(index);
-        m->setObjectName(clau);
-        accions_[clau] = m->menuAction();
-        if (index < 0)
-            registre_.afegir(nom, m);
-        else
-            registre_.afegir(nom, index, m);
-        barra_menus_->addMenu(m);
-        return m;
-    };
-    nova(nullptr, "menu1", 0, "General", [this] { menu1_Click(0); });
-    QMenu* items = submenu("menu1", 1, "Items");
-    connect(items->menuAction(), &QAction::triggered, this, [this] { menu1_Click(1); });
-    connect(items, &QMenu::aboutToShow, this, [this] { menu1_Click(1); });
-    static const char* const accions_items[] = {"Afegir", "Esborrar", "Copiar", "Enganxar"};
-    for (int i = 0; i < 4; ++i)
-        nova(items, "mn_acc", i, accions_items[i], [this, i] { mn_acc_Click(i); });
-    accio(QStringLiteral("mn_acc"), 2)->setEnabled(false);
-    accio(QStringLiteral("mn_acc"), 3)->setEnabled(false);
-    nova(nullptr, "menu1", 2, "Estímuls", [this] { menu1_Click(2); });
-    nova(nullptr, "menu1", 3, "Accions", [this] { menu1_Click(3); });
-    QMenu* reaccions = submenu("menu1", 4, "Reaccions");
-    nova(reaccions, "reaccions", 3, "Si be", [this] { reaccions_Click(3); });
-    nova(reaccions, "reaccions", 4, "Si malament", [this] { reaccions_Click(4); });
-    QMenu* opcions = submenu("menu1", 6, "Opcions");
-    nova(opcions, "desfer", -1, "Desfer", [this] { desfer_Click(); });
-    nova(opcions, "mn_czones", -1, "Crear Zones ", [this] { mn_czones_Click(); });
-    nova(opcions, "mn_c_rfid", -1, "Crear Biblioteca RFID", [this] { mn_c_rfid_Click(); });
-    nova(opcions, "mn_sortir", -1, "Sortir", [this] { mn_sortir_Click(); });
-    QMenu* ajuda = submenu("mn_ajuda", -1, "Ajuda");
-    nova(ajuda, "ajuda", -1, "Índex", [this] { ajuda_Click(); });
-    nova(ajuda, "quant_a", -1, "Quant a..", [this] { quant_a_Click(); });
-
-    // The menu bar above the client area: everything else moves down by its height.
-    const int alt = barra_menus_->sizeHint().height();
-    for (QObject* o : children())
-        if (auto* w = qobject_cast<QWidget*>(o); w && w != barra_menus_ && !w->isWindow())
-            w->move(w->x(), w->y() + alt);
-    barra_menus_->setGeometry(0, 0, width(), alt);
-    setFixedSize(width(), height() + alt);
-}
-
-QAction* planificar::accio(const QString& nom, int index) const
-{
-    const QString clau = index < 0 ? nom : QStringLiteral("%1_%2").arg(nom).arg(index);
-    const auto it = accions_.find(clau);
-    return it == accions_.end() ? nullptr : it->second;
-}
-
-// ---- Load, navigation, add, delete, undo, unload ----
-
-
 // ---- Load, store, undo, unload ----
 
 void planificar::Form_Load()
@@ -562,10 +428,7 @@ void planificar::editor_recarregar()
     item_carregar(n);
     navegador_->mostrar(n);
     // The apply-to-all boxes show the exercise's choices (an undo may have brought others back).
-    for (int l : {llista_estimuls, llista_be, llista_mal})
-        llista(l)->mostrar_tots(l == llista_estimuls ? m_.modificar_tots_estimul
-                                : l == llista_be     ? m_.modificar_tots_be
-                                                     : m_.modificar_tots_mal);
+    mostrar_tots();
 }
 
 void planificar::item_carregar(int n)
@@ -605,10 +468,7 @@ bool planificar::item_desar(int n, bool* cancel_lat)
     general_->desar();
     // The controls show what the store left in the model.
     temps_.mostrar_tots_temps();
-    for (int l : {llista_estimuls, llista_be, llista_mal})
-        llista(l)->mostrar_tots(l == llista_estimuls ? m_.modificar_tots_estimul
-                                : l == llista_be     ? m_.modificar_tots_be
-                                                     : m_.modificar_tots_mal);
+    mostrar_tots();
     return true;
 }
 

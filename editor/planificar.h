@@ -9,7 +9,9 @@
 #include "editor/edicio_ordres.h"
 #include "editor/gestos_graelles.h"
 #include "editor/magatzem_items.h"
+#include "editor/menus_planificar.h"
 #include "editor/navegador_items.h"
+#include "editor/panell_general.h"
 #include "platform/controls.h"
 #include "platform/formularis.h"
 
@@ -60,8 +62,8 @@ struct ServeisPlanificar {
 void registrar_planificar(ObridorsFinestres& obridors, Model& model, Punter& punter, mci::Mci& mci,
                           ServeisPlanificar serveis = {});
 
-class PanellGeneral;
 class PanellLlista;
+class PanellResum;
 
 class planificar : public QDialog, public FinestraItems {
     Q_OBJECT
@@ -112,22 +114,22 @@ public:
     BarraDesplacament* T_Scroll(int index) const { return temps_.barra(index); }
     void tots_temps_Click() { temps_.tots_temps_Click(); }
     int16_t flag_t_temps() const { return magatzem_.pendents.temps; }
-    void frame6_t_Click(int index);
+    void frame6_t_Click(int index) { general_->frame6_t_Click(index); }
 
     // ---- General settings (see PanellGeneral) ----
     // 0 next exercise file, 1 background colour, 2 font, 4 text colour, 5 background sound, 6 background picture,
     // 7 no next exercise, 8 bad sound, 9 good sound.
-    Q_INVOKABLE void buto_Click(int index);
-    void buto_MouseMove(int index);
-    void Exer_seg_Click(int index);
-    void fit_exer_LostFocus();
-    void atzar_Click();
-    void ajustar_finestre_Click(int index);
-    void Option1_Click(int index);
-    void IMG_fons_MouseMove();
-    void so_Click();
-    void ajustar_zones();
-    int16_t fons_canviat() const;
+    Q_INVOKABLE void buto_Click(int index) { general_->buto_Click(index); }
+    void buto_MouseMove(int index) { general_->buto_MouseMove(index); }
+    void Exer_seg_Click(int index) { general_->Exer_seg_Click(index); }
+    void fit_exer_LostFocus() { general_->fit_exer_LostFocus(); }
+    void atzar_Click() { general_->atzar_Click(); }
+    void ajustar_finestre_Click(int index) { general_->ajustar_finestre_Click(index); }
+    void Option1_Click(int index) { general_->Option1_Click(index); }
+    void IMG_fons_MouseMove() { general_->IMG_fons_MouseMove(); }
+    void so_Click() { general_->so_Click(); }
+    void ajustar_zones() { general_->ajustar_zones(); }
+    int16_t fons_canviat() const { return general_->fons_canviat(); }
     // "Crear Zones " and "Crear Biblioteca RFID": the action dialog in its zone and card modes.
     void mn_czones_Click();
     void mn_c_rfid_Click();
@@ -135,23 +137,23 @@ public:
     void quant_a_Click();
     void mn_sortir_Click();
 
-    QMenuBar* barra_menus() const { return barra_menus_; }
+    QMenuBar* barra_menus() const { return menus_->barra(); }
     // A menu entry by its design name and index (-1 for a single one).
-    QAction* accio(const QString& nom, int index = -1) const;
-    QPushButton* buto(int index) const;
+    QAction* accio(const QString& nom, int index = -1) const { return menus_->accio(nom, index); }
+    QPushButton* buto(int index) const { return general_->buto(index); }
     QPushButton* Command1(int index) const { return navegador_->Command1(index); }
-    QRadioButton* Exer_seg(int index) const;
-    QRadioButton* ajustar_finestre(int index) const;
-    QRadioButton* Option1(int index) const;
-    QLineEdit* fit_exer() const;
-    QLineEdit* t_total() const;
-    QCheckBox* atzar() const;
-    QLabel* Text2() const;
-    QLabel* IMG_fons() const;
+    QRadioButton* Exer_seg(int index) const { return general_->Exer_seg(index); }
+    QRadioButton* ajustar_finestre(int index) const { return general_->ajustar_finestre(index); }
+    QRadioButton* Option1(int index) const { return general_->Option1(index); }
+    QLineEdit* fit_exer() const { return general_->fit_exer(); }
+    QLineEdit* t_total() const { return general_->t_total(); }
+    QCheckBox* atzar() const { return general_->atzar(); }
+    QLabel* Text2() const { return general_->Text2(); }
+    QLabel* IMG_fons() const { return general_->IMG_fons(); }
     QLabel* Label2() const { return navegador_->Label2(); }
     BarraDesplacament* HScroll1() const { return navegador_->HScroll1(); }
-    QFrame* Frame6() const;
-    QLabel* inf_con() const;
+    QFrame* Frame6() const { return general_->Frame6(); }
+    QLabel* inf_con() const { return general_->inf_con(); }
 
     EdicioOrdres& ordres() { return magatzem_.ordres(); }
     // The mouse pointer, where the item editor's popups open too.
@@ -205,8 +207,8 @@ public:
     void tots_be_Click() { tots_Click(llista_be); }
     void tots_mal_Click() { tots_Click(llista_mal); }
     // "CONSIGNA com Estimul": the player presents the instruction as a stimulus when no item is current.
-    void consigna_estimul_Click();
-    QCheckBox* consigna_estimul() const;
+    void consigna_estimul_Click() { general_->consigna_estimul_Click(); }
+    QCheckBox* consigna_estimul() const { return general_->consigna_estimul(); }
     int16_t flag_t_est() const { return magatzem_.pendents.estimuls; }
     int16_t flag_t_be() const { return magatzem_.pendents.be; }
     int16_t flag_t_mal() const { return magatzem_.pendents.mal; }
@@ -245,7 +247,7 @@ public:
     // The information labels beside the cells: INFORMACIO, inf_be, inf_mal, inf_accio, inf_con by list, and the
     // overview's t_info(0..3); and hiding every one of them.
     QLabel* informacio(int llista) const;
-    QLabel* t_info(int index) const { return t_info_(index); }
+    QLabel* t_info(int index) const;
     void amagar_informacio();
 
     // Sets every caption from the keyed texts in the user's language.
@@ -264,7 +266,7 @@ public:
     QLabel* et_inf(int index) const { return et_inf_(index); }
     QLabel* etiqueta() const { return etiqueta_; }
     QLineEdit* retard(int index) const { return temps_.caixa(index); }
-    QCheckBox* tots_temps() const;
+    QCheckBox* tots_temps() const { return general_->tots_temps(); }
     QFrame* panell_visible() const;
 
     void reject() override;
@@ -274,8 +276,7 @@ protected:
 
 private:
     PanellLlista* llista(int l) const;
-    void construir_menus();
-    void construir_resum();
+    void mostrar_tots();
     void Form_Load();
     void editor_recarregar();
     void obrir_be_buit();
@@ -298,17 +299,14 @@ private:
     std::unique_ptr<NavegadorItems> navegador_;
     std::array<std::unique_ptr<PanellLlista>, 5> llistes_; // 1..4
     std::unique_ptr<PanellGeneral> general_;
+    std::unique_ptr<PanellResum> resum_;
     std::unique_ptr<GestosGraelles> gestos_;
     MatriuControls<CasellaIcona> cap_{"cap"};
     QFrame* Frame_t_ = nullptr;
     QLabel* etiqueta_ = nullptr;
     MatriuControls<QLabel> et_inf_{"et_inf"};
-    MatriuControls<QLabel> tit_fin_{"tit_fin"};
-    MatriuControls<QPushButton> frame_t_mes_{"frame_t_mes"};
-    MatriuControls<QLabel> t_info_{"t_info"};
     ServeisPlanificar serveis_;
-    QMenuBar* barra_menus_ = nullptr;
-    std::map<QString, QAction*> accions_;
+    std::unique_ptr<MenusPlanificar> menus_;
     bool descarregada_ = false;
     // What the shown item and its panels held when they were loaded: closing asks about lost changes only
     // when the store refuses an item that differs from it.
