@@ -93,15 +93,18 @@ void MagatzemItems::marcar_tots_temps(bool marcat)
 
 void MagatzemItems::desar(int n, bool* cancel_lat)
 {
-    const ItemExercici& ed = editat_.item;
+    const auto i_n = static_cast<size_t>(n);
     desar_desfer();
-    ItemExercici& it = m_.items[static_cast<size_t>(n)];
-    const std::string codis = it.llista_codis, serie = it.serie;
-    it = ed;
-    it.llista_codis = convertir_accions(ed.llista_codis, 0).value_or(codis);
-    it.serie = convertir_accions(ed.serie, 0).value_or(serie);
+    {
+        ItemExercici& it = m_.items[i_n];
+        const std::string codis = it.llista_codis, serie = it.serie;
+        it = editat_.item;
+        it.llista_codis = convertir_accions(editat_.item.llista_codis, 0).value_or(codis);
+        it.serie = convertir_accions(editat_.item.serie, 0).value_or(serie);
+    }
     if (flag_so_temps() >= 1)
         marcar_tots_temps(false);
+    // The default times for every item: the question holds no item; the items are looked up after it.
     if (m_.modificar_tots_temps != 0) {
         if (pendents.temps == -1) {
             if (!m_.serveis.critic_acceptar(::traduir("Atencio"), missatge(70))) {
@@ -128,15 +131,46 @@ void MagatzemItems::desar(int n, bool* cancel_lat)
     if (m_.modificar_tots_temps == 0 || pendents.temps != -1)
         marcar_tots_temps(false);
     pendents.temps = 0;
-    // An apply-to-all of a list: only after its box was freshly ticked, and only once the teacher agrees.
-    auto a_tots = [this, n, cancel_lat](int16_t& pendent, int16_t& modificar, int num_missatge,
-                                        std::string ItemExercici::*camp) {
+
+    // The lists and their times, worked out on a copy and stored whole.
+    ItemExercici it = m_.items[i_n];
+    // Good reactions: the text and the time they last; the action time then leaves room for them.
+    it.temps_be = temps_llista(mci_, it.temps_be, m_.linies_be, m_.n_linies_be, false);
+    if (it.temps_be > it.temps_accio)
+        it.temps_accio = it.temps_be + 1;
+    it.reaccions_be = completar_camins(text_llista(m_.linies_be, m_.n_linies_be, false));
+    if (m_.n_linies_mal == 0) {
+        it.reaccions_mal.clear();
+    } else {
+        it.temps_mal = temps_llista(mci_, it.temps_mal, m_.linies_mal, m_.n_linies_mal, true);
+        it.reaccions_mal = completar_camins(text_llista(m_.linies_mal, m_.n_linies_mal, true));
+    }
+    if (m_.n_linies_estimuls == 0) {
+        it.estimuls.clear();
+    } else {
+        const float t = temps_llista(mci_, it.durada_estimul, m_.linies_estimuls, m_.n_linies_estimuls, false);
+        if (it.durada_estimul != 0)
+            it.durada_estimul = t;
+        it.estimuls = completar_camins(text_llista(m_.linies_estimuls, m_.n_linies_estimuls, false));
+    }
+    if (m_.modificar_tots_temps == 0) {
+        const float M = std::max(it.temps_be, it.temps_mal);
+        if (M + it.durada_estimul + 1.0f > it.temps_accio)
+            it.temps_accio = M + it.durada_estimul + 10;
+    }
+    m_.items[i_n] = it;
+    marcar_us_item(m_, it);
+
+    // An apply-to-all of a list: only after its box was freshly ticked, and only once the teacher agrees. The
+    // list is read from item n after the question closes.
+    auto a_tots = [this, i_n, cancel_lat](int16_t& pendent, int16_t& modificar, int num_missatge,
+                                          std::string ItemExercici::*camp) {
         if (modificar == 0 || pendent == 0)
             return;
         pendent = 0;
         if (m_.serveis.critic_acceptar(::traduir("Atencio"), missatge(num_missatge))) {
             modificar = 1;
-            const std::string text = m_.items[static_cast<size_t>(n)].*camp;
+            const std::string text = m_.items[i_n].*camp;
             for (int i = 1; i <= m_.n_items(); ++i)
                 m_.items[static_cast<size_t>(i)].*camp = text;
         } else {
@@ -146,34 +180,10 @@ void MagatzemItems::desar(int n, bool* cancel_lat)
                 *cancel_lat = true;
         }
     };
-    // Good reactions: the text and the time they last; the action time then leaves room for them.
-    it.temps_be = temps_llista(mci_, it.temps_be, m_.linies_be, m_.n_linies_be, false);
-    if (it.temps_be > it.temps_accio)
-        it.temps_accio = it.temps_be + 1;
-    it.reaccions_be = completar_camins(text_llista(m_.linies_be, m_.n_linies_be, false));
     a_tots(pendents.be, m_.modificar_tots_be, 17, &ItemExercici::reaccions_be);
-    if (m_.n_linies_mal == 0) {
-        it.reaccions_mal.clear();
-    } else {
-        it.temps_mal = temps_llista(mci_, it.temps_mal, m_.linies_mal, m_.n_linies_mal, true);
-        it.reaccions_mal = completar_camins(text_llista(m_.linies_mal, m_.n_linies_mal, true));
-    }
     a_tots(pendents.mal, m_.modificar_tots_mal, 18, &ItemExercici::reaccions_mal);
-    if (m_.n_linies_estimuls == 0) {
-        it.estimuls.clear();
-    } else {
-        const float t = temps_llista(mci_, it.durada_estimul, m_.linies_estimuls, m_.n_linies_estimuls, false);
-        if (it.durada_estimul != 0)
-            it.durada_estimul = t;
-        it.estimuls = completar_camins(text_llista(m_.linies_estimuls, m_.n_linies_estimuls, false));
-    }
     a_tots(pendents.estimuls, m_.modificar_tots_estimul, 19, &ItemExercici::estimuls);
-    if (m_.modificar_tots_temps == 0) {
-        const float M = std::max(it.temps_be, it.temps_mal);
-        if (M + it.durada_estimul + 1.0f > it.temps_accio)
-            it.temps_accio = M + it.durada_estimul + 10;
-    }
-    marcar_us_item(m_, it);
+
     auto signe = [](int v) { return static_cast<int16_t>((v > 0) - (v < 0)); };
     m_.estat_nivell_so = signe(m_.estat_nivell_so + editat_.us_nivell_so_item);
     editat_.us_veu_altres_items = signe(editat_.us_veu_altres_items + editat_.us_veu_item);
