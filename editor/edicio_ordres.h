@@ -68,7 +68,7 @@ std::string text_pas_serie(std::string_view text);
 // SCAN 7, RFID 8); -1 for anything else (a page marker).
 int pagina_accio(std::string_view tipus);
 
-// Named accessors over the editor's grid tables, which the model keeps in its own index order: callers never
+// Named accessors over the editor's grid tables, which EstatEditor keeps in its own index order: callers never
 // index the tables themselves. Lists 0..5, rows 0..4, cells 0..7; an index outside throws std::out_of_range.
 class GraellaOrdres {
 public:
@@ -110,7 +110,7 @@ public:
     // Mirrors the "Modificar Temps Totes" box: while it is ticked, deleting an entry corrects no time.
     bool tots_temps = false;
     // The list a cell operation (the order-cell window, the cell menu) works on: a list number, 0 for none.
-    // One variable of its own: the "Modificar Totes" ticks are other state (the window's flag_t_*).
+    // One variable of its own: the "Modificar Totes" ticks are other state (the item store's pending choices).
     int llista_objectiu = 0;
 
     // The info labels et_inf(1..4) ("?" empty, "x" something); 0 is the items label, never changed here.
