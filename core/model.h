@@ -158,6 +158,12 @@ struct Model {
 
     // Usage flags.
     int16_t estat_nivell_so = 0;
+    // The sound-usage flags of the editor (-1/0): the edited item uses recognised sounds, another item does, the
+    // edited item uses the sound level. Set when the editor loads and stores an item and by the action dialog's
+    // pages, which read them through the model.
+    int16_t us_veu_item = 0;
+    int16_t us_veu_altres_items = 0;
+    int16_t us_nivell_so_item = 0;
     int16_t us_escaneig = 0;
     int16_t us_rfid = 0;
 

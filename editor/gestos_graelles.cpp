@@ -85,7 +85,7 @@ void GestosGraelles::MouseDown(int l, int index, int boto)
         if (l == llista_accio) {
             ressaltar(l, index);
             ordres().llista_objectiu = l;
-            obrir_accions(obridors_, &w_, {0, 5, {}, &magatzem_.editat()}); // the kind chooser
+            obrir_accions(obridors_, &w_, {0, 5, {}, &magatzem_.item()}); // the kind chooser
             w_.accions_llistar();
             ordres().llista_objectiu = 0;
             return;
@@ -383,7 +383,7 @@ void GestosGraelles::ord_acc_DblClick(int index)
         }
         w_.ACC_Click(pagina);
     } else {
-        obrir_accions(obridors_, &w_, {0, 5, {}, &magatzem_.editat()}); // the kind chooser
+        obrir_accions(obridors_, &w_, {0, 5, {}, &magatzem_.item()}); // the kind chooser
     }
     w_.accions_llistar();
     ordres().llista_objectiu = 0;

@@ -26,7 +26,7 @@ ItemExercici item_nou(const Model& m)
     return nou;
 }
 
-MagatzemItems::MagatzemItems(Model& m, mci::Mci& mci) : m_(m), mci_(mci), ordres_(m, mci, editat_.item) {}
+MagatzemItems::MagatzemItems(Model& m, mci::Mci& mci) : m_(m), mci_(mci), ordres_(m, mci, editat_) {}
 
 void MagatzemItems::desar_desfer() { desar_qbl(m_, copia_desfer()); }
 
@@ -42,7 +42,7 @@ void MagatzemItems::carregar(int n)
     ItemExercici it = m_.items[static_cast<size_t>(n)];
     it.llista_codis = convertir_accions(it.llista_codis, 1).value_or(it.llista_codis);
     it.serie = convertir_accions(it.serie, 1).value_or(it.serie);
-    editat_.item = it;
+    editat_ = it;
     if (m_.temps_accio_defecte < 1)
         m_.temps_accio_defecte = 1;
     // The three lists: split and counted.
@@ -55,12 +55,12 @@ void MagatzemItems::carregar(int n)
     g.nombre_linies(llista_consigna) = 1;
     // What the action dialog reads to keep the sound level and recognised sounds apart.
     m_.estat_nivell_so = altres_items_nivell_so(m_, n) ? -1 : 0;
-    editat_.us_nivell_so_item = it.serie.find('S') != std::string::npos || it.nivell_so[0] == 1 ? -1 : 0;
-    editat_.us_veu_altres_items = altres_items_veu(m_, n) ? -1 : 0;
+    m_.us_nivell_so_item = it.serie.find('S') != std::string::npos || it.nivell_so[0] == 1 ? -1 : 0;
+    m_.us_veu_altres_items = altres_items_veu(m_, n) ? -1 : 0;
     bool veu = std::any_of(it.veus.begin(), it.veus.end(), [](int16_t v) { return v != 0; });
     if (it.serie.find("{" + missatge(32)) != std::string::npos)
         veu = true;
-    editat_.us_veu_item = veu ? -1 : 0;
+    m_.us_veu_item = veu ? -1 : 0;
 }
 
 void MagatzemItems::marcar_tots(int llista, bool marcat)
@@ -98,9 +98,9 @@ void MagatzemItems::desar(int n, bool* cancel_lat)
     {
         ItemExercici& it = m_.items[i_n];
         const std::string codis = it.llista_codis, serie = it.serie;
-        it = editat_.item;
-        it.llista_codis = convertir_accions(editat_.item.llista_codis, 0).value_or(codis);
-        it.serie = convertir_accions(editat_.item.serie, 0).value_or(serie);
+        it = editat_;
+        it.llista_codis = convertir_accions(editat_.llista_codis, 0).value_or(codis);
+        it.serie = convertir_accions(editat_.serie, 0).value_or(serie);
     }
     if (flag_so_temps() >= 1)
         marcar_tots_temps(false);
@@ -185,8 +185,8 @@ void MagatzemItems::desar(int n, bool* cancel_lat)
     a_tots(pendents.estimuls, m_.modificar_tots_estimul, 19, &ItemExercici::estimuls);
 
     auto signe = [](int v) { return static_cast<int16_t>((v > 0) - (v < 0)); };
-    m_.estat_nivell_so = signe(m_.estat_nivell_so + editat_.us_nivell_so_item);
-    editat_.us_veu_altres_items = signe(editat_.us_veu_altres_items + editat_.us_veu_item);
+    m_.estat_nivell_so = signe(m_.estat_nivell_so + m_.us_nivell_so_item);
+    m_.us_veu_altres_items = signe(m_.us_veu_altres_items + m_.us_veu_item);
     m_.consigna = completar_camins(m_.consigna);
 }
 
@@ -201,7 +201,7 @@ void MagatzemItems::esborrar(int n)
 void MagatzemItems::copiar()
 {
     // The item as it stands, its lists taken from the lines being edited.
-    ItemExercici copia = editat_.item;
+    ItemExercici copia = editat_;
     copia.reaccions_be = completar_camins(text_llista(m_.linies_be, m_.n_linies_be, false));
     copia.reaccions_mal = completar_camins(text_llista(m_.linies_mal, m_.n_linies_mal, true));
     copia.estimuls = completar_camins(text_llista(m_.linies_estimuls, m_.n_linies_estimuls, false));

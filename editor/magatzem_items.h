@@ -4,7 +4,6 @@
 // items change the model here, in one place; the window then shows the model again. The questions a store asks
 // go through the model's message boxes.
 #include "core/model.h"
-#include "dialogs/item_editat.h"
 #include "editor/edicio_ordres.h"
 
 #include <cstdint>
@@ -31,14 +30,13 @@ public:
     // mci: the multimedia layer the stored lists' lengths are measured through.
     MagatzemItems(Model& m, mci::Mci& mci);
 
-    ItemEditat& editat() { return editat_; }
-    ItemExercici& item() { return editat_.item; }
-    const ItemExercici& item() const { return editat_.item; }
+    ItemExercici& item() { return editat_; }
+    const ItemExercici& item() const { return editat_; }
     EdicioOrdres& ordres() { return ordres_; }
     TotsPendents pendents;
 
     // Item n (1..n_items) into the edited item, its actions in the editor's form, its lists split into lines and
-    // the sound-usage flags worked out; the grid tables cleared.
+    // the model's sound-usage flags worked out; the grid tables cleared.
     void carregar(int n);
     // The edited item and its lines stored as item n, with the apply-to-all choices the store asks about. The
     // caller has checked that the item has an expected action and a good reaction. Cancel on an apply-to-all
@@ -68,7 +66,7 @@ public:
 private:
     Model& m_;
     mci::Mci& mci_;
-    ItemEditat editat_;
+    ItemExercici editat_;
     EdicioOrdres ordres_;
     ItemExercici porta_retalls_item_;
     bool porta_retalls_ = false;

@@ -369,7 +369,7 @@ void planificar::ACC_Click(int index)
         return;
     obrir_accions(obridors_, this,
                   {0, index, cp1252::a_qstring(titol_accions(index, cp1252::de_qstring(etiqueta_->text()))),
-                   &magatzem_.editat()});
+                   &magatzem_.item()});
     accions_llistar();
 }
 
@@ -589,10 +589,10 @@ void planificar::mn_czones_Click()
 {
     if (general_->fons_canviat() == 1)
         general_->ajustar_zones();
-    obrir_accions(obridors_, this, {2, 5, {}, &magatzem_.editat()});
+    obrir_accions(obridors_, this, {2, 5, {}, &magatzem_.item()});
 }
 
-void planificar::mn_c_rfid_Click() { obrir_accions(obridors_, this, {1, 5, {}, &magatzem_.editat()}); }
+void planificar::mn_c_rfid_Click() { obrir_accions(obridors_, this, {1, 5, {}, &magatzem_.item()}); }
 
 void planificar::ajuda_Click()
 {

@@ -84,7 +84,7 @@ public:
     // apply-to-all question still stores the item and sets *cancel_lat. The controls then show the model again.
     bool item_desar(int n, bool* cancel_lat = nullptr) override;
     // The edited item (what the action dialog and the zone editor are handed) and the item store.
-    ItemEditat& item_editat() { return magatzem_.editat(); }
+    ItemExercici& item_editat() { return magatzem_.item(); }
     MagatzemItems& magatzem() { return magatzem_; }
     // The number of the item the edited item is (the Label2 box).
     int item_mostrat() const { return navegador_->item_mostrat(); }

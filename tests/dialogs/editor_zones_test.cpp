@@ -6,8 +6,8 @@
 #include "core/model.h"
 #include "core/textos/textos.h"
 #include "dialogs/accions.h"
+#include "dialogs/accions_zones.h"
 #include "dialogs/editor_zones.h"
-#include "dialogs/item_editat.h"
 #include "dialogs/paraules.h"
 #include "dialogs/rec_graf.h"
 #include "dialogs/triar_fitxer.h"
@@ -82,6 +82,7 @@ bool blanc(const QLabel* l) { return l && l->palette().color(QPalette::Window) =
 TEST(ZonesDecisions, NewZoneNumber)
 {
     Model m;
+    ItemExercici editat;
     EXPECT_EQ(busca_zona(m), 1);
     posar(m, 1, {1, 1, 10, 10});
     posar(m, 2, {0, 0, 0, 0});
@@ -130,6 +131,7 @@ TEST(ZonesDecisions, LastZoneInUse)
 TEST(ZonesDecisions, DeleteWholeScreenAndSubdivide)
 {
     Model m;
+    ItemExercici editat;
     for (int k = 1; k <= 5; ++k)
         posar(m, k, {k, k, 100 + k, 100 + k}, "p" + std::to_string(k) + ".gif", "PEU_" + std::to_string(k),
               "s" + std::to_string(k) + ".wav");
@@ -210,7 +212,7 @@ protected:
     // The dialog on the mouse frame, then in the zone editor.
     EditorZones* entrar()
     {
-        w = new ACCIONS(m, d, caixes, punter, gravador_mci);
+        w = new ACCIONS(m, editat, d, caixes, punter, gravador_mci);
         w->show();
         w->Canc_Click(3);
         w->CREAR_ZONES_Click(0);
@@ -243,7 +245,8 @@ protected:
     }
 
     Model m;
-    ItemEditat editat;
+
+    ItemExercici editat;
     ServeisDispositiusFals d;
     CaixesEnregistrades caixes;
     Punter punter;
@@ -546,7 +549,7 @@ TEST_F(EditorZonesProva, TheBackgroundPictureWithNoZoneSelected)
 {
     // Owned by an editor window: its background button runs.
     FinestraEditorProva finestra;
-    w = new ACCIONS(m, d, caixes, punter, gravador_mci, {}, &finestra);
+    w = new ACCIONS(m, editat, d, caixes, punter, gravador_mci, {}, &finestra);
     w->show();
     w->Canc_Click(3);
     w->CREAR_ZONES_Click(0);
@@ -620,10 +623,10 @@ TEST_F(EditorZonesProva, LeavingRebuildsTheChoosers)
     posar(m, 1, {10, 10, 100, 80});
     posar(m, 2, {0, 0, 0, 0});
     posar(m, 3, {200, 10, 300, 80});
-    w = new ACCIONS(m, d, caixes, punter, gravador_mci, {}, nullptr, &editat);
+    w = new ACCIONS(m, editat, d, caixes, punter, gravador_mci);
     w->show();
     w->Canc_Click(3); // the mouse frame
-    EXPECT_EQ(w->tria_zones(0)->count(), 3);
+    EXPECT_EQ(w->pagina_zones(0).tria_zones()->count(), 3);
     w->CREAR_ZONES_Click(0);
     dibuixar({400, 300}, {480, 380}); // zone 2, the empty slot
     triar(3);
@@ -639,18 +642,18 @@ TEST_F(EditorZonesProva, LeavingRebuildsTheChoosers)
     EXPECT_TRUE(w->Frame1(0)->isVisible());
     EXPECT_TRUE(w->Canc(0)->isVisible());
     EXPECT_TRUE(w->Canc(1)->isVisible());
-    QComboBox* tria = w->tria_zones(0);
+    QComboBox* tria = w->pagina_zones(0).tria_zones();
     ASSERT_EQ(tria->count(), 4);
     EXPECT_EQ(b(tria->itemText(0)), "Tria ...");
     EXPECT_EQ(b(tria->itemText(2)), "Zona 002");
-    EXPECT_EQ(b(w->tria_zones(6)->itemText(2)), "Web Zona 002");
-    EXPECT_EQ(b(w->tria_zones(7)->itemText(3)), "Zona_Escaneig 003");
+    EXPECT_EQ(b(w->pagina_zones(6).tria_zones()->itemText(2)), "Web Zona 002");
+    EXPECT_EQ(b(w->pagina_zones(7).tria_zones()->itemText(3)), "Zona_Escaneig 003");
     EXPECT_EQ(tria->currentIndex(), 0);
     // The viewer shows the new zone, and the chooser takes it.
-    EXPECT_NE(w->etiqueta_zona(0, 2), nullptr);
+    EXPECT_NE(w->pagina_zones(0).etiqueta_zona(2), nullptr);
     tria->setCurrentIndex(2);
-    w->tria_zones_Click(0);
-    EXPECT_EQ(editat.item.zones_ratoli, "H02");
+    w->pagina_zones(0).tria_zones_Click();
+    EXPECT_EQ(editat.zones_ratoli, "H02");
 }
 
 TEST_F(EditorZonesProva, TheCreateZonesModeThroughTheOpener)

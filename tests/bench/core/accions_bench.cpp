@@ -3,7 +3,7 @@
 #include "core/model.h"
 #include "devices/serveis_dispositius.h"
 #include "dialogs/accions.h"
-#include "dialogs/item_editat.h"
+#include "dialogs/accions_serie.h"
 #include "platform/caixes.h"
 #include "platform/mci.h"
 #include "platform/punter.h"
@@ -13,6 +13,7 @@
 static void BM_CarregarAccions255Zones(benchmark::State& estat)
 {
     Model m;
+    ItemExercici editat;
     m.zones.resize(256);
     for (int k = 1; k <= 255; ++k) {
         Zona& z = m.zones[static_cast<size_t>(k)];
@@ -21,8 +22,7 @@ static void BM_CarregarAccions255Zones(benchmark::State& estat)
         z.dreta = z.esquerra + 50;
         z.baix = z.dalt + 40;
     }
-    ItemEditat editat;
-    ItemExercici& it = editat.item;
+    ItemExercici& it = editat;
     for (int k = 1; k <= 40; ++k)
         it.serie += "{Zona " + std::to_string(100 + k) + "}";
     it.zones_ratoli = "H01H02H03H04H05H06H07H08";
@@ -31,9 +31,9 @@ static void BM_CarregarAccions255Zones(benchmark::State& estat)
     Punter punter;
     const std::unique_ptr<mci::Mci> capa_mci = mci::mci_programa();
     for (auto _ : estat) {
-        ACCIONS w(m, d, *caixes, punter, *capa_mci, {}, nullptr, &editat);
+        ACCIONS w(m, editat, d, *caixes, punter, *capa_mci);
         w.setAttribute(Qt::WA_DeleteOnClose, false);
-        benchmark::DoNotOptimize(w.n_serie);
+        benchmark::DoNotOptimize(w.pagina_serie().n_serie);
     }
 }
 BENCHMARK(BM_CarregarAccions255Zones)->Unit(benchmark::kMillisecond);
