@@ -8,6 +8,7 @@
 // through the window's answer output, the ones the timers' polled devices use too.
 #include "devices/dispositius.h"
 #include "player/avaluadors.h"
+#include "player/controls_form1.h"
 #include "player/escenari.h"
 #include "player/respostes_dispositius.h"
 
