@@ -67,7 +67,7 @@ Form1::Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes, regi
 
     entorn_ = std::make_unique<EntornForm1>(m_, d_, this);
     partida_.connectar();
-    respostes_ = std::make_unique<RespostesForm1>(c_, menus_, partida_, *this, m_, d_, caixes_, this);
+    respostes_ = std::make_unique<RespostesForm1>(pantalla_, c_.fitxa, menus_, partida_, *this, m_, d_, caixes_, this);
     d_.posar_receptor(respostes_.get());
     mci_.posar_entorn(entorn_.get());
     QObject::connect(menus_.accio("mn_FI"), &QAction::triggered, this, [this] {

@@ -131,6 +131,16 @@ void PantallaForm1::mostrar_creu(bool visible)
 
 QRect PantallaForm1::lloc_creu() const { return c_.Image1 ? c_.Image1->geometry() : QRect(); }
 
+bool PantallaForm1::etiqueta_a(QPoint p) const
+{
+    if (!c_.llenc)
+        return false;
+    QWidget* fill = c_.llenc->childAt(p);
+    if (fill && fill == c_.textos_zona)
+        return c_.textos_zona->zona_a(c_.textos_zona->mapFrom(c_.llenc, p)) != 0;
+    return fill && fill == c_.Image1;
+}
+
 void PantallaForm1::mostrar_imatge(const QImage& im, int opcio_mida)
 {
     QLabel* im2 = c_.Image2;

@@ -27,6 +27,7 @@ public:
     std::string ajustar_text(const Model& m, const std::string& text, int32_t amplada_twips) override;
     void mostrar_creu(bool visible) override;
     QRect lloc_creu() const override;
+    bool etiqueta_a(QPoint p) const override;
     void mostrar_imatge(const QImage& imatge, int opcio_mida) override;
     void buidar_imatge() override;
     void imatge_a_mida_propia() override;

@@ -43,6 +43,9 @@ public:
     // The pointer picture: the small cross where the pointer is parked.
     virtual void mostrar_creu(bool visible) = 0;
     virtual QRect lloc_creu() const = 0;
+    // Whether the pointer picture or a zone's shown text is under a canvas point (their clicks pass on only while
+    // the window is in play).
+    virtual bool etiqueta_a(QPoint p) const = 0;
 
     // The stimulus or reaction picture, placed by its size option (a null picture keeps the one shown before).
     virtual void mostrar_imatge(const QImage& imatge, int opcio_mida) = 0;
