@@ -19,8 +19,8 @@ namespace {
 struct ZonaCas {
     QRect rect; // design pixels (the design screen is the window's size)
     std::string text;
-    QColor imatge;        // invalid: no picture
-    std::string opcions;  // the picture entry's options
+    QColor imatge{};       // invalid: no picture
+    std::string opcions{}; // the picture entry's options
     QSize mida_imatge{40, 20};
 };
 

@@ -165,13 +165,20 @@ TEST_F(FlashProces, SenseVistaWebLaFinestraEsNegraUnCopIElJocContinua)
         ASSERT_EQ(q.state(), QProcess::Running) << "exit " << q.exitCode() << " "
                                                 << q.readAllStandardError().toStdString();
         EXPECT_TRUE(prop(negre, Qt::black)) << qPrintable(negre.name());
-        // Past the film's time the run waits for the pupil, whose key is right: the green picture.
-        (void)QTest::qWaitFor([&] { return q.state() != QProcess::Running || !prop(centre(entorn), Qt::black); }, 30000);
+        // Past the film's time the run waits for the pupil, whose key is right: the green picture. The start's
+        // black and the film's may be two, with the exercise's grey a moment between them (the main window's
+        // first paint and the film window reach the X server apart on a loaded machine): the film is over when
+        // the screen stays other than black. The film window's end and the main window's return also reach the
+        // X server one after the other: the key is pressed once both have had time to arrive.
+        for (int vegada = 0; vegada < 3; ++vegada) {
+            (void)QTest::qWaitFor([&] { return q.state() != QProcess::Running || !prop(centre(entorn), Qt::black); },
+                                  30000);
+            QTest::qWait(1500);
+            if (!prop(centre(entorn), Qt::black))
+                break;
+        }
         ASSERT_EQ(q.state(), QProcess::Running) << "exit " << q.exitCode() << " "
                                                 << q.readAllStandardError().toStdString();
-        // The film window's end and the main window's return reach the X server one after the other; on a
-        // loaded machine the key is pressed once both have had time to arrive.
-        QTest::qWait(1500);
         QProcess tecla;
         tecla.setProcessEnvironment(entorn);
         tecla.start(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("512"),
