@@ -23,12 +23,7 @@ TEST(PantallaForm1, EtiquetesSotaUnPunt)
     es.c.Image1->setGeometry(10, 10, 32, 32);
     es.c.Image1->show();
     CapaTextosZona* textos = es.c.textos_zona;
-    QLabel* text = textos->etiqueta(2);
-    text->setText(QStringLiteral("dos"));
-    text->setGeometry(110, 110, 30, 20);
-    textos->prendre(2);
-    textos->mostrar(2, true);
-    textos->show();
+    prova::mostrar_text_zona(*textos, 2, QStringLiteral("dos"), {110, 110, 30, 20});
     // As the run layout stacks them: the texts under the pointer picture.
     textos->stackUnder(es.c.Image1);
     struct Cas {
