@@ -7,6 +7,7 @@
 #include "devices/serveis_dispositius.h"
 #include "devices/sons_motor.h"
 #include "dialogs/accions.h"
+#include "dialogs/accions_sons.h"
 #include "engine/paraules_prova.h"
 #include "platform/punter.h"
 #include "support/altaveu.h"
@@ -103,20 +104,20 @@ TEST_F(AccionsMotor, OpeningAPatternSetTakesItsSoundsFromTheClipboard)
     control().sons_de_la_carpeta = "sol,lluna";
     obrir();
     // The library is there: the pattern controls are enabled; no set is ready yet.
-    EXPECT_TRUE(w->boto("CommandEntrenament")->isEnabled());
-    EXPECT_TRUE(w->decimes()->isEnabled());
-    EXPECT_FALSE(w->boto("CommandGuardar")->isEnabled());
+    EXPECT_TRUE(w->pagina_sons().boto("CommandEntrenament")->isEnabled());
+    EXPECT_TRUE(w->pagina_sons().decimes()->isEnabled());
+    EXPECT_FALSE(w->pagina_sons().boto("CommandGuardar")->isEnabled());
     const std::string cami = carpeta.filePath(QStringLiteral("veus.SonsSvrSR02")).toStdString();
     dialegs->respostes_fitxer = {cami};
-    w->CommandObrir_Click();
+    w->pagina_sons().CommandObrir_Click();
     ASSERT_EQ(dialegs->fitxers.size(), 1u);
     EXPECT_NE(dialegs->fitxers[0].filtre.find("SonsSvrSR02"), std::string::npos); // the pattern-set chooser
-    EXPECT_EQ(b(w->fitxer_so()->text()), cami);
+    EXPECT_EQ(b(w->pagina_sons().fitxer_so()->text()), cami);
     EXPECT_EQ(control().cami_llegit, cami);
     EXPECT_EQ(m.dispositius.patrons_preparats, -1);
-    EXPECT_EQ(b(w->sons()->text()), "sol,lluna");
+    EXPECT_EQ(b(w->pagina_sons().sons()->text()), "sol,lluna");
     for (const char* nom : {"CommandGuardar", "CommandVeureLesFuncions", "CommandControlDelVolum"})
-        EXPECT_TRUE(w->boto(nom)->isEnabled()) << nom;
+        EXPECT_TRUE(w->pagina_sons().boto(nom)->isEnabled()) << nom;
 
     // An engine that refuses the set: the label and the buttons stay, the chosen name is kept.
     delete w.data();
@@ -124,10 +125,10 @@ TEST_F(AccionsMotor, OpeningAPatternSetTakesItsSoundsFromTheClipboard)
     control().resultat_obrir = 0;
     obrir();
     dialegs->respostes_fitxer = {"/nowhere/altre.SonsSvrSR02"};
-    w->CommandObrir_Click();
-    EXPECT_EQ(b(w->fitxer_so()->text()), "/nowhere/altre.SonsSvrSR02");
-    EXPECT_EQ(b(w->sons()->text()), "sol,lluna");
-    EXPECT_FALSE(w->boto("CommandGuardar")->isEnabled());
+    w->pagina_sons().CommandObrir_Click();
+    EXPECT_EQ(b(w->pagina_sons().fitxer_so()->text()), "/nowhere/altre.SonsSvrSR02");
+    EXPECT_EQ(b(w->pagina_sons().sons()->text()), "sol,lluna");
+    EXPECT_FALSE(w->pagina_sons().boto("CommandGuardar")->isEnabled());
     EXPECT_EQ(m.dispositius.patrons_preparats, 0);
 }
 
@@ -137,13 +138,13 @@ TEST_F(AccionsMotor, WithoutTheEngineNothingStartsAndTheDialogGoesOn)
     m.llista_sons = "A,I";
     obrir();
     // No library: the load leaves the label and the box disabled.
-    EXPECT_FALSE(w->decimes()->isEnabled());
-    EXPECT_FALSE(w->sons()->isEnabled());
+    EXPECT_FALSE(w->pagina_sons().decimes()->isEnabled());
+    EXPECT_FALSE(w->pagina_sons().sons()->isEnabled());
     dialegs->respostes_fitxer = {"/tmp/x.SonsSvrSR02"};
-    w->CommandObrir_Click();
-    EXPECT_EQ(b(w->sons()->text()), "A,I");
+    w->pagina_sons().CommandObrir_Click();
+    EXPECT_EQ(b(w->pagina_sons().sons()->text()), "A,I");
     EXPECT_EQ(m.dispositius.patrons_preparats, 0);
-    w->CommandEntrenament_Click();
+    w->pagina_sons().CommandEntrenament_Click();
     EXPECT_EQ(d.estat().estat_reconeixement, 0);
     EXPECT_EQ(m.dispositius.patrons_preparats, 0);
     // The refusals were reported, and the dialog still works.
@@ -188,8 +189,8 @@ TEST_F(AccionsMotor, TrainingOnTheRigsMicrophoneEnablesThePatternButtons)
     }
     m.llista_sons = "1,2";
     obrir();
-    w->sons()->setText(QStringLiteral("1,2"));
-    w->CommandEntrenament_Click();
+    w->pagina_sons().sons()->setText(QStringLiteral("1,2"));
+    w->pagina_sons().CommandEntrenament_Click();
     ASSERT_EQ(d.estat().estat_reconeixement, -1) << caixes_motor.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(m.dispositius.patrons_preparats, 0);
     QTest::qWait(300);
@@ -220,8 +221,8 @@ TEST_F(AccionsMotor, TrainingOnTheRigsMicrophoneEnablesThePatternButtons)
         << caixes_motor.join(QLatin1Char('|')).toStdString();
     p->waitForFinished(5000);
     // The binding enables the dialog's buttons by their names when the training ends.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return w->boto("CommandGuardar")->isEnabled(); }, 2000));
-    EXPECT_TRUE(w->boto("CommandVeureLesFuncions")->isEnabled());
-    EXPECT_TRUE(w->boto("CommandObrir")->isEnabled());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->pagina_sons().boto("CommandGuardar")->isEnabled(); }, 2000));
+    EXPECT_TRUE(w->pagina_sons().boto("CommandVeureLesFuncions")->isEnabled());
+    EXPECT_TRUE(w->pagina_sons().boto("CommandObrir")->isEnabled());
     tancador.stop();
 }

@@ -7,11 +7,14 @@
 #include "core/textos/textos.h"
 #include "devices/trames_rfid.h"
 #include "dialogs/accions.h"
+#include "dialogs/accions_teclat.h"
+#include "dialogs/accions_rfid.h"
 #include "platform/punter.h"
 #include "support/banc_lector.h"
 #include "support/caixes_enregistrades.h"
 #include "support/dialegs_guionats.h"
 #include "support/dispositius_fals.h"
+#include "support/entrades_llista.h"
 #include "support/mci_gravador.h"
 #include "text/cp1252.h"
 
@@ -31,21 +34,6 @@
 namespace {
 
 std::string b(const QString& s) { return cp1252::de_qstring(s); }
-
-std::vector<std::string> entrades(const QListWidget* l)
-{
-    std::vector<std::string> v;
-    for (int i = 0; i < l->count(); ++i)
-        v.push_back(b(l->item(i)->text()));
-    return v;
-}
-std::vector<std::string> entrades(const QComboBox* c)
-{
-    std::vector<std::string> v;
-    for (int i = 0; i < c->count(); ++i)
-        v.push_back(b(c->itemText(i)));
-    return v;
-}
 
 TEST(AccionsRfidDecisions, CardFileNames)
 {
@@ -111,7 +99,7 @@ protected:
     {
         ACCIONS& a = obrir();
         a.Canc_Click(8);
-        a.Command3_Click();
+        a.pagina_rfid().Command3_Click();
         return a;
     }
     std::string cami(const char* nom) const { return b(carpeta.path()) + "/" + nom; }
@@ -133,7 +121,7 @@ protected:
                 t.stop();
         });
         t.start();
-        w->RFID_acceptar_Click(3);
+        w->pagina_rfid().RFID_acceptar_Click(3);
         t.stop();
     }
 
@@ -170,7 +158,7 @@ TEST_F(AccionsRfid, ACardSplitOverTwoWritesIsReadWhole)
         return false;
     });
     EXPECT_TRUE(ocupat);
-    EXPECT_EQ(b(a.rfid_1()->text()), rfid::TextoAHex(sim.trama_targeta()));
+    EXPECT_EQ(b(a.pagina_rfid().rfid_1()->text()), rfid::TextoAHex(sim.trama_targeta()));
     EXPECT_EQ(d.estat().estat_lector_rfid, 0);
     EXPECT_EQ(punter.forma(), Punter::Forma::defecte);
     // The port is free again: another link opens it.
@@ -191,31 +179,31 @@ TEST_F(AccionsRfid, TextFramesGiveTheirTenCharacters)
         }
         return false;
     });
-    EXPECT_EQ(b(a.rfid_1()->text()), "0012345678");
+    EXPECT_EQ(b(a.pagina_rfid().rfid_1()->text()), "0012345678");
 }
 
 TEST_F(AccionsRfid, StopEndsTheWaitEmptyAndAnOpenLinkDoesNothing)
 {
     ACCIONS& a = obrir_biblioteca();
-    a.rfid_1()->setText(QStringLiteral("vell"));
+    a.pagina_rfid().rfid_1()->setText(QStringLiteral("vell"));
     int pas = 0;
     buscar([&] {
         if (pas++ == 2) {
-            a.RFID_acceptar(2)->click();
+            a.pagina_rfid().RFID_acceptar(2)->click();
             return true;
         }
         return false;
     });
-    EXPECT_EQ(a.rfid_1()->text(), QString());
+    EXPECT_EQ(a.pagina_rfid().rfid_1()->text(), QString());
     EXPECT_EQ(d.estat().estat_lector_rfid, 0);
     EXPECT_EQ(punter.forma(), Punter::Forma::defecte);
-    EXPECT_EQ(a.aturar_lectura, 0);
+    EXPECT_EQ(a.pagina_rfid().aturar_lectura, 0);
 
     // Another window holds the link: the button returns at once and leaves the box.
-    a.rfid_1()->setText(QStringLiteral("vell"));
+    a.pagina_rfid().rfid_1()->setText(QStringLiteral("vell"));
     d.estat().estat_lector_rfid = 1;
-    a.RFID_acceptar_Click(3);
-    EXPECT_EQ(a.rfid_1()->text(), QStringLiteral("vell"));
+    a.pagina_rfid().RFID_acceptar_Click(3);
+    EXPECT_EQ(a.pagina_rfid().rfid_1()->text(), QStringLiteral("vell"));
     EXPECT_EQ(d.estat().estat_lector_rfid, 1);
     d.estat().estat_lector_rfid = 0;
 }
@@ -224,9 +212,9 @@ TEST_F(AccionsRfid, WithoutAReaderTheSearchDoesNothing)
 {
     ajustos_rfid().rfid_port = 9; // no such port
     ACCIONS& a = obrir_biblioteca();
-    a.rfid_1()->setText(QStringLiteral("vell"));
-    a.RFID_acceptar_Click(3);
-    EXPECT_EQ(a.rfid_1()->text(), QStringLiteral("vell"));
+    a.pagina_rfid().rfid_1()->setText(QStringLiteral("vell"));
+    a.pagina_rfid().RFID_acceptar_Click(3);
+    EXPECT_EQ(a.pagina_rfid().rfid_1()->text(), QStringLiteral("vell"));
     EXPECT_EQ(d.estat().estat_lector_rfid, 0);
     EXPECT_TRUE(caixes.mostrades.empty());
 }
@@ -235,9 +223,9 @@ TEST_F(AccionsRfid, ATypingReaderDisablesTheReadButtons)
 {
     ajustos_rfid().rfid_lector = "keyboardUSB";
     ACCIONS& a = obrir_biblioteca();
-    EXPECT_FALSE(a.RFID_acceptar(2)->isEnabled());
-    EXPECT_FALSE(a.RFID_acceptar(3)->isEnabled());
-    EXPECT_TRUE(a.RFID_acceptar(0)->isEnabled());
+    EXPECT_FALSE(a.pagina_rfid().RFID_acceptar(2)->isEnabled());
+    EXPECT_FALSE(a.pagina_rfid().RFID_acceptar(3)->isEnabled());
+    EXPECT_TRUE(a.pagina_rfid().RFID_acceptar(0)->isEnabled());
 }
 
 TEST_F(AccionsRfid, ChoosingACardFileReplacesTheLibrary)
@@ -247,20 +235,20 @@ TEST_F(AccionsRfid, ChoosingACardFileReplacesTheLibrary)
     m.targetes_rfid = "#OLD=7#";
     m.n_targetes = 1;
     ACCIONS& a = obrir_biblioteca();
-    EXPECT_EQ(entrades(a.biblio_rfid()), std::vector<std::string>{"OLD=7"});
+    EXPECT_EQ(entrades(a.pagina_rfid().biblio_rfid()), std::vector<std::string>{"OLD=7"});
     dialegs->respostes_fitxer = {cami("primeres.rfi"), cami("segones.rfi")};
-    a.Command4_Click();
+    a.pagina_rfid().Command4_Click();
     EXPECT_EQ(dialegs->fitxers.at(0).titol, "si");
     EXPECT_EQ(dialegs->fitxers.at(0).filtre, std::string("RFID\0*.RFI", 10));
     EXPECT_EQ(dialegs->fitxers.at(0).carpeta, m.carpeta_actual);
-    EXPECT_EQ(entrades(a.biblio_rfid()), (std::vector<std::string>{"AA=1", "BB=2"}));
-    EXPECT_EQ(b(a.fitxer_rfid()->text()), "primeres.rfi");
+    EXPECT_EQ(entrades(a.pagina_rfid().biblio_rfid()), (std::vector<std::string>{"AA=1", "BB=2"}));
+    EXPECT_EQ(b(a.pagina_rfid().fitxer_rfid()->text()), "primeres.rfi");
     EXPECT_EQ(m.fitxer_targetes, cami("primeres.rfi"));
-    a.Command4_Click();
-    EXPECT_EQ(entrades(a.biblio_rfid()), (std::vector<std::string>{"CC=3", "DD=256"}));
+    a.pagina_rfid().Command4_Click();
+    EXPECT_EQ(entrades(a.pagina_rfid().biblio_rfid()), (std::vector<std::string>{"CC=3", "DD=256"}));
     // Card 256 cannot be expected by an item: the chooser leaves it out.
-    EXPECT_EQ(entrades(a.Escollir_RFID()), (std::vector<std::string>{"RFID ", "RFID 003"}));
-    a.RFID_acceptar_Click(4);
+    EXPECT_EQ(entrades(a.pagina_rfid().Escollir_RFID()), (std::vector<std::string>{"RFID ", "RFID 003"}));
+    a.pagina_rfid().RFID_acceptar_Click(4);
     EXPECT_EQ(m.targetes_rfid, "#CC=3#DD=256#");
     EXPECT_EQ(m.n_targetes, 2);
 }
@@ -268,13 +256,13 @@ TEST_F(AccionsRfid, ChoosingACardFileReplacesTheLibrary)
 TEST_F(AccionsRfid, ACancelledChoiceCreatesNoFile)
 {
     ACCIONS& a = obrir_biblioteca();
-    a.Command4_Click(); // cancelled
+    a.pagina_rfid().Command4_Click(); // cancelled
     EXPECT_EQ(m.fitxer_targetes, "");
-    a.rfid_1()->setText(QStringLiteral("AB"));
-    a.rfid_0()->setText(QStringLiteral("1"));
-    a.RFID_acceptar_Click(0);
+    a.pagina_rfid().rfid_1()->setText(QStringLiteral("AB"));
+    a.pagina_rfid().rfid_0()->setText(QStringLiteral("1"));
+    a.pagina_rfid().RFID_acceptar_Click(0);
     m.us_rfid = -1;
-    a.RFID_acceptar_Click(4);
+    a.pagina_rfid().RFID_acceptar_Click(4);
     // "Tancar" names the card file after the exercise; no ".RFI" was made.
     EXPECT_EQ(m.fitxer_targetes, cami("exercici.rfi"));
     EXPECT_FALSE(QFile::exists(carpeta.path() + QStringLiteral("/.RFI")));
@@ -290,44 +278,44 @@ TEST_F(AccionsRfid, ABadCardFileKeepsTheTable)
     m.n_targetes = 1;
     ACCIONS& a = obrir_biblioteca();
     dialegs->respostes_fitxer = {cami("dolent.rfi")};
-    a.Command4_Click();
+    a.pagina_rfid().Command4_Click();
     ASSERT_EQ(caixes.textos().size(), 1u);
     EXPECT_NE(caixes.textos()[0].find(missatge(45)), std::string::npos);
     EXPECT_EQ(m.targetes_rfid, "#OLD=7#");
-    EXPECT_EQ(entrades(a.biblio_rfid()), std::vector<std::string>{"OLD=7"});
+    EXPECT_EQ(entrades(a.pagina_rfid().biblio_rfid()), std::vector<std::string>{"OLD=7"});
 }
 
 TEST_F(AccionsRfid, LibraryEditsAndTheTableOnClose)
 {
     ACCIONS& a = obrir_biblioteca();
     auto associar = [&](const char* codi, const char* n) {
-        a.rfid_1()->setText(QString::fromLatin1(codi));
-        a.rfid_0()->setText(QString::fromLatin1(n));
-        a.RFID_acceptar_Click(0);
+        a.pagina_rfid().rfid_1()->setText(QString::fromLatin1(codi));
+        a.pagina_rfid().rfid_0()->setText(QString::fromLatin1(n));
+        a.pagina_rfid().RFID_acceptar_Click(0);
     };
     associar("A", "1");
     associar("B", "2");
     associar("A", "1");
     associar("C", ""); // no number: nothing added, both boxes emptied
-    EXPECT_TRUE(a.rfid_1()->text().isEmpty());
+    EXPECT_TRUE(a.pagina_rfid().rfid_1()->text().isEmpty());
     associar("X#Y", "3"); // the table cannot keep it: refused, left in the boxes
     EXPECT_EQ(caixes.mostrades.size(), 1u);
-    EXPECT_EQ(a.rfid_1()->text(), QStringLiteral("X#Y"));
-    a.RFID_acceptar_Click(1);
-    EXPECT_EQ(entrades(a.biblio_rfid()), (std::vector<std::string>{"A=1", "B=2", "A=1"}));
+    EXPECT_EQ(a.pagina_rfid().rfid_1()->text(), QStringLiteral("X#Y"));
+    a.pagina_rfid().RFID_acceptar_Click(1);
+    EXPECT_EQ(entrades(a.pagina_rfid().biblio_rfid()), (std::vector<std::string>{"A=1", "B=2", "A=1"}));
     // Back into the boxes, and deleted.
-    a.biblio_rfid()->setCurrentRow(1);
-    a.biblio_rfid_DblClick();
-    EXPECT_EQ(a.rfid_1()->text(), QStringLiteral("B"));
-    EXPECT_EQ(a.rfid_0()->text(), QStringLiteral("2"));
+    a.pagina_rfid().biblio_rfid()->setCurrentRow(1);
+    a.pagina_rfid().biblio_rfid_DblClick();
+    EXPECT_EQ(a.pagina_rfid().rfid_1()->text(), QStringLiteral("B"));
+    EXPECT_EQ(a.pagina_rfid().rfid_0()->text(), QStringLiteral("2"));
     associar("D", "4");
-    a.biblio_rfid()->setCurrentRow(3);
-    a.biblio_rfid_KeyDown(0x2E);
+    a.pagina_rfid().biblio_rfid()->setCurrentRow(3);
+    a.pagina_rfid().biblio_rfid_KeyDown(0x2E);
     EXPECT_EQ(m.targetes_modificades, -1);
     EXPECT_EQ(m.targetes_rfid, ""); // the table changes on closing only
     // "Acceptar" on the library associates what the boxes hold and closes it; the repeat is dropped.
-    a.rfid_1()->setText(QStringLiteral("C"));
-    a.rfid_0()->setText(QStringLiteral("3"));
+    a.pagina_rfid().rfid_1()->setText(QStringLiteral("C"));
+    a.pagina_rfid().rfid_0()->setText(QStringLiteral("3"));
     a.Canc_Click(1);
     EXPECT_EQ(m.targetes_rfid, "#A=1#B=2#C=3#");
     EXPECT_EQ(m.n_targetes, 3);
@@ -340,11 +328,11 @@ TEST_F(AccionsRfid, TheValueBoxInformsOnly)
     const std::pair<const char*, bool> casos[] = {{"", false}, {"0", false}, {"-1", true}, {"257", true}, {"abc", true}};
     for (const auto& [text, missatge_93] : casos) {
         caixes.mostrades.clear();
-        a.rfid_0()->setText(QString::fromLatin1(text));
-        a.rfid_0_LostFocus();
+        a.pagina_rfid().rfid_0()->setText(QString::fromLatin1(text));
+        a.pagina_rfid().rfid_0_LostFocus();
         EXPECT_EQ(caixes.textos(), missatge_93 ? std::vector<std::string>{missatge(93)} : std::vector<std::string>{})
             << text;
-        EXPECT_EQ(a.rfid_0()->text(), QString::fromLatin1(text));
+        EXPECT_EQ(a.pagina_rfid().rfid_0()->text(), QString::fromLatin1(text));
     }
 }
 
@@ -355,27 +343,27 @@ TEST_F(AccionsRfid, TheItemsCards)
     m.items_edicio[0].targetes = "I01I05I07";
     ACCIONS& a = obrir();
     a.Canc_Click(8);
-    EXPECT_EQ(entrades(a.Llista_RFID()), (std::vector<std::string>{"RFID 001", "RFID 005", "RFID 007"}));
+    EXPECT_EQ(entrades(a.pagina_rfid().Llista_RFID()), (std::vector<std::string>{"RFID 001", "RFID 005", "RFID 007"}));
     // The header entry does nothing; a card already there is not added twice.
-    a.Escollir_RFID()->setCurrentIndex(0);
-    a.Escollir_RFID_Click();
-    a.Escollir_RFID()->setCurrentIndex(2);
-    a.Escollir_RFID_Click();
+    a.pagina_rfid().Escollir_RFID()->setCurrentIndex(0);
+    a.pagina_rfid().Escollir_RFID_Click();
+    a.pagina_rfid().Escollir_RFID()->setCurrentIndex(2);
+    a.pagina_rfid().Escollir_RFID_Click();
     EXPECT_EQ(m.items_edicio[0].targetes, "I01I05I07");
-    a.Escollir_RFID()->setCurrentIndex(4);
-    a.Escollir_RFID_Click();
+    a.pagina_rfid().Escollir_RFID()->setCurrentIndex(4);
+    a.pagina_rfid().Escollir_RFID_Click();
     EXPECT_EQ(m.items_edicio[0].targetes, "I01I05I07I1A");
     // Removing RFID 005.
-    a.Llista_RFID()->setCurrentRow(1);
-    a.Llista_RFID_KeyDown(0x2E);
+    a.pagina_rfid().Llista_RFID()->setCurrentRow(1);
+    a.pagina_rfid().Llista_RFID_KeyDown(0x2E);
     EXPECT_EQ(m.items_edicio[0].targetes, "I01I07I1A");
     EXPECT_EQ(m.modificat, -1);
     // In series mode the token goes to the end when the caret is at 0, the card string stays.
     a.teclat(10)->setChecked(true);
     a.Paraula()->setText(QStringLiteral("{Zona 001}"));
     a.Paraula()->setCursorPosition(0);
-    a.Escollir_RFID()->setCurrentIndex(4);
-    a.Escollir_RFID_Click();
+    a.pagina_rfid().Escollir_RFID()->setCurrentIndex(4);
+    a.pagina_rfid().Escollir_RFID_Click();
     EXPECT_EQ(b(a.Paraula()->text()), "{Zona 001}{RFID 026}");
     EXPECT_EQ(m.items_edicio[0].targetes, "I01I07I1A");
     // "Cancel·lar" puts the item back.
@@ -400,13 +388,13 @@ TEST_F(AccionsRfid, CardsFromTheReaderToAnItemsAnswer)
             }
             return false;
         });
-        codis.push_back(b(a.rfid_1()->text()));
-        a.rfid_0()->setText(QString::number(k + 1));
-        a.RFID_acceptar_Click(0);
+        codis.push_back(b(a.pagina_rfid().rfid_1()->text()));
+        a.pagina_rfid().rfid_0()->setText(QString::number(k + 1));
+        a.pagina_rfid().RFID_acceptar_Click(0);
     }
-    a.fitxer_rfid()->setText(QStringLiteral("targetes"));
+    a.pagina_rfid().fitxer_rfid()->setText(QStringLiteral("targetes"));
     EXPECT_EQ(m.fitxer_targetes, cami("targetes.RFI"));
-    a.RFID_acceptar_Click(4);
+    a.pagina_rfid().RFID_acceptar_Click(4);
     ASSERT_TRUE(desar_rfid(m, m.fitxer_targetes));
 
     Model llegit;
@@ -419,8 +407,8 @@ TEST_F(AccionsRfid, CardsFromTheReaderToAnItemsAnswer)
     delete w.data();
     ACCIONS& item = obrir();
     item.Canc_Click(8);
-    item.Escollir_RFID()->setCurrentIndex(2);
-    item.Escollir_RFID_Click();
+    item.pagina_rfid().Escollir_RFID()->setCurrentIndex(2);
+    item.pagina_rfid().Escollir_RFID_Click();
     item.Canc_Click(1);
     EXPECT_EQ(m.items_edicio[0].targetes, "I02");
     EXPECT_EQ(codi_rfid(llegit, rfid::TextoAHex(sim.trama_targeta())), "I02");
@@ -434,9 +422,9 @@ TEST_F(AccionsRfid, CaptionsInSpanish)
 {
     idioma() = "espa\xF1ol";
     ACCIONS& a = obrir();
-    EXPECT_EQ(a.Command3()->text(), QStringLiteral("Crear Fichas RFID"));
-    EXPECT_EQ(a.RFID_acceptar(3)->text(), QStringLiteral("Buscar Código  RFID"));
-    EXPECT_EQ(a.RFID_acceptar(4)->text(), QStringLiteral("Cerrar"));
+    EXPECT_EQ(a.pagina_rfid().Command3()->text(), QStringLiteral("Crear Fichas RFID"));
+    EXPECT_EQ(a.pagina_rfid().RFID_acceptar(3)->text(), QStringLiteral("Buscar Código  RFID"));
+    EXPECT_EQ(a.pagina_rfid().RFID_acceptar(4)->text(), QStringLiteral("Cerrar"));
 }
 
 } // namespace

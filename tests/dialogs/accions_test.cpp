@@ -7,6 +7,11 @@
 #include "core/textos/textos.h"
 #include "devices/serveis_dispositius.h"
 #include "dialogs/accions.h"
+#include "dialogs/accions_sons.h"
+#include "dialogs/accions_joystick.h"
+#include "dialogs/accions_zones.h"
+#include "dialogs/accions_serie.h"
+#include "dialogs/accions_teclat.h"
 #include "platform/caixes.h"
 #include "platform/finestres.h"
 #include "platform/mesura_pantalla.h"
@@ -15,6 +20,7 @@
 #include "platform/punter.h"
 #include "support/caixes_enregistrades.h"
 #include "support/dispositius_fals.h"
+#include "support/entrades_llista.h"
 #include "support/mci_gravador.h"
 #include "support/modal.h"
 #include "text/cp1252.h"
@@ -38,14 +44,6 @@ const std::string espanyol = "espa\xF1ol";
 
 std::string u(const char* utf8) { return cp1252::de_utf8(utf8); }
 std::string b(const QString& s) { return cp1252::de_qstring(s); }
-
-std::vector<std::string> entrades(const QListWidget* l)
-{
-    std::vector<std::string> v;
-    for (int i = 0; i < l->count(); ++i)
-        v.push_back(b(l->item(i)->text()));
-    return v;
-}
 
 // An exercise with a few zones (zone 2 an empty slot) and an item with something of every kind.
 class Accions : public ::testing::Test {
@@ -189,27 +187,27 @@ TEST_F(Accions, LoadsTheItemAndShowsOnlyTheKindChooser)
     for (int i = 0; i <= 9; ++i)
         EXPECT_EQ(w->Frame1(i)->isVisible(), i == 5) << i;
     EXPECT_EQ(w->copia_item(), abans);
-    EXPECT_EQ(entrades(w->tecles()), (std::vector<std::string>{"{ENTER}", "{F1}", "ab", "{Cur.Amunt}"}));
+    EXPECT_EQ(entrades(w->pagina_teclat().tecles()), (std::vector<std::string>{"{ENTER}", "{F1}", "ab", "{Cur.Amunt}"}));
     EXPECT_TRUE(w->teclat(0)->isChecked());
-    EXPECT_TRUE(w->jostick(2)->isChecked());
-    EXPECT_TRUE(w->web(1)->isChecked());
-    EXPECT_TRUE(w->ratoli(1)->isChecked());
-    EXPECT_EQ(entrades(w->Llista_zones(0)), (std::vector<std::string>{"Zona 001", "Zona 003"}));
-    EXPECT_EQ(entrades(w->Llista_zones(6)), (std::vector<std::string>{"Web Zona 005"}));
-    EXPECT_EQ(entrades(w->Llista_zones(7)), (std::vector<std::string>{"Zona_Escaneig 004"}));
+    EXPECT_TRUE(w->pagina_joystick().jostick(2)->isChecked());
+    EXPECT_TRUE(w->pagina_zones(6).opcio(1)->isChecked());
+    EXPECT_TRUE(w->pagina_zones(0).opcio(1)->isChecked());
+    EXPECT_EQ(entrades(w->pagina_zones(0).Llista_zones()), (std::vector<std::string>{"Zona 001", "Zona 003"}));
+    EXPECT_EQ(entrades(w->pagina_zones(6).Llista_zones()), (std::vector<std::string>{"Web Zona 005"}));
+    EXPECT_EQ(entrades(w->pagina_zones(7).Llista_zones()), (std::vector<std::string>{"Zona_Escaneig 004"}));
     // Sound slots 1..15 are listed, slot 15 included.
-    EXPECT_EQ(entrades(w->llista_veu()), (std::vector<std::string>{"Veu 03", "Veu 15"}));
-    EXPECT_TRUE(w->niv_so()->isChecked());
-    EXPECT_EQ(b(w->nivell_so(0)->text()), " 10");
-    EXPECT_EQ(b(w->nivell_so(1)->text()), " 60");
-    EXPECT_EQ(b(w->decimes()->text()), "7");
-    EXPECT_EQ(b(w->sons()->text()), "A,I");
+    EXPECT_EQ(entrades(w->pagina_sons().llista_veu()), (std::vector<std::string>{"Veu 03", "Veu 15"}));
+    EXPECT_TRUE(w->pagina_sons().niv_so()->isChecked());
+    EXPECT_EQ(b(w->pagina_sons().nivell_so(0)->text()), " 10");
+    EXPECT_EQ(b(w->pagina_sons().nivell_so(1)->text()), " 60");
+    EXPECT_EQ(b(w->pagina_sons().decimes()->text()), "7");
+    EXPECT_EQ(b(w->pagina_sons().sons()->text()), "A,I");
     // Choosers: "Tria ..." then the non-empty zones; the sounds 1..15.
-    EXPECT_EQ(w->tria_zones(0)->count(), 5);
-    EXPECT_EQ(b(w->tria_zones(0)->itemText(2)), "Zona 003");
-    EXPECT_EQ(b(w->tria_zones(6)->itemText(1)), "Web Zona 001");
-    EXPECT_EQ(b(w->veu1()->itemText(0)), "Tria ...");
-    EXPECT_EQ(b(w->veu1()->itemText(15)), "Veu 15");
+    EXPECT_EQ(w->pagina_zones(0).tria_zones()->count(), 5);
+    EXPECT_EQ(b(w->pagina_zones(0).tria_zones()->itemText(2)), "Zona 003");
+    EXPECT_EQ(b(w->pagina_zones(6).tria_zones()->itemText(1)), "Web Zona 001");
+    EXPECT_EQ(b(w->pagina_sons().veu1()->itemText(0)), "Tria ...");
+    EXPECT_EQ(b(w->pagina_sons().veu1()->itemText(15)), "Veu 15");
     EXPECT_EQ(w->punters_nansa, (std::array<int16_t, 10>{8, 7, 6, 9, 8, 7, 6, 9, 5, 1}));
     EXPECT_EQ(w->marc_zona, (Marc{64, 64, 217, 145}));
     EXPECT_EQ(w->ultima_zona_usada, 5); // the webcam list's zone 5
@@ -233,13 +231,13 @@ TEST_F(Accions, CancelEscAndTheWindowCloseRestoreTheItem)
         obrir();
         w->Canc_Click(1 + 1); // the keyboard
         w->teclat(4)->setChecked(true);
-        w->Command1_Click(30);
-        w->ratoli(0)->setChecked(true);
-        w->joy_Click(0);
-        w->tria_zones(0)->setCurrentIndex(3);
-        w->tria_zones_Click(0);
+        w->pagina_teclat().Command1_Click(30);
+        w->pagina_zones(0).opcio(0)->setChecked(true);
+        w->pagina_joystick().joy_Click(0);
+        w->pagina_zones(0).tria_zones()->setCurrentIndex(3);
+        w->pagina_zones(0).tria_zones_Click();
         w->Paraula()->setText(QStringLiteral("{C}"));
-        w->decimes()->setText(QStringLiteral("7.5"));
+        w->pagina_sons().decimes()->setText(QStringLiteral("7.5"));
         ASSERT_NE(it(), abans);
         if (manera == 0)
             w->Canc_Click(0);
@@ -324,36 +322,36 @@ TEST_F(Accions, KeyButtonsAndTypedKeys)
     obrir();
     w->Canc_Click(2);
     // {F1} twice: one entry, one token.
-    w->Command1_Click(30);
-    w->Command1_Click(30);
-    EXPECT_EQ(entrades(w->tecles()), std::vector<std::string>{"{F1}"});
+    w->pagina_teclat().Command1_Click(30);
+    w->pagina_teclat().Command1_Click(30);
+    EXPECT_EQ(entrades(w->pagina_teclat().tecles()), std::vector<std::string>{"{F1}"});
     EXPECT_EQ(it().llista_codis, "{F1}");
     EXPECT_EQ(it().opcions_teclat[3], 1);
     // The up arrow is a flag: its hidden box, its entry, and nothing in the key list.
-    w->Command1_Click(18);
+    w->pagina_teclat().Command1_Click(18);
     EXPECT_EQ(it().opcions_teclat[6], 1);
     EXPECT_TRUE(w->teclat(6)->isChecked());
     EXPECT_GE(w->teclat(6)->x(), w->Frame1(1)->width()); // beyond the frame's edge: never seen
     EXPECT_EQ(it().llista_codis, "{F1}");
     // ENTER outside the series: flag 1.
-    w->Command1_Click(23);
+    w->pagina_teclat().Command1_Click(23);
     EXPECT_EQ(it().opcions_teclat[1], 1);
     // Typed letters and Enter in the box.
     QTest::keyClicks(w->llista_tecles(), QStringLiteral("ab"));
-    EXPECT_TRUE(w->ok_text()->isEnabled());
+    EXPECT_TRUE(w->pagina_teclat().ok_text()->isEnabled());
     QTest::keyClick(w->llista_tecles(), Qt::Key_Return);
     EXPECT_EQ(it().llista_codis, "{F1}ab");
     EXPECT_TRUE(w->llista_tecles()->text().isEmpty());
-    EXPECT_FALSE(w->ok_text()->isEnabled());
+    EXPECT_FALSE(w->pagina_teclat().ok_text()->isEnabled());
     // Enter in the empty box does nothing.
     QTest::keyClick(w->llista_tecles(), Qt::Key_Return);
-    EXPECT_EQ(entrades(w->tecles()), (std::vector<std::string>{"{F1}", "{Cur.Amunt}", "{ENTER}", "ab"}));
+    EXPECT_EQ(entrades(w->pagina_teclat().tecles()), (std::vector<std::string>{"{F1}", "{Cur.Amunt}", "{ENTER}", "ab"}));
     w->Canc_Click(1);
     ASSERT_TRUE(tancat());
 
     // Opened again: ENTER, the key list's tokens, then the arrows.
     obrir();
-    EXPECT_EQ(entrades(w->tecles()), (std::vector<std::string>{"{ENTER}", "{F1}", "ab", "{Cur.Amunt}"}));
+    EXPECT_EQ(entrades(w->pagina_teclat().tecles()), (std::vector<std::string>{"{ENTER}", "{F1}", "ab", "{Cur.Amunt}"}));
     delete w.data();
 }
 
@@ -377,16 +375,16 @@ TEST_F(Accions, DeletingKeyListEntries)
         it() = {};
         obrir();
         for (int k : c.botons)
-            w->Command1_Click(k);
-        w->tecles()->setCurrentRow(-1);
-        w->tecles()->clearSelection();
+            w->pagina_teclat().Command1_Click(k);
+        w->pagina_teclat().tecles()->setCurrentRow(-1);
+        w->pagina_teclat().tecles()->clearSelection();
         if (c.seleccio >= 0)
-            w->tecles()->setCurrentRow(c.seleccio);
-        QTest::keyClick(w->tecles(), Qt::Key_Delete);
-        EXPECT_EQ(entrades(w->tecles()), c.queden) << c.nom;
+            w->pagina_teclat().tecles()->setCurrentRow(c.seleccio);
+        QTest::keyClick(w->pagina_teclat().tecles(), Qt::Key_Delete);
+        EXPECT_EQ(entrades(w->pagina_teclat().tecles()), c.queden) << c.nom;
         EXPECT_EQ(it().llista_codis, c.llista_codis) << c.nom;
         EXPECT_EQ(it().opcions_teclat[3], c.flag3) << c.nom;
-        EXPECT_EQ(w->tecles()->currentRow(), c.seleccio_despres) << c.nom;
+        EXPECT_EQ(w->pagina_teclat().tecles()->currentRow(), c.seleccio_despres) << c.nom;
         if (c.seleccio == 1) { // the arrow's flag is kept
             EXPECT_EQ(it().opcions_teclat[6], 1);
         }
@@ -408,12 +406,12 @@ TEST_F(Accions, KeysInEachLanguage)
         idioma() = *c.llengua;
         it() = {};
         obrir();
-        w->Command1_Click(36);
-        w->Command1_Click(18);
-        w->Command1_Click(2);
+        w->pagina_teclat().Command1_Click(36);
+        w->pagina_teclat().Command1_Click(18);
+        w->pagina_teclat().Command1_Click(2);
         EXPECT_EQ(it().opcions_teclat[2], 1) << *c.llengua;
         EXPECT_EQ(it().opcions_teclat[6], 1) << *c.llengua;
-        EXPECT_EQ(entrades(w->tecles()), (std::vector<std::string>{c.espai, c.amunt, c.inici})) << *c.llengua;
+        EXPECT_EQ(entrades(w->pagina_teclat().tecles()), (std::vector<std::string>{c.espai, c.amunt, c.inici})) << *c.llengua;
         EXPECT_EQ(it().llista_codis, c.inici);
         // The key list converts to codes and back to the same codes.
         const auto codis = convertir_accions(it().llista_codis, 0);
@@ -437,7 +435,7 @@ TEST_F(Accions, EveryKeyButtonTokenConvertsInEachLanguage)
         for (int k = 0; k <= 36; ++k) {
             w->Paraula()->setText(QString());
             w->teclat(10)->setChecked(true);
-            w->Command1_Click(k);
+            w->pagina_teclat().Command1_Click(k);
             const std::string token = it().serie;
             const auto codi = convertir_accions(token, 0);
             ASSERT_TRUE(codi) << token;
@@ -448,7 +446,7 @@ TEST_F(Accions, EveryKeyButtonTokenConvertsInEachLanguage)
             EXPECT_EQ(convertir_accions(*text, 0), codi) << token << " -> " << *text;
         }
         // In series mode the keys leave the key list and its flags alone.
-        EXPECT_EQ(w->tecles()->count(), 0);
+        EXPECT_EQ(w->pagina_teclat().tecles()->count(), 0);
         EXPECT_EQ(it().llista_codis, "");
         for (int i = 0; i <= 9; ++i)
             EXPECT_EQ(it().opcions_teclat[static_cast<size_t>(i)], 0) << i;
@@ -476,7 +474,7 @@ TEST(RegistrarAccions, OpensTheDialogByItsDesignNameOnTheOwnersKind)
     en_modal<ACCIONS>([&](ACCIONS* w) {
         titol = w->windowTitle();
         marc2 = w->Frame1(2)->isVisible() && !w->Frame1(5)->isVisible();
-        w->joy_Click(0);
+        w->pagina_joystick().joy_Click(0);
         w->Canc_Click(1);
     });
     obridors.obrir("ACCIONS", &editor, true);
@@ -493,7 +491,7 @@ namespace {
 // The hover text of icon k: the element it shows.
 std::string sobre(ACCIONS* w, int k)
 {
-    w->ICO_SER_MouseMove(k, Qt::NoButton);
+    w->pagina_serie().ICO_SER_MouseMove(k, Qt::NoButton);
     return w->INFORMACIO()->isHidden() ? std::string() : cp1252::de_qstring(w->INFORMACIO()->text());
 }
 
@@ -503,7 +501,7 @@ void clic(QWidget* w, Qt::MouseButton boto = Qt::LeftButton) { QTest::mouseClick
 void arrossegar(ACCIONS* w, int origen, int desti)
 {
     QTest::mousePress(w->ICO_SER(origen), Qt::LeftButton, {}, w->ICO_SER(origen)->rect().center());
-    w->ICO_SER_MouseMove(origen, Qt::LeftButton);
+    w->pagina_serie().ICO_SER_MouseMove(origen, Qt::LeftButton);
     const QPoint on = w->ICO_SER(desti)->geometry().center() - w->ICO_SER(origen)->pos();
     QTest::mouseRelease(w->ICO_SER(origen), Qt::LeftButton, {}, on);
 }
@@ -514,8 +512,8 @@ TEST_F(Accions, ASeriesOfNineScrolls)
 {
     it().serie = "{A}{B}{C}{D}{E}{F}{G}{H}{I}";
     obrir();
-    EXPECT_EQ(w->n_serie, 9);
-    EXPECT_EQ(w->desplacament_serie, 2);
+    EXPECT_EQ(w->pagina_serie().n_serie, 9);
+    EXPECT_EQ(w->pagina_serie().desplacament_serie, 2);
     EXPECT_EQ(sobre(w, 1), "{C}");
     EXPECT_EQ(sobre(w, 7), "{I}");
     EXPECT_TRUE(w->ICO_SER(8)->isVisible());
@@ -523,7 +521,7 @@ TEST_F(Accions, ASeriesOfNineScrolls)
     EXPECT_TRUE(w->teclat(10)->isChecked());
     EXPECT_EQ(it().opcions_teclat[10], 1);
     clic(w->ICO_SER(8));
-    EXPECT_EQ(w->desplacament_serie, 1);
+    EXPECT_EQ(w->pagina_serie().desplacament_serie, 1);
     EXPECT_EQ(sobre(w, 1), "{B}");
     EXPECT_EQ(sobre(w, 7), "{H}");
     EXPECT_TRUE(w->ICO_SER(8)->isVisible());
@@ -531,7 +529,7 @@ TEST_F(Accions, ASeriesOfNineScrolls)
     // "Esborrar" on icon 2 of the scrolled row takes element 3.
     clic(w->ICO_SER(2), Qt::RightButton);
     EXPECT_TRUE(w->ICO_SER(2)->seleccionada());
-    w->menu2_Click(0);
+    w->pagina_serie().menu2_Click(0);
     EXPECT_EQ(it().serie, "{A}{B}{D}{E}{F}{G}{H}{I}");
     // An empty hover hides the label.
     it() = {};
@@ -545,11 +543,11 @@ TEST_F(Accions, SeriesInsertionDropsAndDeletion)
         std::function<void(ACCIONS*)> accio;
         const char* esperat;
     } casos[] = {
-        {"ENTER at the end", "{A}{B}{C}", [](ACCIONS* w) { w->Command1_Click(23); }, "{A}{B}{C}{ENTER}"},
+        {"ENTER at the end", "{A}{B}{C}", [](ACCIONS* w) { w->pagina_teclat().Command1_Click(23); }, "{A}{B}{C}{ENTER}"},
         {"ENTER before the raised icon", "{A}{B}{C}",
          [](ACCIONS* w) {
              clic(w->ICO_SER(2));
-             w->Command1_Click(23);
+             w->pagina_teclat().Command1_Click(23);
          },
          "{A}{ENTER}{B}{C}"},
         {"drop 3 on 1", "{A}{B}{C}", [](ACCIONS* w) { arrossegar(w, 3, 1); }, "{C}{A}{B}"},
@@ -557,34 +555,34 @@ TEST_F(Accions, SeriesInsertionDropsAndDeletion)
         {"delete icon 2", "{A}{B}{C}",
          [](ACCIONS* w) {
              clic(w->ICO_SER(2), Qt::RightButton);
-             w->menu2_Click(0);
+             w->pagina_serie().menu2_Click(0);
          },
          "{A}{C}"},
         {"cancel the popup", "{A}{B}{C}",
          [](ACCIONS* w) {
              clic(w->ICO_SER(2), Qt::RightButton);
-             w->menu2_Click(1);
+             w->pagina_serie().menu2_Click(1);
          },
          "{A}{B}{C}"},
         {"a typed run survives a drop", "ab{F1}", [](ACCIONS* w) { arrossegar(w, 2, 1); }, "{F1}ab"},
         {"a typed run survives an insertion", "ab{F1}",
          [](ACCIONS* w) {
              clic(w->ICO_SER(2));
-             w->series_afagir("{F2}");
+             w->pagina_serie().afegir("{F2}");
          },
          "ab{F2}{F1}"},
         // An icon click puts the cursor after its whole element: the next token never splits a name.
         {"icon click then a zone", "{Zona 001}{F1}",
          [](ACCIONS* w) {
              clic(w->ICO_SER(1));
-             w->tria_zones(0)->setCurrentIndex(2);
-             w->tria_zones_Click(0);
+             w->pagina_zones(0).tria_zones()->setCurrentIndex(2);
+             w->pagina_zones(0).tria_zones_Click();
          },
          "{Zona 001}{Zona 003}{F1}"},
         {"typed keys in series mode", "{A}",
          [](ACCIONS* w) {
              w->llista_tecles()->setText(QStringLiteral("xy"));
-             w->ok_text_Click();
+             w->pagina_teclat().ok_text_Click();
          },
          "{A}xy"},
     };
@@ -600,7 +598,7 @@ TEST_F(Accions, SeriesInsertionDropsAndDeletion)
             }
         // Whatever the series holds converts to codes and reads back.
         EXPECT_TRUE(convertir_accions(it().serie, 0)) << c.nom;
-        EXPECT_TRUE(w->tecles()->count() == 0 && it().llista_codis.empty()) << c.nom;
+        EXPECT_TRUE(w->pagina_teclat().tecles()->count() == 0 && it().llista_codis.empty()) << c.nom;
         delete w.data();
     }
 }
@@ -629,20 +627,20 @@ TEST_F(Accions, ASeriesOfEveryKindReordersAndDeletesAndConverts)
     zona(12, 1, 1, 50, 50);
     obrir();
     w->teclat(10)->setChecked(true);
-    w->Command1_Click(30);                       // {F1}
-    w->joy_Click(4);                             // {Joystick Botó 1}
-    w->tria_zones(0)->setCurrentIndex(3);        // {Zona 004}
-    w->tria_zones_Click(0);
-    w->tria_zones(6)->setCurrentIndex(w->tria_zones(6)->count() - 1); // {Web Zona 012}
-    w->tria_zones_Click(6);
-    w->tria_zones(7)->setCurrentIndex(1);        // {Zona_Escaneig 001}
-    w->tria_zones_Click(7);
-    w->mouse_Click(2);                           // {Clic dret}
+    w->pagina_teclat().Command1_Click(30);                       // {F1}
+    w->pagina_joystick().joy_Click(4);                             // {Joystick Botó 1}
+    w->pagina_zones(0).tria_zones()->setCurrentIndex(3);        // {Zona 004}
+    w->pagina_zones(0).tria_zones_Click();
+    w->pagina_zones(6).tria_zones()->setCurrentIndex(w->pagina_zones(6).tria_zones()->count() - 1); // {Web Zona 012}
+    w->pagina_zones(6).tria_zones_Click();
+    w->pagina_zones(7).tria_zones()->setCurrentIndex(1);        // {Zona_Escaneig 001}
+    w->pagina_zones(7).tria_zones_Click();
+    w->pagina_zones(0).opcio_Click(2);                           // {Clic dret}
     EXPECT_EQ(it().serie, u("{F1}{Joystick Botó 1}{Zona 004}{Web Zona 012}{Zona_Escaneig 001}{Clic dret}"));
     EXPECT_EQ(*convertir_accions(it().serie, 0), "H3BJ01Z04W0CN01M01");
     arrossegar(w, 6, 1);
     clic(w->ICO_SER(3), Qt::RightButton);
-    w->menu2_Click(0);
+    w->pagina_serie().menu2_Click(0);
     EXPECT_EQ(*convertir_accions(it().serie, 0), "M01H3BZ04W0CN01");
     // Nothing of the item's own lists changed in series mode.
     EXPECT_TRUE(it().zones_ratoli.empty() && it().zones_webcam.empty() && it().zones_escaneig.empty());
@@ -665,14 +663,14 @@ TEST_F(Accions, ChoosingZones)
     obrir();
     // Zone 266 would alias zone 10 in a two-digit code: it is not offered.
     for (int z : {0, 6, 7}) {
-        const QComboBox* tria = w->tria_zones(z);
+        const QComboBox* tria = w->pagina_zones(z).tria_zones();
         EXPECT_EQ(tria->count(), 6) << z; // "Tria ...", 1, 3, 4, 5, 12
         EXPECT_EQ(tria->findText(QStringLiteral("Zona 266"), Qt::MatchEndsWith), -1);
     }
     auto triar = [this](int marc, const char* text) {
-        QComboBox* tria = w->tria_zones(marc);
+        QComboBox* tria = w->pagina_zones(marc).tria_zones();
         tria->setCurrentIndex(tria->findText(QString::fromLatin1(text)));
-        w->tria_zones_Click(marc);
+        w->pagina_zones(marc).tria_zones_Click();
     };
     triar(0, "Tria ...");
     EXPECT_TRUE(it().zones_ratoli.empty());
@@ -686,7 +684,7 @@ TEST_F(Accions, ChoosingZones)
     EXPECT_EQ(it().zones_escaneig, "N04");
     EXPECT_EQ(it().opcions_ratoli[3], 1);
     EXPECT_EQ(it().opcions_webcam[11], 1);
-    EXPECT_EQ(entrades(w->Llista_zones(0)), (std::vector<std::string>{"Zona 001", "Zona 005"}));
+    EXPECT_EQ(entrades(w->pagina_zones(0).Llista_zones()), (std::vector<std::string>{"Zona 001", "Zona 005"}));
     EXPECT_EQ(w->ultima_zona_usada, 12);
     EXPECT_EQ(*convertir_accions("{Zona 005}{Web Zona 012}{Zona_Escaneig 004}", 0), "Z05W0CN04");
 
@@ -728,7 +726,7 @@ TEST_F(Accions, RemovingZones)
         it().opcions_ratoli[3] = c.marc == 0 ? 1 : 0;
         it().opcions_webcam[11] = c.marc == 6 ? 1 : 0;
         obrir();
-        QListWidget* llista = w->Llista_zones(c.marc);
+        QListWidget* llista = w->pagina_zones(c.marc).Llista_zones();
         llista->setCurrentRow(-1);
         llista->clearSelection();
         if (c.fila >= 0)
@@ -753,20 +751,20 @@ TEST_F(Accions, ZoneViewersShowALabelPerZoneAndAClickChoosesIt)
     obrir();
     w->Canc_Click(3);
     for (int marc : {0, 6, 7}) {
-        EXPECT_EQ(w->etiqueta_zona(marc, 2), nullptr) << marc; // an empty slot
-        QLabel* l = w->etiqueta_zona(marc, 5);
+        EXPECT_EQ(w->pagina_zones(marc).etiqueta_zona(2), nullptr) << marc; // an empty slot
+        QLabel* l = w->pagina_zones(marc).etiqueta_zona(5);
         ASSERT_NE(l, nullptr);
         EXPECT_EQ(l->text(), QStringLiteral("5"));
-        const QFrame* v = w->visor_zones(marc);
+        const QFrame* v = w->pagina_zones(marc).visor_zones();
         EXPECT_NEAR(l->x(), 500.0 * v->width() / 1000, 1);
         EXPECT_NEAR(l->y(), 500.0 * v->height() / 750, 1);
         EXPECT_NEAR(l->width(), 400.0 * v->width() / 1000, 1);
     }
-    clic(w->etiqueta_zona(0, 5));
+    clic(w->pagina_zones(0).etiqueta_zona(5));
     EXPECT_EQ(it().zones_ratoli, "H05");
-    EXPECT_EQ(entrades(w->Llista_zones(0)), std::vector<std::string>{"Zona 005"});
+    EXPECT_EQ(entrades(w->pagina_zones(0).Llista_zones()), std::vector<std::string>{"Zona 005"});
     // No background picture: the mouse viewer shows only the labels.
-    EXPECT_TRUE(w->i_fons(0)->isHidden());
+    EXPECT_TRUE(w->pagina_zones(0).i_fons()->isHidden());
 }
 
 TEST_F(Accions, AClickInAZoneWithoutZonesIsClearedBeforeTheCopy)
@@ -796,30 +794,30 @@ TEST_F(Accions, OptionButtonsOfMouseWebcamAndJoystick)
         it() = {};
         obrir();
         // Neither "Llista" nor "Sèrie": the button turns its box over, and the box stores it.
-        clic(w->mouse(1));
-        EXPECT_TRUE(w->ratoli(1)->isChecked());
+        clic(w->pagina_zones(0).boto_opcio(1));
+        EXPECT_TRUE(w->pagina_zones(0).opcio(1)->isChecked());
         EXPECT_EQ(it().opcions_ratoli[1], 1);
-        clic(w->mouse(1));
+        clic(w->pagina_zones(0).boto_opcio(1));
         EXPECT_EQ(it().opcions_ratoli[1], 0);
-        clic(w->joy(0));
+        clic(w->pagina_joystick().joy(0));
         EXPECT_EQ(it().opcions_joystick[0], 1);
-        clic(w->joy(0));
+        clic(w->pagina_joystick().joy(0));
         EXPECT_EQ(it().opcions_joystick[0], 0);
-        clic(w->B_web(2));
+        clic(w->pagina_zones(6).boto_opcio(2));
         EXPECT_EQ(it().opcions_webcam[2], 1);
         // "Llista" alone: nothing.
         w->teclat(3)->setChecked(true);
-        clic(w->joy(4));
-        clic(w->mouse(2));
+        clic(w->pagina_joystick().joy(4));
+        clic(w->pagina_zones(0).boto_opcio(2));
         EXPECT_EQ(it().opcions_joystick[4], 0);
         EXPECT_EQ(it().opcions_ratoli[2], 0);
         EXPECT_TRUE(it().serie.empty());
         // "Sèrie": the tokens, and the boxes left alone.
         w->teclat(10)->setChecked(true);
-        clic(w->mouse(1));
-        clic(w->B_web(2));
-        clic(w->joy(0));
-        clic(w->joy(4));
+        clic(w->pagina_zones(0).boto_opcio(1));
+        clic(w->pagina_zones(6).boto_opcio(2));
+        clic(w->pagina_joystick().joy(0));
+        clic(w->pagina_joystick().joy(4));
         EXPECT_EQ(it().serie, cp1252::de_utf8(std::string(l.clic_esquerre) + l.fora + l.amunt + l.boto1)) << *l.llengua;
         EXPECT_EQ(it().opcions_joystick[4], 0);
         EXPECT_EQ(*convertir_accions(it().serie, 0), "M02WC2J0AJ01") << *l.llengua;
@@ -838,14 +836,14 @@ TEST_F(Accions, EveryJoystickAndWebcamTokenConverts)
         for (int k = 0; k < 8; ++k) {
             w->Paraula()->setText(QString());
             w->teclat(10)->setChecked(true);
-            w->joy_Click(k);
+            w->pagina_joystick().joy_Click(k);
             EXPECT_EQ(*convertir_accions(it().serie, 0), codis[k]) << *llengua << " " << it().serie;
         }
         const char* web[3] = {"", "WC1", "WC2"};
         for (int k = 1; k <= 2; ++k) {
             w->Paraula()->setText(QString());
             w->teclat(10)->setChecked(true);
-            w->B_web_Click(k);
+            w->pagina_zones(6).opcio_Click(k);
             EXPECT_EQ(*convertir_accions(it().serie, 0), web[k]) << *llengua << " " << it().serie;
         }
         delete w.data();
@@ -858,33 +856,33 @@ TEST_F(Accions, TheSoundLevelBoxes)
 {
     obrir();
     w->Canc_Click(5);
-    w->nivell_so(0)->setText(QStringLiteral("10"));
-    w->nivell_so(1)->setText(QStringLiteral("60"));
-    w->niv_so()->setChecked(true);
+    w->pagina_sons().nivell_so(0)->setText(QStringLiteral("10"));
+    w->pagina_sons().nivell_so(1)->setText(QStringLiteral("60"));
+    w->pagina_sons().niv_so()->setChecked(true);
     EXPECT_EQ(it().nivell_so, (std::array<int16_t, 3>{1, 10, 60}));
     EXPECT_EQ(m.us_nivell_so_item, -1);
-    EXPECT_FALSE(w->boto("CommandEntrenament")->isEnabled());
-    EXPECT_FALSE(w->boto("CommandObrir")->isEnabled());
+    EXPECT_FALSE(w->pagina_sons().boto("CommandEntrenament")->isEnabled());
+    EXPECT_FALSE(w->pagina_sons().boto("CommandObrir")->isEnabled());
     // Out-of-range texts are corrected as they are typed.
-    w->nivell_so(1)->clear();
-    QTest::keyClicks(w->nivell_so(1), QStringLiteral("300"));
-    EXPECT_EQ(w->nivell_so(1)->text(), QStringLiteral("128"));
+    w->pagina_sons().nivell_so(1)->clear();
+    QTest::keyClicks(w->pagina_sons().nivell_so(1), QStringLiteral("300"));
+    EXPECT_EQ(w->pagina_sons().nivell_so(1)->text(), QStringLiteral("128"));
     EXPECT_EQ(it().nivell_so[2], 128);
-    w->nivell_so(0)->setText(QStringLiteral("0.5"));
-    EXPECT_EQ(w->nivell_so(0)->text(), QStringLiteral("0"));
+    w->pagina_sons().nivell_so(0)->setText(QStringLiteral("0.5"));
+    EXPECT_EQ(w->pagina_sons().nivell_so(0)->text(), QStringLiteral("0"));
     // Limits left the wrong way round are exchanged when a box loses the focus.
-    w->nivell_so(0)->setText(QStringLiteral("70"));
-    w->nivell_so(1)->setText(QStringLiteral("20"));
-    w->nivell_so_LostFocus(1);
-    EXPECT_EQ(w->nivell_so(0)->text(), QStringLiteral("20"));
-    EXPECT_EQ(w->nivell_so(1)->text(), QStringLiteral("70"));
+    w->pagina_sons().nivell_so(0)->setText(QStringLiteral("70"));
+    w->pagina_sons().nivell_so(1)->setText(QStringLiteral("20"));
+    w->pagina_sons().nivell_so_LostFocus(1);
+    EXPECT_EQ(w->pagina_sons().nivell_so(0)->text(), QStringLiteral("20"));
+    EXPECT_EQ(w->pagina_sons().nivell_so(1)->text(), QStringLiteral("70"));
     EXPECT_EQ(it().nivell_so, (std::array<int16_t, 3>{1, 20, 70}));
     // The level button turns the box over outside the series.
-    w->Command2_Click();
-    EXPECT_FALSE(w->niv_so()->isChecked());
+    w->pagina_sons().Command2_Click();
+    EXPECT_FALSE(w->pagina_sons().niv_so()->isChecked());
     EXPECT_EQ(it().nivell_so, (std::array<int16_t, 3>{0, 0, 0}));
     EXPECT_EQ(m.us_nivell_so_item, 0);
-    EXPECT_TRUE(w->boto("CommandEntrenament")->isEnabled());
+    EXPECT_TRUE(w->pagina_sons().boto("CommandEntrenament")->isEnabled());
 }
 
 TEST_F(Accions, TheLevelTokenInEachLanguageCarriesRawBytes)
@@ -898,17 +896,17 @@ TEST_F(Accions, TheLevelTokenInEachLanguageCarriesRawBytes)
         idioma() = *c.llengua;
         it() = {};
         obrir();
-        w->nivell_so(0)->setText(QStringLiteral("10"));
-        w->nivell_so(1)->setText(QStringLiteral("60"));
+        w->pagina_sons().nivell_so(0)->setText(QStringLiteral("10"));
+        w->pagina_sons().nivell_so(1)->setText(QStringLiteral("60"));
         // "Llista" alone: nothing.
         w->teclat(3)->setChecked(true);
-        w->Command2_Click();
-        EXPECT_FALSE(w->niv_so()->isChecked());
+        w->pagina_sons().Command2_Click();
+        EXPECT_FALSE(w->pagina_sons().niv_so()->isChecked());
         EXPECT_TRUE(it().serie.empty());
         w->teclat(10)->setChecked(true);
-        w->Command2_Click();
+        w->pagina_sons().Command2_Click();
         EXPECT_EQ(it().serie, cp1252::de_utf8(c.token));
-        EXPECT_FALSE(w->niv_so()->isChecked());
+        EXPECT_FALSE(w->pagina_sons().niv_so()->isChecked());
         EXPECT_EQ(m.us_nivell_so_item, -1);
         const std::string codi = std::string("S") + static_cast<char>(10 + 126) + static_cast<char>(60 + 126);
         EXPECT_EQ(*convertir_accions(it().serie, 0), codi) << *c.llengua;
@@ -935,39 +933,39 @@ TEST_F(Accions, ChoosingAndRemovingRecognisedSounds)
         w->Canc_Click(5);
         w->teclat(3)->setChecked(c.llista);
         w->teclat(10)->setChecked(c.serie);
-        w->veu1()->setCurrentIndex(3);
-        w->veu1_Click();
+        w->pagina_sons().veu1()->setCurrentIndex(3);
+        w->pagina_sons().veu1_Click();
         EXPECT_EQ(it().serie, c.serie_esperada) << c.nom;
-        EXPECT_EQ(entrades(w->llista_veu()), c.llista_veu) << c.nom;
+        EXPECT_EQ(entrades(w->pagina_sons().llista_veu()), c.llista_veu) << c.nom;
         EXPECT_EQ(it().veus[3], c.veus3) << c.nom;
         if (!c.llista) {
             EXPECT_EQ(m.llista_sons, "3,") << c.nom;
-            EXPECT_EQ(b(w->sons()->text()), "3,") << c.nom;
+            EXPECT_EQ(b(w->pagina_sons().sons()->text()), "3,") << c.nom;
         }
         if (!c.llista && !c.serie) {
             // Recognised sounds in use: the level controls are disabled.
             EXPECT_EQ(m.us_veu_item, -1) << c.nom;
-            EXPECT_FALSE(w->niv_so()->isEnabled()) << c.nom;
-            EXPECT_FALSE(w->Command2()->isEnabled()) << c.nom;
-            EXPECT_EQ(w->veu1()->currentIndex(), 0);
-            w->veu1()->setCurrentIndex(3);
-            w->veu1_Click(); // already listed: nothing
-            EXPECT_EQ(w->llista_veu()->count(), 1);
-            w->llista_veu()->setCurrentRow(0);
-            QTest::keyClick(w->llista_veu(), Qt::Key_Delete);
+            EXPECT_FALSE(w->pagina_sons().niv_so()->isEnabled()) << c.nom;
+            EXPECT_FALSE(w->pagina_sons().Command2()->isEnabled()) << c.nom;
+            EXPECT_EQ(w->pagina_sons().veu1()->currentIndex(), 0);
+            w->pagina_sons().veu1()->setCurrentIndex(3);
+            w->pagina_sons().veu1_Click(); // already listed: nothing
+            EXPECT_EQ(w->pagina_sons().llista_veu()->count(), 1);
+            w->pagina_sons().llista_veu()->setCurrentRow(0);
+            QTest::keyClick(w->pagina_sons().llista_veu(), Qt::Key_Delete);
             EXPECT_EQ(it().veus[3], 0);
-            EXPECT_EQ(w->llista_veu()->count(), 0);
+            EXPECT_EQ(w->pagina_sons().llista_veu()->count(), 0);
             EXPECT_EQ(m.llista_sons, "");
             EXPECT_EQ(m.us_veu_item, 0);
-            EXPECT_TRUE(w->niv_so()->isEnabled());
+            EXPECT_TRUE(w->pagina_sons().niv_so()->isEnabled());
         }
         delete w.data();
     }
     // Slot 15 is chosen and cleared like the others; slot 0 never.
     it() = {};
     obrir();
-    w->veu1()->setCurrentIndex(15);
-    w->veu1_Click();
+    w->pagina_sons().veu1()->setCurrentIndex(15);
+    w->pagina_sons().veu1_Click();
     EXPECT_EQ(it().veus[15], 1);
     EXPECT_EQ(it().veus[0], 0);
 }
@@ -985,32 +983,32 @@ TEST_F(Accions, SoundControlsExcludeEachOther)
         m.us_veu_altres_items = c.veu_altres;
         m.us_nivell_so_item = c.nivell_item;
         m.estat_nivell_so = c.estat_nivell;
-        w->controlveu_so();
-        for (QWidget* x : {static_cast<QWidget*>(w->niv_so()), static_cast<QWidget*>(w->nivell_so(0)),
-                           static_cast<QWidget*>(w->nivell_so(1)), static_cast<QWidget*>(w->Command2())})
+        w->pagina_sons().controlveu_so();
+        for (QWidget* x : {static_cast<QWidget*>(w->pagina_sons().niv_so()), static_cast<QWidget*>(w->pagina_sons().nivell_so(0)),
+                           static_cast<QWidget*>(w->pagina_sons().nivell_so(1)), static_cast<QWidget*>(w->pagina_sons().Command2())})
             EXPECT_EQ(x->isEnabled(), c.nivell);
-        EXPECT_EQ(w->boto("CommandEntrenament")->isEnabled(), c.patrons);
-        EXPECT_EQ(w->boto("CommandObrir")->isEnabled(), c.patrons);
+        EXPECT_EQ(w->pagina_sons().boto("CommandEntrenament")->isEnabled(), c.patrons);
+        EXPECT_EQ(w->pagina_sons().boto("CommandObrir")->isEnabled(), c.patrons);
     }
 }
 
 TEST_F(Accions, TrainingAndThePatternButtonsThroughTheBinding)
 {
     obrir();
-    EXPECT_FALSE(w->boto("CommandGuardar")->isEnabled());
+    EXPECT_FALSE(w->pagina_sons().boto("CommandGuardar")->isEnabled());
     // With an empty sound label the default sounds are trained.
-    w->decimes()->setText(QStringLiteral("9"));
-    w->CommandEntrenament_Click();
+    w->pagina_sons().decimes()->setText(QStringLiteral("9"));
+    w->pagina_sons().CommandEntrenament_Click();
     EXPECT_EQ(m.llista_sons, u("A,AE,È,É,I,O,U"));
     EXPECT_EQ(m.decimes_reconeixement, 9);
     EXPECT_TRUE(d.ha_cridat("engegar_reconeixement_sons"));
     EXPECT_TRUE(d.ha_cridat("IniciarEntrenament"));
     EXPECT_EQ(d.estat().estat_reconeixement, -1);
     EXPECT_EQ(m.dispositius.patrons_preparats, 0);
-    EXPECT_TRUE(w->boto("CommandControlDelVolum")->isEnabled());
-    w->CommandGuardar_Click();
-    w->CommandVeureLesFuncions_Click();
-    w->CommandControlDelVolum_Click();
+    EXPECT_TRUE(w->pagina_sons().boto("CommandControlDelVolum")->isEnabled());
+    w->pagina_sons().CommandGuardar_Click();
+    w->pagina_sons().CommandVeureLesFuncions_Click();
+    w->pagina_sons().CommandControlDelVolum_Click();
     EXPECT_TRUE(d.ha_cridat("GuardarFitxerReconeixementDeParaules"));
     EXPECT_TRUE(d.ha_cridat("VeureFinestraGrafiques"));
     EXPECT_TRUE(d.ha_cridat("VeureNivellDeSo"));
@@ -1019,7 +1017,7 @@ TEST_F(Accions, TrainingAndThePatternButtonsThroughTheBinding)
     d.registre.clear();
     d.estat().estat_reconeixement = 0;
     d.reconeixement_fals().resultat_unitat = false;
-    w->CommandEntrenament_Click();
+    w->pagina_sons().CommandEntrenament_Click();
     EXPECT_EQ(d.estat().estat_reconeixement, 0);
     EXPECT_FALSE(d.ha_cridat("IniciarEntrenament"));
 }

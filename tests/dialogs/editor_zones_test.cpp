@@ -6,6 +6,7 @@
 #include "core/model.h"
 #include "core/textos/textos.h"
 #include "dialogs/accions.h"
+#include "dialogs/accions_zones.h"
 #include "dialogs/editor_zones.h"
 #include "dialogs/paraules.h"
 #include "dialogs/rec_graf.h"
@@ -620,7 +621,7 @@ TEST_F(EditorZonesProva, LeavingRebuildsTheChoosers)
     w = new ACCIONS(m, d, caixes, punter, gravador_mci);
     w->show();
     w->Canc_Click(3); // the mouse frame
-    EXPECT_EQ(w->tria_zones(0)->count(), 3);
+    EXPECT_EQ(w->pagina_zones(0).tria_zones()->count(), 3);
     w->CREAR_ZONES_Click(0);
     dibuixar({400, 300}, {480, 380}); // zone 2, the empty slot
     triar(3);
@@ -636,17 +637,17 @@ TEST_F(EditorZonesProva, LeavingRebuildsTheChoosers)
     EXPECT_TRUE(w->Frame1(0)->isVisible());
     EXPECT_TRUE(w->Canc(0)->isVisible());
     EXPECT_TRUE(w->Canc(1)->isVisible());
-    QComboBox* tria = w->tria_zones(0);
+    QComboBox* tria = w->pagina_zones(0).tria_zones();
     ASSERT_EQ(tria->count(), 4);
     EXPECT_EQ(b(tria->itemText(0)), "Tria ...");
     EXPECT_EQ(b(tria->itemText(2)), "Zona 002");
-    EXPECT_EQ(b(w->tria_zones(6)->itemText(2)), "Web Zona 002");
-    EXPECT_EQ(b(w->tria_zones(7)->itemText(3)), "Zona_Escaneig 003");
+    EXPECT_EQ(b(w->pagina_zones(6).tria_zones()->itemText(2)), "Web Zona 002");
+    EXPECT_EQ(b(w->pagina_zones(7).tria_zones()->itemText(3)), "Zona_Escaneig 003");
     EXPECT_EQ(tria->currentIndex(), 0);
     // The viewer shows the new zone, and the chooser takes it.
-    EXPECT_NE(w->etiqueta_zona(0, 2), nullptr);
+    EXPECT_NE(w->pagina_zones(0).etiqueta_zona(2), nullptr);
     tria->setCurrentIndex(2);
-    w->tria_zones_Click(0);
+    w->pagina_zones(0).tria_zones_Click();
     EXPECT_EQ(m.items_edicio[0].zones_ratoli, "H02");
 }
 

@@ -6,6 +6,7 @@
 #include "core/fitxer_rfid.h"
 #include "devices/lector_rfid.h"
 #include "dialogs/accions.h"
+#include "dialogs/accions_rfid.h"
 #include "platform/ini.h"
 #include "player/esdeveniments.h"
 #include "support/lector_simulat.h"
@@ -51,8 +52,8 @@ protected:
     {
         lector.uid = uid;
         QTimer::singleShot(50, [this] { lector.posar_targeta(); });
-        a.RFID_acceptar_Click(3);
-        return a.rfid_1()->text().toStdString();
+        a.pagina_rfid().RFID_acceptar_Click(3);
+        return a.pagina_rfid().rfid_1()->text().toStdString();
     }
 
     // The library kept in targetes.RFI is read back (two cards), then the item being edited is made to expect card 2.
@@ -65,8 +66,8 @@ protected:
         ASSERT_EQ(m.n_targetes, 2);
         auto* a = new ACCIONS(m, dispositius, caixes, *punter, gravador_mci);
         a->Canc_Click(8);
-        a->Escollir_RFID()->setCurrentIndex(2);
-        a->Escollir_RFID_Click();
+        a->pagina_rfid().Escollir_RFID()->setCurrentIndex(2);
+        a->pagina_rfid().Escollir_RFID_Click();
         a->Canc_Click(1);
         ASSERT_EQ(m.items_edicio[0].targetes, "I02");
     }
@@ -89,14 +90,14 @@ TEST_F(BibliotecaRfid, CardsNumberedInTheLibraryAnswerTheItem)
     {
         auto* a = new ACCIONS(m, dispositius, caixes, *punter, gravador_mci);
         a->Canc_Click(8);
-        a->Command3_Click();
+        a->pagina_rfid().Command3_Click();
         for (const auto& [uid, n] : {std::pair{uid_a, "1"}, std::pair{uid_b, "2"}}) {
             ASSERT_FALSE(llegir_targeta(*a, uid).empty());
-            a->rfid_0()->setText(QString::fromLatin1(n));
-            a->RFID_acceptar_Click(0);
+            a->pagina_rfid().rfid_0()->setText(QString::fromLatin1(n));
+            a->pagina_rfid().RFID_acceptar_Click(0);
         }
-        a->fitxer_rfid()->setText(QStringLiteral("targetes"));
-        a->RFID_acceptar_Click(4);
+        a->pagina_rfid().fitxer_rfid()->setText(QStringLiteral("targetes"));
+        a->pagina_rfid().RFID_acceptar_Click(4);
         delete a;
     }
     EXPECT_EQ(dispositius.estat().estat_lector_rfid, 0);
@@ -142,20 +143,20 @@ TEST_F(BibliotecaRfid, TypedCardsNumberedInTheLibraryAnswerTheItem)
     {
         auto* a = new ACCIONS(m, dispositius, caixes, *punter, gravador_mci);
         a->Canc_Click(8);
-        a->Command3_Click();
-        EXPECT_FALSE(a->RFID_acceptar(2)->isEnabled());
-        EXPECT_FALSE(a->RFID_acceptar(3)->isEnabled());
+        a->pagina_rfid().Command3_Click();
+        EXPECT_FALSE(a->pagina_rfid().RFID_acceptar(2)->isEnabled());
+        EXPECT_FALSE(a->pagina_rfid().RFID_acceptar(3)->isEnabled());
         for (const auto& [codi, n] : {std::pair{"0012AB", "1"}, std::pair{"0099FE", "2"}}) {
-            a->rfid_1()->setFocus();
-            a->rfid_1()->clear();
-            QTest::keyClick(a->rfid_1(), Qt::Key_F12);
-            QTest::keyClicks(a->rfid_1(), QString::fromLatin1(codi));
-            QTest::keyClick(a->rfid_1(), Qt::Key_Return);
-            a->rfid_0()->setText(QString::fromLatin1(n));
-            a->RFID_acceptar_Click(0);
+            a->pagina_rfid().rfid_1()->setFocus();
+            a->pagina_rfid().rfid_1()->clear();
+            QTest::keyClick(a->pagina_rfid().rfid_1(), Qt::Key_F12);
+            QTest::keyClicks(a->pagina_rfid().rfid_1(), QString::fromLatin1(codi));
+            QTest::keyClick(a->pagina_rfid().rfid_1(), Qt::Key_Return);
+            a->pagina_rfid().rfid_0()->setText(QString::fromLatin1(n));
+            a->pagina_rfid().RFID_acceptar_Click(0);
         }
-        a->fitxer_rfid()->setText(QStringLiteral("targetes"));
-        a->RFID_acceptar_Click(4);
+        a->pagina_rfid().fitxer_rfid()->setText(QStringLiteral("targetes"));
+        a->pagina_rfid().RFID_acceptar_Click(4);
         delete a;
     }
     desar_i_esperar_la_segona(carpeta_exercici);

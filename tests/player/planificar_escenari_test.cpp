@@ -8,6 +8,7 @@
 #include "core/model.h"
 #include "core/reproduir.h"
 #include "dialogs/accions.h"
+#include "dialogs/accions_teclat.h"
 #include "editor/finestra2.h"
 #include "editor/planificar.h"
 #include "platform/mci.h"
@@ -78,7 +79,7 @@ protected:
                 d->teclat(0)->click();
             } else {
                 d->llista_tecles()->setText(tecla);
-                d->ok_text()->click();
+                d->pagina_teclat().ok_text()->click();
             }
             d->Canc(1)->click();
         });

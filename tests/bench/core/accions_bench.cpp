@@ -3,6 +3,7 @@
 #include "core/model.h"
 #include "devices/serveis_dispositius.h"
 #include "dialogs/accions.h"
+#include "dialogs/accions_serie.h"
 #include "platform/caixes.h"
 #include "platform/mci.h"
 #include "platform/punter.h"
@@ -31,7 +32,7 @@ static void BM_CarregarAccions255Zones(benchmark::State& estat)
     for (auto _ : estat) {
         ACCIONS w(m, d, *caixes, punter, *capa_mci);
         w.setAttribute(Qt::WA_DeleteOnClose, false);
-        benchmark::DoNotOptimize(w.n_serie);
+        benchmark::DoNotOptimize(w.pagina_serie().n_serie);
     }
 }
 BENCHMARK(BM_CarregarAccions255Zones)->Unit(benchmark::kMillisecond);

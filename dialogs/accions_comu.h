@@ -1,0 +1,32 @@
+#pragma once
+// What the action dialog's pages share: texts to and from the widgets (Windows-1252 bytes), the design's sizes
+// in twips, the plain backgrounds and the keys that delete a list entry.
+#include <QColor>
+#include <QRect>
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+class QWidget;
+
+namespace accions_comu {
+
+QString q(std::string_view bytes);
+// A constant written in UTF-8 in the source, as the widget shows it.
+QString qu(std::string_view utf8);
+std::string b(const QString& s);
+// A constant word in the current language.
+std::string paraula(const char* clau_utf8);
+void pintar_fons(QWidget* w, QColor color);
+// Delete, the keypad's decimal point and backspace.
+bool es_esborrar(int tecla);
+
+// The design's twips as this screen's pixels.
+struct Twips {
+    double twips_px = 15;
+    int px(int twips) const;
+    QRect rect(int esquerra, int dalt, int ample, int alt) const;
+};
+
+} // namespace accions_comu

@@ -1,0 +1,455 @@
+// Each page of the action dialog on its own, without the dialog: a window with the page's frame, an item of the
+// test's own and the page's collaborators. For each page: its controls loaded from the item, what real clicks
+// and keys write into the item, and what it refuses. Then the host over an item it is given, and the series
+// decisions as values.
+#include "core/llistes.h"
+#include "core/model.h"
+#include "core/textos/textos.h"
+#include "devices/serveis_dispositius.h"
+#include "dialogs/accions.h"
+#include "dialogs/accions_joystick.h"
+#include "dialogs/accions_rfid.h"
+#include "dialogs/accions_serie.h"
+#include "dialogs/accions_sons.h"
+#include "dialogs/accions_teclat.h"
+#include "dialogs/accions_zones.h"
+#include "platform/formularis.h"
+#include "platform/punter.h"
+#include "support/caixes_enregistrades.h"
+#include "support/dispositius_fals.h"
+#include "support/entrades_llista.h"
+#include "support/mci_gravador.h"
+#include "text/cp1252.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string b(const QString& s) { return cp1252::de_qstring(s); }
+
+void clic(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
+
+// A window with frames as the dialog has them, the keyboard page (which holds "Sèrie" and "Llista", read by every
+// other page) and the series row; the page under test is made over frame `caixa`.
+class Pagina : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        anterior_ = idioma();
+        idioma() = idioma_catala;
+        finestra.resize(640, 480);
+        for (QGroupBox*& f : caixes_marc) {
+            f = new QGroupBox(&finestra);
+            f->setGeometry(0, 0, 600, 300);
+        }
+    }
+    void TearDown() override { idioma() = anterior_; }
+    // The keyboard page and the series row, made and loaded from the item.
+    void teclat_i_serie()
+    {
+        teclat = std::make_unique<PaginaTeclat>(item, registre, twips, caixes_marc[1], &finestra);
+        serie = std::make_unique<PaginaSerie>(item, m, *teclat, registre, twips, &finestra);
+        teclat->construir();
+        serie->construir();
+        QObject::connect(teclat.get(), &PaginaTeclat::a_la_serie, serie.get(),
+                         [this](const std::string& t) { serie->afegir(t); });
+    }
+    void mostrar(int marc)
+    {
+        caixes_marc[static_cast<size_t>(marc)]->show();
+        finestra.show();
+    }
+    void zona(int k, int32_t e, int32_t d, int32_t r, int32_t b)
+    {
+        if (static_cast<int>(m.zones.size()) <= k)
+            m.zones.resize(static_cast<size_t>(k) + 1);
+        m.zones[static_cast<size_t>(k)] = {};
+        m.zones[static_cast<size_t>(k)].esquerra = e;
+        m.zones[static_cast<size_t>(k)].dalt = d;
+        m.zones[static_cast<size_t>(k)].dreta = r;
+        m.zones[static_cast<size_t>(k)].baix = b;
+    }
+
+    Model m;
+    ItemExercici item;
+    QWidget finestra;
+    formularis::RegistreFormulari registre{&finestra};
+    accions_comu::Twips twips{15};
+    std::array<QGroupBox*, 10> caixes_marc{};
+    std::unique_ptr<PaginaTeclat> teclat;
+    std::unique_ptr<PaginaSerie> serie;
+
+private:
+    std::string anterior_;
+};
+
+} // namespace
+
+// ---- Keyboard ----
+
+TEST_F(Pagina, KeysLoadFromTheItemAndClicksAndDeleteWriteItBack)
+{
+    item.opcions_teclat[0] = 1;
+    item.opcions_teclat[1] = 1;
+    item.opcions_teclat[3] = 1;
+    item.llista_codis = "{F1}ab";
+    teclat_i_serie();
+    teclat->carregar();
+    mostrar(1);
+    EXPECT_EQ(entrades(teclat->tecles()), (std::vector<std::string>{"{ENTER}", "{F1}", "ab"}));
+    EXPECT_TRUE(teclat->teclat(0)->isChecked());
+
+    clic(teclat->Command1(4)); // F2
+    EXPECT_EQ(item.llista_codis, "{F1}ab{F2}");
+    clic(teclat->Command1(4)); // again: the list keeps one
+    EXPECT_EQ(item.llista_codis, "{F1}ab{F2}");
+    EXPECT_EQ(teclat->tecles()->count(), 4);
+
+    // Typed keys and Enter in their box.
+    QTest::keyClicks(teclat->llista_tecles(), QStringLiteral("xy"));
+    EXPECT_EQ(item.llista_codis, "{F1}ab{F2}"); // not before Enter
+    QTest::keyClick(teclat->llista_tecles(), Qt::Key_Return);
+    EXPECT_EQ(item.llista_codis, "{F1}ab{F2}xy");
+    EXPECT_TRUE(teclat->llista_tecles()->text().isEmpty());
+
+    // Delete on the selected entry: the flag and its box go together; the other keys stay.
+    teclat->tecles()->setCurrentRow(0);
+    QTest::keyClick(teclat->tecles(), Qt::Key_Delete);
+    EXPECT_EQ(item.opcions_teclat[1], 0);
+    EXPECT_FALSE(teclat->teclat(1)->isChecked());
+    EXPECT_EQ(item.llista_codis, "{F1}ab{F2}xy");
+    clic(teclat->Command1(17)); // the left arrow is a flag with its hidden box
+    EXPECT_EQ(item.opcions_teclat[9], 1);
+    EXPECT_TRUE(teclat->teclat(9)->isChecked());
+    EXPECT_EQ(item.llista_codis, "{F1}ab{F2}xy");
+    // A click on the box itself is the user's and stores it.
+    clic(teclat->teclat(0));
+    EXPECT_EQ(item.opcions_teclat[0], 0);
+}
+
+TEST_F(Pagina, WithSerieTickedKeysGoToTheSeriesNotTheList)
+{
+    teclat_i_serie();
+    teclat->carregar();
+    serie->carregar();
+    mostrar(1);
+    QSignalSpy a_la_serie(teclat.get(), &PaginaTeclat::a_la_serie);
+    clic(teclat->teclat(10));
+    EXPECT_EQ(item.opcions_teclat[10], 1);
+    clic(teclat->Command1(23)); // Enter
+    ASSERT_EQ(a_la_serie.count(), 1);
+    EXPECT_EQ(item.serie, "{ENTER}");
+    // Nothing of the list: no flag, no entry.
+    EXPECT_EQ(item.opcions_teclat[1], 0);
+    EXPECT_EQ(teclat->tecles()->count(), 0);
+}
+
+// ---- Series ----
+
+TEST_F(Pagina, TheSeriesLoadsIntoTheRowAndTypingEditsTheItem)
+{
+    item.serie = "{F1}{Zona 003}ab";
+    teclat_i_serie();
+    teclat->carregar();
+    serie->carregar();
+    serie->Paraula()->show();
+    mostrar(1);
+    EXPECT_EQ(b(serie->Paraula()->text()), item.serie);
+    EXPECT_EQ(serie->n_serie, 3);
+    EXPECT_TRUE(teclat->teclat(10)->isChecked());
+    EXPECT_EQ(item.opcions_teclat[10], 1);
+    for (int k = 1; k <= 7; ++k)
+        EXPECT_EQ(serie->ICO_SER(k)->te_imatge(), k <= 3) << k;
+
+    QSignalSpy canviada(serie.get(), &PaginaSerie::serie_canviada);
+    serie->Paraula()->setFocus();
+    serie->Paraula()->end(false);
+    QTest::keyClicks(serie->Paraula(), QStringLiteral("{F2}"));
+    EXPECT_EQ(item.serie, "{F1}{Zona 003}ab{F2}");
+    EXPECT_GE(canviada.count(), 1);
+    EXPECT_EQ(serie->n_serie, 4);
+    // Emptied, the series is no longer expected.
+    serie->Paraula()->selectAll();
+    QTest::keyClick(serie->Paraula(), Qt::Key_Delete);
+    EXPECT_TRUE(item.serie.empty());
+    EXPECT_FALSE(teclat->teclat(10)->isChecked());
+    EXPECT_EQ(item.opcions_teclat[10], 0);
+}
+
+TEST_F(Pagina, SeriesIconsTakeATokenAtTheSelectionAndDeleteFromThePopup)
+{
+    item.serie = "{F1}{F2}{F3}";
+    teclat_i_serie();
+    serie->carregar();
+    mostrar(1);
+    // A token goes where the selected icon is.
+    QTest::mouseClick(serie->ICO_SER(2), Qt::LeftButton, {}, serie->ICO_SER(2)->rect().center());
+    serie->afegir("{F9}");
+    EXPECT_EQ(item.serie, "{F1}{F9}{F2}{F3}");
+    // The popup's "Esborrar" removes the icon's element; "Cancelar" nothing.
+    serie->ICO_SER_MouseDown(3, Qt::RightButton);
+    serie->menu2_Click(1);
+    EXPECT_EQ(item.serie, "{F1}{F9}{F2}{F3}");
+    serie->ICO_SER_MouseDown(3, Qt::RightButton);
+    serie->menu2_Click(0);
+    EXPECT_EQ(item.serie, "{F1}{F9}{F3}");
+    // A drop of icon 3 on icon 1.
+    serie->ICO_SER_DragDrop(1, 3);
+    EXPECT_EQ(item.serie, "{F3}{F1}{F9}");
+}
+
+// ---- Zones ----
+
+TEST_F(Pagina, ZonesLoadChooseByAClickOnTheViewerAndRemoveByKey)
+{
+    zona(1, 10, 10, 100, 100);
+    zona(3, 200, 50, 400, 300);
+    zona(5, 500, 500, 900, 700);
+    m.serveis.rectangle_escriptori = [] { return std::optional<Rectangle>(Rectangle{0, 0, 1000, 750}); };
+    item.zones_ratoli = "H01";
+    item.opcions_ratoli = {0, 1, 0, 1};
+    teclat_i_serie();
+    PaginaZones ratoli(0, item, m, *teclat, *serie, registre, twips, caixes_marc[0]);
+    ratoli.construir();
+    ratoli.omplir_tria();
+    ratoli.carregar();
+    ratoli.omplir_visor(true);
+    mostrar(0);
+    EXPECT_EQ(entrades(ratoli.Llista_zones()), std::vector<std::string>{"Zona 001"});
+    EXPECT_TRUE(ratoli.opcio(1)->isChecked());
+    EXPECT_EQ(ratoli.tria_zones()->count(), 4); // "Tria ..." and zones 1, 3, 5
+    EXPECT_EQ(ratoli.etiqueta_zona(2), nullptr);
+
+    QSignalSpy afegida(&ratoli, &PaginaZones::zona_afegida);
+    QSignalSpy treta(&ratoli, &PaginaZones::zona_treta);
+    clic(ratoli.etiqueta_zona(5));
+    EXPECT_EQ(item.zones_ratoli, "H01H05");
+    ASSERT_EQ(afegida.count(), 1);
+    EXPECT_EQ(afegida.at(0).at(0).toInt(), 5);
+    EXPECT_EQ(b(ratoli.tria_zones()->currentText()), "Zona 005");
+    // A zone the item holds already is refused.
+    clic(ratoli.etiqueta_zona(5));
+    EXPECT_EQ(item.zones_ratoli, "H01H05");
+    EXPECT_EQ(afegida.count(), 1);
+
+    // Backspace removes the selected entry; the last one gone clears the zones option.
+    for (const char* e : {"Zona 001", "Zona 005"}) {
+        const auto trobats = ratoli.Llista_zones()->findItems(QString::fromLatin1(e), Qt::MatchExactly);
+        ASSERT_EQ(trobats.size(), 1);
+        ratoli.Llista_zones()->setCurrentItem(trobats.front());
+        QTest::keyClick(ratoli.Llista_zones(), Qt::Key_Backspace);
+    }
+    EXPECT_TRUE(item.zones_ratoli.empty());
+    EXPECT_EQ(item.opcions_ratoli[3], 0);
+    EXPECT_EQ(treta.count(), 2);
+
+    // With "Sèrie" ticked, a click puts the zone into the series and leaves the list alone.
+    clic(teclat->teclat(10));
+    clic(ratoli.etiqueta_zona(3));
+    EXPECT_EQ(item.serie, "{Zona 003}");
+    EXPECT_TRUE(item.zones_ratoli.empty());
+}
+
+TEST_F(Pagina, OptionButtonsSwitchTheItemsOptionOrPutItIntoTheSeries)
+{
+    teclat_i_serie();
+    PaginaZones web(6, item, m, *teclat, *serie, registre, twips, caixes_marc[6]);
+    web.construir();
+    web.carregar();
+    PaginaJoystick joystick(item, *teclat, *serie, registre, twips, caixes_marc[2]);
+    joystick.construir();
+    joystick.carregar();
+    caixes_marc[2]->show();
+    mostrar(6);
+    clic(web.boto_opcio(1));
+    EXPECT_EQ(item.opcions_webcam[1], 1);
+    EXPECT_TRUE(web.opcio(1)->isChecked());
+    clic(joystick.joy(5));
+    EXPECT_EQ(item.opcions_joystick[5], 1);
+    EXPECT_TRUE(joystick.jostick(5)->isChecked());
+    clic(joystick.joy(5));
+    EXPECT_EQ(item.opcions_joystick[5], 0);
+    // "Llista" ticked: the buttons do nothing.
+    teclat->teclat(3)->setChecked(true);
+    clic(web.boto_opcio(2));
+    clic(joystick.joy(1));
+    EXPECT_EQ(item.opcions_webcam[2], 0);
+    EXPECT_EQ(item.opcions_joystick[1], 0);
+    // "Sèrie" ticked: the tokens, the options untouched.
+    teclat->teclat(10)->setChecked(true);
+    clic(web.boto_opcio(2));
+    clic(joystick.joy(1));
+    EXPECT_EQ(item.serie, "{WEB Fora web cam}{Joystick Avall}");
+    EXPECT_EQ(item.opcions_webcam[2], 0);
+}
+
+// ---- Sounds ----
+
+TEST_F(Pagina, TheSoundLevelLoadsIsClampedAndSwitchedOffAndExcludesThePatternButtons)
+{
+    item.nivell_so = {1, 10, 90};
+    item.veus[2] = 1;
+    ServeisDispositiusFals d;
+    mci::MciGravador gravador_mci;
+    teclat_i_serie();
+    PaginaSons sons(item, m, d, gravador_mci, *teclat, *serie, registre, twips, caixes_marc[3], &finestra);
+    sons.construir();
+    sons.preparar();
+    sons.carregar_sons();
+    sons.carregar();
+    sons.controlveu_so();
+    mostrar(3);
+    EXPECT_EQ(b(sons.nivell_so(0)->text()), " 10"); // as Str writes a number
+    EXPECT_EQ(b(sons.nivell_so(1)->text()), " 90");
+    EXPECT_TRUE(sons.niv_so()->isChecked());
+    EXPECT_EQ(entrades(sons.llista_veu()), std::vector<std::string>{"Veu 02"});
+    // The level in use: no pattern training.
+    EXPECT_EQ(m.us_nivell_so_item, -1);
+    EXPECT_FALSE(sons.boto("CommandEntrenament")->isEnabled());
+
+    // Typed past 128, the box says 128 and so does the item.
+    sons.nivell_so(1)->selectAll();
+    QTest::keyClicks(sons.nivell_so(1), QStringLiteral("300"));
+    EXPECT_EQ(b(sons.nivell_so(1)->text()), "128");
+    EXPECT_EQ(item.nivell_so[2], 128);
+    // Limits typed the wrong way round are swapped when the box is left.
+    sons.nivell_so(0)->setFocus();
+    sons.nivell_so(0)->selectAll();
+    QTest::keyClicks(sons.nivell_so(0), QStringLiteral("120"));
+    sons.nivell_so_LostFocus(0);
+    EXPECT_EQ(b(sons.nivell_so(0)->text()), "120");
+    EXPECT_EQ(b(sons.nivell_so(1)->text()), "128");
+
+    // The level button switches it off: the item's level, the box and the pattern buttons follow.
+    clic(sons.Command2());
+    EXPECT_EQ(item.nivell_so, (std::array<int16_t, 3>{0, 0, 0}));
+    EXPECT_FALSE(sons.niv_so()->isChecked());
+    EXPECT_EQ(m.us_nivell_so_item, 0);
+    EXPECT_TRUE(sons.boto("CommandEntrenament")->isEnabled());
+    // Switched on from the box, the limits come from the boxes.
+    clic(sons.niv_so());
+    EXPECT_EQ(item.nivell_so, (std::array<int16_t, 3>{1, 120, 128}));
+}
+
+// ---- Cards ----
+
+TEST_F(Pagina, CardsLoadChooseAndTheLibraryRefusesWhatItCannotKeep)
+{
+    m.targetes_rfid = "#0A1B2C=1#0D0E0F=2#";
+    m.n_targetes = 2;
+    item.targetes = "I02";
+    ServeisDispositiusFals d;
+    CaixesEnregistrades caixes;
+    Punter punter;
+    teclat_i_serie();
+    PaginaRfid rfid(item, m, d, caixes, punter, *teclat, *serie, registre, twips, caixes_marc[8], caixes_marc[9],
+                    &finestra);
+    QSignalSpy canvi(&rfid, &PaginaRfid::canvi_marc);
+    rfid.construir();
+    rfid.rfid_actualitza();
+    rfid.carregar();
+    caixes_marc[9]->show();
+    mostrar(8);
+    EXPECT_EQ(entrades(rfid.Llista_RFID()), std::vector<std::string>{"RFID 002"});
+    EXPECT_EQ(rfid.Escollir_RFID()->count(), 3);
+    EXPECT_EQ(entrades(rfid.biblio_rfid()), (std::vector<std::string>{"0A1B2C=1", "0D0E0F=2"}));
+
+    rfid.Escollir_RFID()->setCurrentIndex(1);
+    rfid.Escollir_RFID_Click();
+    EXPECT_EQ(item.targetes, "I02I01");
+    rfid.Escollir_RFID_Click(); // held already
+    EXPECT_EQ(item.targetes, "I02I01");
+    rfid.Llista_RFID()->setCurrentRow(1);
+    QTest::keyClick(rfid.Llista_RFID(), Qt::Key_Delete);
+    EXPECT_EQ(item.targetes.size(), 3u);
+
+    clic(rfid.Command3());
+    ASSERT_EQ(canvi.count(), 1);
+    EXPECT_EQ(canvi.at(0).at(0).toInt(), 8);
+    EXPECT_EQ(canvi.at(0).at(1).toInt(), 9);
+    // A pair the table cannot keep is refused with a box, and stays in the boxes to be mended.
+    rfid.rfid_1()->setText(QStringLiteral("AB#CD"));
+    rfid.rfid_0()->setText(QStringLiteral("3"));
+    clic(rfid.RFID_acceptar(0));
+    ASSERT_EQ(caixes.mostrades.size(), 1u);
+    EXPECT_EQ(rfid.biblio_rfid()->count(), 2);
+    EXPECT_EQ(b(rfid.rfid_1()->text()), "AB#CD");
+    rfid.rfid_1()->setText(QStringLiteral("ABCD"));
+    clic(rfid.RFID_acceptar(0));
+    EXPECT_EQ(rfid.biblio_rfid()->count(), 3);
+    // "Tancar": the library becomes the exercise's card table and the page goes back to the cards.
+    clic(rfid.RFID_acceptar(4));
+    EXPECT_EQ(m.targetes_rfid, "#0A1B2C=1#0D0E0F=2#ABCD=3#");
+    EXPECT_EQ(m.n_targetes, 3);
+    ASSERT_EQ(canvi.count(), 2);
+    EXPECT_EQ(canvi.at(1).at(1).toInt(), 8);
+}
+
+// ---- The host over an item of its own ----
+
+TEST(AccionsHost, EditsTheItemItIsGivenAndPutsItBackOnCancel)
+{
+    const std::string anterior = idioma();
+    idioma() = idioma_catala;
+    Model m;
+    ServeisDispositiusFals d;
+    CaixesEnregistrades caixes;
+    Punter punter;
+    mci::MciGravador gravador_mci;
+    ItemExercici item;
+    item.zones_ratoli = "H01";
+    for (int resultat : {0, 1}) {
+        auto* w = new ACCIONS(m, item, d, caixes, punter, gravador_mci);
+        w->show();
+        w->Canc_Click(2);
+        clic(w->pagina_teclat().Command1(4)); // F2
+        EXPECT_EQ(&w->item(), &item);
+        EXPECT_EQ(item.llista_codis, "{F2}");
+        w->Canc_Click(resultat);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(item.llista_codis, resultat == 0 ? "" : "{F2}") << resultat;
+        EXPECT_EQ(item.zones_ratoli, "H01");
+        // The planning window's buffer is not this dialog's.
+        EXPECT_TRUE(m.items_edicio[0].llista_codis.empty());
+    }
+    idioma() = anterior;
+}
+
+// ---- Series decisions ----
+
+TEST(AccionsDecisions, OptionButtonEffect)
+{
+    EXPECT_EQ(efecte_opcio(false, false), EfecteOpcio::commutar);
+    EXPECT_EQ(efecte_opcio(false, true), EfecteOpcio::cap);
+    EXPECT_EQ(efecte_opcio(true, false), EfecteOpcio::inserir_a_la_serie);
+    EXPECT_EQ(efecte_opcio(true, true), EfecteOpcio::inserir_a_la_serie);
+}
+
+TEST(AccionsDecisions, SeriesElementsInsertedMovedAndRemoved)
+{
+    const std::string interna = convertir_claus("{F1}ab{F2}", 0);
+    const struct {
+        std::string resultat, esperat;
+    } casos[] = {
+        {serie_amb_token(interna, 1, "{F9}"), "{F9}{F1}ab{F2}"},
+        {serie_amb_token(interna, 3, "{F9}"), "{F1}ab{F9}{F2}"},
+        {serie_amb_token(interna, 9, "{F9}"), "{F1}ab{F2}{F9}"},
+        {serie_amb_element_mogut(interna, 3, 1), "{F2}{F1}ab"},
+        {serie_amb_element_mogut(interna, 1, 3), "ab{F1}{F2}"},
+        {serie_amb_element_mogut(interna, 1, 9), "ab{F2}{F1}"},
+        {serie_sense_element(interna, 2), "{F1}{F2}"},
+        {serie_sense_element(interna, 0), "{F1}ab{F2}"},
+        {serie_sense_element(interna, 4), "{F1}ab{F2}"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(c.resultat, c.esperat);
+}
