@@ -7,6 +7,7 @@
 #include "platform/espera.h"
 #include "platform/finestres.h"
 #include "platform/obridors.h"
+#include "rfid/enllac_lector.h"
 #include "rfid/frmkrd13mv2.h"
 #include "rfid/ordres_lector.h"
 #include "rfid/tooltip.h"
@@ -256,13 +257,13 @@ void frmConfig::AplicaTextos()
 
 void frmConfig::log(const std::string& linia) { MuestraInfo(linia); }
 
-uint8_t frmConfig::EnviaTrama(uint8_t op, std::string_view dades) { return lector_.EnviaTrama(op, dades); }
+uint8_t frmConfig::EnviaTrama(uint8_t op, std::string_view dades) { return lector_.enllac().EnviaTrama(op, dades); }
 
 bool frmConfig::esperar(const std::function<bool()>& fet, int ticks)
 {
     if (tancant_)
         return fet();
-    espera::esperar_despatxant_fins([&] { return tancant_ || fet(); }, ticks * frmKRD13Mv2::tic_ms);
+    espera::esperar_despatxant_fins([&] { return tancant_ || fet(); }, ticks * EnllacLector::tic_ms);
     return fet();
 }
 
@@ -405,7 +406,7 @@ void frmConfig::HabilitarBotones(bool actius)
 
 uint8_t frmConfig::pas_flash2(const std::string& cos, const char* missatge_error)
 {
-    const std::string r = tancant_ ? std::string() : lector_.SendTrama_EspResp(cos);
+    const std::string r = tancant_ ? std::string() : lector_.enllac().SendTrama_EspResp(cos);
     const uint8_t error = resposta_flash2_bona(r) ? 0 : 1;
     MostrarEstado(cos, r, error);
     if (error != 0 && missatge_error && !tancant_)
@@ -428,7 +429,7 @@ uint8_t frmConfig::Flash2Verify(const std::string& adreca, const std::string& da
 std::string frmConfig::Flash2Read(const std::string& adreca)
 {
     const std::string cos = cos_llegir_flash2(adreca);
-    const std::string r = tancant_ ? std::string() : lector_.SendTrama_EspResp(cos);
+    const std::string r = tancant_ ? std::string() : lector_.enllac().SendTrama_EspResp(cos);
     const std::string dades = dades_lectura_flash2(r);
     MostrarEstado(cos, r, dades.empty() ? 1 : 0);
     return dades;

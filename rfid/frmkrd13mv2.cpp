@@ -3,17 +3,17 @@
 #include "core/ajustos.h"
 #include "devices/lector_rfid.h"
 #include "devices/serveis_dispositius.h"
-#include "devices/trames_rfid.h"
 #include "platform/caixes.h"
 #include "platform/camins.h"
 #include "platform/dialegs_qt.h"
-#include "platform/espera.h"
 #include "platform/encabir_textos.h"
 #include "platform/finestres.h"
 #include "platform/obridors.h"
 #include "platform/programes.h"
+#include "rfid/enllac_lector.h"
 #include "rfid/frmconfig.h"
 #include "rfid/ordres_lector.h"
+#include "rfid/sequencia_lector.h"
 #include "rfid/tooltip.h"
 #include "text/cp1252.h"
 
@@ -37,19 +37,9 @@ using namespace rfid;
 
 namespace {
 
-constexpr int ticks_resposta = 20;
-constexpr int ticks_select = 40;
-constexpr int ticks_tcp = 40;
-constexpr int ticks_pausa = 2;
 constexpr int primer_port = 1;
 constexpr int darrer_port = 64;
 constexpr int max_tips = 120;
-constexpr uint8_t temps_pols = 0x64;
-constexpr uint8_t sortida_verd = 0x00, sortida_vermell = 0x01, sortida_brunzidor = 0x03;
-
-const char* const pista_inici =
-    "Para empezar, seleccione Puerto COM, Velocidad de comunicacion, instrucciones a realizar y pulse Inicio.";
-const std::string guions(61, '-');
 
 // Classic twips to pixels at 96 dpi.
 int px(int twips) { return twips / 15; }
@@ -71,8 +61,8 @@ frmKRD13Mv2::frmKRD13Mv2(EntornLector entorn, const QString& carpeta_missatges, 
     // Loaded from here on: the log lines of the load itself already depend on the window's place.
     RegistreFinestres::actual().registrar(this);
     construir();
-    com_ = e_.fabrica_serie();
-    com_->posar_receptor([this](const std::string& b) { rebre(b, 1); });
+    enllac_ = std::make_unique<EnllacLector>(e_);
+    sequencia_ = std::make_unique<SequenciaLector>(*this, *enllac_);
 
     // Load: centred, link closed, the answer store's arrays empty.
     if (const QScreen* pantalla = QGuiApplication::primaryScreen()) {
@@ -85,18 +75,17 @@ frmKRD13Mv2::frmKRD13Mv2(EntornLector entorn, const QString& carpeta_missatges, 
     r.dades_bloc.fill(0);
     e_.estat_lector_rfid = 0;
     selIncDec->setCurrentIndex(0);
-    tcp_connectat = 0;
     e_.protocol.trama.compte_recepcio = 0;
     tips_ = std::make_unique<Tooltip>();
     tips_->IniMaxTip(max_tips);
     mis_.CargaMensajes(carpeta_missatges_);
     AplicaTextos();
-    log(pista_inici);
+    log(SequenciaLector::pista_inici);
 }
 
 frmKRD13Mv2::~frmKRD13Mv2()
 {
-    // The balloons go with their controls; the links with their owner.
+    // The balloons go with their controls; the sequence and the links with their owner.
     tips_.reset();
 }
 
@@ -423,73 +412,29 @@ void frmKRD13Mv2::ActualizaBotones()
     }
 }
 
+std::string frmKRD13Mv2::ajustos_linia() const { return ajustos_port(cp1252::de_qstring(cCombo1->currentText())); }
+
 void frmKRD13Mv2::cmdOpenCom_Click()
 {
-    const auto port = port_de_caixa(text(cEditCfg1));
-    const std::string ajustos = ajustos_port(cp1252::de_qstring(cCombo1->currentText()));
-    const uint8_t r = port ? e_.protocol.obrir_lector_rfid(*com_, *port, ajustos) : uint8_t{255};
-    MuestraResultado("OpenPortCOM:", r);
+    MuestraResultado("OpenPortCOM:",
+                     enllac_->obrir_com(port_de_caixa(cp1252::de_qstring(cEditCfg1->text())), ajustos_linia()));
 }
 
-void frmKRD13Mv2::cmdOpenTCP_Click()
-{
-    uint8_t r = 1;
-    if (e_.estat_lector_rfid == 0) {
-        tcp_connectat = 0;
-        xarxa_ = e_.fabrica_tcp();
-        xarxa_->posar_receptor([this](const std::string& b) { rebre(b, 2); });
-        const int32_t port = e_.ajustos.rfid_port_tcp;
-        r = 255;
-        if (port > 0 && port <= 65535 && xarxa_->connectar(cEditCfg3->text(), static_cast<uint16_t>(port))) {
-            using Estat = tcp::EnllacTcp::Estat;
-            // A refused or unreachable peer looks like silence: the wait runs its course.
-            esperar([this] {
-                const Estat s = xarxa_->estat();
-                return s == Estat::connectat || s == Estat::error_host;
-            }, ticks_tcp, false);
-            if (xarxa_->estat() == Estat::connectat)
-                tcp_connectat = -1;
-            if (xarxa_->estat() == Estat::error_host) {
-                xarxa_->tancar();
-            } else if (tcp_connectat == -1 && !tancant_) {
-                e_.estat_lector_rfid = 2;
-                e_.protocol.vigilar();
-                r = 0;
-            } else {
-                xarxa_->tancar();
-                r = 2;
-            }
-        }
-    }
-    MuestraResultado("OpenPortTCP", r);
-}
+void frmKRD13Mv2::cmdOpenTCP_Click() { MuestraResultado("OpenPortTCP", enllac_->obrir_tcp(cEditCfg3->text())); }
 
-void frmKRD13Mv2::cmdClose_Click()
-{
-    uint8_t r = 1;
-    if (e_.estat_lector_rfid == 1) {
-        e_.protocol.tancar_lector_rfid(*com_);
-        r = 0;
-    } else if (e_.estat_lector_rfid == 2) {
-        if (xarxa_)
-            xarxa_->tancar();
-        e_.estat_lector_rfid = 0;
-        r = 0;
-    }
-    MuestraResultado("ClosePort:", r);
-}
+void frmKRD13Mv2::cmdClose_Click() { MuestraResultado("ClosePort:", enllac_->tancar()); }
 
 void frmKRD13Mv2::cmdScanCom_Click()
 {
     if (e_.estat_lector_rfid != 0)
         return;
     std::string trobats;
-    cmdClose_Click();
-    const std::string ajustos = ajustos_port(cp1252::de_qstring(cCombo1->currentText()));
-    for (int port = primer_port; port <= darrer_port && !tancant_; ++port) {
-        if (e_.protocol.obrir_lector_rfid(*com_, static_cast<int16_t>(port), ajustos) == 0) {
+    MuestraResultado("ClosePort:", enllac_->tancar());
+    const std::string ajustos = ajustos_linia();
+    for (int port = primer_port; port <= darrer_port && !enllac_->tancant(); ++port) {
+        if (enllac_->obrir_com(static_cast<int16_t>(port), ajustos) == 0) {
             trobats += std::to_string(port) + " ";
-            cmdClose_Click();
+            MuestraResultado("ClosePort:", enllac_->tancar());
         }
     }
     e_.caixes.mostrar("Puertos disponibles: " + trobats, Caixes::Botons::ok, Caixes::Icona::informacio,
@@ -498,66 +443,12 @@ void frmKRD13Mv2::cmdScanCom_Click()
 
 void frmKRD13Mv2::cKimaldi_Click() { e_.programes.obrir_document(QLatin1String(adreca_venedor)); }
 
-void frmKRD13Mv2::rebre(const std::string& bytes, int16_t estat)
-{
-    if (e_.estat_lector_rfid != estat)
-        return;
-    // One byte at a time, with the card code emptied before each, as the port's one-character events came:
-    // the UID line then shows the card just read.
-    for (char c : bytes) {
-        e_.codi_targeta.clear();
-        e_.protocol.rebre_rfid(std::string_view(&c, 1));
-    }
-}
-
-uint8_t frmKRD13Mv2::EnviaTramaHex(const std::string& cos)
-{
-    const std::string bytes = HexATexto("02" + cos + SumaHex(cos) + "03");
-    if (e_.estat_lector_rfid == 1 && com_->obert())
-        return com_->escriure(bytes, 1000) == static_cast<int64_t>(bytes.size()) ? 0 : 255;
-    if (e_.estat_lector_rfid == 2 && xarxa_)
-        return xarxa_->escriure(bytes) == static_cast<int64_t>(bytes.size()) ? 0 : 255;
-    return 1;
-}
-
-uint8_t frmKRD13Mv2::EnviaTrama(uint8_t op, std::string_view dades)
-{
-    if (dades.size() > static_cast<std::size_t>(max_dades))
-        return 2;
-    std::string cos(1, static_cast<char>(op));
-    cos += static_cast<char>(dades.size());
-    cos += dades;
-    return EnviaTramaHex(TextoAHex(cos));
-}
-
-std::string frmKRD13Mv2::SendTrama_EspResp(const std::string& cos)
-{
-    if (tancant_ || cos.size() < 2)
-        return {};
-    esperant_resposta_ = true;
-    const std::string r =
-        e_.protocol.enviar_esperant_resposta([&] { return EnviaTramaHex(cos); }, HexAByte(cos), ticks_resposta);
-    esperant_resposta_ = false;
-    return r;
-}
-
-bool frmKRD13Mv2::esperar(const std::function<bool()>& fet, int ticks, bool atura)
-{
-    if (tancant_)
-        return fet();
-    espera::esperar_despatxant_fins([&] { return tancant_ || fet() || (atura && atura_sequencia == -1); },
-                                    ticks < 0 ? -1 : ticks * tic_ms);
-    return fet();
-}
-
 void frmKRD13Mv2::closeEvent(QCloseEvent* event)
 {
     // Every wait ends at once: the sequence's, the answer's, the connection's.
-    atura_sequencia = -1;
-    tancant_ = true;
-    if (esperant_resposta_ && e_.protocol.espera_resposta == -1)
-        e_.protocol.espera_resposta = 0;
-    cmdClose_Click();
+    sequencia_->aturar();
+    enllac_->tancar_tot();
+    MuestraResultado("ClosePort:", enllac_->tancar());
     tips_->IniTip();
     QDialog::closeEvent(event);
     RegistreFinestres::actual().descarregar(this);
@@ -565,15 +456,15 @@ void frmKRD13Mv2::closeEvent(QCloseEvent* event)
 
 // ---------------------------------------------------------------- commands
 
-void frmKRD13Mv2::pols(uint8_t sortida) { EnviaTrama(0x06, std::string{static_cast<char>(sortida), static_cast<char>(temps_pols)}); }
-void frmKRD13Mv2::cTestLink_Click() { EnviaTrama(0x00, {}); }
-void frmKRD13Mv2::cStartUp_Click() { EnviaTrama(0x01, {}); }
-void frmKRD13Mv2::cGetFWVersion_Click() { EnviaTrama(0x02, {}); }
-void frmKRD13Mv2::cShutDown_Click() { EnviaTrama(0x05, {}); }
-void frmKRD13Mv2::cLedGreen_Click() { pols(sortida_verd); }
-void frmKRD13Mv2::cLedRed_Click() { pols(sortida_vermell); }
-void frmKRD13Mv2::cBeeper_Click() { pols(sortida_brunzidor); }
-void frmKRD13Mv2::cWakeUp_Click() { EnviaTrama(0x13, {}); }
+void frmKRD13Mv2::cTestLink_Click() { enllac_->EnviaTrama(0x00, {}); }
+void frmKRD13Mv2::cStartUp_Click() { enllac_->EnviaTrama(0x01, {}); }
+void frmKRD13Mv2::cGetFWVersion_Click() { enllac_->EnviaTrama(0x02, {}); }
+void frmKRD13Mv2::cShutDown_Click() { enllac_->EnviaTrama(0x05, {}); }
+void frmKRD13Mv2::cLedGreen_Click() { enllac_->pols(EnllacLector::sortida_verd); }
+void frmKRD13Mv2::cLedRed_Click() { enllac_->pols(EnllacLector::sortida_vermell); }
+void frmKRD13Mv2::cBeeper_Click() { enllac_->pols(EnllacLector::sortida_brunzidor); }
+void frmKRD13Mv2::cWakeUp_Click() { enllac_->EnviaTrama(0x13, {}); }
+
 Dialegs& frmKRD13Mv2::dialegs()
 {
     static DialegsQt qt;
@@ -582,409 +473,20 @@ Dialegs& frmKRD13Mv2::dialegs()
 
 void frmKRD13Mv2::cConfig_Click() { e_.obridors.obrir("frmConfig", this, true); }
 void frmKRD13Mv2::cmdClear_Click() { listInfo->clear(); }
-void frmKRD13Mv2::cmdStop_Click() { atura_sequencia = -1; }
-void frmKRD13Mv2::cWriteKey_Click() { EscribeKey(); }
+void frmKRD13Mv2::cmdStop_Click() { sequencia_->aturar(); }
+void frmKRD13Mv2::cWriteKey_Click() { sequencia_->EscribeKey(); }
+
+bool frmKRD13Mv2::sequencia_en_marxa() const { return sequencia_->en_marxa(); }
 
 void frmKRD13Mv2::cmdStart_Click()
 {
     // One sequence at a time: Start pressed while one runs is ignored.
-    if (en_marxa_ || tancant_)
+    if (sequencia_->en_marxa() || enllac_->tancant())
         return;
-    en_marxa_ = true;
     cmdStart->setEnabled(false);
-    SecuenciaAutomatica();
-    en_marxa_ = false;
-    if (!tancant_)
+    sequencia_->executar();
+    if (!enllac_->tancant())
         cmdStart->setEnabled(e_.estat_lector_rfid != 0);
-}
-
-std::string frmKRD13Mv2::text(const QLineEdit* caixa) const { return cp1252::de_qstring(caixa->text()); }
-
-std::optional<uint8_t> frmKRD13Mv2::caixa_byte(const QLineEdit* caixa, std::string_view pas)
-{
-    // A box that holds no byte refuses its step: the line says which step and what the box holds.
-    const auto valor = byte_de_caixa(text(caixa));
-    if (!valor)
-        log(std::string(pas) + ": número fuera de 0..255: "_cp + text(caixa));
-    return valor;
-}
-
-void frmKRD13Mv2::pausa(int ticks) { esperar([] { return false; }, ticks, false); }
-
-uint8_t frmKRD13Mv2::ordre_i_espera(int16_t& rebut, uint8_t op, std::string_view dades, int ticks, bool atura)
-{
-    rebut = 0;
-    EnviaTrama(op, dades);
-    esperar([&rebut] { return rebut != 0; }, ticks, atura);
-    if (atura && atura_sequencia != 0)
-        return 255;
-    return rebut != 0 ? 0 : 1;
-}
-
-void frmKRD13Mv2::SecuenciaAutomatica()
-{
-    if (e_.estat_lector_rfid == 0) {
-        log(pista_inici);
-        return;
-    }
-    auto& r = e_.protocol.respostes;
-    atura_sequencia = 0;
-    std::string fallada;
-    log("TestNodeLink");
-    if (ordre_i_espera(r.rebut_test_link, 0x00, {}, ticks_resposta, false) != 0) {
-        fallada = "Error de comunicaciones";
-    } else {
-        log("StartUp");
-        if (ordre_i_espera(r.rebut_startup, 0x01, {}, ticks_resposta, false) != 0) {
-            fallada = "Error de inicialización"_cp;
-        } else {
-            log("ReadCFG[&H07]");
-            r.index_cfg_resposta = 0;
-            EnviaTrama(0x3A, std::string(1, '\x07'));
-            if (!esperar([&r] { return r.index_cfg_resposta == 7; }, ticks_resposta, false))
-                fallada = "Error de lectura de la configuración."_cp;
-        }
-    }
-    if (tancant_)
-        return;
-    if (fallada.empty() && r.valor_cfg_resposta != 0x00 && r.valor_cfg_resposta != 0x20) {
-        log("Error de configuración: "_cp);
-        log("   El lector debe estar en modo controlado por comandos (P07=0x00 ó 0x20)."_cp);
-        log(guions);
-        e_.caixes.mostrar("Revise los parámetros y pulse Inicio de nuevo"_cp, Caixes::Botons::ok,
-                          Caixes::Icona::cap);
-        return;
-    }
-    if (!fallada.empty()) {
-        log(fallada);
-        log(guions);
-        e_.caixes.mostrar("Se ha producido un error de Inicialización. Para intentar de nuevo pulse Inicio"_cp,
-                          Caixes::Botons::ok, Caixes::Icona::cap);
-        return;
-    }
-
-    for (;;) {
-        uint8_t res = EsperaTarjeta();
-        if (res == 0) {
-            res = SelectTarjeta();
-            if (res == 0)
-                res = ActivaSalidas();
-        }
-        const bool incrementa = selIncDec->currentIndex() == 0;
-        const std::array<std::pair<QCheckBox*, std::function<uint8_t()>>, 9> passos = {{
-            {chkWriteKeyE2P, [this] { return EscribeKey(); }},
-            {chkLogin, [this] { return LoginBloque(); }},
-            {chkReadBlock, [this] { return LeeBloque(); }},
-            {chkWriteBlock, [this] { return EscribeBloque(); }},
-            {chkWriteReadBlock, [this] { return EscribeLeeBloque(); }},
-            {chkBackup, [this] { return BackupBloque(); }},
-            {chkBackupRead, [this] { return BackupLeeBloque(); }},
-            {chkIncDec, [this, incrementa] { return incrementa ? IncrementaBloque() : DecrementaBloque(); }},
-            {chkRestore, [this] { return RestoreBloque(); }},
-        }};
-        for (const auto& [casella, pas] : passos)
-            if (res == 0 && casella->isChecked())
-                res = pas();
-        if (res != 255) {
-            HaltTarjeta();
-            pausa(ticks_pausa);
-        }
-        if (res == 0) {
-            pols(sortida_verd);
-        } else if (res == 255) {
-            pols(sortida_verd);
-            pols(sortida_vermell);
-        } else {
-            pols(sortida_vermell);
-        }
-        pausa(ticks_pausa);
-        if (res == 255 || tancant_) {
-            log(guions);
-            return;
-        }
-    }
-}
-
-uint8_t frmKRD13Mv2::EsperaTarjeta()
-{
-    auto& r = e_.protocol.respostes;
-    r.rebut_uid = 0;
-    log("--------------------- ESPERANDO TARJETA ---------------------");
-    esperar([&r] { return r.rebut_uid != 0; }, -1, true);
-    if (atura_sequencia == -1 || tancant_)
-        return 255;
-    if (r.rebut_atqa == -1)
-        log(linia_bytes("ATQA: ", std::string{static_cast<char>(r.atqa[1]), static_cast<char>(r.atqa[2])}));
-    int darrer = 0;
-    switch (r.tipus_uid) {
-    case 1: darrer = 5; break;
-    case 2: darrer = 8; break;
-    case 3: darrer = 11; break;
-    default: break;
-    }
-    if (darrer == 0) {
-        log("Error de GetUID");
-    } else {
-        std::string uid;
-        for (int i = 2; i <= darrer; ++i)
-            uid += static_cast<char>(r.uid[static_cast<size_t>(i)]);
-        log(linia_bytes("UID: ", uid));
-    }
-    return 0;
-}
-
-uint8_t frmKRD13Mv2::SelectTarjeta()
-{
-    auto& r = e_.protocol.respostes;
-    log("Select");
-    const uint8_t res = ordre_i_espera(r.rebut_select, 0x11, {}, ticks_select, true);
-    if (res == 1)
-        log("Error de Select");
-    if (res != 0)
-        return res;
-    switch (r.estat_select) {
-    case 0: log("Error: Targeta compatible amb ISO14443-4, no es MIFARE"); return 1;
-    case 1: log("Select OK"); break;
-    case 2: log("Select Error: 2"); break;
-    case 3: log("Select Error: 3"); break;
-    default: break;
-    }
-    return 0;
-}
-
-uint8_t frmKRD13Mv2::ActivaSalidas()
-{
-    if (chkLedGreen->isChecked())
-        pols(sortida_verd);
-    if (chkLedRed->isChecked())
-        pols(sortida_vermell);
-    if (chkBeeper->isChecked())
-        pols(sortida_brunzidor);
-    return 0;
-}
-
-uint8_t frmKRD13Mv2::EscribeKey()
-{
-    const std::string clau = text(eValKey);
-    const auto posicio = caixa_byte(eNumKey, "WriteKeyE2P");
-    if (!EsHexValido(clau, 12)) {
-        log("La Key0 especificada no es válida."_cp);
-        return 2;
-    }
-    if (!posicio)
-        return 2;
-    // The key itself never reaches the log.
-    log("WriteKeyE2P");
-    auto& r = e_.protocol.respostes;
-    if (ordre_i_espera(r.rebut_write_key, 0x20, std::string(1, static_cast<char>(*posicio)) + HexATexto(clau),
-                       ticks_resposta, false) == 0) {
-        chkWriteKeyE2P->setChecked(false);
-        return 0;
-    }
-    log("Error de WriteKeyE2P");
-    return 1;
-}
-
-uint8_t frmKRD13Mv2::LoginBloque()
-{
-    const auto bloc = caixa_byte(txtNumBlockLogin, "Login");
-    const auto clau = caixa_byte(txtNumKey, "Login");
-    if (!bloc || !clau)
-        return 2;
-    log("Login");
-    const std::string d{static_cast<char>(*bloc), static_cast<char>(optKeyA->isChecked() ? 0 : 1),
-                        static_cast<char>(*clau)};
-    const uint8_t res = ordre_i_espera(e_.protocol.respostes.rebut_login, 0x21, d, ticks_resposta, true);
-    if (res == 1)
-        log("Error de Login");
-    return res;
-}
-
-uint8_t frmKRD13Mv2::LeeBloque()
-{
-    const auto bloc = caixa_byte(txtNumBlockRead, "Read Block");
-    if (!bloc)
-        return 2;
-    log("Read Block");
-    auto& r = e_.protocol.respostes;
-    const uint8_t res = ordre_i_espera(r.rebut_read, 0x22, std::string(1, static_cast<char>(*bloc)), ticks_resposta,
-                                       true);
-    if (res == 0) {
-        std::string dades;
-        for (int i = 1; i <= 16; ++i)
-            dades += static_cast<char>(r.dades_bloc[static_cast<size_t>(i)]);
-        log(linia_bytes("Datos leídos: "_cp, dades));
-    } else if (res == 1) {
-        log("Error de Read");
-    }
-    return res;
-}
-
-// The block number and the 16 bytes to write, as the write commands send them; nothing when a box is wrong.
-std::optional<std::string> frmKRD13Mv2::bloc_a_escriure()
-{
-    const std::string dades = text(txtDataWrite);
-    if (!EsHexValido(dades, 32)) {
-        log("Datos para Write Incorrectos.");
-        return std::nullopt;
-    }
-    const auto bloc = caixa_byte(txtNumBlockWrite, "Write Block");
-    if (!bloc)
-        return std::nullopt;
-    return std::string(1, static_cast<char>(*bloc)) + HexATexto(dades);
-}
-
-uint8_t frmKRD13Mv2::EscribeBloque()
-{
-    const auto ordre = bloc_a_escriure();
-    if (!ordre)
-        return 2;
-    log("Write Block[" + text(txtNumBlockWrite) + ",&H" + text(txtDataWrite) + "]");
-    const uint8_t res = ordre_i_espera(e_.protocol.respostes.rebut_write, 0x23, *ordre, ticks_resposta, true);
-    if (res == 0)
-        log("AnsWrite");
-    else if (res == 1)
-        log("Error de Write");
-    return res;
-}
-
-uint8_t frmKRD13Mv2::EscribeLeeBloque()
-{
-    const auto ordre = bloc_a_escriure();
-    if (!ordre)
-        return 2;
-    log("Write-Read Block[" + text(txtNumBlockWrite) + ", &H" + text(txtDataWrite));
-    auto& r = e_.protocol.respostes;
-    const uint8_t res = ordre_i_espera(r.rebut_write_read, 0x28, *ordre, ticks_resposta, true);
-    if (res == 255)
-        return res;
-    if (res == 1) {
-        log("Timeout de Write-Read");
-        return 1;
-    }
-    switch (r.estat_write_read) {
-    case 0: log("AnsWriteRead: OK"); return 0;
-    case 1: log("AnsWriteRead: WriteError"); return 1;
-    case 2: log("AnsWriteRead: ReadError"); return 1;
-    case 3: log("AnsWriteRead: Read-Write MismatchError"); return 1;
-    default: return 0;
-    }
-}
-
-uint8_t frmKRD13Mv2::BackupBloque()
-{
-    const auto origen = caixa_byte(txtNumBlockBackupOrigen, "BackUp");
-    const auto desti = caixa_byte(txtNumBlockBackupDesti, "BackUp");
-    if (!origen || !desti)
-        return 2;
-    log("BackUp[" + text(txtNumBlockBackupOrigen) + "-->" + text(txtNumBlockBackupDesti) + "]");
-    const uint8_t res = ordre_i_espera(e_.protocol.respostes.rebut_backup, 0x26,
-                                       std::string{static_cast<char>(*origen), static_cast<char>(*desti)},
-                                       ticks_resposta, true);
-    if (res == 0)
-        log("BackUp Ok");
-    else if (res == 1)
-        log("Error de BackUp");
-    return res;
-}
-
-uint8_t frmKRD13Mv2::ordre_dos_blocs(const std::string& nom, const QLineEdit* origen, const QLineEdit* desti,
-                                     int16_t& rebut, uint8_t op, const std::string& error)
-{
-    const auto o = caixa_byte(origen, nom);
-    const auto d = caixa_byte(desti, nom);
-    if (!o || !d)
-        return 2;
-    log(nom + "[" + text(origen) + "-->" + text(desti) + "]");
-    const uint8_t res = ordre_i_espera(rebut, op, std::string{static_cast<char>(*o), static_cast<char>(*d)},
-                                       ticks_resposta, true);
-    if (res == 255)
-        log("Salir");
-    else if (res == 1)
-        log(error);
-    return res;
-}
-
-uint8_t frmKRD13Mv2::BackupLeeBloque()
-{
-    auto& r = e_.protocol.respostes;
-    const uint8_t res = ordre_dos_blocs("BackUp-Read", txtNumBlockBackupOrigen, txtNumBlockBackupDesti,
-                                        r.rebut_backup_read, 0x29, "Timeout de BackUp-Read");
-    if (res != 0)
-        return res;
-    switch (r.estat_backup_read) {
-    case 0: log("AnsBackUpRead: OK"); return 0;
-    case 1: log("AnsBackUpRead: WriteError"); return 1;
-    case 2: log("AnsBackUpRead: ReadError"); return 1;
-    case 3: log("AnsBackUpRead: Read-Write MismatchError"); return 1;
-    default: return 0;
-    }
-}
-
-uint8_t frmKRD13Mv2::pas_valor(bool increment)
-{
-    const std::string valor = text(txtIncrValue);
-    if (!dades_valor(0, valor, 0)) {
-        log("Datos para Incremento/Decremento Incorrectos.");
-        return 2;
-    }
-    const char* nom_pas = increment ? "Increment" : "Decrement";
-    const auto origen = caixa_byte(txtBlocOri, nom_pas);
-    const auto desti = caixa_byte(txtBlocDes, nom_pas);
-    if (!origen || !desti)
-        return 2;
-    const auto dades = dades_valor(*origen, valor, *desti);
-    if (!dades)
-        return 2;
-    log((increment ? "Increment Block[" : "Decrement Block[") + text(txtBlocOri) + (increment ? " + " : " - ") +
-        valor + "->" + text(txtBlocDes) + "]");
-    auto& r = e_.protocol.respostes;
-    int16_t& rebut = increment ? r.rebut_increment : r.rebut_decrement;
-    const uint8_t res = ordre_i_espera(rebut, increment ? 0x24 : 0x25, *dades, ticks_resposta, true);
-    const char* nom = increment ? "Increment" : "Decrement";
-    if (res == 255)
-        return res;
-    if (res == 1) {
-        log(std::string("Error de ") + nom);
-        return 1;
-    }
-    switch (increment ? r.estat_increment : r.estat_decrement) {
-    case 0: log(std::string(nom) + " OK"); return 0;
-    case 1: log(std::string(nom) + " Error"); return 1;
-    case 2: log(std::string("Comando ") + nom + " no admitido"); return 1;
-    default: return 0;
-    }
-}
-
-uint8_t frmKRD13Mv2::IncrementaBloque() { return pas_valor(true); }
-uint8_t frmKRD13Mv2::DecrementaBloque() { return pas_valor(false); }
-
-uint8_t frmKRD13Mv2::RestoreBloque()
-{
-    auto& r = e_.protocol.respostes;
-    const uint8_t res =
-        ordre_dos_blocs("Restore", txtRestoreOri, txtRestoreDes, r.rebut_restore, 0x2A, "Error de Restore");
-    if (res != 0)
-        return res;
-    switch (r.estat_restore) {
-    case 0: log("AnsRestore: OK"); return 0;
-    case 1: log("AnsRestore: Error"); return 1;
-    case 2: log("AnsRestore: No admite la instrucción"_cp); return 1;
-    default: log("AnsRestore: ???"); return 1;
-    }
-}
-
-uint8_t frmKRD13Mv2::HaltTarjeta()
-{
-    log("Halt");
-    const uint8_t res = ordre_i_espera(e_.protocol.respostes.rebut_halt, 0x12, {}, ticks_resposta, true);
-    if (res == 255)
-        log("Salir");
-    else if (res == 0)
-        log("AnsHalt: OK");
-    else
-        log("Error en Halt");
-    return res;
 }
 
 // ---------------------------------------------------------------- registration

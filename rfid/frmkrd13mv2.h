@@ -4,7 +4,8 @@
 // step and every answer in its list. Captions and tooltips come from the reader message files.
 //
 // The frames it receives go through the program's one reader protocol (assembly, check, decoding, the answer
-// store and the answer wait); the window keeps its own two links. Every wait ends when the window closes.
+// store and the answer wait); the window keeps its own two links (enllac_lector.h) and runs the sequence
+// (sequencia_lector.h) over its boxes and ticks. Every wait ends when the window closes.
 #include "platform/formularis.h"
 #include "platform/serie.h"
 #include "platform/tcp.h"
@@ -22,7 +23,9 @@
 struct AjustosRfid;
 class Caixes;
 class Dialegs;
+class EnllacLector;
 class ObridorsFinestres;
+class SequenciaLector;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -58,7 +61,6 @@ class frmKRD13Mv2 : public QDialog {
 public:
     // The vendor's address the link label shows and opens.
     static constexpr const char* adreca_venedor = "https://www.kimaldi.com";
-    static constexpr int tic_ms = 100;
 
     // Loads the window (link closed, texts from the message files of `carpeta_missatges`).
     frmKRD13Mv2(EntornLector entorn, const QString& carpeta_missatges, QWidget* propietari = nullptr);
@@ -70,12 +72,8 @@ public:
     void cmdClose_Click();
     void cmdScanCom_Click();
     void cKimaldi_Click();
-    // 0 sent, 1 no link open, 2 32 data bytes or more (nothing sent), 255 the link refused the bytes.
-    uint8_t EnviaTrama(uint8_t op, std::string_view dades);
-    uint8_t EnviaTramaHex(const std::string& cos);
-    // Sends a frame body (hex of OP, LEN and data) and waits up to 2 s for its answer: the answer's hex OP, LEN
-    // and data, or "" when nothing was sent or nothing came.
-    std::string SendTrama_EspResp(const std::string& cos);
+    // The links: frames sent, answers awaited (the parameter window sends through them too).
+    EnllacLector& enllac() { return *enllac_; }
 
     // ---- Commands ----
     void cTestLink_Click();
@@ -92,23 +90,9 @@ public:
     void cWriteKey_Click();
     void cmdStart_Click();
 
-    // ---- The automatic sequence and its steps: 0 done, 1 failed or no answer, 2 bad input, 255 stop ----
-    void SecuenciaAutomatica();
-    uint8_t EsperaTarjeta();
-    uint8_t SelectTarjeta();
-    uint8_t ActivaSalidas();
-    uint8_t EscribeKey();
-    uint8_t LoginBloque();
-    uint8_t LeeBloque();
-    uint8_t EscribeBloque();
-    uint8_t EscribeLeeBloque();
-    uint8_t BackupBloque();
-    uint8_t BackupLeeBloque();
-    uint8_t IncrementaBloque();
-    uint8_t DecrementaBloque();
-    uint8_t RestoreBloque();
-    uint8_t HaltTarjeta();
-    bool sequencia_en_marxa() const { return en_marxa_; }
+    // ---- The automatic sequence and its steps ----
+    SequenciaLector& sequencia() { return *sequencia_; }
+    bool sequencia_en_marxa() const;
 
     // ---- Texts ----
     const std::string& GetMis(int n) const { return mis_.GetMis(n); }
@@ -120,8 +104,6 @@ public:
     int16_t idioma_finestra() const { return mis_.idioma_finestra; }
     Tooltip& tooltips() { return *tips_; }
 
-    int16_t atura_sequencia = 0;
-
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* objecte, QEvent* event) override;
@@ -132,34 +114,16 @@ private:
     void ActualizaBotones();
     void MuestraResultado(const std::string& etiqueta, uint8_t resultat);
     void log(const std::string& linia);
-    void rebre(const std::string& bytes, int16_t estat);
-    // Waits (dispatching) until `fet` holds, `ticks` × 100 ms have passed (ticks < 0: no limit), the window
-    // closes, or, with `atura`, a stop is requested. True when `fet` held.
-    bool esperar(const std::function<bool()>& fet, int ticks, bool atura);
-    // Clears `rebut`, sends, and waits for it: the step's result as the sequence's steps give it.
-    uint8_t ordre_i_espera(int16_t& rebut, uint8_t op, std::string_view dades, int ticks, bool atura);
-    std::optional<uint8_t> caixa_byte(const QLineEdit* caixa, std::string_view pas);
-    std::optional<std::string> bloc_a_escriure();
-    std::string text(const QLineEdit* caixa) const;
-    void pausa(int ticks);
-    void pols(uint8_t sortida);
-    uint8_t pas_valor(bool increment);
-    // A command on an origin and a destination block, logged as nom[origen-->desti]; on a stop "Salir", without
-    // an answer `error`. The step's result.
-    uint8_t ordre_dos_blocs(const std::string& nom, const QLineEdit* origen, const QLineEdit* desti, int16_t& rebut,
-                            uint8_t op, const std::string& error);
+    // The line settings of the chosen speed.
+    std::string ajustos_linia() const;
 
     EntornLector e_;
     QString carpeta_missatges_;
     rfid::MissatgesLector mis_;
     std::unique_ptr<Tooltip> tips_;
     formularis::RegistreFormulari registre_;
-    std::unique_ptr<serie::EnllacSerie> com_;
-    std::unique_ptr<tcp::EnllacTcp> xarxa_;
-    int16_t tcp_connectat = 0;
-    bool en_marxa_ = false;
-    bool tancant_ = false;
-    bool esperant_resposta_ = false;
+    std::unique_ptr<EnllacLector> enllac_;
+    std::unique_ptr<SequenciaLector> sequencia_;
 
 public:
     // Controls, under their design names (tests read and press them).

@@ -7,7 +7,9 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QFileInfo>
+#include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QQuickWidget>
 #include <QQuickWindow>
 #include <QTimer>
@@ -33,9 +35,10 @@ QString literal_js(const QString& text)
 }
 
 // The page: black, one player over the whole view, no overlays (the film starts at once, sound too), and fetch()
-// of file URLs answered by file reads. quibolet_preparar plays a blank film of one black frame (25 bytes), so
-// that Ruffle's code is fetched and compiled before the first real film; the page tells that, and each film's
-// first frame, on its console.
+// of file URLs answered by file reads. quibolet_preparar plays a blank film of one black frame (25 bytes) twice,
+// so that Ruffle's code is fetched and compiled, and its player made once more over the compiled code, before
+// the first real film (whose load then takes less time); the page tells that, and each film's first
+// frame, on its console.
 QString pagina(const QUrl& carpeta)
 {
     return QStringLiteral(R"(<!doctype html>
@@ -104,7 +107,9 @@ function quibolet_preparar() {
                                 0, 0]);
   const fet = function () { console.info("quibolet:preparada"); };
   window.quibolet_cua = window.quibolet_cua.then(function () {
-    return quibolet_player().load({data: buida.buffer}).then(fet, fet);
+    return quibolet_player().load({data: buida.buffer.slice(0)}).then(function () {
+      return quibolet_player().load({data: buida.buffer.slice(0)});
+    }).then(fet, fet);
   });
 }
 </script>
@@ -225,15 +230,41 @@ void deixar_negra(VistaFlash* v, const char* per_que)
 // The boundary passes a view as the address of its QWidget.
 VistaFlash* vista_de(void* vista) { return static_cast<VistaFlash*>(static_cast<QWidget*>(vista)); }
 
+// True when GL is drawn by the processor (Mesa's llvmpipe, softpipe or swrast; SwiftShader), or there is none.
+bool gl_per_programari(QOpenGLContext* context)
+{
+    if (!context->isValid())
+        return true;
+    QOffscreenSurface superficie;
+    superficie.setFormat(context->format());
+    superficie.create();
+    if (!context->makeCurrent(&superficie))
+        return true;
+    const auto* text = reinterpret_cast<const char*>(context->functions()->glGetString(GL_RENDERER));
+    const QByteArray renderer = QByteArray(text ? text : "").toLower();
+    context->doneCurrent();
+    for (const char* nom : {"llvmpipe", "softpipe", "swrast", "software", "swiftshader"})
+        if (renderer.contains(nom))
+            return true;
+    return false;
+}
+
 // The web engine hands its frames to the window through textures of a context every context shares. The program
 // does not ask for it at its start (that alone maps the GL driver into every run); the module makes it at its
 // first view, before the web engine starts.
+// Where GL is a software rasterizer, every frame of the film would go through it twice (the engine's compositor,
+// then the view's scene) on the program's main thread, and a film's first frame reached the screen seconds late:
+// the view then draws with Qt Quick's own software renderer, and the engine composites in software too (it does
+// so by itself under that renderer). A Qt Quick backend the user chose is kept.
 void compartir_contextos_gl()
 {
     if (QOpenGLContext::globalShareContext())
         return;
     auto* context = new QOpenGLContext(qApp);
     context->create();
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND") && qEnvironmentVariableIsEmpty("QSG_RHI_BACKEND") &&
+        gl_per_programari(context))
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     qt_gl_set_global_share_context(context);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }

@@ -10,6 +10,7 @@
 #include "dialogs/editor_zones.h"
 #include "dialogs/paraules.h"
 #include "dialogs/rec_graf.h"
+#include "dialogs/subdivisio_zones.h"
 #include "dialogs/triar_fitxer.h"
 #include "platform/obridors.h"
 #include "platform/punter.h"
@@ -428,10 +429,10 @@ TEST_F(EditorZonesProva, WholeScreenAndSubdivision)
     QTest::keyClicks(e()->TxV(), QStringLiteral("3"));
     EXPECT_EQ(e()->ScrollV()->value(), 13);
     e()->TxH()->setText(QStringLiteral("16"));
-    e()->TxH_LostFocus();
+    e()->subdivisio().TxH_LostFocus();
     EXPECT_EQ(e()->TxH()->text(), QStringLiteral("1"));
     e()->TxH()->setText(QStringLiteral("2"));
-    e()->TxH_LostFocus();
+    e()->subdivisio().TxH_LostFocus();
     EXPECT_EQ(e()->ScrollH()->value(), 14);
     e()->ScrollH()->setValue(12); // the upper arrow raises the count
     EXPECT_EQ(e()->TxH()->text(), QStringLiteral("4"));
@@ -730,6 +731,68 @@ TEST_F(EditorZonesProva, RebuildingTheSurfaceOf225Zones)
     EXPECT_EQ(rect(m.zones[225]), (Rect{700, 560, 750, 600}));
     EXPECT_EQ(e()->zona_seleccionada(), 225);
     EXPECT_TRUE(e()->nzona(113)->isVisible());
+}
+
+// The zone's questions hold no reference into the zone table: the table may grow (and move) while the zone-text
+// dialog or the picture chooser is up, and the answer still lands on the zone. Driven by real clicks: a zone
+// drawn on the surface, the zone menu from a right click on its number, the menu's item clicked.
+TEST_F(EditorZonesProva, TheZoneQuestionsLandOnTheZoneWhenTheTableMoves)
+{
+    // The chooser copies a picture into the exercise's folder: a folder of the test's own.
+    QTemporaryDir ex;
+    const QString anterior = QDir::currentPath();
+    QDir::setCurrent(ex.path());
+    m.carpeta_actual = b(ex.path()) + "/";
+    posar(m, 1, {100, 100, 300, 200}, "", "PEU_Hola");
+    EditorZones* ed = entrar();
+    QTest::mousePress(ed, Qt::LeftButton, {}, QPoint(400, 300));
+    QTest::mouseMove(ed, QPoint(500, 380));
+    QTest::mouseRelease(ed, Qt::LeftButton, {}, QPoint(500, 380));
+    ASSERT_EQ(rects(m), (std::vector<Rect>{{100, 100, 300, 200}, {400, 300, 500, 380}}));
+    ASSERT_EQ(ed->zona_seleccionada(), 2);
+    auto obrir_menu = [&](int zona, int item) {
+        QTest::mouseClick(ed->nzona(zona), Qt::RightButton, {}, QPoint(2, 2));
+        QMenu* menu = ed->mn_opcions();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 2000));
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(ed->mn_zona(item)).center());
+    };
+    auto creixer = [&] {
+        const size_t capacitat = m.zones.capacity();
+        while (m.zones.capacity() == capacitat)
+            m.zones.push_back(Zona{});
+    };
+
+    bool vist = false;
+    en_modal<paraules>([&](paraules* p) {
+        vist = true;
+        creixer();
+        p->Text1()->setPlainText(QStringLiteral("Adeu"));
+        p->Command1_Click(1);
+    });
+    obrir_menu(1, 4);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vist && !QApplication::activeModalWidget(); }, 5000));
+    EXPECT_EQ(m.zones[1].text, "PEU_Adeu");
+    EXPECT_EQ(ed->zona_seleccionada(), 1);
+
+    QImage img(40, 30, QImage::Format_RGB32);
+    img.fill(Qt::green);
+    ASSERT_TRUE(img.save(ex.filePath(QStringLiteral("verd.bmp")), "BMP"));
+    m.zones.resize(3);
+    vist = false;
+    en_modal<RecGraf>([&](RecGraf* f) {
+        vist = true;
+        creixer();
+        f->posar_carpeta(ex.path());
+        const auto trobats = f->File1->findItems(QStringLiteral("verd.bmp"), Qt::MatchExactly);
+        if (!trobats.isEmpty())
+            f->File1->setCurrentItem(trobats.first());
+        f->Command1[0]->click();
+    });
+    obrir_menu(2, 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vist && !QApplication::activeModalWidget(); }, 5000));
+    EXPECT_NE(m.zones[2].imatge.find("verd.bmp"), std::string::npos) << m.zones[2].imatge;
+    EXPECT_EQ(ed->picFlag().pixelColor(5, 5), QColor(Qt::green));
+    QDir::setCurrent(anterior);
 }
 
 #include "editor_zones_test.moc"

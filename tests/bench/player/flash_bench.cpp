@@ -1,7 +1,7 @@
 // Flash films and what they cost the program's start.
 // - The program's start on the demo (a real process, up to its first stimulus) and its peak memory, offscreen and
 //   on an X server of its own, with the film player module next to the program and without it (a copy of the
-//   program in a folder of its own). QUIBOLET_BIN names another build's program to compare with.
+//   program in a folder of its own). QUIBOLET_BIN names another build's program (and film module) to compare with.
 // - The time from a film's presentation to its first frame on the screen (an X display: run under xvfb-run): a
 //   film window prepared ahead and kept, against a new view for every film (what a film costs with nothing made
 //   ahead).
@@ -13,12 +13,14 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -107,6 +109,29 @@ bool semblant(QColor a, QColor b)
     return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 24;
 }
 
+// Waits, as the program waits during a film (an event loop, nothing else on its thread), until the screen's
+// middle pixel shows the colour. A whole screen grabbed every few milliseconds, with sleeps between, would keep
+// the thread that the web engine shares with the program from its work and measure the waiting itself.
+bool es_veu(QColor color, int ms)
+{
+    QScreen* pantalla = QGuiApplication::primaryScreen();
+    const QPoint mig(pantalla->size().width() / 2, pantalla->size().height() / 2);
+    QEventLoop bucle;
+    QTimer pas;
+    bool vist = false;
+    QObject::connect(&pas, &QTimer::timeout, &bucle, [&] {
+        const QImage im = pantalla->grabWindow(0, mig.x(), mig.y(), 1, 1).toImage();
+        if (!im.isNull() && semblant(im.pixelColor(0, 0), color)) {
+            vist = true;
+            bucle.quit();
+        }
+    });
+    QTimer::singleShot(ms, &bucle, &QEventLoop::quit);
+    pas.start(5);
+    bucle.exec();
+    return vist;
+}
+
 // From flash_obrir to the screen's middle showing the film's own colour. range(0): 1 the window prepared ahead
 // (flash_preparar, then ready) and kept from film to film; 0 a new window and view for each film.
 void BM_FilmFinsAlPrimerFotograma(benchmark::State& state)
@@ -145,12 +170,7 @@ void BM_FilmFinsAlPrimerFotograma(benchmark::State& state)
         QElapsedTimer t;
         t.start();
         pr->flash_obrir(dir.filePath(QStringLiteral("f%1.swf").arg(k)).toStdString());
-        const bool vist = QTest::qWaitFor(
-            [&] {
-                const QImage im = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-                return !im.isNull() && semblant(im.pixelColor(im.width() / 2, im.height() / 2), colors[k]);
-            },
-            30000);
+        const bool vist = es_veu(colors[k], 30000);
         const double ms = static_cast<double>(t.nsecsElapsed()) / 1e6;
         if (!vist) {
             state.SkipWithError("the film never showed");
