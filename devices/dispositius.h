@@ -1,7 +1,8 @@
 #pragma once
 // The other devices of the main program, one interface each: the sound level, the joysticks, the colour marker
 // (with the webcam's capture probe), the RFID reader, the network partner and the control board. Each base class
-// is its device with nothing connected; the device's own issue makes it real.
+// is its device with nothing connected; the real device derives from it in its own file (JoysticksSdl,
+// LectorRfidSerie, CompanyXarxaUdp...) and the program installs it in the device service.
 #include <array>
 #include <cstdint>
 #include <optional>

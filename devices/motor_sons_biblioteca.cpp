@@ -15,17 +15,56 @@ SorvinFinestra id_finestra(QObject* finestra)
 
 } // namespace
 
-#define SORVIN_FUNCIO(nom) biblioteca_.funcio<decltype(&::nom)>(#nom)
+// Every name the program binds from the engine, once: the names the load checks (in this order) and the typed
+// look-ups of the calls below both come from here.
+#define SORVIN_NOMS(X) \
+    X(IniciarUnitReconeixementDeSonsSenseQuadreInicial) \
+    X(NumeroVersio) \
+    X(AssignarNumeroDeDecimesDeSegonDereconeixement) \
+    X(IniciarCapturaNivellDeSo) \
+    X(FinalitzarCapturaNivellDeSo) \
+    X(ObrirFitxerReconeixementDeParaulesDeLaCarpeta) \
+    X(CopiarSonsQueSeReconeixerALaCarpeta) \
+    X(IniciarEntrenament) \
+    X(IniciarReconeixement) \
+    X(PararReconeixement) \
+    X(GuardarFitxerReconeixementDeParaules) \
+    X(ObrirFitxer) \
+    X(VeureFinestraGrafiques) \
+    X(VeureNivellDeSo) \
+    X(IniciarUnitReconeixementDeSons) \
+    X(QuadreAboutBox) \
+    X(Experimentacio)
+
+namespace {
+
+enum class Nom {
+#define SORVIN_ENUM(nom) nom,
+    SORVIN_NOMS(SORVIN_ENUM)
+#undef SORVIN_ENUM
+};
+
+// Each name's C type, as the engine's header declares it.
+template <Nom N>
+struct Tipus;
+#define SORVIN_TIPUS(nom) \
+    template <> \
+    struct Tipus<Nom::nom> { \
+        using T = decltype(&::nom); \
+    };
+SORVIN_NOMS(SORVIN_TIPUS)
+#undef SORVIN_TIPUS
+
+} // namespace
+
+// The bound function of a listed name (nullptr when the library is refused); a name not listed does not compile.
+#define SORVIN_FUNCIO(nom) biblioteca_.funcio<Tipus<Nom::nom>::T>(noms()[size_t(Nom::nom)])
 
 const std::vector<std::string>& MotorSonsBiblioteca::noms()
 {
-    static const std::vector<std::string> n = {
-        "IniciarUnitReconeixementDeSonsSenseQuadreInicial", "NumeroVersio",
-        "AssignarNumeroDeDecimesDeSegonDereconeixement", "IniciarCapturaNivellDeSo", "FinalitzarCapturaNivellDeSo",
-        "ObrirFitxerReconeixementDeParaulesDeLaCarpeta", "CopiarSonsQueSeReconeixerALaCarpeta", "IniciarEntrenament",
-        "IniciarReconeixement", "PararReconeixement", "GuardarFitxerReconeixementDeParaules", "ObrirFitxer",
-        "VeureFinestraGrafiques", "VeureNivellDeSo", "IniciarUnitReconeixementDeSons", "QuadreAboutBox",
-        "Experimentacio"};
+#define SORVIN_TEXT(nom) #nom,
+    static const std::vector<std::string> n = {SORVIN_NOMS(SORVIN_TEXT)};
+#undef SORVIN_TEXT
     return n;
 }
 

@@ -114,7 +114,7 @@ std::string hora_registre();
 
 // Screen preparation (player/pantalla.cpp): the window's colour, the stimulus and reaction picture, the zone
 // pictures and texts, the background and the pointer; and the steps every part shares (the clock and its waits,
-// the run log, a list's lines).
+// the run log, a list's lines), which live in player/estimuls.cpp.
 class PantallaEscena {
 public:
     PantallaEscena(Model& m, EstatTorn& t, ControlsForm1& c, ServeisEscenari& s, Punter& punter);

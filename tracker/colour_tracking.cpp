@@ -12,6 +12,7 @@
 
 #include "diagnostics.h"
 #include "histogram_file.h"
+#include "platform/desament_atomic.h"
 
 namespace zeb {
 
@@ -393,7 +394,8 @@ int WebcamTracker::SaveHistFile(const char* path, int slot)
     if (!validSlot(slot))
         return -1;
     ensureSlotModel(slot);
-    if (path == nullptr || !writeFileAtomically(path, histogramFileText(hist[slot]))) {
+    const std::string text = histogramFileText(hist[slot]);
+    if (path == nullptr || !desament::desar_bytes(path, text.data(), text.size()).fet()) {
         diagnostic("ERROR salvant fitxer %s\n", path != nullptr ? path : "");
         return -1;
     }

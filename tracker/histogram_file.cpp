@@ -4,11 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <cstdio>
-#include <filesystem>
 #include <string>
-#include <system_error>
-
-#include <unistd.h>
 
 namespace zeb {
 
@@ -117,22 +113,6 @@ bool declaredSizesWithinLimits(const std::string& text)
 
 }  // namespace
 
-std::optional<std::filesystem::path> saveTarget(const std::string& path)
-{
-    std::filesystem::path target(path);
-    std::error_code error;
-    for (int hops = 0; std::filesystem::is_symlink(std::filesystem::symlink_status(target, error)); ++hops) {
-        const std::filesystem::path linked = std::filesystem::read_symlink(target, error);
-        if (error || hops >= 40)
-            return std::nullopt;
-        target = linked.is_absolute() ? linked : target.parent_path() / linked;
-    }
-    const std::filesystem::file_status status = std::filesystem::status(target, error);
-    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
-        return std::nullopt;
-    return target;
-}
-
 cv::Mat readHistogramFile(const std::string& path)
 {
     try {
@@ -196,36 +176,6 @@ std::string histogramFileText(const cv::Mat& histogram)
     text += "</data></hist>\r\n"
             "</opencv_storage>";
     return text;
-}
-
-bool writeFileAtomically(const std::string& path, const std::string& text)
-{
-    const std::optional<std::filesystem::path> resolved = saveTarget(path);
-    if (!resolved || resolved->filename().empty())
-        return false;
-    const std::filesystem::path& target = *resolved;
-    std::filesystem::path temporary = target;
-    temporary += ".part" + std::to_string(::getpid());
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (file == nullptr)
-        return false;
-    bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    written = (std::fflush(file) == 0) && written;
-    written = (::fsync(::fileno(file)) == 0) && written;
-    written = (std::fclose(file) == 0) && written;
-    return replaceWithTemporary(target, temporary, written);
-}
-
-bool replaceWithTemporary(const std::filesystem::path& target, const std::filesystem::path& temporary, bool written)
-{
-    std::error_code error;
-    if (written)
-        std::filesystem::rename(temporary, target, error);
-    if (!written || error) {
-        std::filesystem::remove(temporary, error);
-        return false;
-    }
-    return true;
 }
 
 }  // namespace zeb

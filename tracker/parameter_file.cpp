@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 
 #include "diagnostics.h"
-#include "histogram_file.h"
+#include "platform/desament_atomic.h"
 
 namespace zeb {
 
@@ -120,7 +120,7 @@ int WebcamTracker::SaveParameters(const char* path, int slot, const std::array<i
     std::string content;
     for (const std::string& each : lines)
         content += each;
-    if (!writeFileAtomically(path, content)) {
+    if (!desament::desar_bytes(path, content.data(), content.size()).fet()) {
         diagnostic("ERROR opening file %s\n\n", path);
         return -1;
     }

@@ -4,12 +4,13 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include "diagnostics.h"
-#include "histogram_file.h"
+#include "platform/desament_atomic.h"
 
 namespace zeb {
 
@@ -18,24 +19,20 @@ namespace {
 // Far beyond any camera; a larger working image is refused rather than risking the host's memory.
 constexpr int kMaxWorkingSide = 8192;
 
-// Writes through a temporary file beside the target, so a failed save leaves the old file whole. The temporary
-// name keeps the extension, from which the image library takes the format.
+// The image is encoded in memory in the format its file's extension names (a link's target's, as the file
+// written is the target), then saved whole: a failed save leaves the old file as it was.
 bool writeImageFile(const std::string& path, const cv::Mat& image)
 {
-    const std::optional<std::filesystem::path> resolved = saveTarget(path);
-    if (!resolved)
-        return false;
-    const std::filesystem::path& target = *resolved;
-    std::filesystem::path temporary = target;
-    temporary += ".part";
-    temporary += target.extension();
-    bool written = false;
+    std::error_code error;
+    const std::filesystem::path target = std::filesystem::weakly_canonical(path, error);
+    std::vector<uchar> bytes;
     try {
-        written = cv::imwrite(temporary.string(), image);
+        if (error || !cv::imencode(target.extension().string(), image, bytes))
+            return false;
     } catch (const cv::Exception&) {
-        written = false;
+        return false;
     }
-    return replaceWithTemporary(target, temporary, written);
+    return desament::desar_bytes(path, reinterpret_cast<const char*>(bytes.data()), bytes.size()).fet();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "platform/programes.h"
 #include "platform/registre.h"
 #include "support/programes_gravats.h"
+#include "support/registre_espia.h"
 #include "text/cp1252.h"
 
 #include <QDir>
@@ -18,17 +19,6 @@ void escriure(const QString& cami, const QByteArray& dades)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(dades);
 }
-
-// Counts every query and answers nothing.
-class RegistreEspia : public registre::Registre {
-public:
-    std::optional<registre::Valor> consultar(std::string_view, std::string_view, std::string_view) override
-    {
-        ++consultes;
-        return std::nullopt;
-    }
-    int consultes = 0;
-};
 
 class Ajustos : public ::testing::Test {
 protected:

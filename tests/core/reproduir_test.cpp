@@ -3,6 +3,7 @@
 #include "core/reproduir.h"
 #include "core/textos/textos.h"
 #include "platform/mci.h"
+#include "support/entorn_gravat.h"
 #include "support/globals_prova.h"
 #include "support/mci_gravador.h"
 #include "text/cp1252.h"
@@ -19,34 +20,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class EntornGravat : public mci::EntornReproduccio {
-public:
-    int16_t estat_reconeixement() const override { return reconeixement; }
-    int16_t estat_nivell_so() const override { return nivell; }
-    void PararReconeixement() override { log->push_back("PararReconeixement"); }
-    void IniciarReconeixement() override { log->push_back("IniciarReconeixement"); }
-    void FinalitzarCapturaNivellDeSo() override { log->push_back("FinalitzarCapturaNivellDeSo"); }
-    void IniciarCapturaNivellDeSo() override { log->push_back("IniciarCapturaNivellDeSo"); }
-    unsigned long long mostrar_video(int w, int h) override
-    {
-        if (!picture)
-            return 0;
-        picture->show();
-        picture->raise();
-        picture->setGeometry(0, 0, w, h);
-        return static_cast<unsigned long long>(picture->winId());
-    }
-    void amagar_video() override
-    {
-        if (picture)
-            picture->hide();
-    }
-
-    std::vector<std::string>* log = nullptr;
-    int16_t reconeixement = -2, nivell = -2;
-    QWidget* picture = nullptr;
-};
 
 class Reproduir : public ::testing::Test {
 protected:

@@ -8,6 +8,7 @@
 #include "platform/ini.h"
 #include "platform/serie.h"
 #include "support/banc_lector.h"
+#include "support/receptor_gravat.h"
 
 #include <gtest/gtest.h>
 
@@ -272,16 +273,6 @@ TEST_F(LectorRfidTest, CommandsOfThirtyTwoBytesAreRefused)
     protocol->tancar_lector_rfid(*enllac);
     EXPECT_EQ(protocol->EnviaTrama(*enllac, 0x00, {}), 1);
 }
-
-namespace {
-
-struct ReceptorGravat : ReceptorDispositius {
-    std::string lector, placa;
-    void bytes_lector_rfid(const std::string& bytes) override { lector += bytes; }
-    void bytes_placa_control(const std::string& bytes) override { placa += bytes; }
-};
-
-} // namespace
 
 // The program's reader in the device service: the run start's open, the bytes handed to the player's receiver.
 TEST_F(LectorRfidTest, TheServiceReaderHandsTheBytesToThePlayer)

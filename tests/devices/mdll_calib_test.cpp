@@ -554,12 +554,12 @@ TEST_F(FinestraCalibReal, Captura)
     w->Timer1_Timer();
     w->Timer1_Timer();
     QTest::qWait(200);
-    w->grab().save(QString::fromLocal8Bit(desti) + QStringLiteral("/issue-21-imatge.png"));
+    w->grab().save(QString::fromLocal8Bit(desti) + QStringLiteral("/calibratge-imatge.png"));
     w->M_color_gris(2)->setChecked(true);
     w->M_color_gris_Click(2);
     w->Timer1_Timer();
     QTest::qWait(200);
-    w->grab().save(QString::fromLocal8Bit(desti) + QStringLiteral("/issue-21-zones.png"));
+    w->grab().save(QString::fromLocal8Bit(desti) + QStringLiteral("/calibratge-zones.png"));
     w->Command3_Click();
 }
 

@@ -3,6 +3,7 @@
 #include "core/model.h"
 #include "devices/serveis_dispositius.h"
 #include "support/pseudoterminal.h"
+#include "support/receptor_gravat.h"
 #include "support/serie_fals.h"
 
 #include <gtest/gtest.h>
@@ -160,15 +161,6 @@ TEST_F(PlacaControlTest, FailedSettingClosesThePort)
     EXPECT_EQ(ports.CommWrite(1, "hello"), -1);
 }
 
-namespace {
-
-struct ReceptorPlaca : ReceptorDispositius {
-    std::string bytes;
-    void bytes_placa_control(const std::string& b) override { bytes += b; }
-};
-
-} // namespace
-
 // The program's board in the device service: the settings of the program's own file reach the model, and what an
 // open port receives reaches the player's receiver.
 TEST_F(PlacaControlTest, TheServiceBoardReadsTheProgramSettings)
@@ -178,7 +170,7 @@ TEST_F(PlacaControlTest, TheServiceBoardReadsTheProgramSettings)
     qputenv("QUIBOLET_CARPETA", carpeta.path().toUtf8());
     fitxer("[PlacaControl]\nnum_p=3\nconfiguracio=xyz\n2p=4\n[ports]\nCOM3=" + pty.cami() + "\n");
     ServeisDispositius serveis;
-    ReceptorPlaca receptor;
+    ReceptorGravat receptor;
     serveis.posar_receptor(&receptor);
     EstatDispositius d;
     auto placa = std::make_unique<PlacaControlSerie>(serveis, d);
@@ -192,7 +184,7 @@ TEST_F(PlacaControlTest, TheServiceBoardReadsTheProgramSettings)
 
     ASSERT_EQ(p.ports().CommOpen(1, "COM3", "baud=9600 parity=N data=8 stop=1"), 0);
     pty.escriure("ok\r");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return receptor.bytes.size() >= 3; }, 3000));
-    EXPECT_EQ(receptor.bytes, "ok\r");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return receptor.placa.size() >= 3; }, 3000));
+    EXPECT_EQ(receptor.placa, "ok\r");
     qunsetenv("QUIBOLET_CARPETA");
 }

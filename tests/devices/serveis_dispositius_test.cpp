@@ -1,5 +1,6 @@
 #include "devices/serveis_dispositius.h"
 #include "support/dispositius_fals.h"
+#include "support/receptor_gravat.h"
 
 #include <gtest/gtest.h>
 
@@ -65,15 +66,13 @@ TEST(ServeisDispositius, InstallarIRetirarUnDispositiu)
     EXPECT_EQ(d.seguidor().ZEBCreate(), 0);
     EXPECT_EQ(registre, RegistreCrides{"ZEBCreate"});
 
-    struct Receptor : ReceptorDispositius {
-        std::vector<std::string> rebut;
-        void datagrama_xarxa(const EsdevenimentXarxa& e) override { rebut.push_back(e.resultat); }
-    } receptor;
+    ReceptorGravat receptor;
     d.posar_receptor(&receptor);
     d.receptor().datagrama_xarxa({"Estimul_servidor", 1, 1, ""});
     d.posar_receptor(nullptr);
     d.receptor().datagrama_xarxa({"Be_xarxa", 0, 0, "perdut"});
-    EXPECT_EQ(receptor.rebut, std::vector<std::string>{"Estimul_servidor"});
+    ASSERT_EQ(receptor.xarxa.size(), 1u);
+    EXPECT_EQ(receptor.xarxa[0].resultat, "Estimul_servidor");
 }
 
 // One movement step: the frame at 640 × 480, its size, then the motion; 1 only when the motion was computed.

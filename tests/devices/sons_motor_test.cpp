@@ -11,6 +11,7 @@
 #include "platform/teclat.h"
 #include "support/caixes_enregistrades.h"
 #include "support/motor_fals.h"
+#include "support/receptor_gravat.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -25,17 +26,6 @@
 #include <memory>
 
 namespace {
-
-// What the devices hand to the player.
-class Receptor : public ReceptorDispositius {
-public:
-    std::vector<TeclaNom> tecles;
-    std::vector<int16_t> nivells;
-    int entrenats = 0;
-    void tecla_reconeguda(int tecla, int shift) override { tecles.push_back({tecla, shift}); }
-    void nivell_so(int16_t nivell) override { nivells.push_back(nivell); }
-    void patrons_entrenats() override { ++entrenats; }
-};
 
 // A program folder holding the fake engine (whole or lacking a name), the binding on an offscreen main window.
 class Enllac : public ::testing::Test {
@@ -82,7 +72,7 @@ protected:
     QWidget finestra;
     Model m;
     ServeisDispositius d;
-    Receptor receptor;
+    ReceptorGravat receptor;
     CaixesEnregistrades caixes;
     ReconeixementSonsMotor* rec = nullptr;
     NivellSoMotor* nivell = nullptr;

@@ -3,6 +3,7 @@
 #include "core/llistes.h"
 #include "core/model.h"
 #include "devices/serveis_dispositius.h"
+#include "support/receptor_gravat.h"
 #include "support/udp_fals.h"
 
 #include <gtest/gtest.h>
@@ -374,10 +375,7 @@ TEST(CompanyXarxaUdp, LliuraAlReceptor)
     });
     CompanyXarxaUdp& c = *company;
     d.instal_lar(std::move(company));
-    struct Receptor : ReceptorDispositius {
-        std::vector<EsdevenimentXarxa> e;
-        void datagrama_xarxa(const EsdevenimentXarxa& x) override { e.push_back(x); }
-    } receptor;
+    ReceptorGravat receptor;
     d.posar_receptor(&receptor);
     d.xarxa().llegir_config_xarxa();
     d.xarxa().connectar_xarxa("anna");
@@ -387,9 +385,9 @@ TEST(CompanyXarxaUdp, LliuraAlReceptor)
     enllac->arribar("MensSERVIDOR|Estimul|2|2", QStringLiteral("127.0.0.5"));
     enllac->arribar("MensSERVIDOR|Estimul|2|1", QStringLiteral("127.0.0.5"));
     enllac->arribar("MensSERVIDOR|Load|c:\\", QStringLiteral("127.0.0.5"));
-    ASSERT_EQ(receptor.e.size(), 1u);
-    EXPECT_EQ(receptor.e[0].item, 2);
-    EXPECT_EQ(receptor.e[0].variant, 1);
+    ASSERT_EQ(receptor.xarxa.size(), 1u);
+    EXPECT_EQ(receptor.xarxa[0].item, 2);
+    EXPECT_EQ(receptor.xarxa[0].variant, 1);
     EXPECT_EQ(c.estacio().estacions().servidor_fixat, "127.0.0.5");
     d.posar_receptor(nullptr);
 }

@@ -1,6 +1,6 @@
 // The evaluators and the answer dispatch, judged over a model and a recording output, with no window.
 #include "player/avaluadors.h"
-#include "player/sortida_enregistrada.h"
+#include "support/sortida_enregistrada.h"
 #include "player/zones_prova.h"
 
 #include <gmock/gmock.h>

@@ -10,6 +10,7 @@
 #include "core/reproduir.h"
 #include "platform/punter.h"
 #include "support/globals_prova.h"
+#include "support/presentacions_gravadores.h"
 #include "support/mci_gravador.h"
 #include "text/cp1252.h"
 
@@ -28,16 +29,6 @@
 #include <vector>
 
 namespace prova {
-
-class PresentacionsGravadores : public Presentacions {
-public:
-    void pps_executa(const std::string& f) override { crides.push_back("pps " + f); }
-    void pps_atura() override { crides.push_back("pps_atura"); }
-    void flash_obrir(const std::string& e) override { crides.push_back("flash " + e); }
-    void flash_tancar() override { crides.push_back("flash_tancar"); }
-    void flash_preparar() override { crides.push_back("flash_preparar"); }
-    std::vector<std::string> crides;
-};
 
 struct Escena : ServeisEscenari {
     explicit Escena(int w = 1024, int h = 768, int n_zones = 0)

@@ -260,7 +260,7 @@ TEST_F(Presentacions, LibreOfficeDeVeritatPresentaLaMostraIAturaLAcaba)
     EXPECT_TRUE(QTest::qWaitFor(finestra_presentacio, 60000));
     const QImage captura = x.captura(cami(QStringLiteral("mostra.png")));
     if (qEnvironmentVariableIsSet("QUIBOLET_CAPTURES"))
-        captura.save(QString::fromUtf8(qgetenv("QUIBOLET_CAPTURES")) + QStringLiteral("/issue-19-mostra.png"));
+        captura.save(QString::fromUtf8(qgetenv("QUIBOLET_CAPTURES")) + QStringLiteral("/presentacio-mostra.png"));
     ASSERT_FALSE(processos_amb(perfil()).empty());
     pr->pps_atura();
     EXPECT_TRUE(QTest::qWaitFor([&] { return processos_amb(perfil()).empty(); }, 3000));

@@ -11,7 +11,7 @@
 #include "platform/ini.h"
 #include "player/esdeveniments.h"
 #include "player/respostes_dispositius.h"
-#include "sortida_enregistrada.h"
+#include "support/sortida_enregistrada.h"
 #include "support/lector_simulat.h"
 #include "support/pseudoterminal.h"
 

@@ -36,3 +36,9 @@ public:
         return t;
     }
 };
+
+// Message boxes that show nothing and answer OK (for runs that show thousands).
+class Silenci : public Caixes {
+public:
+    Resposta mostrar(const std::string&, Botons, Icona, const std::string&) override { return Resposta::ok; }
+};

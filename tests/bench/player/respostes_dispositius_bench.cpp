@@ -14,6 +14,7 @@
 #include "player/respostes_dispositius.h"
 #include "support/lector_simulat.h"
 #include "support/pseudoterminal.h"
+#include "support/receptor_gravat.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,22 +37,6 @@ void percentils(benchmark::State& state, std::vector<double>& ms, int fallades)
     state.counters["failed"] = fallades;
 }
 
-struct ReceptorTargetes : ReceptorDispositius {
-    ServeisDispositius* d = nullptr;
-    std::string* codi = nullptr;
-    EntradaRfid entrada;
-    int targetes = 0;
-    QElapsedTimer rellotge;
-    qint64 arribada_ns = 0; // when the last card reached the dispatch
-    void bytes_lector_rfid(const std::string& bytes) override
-    {
-        rebre_bytes_rfid(entrada, *d->lector_rfid().protocol(), d->estat().estat_lector_rfid, *codi, bytes, [this] {
-            arribada_ns = rellotge.nsecsElapsed();
-            ++targetes;
-        });
-    }
-};
-
 } // namespace
 
 static void BM_ByteToCardDispatch(benchmark::State& state)
@@ -65,9 +50,19 @@ static void BM_ByteToCardDispatch(benchmark::State& state)
     std::string codi;
     AjustosRfid ajustos;
     d.instal_lar(std::make_unique<LectorRfidSerie>(d, codi, ajustos));
-    ReceptorTargetes r;
-    r.d = &d;
-    r.codi = &codi;
+    EntradaRfid entrada;
+    int targetes = 0;
+    QElapsedTimer rellotge;
+    qint64 arribada_ns = 0; // when the last card reached the dispatch
+    ReceptorGravat r;
+    r.en_rebre = [&] {
+        std::string bytes;
+        bytes.swap(r.lector);
+        rebre_bytes_rfid(entrada, *d.lector_rfid().protocol(), d.estat().estat_lector_rfid, codi, bytes, [&] {
+            arribada_ns = rellotge.nsecsElapsed();
+            ++targetes;
+        });
+    };
     d.posar_receptor(&r);
     if (d.obrir_lector_rfid("7", "9600,n,8,1") != 0) {
         state.SkipWithError("the pseudo-terminal did not open");
@@ -76,11 +71,11 @@ static void BM_ByteToCardDispatch(benchmark::State& state)
     std::vector<double> ms;
     int fallades = 0;
     for (auto _ : state) {
-        const int abans = r.targetes;
-        r.rellotge.start();
+        const int abans = targetes;
+        rellotge.start();
         lector.posar_targeta();
-        const bool ok = espera::esperar_despatxant_fins([&] { return r.targetes > abans; }, 2000);
-        ms.push_back(static_cast<double>(r.arribada_ns) / 1e6);
+        const bool ok = espera::esperar_despatxant_fins([&] { return targetes > abans; }, 2000);
+        ms.push_back(static_cast<double>(arribada_ns) / 1e6);
         fallades += !ok;
     }
     percentils(state, ms, fallades);
@@ -104,15 +99,6 @@ public:
     qint64 arribada_ns = 0; // when the last presentation started
 };
 
-struct ReceptorXarxa : ReceptorDispositius {
-    ContextAvaluacio* c = nullptr;
-    void datagrama_xarxa(const EsdevenimentXarxa& e) override
-    {
-        if (e.resultat == xarxa::estimul_servidor)
-            estimul_servidor(*c, e.item, e.variant);
-    }
-};
-
 } // namespace
 
 static void BM_DatagramToPresentation(benchmark::State& state)
@@ -131,8 +117,15 @@ static void BM_DatagramToPresentation(benchmark::State& state)
     SortidaPresentacio s;
     ContextAvaluacio c{m, t, n, s};
     ServeisDispositius d;
-    ReceptorXarxa r;
-    r.c = &c;
+    ReceptorGravat r;
+    r.en_rebre = [&] {
+        if (r.xarxa.empty())
+            return;
+        const EsdevenimentXarxa e = r.xarxa.back();
+        r.xarxa.clear();
+        if (e.resultat == xarxa::estimul_servidor)
+            estimul_servidor(c, e.item, e.variant);
+    };
     d.posar_receptor(&r);
     auto company = std::make_unique<CompanyXarxaUdp>(d, m, "/no/such/quibolet.ini");
     CompanyXarxaUdp& client = *company;

@@ -4,6 +4,7 @@
 #include "core/fitxer_qbl.h"
 #include "core/fitxer_rfid.h"
 #include "core/model.h"
+#include "support/caixes_enregistrades.h"
 #include "text/cp1252.h"
 
 #include <QCoreApplication>
@@ -16,11 +17,6 @@
 #include <memory>
 
 namespace {
-
-class Silenci : public Caixes {
-public:
-    Resposta mostrar(const std::string&, Botons, Icona, const std::string&) override { return Resposta::ok; }
-};
 
 struct Entorn {
     QTemporaryDir arrel;
