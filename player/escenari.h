@@ -2,8 +2,8 @@
 // The run's stage: choosing the next item, presenting its stimulus, obeying orders, playing good and bad
 // reactions and the steps of a sequence answer, and preparing the screen between them, in four parts
 // (EstimulsEscena, OrdresEscena, ReaccionsEscena, PantallaEscena) that Escenari owns. They work on the
-// exercise model, the run state (EstatTorn) and the main window's controls (ControlsForm1, whose zone controls
-// the run layout loads); everything it asks of other parts of the program (media, programs, slide shows and
+// exercise model, the run state (EstatTorn) and the window's screen (PantallaPartida, whose zones the run
+// layout loads); everything it asks of other parts of the program (media, programs, slide shows and
 // Flash, zone texts, the run's start and stop, the network) goes through ServeisEscenari, so tests hand in
 // recording fakes.
 //
@@ -11,7 +11,7 @@
 // cuts) are plain functions over values, declared in player/pantalla.h and here.
 #include "core/model.h"
 #include "player/estat_jugador.h"
-#include "player/controls_form1.h"
+#include "player/pantalla_partida.h"
 #include "player/execucio.h" // color_windows
 
 #include <QColor>
@@ -110,14 +110,14 @@ std::optional<std::string> part_serie(const std::string& linia, int passos);
 std::string hora_registre();
 
 // The stage is four parts, one per responsibility, each in its own file; Escenari owns them and is how the run
-// and tests reach them. Every part works on the same model, run state, controls and services.
+// and tests reach them. Every part works on the same model, run state, screen and services.
 
 // Screen preparation (player/pantalla.cpp): the window's colour, the stimulus and reaction picture, the zone
 // pictures and texts, the background and the pointer; and the steps every part shares (the clock and its waits,
 // the run log, a list's lines), which live in player/estimuls.cpp.
 class PantallaEscena {
 public:
-    PantallaEscena(Model& m, EstatTorn& t, ControlsForm1& c, ServeisEscenari& s, Punter& punter);
+    PantallaEscena(Model& m, EstatTorn& t, PantallaPartida& pantalla, ServeisEscenari& s, Punter& punter);
 
     // Screen preparation and zone pictures; false when a step failed (the rest was not done).
     bool pantalla_prepara();
@@ -145,7 +145,7 @@ public:
 
     Model& m_;
     EstatTorn& t_;
-    ControlsForm1& c_;
+    PantallaPartida& pantalla_;
     ServeisEscenari& s_;
     // The mouse pointer: hidden, shown again and placed by every part.
     Punter& punter_;
@@ -164,7 +164,7 @@ private:
     PantallaEscena& p_;
     Model& m_;
     EstatTorn& t_;
-    ControlsForm1& c_;
+    PantallaPartida& pantalla_;
     ServeisEscenari& s_;
 };
 
@@ -185,7 +185,7 @@ private:
     mci::Mci& mci_;
     Model& m_;
     EstatTorn& t_;
-    ControlsForm1& c_;
+    PantallaPartida& pantalla_;
     ServeisEscenari& s_;
 };
 
@@ -209,17 +209,16 @@ private:
     EstimulsEscena& e_;
     Model& m_;
     EstatTorn& t_;
-    ControlsForm1& c_;
+    PantallaPartida& pantalla_;
     ServeisEscenari& s_;
 };
 
 class Escenari {
 public:
-    Escenari(Model& m, EstatTorn& t, ControlsForm1& c, ServeisEscenari& s, Punter& punter, mci::Mci& mci);
+    Escenari(Model& m, EstatTorn& t, PantallaPartida& pantalla, ServeisEscenari& s, Punter& punter, mci::Mci& mci);
 
     Model& model() { return pantalla_.m_; }
     EstatTorn& torn() { return pantalla_.t_; }
-    ControlsForm1& controls() { return pantalla_.c_; }
     ServeisEscenari& serveis() { return pantalla_.s_; }
 
     PantallaEscena& pantalla() { return pantalla_; }

@@ -1,14 +1,14 @@
 #pragma once
 // Starting and stopping a run of the loaded exercise, and the run screen's layout on the main window.
-#include "player/controls_form1.h"
 #include "player/disposicio.h"
 #include "player/estat_jugador.h"
+#include "player/pantalla_partida.h"
+#include "player/rellotges_partida.h"
 
 #include <string>
 
 struct Model;
-struct TipusLletra;
-class QLabel;
+class QColor;
 class ServeisDispositius;
 class Caixes;
 class Punter;
@@ -18,9 +18,11 @@ class Partida;
 class ControlExecucio {
 public:
     // The run it starts and stops: the zone pictures and texts, the scanning frame, its media, instruction and
-    // stimuli, and Esc (through the window's key handling) when a start is aborted.
-    ControlExecucio(Model& model, EstatJugador& estat, ServeisDispositius& dispositius, ControlsForm1& controls,
-                    Partida& partida, Caixes& caixes, Punter& punter);
+    // stimuli, and Esc (through the window's key handling) when a start is aborted; on the window's screen, with
+    // the run's timers.
+    ControlExecucio(Model& model, EstatJugador& estat, ServeisDispositius& dispositius, PantallaPartida& pantalla,
+                    FinestraPartida& finestra, RellotgesPartida& rellotges, Partida& partida, Caixes& caixes,
+                    Punter& punter);
 
     void engegar_exercici();
     void exercici_atura();
@@ -45,7 +47,9 @@ private:
     Model& m_;
     EstatJugador& e_;
     ServeisDispositius& d_;
-    ControlsForm1& c_;
+    PantallaPartida& pantalla_;
+    FinestraPartida& finestra_;
+    RellotgesPartida& r_;
     Partida& partida_;
     Caixes& caixes_;
     Punter& punter_;
@@ -54,15 +58,3 @@ private:
 
 // Windows colours keep red in the low byte.
 QColor color_windows(int32_t rgb);
-
-// A font with its colour put on a label.
-void posar_lletra(QLabel& etiqueta, const TipusLletra& l);
-
-// Hides the second picture, the text label and the winner's picture laid over the stage (of either control set).
-template <typename Controls>
-void amagar_superposats(const Controls& c)
-{
-    for (QLabel* l : {c.Image2, c.Label_par, c.guanyador})
-        if (l)
-            l->hide();
-}

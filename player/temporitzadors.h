@@ -2,9 +2,11 @@
 // The clock of a run: the stimulus timer (next stimulus, time limit), the time-limit label's change (stop and
 // chain to the next exercise), the device pollers (joysticks, sound level, webcam), the webcam cursor and the
 // automatic scanning frame. Each handler is a public member so that tests tick it by hand; connectar() hooks
-// them to the window's timers. What a tick starts (stimuli, reactions, the run's stop and start, chaining) goes
+// them to the run's timers. What a tick starts (stimuli, reactions, the run's stop and start, chaining) goes
 // through the run's output.
 #include "player/avaluadors.h"
+#include "player/pantalla_partida.h"
+#include "player/rellotges_partida.h"
 
 #include <QObject>
 
@@ -14,7 +16,6 @@
 struct Model;
 struct EstatJugador;
 struct EstatTorn;
-struct ControlsForm1;
 class ServeisDispositius;
 class Seguidor;
 class Punter;
@@ -28,10 +29,10 @@ QPoint centre_zona(int32_t esquerra, int32_t dalt, int32_t dreta, int32_t baix);
 class Temporitzadors : public QObject {
 public:
     Temporitzadors(Model& model, EstatJugador& jugador, EstatTorn& torn, NivellsSo& nivells,
-                   ControlsForm1& controls, ServeisDispositius& dispositius, SortidaResposta& sortida,
-                   Punter& punter);
+                   PantallaPartida& pantalla, FinestraPartida& finestra, RellotgesPartida& rellotges,
+                   ServeisDispositius& dispositius, SortidaResposta& sortida, Punter& punter);
 
-    // Connects the handlers to the window's timers and to the time-limit label.
+    // Connects the handlers to the run's timers and to the time-limit label.
     void connectar();
 
     void t_estimular_Timer();
@@ -55,7 +56,9 @@ private:
     EstatJugador& e_;
     EstatTorn& t_;
     NivellsSo& nivells_;
-    ControlsForm1& c_;
+    PantallaPartida& pantalla_;
+    FinestraPartida& finestra_;
+    RellotgesPartida& r_;
     ServeisDispositius& d_;
     SortidaResposta& s_;
     Punter& punter_;

@@ -2,7 +2,9 @@
 // A stage on a real offscreen window of a fixed size, with recording fakes for the services, a scripted random
 // source and a pointer that records where it was put.
 #include "player/capa_zones.h"
+#include "player/controls_form1.h"
 #include "player/escenari.h"
+#include "player/pantalla_form1.h"
 #include "player/zones_prova.h"
 
 #include "core/menu_general.h"
@@ -66,7 +68,7 @@ struct Escena : ServeisEscenari {
     Escenari& e()
     {
         if (!escenari)
-            escenari = std::make_unique<Escenari>(m, t, c, *this, *punter, gravador_mci);
+            escenari = std::make_unique<Escenari>(m, t, pantalla, *this, *punter, gravador_mci);
         return *escenari;
     }
 
@@ -130,6 +132,8 @@ struct Escena : ServeisEscenari {
     Model m;
     EstatTorn t;
     ControlsForm1 c;
+    // The run's screen on those controls, as the stage sees the window.
+    PantallaForm1 pantalla{c};
     // The multimedia commands the stage sends itself.
     mci::MciGravador gravador_mci;
     // Set by a test: the text wrapping, and what playing a medium does instead of being written down.
