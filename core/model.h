@@ -99,23 +99,12 @@ struct EstatDispositius {
     int16_t placa_num_p = 0;             // the control board's outputs ([PlacaControl] num_p), 0..13
 };
 
-// The editor's arrays that a new exercise re-dimensions and clears.
-struct EstatEditor {
-    // ordres_graella(0..7, 0..4, 0..5)
-    std::array<std::array<std::array<std::string, 6>, 5>, 8> ordres_graella{};
-    // ordres_estat(2..3, 0..4, 0..5): index [k - 2]
-    std::array<std::array<std::array<int16_t, 6>, 5>, 2> ordres_estat{};
-    std::vector<std::string> linies_accions{1};
-};
-
 struct Model {
     Model();
 
     // items[0] is the working copy, items[1..n_items()] the exercise's items.
     std::vector<ItemExercici> items{2};
     int n_items() const { return static_cast<int>(items.size()) - 1; }
-    // The editor's buffer: [0] the edited item, [1] the item clipboard.
-    std::array<ItemExercici, 2> items_edicio{};
     // zones[0] holds the design screen's rectangle only.
     std::vector<Zona> zones{1};
     int n_zones() const { return static_cast<int>(zones.size()) - 1; }
@@ -170,7 +159,8 @@ struct Model {
     // Usage flags.
     int16_t estat_nivell_so = 0;
     // The sound-usage flags of the editor (-1/0): the edited item uses recognised sounds, another item does, the
-    // edited item uses the sound level. Set when the editor loads and stores an item and by the action dialog.
+    // edited item uses the sound level. Set when the editor loads and stores an item and by the action dialog's
+    // pages, which read them through the model.
     int16_t us_veu_item = 0;
     int16_t us_veu_altres_items = 0;
     int16_t us_nivell_so_item = 0;
@@ -180,7 +170,6 @@ struct Model {
     EstatExecucio execucio;
     AjustosWebcam webcam;
     EstatDispositius dispositius;
-    EstatEditor editor;
 
     Serveis serveis;
 };
@@ -191,7 +180,8 @@ bool altres_items_webcam(const Model& m, int n);
 bool altres_items_nivell_so(const Model& m, int n);
 int16_t algun_item_moure_ratoli(const Model& m);
 bool altres_items_veu(const Model& m, int n);
-void actualitzar_sons_usats(Model& m);
+// The used-sounds list (llista_sons) rebuilt from the items and the item the editor holds (`editat`).
+void actualitzar_sons_usats(Model& m, const ItemExercici& editat);
 void marcar_so_usat(Model& m, int k, int mode);
 
 // Item i's list texts split into linies_* / n_linies_*; an item number out of range changes nothing.

@@ -4,6 +4,7 @@
 #include "text/cp1252.h"
 
 #include <QFont>
+#include <QLabel>
 #include <QPalette>
 
 QColor color_windows(int32_t rgb)

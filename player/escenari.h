@@ -2,8 +2,8 @@
 // The run's stage: choosing the next item, presenting its stimulus, obeying orders, playing good and bad
 // reactions and the steps of a sequence answer, and preparing the screen between them, in four parts
 // (EstimulsEscena, OrdresEscena, ReaccionsEscena, PantallaEscena) that Escenari owns. They work on the
-// exercise model, the run state (EstatTorn) and the main window's controls (ControlsForm1, whose zone controls
-// the run layout loads); everything it asks of other parts of the program (media, programs, slide shows and
+// exercise model, the run state (EstatTorn) and the window's screen (PantallaPartida, whose zones the run
+// layout loads); everything it asks of other parts of the program (media, programs, slide shows and
 // Flash, zone texts, the run's start and stop, the network) goes through the roles of RolsEscenari, so tests
 // hand in recording ones.
 //
@@ -11,8 +11,8 @@
 // cuts) are plain functions over values, declared in player/pantalla.h and here.
 #include "core/model.h"
 #include "player/estat_jugador.h"
-#include "player/controls_form1.h"
 #include "player/colors.h"
+#include "player/pantalla_partida.h"
 #include "player/rols_partida.h"
 
 #include <QColor>
@@ -130,14 +130,14 @@ std::optional<std::string> part_serie(const std::string& linia, int passos);
 std::string hora_registre();
 
 // The stage is four parts, one per responsibility, each in its own file; Escenari owns them and is how the run
-// and tests reach them. Every part works on the same model, run state, controls and services.
+// and tests reach them. Every part works on the same model, run state, screen and services.
 
 // Screen preparation (player/pantalla.cpp): the window's colour, the stimulus and reaction picture, the zone
 // pictures and texts, the background and the pointer; and the steps every part shares (the clock and its waits,
 // the run log, a list's lines), which live in player/estimuls.cpp.
 class PantallaEscena {
 public:
-    PantallaEscena(Model& m, EstatTorn& t, ControlsForm1& c, RolsEscenari& s, Punter& punter);
+    PantallaEscena(Model& m, EstatTorn& t, PantallaPartida& pantalla, RolsEscenari& s, Punter& punter);
 
     // Screen preparation and zone pictures; false when a step failed (the rest was not done).
     bool pantalla_prepara();
@@ -165,7 +165,7 @@ public:
 
     Model& m_;
     EstatTorn& t_;
-    ControlsForm1& c_;
+    PantallaPartida& pantalla_;
     RolsEscenari& s_;
     // The mouse pointer: hidden, shown again and placed by every part.
     Punter& punter_;
@@ -184,7 +184,7 @@ private:
     PantallaEscena& p_;
     Model& m_;
     EstatTorn& t_;
-    ControlsForm1& c_;
+    PantallaPartida& pantalla_;
     RolsEscenari& s_;
 };
 
@@ -205,7 +205,7 @@ private:
     mci::Mci& mci_;
     Model& m_;
     EstatTorn& t_;
-    ControlsForm1& c_;
+    PantallaPartida& pantalla_;
     RolsEscenari& s_;
 };
 
@@ -229,13 +229,14 @@ private:
     EstimulsEscena& e_;
     Model& m_;
     EstatTorn& t_;
-    ControlsForm1& c_;
+    PantallaPartida& pantalla_;
     RolsEscenari& s_;
 };
 
 class Escenari {
 public:
-    Escenari(Model& m, EstatTorn& t, ControlsForm1& c, const RolsEscenari& s, Punter& punter, mci::Mci& mci);
+    Escenari(Model& m, EstatTorn& t, PantallaPartida& pantalla, const RolsEscenari& s, Punter& punter,
+             mci::Mci& mci);
 
     // What the stage reaches outside itself.
     const RolsEscenari& rols() const { return rols_; }

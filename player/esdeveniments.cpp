@@ -56,16 +56,16 @@ bool segona_de_doble_clic(const std::optional<PremudaRatoli>& anterior, const Pr
     return ara.temps - anterior->temps < static_cast<uint64_t>(std::max(0, interval_ms));
 }
 
-RespostesForm1::RespostesForm1(ControlsForm1& controls, MenusForm1& menus, Partida& partida, VistaRespostes& vista,
-                               Model& model, ServeisDispositius& dispositius, Caixes& caixes, QObject* pare)
-    : QObject(pare), c_(controls), menus_(menus), partida_(partida), vista_(vista), m_(model), d_(dispositius),
-      caixes_(caixes), torn_(partida.torn()), nivells_(partida.nivells())
+RespostesForm1::RespostesForm1(PantallaPartida& pantalla, QLineEdit* fitxa, MenusForm1& menus, Partida& partida,
+                               VistaRespostes& vista, Model& model, ServeisDispositius& dispositius, Caixes& caixes,
+                               QObject* pare)
+    : QObject(pare), pantalla_(pantalla), fitxa_(fitxa), menus_(menus), partida_(partida), vista_(vista), m_(model),
+      d_(dispositius), caixes_(caixes), torn_(partida.torn()), nivells_(partida.nivells())
 {
     // The card reader's box takes no input until its start key; it keeps every key it is given.
-    fitxa_ = c_.fitxa;
-    if (c_.fitxa) {
-        c_.fitxa->setEnabled(false);
-        c_.fitxa->installEventFilter(this);
+    if (fitxa) {
+        fitxa->setEnabled(false);
+        fitxa->installEventFilter(this);
     }
 }
 
@@ -108,7 +108,7 @@ void RespostesForm1::datagrama_xarxa(const EsdevenimentXarxa& e)
 
 bool RespostesForm1::menus_o_finestres(int maxim_finestres) const
 {
-    const bool menus = c_.mn_opcions && menus_.menus_visibles();
+    const bool menus = menus_.mn_opcions() && menus_.menus_visibles();
     const int n = RegistreFinestres::actual().comptar();
     // The keyboard stops at exactly two windows; the mouse at more than one.
     return menus || (maxim_finestres == 2 ? n == 2 : n > maxim_finestres);
@@ -118,15 +118,10 @@ void RespostesForm1::esc()
 {
     partida_.execucio().exercici_atura();
     vista_.restaurar_finestra();
-    if (c_.llenc) {
-        QPalette p = c_.llenc->palette();
-        p.setColor(QPalette::Window, Qt::black);
-        c_.llenc->setPalette(p);
-    }
+    pantalla_.posar_color(Qt::black);
     menus_.mostrar_menus(true);
     vista_.posar_titol("QUIBOLET - " + m_.fitxer_actual);
-    if (c_.ImaTge_fons)
-        c_.ImaTge_fons->hide();
+    pantalla_.mostrar_fons(false);
     vista_.repintar();
     if (RegistreFinestres::actual().comptar() == 2) {
         // Only a planning window that exists is hidden; none is made for it.
@@ -151,7 +146,7 @@ void RespostesForm1::tecla_avall(int& tecla, int shift)
         partida_.engegar_home();
     const AjustosRfid& rfid = ajustos_rfid();
     if (tecla != 0 && tecla == rfid.rfid_key_code_i) {
-        QLineEdit* fitxa = c_.fitxa;
+        auto* fitxa = qobject_cast<QLineEdit*>(fitxa_.data());
         if (fitxa && fitxa->text().isEmpty()) {
             fitxa->setEnabled(true);
             fitxa->setFocus();
@@ -285,7 +280,7 @@ void RespostesForm1::ratoli_moure(int boto, int /*shift*/, float x, float y)
 
 void RespostesForm1::fitxa_focus()
 {
-    QLineEdit* fitxa = c_.fitxa;
+    auto* fitxa = qobject_cast<QLineEdit*>(fitxa_.data());
     if (fitxa && vb::ucase(ajustos_rfid().rfid_lector) != "KEYBOARDUSB") {
         fitxa->setEnabled(false);
         fitxa->clear();
@@ -299,7 +294,7 @@ bool RespostesForm1::fitxa_tecla(int tecla)
     const int16_t final = ajustos_rfid().rfid_key_code_f;
     if (tecla != final)
         return false;
-    QLineEdit* fitxa = c_.fitxa;
+    auto* fitxa = qobject_cast<QLineEdit*>(fitxa_.data());
     // The card's code is what the reader typed, as the card library numbers it (the end key is no part of it).
     m_.dispositius.codi_targeta = fitxa ? cp1252::de_qstring(fitxa->text()) : std::string();
     if (fitxa)
@@ -347,7 +342,7 @@ bool RespostesForm1::tecla_qt(QKeyEvent& e)
     return true;
 }
 
-bool RespostesForm1::ratoli_qt(QObject* origen, QEvent& e)
+bool RespostesForm1::ratoli_qt(QObject* /*origen*/, QEvent& e)
 {
     auto& me = static_cast<QMouseEvent&>(e);
     const QPointF p = me.position();
@@ -378,14 +373,8 @@ bool RespostesForm1::ratoli_qt(QObject* origen, QEvent& e)
     }
     darrera_premuda_ = premuda;
     // A zone's text and the pointer picture pass their clicks on only while the window is in play.
-    if (auto* llenc = qobject_cast<QWidget*>(origen)) {
-        QWidget* fill = llenc->childAt(p.toPoint());
-        bool etiqueta_zona = fill && fill == c_.Image1;
-        if (fill && fill == c_.textos_zona)
-            etiqueta_zona = c_.textos_zona->zona_a(c_.textos_zona->mapFrom(llenc, p.toPoint())) != 0;
-        if (etiqueta_zona && menus_o_finestres(1))
-            return true;
-    }
+    if (pantalla_.etiqueta_a(p.toPoint()) && menus_o_finestres(1))
+        return true;
     ratoli_avall(boto, shift, static_cast<float>(p.x()), static_cast<float>(p.y()));
     return true;
 }

@@ -9,6 +9,7 @@
 #include "devices/dispositius.h"
 #include "player/avaluadors.h"
 #include "player/escenari.h"
+#include "player/pantalla_partida.h"
 #include "player/respostes_dispositius.h"
 
 #include <QLineEdit>
@@ -59,9 +60,10 @@ public:
 // What comes from the devices reaches the run here too (ReceptorDispositius).
 class RespostesForm1 : public QObject, public ReceptorDispositius {
 public:
-    // The answers are judged on the run's state and reach the run through its output.
-    RespostesForm1(ControlsForm1& controls, MenusForm1& menus, Partida& partida, VistaRespostes& vista, Model& model,
-                   ServeisDispositius& dispositius, Caixes& caixes, QObject* pare);
+    // The answers are judged on the run's state and reach the run through its output; pantalla: what the
+    // window shows (a click on a zone's text or the pointer picture); fitxa: the keyboard card reader's box.
+    RespostesForm1(PantallaPartida& pantalla, QLineEdit* fitxa, MenusForm1& menus, Partida& partida,
+                   VistaRespostes& vista, Model& model, ServeisDispositius& dispositius, Caixes& caixes, QObject* pare);
     ~RespostesForm1() override;
 
     // KeyDown: tecla is the virtual-key code (the keypad's digits become the main digits on the way, as the
@@ -104,7 +106,9 @@ private:
     void esc();
     void editar_menu_general(float x, float y);
 
-    ControlsForm1& c_;
+    PantallaPartida& pantalla_;
+    // Kept apart: the filter may still hear the box while the window is being destroyed.
+    QPointer<QObject> fitxa_;
     MenusForm1& menus_;
     Partida& partida_;
     VistaRespostes& vista_;
@@ -114,8 +118,6 @@ private:
     Caixes& caixes_;
     EstatTorn& torn_;
     NivellsSo& nivells_;
-    // Kept apart: the filter may still hear the box while the window is being destroyed.
-    QPointer<QObject> fitxa_;
     // The last press that was an answer, to know the second press of a double click.
     std::optional<PremudaRatoli> darrera_premuda_;
 };

@@ -1,15 +1,15 @@
 #pragma once
 // Starting and stopping a run of the loaded exercise, and the run screen's layout on the main window.
-#include "player/controls_form1.h"
 #include "player/disposicio.h"
 #include "player/estat_jugador.h"
+#include "player/pantalla_partida.h"
+#include "player/rellotges_partida.h"
 #include "player/rols_partida.h"
 
 #include <string>
 
 struct Model;
-struct TipusLletra;
-class QLabel;
+class QColor;
 class ServeisDispositius;
 class Caixes;
 class Punter;
@@ -24,11 +24,13 @@ class Mci;
 
 class ControlExecucio final : public FocusRun {
 public:
-    // The run it starts and stops: the zone pictures and texts (the stage's), the scanning frame (the timers'), its
-    // media, instruction and stimuli, and Esc (through the window's key handling) when a start is aborted.
-    ControlExecucio(Model& model, EstatJugador& estat, ServeisDispositius& dispositius, ControlsForm1& controls,
-                    VistaPartida& vista, TornsRun& torns, Escenari& escenari, Temporitzadors& temporitzadors,
-                    mci::Mci& mci, Caixes& caixes, Punter& punter);
+    // The run it starts and stops on the window's screen, with the run's timers: the zone pictures and texts (the
+    // stage's), the scanning frame (the timers'), its media, instruction and stimuli, and Esc (through the window's
+    // key handling) when a start is aborted.
+    ControlExecucio(Model& model, EstatJugador& estat, ServeisDispositius& dispositius, PantallaPartida& pantalla,
+                    FinestraPartida& finestra, RellotgesPartida& rellotges, VistaPartida& vista, TornsRun& torns,
+                    Escenari& escenari, Temporitzadors& temporitzadors, mci::Mci& mci, Caixes& caixes,
+                    Punter& punter);
 
     void engegar_exercici();
     void exercici_atura();
@@ -54,7 +56,9 @@ private:
     Model& m_;
     EstatJugador& e_;
     ServeisDispositius& d_;
-    ControlsForm1& c_;
+    PantallaPartida& pantalla_;
+    FinestraPartida& finestra_;
+    RellotgesPartida& r_;
     VistaPartida& vista_;
     TornsRun& torns_;
     Escenari& escenari_;

@@ -5,54 +5,22 @@
 #include "core/programes_externs.h"
 #include "core/reproduir.h"
 #include "devices/serveis_dispositius.h"
-#include "dialogs/text_zona.h"
 #include "platform/mci.h"
-#include "player/capa_zones.h"
+#include "player/colors.h"
 #include "player/informe.h"
 
-#include <QGuiApplication>
-#include <QLabel>
-#include <QMainWindow>
-#include <QScreen>
-
-namespace {
-
-// The zone labels as the zone-text placement asks for them: the text layer's label standing for the zone, taken
-// back into the layer once placed.
-class EtiquetesPartida : public EtiquetesZona {
-public:
-    explicit EtiquetesPartida(CapaTextosZona* capa) : capa_(capa) {}
-    ~EtiquetesPartida() override
-    {
-        if (capa_ && zona_ > 0)
-            capa_->prendre(zona_);
-    }
-    QLabel* e_zona(int16_t n) override
-    {
-        QLabel* e = capa_ ? capa_->etiqueta(n) : nullptr;
-        if (e)
-            zona_ = n;
-        return e;
-    }
-
-private:
-    CapaTextosZona* capa_;
-    int zona_ = 0;
-};
-
-} // namespace
-
 Partida::Partida(Model& model, ServeisDispositius& dispositius, Caixes& caixes, programes::Programes& programes,
-                 Punter& punter, mci::Mci& mci, ControlsForm1& controls, VistaPartida& vista,
-                 Presentacions* presentacions)
-    : m_(model), d_(dispositius), caixes_(caixes), programes_(programes), mci_(mci), c_(controls), vista_(vista),
-      presentacions_(presentacions),
-      execucio_(model, torn_, dispositius, controls, vista, *this, escenari_, temporitzadors_, mci, caixes, punter),
-      escenari_(model, torn_, controls, RolsEscenari{*this, *this, *this, *this, *this, vista, presentacions}, punter,
+                 Punter& punter, mci::Mci& mci, PantallaPartida& pantalla, FinestraPartida& finestra,
+                 VistaPartida& vista, Presentacions* presentacions)
+    : m_(model), d_(dispositius), caixes_(caixes), programes_(programes), mci_(mci), pantalla_(pantalla),
+      finestra_(finestra), vista_(vista), presentacions_(presentacions),
+      execucio_(model, torn_, dispositius, pantalla, finestra, rellotges_, vista, *this, escenari_, temporitzadors_,
+                mci, caixes, punter),
+      escenari_(model, torn_, pantalla, RolsEscenari{*this, *this, *this, *this, *this, vista, presentacions}, punter,
                 mci),
       encadenament_(model, torn_, torn_, caixes, *this, *this, vista, punter),
-      temporitzadors_(model, torn_, torn_, nivells_, controls, dispositius, *this, *this, *this, *this, execucio_,
-                      punter)
+      temporitzadors_(model, torn_, torn_, nivells_, pantalla, finestra, rellotges_, dispositius, *this, *this, *this,
+                      *this, execucio_, punter)
 {
 }
 
@@ -83,26 +51,25 @@ bool Partida::finestra_existeix(int64_t finestra)
 void Partida::situar_text_zona(int zona)
 {
     const auto& zp = m_.execucio.zones_pantalla;
-    if (zona < 1 || static_cast<size_t>(zona) >= zp.size() || !c_.finestra)
+    if (zona < 1 || static_cast<size_t>(zona) >= zp.size())
         return;
-    EtiquetesPartida e(c_.textos_zona);
-    ::situar_text_zona(m_, e, static_cast<int16_t>(zona), zp[static_cast<size_t>(zona)], *c_.finestra);
+    pantalla_.situar_text_zona(m_, zona, zp[static_cast<size_t>(zona)]);
 }
 
 std::string Partida::ajustar_text(const std::string& text, int32_t amplada_twips)
 {
-    return c_.finestra ? ::ajustar_text(m_, text, *c_.finestra, amplada_twips) : text;
+    return pantalla_.ajustar_text(m_, text, amplada_twips);
 }
 
 void Partida::enviar_xarxa(const std::string& text) { m_.serveis.enviar(text); }
 
 void Partida::activar_t_estimular()
 {
-    if (c_.t_estimular && !c_.t_estimular->isActive())
-        c_.t_estimular->start();
+    if (!rellotges_.t_estimular.isActive())
+        rellotges_.t_estimular.start();
 }
 
-int Partida::interval_t_estimular() { return c_.t_estimular ? c_.t_estimular->interval() : 100; }
+int Partida::interval_t_estimular() { return rellotges_.t_estimular.interval(); }
 
 void Partida::reproduir_fitxer(const std::string& entrada) { ::reproduir_fitxer(mci_, entrada); }
 
@@ -110,12 +77,8 @@ bool Partida::medi_obert() const { return !mci_.media_obert().empty(); }
 
 void Partida::serie_completa()
 {
-    if (c_.Label_par) {
-        c_.Label_par->adjustSize();
-        c_.Label_par->hide();
-    }
-    if (c_.guanyador)
-        c_.guanyador->hide();
+    pantalla_.tancar_text();
+    pantalla_.amagar_guanyador();
 }
 
 FinalReaccio Partida::executar(const Resposta& r)
@@ -159,8 +122,7 @@ FinalReaccio Partida::seguir_encert()
 {
     if (m_.modus_finestra == 1) {
         execucio_.atrapa_no();
-        if (c_.finestra)
-            c_.finestra->showMinimized();
+        finestra_.minimitzar();
         torn_.flag_estimular = -1;
         return FinalReaccio::minimitzat;
     }
@@ -201,20 +163,14 @@ void Partida::engegar_consigna()
 
 void Partida::netejar_pantalla()
 {
-    amagar_superposats(c_);
-    if (c_.Image2)
-        c_.Image2->clear();
-    if (c_.llenc) {
-        QPalette p = c_.llenc->palette();
-        p.setColor(QPalette::Window, color_windows(m_.color_fons));
-        c_.llenc->setPalette(p);
-    }
+    pantalla_.amagar_superposats();
+    pantalla_.buidar_imatge();
+    pantalla_.posar_color(color_windows(m_.color_fons));
 }
 
 void Partida::moviment_zones_zeb()
 {
-    const QScreen* s = c_.finestra && c_.finestra->screen() ? c_.finestra->screen() : QGuiApplication::primaryScreen();
-    ::moviment_zones_zeb(d_.seguidor(), m_, s ? s->size() : QSize());
+    ::moviment_zones_zeb(d_.seguidor(), m_, finestra_.mida_pantalla());
 }
 
 void Partida::prep_informe() { ::prep_informe(torn_.informe, torn_.informe_detall, caixes_); }

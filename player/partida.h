@@ -5,13 +5,15 @@
 // and plays the roles the timers, chaining and the stage ask of it (player/rols_partida.h, player/escenari.h):
 // one step of each name, whoever asks for it. What it needs of the window it plays on
 // (whether the menus or another window are up, the general menu, the start window) goes through VistaPartida,
-// which the main window implements; the window's controls are the ones the window made (ControlsForm1).
+// which the main window implements; it draws on the window through the window's screen (player/pantalla_partida.h)
+// and owns the run's timers.
 #include "player/avaluadors.h"
-#include "player/controls_form1.h"
 #include "player/encadenament.h"
 #include "player/escenari.h"
 #include "player/estat_jugador.h"
 #include "player/execucio.h"
+#include "player/pantalla_partida.h"
+#include "player/rellotges_partida.h"
 #include "player/rols_partida.h"
 #include "player/temporitzadors.h"
 
@@ -33,16 +35,17 @@ class Partida final : public ExecutorRespostes, public CicleExercici, public Tor
                       public XarxaEscena {
 public:
     // programes: how the outside programs that lists name start and close; punter: the mouse pointer the run
-    // hides, shows and places; mci: the multimedia layer the run's media play through; presentacions: slide shows
-    // and Flash films (nullptr: none play).
+    // hides, shows and places; mci: the multimedia layer the run's media play through; pantalla and finestra: the
+    // window's screen and the window itself; presentacions: slide shows and Flash films (nullptr: none play).
     Partida(Model& model, ServeisDispositius& dispositius, Caixes& caixes, programes::Programes& programes,
-            Punter& punter, mci::Mci& mci, ControlsForm1& controls, VistaPartida& vista,
+            Punter& punter, mci::Mci& mci, PantallaPartida& pantalla, FinestraPartida& finestra, VistaPartida& vista,
             Presentacions* presentacions = nullptr);
 
-    // Hooks the timers to the window's timers and the time-limit label; once, after the controls are made.
+    // Hooks the timers' handlers to the run's timers and the time-limit label; once.
     void connectar();
 
     EstatTorn& torn() { return torn_; }
+    RellotgesPartida& rellotges() { return rellotges_; }
     NivellsSo& nivells() { return nivells_; }
     ControlExecucio& execucio() { return execucio_; }
     Escenari& escenari() { return escenari_; }
@@ -105,9 +108,11 @@ private:
     Caixes& caixes_;
     programes::Programes& programes_;
     mci::Mci& mci_;
-    ControlsForm1& c_;
+    PantallaPartida& pantalla_;
+    FinestraPartida& finestra_;
     VistaPartida& vista_;
     Presentacions* presentacions_;
+    RellotgesPartida rellotges_;
     EstatTorn torn_;
     NivellsSo nivells_;
     ControlExecucio execucio_;

@@ -64,7 +64,7 @@ std::string imatge_guanyador(const AjustosXarxa& x, const std::string& dispositi
 }
 
 ReaccionsEscena::ReaccionsEscena(PantallaEscena& p, OrdresEscena& o, EstimulsEscena& e)
-    : p_(p), o_(o), e_(e), m_(p.m_), t_(p.t_), c_(p.c_), s_(p.s_)
+    : p_(p), o_(o), e_(e), m_(p.m_), t_(p.t_), pantalla_(p.pantalla_), s_(p.s_)
 {
 }
 
@@ -88,20 +88,11 @@ void ReaccionsEscena::engegar_reforc(int item)
     m_.execucio.darrera_reaccio_be = clau_reaccio(item, index);
     std::string linia = index < n ? vb::trim(l[static_cast<size_t>(index) + 1]) : std::string();
     t_.informe_detall += linia;
-    if (servidor && c_.guanyador) {
+    if (servidor) {
         const std::string f = imatge_guanyador(t_.xarxa, t_.informe.dispositiu);
-        if (f.empty()) {
-            c_.guanyador->clear();
-        } else {
-            const QImage im = imatges::carregar(f);
-            if (!im.isNull()) {
-                c_.guanyador->setScaledContents(false);
-                c_.guanyador->setPixmap(QPixmap::fromImage(im));
-                c_.guanyador->setGeometry(0, 0, im.width(), im.height());
-            }
-        }
-        c_.guanyador->raise();
-        c_.guanyador->show();
+        if (f.empty())
+            pantalla_.buidar_guanyador();
+        pantalla_.mostrar_guanyador(f.empty() ? QImage() : imatges::carregar(f));
     }
     linia = part_final_serie(linia);
     executar_reaccio(linia, valid ? m_.items[static_cast<size_t>(item)].temps_be : 0.0f);
@@ -145,16 +136,15 @@ void ReaccionsEscena::executar_reaccio(const std::string& linia, float limit)
     auto esperar_limit = [&] { espera::esperar_despatxant_fins(passat, -1); };
 
     auto final_limit = [&] {
-        if (c_.Image1) {
-            c_.Image1->show();
-            if (m_.items[0].opcions_ratoli[0] == 1)
-                p_.situar_punter(c_.Image1->x() + 2, c_.Image1->y() + 2);
+        pantalla_.mostrar_creu(true);
+        if (m_.items[0].opcions_ratoli[0] == 1) {
+            const QRect creu = pantalla_.lloc_creu();
+            p_.situar_punter(creu.x() + 2, creu.y() + 2);
         }
     };
 
     if (es_estalvi_pantalla(linia)) {
-        if (c_.Image1)
-            c_.Image1->show();
+        pantalla_.mostrar_creu(true);
         int64_t finestra = s_.programes.executar_programa(linia, 1);
         inici = p_.ara();
         if (limit != 0) {
@@ -250,8 +240,8 @@ void ReaccionsEscena::executar_reaccio(const std::string& linia, float limit)
     }
 
     e_.final_visualitzacio();
-    if (c_.ImaTge_fons && !m_.fitxer_fons.empty())
-        c_.ImaTge_fons->show();
+    if (!m_.fitxer_fons.empty())
+        pantalla_.mostrar_fons(true);
     final_limit();
     p_.punter_.mostrar_del_tot();
 }

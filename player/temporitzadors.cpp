@@ -6,27 +6,18 @@
 #include "core/rellotge.h"
 #include "devices/serveis_dispositius.h"
 #include "platform/punter.h"
-#include "player/controls_form1.h"
 #include "player/encadenament.h"
 #include "player/estat_jugador.h"
 #include "text/cp1252.h"
 #include "text/vbtext.h"
 
 #include <QDir>
-#include <QMainWindow>
 
 #include <cmath>
 
 namespace {
 
 float rellotge() { return static_cast<float>(Rellotge::actual().segons()); }
-
-void encendre(QTimer* t)
-{
-    // start() would restart a running countdown.
-    if (t && !t->isActive())
-        t->start();
-}
 
 const ItemExercici* item_valid(const Model& m, int item)
 {
@@ -45,47 +36,41 @@ QPoint centre_zona(int32_t esquerra, int32_t dalt, int32_t dreta, int32_t baix)
 }
 
 Temporitzadors::Temporitzadors(Model& model, EstatJugador& jugador, EstatTorn& torn, NivellsSo& nivells,
-                               ControlsForm1& controls, ServeisDispositius& dispositius,
-                               ExecutorRespostes& respostes, CicleExercici& cicle, TornsRun& torns,
-                               FinestraRun& finestra, FocusRun& focus, Punter& punter)
-    : m_(model), e_(jugador), t_(torn), nivells_(nivells), c_(controls), d_(dispositius), respostes_(respostes),
-      cicle_(cicle), torns_(torns), finestra_(finestra), focus_(focus), punter_(punter), ctx_{model, torn, nivells}
+                               PantallaPartida& pantalla, FinestraPartida& finestra, RellotgesPartida& rellotges,
+                               ServeisDispositius& dispositius, ExecutorRespostes& respostes, CicleExercici& cicle,
+                               TornsRun& torns, FinestraRun& finestra_run, FocusRun& focus, Punter& punter)
+    : m_(model), e_(jugador), t_(torn), nivells_(nivells), pantalla_(pantalla), finestra_(finestra), r_(rellotges),
+      d_(dispositius), respostes_(respostes), cicle_(cicle), torns_(torns), finestra_run_(finestra_run),
+      focus_(focus), punter_(punter), ctx_{model, torn, nivells}
 {
 }
 
 void Temporitzadors::connectar()
 {
-    auto lligar = [this](QTimer* t, void (Temporitzadors::*h)()) {
-        if (t)
-            QObject::connect(t, &QTimer::timeout, this, [this, h] { (this->*h)(); });
+    auto lligar = [this](QTimer& t, void (Temporitzadors::*h)()) {
+        QObject::connect(&t, &QTimer::timeout, this, [this, h] { (this->*h)(); });
     };
-    lligar(c_.t_estimular, &Temporitzadors::t_estimular_Timer);
-    lligar(c_.t_joystick, &Temporitzadors::t_joystick_Timer);
-    lligar(c_.T_so, &Temporitzadors::T_so_Timer);
-    lligar(c_.t_web, &Temporitzadors::t_web_Timer);
-    lligar(c_.t_web_control, &Temporitzadors::t_web_control_Timer);
-    lligar(c_.Timer1, &Temporitzadors::Timer1_Timer);
-    if (c_.t_total)
-        QObject::connect(c_.t_total, &EtiquetaTotal::canviat, this, [this] { t_total_Change(); });
+    lligar(r_.t_estimular, &Temporitzadors::t_estimular_Timer);
+    lligar(r_.t_joystick, &Temporitzadors::t_joystick_Timer);
+    lligar(r_.T_so, &Temporitzadors::T_so_Timer);
+    lligar(r_.t_web, &Temporitzadors::t_web_Timer);
+    lligar(r_.t_web_control, &Temporitzadors::t_web_control_Timer);
+    lligar(r_.Timer1, &Temporitzadors::Timer1_Timer);
+    QObject::connect(&r_.t_total, &EtiquetaTotal::canviat, this, [this] { t_total_Change(); });
 }
 
-bool Temporitzadors::ocupada() const { return finestra_.finestra_ocupada(); }
+bool Temporitzadors::ocupada() const { return finestra_run_.finestra_ocupada(); }
 
 void Temporitzadors::mostrar_finestra()
 {
-    // The window stays on top from the run start on; changing its flags here would re-create it.
-    if (!c_.finestra)
-        return;
-    c_.finestra->showMaximized();
-    c_.finestra->raise();
-    c_.finestra->activateWindow();
+    finestra_.mostrar_maximitzada();
 }
 
 void Temporitzadors::t_estimular_Timer()
 {
     const float ara = rellotge();
-    if (m_.temps_total != 0 && c_.t_total && ara - static_cast<float>(vb::val(c_.t_total->caption())) > m_.temps_total) {
-        c_.t_total->posar_caption("-1");
+    if (m_.temps_total != 0 && ara - static_cast<float>(vb::val(r_.t_total.caption())) > m_.temps_total) {
+        r_.t_total.posar_caption("-1");
         // The change handler has stopped the run (and may have started the next one): this tick is over,
         // or it would present a stimulus on a stopped run.
         return;
@@ -111,7 +96,7 @@ void Temporitzadors::t_estimular_Timer()
 
 void Temporitzadors::t_total_Change()
 {
-    if (!c_.t_total || vb::val(c_.t_total->caption()) >= 0)
+    if (vb::val(r_.t_total.caption()) >= 0)
         return;
     cicle_.exercici_atura();
     // The current folder is the current exercise's (the loader made it so).
@@ -135,7 +120,7 @@ bool Temporitzadors::despatxar(const ParametresReaccio& p, bool netejar, bool co
     if (!m_.home_accio.empty() && codi_home && codi_home() == m_.home_accio)
         cicle_.engegar_home();
     if (netejar)
-        finestra_.netejar_pantalla();
+        finestra_run_.netejar_pantalla();
     if (!comptar_abans_home)
         comptar_resposta(ctx_);
     const int actual = m_.execucio.item_actual;
@@ -180,11 +165,10 @@ void Temporitzadors::T_so_Timer()
         Decisio d = avaluar_micro(ctx_, actual);
         if (d.veredicte == Veredicte::indecis)
             return;
-        if (c_.T_so)
-            c_.T_so->stop();
+        r_.T_so.stop();
         despatxar({"micro", "micro"}, true, false, {}, [&d](int) { return d; });
         // On again on every path, the minimised window's too.
-        encendre(c_.T_so);
+        encendre(r_.T_so);
         return;
     }
 
@@ -195,12 +179,11 @@ void Temporitzadors::T_so_Timer()
         Decisio d = avaluar_micro(ctx_, i);
         if (d.veredicte == Veredicte::indecis)
             continue;
-        if (c_.T_so)
-            c_.T_so->stop();
+        r_.T_so.stop();
         if (!despatxat)
             focus_.atrapa_si();
         despatxat = true;
-        finestra_.netejar_pantalla();
+        finestra_run_.netejar_pantalla();
         comptar_resposta(ctx_);
         if (d.veredicte == Veredicte::cap)
             continue;
@@ -219,7 +202,7 @@ void Temporitzadors::T_so_Timer()
     if (!despatxat)
         return;
     focus_.atrapa_no();
-    encendre(c_.T_so);
+    encendre(r_.T_so);
 }
 
 PixelsWebcam mesurar_pixels_webcam(Seguidor& seguidor, TrackerHandle tracker)
@@ -240,7 +223,7 @@ void Temporitzadors::t_web_Timer()
         st = d_.marcador_color().posicio_mrx(y, x);
     } else {
         st = moviment_zeb(d_.seguidor(), m_.webcam.handle_zeb);
-        finestra_.moviment_zones_zeb();
+        finestra_run_.moviment_zones_zeb();
         pixels = mesurar_pixels_webcam(d_.seguidor(), m_.webcam.handle_zeb);
     }
     const int actual = m_.execucio.item_actual;
@@ -277,15 +260,10 @@ void Temporitzadors::t_web_control_Timer()
             a = 0;
         }
     }
-    if (!c_.web_cursor)
-        return;
-    if (a != 0) {
-        c_.web_cursor->move(x, y);
-        c_.web_cursor->show();
-        c_.web_cursor->raise();
-    } else {
-        c_.web_cursor->hide();
-    }
+    if (a != 0)
+        pantalla_.mostrar_cursor_web(QPoint(x, y));
+    else
+        pantalla_.amagar_cursor_web();
 }
 
 void Temporitzadors::Timer1_Timer()
@@ -306,14 +284,10 @@ void Temporitzadors::situar_zona_scan()
     // The frame and the pointer go on the zone as the window shows it, where the switch's click is judged.
     const auto& zp = m_.execucio.zones_pantalla;
     const int z = e_.zona_escaneig_actual;
-    if (z < 0 || static_cast<size_t>(z) >= zp.size() || !c_.scan_marc)
+    if (z < 0 || static_cast<size_t>(z) >= zp.size())
         return;
     const Rectangle& r = zp[static_cast<size_t>(z)];
-    c_.scan_marc->posar_estil(m_.execucio.escaneig_color, m_.execucio.escaneig_gruix);
-    c_.scan_marc->setGeometry(r.esquerra, r.dalt, r.dreta - r.esquerra, r.baix - r.dalt);
-    c_.scan_marc->show();
-    c_.scan_marc->raise();
-    const QPoint centre = centre_zona(r.esquerra, r.dalt, r.dreta, r.baix);
-    QWidget* pare = c_.scan_marc->parentWidget();
-    punter_.situar(pare ? pare->mapToGlobal(centre) : centre);
+    pantalla_.posar_estil_marc(m_.execucio.escaneig_color, m_.execucio.escaneig_gruix);
+    pantalla_.mostrar_marc(QRect(r.esquerra, r.dalt, r.dreta - r.esquerra, r.baix - r.dalt));
+    punter_.situar(pantalla_.a_pantalla(centre_zona(r.esquerra, r.dalt, r.dreta, r.baix)));
 }

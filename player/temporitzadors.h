@@ -2,9 +2,11 @@
 // The clock of a run: the stimulus timer (next stimulus, time limit), the time-limit label's change (stop and
 // chain to the next exercise), the device pollers (joysticks, sound level, webcam), the webcam cursor and the
 // automatic scanning frame. Each handler is a public member so that tests tick it by hand; connectar() hooks
-// them to the window's timers. What a tick decides (an answer's reaction) the run carries out; what it starts
+// them to the run's timers. What a tick decides (an answer's reaction) the run carries out; what it starts
 // (stimuli, the run's stop and start, chaining) goes through the run's roles.
 #include "player/avaluadors.h"
+#include "player/pantalla_partida.h"
+#include "player/rellotges_partida.h"
 #include "player/rols_partida.h"
 
 #include <QObject>
@@ -15,7 +17,6 @@
 struct Model;
 struct EstatJugador;
 struct EstatTorn;
-struct ControlsForm1;
 class ServeisDispositius;
 class Seguidor;
 class Punter;
@@ -29,11 +30,11 @@ QPoint centre_zona(int32_t esquerra, int32_t dalt, int32_t dreta, int32_t baix);
 class Temporitzadors : public QObject {
 public:
     Temporitzadors(Model& model, EstatJugador& jugador, EstatTorn& torn, NivellsSo& nivells,
-                   ControlsForm1& controls, ServeisDispositius& dispositius, ExecutorRespostes& respostes,
-                   CicleExercici& cicle, TornsRun& torns, FinestraRun& finestra, FocusRun& focus,
-                   Punter& punter);
+                   PantallaPartida& pantalla, FinestraPartida& finestra, RellotgesPartida& rellotges,
+                   ServeisDispositius& dispositius, ExecutorRespostes& respostes, CicleExercici& cicle,
+                   TornsRun& torns, FinestraRun& finestra_run, FocusRun& focus, Punter& punter);
 
-    // Connects the handlers to the window's timers and to the time-limit label.
+    // Connects the handlers to the run's timers and to the time-limit label.
     void connectar();
 
     void t_estimular_Timer();
@@ -57,12 +58,14 @@ private:
     EstatJugador& e_;
     EstatTorn& t_;
     NivellsSo& nivells_;
-    ControlsForm1& c_;
+    PantallaPartida& pantalla_;
+    FinestraPartida& finestra_;
+    RellotgesPartida& r_;
     ServeisDispositius& d_;
     ExecutorRespostes& respostes_;
     CicleExercici& cicle_;
     TornsRun& torns_;
-    FinestraRun& finestra_;
+    FinestraRun& finestra_run_;
     FocusRun& focus_;
     Punter& punter_;
     ContextAvaluacio ctx_;

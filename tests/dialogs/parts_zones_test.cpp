@@ -80,7 +80,7 @@ TEST(ZonesDecisions, ScaleShapesCountsAndTheDrawnZone)
     EXPECT_FALSE(zona_dibuixada_valida(zona(300, 300, 200, 200)));
 }
 
-// The item under edit counts as in use as the exercise's items do; the model's own buffer is the one read.
+// The item under edit counts as in use as the exercise's items do; the item passed in is the one read.
 TEST(ZonesDecisions, TheItemUnderEditIsPassedIn)
 {
     Model m;
@@ -89,9 +89,7 @@ TEST(ZonesDecisions, TheItemUnderEditIsPassedIn)
     ItemExercici editat;
     editat.zones_webcam = "W05";
     EXPECT_EQ(calcula_zones_ultim(m, editat), 5);
-    EXPECT_EQ(calcula_zones_ultim(m), -1);
-    m.items_edicio[0] = editat;
-    EXPECT_EQ(calcula_zones_ultim(m), 5);
+    EXPECT_EQ(calcula_zones_ultim(m, ItemExercici{}), -1);
 }
 
 // ---- The subdivision box ----

@@ -2,7 +2,9 @@
 // A stage on a real offscreen window of a fixed size, with recording fakes for the services, a scripted random
 // source and a pointer that records where it was put.
 #include "player/capa_zones.h"
+#include "player/controls_form1.h"
 #include "player/escenari.h"
+#include "player/pantalla_form1.h"
 #include "player/zones_prova.h"
 
 #include "core/menu_general.h"
@@ -71,8 +73,9 @@ struct Escena : MediaEscena,
     Escenari& e()
     {
         if (!escenari)
-            escenari = std::make_unique<Escenari>(
-                m, t, c, RolsEscenari{*this, *this, *this, *this, *this, *this, gravades.get()}, *punter, gravador_mci);
+            escenari = std::make_unique<Escenari>(m, t, pantalla,
+                                                  RolsEscenari{*this, *this, *this, *this, *this, *this, gravades.get()},
+                                                  *punter, gravador_mci);
         return *escenari;
     }
 
@@ -139,6 +142,8 @@ struct Escena : MediaEscena,
     Model m;
     EstatTorn t;
     ControlsForm1 c;
+    // The run's screen on those controls, as the stage sees the window.
+    PantallaForm1 pantalla{c};
     // The multimedia commands the stage sends itself.
     mci::MciGravador gravador_mci;
     // Set by a test: the text wrapping, and what playing a medium does instead of being written down.

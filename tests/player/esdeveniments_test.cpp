@@ -358,12 +358,7 @@ TEST_F(Esdeveniments, ClicsSobreZonesEncavalcadesIEtiquetesDeZona)
     m.items[2].zones_ratoli = "H02";
     CapaTextosZona* textos = w.controls().textos_zona;
     textos->dimensionar(2);
-    QLabel* text = textos->etiqueta(2);
-    text->setText(QStringLiteral("dos"));
-    text->setGeometry(110, 110, 30, 20);
-    textos->prendre(2);
-    textos->mostrar(2, true);
-    textos->show();
+    prova::mostrar_text_zona(*textos, 2, QStringLiteral("dos"), {110, 110, 30, 20});
     textos->raise();
     clic({120, 120});
     EXPECT_EQ(informe().n_be, 2);

@@ -143,7 +143,7 @@ TEST_F(EscenariForm1Prova, PrimerEstimulDuradaITempsDeResposta)
     EXPECT_NE(e.informe_detall.find("| ESTIMUL a.bmp:P050"), std::string::npos);
 
     // The answer time is over two seconds after the start: the stimulus timer presents item 2.
-    ASSERT_TRUE(f->controls().t_estimular->isActive());
+    ASSERT_TRUE(f->partida().rellotges().t_estimular.isActive());
     QElapsedTimer t;
     t.start();
     while (m.execucio.item_actual != 2 && t.elapsed() < 5000)
@@ -314,7 +314,7 @@ TEST_F(EscenariForm1Prova, EntradaExerciciPrenElTorn)
     EXPECT_EQ(m.execucio.item_actual, 1);
     EXPECT_EQ(Label_par()->text(), QStringLiteral("Segon"));
     EXPECT_TRUE(f->torn().salt_pendent.empty());
-    EXPECT_TRUE(f->controls().t_estimular->isActive());
+    EXPECT_TRUE(f->partida().rellotges().t_estimular.isActive());
     EXPECT_FALSE(Image2()->isVisible());
     EXPECT_NE(Image2()->pixmap().width(), 50);
 }
