@@ -47,4 +47,3 @@ PanellResum::PanellResum(QWidget* finestra, const std::array<std::unique_ptr<Pan
         t_info_.afegir(i, etiqueta_informacio(panell_));
     }
 }
-

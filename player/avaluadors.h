@@ -50,7 +50,7 @@ struct Decisio {
     Veredicte veredicte = Veredicte::cap;
     // encert: the item's number, or 1 for a direct mouse, joystick or webcam option.
     int16_t item = 0;
-    std::vector<SoDecidit> sons;
+    std::vector<SoDecidit> sons{};
     bool serie_completa = false;
     bool operator==(const Decisio&) const = default;
 };
@@ -110,9 +110,9 @@ enum class Reaccio : int8_t { cap, encert, error, pas };
 struct Resposta {
     Reaccio reaccio = Reaccio::cap;
     int item = 0;
-    std::vector<SoDecidit> sons;
+    std::vector<SoDecidit> sons{};
     bool serie_completa = false;
-    std::string so;
+    std::string so{};
     bool seguir = false;
     bool preparar = false;
     bool fer_actual = false;
