@@ -1,7 +1,7 @@
 // The zone editor's parts on their own: the scale, counts and shapes as values; the subdivision box, the zones'
 // controls and the overlay on real offscreen widgets, driven by real clicks and keys through QTest.
 #include "core/model.h"
-#include "dialogs/capa_zones.h"
+#include "dialogs/capa_editor_zones.h"
 #include "dialogs/etiquetes_zones.h"
 #include "dialogs/subdivisio_zones.h"
 #include "dialogs/taula_zones.h"
@@ -263,7 +263,7 @@ TEST(EtiquetesZonesProva, TheControlsFollowTheZoneTable)
 
 // ---- The overlay ----
 
-TEST(CapaZonesProva, TheBandTheFrameAndNothing)
+TEST(CapaEditorZonesProva, TheBandTheFrameAndNothing)
 {
     QWidget fons;
     fons.resize(300, 200);
@@ -271,7 +271,7 @@ TEST(CapaZonesProva, TheBandTheFrameAndNothing)
     p.setColor(QPalette::Window, QColor(0, 128, 0));
     fons.setPalette(p);
     fons.setAutoFillBackground(true);
-    CapaZones capa(&fons);
+    CapaEditorZones capa(&fons);
     capa.setGeometry(fons.rect());
     fons.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&fons));
