@@ -73,7 +73,6 @@ void nou_exercici(Model& m, DispositiusExercici& dispositius)
     m.fitxer_targetes.clear();
     m.targetes_rfid.clear();
 
-    m.editor = EstatEditor{};
     const Rectangle anterior{m.zones[0].esquerra, m.zones[0].dalt, m.zones[0].dreta, m.zones[0].baix};
     m.zones.assign(1, Zona{});
     m.linies_be.assign(1, {});
@@ -154,9 +153,9 @@ bool altres_items_veu(const Model& m, int n)
     return false;
 }
 
-void actualitzar_sons_usats(Model& m)
+void actualitzar_sons_usats(Model& m, const ItemExercici& editat)
 {
-    m.items[0] = m.items_edicio[0];
+    m.items[0] = editat;
     std::string llista;
     for (std::size_t k = 0; k < 16; ++k) {
         for (const ItemExercici& it : m.items)
@@ -235,8 +234,6 @@ void canviar_idioma_model(Model& m, const std::string& antic, const std::string&
         canviar(it.reaccions_mal);
     };
     for (ItemExercici& it : m.items)
-        canviar_item(it);
-    for (ItemExercici& it : m.items_edicio)
         canviar_item(it);
     canviar(m.consigna);
     for (auto* linies : {&m.linies_estimuls, &m.linies_be, &m.linies_mal})

@@ -76,23 +76,12 @@ struct EstatExecucio {
     std::vector<Rectangle> zones_pantalla;
 };
 
-// The editor's arrays that a new exercise re-dimensions and clears.
-struct EstatEditor {
-    // ordres_graella(0..7, 0..4, 0..5)
-    std::array<std::array<std::array<std::string, 6>, 5>, 8> ordres_graella{};
-    // ordres_estat(2..3, 0..4, 0..5): index [k - 2]
-    std::array<std::array<std::array<int16_t, 6>, 5>, 2> ordres_estat{};
-    std::vector<std::string> linies_accions{1};
-};
-
 struct Model {
     Model();
 
     // items[0] is the working copy, items[1..n_items()] the exercise's items.
     std::vector<ItemExercici> items{2};
     int n_items() const { return static_cast<int>(items.size()) - 1; }
-    // The editor's buffer: [0] the edited item, [1] the item clipboard.
-    std::array<ItemExercici, 2> items_edicio{};
     // zones[0] holds the design screen's rectangle only.
     std::vector<Zona> zones{1};
     int n_zones() const { return static_cast<int>(zones.size()) - 1; }
@@ -147,7 +136,8 @@ struct Model {
     // Usage flags.
     int16_t estat_nivell_so = 0;
     // The sound-usage flags of the editor (-1/0): the edited item uses recognised sounds, another item does, the
-    // edited item uses the sound level. Set when the editor loads and stores an item and by the action dialog.
+    // edited item uses the sound level. Set when the editor loads and stores an item and by the action dialog's
+    // pages, which read them through the model.
     int16_t us_veu_item = 0;
     int16_t us_veu_altres_items = 0;
     int16_t us_nivell_so_item = 0;
@@ -155,7 +145,6 @@ struct Model {
     int16_t us_rfid = 0;
 
     EstatExecucio execucio;
-    EstatEditor editor;
 
     Serveis serveis;
 };
@@ -167,7 +156,8 @@ bool altres_items_webcam(const Model& m, int n);
 bool altres_items_nivell_so(const Model& m, int n);
 int16_t algun_item_moure_ratoli(const Model& m);
 bool altres_items_veu(const Model& m, int n);
-void actualitzar_sons_usats(Model& m);
+// The used-sounds list (llista_sons) rebuilt from the items and the item the editor holds (`editat`).
+void actualitzar_sons_usats(Model& m, const ItemExercici& editat);
 void marcar_so_usat(Model& m, int k, int mode);
 
 // Item i's list texts split into linies_* / n_linies_*; an item number out of range changes nothing.

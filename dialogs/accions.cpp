@@ -56,10 +56,21 @@ void registrar_accions(ObridorsFinestres& obridors, Model& model, Dispositius& d
 {
     obridors.registrar("ACCIONS", [&model, &dispositius, &caixes, &punter, &mci, ganxos](QWidget* propietari, bool) {
         const QVariant mode = propietari ? propietari->property("mode_accions") : QVariant();
+        // The edited item the owner hands over; without one, a blank item that goes with the dialog.
+        auto* item = propietari ? static_cast<ItemExercici*>(propietari->property("item_accions").value<void*>())
+                                : nullptr;
+        ItemExercici* propi = item ? nullptr : new ItemExercici;
+        if (propi)
+            item = propi;
+        auto amb_propi = [propi](ACCIONS* d) {
+            if (propi)
+                QObject::connect(d, &QObject::destroyed, [propi] { delete propi; });
+            return d;
+        };
         const int m = mode.isValid() ? mode.toInt() : 0;
         if (m == 1 || m == 2) {
             // The card library and the zone editor are shown with no owner.
-            auto* d = new ACCIONS(model, dispositius, caixes, punter, mci, ganxos, nullptr);
+            auto* d = amb_propi(new ACCIONS(model, *item, dispositius, caixes, punter, mci, ganxos, nullptr));
             if (m == 1) {
                 d->Form_Activate();
                 d->Canc_Click(8);
@@ -74,7 +85,7 @@ void registrar_accions(ObridorsFinestres& obridors, Model& model, Dispositius& d
             d->exec();
             return;
         }
-        auto* d = new ACCIONS(model, dispositius, caixes, punter, mci, ganxos, propietari);
+        auto* d = amb_propi(new ACCIONS(model, *item, dispositius, caixes, punter, mci, ganxos, propietari));
         const QVariant tipus = propietari ? propietari->property("tipus_accio") : QVariant();
         const QVariant titol = propietari ? propietari->property("titol_accions") : QVariant();
         d->mostrar_tipus(tipus.isValid() ? tipus.toInt() : 5, titol.isValid() ? titol.toString() : QString(),
@@ -85,11 +96,12 @@ void registrar_accions(ObridorsFinestres& obridors, Model& model, Dispositius& d
 
 void obrir_accions(ObridorsFinestres& obridors, QWidget* propietari, const ObrirAccions& obrir)
 {
-    static const char* const noms[] = {"mode_accions", "tipus_accio", "titol_accions"};
+    static const char* const noms[] = {"mode_accions", "tipus_accio", "titol_accions", "item_accions"};
     if (propietari) {
         propietari->setProperty(noms[0], obrir.mode);
         propietari->setProperty(noms[1], obrir.tipus);
         propietari->setProperty(noms[2], obrir.titol);
+        propietari->setProperty(noms[3], QVariant::fromValue(static_cast<void*>(obrir.item)));
     }
     obridors.obrir("ACCIONS", propietari, true);
     if (propietari)
@@ -98,12 +110,6 @@ void obrir_accions(ObridorsFinestres& obridors, QWidget* propietari, const Obrir
 }
 
 // ---- The dialog ----
-
-ACCIONS::ACCIONS(Model& model, Dispositius& dispositius, Caixes& caixes, Punter& punter, mci::Mci& mci,
-                 GanxosAccions ganxos, QWidget* propietari)
-    : ACCIONS(model, model.items_edicio[0], dispositius, caixes, punter, mci, std::move(ganxos), propietari)
-{
-}
 
 ACCIONS::ACCIONS(Model& model, ItemExercici& item, Dispositius& dispositius, Caixes& caixes, Punter& punter,
                  mci::Mci& mci, GanxosAccions ganxos, QWidget* propietari)
@@ -428,7 +434,7 @@ void ACCIONS::tornar_de_zones()
 }
 
 
-int16_t ACCIONS::calcula_zones_ultim() { return ::calcula_zones_ultim(m_); }
+int16_t ACCIONS::calcula_zones_ultim() { return ::calcula_zones_ultim(m_, item_); }
 
 void ACCIONS::canviar_marc(int de, int a)
 {

@@ -58,8 +58,8 @@ struct GanxosAccions {
 // Registers "ACCIONS" with the window opener. The opener reads what to open from its owner's properties, which
 // obrir_accions sets for each opening:
 // "mode_accions" (0 item, 1 card library, 2 zone editor; item when absent), "tipus_accio" (the kind shown in
-// item mode; the kind chooser when absent) and "titol_accions" (the caption the owner gives; the kind word's
-// caption when absent). In item mode the dialog is centred over the owner and owned by it. mci: the multimedia
+// item mode; the kind chooser when absent), "titol_accions" (the caption the owner gives; the kind word's
+// caption when absent) and "item_accions" (the edited item; a blank one of the dialog's own when absent). In item mode the dialog is centred over the owner and owned by it. mci: the multimedia
 // layer its media choosers preview sounds through.
 void registrar_accions(ObridorsFinestres& obridors, Model& model, Dispositius& dispositius, Caixes& caixes,
                        Punter& punter, mci::Mci& mci, GanxosAccions ganxos = {});
@@ -70,6 +70,7 @@ struct ObrirAccions {
     int mode = 0;
     int tipus = 5;
     QString titol;
+    ItemExercici* item = nullptr; // the edited item the dialog works on (a blank one of its own when none)
 };
 // Opens the action dialog modally over `propietari` with exactly these choices: every opening states all of them
 // and the owner keeps none of them afterwards, so that one opening never shows what the one before chose.
@@ -82,9 +83,6 @@ public:
     // layer its media choosers preview sounds through.
     ACCIONS(Model& model, ItemExercici& item, Dispositius& dispositius, Caixes& caixes, Punter& punter,
             mci::Mci& mci, GanxosAccions ganxos = {}, QWidget* propietari = nullptr);
-    // On the planning window's edited item.
-    ACCIONS(Model& model, Dispositius& dispositius, Caixes& caixes, Punter& punter, mci::Mci& mci,
-            GanxosAccions ganxos = {}, QWidget* propietari = nullptr);
     ~ACCIONS() override;
 
     // Opens on one kind as the planning window does (frame shown, caption, layout, centred over `centre`).

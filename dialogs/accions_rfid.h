@@ -73,8 +73,6 @@ public:
     QLineEdit* rfid_1() const { return rfid_1_; }
     QPushButton* RFID_acceptar(int i) const { return RFID_acceptar_(i); }
     int16_t aturar_lectura = 0;
-    // A card is being waited for ("Buscar Codi  RFID").
-    bool llegint_targeta() const { return llegint_targeta_; }
 
 signals:
     // The page goes from one of its frames to the other.
@@ -102,7 +100,7 @@ private:
     QWidget* finestra_;
     std::unique_ptr<serie::EnllacSerie> ctlCom1_;
     std::unique_ptr<rfid::ProtocolRfid> protocol_propi_;
-    bool llegint_targeta_ = false;
+    bool llegint_targeta_ = false; // a card is being waited for ("Buscar Codi  RFID")
     std::string codi_llegit_; // the card code taken the moment the protocol completes it
     QComboBox* Escollir_RFID_ = nullptr;
     QListWidget* Llista_RFID_ = nullptr;

@@ -4,7 +4,7 @@
 #include "core/textos/formulari.h"
 #include "core/textos/textos.h"
 #include "dialogs/accions.h"
-#include "dialogs/capa_zones.h"
+#include "dialogs/capa_editor_zones.h"
 #include "dialogs/paraules.h"
 #include "dialogs/subdivisio_zones.h"
 #include "dialogs/triar_fitxer.h"
@@ -47,7 +47,7 @@ EditorZones::EditorZones(Model& model, mci::Mci& mci, ACCIONS& accions)
     setMouseTracking(true);
     setAutoFillBackground(false);
     hide();
-    capa_ = new CapaZones(this);
+    capa_ = new CapaEditorZones(this);
 
     barra_ = new QMenuBar(&accions);
     barra_->setObjectName(QStringLiteral("barra_menus"));

@@ -6,7 +6,7 @@
 //
 // The editor is the drawing surface and holds the editing state (the selection, the gesture under way); the
 // zone table changes only here, and the parts are refreshed from it: the zones' controls (etiquetes_zones.h),
-// the overlay with the rubber band and the frame (capa_zones.h), the subdivision box (subdivisio_zones.h). The
+// the overlay with the rubber band and the frame (capa_editor_zones.h), the subdivision box (subdivisio_zones.h). The
 // decisions are values (taula_zones.h).
 #include "core/model.h"
 #include "dialogs/dimensionar.h"
@@ -30,7 +30,7 @@ class QMenu;
 class QMenuBar;
 class QPushButton;
 class QScrollBar;
-class CapaZones;
+class CapaEditorZones;
 class SubdivisioZones;
 
 class EditorZones : public QWidget {
@@ -119,7 +119,7 @@ private:
     mci::Mci& mci_;
     ACCIONS& acc_;
     formularis::RegistreFormulari registre_;
-    CapaZones* capa_ = nullptr;
+    CapaEditorZones* capa_ = nullptr;
     EtiquetesZones etiquetes_;
     SubdivisioZones* subdivisio_ = nullptr;
     QMenuBar* barra_ = nullptr;

@@ -88,9 +88,6 @@ int16_t calcula_zones_ultim(const Model& m, const ItemExercici& editat)
     return -1;
 }
 
-// The zone editor's one read of the editor's buffer.
-int16_t calcula_zones_ultim(const Model& m) { return calcula_zones_ultim(m, m.items_edicio[0]); }
-
 bool esborrar_zona(Model& m, int k, int ultima_zona_usada)
 {
     if (k < 1 || k > m.n_zones() || k <= ultima_zona_usada)

@@ -21,8 +21,6 @@ int16_t busca_zona(const Model& m);
 // under edit, too) mouse, webcam or scan list, a zone order (ZFONS/ZTEXT, three digits at the end) in any item's
 // lists or the edited lists, or the instruction.
 int16_t calcula_zones_ultim(const Model& m, const ItemExercici& editat);
-// The same with the editor's own item under edit.
-int16_t calcula_zones_ultim(const Model& m);
 // Deletes zone k when it lies above `ultima_zona_usada`; the zones above it move down by one. False (nothing
 // changed) for a zone in use or out of range.
 bool esborrar_zona(Model& m, int k, int ultima_zona_usada);

@@ -163,7 +163,7 @@ void GraellaOrdres::netejar()
     e_.ordres_estat = {};
 }
 
-EdicioOrdres::EdicioOrdres(Model& m, mci::Mci& mci) : m_(m), mci_(mci), g_(m.editor) {}
+EdicioOrdres::EdicioOrdres(Model& m, mci::Mci& mci, ItemExercici& item) : m_(m), mci_(mci), item_(item) {}
 
 int EdicioOrdres::etiqueta_llista(int llista)
 {
@@ -182,7 +182,7 @@ std::vector<std::string>* EdicioOrdres::linies(int llista)
     case llista_estimuls: return &m_.linies_estimuls;
     case llista_be: return &m_.linies_be;
     case llista_mal: return &m_.linies_mal;
-    case llista_accio: return &m_.editor.linies_accions;
+    case llista_accio: return &estat_.linies_accions;
     default: return nullptr;
     }
 }
@@ -281,7 +281,7 @@ int EdicioOrdres::ord_esborrar(int fila, int n, std::string_view tipus, const st
         return -1;
     if (l == llista_accio) {
         // Row 1 shows the series line only while the list is not scrolled and the item has a series.
-        ItemExercici& it = m_.items_edicio[0];
+        ItemExercici& it = item_;
         if (fila == 1 && g_.primera_linia(l) == 1 && !it.serie.empty())
             it.serie = serie_sense_pas(it.serie, g_.primera_entrada(l, 1), g_.nombre_entrades(l, 1), n);
         accions_llistar();
@@ -355,7 +355,7 @@ int EdicioOrdres::calcul_temps_reforç_esborrar(std::string_view tipus, std::str
         return -1;
     int antic = *d_abans;
     int mes_llarga = *d_despres;
-    ItemExercici& it = m_.items_edicio[0];
+    ItemExercici& it = item_;
     if (l == llista_consigna) {
         if (m_.temps_consigna != 4)
             m_.temps_consigna = std::max<int16_t>(0, vb::cint_sat(m_.temps_consigna - antic + *d_despres));
@@ -476,8 +476,8 @@ void EdicioOrdres::ordres_OMPLIR(std::string_view tipus)
 
 void EdicioOrdres::accions_llistar()
 {
-    m_.editor.linies_accions = linies_accions(m_.items_edicio[0]);
-    const int n = static_cast<int>(m_.editor.linies_accions.size()) - 1;
+    estat_.linies_accions = linies_accions(item_);
+    const int n = static_cast<int>(estat_.linies_accions.size()) - 1;
     g_.nombre_linies(llista_accio) = static_cast<int16_t>(n);
     if (n > 0)
         posar_et_inf(2, "x");

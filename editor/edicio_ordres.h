@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
+struct ItemExercici;
 struct Model;
-struct EstatEditor;
 namespace mci {
 class Mci;
 }
@@ -42,6 +42,16 @@ int numero_cel_la(int index);
 int fila_cel_la(int n);
 int columna_cel_la(int n);
 
+// The grid tables of the edited item's lists and the action list's lines: made empty with the window, cleared at
+// every item load.
+struct EstatEditor {
+    // ordres_graella(0..7, 0..4, 0..5)
+    std::array<std::array<std::array<std::string, 6>, 5>, 8> ordres_graella{};
+    // ordres_estat(2..3, 0..4, 0..5): index [k - 2]
+    std::array<std::array<std::array<int16_t, 6>, 5>, 2> ordres_estat{};
+    std::vector<std::string> linies_accions{1};
+};
+
 class GraellaOrdres;
 // The no-gap rule: the cell may take a new entry when it is cell 1, or in column 1 under a row with entries, or
 // the cell to its left is not empty. The row above has entries when its count is above 0, or, for a right press
@@ -58,7 +68,7 @@ std::string text_pas_serie(std::string_view text);
 // SCAN 7, RFID 8); -1 for anything else (a page marker).
 int pagina_accio(std::string_view tipus);
 
-// Named accessors over the editor's grid tables, which the model keeps in its own index order: callers never
+// Named accessors over the editor's grid tables, which EstatEditor keeps in its own index order: callers never
 // index the tables themselves. Lists 0..5, rows 0..4, cells 0..7; an index outside throws std::out_of_range.
 class GraellaOrdres {
 public:
@@ -84,10 +94,14 @@ private:
 
 class EdicioOrdres {
 public:
-    // mci: the multimedia layer the lengths of timed sounds are read through.
-    EdicioOrdres(Model& m, mci::Mci& mci);
+    // mci: the multimedia layer the lengths of timed sounds are read through; `item`: the edited item, whose
+    // series the action list shows and whose times a deleted entry corrects.
+    EdicioOrdres(Model& m, mci::Mci& mci, ItemExercici& item);
+    EdicioOrdres(const EdicioOrdres&) = delete;
+    EdicioOrdres& operator=(const EdicioOrdres&) = delete;
 
     Model& model() { return m_; }
+    ItemExercici& item() { return item_; }
     GraellaOrdres& graella() { return g_; }
     const GraellaOrdres& graella() const { return g_; }
 
@@ -96,7 +110,7 @@ public:
     // Mirrors the "Modificar Temps Totes" box: while it is ticked, deleting an entry corrects no time.
     bool tots_temps = false;
     // The list a cell operation (the order-cell window, the cell menu) works on: a list number, 0 for none.
-    // One variable of its own: the "Modificar Totes" ticks are other state (the window's flag_t_*).
+    // One variable of its own: the "Modificar Totes" ticks are other state (the item store's pending choices).
     int llista_objectiu = 0;
 
     // The info labels et_inf(1..4) ("?" empty, "x" something); 0 is the items label, never changed here.
@@ -142,6 +156,8 @@ public:
 private:
     Model& m_;
     mci::Mci& mci_;
-    GraellaOrdres g_;
+    ItemExercici& item_;
+    EstatEditor estat_;
+    GraellaOrdres g_{estat_};
     std::array<std::string, 5> et_inf_{"", "?", "?", "?", "?"};
 };

@@ -1,13 +1,23 @@
 #pragma once
-// The planning window: the teacher's workshop for one item at a time. Its panels show the item's order lists as
-// icon grids (stimuli, good and bad reactions, the description of the expected actions), the exercise's initial
-// instruction as one row of cells, and an overview strip per list. The lists themselves live in the model and are
-// edited through EdicioOrdres; this window paints them and hands the user's gestures over.
+// The planning window: the teacher's workshop for one item at a time. A view over the item store (MagatzemItems:
+// the edited item, load, store, undo), the item navigator (NavegadorItems), one panel per list (PanellLlista:
+// stimuli, good and bad reactions, the description of the expected actions), the general data panel
+// (PanellGeneral, with the exercise's initial instruction as one row of cells), the time boxes (CaixesTemps) and
+// the grids' mouse (GestosGraelles). The lists live in the model and are edited through EdicioOrdres; a gesture
+// changes the model, then the window paints the list again from it.
+#include "editor/caixes_temps.h"
 #include "editor/edicio_ordres.h"
+#include "editor/gestos_graelles.h"
+#include "editor/magatzem_items.h"
+#include "editor/menus_planificar.h"
+#include "editor/navegador_items.h"
+#include "editor/panell_general.h"
 #include "platform/controls.h"
 #include "platform/formularis.h"
 
 #include "core/model.h"
+
+#include <memory>
 
 #include <QDialog>
 #include <QPoint>
@@ -53,7 +63,10 @@ struct ServeisPlanificar {
 void registrar_planificar(ObridorsFinestres& obridors, Model& model, Dispositius& dispositius, Punter& punter,
                           mci::Mci& mci, ServeisPlanificar serveis = {});
 
-class planificar : public QDialog {
+class PanellLlista;
+class PanellResum;
+
+class planificar : public QDialog, public FinestraItems {
     Q_OBJECT
 public:
     // `punter`: the mouse pointer, where popups open and where it goes when the window closes; `emergents`: the
@@ -70,26 +83,27 @@ public:
     Dispositius& dispositius() { return d_; }
 
     // ---- The edited item ----
-    // Opens item n (1..n_items) in the buffer items_edicio[0] and fills every control from it and the general data.
-    void item_carregar(int n);
-    // Stores the buffer back as item n, after its checks: false, with nothing stored and no undo copy written,
+    // Opens item n (1..n_items) in the edited item and fills every control from it and the general data.
+    void item_carregar(int n) override;
+    // Stores the edited item back as item n, after its checks: false, with nothing stored and no undo copy written,
     // when the item has no expected action or the teacher cancels the question for a good reaction. Cancel on an
-    // apply-to-all question still stores the item and sets *cancel_lat.
-    bool item_desar(int n, bool* cancel_lat = nullptr);
-    // The number of the item the buffer holds (the Label2 box).
-    int item_mostrat() const;
-    // The item navigator moved: once the press is over, the shown item is stored and the chosen one opened. A
-    // press moves it by one; while a move is under way the navigator stays on it. A refused store or a cancelled
-    // question keeps the shown item and puts the navigator back.
-    void HScroll1_Change();
+    // apply-to-all question still stores the item and sets *cancel_lat. The controls then show the model again.
+    bool item_desar(int n, bool* cancel_lat = nullptr) override;
+    // The edited item (what the action dialog and the zone editor are handed) and the item store.
+    ItemExercici& item_editat() { return magatzem_.item(); }
+    MagatzemItems& magatzem() { return magatzem_; }
+    // The number of the item the edited item is (the Label2 box).
+    int item_mostrat() const { return navegador_->item_mostrat(); }
+    // The item navigator moved (see NavegadorItems).
+    void HScroll1_Change() { navegador_->HScroll1_Change(); }
     // 4 adds an item after the shown one is stored, 5 deletes the shown item (both only after a store that passed).
-    void Command1_Click(int index);
+    void Command1_Click(int index) { navegador_->Command1_Click(index); }
     // Undo: the copy written before the latest store comes back, and its last item is opened.
     void desfer_Click();
     // The Items menu: 0 Afegir, 1 Esborrar, 2 Copiar (the shown item into the item clipboard, its lists as they
     // stand), 3 Enganxar (the clipboard as a new last item, once).
     void mn_acc_Click(int index);
-    bool porta_retalls_item() const { return porta_retalls_item_; }
+    bool porta_retalls_item() const { return magatzem_.porta_retalls(); }
     // Closing: zones fitted to a new background, other windows unloaded, media closed, the item stored; a refused
     // store asks whether to discard the edits (false: the window stays).
     bool Form_Unload();
@@ -100,33 +114,28 @@ public:
     // 3 good reactions, 4 bad reactions.
     void reaccions_Click(int index);
 
-    // ---- Times ----
-    // The rules that keep the nine time boxes consistent, run when box `index` is left (7 also commits them).
-    void retard_LostFocus(int index);
-    // A time scroll bar (0, 1, 2, 6, 8) moved: its whole number into its box, then the rules for that box.
-    void T_Scroll_Change(int index);
-    BarraDesplacament* T_Scroll(int index) const { return T_Scroll_(index); }
-    // "Modificar Temps Totes": ticked, the default boxes 0-2 are editable and the item's 3-5 not; clear, the reverse.
-    void tots_temps_Click();
-    int16_t flag_t_temps = 0;
-    void frame6_t_Click(int index);
+    // ---- Times (see CaixesTemps) ----
+    void retard_LostFocus(int index) { temps_.retard_LostFocus(index); }
+    void T_Scroll_Change(int index) { temps_.T_Scroll_Change(index); }
+    BarraDesplacament* T_Scroll(int index) const { return temps_.barra(index); }
+    void tots_temps_Click() { temps_.tots_temps_Click(); }
+    int16_t flag_t_temps() const { return magatzem_.pendents.temps; }
+    void frame6_t_Click(int index) { general_->frame6_t_Click(index); }
 
-    // ---- General settings ----
+    // ---- General settings (see PanellGeneral) ----
     // 0 next exercise file, 1 background colour, 2 font, 4 text colour, 5 background sound, 6 background picture,
     // 7 no next exercise, 8 bad sound, 9 good sound.
-    Q_INVOKABLE void buto_Click(int index);
-    void buto_MouseMove(int index);
-    void Exer_seg_Click(int index);
-    void fit_exer_LostFocus();
-    void atzar_Click();
-    void ajustar_finestre_Click(int index);
-    void Option1_Click(int index);
-    void IMG_fons_MouseMove();
-    // The background sound button: plays the background sound, or stops what plays.
-    void so_Click();
-    // Rescales the zones to the design screen the background picture gives.
-    void ajustar_zones();
-    int16_t fons_canviat = 0;
+    Q_INVOKABLE void buto_Click(int index) { general_->buto_Click(index); }
+    void buto_MouseMove(int index) { general_->buto_MouseMove(index); }
+    void Exer_seg_Click(int index) { general_->Exer_seg_Click(index); }
+    void fit_exer_LostFocus() { general_->fit_exer_LostFocus(); }
+    void atzar_Click() { general_->atzar_Click(); }
+    void ajustar_finestre_Click(int index) { general_->ajustar_finestre_Click(index); }
+    void Option1_Click(int index) { general_->Option1_Click(index); }
+    void IMG_fons_MouseMove() { general_->IMG_fons_MouseMove(); }
+    void so_Click() { general_->so_Click(); }
+    void ajustar_zones() { general_->ajustar_zones(); }
+    int16_t fons_canviat() const { return general_->fons_canviat(); }
     // "Crear Zones " and "Crear Biblioteca RFID": the action dialog in its zone and card modes.
     void mn_czones_Click();
     void mn_c_rfid_Click();
@@ -134,25 +143,25 @@ public:
     void quant_a_Click();
     void mn_sortir_Click();
 
-    QMenuBar* barra_menus() const { return barra_menus_; }
+    QMenuBar* barra_menus() const { return menus_->barra(); }
     // A menu entry by its design name and index (-1 for a single one).
-    QAction* accio(const QString& nom, int index = -1) const;
-    QPushButton* buto(int index) const { return buto_(index); }
-    QPushButton* Command1(int index) const { return Command1_(index); }
-    QRadioButton* Exer_seg(int index) const { return Exer_seg_(index); }
-    QRadioButton* ajustar_finestre(int index) const { return ajustar_finestre_(index); }
-    QRadioButton* Option1(int index) const { return Option1_(index); }
-    QLineEdit* fit_exer() const { return fit_exer_; }
-    QLineEdit* t_total() const { return t_total_; }
-    QCheckBox* atzar() const { return atzar_; }
-    QLabel* Text2() const { return Text2_; }
-    QLabel* IMG_fons() const { return IMG_fons_; }
-    QLabel* Label2() const { return Label2_; }
-    BarraDesplacament* HScroll1() const { return HScroll1_; }
-    QFrame* Frame6() const { return Frame6_; }
-    QLabel* inf_con() const { return informacio_[llista_consigna]; }
+    QAction* accio(const QString& nom, int index = -1) const { return menus_->accio(nom, index); }
+    QPushButton* buto(int index) const { return general_->buto(index); }
+    QPushButton* Command1(int index) const { return navegador_->Command1(index); }
+    QRadioButton* Exer_seg(int index) const { return general_->Exer_seg(index); }
+    QRadioButton* ajustar_finestre(int index) const { return general_->ajustar_finestre(index); }
+    QRadioButton* Option1(int index) const { return general_->Option1(index); }
+    QLineEdit* fit_exer() const { return general_->fit_exer(); }
+    QLineEdit* t_total() const { return general_->t_total(); }
+    QCheckBox* atzar() const { return general_->atzar(); }
+    QLabel* Text2() const { return general_->Text2(); }
+    QLabel* IMG_fons() const { return general_->IMG_fons(); }
+    QLabel* Label2() const { return navegador_->Label2(); }
+    BarraDesplacament* HScroll1() const { return navegador_->HScroll1(); }
+    QFrame* Frame6() const { return general_->Frame6(); }
+    QLabel* inf_con() const { return general_->inf_con(); }
 
-    EdicioOrdres& ordres() { return ordres_; }
+    EdicioOrdres& ordres() { return magatzem_.ordres(); }
     // The mouse pointer, where the item editor's popups open too.
     Punter& punter() { return punter_; }
 
@@ -185,6 +194,8 @@ public:
     void ord_esborrar(int fila, int n, std::string_view tipus, const std::optional<std::string>& abans = {});
     void fila_esborrar(int fila, std::string_view tipus);
     void ord_omplir_fila(int fila, std::string_view opcio);
+    // A row pages back or on, then the list is painted again.
+    void pas(int fila, std::string_view tipus, bool endavant);
     void ord_est_anterior(int fila) { pas(fila, "ESTIMULS", false); }
     void ord_est_seguent(int fila) { pas(fila, "ESTIMULS", true); }
     void ord_be_anterior(int fila) { pas(fila, "SI_BE", false); }
@@ -197,71 +208,53 @@ public:
     void ord_cons_seguent(int fila) { pas(fila, "CONSIGNA", true); }
 
     // The "Modificar Totes" boxes of the stimulus, good and bad panels: ticked, the list is to be given to every
-    // item at the next store (flag -1 and the exercise's choice -1); cleared, both 0.
+    // item at the next store (pending, and the exercise's choice -1); cleared, both 0.
     void tots_estimul_Click() { tots_Click(llista_estimuls); }
     void tots_be_Click() { tots_Click(llista_be); }
     void tots_mal_Click() { tots_Click(llista_mal); }
     // "CONSIGNA com Estimul": the player presents the instruction as a stimulus when no item is current.
-    void consigna_estimul_Click();
-    QCheckBox* consigna_estimul() const { return consigna_estimul_; }
-    int16_t flag_t_est = 0;
-    int16_t flag_t_be = 0;
-    int16_t flag_t_mal = 0;
-    QCheckBox* tots(int llista) const { return llista >= 1 && llista <= 3 ? tots_[static_cast<size_t>(llista)] : nullptr; }
+    void consigna_estimul_Click() { general_->consigna_estimul_Click(); }
+    QCheckBox* consigna_estimul() const { return general_->consigna_estimul(); }
+    int16_t flag_t_est() const { return magatzem_.pendents.estimuls; }
+    int16_t flag_t_be() const { return magatzem_.pendents.be; }
+    int16_t flag_t_mal() const { return magatzem_.pendents.mal; }
+    QCheckBox* tots(int llista) const;
 
-    // The grids' mouse. Index is the cell's control index (1..28, 31..37 the overview; the instruction row 1..7);
-    // button 1 left, 2 right. A press pages on a marker, selects a cell, starts a drag on the selected one, opens
-    // the order-cell window (the action dialog on the action grid) on the insertion point, or opens the cell menu.
-    void ord_est_MouseDown(int index, int boto) { MouseDown(llista_estimuls, index, boto); }
-    void ord_be_MouseDown(int index, int boto) { MouseDown(llista_be, index, boto); }
-    void ord_mal_MouseDown(int index, int boto) { MouseDown(llista_mal, index, boto); }
-    void ord_acc_MouseDown(int index, int boto) { MouseDown(llista_accio, index, boto); }
-    void ICO_SER_MouseDown(int index, int boto) { MouseDown(llista_consigna, index, boto); }
-    // The pointer over a cell with the buttons held (1 left, 2 right, 0 none): the cell's text beside it, or the
-    // start of a drag.
-    void ord_est_MouseMove(int index, int botons) { MouseMove(llista_estimuls, index, botons); }
-    void ord_be_MouseMove(int index, int botons) { MouseMove(llista_be, index, botons); }
-    void ord_mal_MouseMove(int index, int botons) { MouseMove(llista_mal, index, botons); }
-    void ord_acc_MouseMove(int index, int botons) { MouseMove(llista_accio, index, botons); }
-    void ICO_SER_MouseMove(int index, int botons) { MouseMove(llista_consigna, index, botons); }
-    // Opening a selected cell: the order-cell window on the order lists and the instruction, the action dialog on
-    // its kind for the action list.
-    void ord_est_DblClick(int index) { obrir_cel_la(llista_estimuls, index); }
-    void ord_be_DblClick(int index) { obrir_cel_la(llista_be, index); }
-    void ord_mal_DblClick(int index) { obrir_cel_la(llista_mal, index); }
-    void ord_acc_DblClick(int index);
-    void ICO_SER_DblClick(int index) { obrir_cel_la(llista_consigna, index); }
-    // A drag of cell `origen` of the same grid ends on cell `index`.
-    void ord_est_DragDrop(int index, int origen) { ord_DragDrop(index, origen, "ESTIMULS"); }
-    void ord_be_DragDrop(int index, int origen) { ord_DragDrop(index, origen, "SI_BE"); }
-    void ord_mal_DragDrop(int index, int origen) { ord_DragDrop(index, origen, "SI_MAL"); }
-    void ord_acc_DragDrop(int index, int origen);
-    void ICO_SER_DragDrop(int index, int origen) { ord_DragDrop(index, origen, "CONSIGNA"); }
-    // Within one row the later cell's entry goes in front of the earlier one's; the undo copy is written first.
-    void ord_DragDrop(int desti, int origen, std::string_view tipus);
-    // The cell menu: 0 Editar, 1 Insertar, 2 Esborrar, 3 Copiar, 4 Enganxar, 5 nothing; 6 insert from a press.
-    // It works on the target list and the pressed cell.
-    void menu2_Click(int index);
-    // The cell menu opens: Enganxar follows the order clipboard.
-    void amagat_Click();
-    QMenu* amagat() const { return amagat_; }
-    QAction* menu2(int index) const { return menu2_(index); }
+    // The grids' mouse (see GestosGraelles). Index is the cell's control index (1..28, 31..37 the overview; the
+    // instruction row 1..7); button 1 left, 2 right.
+    void ord_est_MouseDown(int index, int boto) { gestos_->MouseDown(llista_estimuls, index, boto); }
+    void ord_be_MouseDown(int index, int boto) { gestos_->MouseDown(llista_be, index, boto); }
+    void ord_mal_MouseDown(int index, int boto) { gestos_->MouseDown(llista_mal, index, boto); }
+    void ord_acc_MouseDown(int index, int boto) { gestos_->MouseDown(llista_accio, index, boto); }
+    void ICO_SER_MouseDown(int index, int boto) { gestos_->MouseDown(llista_consigna, index, boto); }
+    void ord_est_MouseMove(int index, int botons) { gestos_->MouseMove(llista_estimuls, index, botons); }
+    void ord_be_MouseMove(int index, int botons) { gestos_->MouseMove(llista_be, index, botons); }
+    void ord_mal_MouseMove(int index, int botons) { gestos_->MouseMove(llista_mal, index, botons); }
+    void ord_acc_MouseMove(int index, int botons) { gestos_->MouseMove(llista_accio, index, botons); }
+    void ICO_SER_MouseMove(int index, int botons) { gestos_->MouseMove(llista_consigna, index, botons); }
+    void ord_est_DblClick(int index) { gestos_->obrir_cel_la(llista_estimuls, index); }
+    void ord_be_DblClick(int index) { gestos_->obrir_cel_la(llista_be, index); }
+    void ord_mal_DblClick(int index) { gestos_->obrir_cel_la(llista_mal, index); }
+    void ord_acc_DblClick(int index) { gestos_->ord_acc_DblClick(index); }
+    void ICO_SER_DblClick(int index) { gestos_->obrir_cel_la(llista_consigna, index); }
+    void ord_est_DragDrop(int index, int origen) { gestos_->ord_DragDrop(index, origen, "ESTIMULS"); }
+    void ord_be_DragDrop(int index, int origen) { gestos_->ord_DragDrop(index, origen, "SI_BE"); }
+    void ord_mal_DragDrop(int index, int origen) { gestos_->ord_DragDrop(index, origen, "SI_MAL"); }
+    void ord_acc_DragDrop(int index, int origen) { gestos_->ord_acc_DragDrop(index, origen); }
+    void ICO_SER_DragDrop(int index, int origen) { gestos_->ord_DragDrop(index, origen, "CONSIGNA"); }
+    void ord_DragDrop(int desti, int origen, std::string_view tipus) { gestos_->ord_DragDrop(desti, origen, tipus); }
+    void menu2_Click(int index) { gestos_->menu2_Click(index); }
+    void amagat_Click() { gestos_->amagat_Click(); }
+    QMenu* amagat() const { return gestos_->amagat(); }
+    QAction* menu2(int index) const { return gestos_->menu2(index); }
+    const GestosGraelles::Arrossegament& arrossegament() const { return gestos_->arrossegament(); }
+    void deixar_anar(QPoint global) { gestos_->deixar_anar(global); }
 
-    // The drag in progress: the list and the control index of the dragged cell (list 0: none).
-    struct Arrossegament {
-        int llista = 0;
-        int index = -1;
-    };
-    const Arrossegament& arrossegament() const { return arrossegament_; }
-    // Ends the drag over the point (screen pixels): a cell of the same grid under it takes the drop; anything else
-    // only ends the drag.
-    void deixar_anar(QPoint global);
-    // The cell that a press, the cell menu or the windows they open work on (a cell number, 1..28).
-    int cel_la_actual = 0;
     // The information labels beside the cells: INFORMACIO, inf_be, inf_mal, inf_accio, inf_con by list, and the
-    // overview's t_info(0..3).
+    // overview's t_info(0..3); and hiding every one of them.
     QLabel* informacio(int llista) const;
-    QLabel* t_info(int index) const { return t_info_(index); }
+    QLabel* t_info(int index) const;
+    void amagar_informacio();
 
     // Sets every caption from the keyed texts in the user's language.
     void traduir();
@@ -278,8 +271,8 @@ public:
     QFrame* Frame_t() const { return Frame_t_; }
     QLabel* et_inf(int index) const { return et_inf_(index); }
     QLabel* etiqueta() const { return etiqueta_; }
-    QLineEdit* retard(int index) const { return retard_(index); }
-    QCheckBox* tots_temps() const { return tots_temps_; }
+    QLineEdit* retard(int index) const { return temps_.caixa(index); }
+    QCheckBox* tots_temps() const { return general_->tots_temps(); }
     QFrame* panell_visible() const;
 
     void reject() override;
@@ -288,43 +281,16 @@ protected:
     bool eventFilter(QObject* objecte, QEvent* event) override;
 
 private:
-    // The general panel's information label: shows `text` at `lloc`, or hides itself when it is empty.
-    void mostrar_inf_con(const std::string& text, QPoint lloc);
-    void construir_menus();
-    void construir_dades_generals();
+    PanellLlista* llista(int l) const;
+    void mostrar_tots();
     void Form_Load();
     void editor_recarregar();
-    void posar_caixa(int caixa, const std::string& text);
-    std::array<std::string, 9> textos_temps() const;
-    void mostrar_lletra();
-    void mostrar_fons();
     void obrir_be_buit();
-    void construir_panell_llista(int llista, QFrame* panell, const char* nom_interior, const char* nom_eti,
-                                 const char* nom_eti_f, const char* nom_barra);
-    void construir_resum();
-    void construir_general();
     void VScroll_Change(int llista);
-    void navegar();
     void tots_Click(int llista);
-    void pas(int fila, std::string_view tipus, bool endavant);
-    void MouseDown(int llista, int index, int boto);
-    void MouseMove(int llista, int index, int botons);
-    void obrir_cel_la(int llista, int index);
-    void ressaltar(int llista, int index);
-    void començar_arrossegament(int llista, int index);
-    void acabar_arrossegament() { arrossegament_ = {}; }
-    void finestra_inserir(int llista, int n);
-    void mostrar_amagat(bool inserir);
-    void desar_desfer();
-    void connectar_cel_les();
-    void construir_amagat();
     void obrir_panell(QFrame* panell, int titol);
-    void amagar_informacio(); // every hover label
     void mostrar_et_inf();
     void ajustar_barra(int llista);
-    void escriure_temps(int caixa);
-    int px(int twips) const;
-    QRect rect_twips(int esquerra, int dalt, int ample, int alt) const;
 
     Model& m_;
     Dispositius& d_;
@@ -332,58 +298,22 @@ private:
     Punter& punter_;
     mci::Mci& mci_;
     EmergentsEditor& emergents_;
-    EdicioOrdres ordres_;
     formularis::RegistreFormulari registre_;
-    double twips_px_ = 15;
+    disseny::Twips twips_;
+    MagatzemItems magatzem_;
+    CaixesTemps temps_;
 
-    std::array<MatriuControls<CasellaIcona>, 6> cel_les_{MatriuControls<CasellaIcona>("cap"),
-                                                         MatriuControls<CasellaIcona>("ord_est"),
-                                                         MatriuControls<CasellaIcona>("ord_be"),
-                                                         MatriuControls<CasellaIcona>("ord_mal"),
-                                                         MatriuControls<CasellaIcona>("ord_acc"),
-                                                         MatriuControls<CasellaIcona>("ICO_SER")};
-    std::array<MatriuControls<QLabel>, 5> etis_{MatriuControls<QLabel>("cap"), MatriuControls<QLabel>("eti_e"),
-                                                MatriuControls<QLabel>("eti_b"), MatriuControls<QLabel>("eti_m"),
-                                                MatriuControls<QLabel>("eti_o")};
-    std::array<MatriuControls<QLabel>, 4> etis_f_{MatriuControls<QLabel>("cap"), MatriuControls<QLabel>("eti_fe"),
-                                                  MatriuControls<QLabel>("eti_fb"), MatriuControls<QLabel>("eti_fm")};
-    std::array<BarraDesplacament*, 5> barres_{};
-    std::array<QFrame*, 6> panells_{};
+    std::unique_ptr<NavegadorItems> navegador_;
+    std::array<std::unique_ptr<PanellLlista>, 5> llistes_; // 1..4
+    std::unique_ptr<PanellGeneral> general_;
+    std::unique_ptr<PanellResum> resum_;
+    std::unique_ptr<GestosGraelles> gestos_;
+    MatriuControls<CasellaIcona> cap_{"cap"};
     QFrame* Frame_t_ = nullptr;
     QLabel* etiqueta_ = nullptr;
-    QLabel* Label2_ = nullptr;
-    BarraDesplacament* HScroll1_ = nullptr;
     MatriuControls<QLabel> et_inf_{"et_inf"};
-    MatriuControls<QLineEdit> retard_{"retard"};
-    MatriuControls<QLabel> tit_fin_{"tit_fin"};
-    MatriuControls<QPushButton> frame_t_mes_{"frame_t_mes"};
-    QCheckBox* tots_temps_ = nullptr;
-    QCheckBox* consigna_estimul_ = nullptr;
-    std::array<QCheckBox*, 4> tots_{};
-    std::array<QLabel*, 6> informacio_{};
-    MatriuControls<QLabel> t_info_{"t_info"};
-    QMenu* amagat_ = nullptr;
-    MatriuControls<QAction> menu2_{"menu2"};
-    Arrossegament arrossegament_;
     ServeisPlanificar serveis_;
-    QMenuBar* barra_menus_ = nullptr;
-    std::map<QString, QAction*> accions_;
-    MatriuControls<BarraDesplacament> T_Scroll_{"T_Scroll"};
-    MatriuControls<QPushButton> buto_{"buto"};
-    MatriuControls<QPushButton> Command1_{"Command1"};
-    MatriuControls<QRadioButton> Exer_seg_{"Exer_seg"};
-    MatriuControls<QRadioButton> ajustar_finestre_{"ajustar_finestre"};
-    MatriuControls<QRadioButton> Option1_{"Option1"};
-    MatriuControls<QPushButton> frame6_t_{"frame6_t"};
-    QFrame* Frame6_ = nullptr;
-    QLineEdit* fit_exer_ = nullptr;
-    QLineEdit* t_total_ = nullptr;
-    QCheckBox* atzar_ = nullptr;
-    QLabel* Text2_ = nullptr;
-    QLabel* IMG_fons_ = nullptr;
-    QPushButton* so_ = nullptr;
-    TipusLletra lletra_edicio_;
-    bool porta_retalls_item_ = false;
+    std::unique_ptr<MenusPlanificar> menus_;
     bool descarregada_ = false;
     // What the shown item and its panels held when they were loaded: closing asks about lost changes only
     // when the store refuses an item that differs from it.
@@ -397,7 +327,4 @@ private:
     };
     EdicioCarregada edicio_actual() const;
     EdicioCarregada edicio_carregada_;
-    int profunditat_temps_ = 0;
-    int navegacio_ = 0; // the item a navigator move under way opens (0: none)
-    int index_actual_ = 0; // the control pressed for cel_la_actual (an overview cell stands for its cell)
 };

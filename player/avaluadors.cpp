@@ -68,9 +68,10 @@ bool es_teclat_numeric(int tecla)
     return tecla == 109 || tecla == 110 || tecla == 111 || tecla == 144;
 }
 
-// The step once decided: right or wrong.
-int16_t pas_decidit(ContextAvaluacio& c, const ItemExercici& it, int item, bool encert, const std::string& seguent,
-                    const std::string& paraula)
+// The step once decided: right or wrong. Results as the evaluators' own below: the item (or 1) right, -1 a step
+// taken, 0 nothing, -2 undecided; the step's sound goes into the decision.
+int16_t pas_decidit(ContextAvaluacio& c, Decisio& d, const ItemExercici& it, int item, bool encert,
+                    const std::string& seguent, const std::string& paraula)
 {
     EstatTorn& t = c.t;
     if (encert) {
@@ -78,21 +79,44 @@ int16_t pas_decidit(ContextAvaluacio& c, const ItemExercici& it, int item, bool 
         if (t.codis_serie == vb::ucase(it.serie)) {
             t.codis_serie.clear();
             t.serie_restant.clear();
-            c.s.serie_completa();
+            d.serie_completa = true;
             return static_cast<int16_t>(item);
         }
         t.informe.dispositiu = paraula;
         sumar(t.informe.n_be);
         if (!c.m.so_be.empty())
-            c.s.reproduir_fitxer(c.m.so_be);
+            d.sons.push_back({c.m.so_be, false});
         return -1;
     }
     if (t.codis_serie.empty())
         return 0;
     sumar(t.informe.n_mal);
     if (!c.m.so_mal.empty())
-        c.s.reproduir_i_esperar(c.m.so_mal);
+        d.sons.push_back({c.m.so_mal, true});
     return -1;
+}
+
+int16_t pas(ContextAvaluacio& c, Decisio& d, const ItemExercici& it, int item, std::string_view codi,
+            const std::string& paraula, std::string_view codi_alternatiu = {})
+{
+    if (it.opcions_teclat[10] != 1)
+        return 0;
+    const std::string seguent = pas_seguent(c.t, it);
+    const bool encert = vb::ucase(seguent) == "HFF" || (!seguent.empty() && codi == seguent) ||
+                        (!seguent.empty() && !codi_alternatiu.empty() && codi_alternatiu == seguent);
+    return pas_decidit(c, d, it, item, encert, seguent, paraula);
+}
+
+// The decision with its result code.
+Decisio amb_resultat(Decisio d, int16_t r)
+{
+    if (r > 0) {
+        d.veredicte = Veredicte::encert;
+        d.item = r;
+    } else {
+        d.veredicte = r == -1 ? Veredicte::pas : r == -2 ? Veredicte::indecis : Veredicte::cap;
+    }
+    return d;
 }
 
 } // namespace
@@ -108,18 +132,15 @@ std::string pas_seguent(const EstatTorn& t, const ItemExercici& it)
     return vb::mid(it.serie, static_cast<int64_t>(t.codis_serie.size()) + 1, 3);
 }
 
-int16_t pas_serie(ContextAvaluacio& c, const ItemExercici& it, int item, std::string_view codi,
+Decisio pas_serie(ContextAvaluacio& c, const ItemExercici& it, int item, std::string_view codi,
                   const std::string& paraula, std::string_view codi_alternatiu)
 {
-    if (it.opcions_teclat[10] != 1)
-        return 0;
-    const std::string seguent = pas_seguent(c.t, it);
-    const bool encert = vb::ucase(seguent) == "HFF" || (!seguent.empty() && codi == seguent) ||
-                        (!seguent.empty() && !codi_alternatiu.empty() && codi_alternatiu == seguent);
-    return pas_decidit(c, it, item, encert, seguent, paraula);
+    Decisio d;
+    const int16_t r = pas(c, d, it, item, codi, paraula, codi_alternatiu);
+    return amb_resultat(std::move(d), r);
 }
 
-int16_t avaluar_teclat(ContextAvaluacio& c, int item, int tecla)
+static int16_t resultat_teclat(ContextAvaluacio& c, Decisio& d, int item, int tecla)
 {
     const auto copiat = copiar_item(c.m, item);
     if (!copiat)
@@ -142,7 +163,7 @@ int16_t avaluar_teclat(ContextAvaluacio& c, int item, int tecla)
         return n;
     int16_t r = 0;
     if (it.opcions_teclat[10] == 1) {
-        r = pas_serie(c, it, item, codi_teclat(tecla), "teclat", codi_so(tecla));
+        r = pas(c, d, it, item, codi_teclat(tecla), "teclat", codi_so(tecla));
         if (r != 0 && r != -1)
             return r;
     }
@@ -156,7 +177,7 @@ int16_t avaluar_teclat(ContextAvaluacio& c, int item, int tecla)
     return r;
 }
 
-int16_t avaluar_ratoli(ContextAvaluacio& c, int item, int boto, float x, float y)
+static int16_t resultat_ratoli(ContextAvaluacio& c, Decisio& d, int item, int boto, float x, float y)
 {
     const auto copiat = copiar_item(c.m, item);
     if (!copiat)
@@ -168,7 +189,7 @@ int16_t avaluar_ratoli(ContextAvaluacio& c, int item, int boto, float x, float y
         return n;
     int16_t r = 0;
     if (it.opcions_teclat[10] == 1) {
-        r = pas_serie(c, it, item, codi, "ratoli");
+        r = pas(c, d, it, item, codi, "ratoli");
         if (r != 0 && r != -1)
             return r;
     }
@@ -192,7 +213,7 @@ int16_t avaluar_ratoli(ContextAvaluacio& c, int item, int boto, float x, float y
     return r;
 }
 
-int16_t avaluar_joystick(ContextAvaluacio& c, int item, std::string_view estat, int joystick)
+static int16_t resultat_joystick(ContextAvaluacio& c, Decisio& d, int item, std::string_view estat, int joystick)
 {
     const auto copiat = copiar_item(c.m, item);
     if (!copiat)
@@ -207,7 +228,7 @@ int16_t avaluar_joystick(ContextAvaluacio& c, int item, std::string_view estat, 
     if (it.opcions_teclat[10] == 1) {
         const std::string paraula = "joystic" + std::to_string(joystick);
         for (char lletra : estat) {
-            r = pas_serie(c, it, item, codi_joystick(std::string_view(&lletra, 1)), paraula);
+            r = pas(c, d, it, item, codi_joystick(std::string_view(&lletra, 1)), paraula);
             if (r != 0 && r != -1)
                 return r;
         }
@@ -242,7 +263,7 @@ int16_t f_so(NivellsSo& n, int16_t inferior, int16_t superior, int mode)
     return r;
 }
 
-int16_t avaluar_micro(ContextAvaluacio& c, int item)
+static int16_t resultat_micro(ContextAvaluacio& c, Decisio& d, int item)
 {
     const auto copiat = copiar_item(c.m, item);
     if (!copiat)
@@ -266,10 +287,10 @@ int16_t avaluar_micro(ContextAvaluacio& c, int item)
     const int16_t f = f_so(c.nivells, inferior, superior, 1);
     if (f == 2)
         return -2;
-    return pas_decidit(c, it, item, f == 1, seguent, "micro");
+    return pas_decidit(c, d, it, item, f == 1, seguent, "micro");
 }
 
-int16_t avaluar_webcam_mrx(ContextAvaluacio& c, const AjustosWebcam& w, int item, int x, int y)
+static int16_t resultat_webcam_mrx(ContextAvaluacio& c, Decisio& d, const AjustosWebcam& w, int item, int x, int y)
 {
     const auto copiat = copiar_item(c.m, item);
     if (!copiat)
@@ -278,7 +299,7 @@ int16_t avaluar_webcam_mrx(ContextAvaluacio& c, const AjustosWebcam& w, int item
     int16_t r = 0;
     if (it.opcions_teclat[10] == 1) {
         const std::string seguent = pas_seguent(c.t, it);
-        r = pas_serie(c, it, item, codi_webcam(c.m, w, x, y, seguent), "webcam");
+        r = pas(c, d, it, item, codi_webcam(c.m, w, x, y, seguent), "webcam");
         if (r != 0 && r != -1)
             return r;
     }
@@ -299,7 +320,8 @@ int16_t avaluar_webcam_mrx(ContextAvaluacio& c, const AjustosWebcam& w, int item
     return r;
 }
 
-int16_t avaluar_webcam_zeb(ContextAvaluacio& c, const AjustosWebcam& w, int item, const PixelsWebcam& pixels)
+static int16_t resultat_webcam_zeb(ContextAvaluacio& c, Decisio& d, const AjustosWebcam& w, int item,
+                                   const PixelsWebcam& pixels)
 {
     const auto copiat = copiar_item(c.m, item);
     if (!copiat)
@@ -308,7 +330,7 @@ int16_t avaluar_webcam_zeb(ContextAvaluacio& c, const AjustosWebcam& w, int item
     int16_t r = 0;
     if (it.opcions_teclat[10] == 1) {
         const std::string seguent = pas_seguent(c.t, it);
-        r = pas_serie(c, it, item, codi_webcam(c.m, w, 0, 0, seguent, pixels), "webcam");
+        r = pas(c, d, it, item, codi_webcam(c.m, w, 0, 0, seguent, pixels), "webcam");
         if (r != 0 && r != -1)
             return r;
     }
@@ -325,7 +347,7 @@ int16_t avaluar_webcam_zeb(ContextAvaluacio& c, const AjustosWebcam& w, int item
     return r;
 }
 
-int16_t avaluar_rfid(ContextAvaluacio& c, int item, std::string_view targeta)
+static int16_t resultat_rfid(ContextAvaluacio& c, Decisio& d, int item, std::string_view targeta)
 {
     const auto copiat = copiar_item(c.m, item);
     if (!copiat)
@@ -337,8 +359,55 @@ int16_t avaluar_rfid(ContextAvaluacio& c, int item, std::string_view targeta)
     if (!it.targetes.empty() && conte(it.targetes, codi))
         return static_cast<int16_t>(item);
     if (it.opcions_teclat[10] == 1)
-        return pas_serie(c, it, item, codi, "rfid");
+        return pas(c, d, it, item, codi, "rfid");
     return 0;
+}
+
+namespace {
+
+template <typename F>
+Decisio decidir(F&& resultat)
+{
+    Decisio d;
+    const int16_t r = resultat(d);
+    return amb_resultat(std::move(d), r);
+}
+
+} // namespace
+
+Decisio avaluar_teclat(ContextAvaluacio& c, int item, int tecla)
+{
+    return decidir([&](Decisio& d) { return resultat_teclat(c, d, item, tecla); });
+}
+
+Decisio avaluar_ratoli(ContextAvaluacio& c, int item, int boto, float x, float y)
+{
+    return decidir([&](Decisio& d) { return resultat_ratoli(c, d, item, boto, x, y); });
+}
+
+Decisio avaluar_joystick(ContextAvaluacio& c, int item, std::string_view estat, int joystick)
+{
+    return decidir([&](Decisio& d) { return resultat_joystick(c, d, item, estat, joystick); });
+}
+
+Decisio avaluar_micro(ContextAvaluacio& c, int item)
+{
+    return decidir([&](Decisio& d) { return resultat_micro(c, d, item); });
+}
+
+Decisio avaluar_webcam_mrx(ContextAvaluacio& c, const AjustosWebcam& w, int item, int x, int y)
+{
+    return decidir([&](Decisio& d) { return resultat_webcam_mrx(c, d, w, item, x, y); });
+}
+
+Decisio avaluar_webcam_zeb(ContextAvaluacio& c, const AjustosWebcam& w, int item, const PixelsWebcam& pixels)
+{
+    return decidir([&](Decisio& d) { return resultat_webcam_zeb(c, d, w, item, pixels); });
+}
+
+Decisio avaluar_rfid(ContextAvaluacio& c, int item, std::string_view targeta)
+{
+    return decidir([&](Decisio& d) { return resultat_rfid(c, d, item, targeta); });
 }
 
 void comptar_resposta(ContextAvaluacio& c)
@@ -351,88 +420,85 @@ void comptar_resposta(ContextAvaluacio& c)
     }
 }
 
-void reaccio_encert(ContextAvaluacio& c, int item, const std::string& paraula)
+Resposta reaccio_encert(ContextAvaluacio& c, int item, const std::string& paraula)
 {
     c.t.flag_estimular = 0;
     c.t.informe.dispositiu = paraula;
     sumar(c.t.informe.n_be);
-    if (!c.m.so_be.empty())
-        c.s.reproduir_fitxer(c.m.so_be);
-    c.s.engegar_reforc(item);
+    Resposta r;
+    r.reaccio = Reaccio::encert;
+    r.item = item;
+    r.so = c.m.so_be;
+    return r;
 }
 
-FinalReaccio seguir_encert(ContextAvaluacio& c)
+namespace {
+
+// The step's sounds and the completed sequence of an evaluation go with the reaction that follows it.
+void afegir(Resposta& r, Decisio&& d)
 {
-    if (c.m.modus_finestra == 1) {
-        c.s.atrapa_no();
-        c.s.minimitzar();
-        c.t.flag_estimular = -1;
-        return FinalReaccio::minimitzat;
-    }
-    c.s.buscar_estimul();
-    return FinalReaccio::continuar;
+    for (SoDecidit& so : d.sons)
+        r.sons.push_back(std::move(so));
+    r.serie_completa = r.serie_completa || d.serie_completa;
 }
 
-FinalReaccio avaluar_i_reaccionar(ContextAvaluacio& c, const ParametresReaccio& p,
-                                  const std::function<int16_t(int)>& avaluar)
+} // namespace
+
+Resposta decidir_resposta(ContextAvaluacio& c, const ParametresReaccio& p, const std::function<Decisio(int)>& avaluar)
 {
-    if (RespostaEnCurs::cap_mes())
-        return FinalReaccio::continuar;
-    const RespostaEnCurs en_curs;
     Model& m = c.m;
     EstatTorn& t = c.t;
-    SortidaResposta& s = c.s;
-
+    Resposta r;
     const int actual = m.execucio.item_actual;
     if (actual != 0) {
-        const int16_t r = avaluar(actual);
-        if (r == -2)
-            return FinalReaccio::continuar;
-        if (r == -1) {
-            if (p.preparar_primer_pas && t.codis_serie.size() == 3)
-                s.pantalla_prepara();
-            s.engegar_serie_be(actual);
-        } else if (r == 0) {
+        Decisio d = avaluar(actual);
+        const Veredicte v = d.veredicte;
+        if (v == Veredicte::encert) {
+            r = reaccio_encert(c, actual, p.paraula_actual);
+            r.seguir = true;
+        } else if (v == Veredicte::pas) {
+            r.reaccio = Reaccio::pas;
+            r.item = actual;
+            r.preparar = p.preparar_primer_pas && t.codis_serie.size() == 3;
+        } else if (v == Veredicte::cap) {
             sumar(t.informe.n_mal);
-            if (!m.so_mal.empty())
-                s.reproduir_fitxer(m.so_mal);
-            s.engegar_reaccio_mal(actual);
-            s.presentar_estimul(m.execucio.item_actual, t.variant_actual);
-        } else {
-            reaccio_encert(c, actual, p.paraula_actual);
-            return seguir_encert(c);
+            r.reaccio = Reaccio::error;
+            r.item = actual;
+            r.so = m.so_mal;
         }
-        return FinalReaccio::continuar;
+        afegir(r, std::move(d));
+        return r;
     }
 
     // Free mode: the first item that takes the answer. A reaction may load another exercise meanwhile, so
     // the bound is also checked against the items there are now.
     const int n_inici = m.n_items();
+    std::vector<Decisio> provades;
     for (int i = 1; i <= n_inici && i <= m.n_items(); ++i) {
-        const int16_t r = avaluar(i);
-        if (r == 0 || r == -2)
+        Decisio d = avaluar(i);
+        const Veredicte v = d.veredicte;
+        provades.push_back(std::move(d));
+        if (v == Veredicte::cap || v == Veredicte::indecis)
             continue;
-        if (r == -1) {
-            s.engegar_serie_be(i);
-            if (p.lliure_fa_actual)
-                m.execucio.item_actual = static_cast<int16_t>(i);
+        if (v == Veredicte::pas) {
+            r.reaccio = Reaccio::pas;
+            r.item = i;
+            r.fer_actual = p.lliure_fa_actual;
         } else {
-            reaccio_encert(c, i, p.paraula_lliure);
+            r = reaccio_encert(c, i, p.paraula_lliure);
         }
         break;
     }
-    return FinalReaccio::continuar;
+    for (Decisio& d : provades)
+        afegir(r, std::move(d));
+    return r;
 }
 
-void despatxar_resposta(ContextAvaluacio& c, const ParametresDespatx& p, const std::function<int16_t(int)>& avaluar)
+FinalReaccio avaluar_i_reaccionar(ContextAvaluacio& c, ExecutorRespostes& x, const ParametresReaccio& p,
+                                  const std::function<Decisio(int)>& avaluar)
 {
-    c.s.atrapa_si();
-    if (p.netejar_pantalla)
-        c.s.netejar_pantalla();
-    if (p.codi_home && *p.codi_home == c.m.home_accio)
-        c.s.engegar_home();
-    comptar_resposta(c);
-    if (avaluar_i_reaccionar(c, p.reaccio, avaluar) == FinalReaccio::minimitzat)
-        return;
-    c.s.atrapa_no();
+    if (RespostaEnCurs::cap_mes())
+        return FinalReaccio::continuar;
+    const RespostaEnCurs en_curs;
+    return x.executar(decidir_resposta(c, p, avaluar));
 }

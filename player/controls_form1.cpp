@@ -1,6 +1,6 @@
 #include "player/controls_form1.h"
 
-#include "player/execucio.h"
+#include "player/colors.h"
 
 #include <QPainter>
 

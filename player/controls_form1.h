@@ -1,39 +1,17 @@
 #pragma once
-// The main window's controls, as the run start, the run stop and the layout use them. The window makes them
-// once; the zones' texts and pictures of a run are loaded by the layout and unloaded (hidden) by the stop.
+// The main window's controls. The window makes them once and keeps them to itself: the run draws on them only
+// through the window's screen (player/pantalla_form1.h); the zones' texts and pictures of a run are loaded by the
+// layout and unloaded (hidden) by the stop.
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QObject>
 #include <QPointer>
-#include <QTimer>
 #include <string>
 #include <vector>
 
 class QMainWindow;
 class CapaTextosZona;
 class CapaImatgesZona;
-
-// A hidden label whose caption is the run's start time when the run has a time limit; a change of caption is
-// reported at once (the time-limit handler ends the run on a negative number).
-class EtiquetaTotal : public QObject {
-    Q_OBJECT
-public:
-    using QObject::QObject;
-    const std::string& caption() const { return caption_; }
-    void posar_caption(const std::string& c)
-    {
-        if (c == caption_)
-            return;
-        caption_ = c;
-        emit canviat();
-    }
-signals:
-    void canviat();
-
-private:
-    std::string caption_;
-};
 
 // The scanning frame: a rectangle outline that never takes a click.
 class MarcEscaneig : public QWidget {
@@ -69,13 +47,6 @@ struct ControlsForm1 {
     QLabel* web_cursor = nullptr;
     QLineEdit* fitxa = nullptr;
     QLineEdit* forat = nullptr;
-    EtiquetaTotal* t_total = nullptr;
-    QTimer* t_estimular = nullptr;
-    QTimer* t_joystick = nullptr;
-    QTimer* T_so = nullptr;
-    QTimer* t_web = nullptr;
-    QTimer* Timer1 = nullptr;
-    QTimer* t_web_control = nullptr;
     // The four top-level menus, hidden during a run.
     QMenu* mn_opcions = nullptr;
     QMenu* mn_conf = nullptr;

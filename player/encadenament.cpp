@@ -10,7 +10,7 @@
 #include "platform/camins.h"
 #include "platform/ini.h"
 #include "platform/punter.h"
-#include "player/avaluadors.h"
+#include "player/rols_partida.h"
 #include "player/estat_jugador.h"
 #include "text/cp1252.h"
 #include "text/vbtext.h"
@@ -72,9 +72,10 @@ std::string normalitzar_cami(const std::string& cami)
 }
 
 Encadenament::Encadenament(Model& model, EstatJugador& jugador, EstatTorn& torn, Caixes& caixes,
-                           SortidaResposta& sortida, Punter& punter, EstatMenu& menu,
-                           DispositiusExercici& dispositius)
-    : m_(model), e_(jugador), t_(torn), caixes_(caixes), s_(sortida), punter_(punter), menu_(menu), d_(dispositius)
+                           CicleExercici& cicle, TornsRun& torns, MenuGeneralRun& menu, Punter& punter,
+                           EstatMenu& estat_menu, DispositiusExercici& dispositius)
+    : m_(model), e_(jugador), t_(torn), caixes_(caixes), cicle_(cicle), torns_(torns), menu_(menu), punter_(punter),
+      estat_menu_(estat_menu), d_(dispositius)
 {
 }
 
@@ -85,7 +86,7 @@ void Encadenament::carregar_qbl(std::string cami)
     llegir_qbl(m_, d_, cami);
     punter_.mostrar_del_tot();
     if (e_.informe_flag != 0)
-        s_.prep_informe();
+        cicle_.prep_informe();
     t_.salt_pendent.assign(1, '1'); // item 1 next (assign: GCC 12 misreads a literal here)
 }
 
@@ -96,11 +97,11 @@ void Encadenament::ENGEGA_general_home_fitxer()
     if (normalitzar_cami(m_.home_fitxer) != normalitzar_cami(m_.fitxer_actual)) {
         // A copy: the reaction may load another exercise, which resets the model's texts.
         const std::string linia = m_.home_fitxer;
-        s_.executar_reaccio(linia, 1);
+        torns_.executar_reaccio(linia, 1);
         return;
     }
     // The general menu's own count: the menu start checks its pages against the same number.
-    int16_t& n_menu = menu_.n_menu;
+    int16_t& n_menu = estat_menu_.n_menu;
     const std::string num = ini::llegir(fitxer_ajustos(), "menu", "num");
     if (!num.empty())
         n_menu = vb::cint_sat(vb::val(num));
@@ -110,8 +111,8 @@ void Encadenament::ENGEGA_general_home_fitxer()
     }
     // The menu is a new run: the devices of the current one are released first, or they would be started
     // a second time on top of it.
-    s_.exercici_atura();
-    s_.menu_engegar(0);
+    cicle_.exercici_atura();
+    menu_.menu_engegar(0);
     e_.mode_inici = 0;
-    s_.descarregar_inici();
+    menu_.descarregar_inici();
 }

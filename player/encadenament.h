@@ -13,7 +13,9 @@ struct EstatJugador;
 struct EstatTorn;
 class Caixes;
 class Atzar;
-class SortidaResposta;
+class CicleExercici;
+class MenuGeneralRun;
+class TornsRun;
 class Punter;
 struct EstatMenu;
 class DispositiusExercici;
@@ -34,11 +36,12 @@ std::string normalitzar_cami(const std::string& cami);
 
 class Encadenament {
 public:
-    // What chaining starts (the report, a reaction, the run's stop, the general menu) goes through the run's
-    // output. menu: the general menu whose count the home action reads; dispositius: the devices' part of a
+    // What chaining starts (the report, the run's stop, a reaction, the general menu) goes through the run's
+    // roles. estat_menu: the general menu whose count the home action reads; dispositius: the devices' part of a
     // loaded exercise.
-    Encadenament(Model& model, EstatJugador& jugador, EstatTorn& torn, Caixes& caixes, SortidaResposta& sortida,
-                 Punter& punter, EstatMenu& menu, DispositiusExercici& dispositius);
+    Encadenament(Model& model, EstatJugador& jugador, EstatTorn& torn, Caixes& caixes, CicleExercici& cicle,
+                 TornsRun& torns, MenuGeneralRun& menu, Punter& punter, EstatMenu& estat_menu,
+                 DispositiusExercici& dispositius);
 
     // Replaces the current exercise by the file; the caller stops the run before and starts it after.
     void carregar_qbl(std::string cami);
@@ -50,8 +53,10 @@ private:
     EstatJugador& e_;
     EstatTorn& t_;
     Caixes& caixes_;
-    SortidaResposta& s_;
+    CicleExercici& cicle_;
+    TornsRun& torns_;
+    MenuGeneralRun& menu_;
     Punter& punter_;
-    EstatMenu& menu_;
+    EstatMenu& estat_menu_;
     DispositiusExercici& d_;
 };

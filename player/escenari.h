@@ -2,17 +2,18 @@
 // The run's stage: choosing the next item, presenting its stimulus, obeying orders, playing good and bad
 // reactions and the steps of a sequence answer, and preparing the screen between them, in four parts
 // (EstimulsEscena, OrdresEscena, ReaccionsEscena, PantallaEscena) that Escenari owns. They work on the
-// exercise model, the run state (EstatTorn) and the main window's controls (ControlsForm1, whose zone controls
-// the run layout loads); everything it asks of other parts of the program (media, programs, slide shows and
-// Flash, zone texts, the run's start and stop, the network) goes through ServeisEscenari, so tests hand in
-// recording fakes.
+// exercise model, the run state (EstatTorn) and the window's screen (PantallaPartida, whose zones the run
+// layout loads); everything it asks of other parts of the program (media, programs, slide shows and
+// Flash, zone texts, the run's start and stop, the network) goes through the roles of RolsEscenari, so tests
+// hand in recording ones.
 //
 // The decisions (entry kinds, picture placement, the random choice of a line, order parsing, the sequence's
 // cuts) are plain functions over values, declared in player/pantalla.h and here.
 #include "core/model.h"
 #include "player/estat_jugador.h"
-#include "player/controls_form1.h"
-#include "player/execucio.h" // color_windows
+#include "player/colors.h"
+#include "player/pantalla_partida.h"
+#include "player/rols_partida.h"
 
 #include <QColor>
 #include <QPointer>
@@ -45,33 +46,52 @@ public:
     virtual void flash_preparar() = 0;
 };
 
-// What the stage asks of the rest of the program. Each step does nothing by default (and answers 0, false, no
-// presentations, or the text unchanged); the run (player/partida.h) is the real one, tests record.
-class ServeisEscenari {
+// Media (the entry with its options; the open device is kept by the multimedia layer).
+class MediaEscena {
 public:
-    virtual ~ServeisEscenari() = default;
-    // Media (the entry with its options; the open device is kept by the multimedia layer).
-    virtual void reproduir_fitxer(const std::string& /*entrada*/) {}
-    virtual void reproduir(const std::string& /*entrada*/) {}
-    // Programs: the window handle of the started program (0: none); closing it; whether it still exists.
-    virtual int64_t executar_programa(const std::string& /*fitxer*/, int /*mode*/) { return 0; }
-    virtual void tancar_finestra(int64_t /*finestra*/) {}
-    virtual bool finestra_existeix(int64_t /*finestra*/) { return false; }
-    // Slide shows and Flash films; none here.
-    virtual Presentacions* presentacions() { return nullptr; }
-    // Zone texts and text wrapping (widths in twips).
-    virtual void situar_text_zona(int /*zona*/) {}
-    virtual std::string ajustar_text(const std::string& text, int32_t /*amplada_twips*/) { return text; }
-    // Network partner: sends one game text ("Mens" goes in front on the wire).
-    virtual void enviar_xarxa(const std::string& /*text*/) {}
-    // The run.
-    virtual void exercici_atura() {}
-    virtual void engegar_exercici() {}
-    virtual void carregar_qbl(const std::string& /*fitxer*/) {}
-    virtual void menu_engegar(int /*desplacament*/) {}
-    virtual void activar_t_estimular() {}
+    virtual ~MediaEscena() = default;
+    virtual void reproduir_fitxer(const std::string& entrada) = 0;
+    virtual void reproduir(const std::string& entrada) = 0;
+};
+
+// Programs: the window handle of the started program (0: none); closing it; whether it still exists.
+class ProgramesEscena {
+public:
+    virtual ~ProgramesEscena() = default;
+    virtual int64_t executar_programa(const std::string& fitxer, int mode) = 0;
+    virtual void tancar_finestra(int64_t finestra) = 0;
+    virtual bool finestra_existeix(int64_t finestra) = 0;
+};
+
+// The main window's zone texts, text wrapping (widths in twips) and stimulus timer.
+class FinestraEscena {
+public:
+    virtual ~FinestraEscena() = default;
+    virtual void situar_text_zona(int zona) = 0;
+    virtual std::string ajustar_text(const std::string& text, int32_t amplada_twips) = 0;
+    virtual void activar_t_estimular() = 0;
     // The stimulus timer's interval in ms.
-    virtual int interval_t_estimular() { return 100; }
+    virtual int interval_t_estimular() = 0;
+};
+
+// Network partner: sends one game text ("Mens" goes in front on the wire).
+class XarxaEscena {
+public:
+    virtual ~XarxaEscena() = default;
+    virtual void enviar_xarxa(const std::string& text) = 0;
+};
+
+// What the stage asks of the rest of the program, one role each; the run (player/partida.h) plays them all,
+// tests record.
+struct RolsEscenari {
+    MediaEscena& media;
+    ProgramesEscena& programes;
+    FinestraEscena& finestra;
+    XarxaEscena& xarxa;
+    CicleExercici& cicle;
+    MenuGeneralRun& menu;
+    // Slide shows and Flash films; nullptr: none play.
+    Presentacions* presentacions = nullptr;
 };
 
 // The kind of a list entry by the last three characters of its file part.
@@ -111,14 +131,14 @@ std::optional<std::string> part_serie(const std::string& linia, int passos);
 std::string hora_registre();
 
 // The stage is four parts, one per responsibility, each in its own file; Escenari owns them and is how the run
-// and tests reach them. Every part works on the same model, run state, controls and services.
+// and tests reach them. Every part works on the same model, run state, screen and services.
 
 // Screen preparation (player/pantalla.cpp): the window's colour, the stimulus and reaction picture, the zone
 // pictures and texts, the background and the pointer; and the steps every part shares (the clock and its waits,
 // the run log, a list's lines), which live in player/estimuls.cpp.
 class PantallaEscena {
 public:
-    PantallaEscena(Model& m, EstatTorn& t, ControlsForm1& c, ServeisEscenari& s, Punter& punter);
+    PantallaEscena(Model& m, EstatTorn& t, PantallaPartida& pantalla, RolsEscenari& s, Punter& punter);
 
     // Screen preparation and zone pictures; false when a step failed (the rest was not done).
     bool pantalla_prepara();
@@ -146,8 +166,8 @@ public:
 
     Model& m_;
     EstatTorn& t_;
-    ControlsForm1& c_;
-    ServeisEscenari& s_;
+    PantallaPartida& pantalla_;
+    RolsEscenari& s_;
     // The mouse pointer: hidden, shown again and placed by every part.
     Punter& punter_;
 };
@@ -155,8 +175,8 @@ public:
 // Orders (player/ordres.cpp): an order entry of a stimulus or reaction line.
 class OrdresEscena {
 public:
-    // menu: the general menu whose pages the page orders turn.
-    OrdresEscena(PantallaEscena& p, const EstatMenu& menu);
+    // estat_menu: the general menu whose pages the page orders turn.
+    OrdresEscena(PantallaEscena& p, const EstatMenu& estat_menu);
     void executar_ordre(const std::string& entrada);
 
 private:
@@ -166,9 +186,9 @@ private:
     PantallaEscena& p_;
     Model& m_;
     EstatTorn& t_;
-    ControlsForm1& c_;
-    ServeisEscenari& s_;
-    const EstatMenu& menu_;
+    PantallaPartida& pantalla_;
+    RolsEscenari& s_;
+    const EstatMenu& estat_menu_;
 };
 
 // Stimulus choice and presentation (player/estimuls.cpp).
@@ -188,8 +208,8 @@ private:
     mci::Mci& mci_;
     Model& m_;
     EstatTorn& t_;
-    ControlsForm1& c_;
-    ServeisEscenari& s_;
+    PantallaPartida& pantalla_;
+    RolsEscenari& s_;
 };
 
 // Answer reactions and sequence answers (player/reaccions.cpp, player/seqencia.cpp).
@@ -212,46 +232,27 @@ private:
     EstimulsEscena& e_;
     Model& m_;
     EstatTorn& t_;
-    ControlsForm1& c_;
-    ServeisEscenari& s_;
+    PantallaPartida& pantalla_;
+    RolsEscenari& s_;
 };
 
 class Escenari {
 public:
-    Escenari(Model& m, EstatTorn& t, ControlsForm1& c, ServeisEscenari& s, Punter& punter, mci::Mci& mci,
-             const EstatMenu& menu);
+    // estat_menu: the general menu whose pages the page orders turn.
+    Escenari(Model& m, EstatTorn& t, PantallaPartida& pantalla, const RolsEscenari& s, Punter& punter,
+             mci::Mci& mci, const EstatMenu& estat_menu);
 
-    Model& model() { return pantalla_.m_; }
-    EstatTorn& torn() { return pantalla_.t_; }
-    ControlsForm1& controls() { return pantalla_.c_; }
-    ServeisEscenari& serveis() { return pantalla_.s_; }
-
+    // What the stage reaches outside itself.
+    const RolsEscenari& rols() const { return rols_; }
     PantallaEscena& pantalla() { return pantalla_; }
     OrdresEscena& ordres() { return ordres_; }
     EstimulsEscena& estimuls() { return estimuls_; }
     ReaccionsEscena& reaccions() { return reaccions_; }
 
-    void buscar_estimul() { estimuls_.buscar_estimul(); }
-    void engegar_consigna() { estimuls_.engegar_consigna(); }
-    void presentar_estimul(int item, int variant) { estimuls_.presentar_estimul(item, variant); }
-    void executar_ordre(const std::string& entrada) { ordres_.executar_ordre(entrada); }
-    void engegar_reforc(int item) { reaccions_.engegar_reforc(item); }
-    void engegar_reaccio_mal(int item) { reaccions_.engegar_reaccio_mal(item); }
-    void executar_reaccio(const std::string& linia, float limit) { reaccions_.executar_reaccio(linia, limit); }
-    void engegar_serie_be(int item) { reaccions_.engegar_serie_be(item); }
-    void engegar_serie_mal(int item) { reaccions_.engegar_serie_mal(item); }
-    void reproduir_i_esperar(const std::string& fitxer) { reaccions_.reproduir_i_esperar(fitxer); }
-    bool pantalla_prepara() { return pantalla_.pantalla_prepara(); }
-    bool imatge_zona(int zona, const std::string& entrada) { return pantalla_.imatge_zona(zona, entrada); }
-    bool colocar_imatge(const std::string& entrada) { return pantalla_.colocar_imatge(entrada); }
-    int amplada() const { return pantalla_.amplada(); }
-    int alcada() const { return pantalla_.alcada(); }
-    QColor color_finestra() const { return pantalla_.color_finestra(); }
-
 private:
+    RolsEscenari rols_;
     PantallaEscena pantalla_;
     OrdresEscena ordres_;
     EstimulsEscena estimuls_;
     ReaccionsEscena reaccions_;
 };
-

@@ -56,16 +56,16 @@ bool segona_de_doble_clic(const std::optional<PremudaRatoli>& anterior, const Pr
     return ara.temps - anterior->temps < static_cast<uint64_t>(std::max(0, interval_ms));
 }
 
-RespostesForm1::RespostesForm1(ControlsForm1& controls, MenusForm1& menus, Partida& partida, VistaRespostes& vista,
-                               Model& model, Dispositius& dispositius, Caixes& caixes, QObject* pare)
-    : QObject(pare), c_(controls), menus_(menus), partida_(partida), vista_(vista), m_(model), d_(dispositius),
-      caixes_(caixes), torn_(partida.torn()), nivells_(partida.nivells()), sortida_(partida)
+RespostesForm1::RespostesForm1(PantallaPartida& pantalla, QLineEdit* fitxa, MenusForm1& menus, Partida& partida,
+                               VistaRespostes& vista, Model& model, Dispositius& dispositius, Caixes& caixes,
+                               QObject* pare)
+    : QObject(pare), pantalla_(pantalla), fitxa_(fitxa), menus_(menus), partida_(partida), vista_(vista), m_(model),
+      d_(dispositius), caixes_(caixes), torn_(partida.torn()), nivells_(partida.nivells())
 {
     // The card reader's box takes no input until its start key; it keeps every key it is given.
-    fitxa_ = c_.fitxa;
-    if (c_.fitxa) {
-        c_.fitxa->setEnabled(false);
-        c_.fitxa->installEventFilter(this);
+    if (fitxa) {
+        fitxa->setEnabled(false);
+        fitxa->installEventFilter(this);
     }
 }
 
@@ -100,15 +100,17 @@ void RespostesForm1::datagrama_xarxa(const EsdevenimentXarxa& e)
     // The station's role as the device service has it now.
     torn_.xarxa.servidor_xarxa = d_.dispositius().servidor_xarxa;
     ContextAvaluacio c = context();
-    if (e.resultat == "Estimul_servidor")
-        estimul_servidor(c, e.item, e.variant);
-    else if (e.resultat == "Be_xarxa")
-        be_xarxa(c, e.dispositiu);
+    if (e.resultat == "Estimul_servidor") {
+        if (estimul_servidor(c, e.item, e.variant))
+            partida_.presentar_estimul_servidor(e.item, e.variant);
+    } else if (e.resultat == "Be_xarxa") {
+        partida_.executar(be_xarxa(c, e.dispositiu));
+    }
 }
 
 bool RespostesForm1::menus_o_finestres(int maxim_finestres) const
 {
-    const bool menus = c_.mn_opcions && menus_.menus_visibles();
+    const bool menus = menus_.mn_opcions() && menus_.menus_visibles();
     const int n = RegistreFinestres::actual().comptar();
     // The keyboard stops at exactly two windows; the mouse at more than one.
     return menus || (maxim_finestres == 2 ? n == 2 : n > maxim_finestres);
@@ -118,15 +120,10 @@ void RespostesForm1::esc()
 {
     partida_.execucio().exercici_atura();
     vista_.restaurar_finestra();
-    if (c_.llenc) {
-        QPalette p = c_.llenc->palette();
-        p.setColor(QPalette::Window, Qt::black);
-        c_.llenc->setPalette(p);
-    }
+    pantalla_.posar_color(Qt::black);
     menus_.mostrar_menus(true);
     vista_.posar_titol("QUIBOLET - " + m_.fitxer_actual);
-    if (c_.ImaTge_fons)
-        c_.ImaTge_fons->hide();
+    pantalla_.mostrar_fons(false);
     vista_.repintar();
     if (RegistreFinestres::actual().comptar() == 2) {
         // Only a planning window that exists is hidden; none is made for it.
@@ -148,10 +145,10 @@ void RespostesForm1::tecla_avall(int& tecla, int shift)
     }
     ContextAvaluacio c = context();
     if (codi_teclat(tecla) == m_.home_accio)
-        sortida_.engegar_home();
+        partida_.engegar_home();
     const AjustosRfid& rfid = ajustos_rfid();
     if (tecla != 0 && tecla == rfid.rfid_key_code_i) {
-        QLineEdit* fitxa = c_.fitxa;
+        auto* fitxa = qobject_cast<QLineEdit*>(fitxa_.data());
         if (fitxa && fitxa->text().isEmpty()) {
             fitxa->setEnabled(true);
             fitxa->setFocus();
@@ -161,11 +158,11 @@ void RespostesForm1::tecla_avall(int& tecla, int shift)
         }
         return;
     }
-    if (sortida_.medi_obert())
-        sortida_.reproduir_fitxer("");
-    sortida_.atrapa_si();
+    if (partida_.medi_obert())
+        partida_.reproduir_fitxer("");
+    partida_.execucio().atrapa_si();
     if (menus_o_finestres(2)) {
-        sortida_.atrapa_no();
+        partida_.execucio().atrapa_no();
         return;
     }
     comptar_resposta(c);
@@ -173,9 +170,9 @@ void RespostesForm1::tecla_avall(int& tecla, int shift)
         tecla -= 48;
     const int t = tecla;
     const ParametresReaccio p{"Teclat", "teclat", true, false};
-    if (avaluar_i_reaccionar(c, p, [&](int i) { return avaluar_teclat(c, i, t); }) == FinalReaccio::minimitzat)
+    if (avaluar_i_reaccionar(c, partida_, p, [&](int i) { return avaluar_teclat(c, i, t); }) == FinalReaccio::minimitzat)
         return;
-    sortida_.atrapa_no();
+    partida_.execucio().atrapa_no();
 }
 
 void RespostesForm1::editar_menu_general(float x, float y)
@@ -215,22 +212,22 @@ void RespostesForm1::ratoli_avall(int boto, int /*shift*/, float x, float y)
     if (menus_o_finestres(1))
         return;
     ContextAvaluacio c = context();
-    sortida_.atrapa_si();
+    partida_.execucio().atrapa_si();
     if (codi_ratoli(m_, static_cast<int16_t>(boto), x, y) == m_.home_accio)
-        sortida_.engegar_home();
+        partida_.engegar_home();
     InformeTorn& inf = torn_.informe;
     sumar(inf.n_respostes);
-    if (sortida_.medi_obert())
-        sortida_.reproduir_fitxer("");
+    if (partida_.medi_obert())
+        partida_.reproduir_fitxer("");
     if (inf.sense_resposta == -1) {
         inf.sense_resposta = 0;
         sumar(inf.n_no_respostes, -1);
     }
     const ParametresReaccio p{"ratoli", "ratoli", false, true};
-    if (avaluar_i_reaccionar(c, p, [&](int i) { return avaluar_ratoli(c, i, boto, x, y); }) ==
+    if (avaluar_i_reaccionar(c, partida_, p, [&](int i) { return avaluar_ratoli(c, i, boto, x, y); }) ==
         FinalReaccio::minimitzat)
         return;
-    sortida_.atrapa_no();
+    partida_.execucio().atrapa_no();
 }
 
 void RespostesForm1::ratoli_moure(int boto, int /*shift*/, float x, float y)
@@ -247,36 +244,45 @@ void RespostesForm1::ratoli_moure(int boto, int /*shift*/, float x, float y)
     ContextAvaluacio c = context();
     const int actual = m_.execucio.item_actual;
     if (actual != 0) {
-        const int16_t r = avaluar_ratoli(c, actual, -1, x, y);
-        if (r == 0)
+        Decisio d = avaluar_ratoli(c, actual, -1, x, y);
+        if (d.veredicte == Veredicte::cap)
             return;
-        if (r != -1) {
-            sortida_.atrapa_si();
+        if (d.veredicte != Veredicte::pas) {
+            partida_.execucio().atrapa_si();
             comptar_resposta(c);
-            reaccio_encert(c, actual, "ratoli");
-            if (seguir_encert(c) == FinalReaccio::minimitzat)
+            Resposta r = reaccio_encert(c, actual, "ratoli");
+            r.seguir = true;
+            r.sons = std::move(d.sons);
+            r.serie_completa = d.serie_completa;
+            if (partida_.executar(r) == FinalReaccio::minimitzat)
                 return;
+        } else {
+            partida_.executar({.sons = std::move(d.sons)});
         }
-        sortida_.atrapa_no();
+        partida_.execucio().atrapa_no();
         return;
     }
     // Free mode: movement is not counted as an answer.
     const int n_inici = m_.n_items();
     for (int i = 1; i <= n_inici && i <= m_.n_items(); ++i) {
-        const int16_t r = avaluar_ratoli(c, i, -1, x, y);
-        if (r != 0 && r != -1) {
-            sortida_.atrapa_si();
-            reaccio_encert(c, i, "ratoli");
-            sortida_.atrapa_no();
+        Decisio d = avaluar_ratoli(c, i, -1, x, y);
+        if (d.veredicte != Veredicte::cap && d.veredicte != Veredicte::pas) {
+            partida_.execucio().atrapa_si();
+            Resposta r = reaccio_encert(c, i, "ratoli");
+            r.sons = std::move(d.sons);
+            r.serie_completa = d.serie_completa;
+            partida_.executar(r);
+            partida_.execucio().atrapa_no();
             break;
         }
+        partida_.executar({.sons = std::move(d.sons)});
     }
-    sortida_.atrapa_no();
+    partida_.execucio().atrapa_no();
 }
 
 void RespostesForm1::fitxa_focus()
 {
-    QLineEdit* fitxa = c_.fitxa;
+    auto* fitxa = qobject_cast<QLineEdit*>(fitxa_.data());
     if (fitxa && vb::ucase(ajustos_rfid().rfid_lector) != "KEYBOARDUSB") {
         fitxa->setEnabled(false);
         fitxa->clear();
@@ -290,7 +296,7 @@ bool RespostesForm1::fitxa_tecla(int tecla)
     const int16_t final = ajustos_rfid().rfid_key_code_f;
     if (tecla != final)
         return false;
-    QLineEdit* fitxa = c_.fitxa;
+    auto* fitxa = qobject_cast<QLineEdit*>(fitxa_.data());
     // The card's code is what the reader typed, as the card library numbers it (the end key is no part of it).
     d_.dispositius().codi_targeta = fitxa ? cp1252::de_qstring(fitxa->text()) : std::string();
     if (fitxa)
@@ -308,27 +314,27 @@ void RespostesForm1::rfid_avaluacio()
     ContextAvaluacio c = context();
     std::string& codi = d_.dispositius().codi_targeta;
     const std::string targeta = codi;
-    sortida_.atrapa_si();
+    partida_.execucio().atrapa_si();
     if (codi_rfid(m_, targeta) == m_.home_accio) {
         // The card that took the run home is used up: the home exercise must not judge it as its first answer.
         codi.clear();
-        sortida_.engegar_home();
-        sortida_.atrapa_no();
+        partida_.engegar_home();
+        partida_.execucio().atrapa_no();
         return;
     }
     comptar_resposta(c);
     const bool actual = m_.execucio.item_actual != 0;
     const ParametresReaccio p{"RFID", "rfid", true, false};
-    const FinalReaccio f = avaluar_i_reaccionar(c, p, [&](int i) {
-        const int16_t r = avaluar_rfid(c, i, targeta);
+    const FinalReaccio f = avaluar_i_reaccionar(c, partida_, p, [&](int i) {
+        Decisio d = avaluar_rfid(c, i, targeta);
         if (actual)
             codi.clear();
-        return r;
+        return d;
     });
     codi.clear();
     if (f == FinalReaccio::minimitzat)
         return;
-    sortida_.atrapa_no();
+    partida_.execucio().atrapa_no();
 }
 
 bool RespostesForm1::tecla_qt(QKeyEvent& e)
@@ -338,7 +344,7 @@ bool RespostesForm1::tecla_qt(QKeyEvent& e)
     return true;
 }
 
-bool RespostesForm1::ratoli_qt(QObject* origen, QEvent& e)
+bool RespostesForm1::ratoli_qt(QObject* /*origen*/, QEvent& e)
 {
     auto& me = static_cast<QMouseEvent&>(e);
     const QPointF p = me.position();
@@ -369,14 +375,8 @@ bool RespostesForm1::ratoli_qt(QObject* origen, QEvent& e)
     }
     darrera_premuda_ = premuda;
     // A zone's text and the pointer picture pass their clicks on only while the window is in play.
-    if (auto* llenc = qobject_cast<QWidget*>(origen)) {
-        QWidget* fill = llenc->childAt(p.toPoint());
-        bool etiqueta_zona = fill && fill == c_.Image1;
-        if (fill && fill == c_.textos_zona)
-            etiqueta_zona = c_.textos_zona->zona_a(c_.textos_zona->mapFrom(llenc, p.toPoint())) != 0;
-        if (etiqueta_zona && menus_o_finestres(1))
-            return true;
-    }
+    if (pantalla_.etiqueta_a(p.toPoint()) && menus_o_finestres(1))
+        return true;
     ratoli_avall(boto, shift, static_cast<float>(p.x()), static_cast<float>(p.y()));
     return true;
 }

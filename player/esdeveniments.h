@@ -4,11 +4,12 @@
 // click, the answer), pointer movement, and the keyboard card reader's text box. The handlers take the
 // classic arguments (virtual-key code and Shift mask; button, Shift mask and window pixels) so that the
 // window's Qt events and other callers (the run start's Esc, posted keystrokes of recognised sounds) meet in
-// one place. The answer itself goes through the evaluators and the shared dispatch, on the window's run state and
-// through the window's answer output, the ones the timers' polled devices use too.
+// one place. The answer itself is decided by the evaluators and the shared dispatch on the window's run state, and
+// the run carries the decision out, as for the timers' polled devices.
 #include "devices/dispositius.h"
 #include "player/avaluadors.h"
 #include "player/escenari.h"
+#include "player/pantalla_partida.h"
 #include "player/respostes_dispositius.h"
 
 #include <QLineEdit>
@@ -59,9 +60,10 @@ public:
 // What comes from the devices reaches the run here too (ReceptorDispositius).
 class RespostesForm1 : public QObject, public ReceptorDispositius {
 public:
-    // The answers are judged on the run's state and reach the run through its output.
-    RespostesForm1(ControlsForm1& controls, MenusForm1& menus, Partida& partida, VistaRespostes& vista, Model& model,
-                   Dispositius& dispositius, Caixes& caixes, QObject* pare);
+    // The answers are judged on the run's state and reach the run through its output; pantalla: what the
+    // window shows (a click on a zone's text or the pointer picture); fitxa: the keyboard card reader's box.
+    RespostesForm1(PantallaPartida& pantalla, QLineEdit* fitxa, MenusForm1& menus, Partida& partida,
+                   VistaRespostes& vista, Model& model, Dispositius& dispositius, Caixes& caixes, QObject* pare);
     ~RespostesForm1() override;
 
     // KeyDown: tecla is the virtual-key code (the keypad's digits become the main digits on the way, as the
@@ -94,8 +96,7 @@ public:
 
     EstatTorn& torn() { return torn_; }
     NivellsSo& nivells() { return nivells_; }
-    SortidaResposta& sortida() { return sortida_; }
-    ContextAvaluacio context() { return {m_, torn_, nivells_, sortida_}; }
+    ContextAvaluacio context() { return {m_, torn_, nivells_}; }
 
 protected:
     bool eventFilter(QObject* objecte, QEvent* event) override;
@@ -105,7 +106,9 @@ private:
     void esc();
     void editar_menu_general(float x, float y);
 
-    ControlsForm1& c_;
+    PantallaPartida& pantalla_;
+    // Kept apart: the filter may still hear the box while the window is being destroyed.
+    QPointer<QObject> fitxa_;
     MenusForm1& menus_;
     Partida& partida_;
     VistaRespostes& vista_;
@@ -115,9 +118,6 @@ private:
     Caixes& caixes_;
     EstatTorn& torn_;
     NivellsSo& nivells_;
-    SortidaResposta& sortida_;
-    // Kept apart: the filter may still hear the box while the window is being destroyed.
-    QPointer<QObject> fitxa_;
     // The last press that was an answer, to know the second press of a double click.
     std::optional<PremudaRatoli> darrera_premuda_;
 };

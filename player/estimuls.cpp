@@ -104,7 +104,7 @@ std::vector<std::string> PantallaEscena::linies(const std::string& llista, int16
 }
 
 EstimulsEscena::EstimulsEscena(PantallaEscena& p, OrdresEscena& o, mci::Mci& mci)
-    : p_(p), o_(o), mci_(mci), m_(p.m_), t_(p.t_), c_(p.c_), s_(p.s_)
+    : p_(p), o_(o), mci_(mci), m_(p.m_), t_(p.t_), pantalla_(p.pantalla_), s_(p.s_)
 {
 }
 
@@ -182,7 +182,7 @@ void EstimulsEscena::buscar_estimul()
         if (compte > 0)
             t_.variant_actual = static_cast<int16_t>(Atzar::actual().posicio(compte) + 1);
         if (servidor)
-            s_.enviar_xarxa("SERVIDOR|Estimul|" + std::to_string(escollit) + "|" +
+            s_.xarxa.enviar_xarxa("SERVIDOR|Estimul|" + std::to_string(escollit) + "|" +
                             std::to_string(t_.variant_actual));
         p_.registre("|************ NOU ESTIMUL ************");
         presentar_estimul(ex.item_actual, t_.variant_actual);
@@ -214,15 +214,13 @@ void EstimulsEscena::final_visualitzacio()
     if (!mci_.media_obert().empty()) {
         if (vb::ucase(vb::right(vb::trim(mci_.media_obert()), 4)) == ".AVI") {
             mci_.enviar("close animation");
-            if (c_.Picture1)
-                c_.Picture1->hide();
+            pantalla_.amagar_video();
         }
         mci_.enviar("close " + mci_.media_obert());
         mci_.media_obert().clear();
     }
-    amagar_superposats(c_);
-    if (c_.Image2)
-        c_.Image2->setScaledContents(false);
+    pantalla_.amagar_superposats();
+    pantalla_.imatge_a_mida_propia();
     p_.posar_color_finestra(color_windows(m_.color_fons));
 }
 
@@ -247,13 +245,12 @@ void EstimulsEscena::presentar_estimul(int item, int /*variant*/)
     t_.serie_restant.clear();
 
     p_.pantalla_prepara();
-    if (c_.Image1) {
-        if (m_.items[0].opcions_ratoli[0] == 1) {
-            c_.Image1->show();
-            p_.situar_punter(c_.Image1->x() + 2, c_.Image1->y() + 2);
-        } else {
-            c_.Image1->hide();
-        }
+    if (m_.items[0].opcions_ratoli[0] == 1) {
+        pantalla_.mostrar_creu(true);
+        const QRect creu = pantalla_.lloc_creu();
+        p_.situar_punter(creu.x() + 2, creu.y() + 2);
+    } else {
+        pantalla_.mostrar_creu(false);
     }
 
     std::string linia;
@@ -272,9 +269,8 @@ void EstimulsEscena::presentar_estimul(int item, int /*variant*/)
         p_.registre("| ESTIMUL " + linia);
 
     if (es_estalvi_pantalla(linia)) {
-        if (c_.Image1)
-            c_.Image1->show();
-        s_.executar_programa(linia, 1);
+        pantalla_.mostrar_creu(true);
+        s_.programes.executar_programa(linia, 1);
         return;
     }
 
@@ -288,34 +284,32 @@ void EstimulsEscena::presentar_estimul(int item, int /*variant*/)
         bool acaba = false;
         switch (tipus_entrada(entrada, false)) {
         case TipusEntrada::flash:
-            if (Presentacions* p = s_.presentacions())
+            if (Presentacions* p = s_.presentacions)
                 p->flash_obrir(entrada);
             t0 = std::nearbyint(p_.ara());
             p_.esperar_fins(t0 + durada);
-            if (Presentacions* p = s_.presentacions())
+            if (Presentacions* p = s_.presentacions)
                 p->flash_tancar();
             break;
         case TipusEntrada::diapositives:
-            if (Presentacions* p = s_.presentacions())
+            if (Presentacions* p = s_.presentacions)
                 p->pps_executa(entrada);
             p_.esperar_fins(t0 + durada);
-            if (c_.Image1)
-                c_.Image1->show();
-            if (Presentacions* p = s_.presentacions())
+            pantalla_.mostrar_creu(true);
+            if (Presentacions* p = s_.presentacions)
                 p->pps_atura();
             break;
         case TipusEntrada::programa: {
-            const int64_t h = s_.executar_programa(entrada, 3);
+            const int64_t h = s_.programes.executar_programa(entrada, 3);
             p_.esperar_fins(t0 + durada);
-            if (c_.Image1)
-                c_.Image1->show();
+            pantalla_.mostrar_creu(true);
             if (h != 0)
-                s_.tancar_finestra(h);
+                s_.programes.tancar_finestra(h);
             break;
         }
         case TipusEntrada::so:
         case TipusEntrada::media:
-            s_.reproduir_fitxer(entrada);
+            s_.media.reproduir_fitxer(entrada);
             break;
         case TipusEntrada::imatge:
             p_.colocar_imatge(entrada);
@@ -334,9 +328,8 @@ void EstimulsEscena::presentar_estimul(int item, int /*variant*/)
     p_.esperar_fins(t0 + durada);
     if (durada != 0) {
         final_visualitzacio();
-        if (c_.Image1)
-            c_.Image1->show();
-        if (c_.ImaTge_fons && !m_.fitxer_fons.empty())
-            c_.ImaTge_fons->show();
+        pantalla_.mostrar_creu(true);
+        if (!m_.fitxer_fons.empty())
+            pantalla_.mostrar_fons(true);
     }
 }

@@ -12,20 +12,19 @@
 #include "platform/espera.h"
 #include "platform/mci.h"
 #include "platform/punter.h"
-#include "player/capa_zones.h"
-#include "player/partida.h"
+#include "player/colors.h"
+#include "player/escenari.h"
+#include "player/rols_partida.h"
+#include "player/temporitzadors.h"
 #include "text/cp1252.h"
 #include "text/vbtext.h"
 
 #include <QDate>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QLocale>
-#include <QMainWindow>
-#include <QMenuBar>
 #include <QPixmap>
 #include <QTime>
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -36,26 +35,6 @@ float rellotge() { return static_cast<float>(Rellotge::actual().segons()); }
 
 int32_t arrodonir(double v) { return vb::clng_sat(v); }
 
-void encendre(QTimer* t)
-{
-    // start() would restart a running countdown.
-    if (t && !t->isActive())
-        t->start();
-}
-
-void apagar(QTimer* t)
-{
-    if (t)
-        t->stop();
-}
-
-void mostrar_menus(const ControlsForm1& c, bool visibles)
-{
-    for (QMenu* menu : {c.mn_opcions, c.mn_Ajuda, c.mn_id, c.mn_conf})
-        if (menu)
-            menu->menuAction()->setVisible(visibles);
-}
-
 // The short form of a path is the path itself here, when the file exists.
 std::string cami_curt(const std::string& cami)
 {
@@ -64,42 +43,23 @@ std::string cami_curt(const std::string& cami)
 
 } // namespace
 
-QColor color_windows(int32_t rgb)
-{
-    const auto u = static_cast<uint32_t>(rgb);
-    return QColor(u & 0xFF, (u >> 8) & 0xFF, (u >> 16) & 0xFF);
-}
-
-void posar_lletra(QLabel& etiqueta, const TipusLletra& l)
-{
-    QFont f(cp1252::a_qstring(l.nom));
-    if (l.mida > 0)
-        f.setPointSize(l.mida);
-    f.setBold(l.negreta != 0);
-    f.setItalic(l.cursiva != 0);
-    etiqueta.setFont(f);
-    QPalette p = etiqueta.palette();
-    p.setColor(QPalette::WindowText, color_windows(l.color));
-    etiqueta.setPalette(p);
-}
-
 ControlExecucio::ControlExecucio(Model& model, EstatJugador& estat, Dispositius& dispositius,
-                                 ControlsForm1& controls, Partida& partida, Caixes& caixes, Punter& punter)
-    : m_(model), e_(estat), d_(dispositius), c_(controls), partida_(partida), caixes_(caixes), punter_(punter)
+                                 PantallaPartida& pantalla, FinestraPartida& finestra, RellotgesPartida& rellotges,
+                                 VistaPartida& vista, TornsRun& torns, Escenari& escenari,
+                                 Temporitzadors& temporitzadors, mci::Mci& mci, Caixes& caixes, Punter& punter)
+    : m_(model), e_(estat), d_(dispositius), pantalla_(pantalla), finestra_(finestra), r_(rellotges), vista_(vista),
+      torns_(torns), escenari_(escenari), temporitzadors_(temporitzadors), mci_(mci), caixes_(caixes),
+      punter_(punter)
 {
 }
 
-QPoint ControlExecucio::a_pantalla(Punt32 p) const
-{
-    // Window pixels are screen pixels while the window fills the screen; mapping keeps it right otherwise.
-    return c_.llenc ? c_.llenc->mapToGlobal(QPoint(p.x, p.y)) : QPoint(p.x, p.y);
-}
+QPoint ControlExecucio::a_pantalla(Punt32 p) const { return pantalla_.a_pantalla(QPoint(p.x, p.y)); }
 
 void ControlExecucio::avortar(const std::string& text)
 {
     caixes_.mostrar(text, Caixes::Botons::ok, Caixes::Icona::cap);
     int tecla = 27;
-    partida_.tecla_avall(tecla, 0);
+    vista_.tecla_avall(tecla, 0);
     punter_.forma(Punter::Forma::defecte);
 }
 
@@ -111,7 +71,7 @@ bool ControlExecucio::engegar_nivell_so()
         return false;
     }
     if (d_.dispositius().versio_motor_sons >= 89) {
-        const auto r = d_.motor().IniciarCapturaNivellDeSo(c_.finestra);
+        const auto r = d_.motor().IniciarCapturaNivellDeSo(finestra_.finestra_dispositius());
         // An engine library that cannot be loaded refuses, as the engine's own refusal does.
         if (!r || *r != 0) {
             avortar(missatge(57));
@@ -120,7 +80,7 @@ bool ControlExecucio::engegar_nivell_so()
         m_.estat_nivell_so = -2;
         return true;
     }
-    const auto text = d_.nivell_so().engegar_nivell_so(c_.finestra);
+    const auto text = d_.nivell_so().engegar_nivell_so(finestra_.finestra_dispositius());
     if (!text) {
         avortar(missatge(57));
         return false;
@@ -157,7 +117,7 @@ void ControlExecucio::engegar_webcam()
     // Whatever keeps the webcam from starting is told once, at this start, and the run goes on without it.
     const auto no_engega = [this] { caixes_.mostrar(missatge(72), Caixes::Botons::ok, Caixes::Icona::cap); };
     // No camera: no engine is started.
-    if (d_.marcador_color().obrir_captura(c_.finestra) == 0) {
+    if (d_.marcador_color().obrir_captura(finestra_.finestra_dispositius()) == 0) {
         no_engega();
         return;
     }
@@ -199,10 +159,9 @@ void ControlExecucio::engegar_escaneig()
         x.escaneig_tipus = 1;
     if (x.escaneig_tipus < 0)
         x.escaneig_tipus = static_cast<int16_t>(-x.escaneig_tipus);
-    if (c_.scan_marc)
-        c_.scan_marc->posar_estil(x.escaneig_color, x.escaneig_gruix);
+    pantalla_.posar_estil_marc(x.escaneig_color, x.escaneig_gruix);
     e_.zona_escaneig_actual = 0;
-    partida_.temporitzadors().situar_zona_scan();
+    temporitzadors_.situar_zona_scan();
     e_.zona_escaneig_actual = 1;
     x.temps_pas_escaneig = rellotge();
 }
@@ -213,44 +172,18 @@ void ControlExecucio::engegar_exercici()
     auto& con = d_.estat();
     punter_.forma(Punter::Forma::ocupat);
     e_.informe = {};
-    if (c_.Image1)
-        c_.Image1->show();
-    mostrar_menus(c_, false);
-    // From the run start on the window stays on top. Its flags change once: a change re-creates the native
-    // window (and hides it), so the stimulus steps never touch them.
-    if (c_.finestra && !(c_.finestra->windowFlags() & Qt::WindowStaysOnTopHint)) {
-        const bool visible = c_.finestra->isVisible();
-        c_.finestra->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-        if (visible)
-            c_.finestra->show();
-    }
-    if (c_.finestra && !(c_.finestra->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))) {
-        c_.finestra->setWindowTitle(QString());
-        c_.finestra->showMaximized();
-        // The layout below needs the maximised size, which the window system reports asynchronously; only
-        // window-system events are taken here, no input.
-        QGuiApplication::sync();
-        // Without a window manager nobody maximises the window: give it the screen's area ourselves.
-        const QScreen* pantalla = c_.finestra->screen();
-        if (pantalla && c_.finestra->geometry() != pantalla->availableGeometry()) {
-            c_.finestra->setGeometry(pantalla->availableGeometry());
-            QGuiApplication::sync();
-        }
-    }
+    pantalla_.mostrar_creu(true);
+    finestra_.mostrar_menus(false);
+    // From the run start on the window stays on top and fills the screen, before the layout below.
+    finestra_.ocupar_pantalla();
     e_.us_moure_ratoli = algun_item_moure_ratoli(m_);
     // A film's player takes seconds to start: made now, before any film is presented.
-    if (Presentacions* p = partida_.presentacions(); p && exercici_amb_film(m_))
+    if (Presentacions* p = escenari_.rols().presentacions; p && exercici_amb_film(m_))
         p->flash_preparar();
 
     const QColor fons = color_windows(m_.color_fons);
-    for (QWidget* w : {static_cast<QWidget*>(c_.llenc), static_cast<QWidget*>(c_.Label_par)}) {
-        if (!w)
-            continue;
-        QPalette p = w->palette();
-        p.setColor(QPalette::Window, fons);
-        w->setPalette(p);
-        w->setAutoFillBackground(true);
-    }
+    pantalla_.posar_color(fons);
+    pantalla_.posar_fons_text(fons);
 
     e_.informe.data_hora = cp1252::de_qstring(QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat) +
                                               QStringLiteral("   ") +
@@ -259,8 +192,7 @@ void ControlExecucio::engegar_exercici()
     e_.informe.nom_exercici = m_.fitxer_actual;
     e_.informe_detall.clear();
 
-    if (c_.Label_par)
-        posar_lletra(*c_.Label_par, m_.lletra_exercici);
+    pantalla_.posar_lletra_text(m_.lletra_exercici);
 
     if (altres_items_nivell_so(m_, 0) && !engegar_nivell_so())
         return;
@@ -280,88 +212,75 @@ void ControlExecucio::engegar_exercici()
     // A stop during one of the waits below (Esc) ends the start: the stopped run must not go on.
     const uint32_t aturades = e_.aturades;
     if (!m_.so_fons.empty()) {
-        partida_.reproduir_fitxer(m_.so_fons);
+        escenari_.rols().media.reproduir_fitxer(m_.so_fons);
         // The next medium played must not close the background sound.
-        partida_.mci().media_obert().clear();
+        mci_.media_obert().clear();
         if (e_.aturades != aturades)
             return;
     }
 
     m_.execucio.darrer_item = -1;
-    if (m_.temps_total != 0 && c_.t_total)
-        c_.t_total->posar_caption(vb::str_single(rellotge()));
+    if (m_.temps_total != 0)
+        r_.t_total.posar_caption(vb::str_single(rellotge()));
 
     if (con.estat_webcam == -1) {
         const bool mrx = d_.webcam().motor_webcam == "mrx";
         const int web = mrx ? d_.webcam().wc_retard : d_.webcam().zeb_retard;
         const int control = mrx ? d_.webcam().wc_retard : arrodonir(d_.webcam().zeb_retard / 2.0);
-        if (c_.t_web) {
-            c_.t_web->setInterval(std::max(0, web));
-            encendre(c_.t_web);
-        }
-        if (c_.t_web_control) {
-            c_.t_web_control->setInterval(std::max(0, control));
-            encendre(c_.t_web_control);
-        }
+        r_.t_web.setInterval(std::max(0, web));
+        encendre(r_.t_web);
+        r_.t_web_control.setInterval(std::max(0, control));
+        encendre(r_.t_web_control);
         con.estat_webcam = -2;
     }
-    encendre(c_.t_joystick);
-    encendre(c_.Timer1);
-    encendre(c_.T_so);
+    encendre(r_.t_joystick);
+    encendre(r_.Timer1);
+    encendre(r_.T_so);
 
     if (!m_.consigna.empty()) {
         const int16_t temps = m_.temps_consigna;
         if (m_.temps_consigna > 4)
             m_.temps_consigna = 4;
-        partida_.engegar_consigna();
+        torns_.engegar_consigna();
         m_.temps_consigna = temps;
         if (e_.aturades != aturades)
             return;
     }
     punter_.forma(Punter::Forma::defecte);
 
-    if (!c_.finestra || c_.finestra->isMinimized())
+    if (!finestra_.ocupa_pantalla())
         return;
-    // Without a window manager the window that was given the screen's area above stands for a maximised one.
-    const QScreen* pantalla = c_.finestra->screen();
-    if (!c_.finestra->isMaximized() && !(pantalla && c_.finestra->geometry() == pantalla->availableGeometry()))
-        return;
-    c_.finestra->activateWindow();
-    c_.finestra->setFocus();
-    encendre(c_.t_estimular);
+    finestra_.enfocar();
+    encendre(r_.t_estimular);
     e_.flag_estimular = 0;
-    partida_.buscar_estimul();
+    torns_.buscar_estimul();
 }
 
 void ControlExecucio::descarregar_zona(int i)
 {
     // Hidden and emptied; the zone keeps its place until the next layout.
-    if (c_.imatges_zona)
-        c_.imatges_zona->buidar(i);
-    if (c_.textos_zona)
-        c_.textos_zona->buidar(i);
+    pantalla_.buidar_zona(i);
 }
 
 void ControlExecucio::exercici_atura()
 {
     ++e_.aturades;
     auto& con = d_.estat();
-    apagar(c_.t_estimular);
+    r_.t_estimular.stop();
     if (!con.nom_xarxa.empty())
         d_.xarxa().desconnectar_xarxa(con.nom_xarxa);
     e_.informe.temps_final = arrodonir(rellotge());
     // The continuous clock keeps a run across midnight positive.
     e_.informe.durada = e_.informe.temps_final - e_.informe.temps_inici;
-    if (c_.Image1)
-        c_.Image1->hide();
+    pantalla_.mostrar_creu(false);
 
-    if (!partida_.mci().media_obert().empty()) {
-        partida_.reproduir_fitxer(std::string());
+    if (!mci_.media_obert().empty()) {
+        escenari_.rols().media.reproduir_fitxer(std::string());
     } else if (!m_.so_fons.empty()) {
-        partida_.mci().media_obert() = cami_curt(m_.so_fons);
-        partida_.reproduir_fitxer(std::string());
+        mci_.media_obert() = cami_curt(m_.so_fons);
+        escenari_.rols().media.reproduir_fitxer(std::string());
     }
-    partida_.mci().media_obert().clear();
+    mci_.media_obert().clear();
 
     if (con.estat_reconeixement == -2) {
         d_.motor().PararReconeixement();
@@ -372,30 +291,27 @@ void ControlExecucio::exercici_atura()
         m_.estat_nivell_so = -1;
     }
     if (con.estat_webcam < 0) {
-        apagar(c_.t_web);
-        apagar(c_.t_web_control);
-        if (c_.web_cursor)
-            c_.web_cursor->hide();
+        r_.t_web.stop();
+        r_.t_web_control.stop();
+        pantalla_.amagar_cursor_web();
         d_.marcador_color().MRXFinalitza();
         if (d_.webcam().handle_zeb != 0)
             d_.seguidor().ZEBDestroy(d_.webcam().handle_zeb);
         con.estat_webcam = 0;
     }
-    apagar(c_.t_joystick);
-    apagar(c_.Timer1);
+    r_.t_joystick.stop();
+    r_.Timer1.stop();
     if (m_.us_escaneig != 0) {
         if (m_.execucio.escaneig_tipus > 0)
             m_.execucio.escaneig_tipus = static_cast<int16_t>(-m_.execucio.escaneig_tipus);
-        if (c_.scan_marc)
-            c_.scan_marc->hide();
+        pantalla_.amagar_marc();
     }
-    apagar(c_.T_so);
+    r_.T_so.stop();
     e_.temps_estimul[0] = 0;
-    amagar_superposats(c_);
-    if (c_.Image2)
-        c_.Image2->setScaledContents(false);
+    pantalla_.amagar_superposats();
+    pantalla_.imatge_a_mida_propia();
     {
-        CapaZones::Lot textos(c_.textos_zona), imatges(c_.imatges_zona);
+        LotZones lot(pantalla_);
         for (int i = 1; i <= m_.n_zones(); ++i) {
             const Zona& z = m_.zones[static_cast<size_t>(i)];
             if (static_cast<int64_t>(z.esquerra) + z.dalt + z.dreta + z.baix > 0)
@@ -413,48 +329,38 @@ void ControlExecucio::exercici_atura()
 void ControlExecucio::atrapa_no()
 {
     auto& con = d_.estat();
-    if (c_.forat)
-        c_.forat->setEnabled(false);
-    if (c_.llenc)
-        punter_.situar(a_pantalla(centre_finestra(c_.llenc->width(), c_.llenc->height())));
-    encendre(c_.t_joystick);
-    encendre(c_.Timer1);
+    finestra_.desactivar_trampa();
+    punter_.situar(a_pantalla(centre_finestra(pantalla_.amplada(), pantalla_.alcada())));
+    encendre(r_.t_joystick);
+    encendre(r_.Timer1);
     if (con.estat_webcam == -1) {
-        encendre(c_.t_web);
+        encendre(r_.t_web);
         con.estat_webcam = -2;
     }
-    if (c_.finestra && c_.finestra->isVisible() && !c_.finestra->isMinimized()) {
-        c_.finestra->activateWindow();
-        c_.finestra->setFocus();
-    }
+    if (finestra_.visible())
+        finestra_.enfocar();
 }
 
 void ControlExecucio::focus()
 {
-    if (!c_.llenc || !c_.finestra)
-        return;
-    punter_.situar(a_pantalla(centre_finestra(c_.llenc->width(), c_.llenc->height())));
+    punter_.situar(a_pantalla(centre_finestra(pantalla_.amplada(), pantalla_.alcada())));
     // The middle click that took the focus back: raise and focus the window, then the hold, which handles
     // nothing meanwhile.
-    c_.finestra->raise();
-    c_.finestra->activateWindow();
-    c_.finestra->setFocus();
+    finestra_.portar_al_davant();
     espera::esperar_sense_despatxar(10);
 }
 
 void ControlExecucio::disposar_pantalla()
 {
-    if (!c_.llenc || !c_.ImaTge_fons)
-        return;
     std::vector<Rect32> zones;
     zones.reserve(m_.zones.size());
     for (const Zona& z : m_.zones)
         zones.push_back({z.esquerra, z.dalt, z.dreta, z.baix});
-    const QRect g = c_.ImaTge_fons->geometry();
+    const QRect g = pantalla_.lloc_fons();
     const bool hi_ha_fons = !m_.fitxer_fons.empty();
     const DisposicioPantalla d = ::disposar_pantalla(zones, hi_ha_fons, m_.ajust_fons,
-                                                   {g.x(), g.y(), g.width(), g.height()}, c_.llenc->width(),
-                                                   c_.llenc->height());
+                                                   {g.x(), g.y(), g.width(), g.height()}, pantalla_.amplada(),
+                                                   pantalla_.alcada());
 
     auto& zp = m_.execucio.zones_pantalla;
     zp.assign(d.zones_pantalla.size(), Rectangle{});
@@ -466,52 +372,27 @@ void ControlExecucio::disposar_pantalla()
     if (hi_ha_fons) {
         if (d.fons) {
             // A picture that does not load leaves the control with the one it held.
-            QPixmap imatge(camins::resoldre(part_fitxer(m_.fitxer_fons, 0)));
-            if (!imatge.isNull())
-                c_.ImaTge_fons->setPixmap(imatge);
-            c_.ImaTge_fons->setScaledContents(true);
-            c_.ImaTge_fons->setGeometry(d.fons->x, d.fons->y, d.fons->amplada, d.fons->alcada);
+            const QPixmap imatge(camins::resoldre(part_fitxer(m_.fitxer_fons, 0)));
+            pantalla_.posar_fons(imatge, QRect(d.fons->x, d.fons->y, d.fons->amplada, d.fons->alcada));
         }
-        c_.ImaTge_fons->lower();
-        c_.ImaTge_fons->show();
+        pantalla_.baixar_fons();
+        pantalla_.mostrar_fons(true);
     } else {
-        c_.ImaTge_fons->clear();
+        pantalla_.buidar_fons();
     }
 
     const int n = static_cast<int>(d.zones_pantalla.size()) - 1;
-    CapaTextosZona* textos = c_.textos_zona;
-    CapaImatgesZona* imatges = c_.imatges_zona;
-    if (!textos || !imatges)
-        return;
-    CapaZones::Lot lot_textos(textos), lot_imatges(imatges);
+    LotZones lot(pantalla_);
     // Every zone starts hidden, empty and in the exercise's first font, as a newly loaded label.
-    textos->dimensionar(0);
-    imatges->dimensionar(0);
-    textos->dimensionar(n);
-    imatges->dimensionar(n);
-    // The zone pictures over everything the canvas shows at the start. The texts under the pointer picture,
-    // so that a click on it is a click on it; every other control goes over them when it is shown.
-    imatges->raise();
-    if (c_.Image1)
-        textos->stackUnder(c_.Image1);
+    pantalla_.preparar_zones(n);
     for (int i = 1; i <= n; ++i) {
-        // The text label sized to its (empty) text.
-        if (QLabel* e = textos->etiqueta(i)) {
-            e->adjustSize();
-            textos->prendre(i);
-        }
         if (!d.llocs_zona[static_cast<size_t>(i)])
             continue;
         const Lloc& l = *d.llocs_zona[static_cast<size_t>(i)];
-        imatges->situar(i, QRect(l.x, l.y, l.amplada, l.alcada));
+        pantalla_.situar_imatge_zona(i, QRect(l.x, l.y, l.amplada, l.alcada));
         const Zona& zona = m_.zones[static_cast<size_t>(i)];
-        partida_.escenari().imatge_zona(i, zona.imatge);
-        partida_.situar_text_zona(i);
+        escenari_.pantalla().imatge_zona(i, zona.imatge);
+        escenari_.rols().finestra.situar_text_zona(i);
     }
-    for (int i = 1; i <= n; ++i) {
-        imatges->mostrar(i, true);
-        textos->mostrar(i, true);
-    }
-    textos->show();
-    imatges->show();
+    pantalla_.mostrar_zones(n);
 }

@@ -1,32 +1,43 @@
 #pragma once
 // Starting and stopping a run of the loaded exercise, and the run screen's layout on the main window.
-#include "player/controls_form1.h"
 #include "player/disposicio.h"
 #include "player/estat_jugador.h"
+#include "player/pantalla_partida.h"
+#include "player/rellotges_partida.h"
+#include "player/rols_partida.h"
 
 #include <string>
 
 struct Model;
-struct TipusLletra;
-class QLabel;
+class QColor;
 class Dispositius;
 class Caixes;
 class Punter;
 
-class Partida;
+class Escenari;
+class Temporitzadors;
+class TornsRun;
+class VistaPartida;
+namespace mci {
+class Mci;
+}
 
-class ControlExecucio {
+class ControlExecucio final : public FocusRun {
 public:
-    // The run it starts and stops: the zone pictures and texts, the scanning frame, its media, instruction and
-    // stimuli, and Esc (through the window's key handling) when a start is aborted.
-    ControlExecucio(Model& model, EstatJugador& estat, Dispositius& dispositius, ControlsForm1& controls,
-                    Partida& partida, Caixes& caixes, Punter& punter);
+    // The run it starts and stops on the window's screen, with the run's timers: the zone pictures and texts (the
+    // stage's), the scanning frame (the timers'), its media, instruction and stimuli, and Esc (through the window's
+    // key handling) when a start is aborted.
+    ControlExecucio(Model& model, EstatJugador& estat, Dispositius& dispositius, PantallaPartida& pantalla,
+                    FinestraPartida& finestra, RellotgesPartida& rellotges, VistaPartida& vista, TornsRun& torns,
+                    Escenari& escenari, Temporitzadors& temporitzadors, mci::Mci& mci, Caixes& caixes,
+                    Punter& punter);
 
     void engegar_exercici();
     void exercici_atura();
-    void atrapa_si() {}
-    void atrapa_no();
-    void focus();
+    // Nothing to hold before an answer; after one, the window takes the keyboard back.
+    void atrapa_si() override {}
+    void atrapa_no() override;
+    void focus() override;
     // The run screen: background picture, zones_pantalla, zone controls.
     void disposar_pantalla();
 
@@ -45,24 +56,15 @@ private:
     Model& m_;
     EstatJugador& e_;
     Dispositius& d_;
-    ControlsForm1& c_;
-    Partida& partida_;
+    PantallaPartida& pantalla_;
+    FinestraPartida& finestra_;
+    RellotgesPartida& r_;
+    VistaPartida& vista_;
+    TornsRun& torns_;
+    Escenari& escenari_;
+    Temporitzadors& temporitzadors_;
+    mci::Mci& mci_;
     Caixes& caixes_;
     Punter& punter_;
     int engegades_ = 0;
 };
-
-// Windows colours keep red in the low byte.
-QColor color_windows(int32_t rgb);
-
-// A font with its colour put on a label.
-void posar_lletra(QLabel& etiqueta, const TipusLletra& l);
-
-// Hides the second picture, the text label and the winner's picture laid over the stage (of either control set).
-template <typename Controls>
-void amagar_superposats(const Controls& c)
-{
-    for (QLabel* l : {c.Image2, c.Label_par, c.guanyador})
-        if (l)
-            l->hide();
-}

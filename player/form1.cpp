@@ -47,21 +47,14 @@ private:
     QWidget* finestra_;
 };
 
-QTimer* temporitzador(QObject* pare, const char* nom, int interval_ms)
-{
-    auto* t = new QTimer(pare);
-    t->setObjectName(QString::fromLatin1(nom));
-    t->setInterval(interval_ms);
-    return t;
-}
-
 } // namespace
 
 Form1::Form1(Model& model, Dispositius& dispositius, Caixes& caixes, registre::Registre& registre,
              programes::Programes& programes, Punter& punter, mci::Mci& mci, Presentacions* presentacions)
     : m_(model), d_(dispositius), caixes_(caixes), registre_sistema_(registre), programes_(programes),
       punter_(punter), mci_(mci), registre_(this), menus_(*this, registre_),
-      partida_(model, dispositius, caixes, programes, punter, mci, c_, *this, menus_.menu_general(), presentacions)
+      partida_(model, dispositius, caixes, programes, punter, mci, pantalla_, pantalla_, *this, menus_.menu_general(),
+               presentacions)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("QUIBOLET"));
@@ -75,7 +68,7 @@ Form1::Form1(Model& model, Dispositius& dispositius, Caixes& caixes, registre::R
 
     entorn_ = std::make_unique<EntornForm1>(m_, d_, this);
     partida_.connectar();
-    respostes_ = std::make_unique<RespostesForm1>(c_, menus_, partida_, *this, m_, d_, caixes_, this);
+    respostes_ = std::make_unique<RespostesForm1>(pantalla_, c_.fitxa, menus_, partida_, *this, m_, d_, caixes_, this);
     d_.posar_receptor(respostes_.get());
     mci_.posar_entorn(entorn_.get());
     QObject::connect(menus_.accio("mn_FI"), &QAction::triggered, this, [this] {
@@ -194,16 +187,6 @@ void Form1::crear_controls()
     c_.forat->setObjectName(QStringLiteral("forat"));
     c_.forat->setEnabled(false);
     c_.forat->hide();
-    c_.t_total = new EtiquetaTotal(this);
-    c_.t_total->setObjectName(QStringLiteral("t_total"));
-
-    c_.t_estimular = temporitzador(this, "t_estimular", 100);
-    c_.t_joystick = temporitzador(this, "t_joystick", 100);
-    c_.T_so = temporitzador(this, "T_so", 100);
-    c_.t_web = temporitzador(this, "t_web", 100);
-    c_.Timer1 = temporitzador(this, "Timer1", 100);
-    c_.t_web_control = temporitzador(this, "t_web_control", 10);
-
     c_.mn_opcions = menus_.mn_opcions();
     c_.mn_conf = menus_.mn_conf();
     c_.mn_id = menus_.mn_id();

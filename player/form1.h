@@ -10,6 +10,7 @@
 #include "player/estat_jugador.h"
 #include "player/menus.h"
 #include "player/menus_form1.h"
+#include "player/pantalla_form1.h"
 #include "player/partida.h"
 #include "platform/obridors.h"
 
@@ -49,7 +50,9 @@ public:
     // Shows the window and runs its first activation from the event loop.
     void mostrar_i_activar();
 
+    // The window's controls, for its own parts (life, answers) and tests; the run sees only the screen.
     ControlsForm1& controls() { return c_; }
+    PantallaForm1& pantalla() { return pantalla_; }
     MenusForm1& menus() { return menus_; }
     CicleForm1& cicle() { return *cicle_; }
     Dispositius& dispositius() { return d_; }
@@ -104,6 +107,8 @@ private:
     Punter& punter_;
     mci::Mci& mci_;
     ControlsForm1 c_;
+    // The run's screen and window on those controls.
+    PantallaForm1 pantalla_{c_};
     formularis::RegistreFormulari registre_;
     MenusForm1 menus_;
     // The run: its state, stage, timers, chaining and run control, on this window's controls.

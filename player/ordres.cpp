@@ -12,9 +12,7 @@
 #include "text/cp1252.h"
 #include "text/vbtext.h"
 
-#include <QLabel>
 #include <QPixmap>
-#include <QWidget>
 
 Ordre partir_ordre(const std::string& entrada)
 {
@@ -37,34 +35,27 @@ std::string sense_zona(const std::string& arg) { return arg.size() >= 3 ? arg.su
 
 } // namespace
 
-OrdresEscena::OrdresEscena(PantallaEscena& p, const EstatMenu& menu)
-    : p_(p), m_(p.m_), t_(p.t_), c_(p.c_), s_(p.s_), menu_(menu)
+OrdresEscena::OrdresEscena(PantallaEscena& p, const EstatMenu& estat_menu)
+    : p_(p), m_(p.m_), t_(p.t_), pantalla_(p.pantalla_), s_(p.s_), estat_menu_(estat_menu)
 {
 }
 
 void OrdresEscena::final_comu()
 {
     p_.posar_fons_etiqueta(p_.color_finestra());
-    if (c_.Label_par) {
-        c_.Label_par->raise();
-        c_.Label_par->show();
-    }
+    pantalla_.mostrar_text();
     p_.repintar();
 }
 
 void OrdresEscena::text_ordre(int lloc, const std::string& argument)
 {
-    QLabel* l = c_.Label_par;
-    if (l && c_.llenc) {
+    {
         // The wrap width is the window's outer width in twips, in 32 bits: wide screens keep their texts.
-        QWidget* finestra = c_.llenc->window();
-        const int dpi = std::max(1, finestra->logicalDpiX());
-        const int32_t twips = static_cast<int32_t>(static_cast<int64_t>(finestra->frameGeometry().width()) * 1440 / dpi);
-        const std::string text = s_.ajustar_text(argument, twips);
-        l->setText(cp1252::a_qstring(text));
-        if (p_.label_autosize)
-            l->adjustSize();
-        const int sw = p_.amplada(), sh = p_.alcada(), lw = l->width(), lh = l->height();
+        const int32_t twips =
+            static_cast<int32_t>(static_cast<int64_t>(pantalla_.marc_finestra().width()) * 1440 / pantalla_.dpi_x());
+        const std::string text = s_.finestra.ajustar_text(argument, twips);
+        const QSize mida = pantalla_.posar_text(text, p_.label_autosize);
+        const int sw = p_.amplada(), sh = p_.alcada(), lw = mida.width(), lh = mida.height();
         int x = arrodonir((sw - lw) / 2.0), y = 0;
         switch (lloc) {
         case dalt: y = arrodonir(sh * 0.1); break;
@@ -77,7 +68,7 @@ void OrdresEscena::text_ordre(int lloc, const std::string& argument)
             y = arrodonir((sh - lh) * r2);
         }
         }
-        l->move(x, y);
+        pantalla_.moure_text(QPoint(x, y));
     }
     final_comu();
 }
@@ -93,8 +84,7 @@ void OrdresEscena::executar_ordre(const std::string& entrada)
     auto es = [&](int n) { return p == cp1252::majuscules(missatge(n)); };
 
     if (es(10)) {
-        if (c_.ImaTge_fons)
-            c_.ImaTge_fons->hide();
+        pantalla_.mostrar_fons(false);
         const QColor c = color_windows(vb::clng_sat(vb::val(arg)));
         p_.posar_color_finestra(c);
         p_.posar_fons_etiqueta(c);
@@ -102,22 +92,16 @@ void OrdresEscena::executar_ordre(const std::string& entrada)
     } else if (es(62)) {
         // The font order is recognised and changes nothing.
     } else if (es(63)) {
-        if (c_.Label_par) {
-            QPalette pal = c_.Label_par->palette();
-            pal.setColor(QPalette::WindowText, color_windows(vb::clng_sat(vb::val(arg))));
-            c_.Label_par->setPalette(pal);
-        }
+        pantalla_.posar_color_text(color_windows(vb::clng_sat(vb::val(arg))));
     } else if (es(69)) {
         p_.posar_fons_etiqueta(color_windows(vb::clng_sat(vb::val(arg))));
         p_.repintar();
     } else if (es(64)) {
         const QImage im = imatges::carregar(sense_zona(arg));
-        if (im.isNull() || !c_.ImaTge_fons)
+        if (im.isNull())
             return;
-        c_.ImaTge_fons->setScaledContents(true);
-        c_.ImaTge_fons->setPixmap(QPixmap::fromImage(im));
-        c_.ImaTge_fons->setGeometry(0, 0, p_.amplada(), p_.alcada());
-        c_.ImaTge_fons->show();
+        pantalla_.posar_fons(QPixmap::fromImage(im), QRect(0, 0, p_.amplada(), p_.alcada()));
+        pantalla_.mostrar_fons(true);
         p_.repintar();
     } else if (es(76)) {
         const int z = zona_argument(arg);
@@ -132,17 +116,17 @@ void OrdresEscena::executar_ordre(const std::string& entrada)
         Zona& zona = m_.zones[static_cast<size_t>(z)];
         const std::string propi = zona.text;
         zona.text = sense_zona(arg);
-        s_.situar_text_zona(z);
+        s_.finestra.situar_text_zona(z);
         m_.zones[static_cast<size_t>(z)].text = propi;
         p_.repintar();
     } else if (p == missatge(79)) {
         t_.salt_pendent = vb::right(arg, 3);
     } else if (es(65)) {
-        const int interval = s_.interval_t_estimular();
+        const int interval = s_.finestra.interval_t_estimular();
         const float final = static_cast<float>(p_.ara() + interval * vb::val(arg) / 1000.0);
         espera::esperar_despatxant_fins([&] { return !(static_cast<float>(p_.ara()) < final); }, -1);
     } else if (es(66)) {
-        s_.exercici_atura();
+        s_.cicle.exercici_atura();
         acabar_programa(0);
     } else if (es(5) || p.empty()) {
         text_ordre(dalt, arg);
@@ -153,9 +137,9 @@ void OrdresEscena::executar_ordre(const std::string& entrada)
     } else if (es(8)) {
         text_ordre(atzar, arg);
     } else if (p == "MENU-ANT") {
-        s_.menu_engegar(pagina_anterior(menu_.pagina_menu));
+        s_.menu.menu_engegar(pagina_anterior(estat_menu_.pagina_menu));
     } else if (p == "MENU-SEG") {
-        s_.menu_engegar(pagina_seguent(menu_.pagina_menu));
+        s_.menu.menu_engegar(pagina_seguent(estat_menu_.pagina_menu));
     } else {
         final_comu();
     }

@@ -1,5 +1,4 @@
 #include "player/pantalla.h"
-#include "player/capa_zones.h"
 #include "player/escenari.h"
 
 #include "core/llistes.h"
@@ -9,10 +8,7 @@
 #include "text/cp1252.h"
 #include "text/vbtext.h"
 
-#include <QCoreApplication>
-#include <QLabel>
 #include <QPixmap>
-#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -136,74 +132,32 @@ Lloc coberta_serie(const Lloc& im, double f)
 
 // ---- The stage's screen work ----
 
-namespace {
-
-void posar_lloc(QWidget* w, const Lloc& l) { w->setGeometry(l.x, l.y, std::max(0, l.amplada), std::max(0, l.alcada)); }
-
-void posar_imatge(QLabel* l, const QImage& im)
-{
-    l->setScaledContents(true);
-    l->setPixmap(QPixmap::fromImage(im));
-}
-
-} // namespace
-
-PantallaEscena::PantallaEscena(Model& m, EstatTorn& t, ControlsForm1& c, ServeisEscenari& s, Punter& punter)
-    : m_(m), t_(t), c_(c), s_(s), punter_(punter)
+PantallaEscena::PantallaEscena(Model& m, EstatTorn& t, PantallaPartida& pantalla, RolsEscenari& s,
+                               Punter& punter)
+    : m_(m), t_(t), pantalla_(pantalla), s_(s), punter_(punter)
 {
 }
 
-Escenari::Escenari(Model& m, EstatTorn& t, ControlsForm1& c, ServeisEscenari& s, Punter& punter, mci::Mci& mci,
-                   const EstatMenu& menu)
-    : pantalla_(m, t, c, s, punter), ordres_(pantalla_, menu), estimuls_(pantalla_, ordres_, mci),
+Escenari::Escenari(Model& m, EstatTorn& t, PantallaPartida& pantalla, const RolsEscenari& s, Punter& punter,
+                   mci::Mci& mci, const EstatMenu& estat_menu)
+    : rols_(s), pantalla_(m, t, pantalla, rols_, punter), ordres_(pantalla_, estat_menu),
+      estimuls_(pantalla_, ordres_, mci),
       reaccions_(pantalla_, ordres_, estimuls_)
 {
 }
 
-int PantallaEscena::amplada() const { return c_.llenc ? c_.llenc->width() : 0; }
-int PantallaEscena::alcada() const { return c_.llenc ? c_.llenc->height() : 0; }
+int PantallaEscena::amplada() const { return pantalla_.amplada(); }
+int PantallaEscena::alcada() const { return pantalla_.alcada(); }
 
-QColor PantallaEscena::color_finestra() const
-{
-    return c_.llenc ? c_.llenc->palette().color(QPalette::Window) : QColor(Qt::black);
-}
+QColor PantallaEscena::color_finestra() const { return pantalla_.color(); }
 
-void PantallaEscena::posar_color_finestra(QColor c)
-{
-    if (!c_.llenc)
-        return;
-    QPalette p = c_.llenc->palette();
-    p.setColor(QPalette::Window, c);
-    c_.llenc->setPalette(p);
-    c_.llenc->setAutoFillBackground(true);
-}
+void PantallaEscena::posar_color_finestra(QColor c) { pantalla_.posar_color(c); }
 
-void PantallaEscena::posar_fons_etiqueta(QColor c)
-{
-    if (!c_.Label_par)
-        return;
-    QPalette p = c_.Label_par->palette();
-    p.setColor(QPalette::Window, c);
-    c_.Label_par->setPalette(p);
-    c_.Label_par->setAutoFillBackground(true);
-}
+void PantallaEscena::posar_fons_etiqueta(QColor c) { pantalla_.posar_fons_text(c); }
 
-void PantallaEscena::repintar()
-{
-    if (!c_.llenc)
-        return;
-    // A control just shown asks for its painting through a posted event, and a reaction's time may pass without
-    // handling events: those requests are taken first, or the window's painting leaves the control's place empty.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
-    c_.llenc->repaint();
-}
+void PantallaEscena::repintar() { pantalla_.repintar(); }
 
-void PantallaEscena::situar_punter(int x, int y)
-{
-    if (!c_.llenc)
-        return;
-    punter_.situar(c_.llenc->mapToGlobal(QPoint(x, y)));
-}
+void PantallaEscena::situar_punter(int x, int y) { punter_.situar(pantalla_.a_pantalla(QPoint(x, y))); }
 
 void PantallaEscena::amagar_punter()
 {
@@ -215,24 +169,9 @@ void PantallaEscena::amagar_punter()
 
 bool PantallaEscena::colocar_imatge(const std::string& entrada)
 {
-    QLabel* im2 = c_.Image2;
-    if (!im2)
-        return false;
     const QImage im = imatges::carregar(part_fitxer(entrada, 0));
-    // A picture that cannot be read leaves the one the control held; it is still placed and shown.
-    if (!im.isNull())
-        posar_imatge(im2, im);
-    const QPixmap* actual = nullptr;
-    QPixmap pm = im2->pixmap();
-    if (!pm.isNull())
-        actual = &pm;
-    const int w = actual ? actual->width() : 0;
-    const int h = actual ? actual->height() : 0;
-    posar_lloc(im2, lloc_imatge(w, h, opcio_mida(entrada), amplada(), alcada()));
-    im2->raise();
-    if (c_.Label_par && c_.Label_par->isVisible())
-        c_.Label_par->raise();
-    im2->show();
+    // A picture that cannot be read leaves the one shown before; it is still placed and shown.
+    pantalla_.mostrar_imatge(im, opcio_mida(entrada));
     repintar();
     return !im.isNull();
 }
@@ -249,22 +188,15 @@ bool PantallaEscena::imatge_zona(int zona, const std::string& entrada)
     const QImage im = imatges::carregar(fitxer);
     if (im.isNull())
         return false;
-    CapaImatgesZona* imatges = c_.imatges_zona;
-    if (!imatges || zona > imatges->nombre())
+    if (zona > pantalla_.nombre_zones())
         return false;
     const Zona& z0 = m_.zones[0];
-    Lloc fons{};
-    if (c_.ImaTge_fons)
-        fons = {c_.ImaTge_fons->x(), c_.ImaTge_fons->y(), c_.ImaTge_fons->width(), c_.ImaTge_fons->height()};
+    const QRect g = pantalla_.lloc_fons();
+    const Lloc fons{g.x(), g.y(), g.width(), g.height()};
     const Rect32 r{z.esquerra, z.dalt, z.dreta, z.baix};
     const Lloc rect = rectangle_zona(r, z0.dreta, z0.baix, m_.ajust_fons, fons, amplada(), alcada());
     const Lloc l = encaix_zona(im.width(), im.height(), a, rect);
-    {
-        CapaZones::Lot lot(imatges);
-        imatges->posar_imatge(zona, im);
-        imatges->situar(zona, QRect(l.x, l.y, l.amplada, l.alcada));
-        imatges->mostrar(zona, true);
-    }
+    pantalla_.posar_imatge_zona(zona, im, QRect(l.x, l.y, l.amplada, l.alcada));
     auto& zp = m_.execucio.zones_pantalla;
     if (zp.size() <= static_cast<size_t>(zona))
         zp.resize(static_cast<size_t>(zona) + 1);
@@ -274,57 +206,48 @@ bool PantallaEscena::imatge_zona(int zona, const std::string& entrada)
 
 bool PantallaEscena::pantalla_prepara()
 {
-    if (c_.Image1)
-        c_.Image1->hide();
-    amagar_superposats(c_);
-    if (c_.Image2)
-        c_.Image2->clear();
+    pantalla_.mostrar_creu(false);
+    pantalla_.amagar_superposats();
+    pantalla_.buidar_imatge();
 
     const QColor fons = color_windows(m_.color_fons);
     posar_color_finestra(fons);
     posar_fons_etiqueta(fons);
-    if (c_.Label_par)
-        posar_lletra(*c_.Label_par, m_.lletra_exercici);
+    pantalla_.posar_lletra_text(m_.lletra_exercici);
 
-    if (c_.ImaTge_fons) {
-        if (!m_.fitxer_fons.empty()) {
-            const Zona& z0 = m_.zones[0];
-            if (m_.ajust_fons == 0) {
-                const QImage im = imatges::carregar(part_fitxer(m_.fitxer_fons, 0));
-                if (im.isNull())
-                    return false;
-                posar_imatge(c_.ImaTge_fons, im);
-                posar_lloc(c_.ImaTge_fons, {0, 0, amplada(), alcada()});
-            } else if (m_.ajust_fons == 1) {
-                c_.ImaTge_fons->setScaledContents(true);
-                posar_lloc(c_.ImaTge_fons, lloc_fons_proporcional(z0.dreta, z0.baix, amplada(), alcada()));
-            }
-            c_.ImaTge_fons->show();
-        } else {
-            c_.ImaTge_fons->clear();
+    if (!m_.fitxer_fons.empty()) {
+        const Zona& z0 = m_.zones[0];
+        if (m_.ajust_fons == 0) {
+            const QImage im = imatges::carregar(part_fitxer(m_.fitxer_fons, 0));
+            if (im.isNull())
+                return false;
+            pantalla_.posar_fons(QPixmap::fromImage(im), QRect(0, 0, amplada(), alcada()));
+        } else if (m_.ajust_fons == 1) {
+            const Lloc l = lloc_fons_proporcional(z0.dreta, z0.baix, amplada(), alcada());
+            pantalla_.posar_fons(QPixmap(), QRect(l.x, l.y, l.amplada, l.alcada));
         }
+        pantalla_.mostrar_fons(true);
+    } else {
+        pantalla_.buidar_fons();
     }
 
     const int n = m_.n_zones();
     {
         // The zones' texts and pictures change together and are painted once.
-        CapaZones::Lot textos(c_.textos_zona), imatges(c_.imatges_zona);
+        LotZones lot(pantalla_);
         for (int i = 1; i <= n; ++i) {
-            if (c_.textos_zona)
-                c_.textos_zona->mostrar(i, false);
+            pantalla_.mostrar_text_zona(i, false);
             const Zona& z = m_.zones[static_cast<size_t>(i)];
             if (static_cast<int64_t>(z.esquerra) + z.dalt + z.dreta + z.baix != 0) {
                 if (!imatge_zona(i, z.imatge))
                     return false;
-                s_.situar_text_zona(i);
+                s_.finestra.situar_text_zona(i);
             }
         }
-        if (c_.textos_zona)
-            for (int i = 1; i <= n; ++i)
-                c_.textos_zona->mostrar(i, true);
+        for (int i = 1; i <= n; ++i)
+            pantalla_.mostrar_text_zona(i, true);
     }
-    if (c_.Image1)
-        situar_punter(arrodonir(c_.Image1->x() + c_.Image1->width() / 2.0),
-                      arrodonir(c_.Image1->y() + c_.Image1->height() / 2.0));
+    const QRect creu = pantalla_.lloc_creu();
+    situar_punter(arrodonir(creu.x() + creu.width() / 2.0), arrodonir(creu.y() + creu.height() / 2.0));
     return true;
 }

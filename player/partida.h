@@ -1,17 +1,20 @@
 #pragma once
 // The run of an exercise on the main window. One object owns it: the run state, the stage (stimuli, orders,
 // reactions and sequence steps, screen preparation), the timers and device pollers, chaining to another
-// exercise and the run control (start, stop, the run screen's layout). It is the output through which answers,
-// timer ticks and chaining reach the rest of the run (SortidaResposta), and what the stage reaches outside
-// itself (ServeisEscenari): one step of each name, whoever asks for it. What it needs of the window it plays on
+// exercise and the run control (start, stop, the run screen's layout). It carries the answers' decisions out
+// and plays the roles the timers, chaining and the stage ask of it (player/rols_partida.h, player/escenari.h):
+// one step of each name, whoever asks for it. What it needs of the window it plays on
 // (whether the menus or another window are up, the general menu, the start window) goes through VistaPartida,
-// which the main window implements; the window's controls are the ones the window made (ControlsForm1).
+// which the main window implements; it draws on the window through the window's screen (player/pantalla_partida.h)
+// and owns the run's timers.
 #include "player/avaluadors.h"
-#include "player/controls_form1.h"
 #include "player/encadenament.h"
 #include "player/escenari.h"
 #include "player/estat_jugador.h"
 #include "player/execucio.h"
+#include "player/pantalla_partida.h"
+#include "player/rellotges_partida.h"
+#include "player/rols_partida.h"
 #include "player/temporitzadors.h"
 
 #include <string>
@@ -28,37 +31,24 @@ namespace mci {
 class Mci;
 }
 
-// What the run asks of the window it plays on.
-class VistaPartida {
-public:
-    virtual ~VistaPartida() = default;
-    // True while the menu bar is shown or another of the program's windows is loaded.
-    virtual bool ocupada() const = 0;
-    // The general menu at a first-entry offset, as a new run (its page count read from the settings first).
-    virtual void menu_engegar(int desplacament) = 0;
-    // Closes the start window when it is loaded.
-    virtual void descarregar_inici() = 0;
-    // The window's key-down handling (an aborted run start ends with Esc).
-    virtual void tecla_avall(int& tecla, int shift) = 0;
-    // The run is about to look for its next stimulus.
-    virtual void buscant_estimul() = 0;
-};
-
-class Partida final : public SortidaResposta, public ServeisEscenari {
+class Partida final : public ExecutorRespostes, public CicleExercici, public TornsRun,
+                      public FinestraRun, public MediaEscena, public ProgramesEscena, public FinestraEscena,
+                      public XarxaEscena {
 public:
     // programes: how the outside programs that lists name start and close; punter: the mouse pointer the run
-    // hides, shows and places; mci: the multimedia layer the run's media play through; presentacions: slide shows
-    // and Flash films (nullptr: none play).
+    // hides, shows and places; mci: the multimedia layer the run's media play through; pantalla and finestra: the
+    // window's screen and the window itself; estat_menu: the general menu the page orders turn and the home action
+    // counts; presentacions: slide shows and Flash films (nullptr: none play).
     Partida(Model& model, Dispositius& dispositius, Caixes& caixes, programes::Programes& programes,
-            Punter& punter, mci::Mci& mci, ControlsForm1& controls, VistaPartida& vista, EstatMenu& menu,
+            Punter& punter, mci::Mci& mci, PantallaPartida& pantalla, FinestraPartida& finestra, VistaPartida& vista,
+            EstatMenu& estat_menu,
             Presentacions* presentacions = nullptr);
 
-    // Hooks the timers to the window's timers and the time-limit label; once, after the controls are made.
+    // Hooks the timers' handlers to the run's timers and the time-limit label; once.
     void connectar();
-    // The window's key-down handling.
-    void tecla_avall(int& tecla, int shift) { vista_.tecla_avall(tecla, shift); }
 
     EstatTorn& torn() { return torn_; }
+    RellotgesPartida& rellotges() { return rellotges_; }
     NivellsSo& nivells() { return nivells_; }
     ControlExecucio& execucio() { return execucio_; }
     Escenari& escenari() { return escenari_; }
@@ -66,42 +56,36 @@ public:
     // The multimedia layer the run plays through (it keeps the medium left open).
     mci::Mci& mci() { return mci_; }
     Encadenament& encadenament() { return encadenament_; }
+    Presentacions* presentacions() { return presentacions_; }
 
-    // The answer output. Media: one output for the whole run, stimuli, reactions and answers alike.
-    void reproduir_fitxer(const std::string& entrada) override;
-    bool medi_obert() const override;
-    void reproduir_i_esperar(const std::string& fitxer) override { escenari_.reproduir_i_esperar(fitxer); }
-    void serie_completa() override;
-    void engegar_reforc(int item) override { escenari_.engegar_reforc(item); }
-    void engegar_reaccio_mal(int item) override { escenari_.engegar_reaccio_mal(item); }
-    void engegar_serie_be(int item) override { escenari_.engegar_serie_be(item); }
-    void presentar_estimul(int item, int variant) override { escenari_.presentar_estimul(item, variant); }
-    // The next stimulus (the view hears of it first).
-    void buscar_estimul() override;
-    // The exercise's initial instruction, at the run start.
-    void engegar_consigna();
-    void pantalla_prepara() override { escenari_.pantalla_prepara(); }
-    void netejar_pantalla() override;
-    void minimitzar() override;
-    void atrapa_si() override { execucio_.atrapa_si(); }
-    void atrapa_no() override { execucio_.atrapa_no(); }
-    void engegar_home() override { encadenament_.ENGEGA_general_home_fitxer(); }
+    // Carries an answer's decision out.
+    FinalReaccio executar(const Resposta& r) override;
+    // The server's stimulus on a client: the open medium closed, the item presented.
+    void presentar_estimul_servidor(int item, int variant);
+    // Whether a medium started may still be open.
+    bool medi_obert() const;
 
-    // What the timers and chaining ask of the run.
-    void focus() override { execucio_.focus(); }
+    // The run's start and stop, chaining, the report.
     void exercici_atura() override { execucio_.exercici_atura(); }
     void engegar_exercici() override { execucio_.engegar_exercici(); }
     void carregar_qbl(const std::string& cami) override { encadenament_.carregar_qbl(cami); }
+    void engegar_home() override { encadenament_.ENGEGA_general_home_fitxer(); }
+    void prep_informe() override;
+    // Stimuli and reactions. The next stimulus: the view hears of it first.
+    void buscar_estimul() override;
+    void engegar_consigna() override;
+    void presentar_estimul(int item, int variant) override;
+    void engegar_reaccio_mal(int item) override;
+    void executar_reaccio(const std::string& linia, float limit) override;
+    // The window.
     bool finestra_ocupada() override { return vista_.ocupada(); }
+    void netejar_pantalla() override;
     // Movement by zone through the tracker, over the zones as scaled to the window's screen.
     void moviment_zones_zeb() override;
-    void prep_informe() override;
-    void executar_reaccio(const std::string& linia, float limit) override { escenari_.executar_reaccio(linia, limit); }
-    void menu_engegar(int desplacament) override { vista_.menu_engegar(desplacament); }
-    void descarregar_inici() override { vista_.descarregar_inici(); }
 
-    // What the stage asks of the rest of the program (the run's start and stop, chaining, the general menu and
-    // media are the steps above).
+    // What the stage asks of the rest of the program. Media: one output for the whole run, stimuli, reactions
+    // and answers alike.
+    void reproduir_fitxer(const std::string& entrada) override;
     void reproduir(const std::string& entrada) override;
     int64_t executar_programa(const std::string& fitxer, int mode) override;
     void tancar_finestra(int64_t finestra) override;
@@ -109,23 +93,29 @@ public:
     // The zone's text on its rectangle as scaled to the window (zones_pantalla); no rectangle, no text.
     void situar_text_zona(int zona) override;
     std::string ajustar_text(const std::string& text, int32_t amplada_twips) override;
-    void enviar_xarxa(const std::string& text) override;
     void activar_t_estimular() override;
     int interval_t_estimular() override;
-    Presentacions* presentacions() override { return presentacions_; }
+    void enviar_xarxa(const std::string& text) override;
 
 private:
     // The station's network name, role and winner pictures, from the device service into the run state.
     void copiar_xarxa();
+    // A completed sequence: Label_par back to automatic size and hidden, the winner picture hidden.
+    void serie_completa();
+    // After a right answer to the current item: the waiting mode minimises the window (atrapa_no done),
+    // otherwise the next stimulus is looked for.
+    FinalReaccio seguir_encert();
 
     Model& m_;
     Dispositius& d_;
     Caixes& caixes_;
     programes::Programes& programes_;
     mci::Mci& mci_;
-    ControlsForm1& c_;
+    PantallaPartida& pantalla_;
+    FinestraPartida& finestra_;
     VistaPartida& vista_;
     Presentacions* presentacions_;
+    RellotgesPartida rellotges_;
     EstatTorn torn_;
     NivellsSo nivells_;
     ControlExecucio execucio_;

@@ -64,7 +64,7 @@ std::string imatge_guanyador(const AjustosXarxa& x, const std::string& dispositi
 }
 
 ReaccionsEscena::ReaccionsEscena(PantallaEscena& p, OrdresEscena& o, EstimulsEscena& e)
-    : p_(p), o_(o), e_(e), m_(p.m_), t_(p.t_), c_(p.c_), s_(p.s_)
+    : p_(p), o_(o), e_(e), m_(p.m_), t_(p.t_), pantalla_(p.pantalla_), s_(p.s_)
 {
 }
 
@@ -73,7 +73,7 @@ void ReaccionsEscena::engegar_reforc(int item)
     p_.registre("| BE ");
     const bool servidor = t_.xarxa.servidor_xarxa != 0;
     if (!t_.xarxa.nom_xarxa.empty() && !servidor)
-        s_.enviar_xarxa(t_.xarxa.nom_xarxa + "|BE");
+        s_.xarxa.enviar_xarxa(t_.xarxa.nom_xarxa + "|BE");
     int16_t n = 0;
     const bool valid = item >= 0 && item <= m_.n_items();
     const std::vector<std::string> l = valid ? p_.linies(m_.items[static_cast<size_t>(item)].reaccions_be, n)
@@ -88,20 +88,11 @@ void ReaccionsEscena::engegar_reforc(int item)
     m_.execucio.darrera_reaccio_be = clau_reaccio(item, index);
     std::string linia = index < n ? vb::trim(l[static_cast<size_t>(index) + 1]) : std::string();
     t_.informe_detall += linia;
-    if (servidor && c_.guanyador) {
+    if (servidor) {
         const std::string f = imatge_guanyador(t_.xarxa, t_.informe.dispositiu);
-        if (f.empty()) {
-            c_.guanyador->clear();
-        } else {
-            const QImage im = imatges::carregar(f);
-            if (!im.isNull()) {
-                c_.guanyador->setScaledContents(false);
-                c_.guanyador->setPixmap(QPixmap::fromImage(im));
-                c_.guanyador->setGeometry(0, 0, im.width(), im.height());
-            }
-        }
-        c_.guanyador->raise();
-        c_.guanyador->show();
+        if (f.empty())
+            pantalla_.buidar_guanyador();
+        pantalla_.mostrar_guanyador(f.empty() ? QImage() : imatges::carregar(f));
     }
     linia = part_final_serie(linia);
     executar_reaccio(linia, valid ? m_.items[static_cast<size_t>(item)].temps_be : 0.0f);
@@ -132,7 +123,7 @@ void ReaccionsEscena::engegar_reaccio_mal(int item)
     t_.informe_detall += linia;
     executar_reaccio(linia, valid ? m_.items[static_cast<size_t>(item)].temps_mal : 0.0f);
     if (!t_.salt_pendent.empty()) {
-        s_.activar_t_estimular();
+        s_.finestra.activar_t_estimular();
         t_.flag_estimular = 0;
         e_.buscar_estimul();
     }
@@ -145,17 +136,16 @@ void ReaccionsEscena::executar_reaccio(const std::string& linia, float limit)
     auto esperar_limit = [&] { espera::esperar_despatxant_fins(passat, -1); };
 
     auto final_limit = [&] {
-        if (c_.Image1) {
-            c_.Image1->show();
-            if (m_.items[0].opcions_ratoli[0] == 1)
-                p_.situar_punter(c_.Image1->x() + 2, c_.Image1->y() + 2);
+        pantalla_.mostrar_creu(true);
+        if (m_.items[0].opcions_ratoli[0] == 1) {
+            const QRect creu = pantalla_.lloc_creu();
+            p_.situar_punter(creu.x() + 2, creu.y() + 2);
         }
     };
 
     if (es_estalvi_pantalla(linia)) {
-        if (c_.Image1)
-            c_.Image1->show();
-        int64_t finestra = s_.executar_programa(linia, 1);
+        pantalla_.mostrar_creu(true);
+        int64_t finestra = s_.programes.executar_programa(linia, 1);
         inici = p_.ara();
         if (limit != 0) {
             // Started again only while starts succeed: a file that cannot start here is tried once.
@@ -163,8 +153,8 @@ void ReaccionsEscena::executar_reaccio(const std::string& linia, float limit)
                 [&] {
                     if (passat())
                         return true;
-                    if (finestra != 0 && !s_.finestra_existeix(finestra))
-                        finestra = s_.executar_programa(linia, 1);
+                    if (finestra != 0 && !s_.programes.finestra_existeix(finestra))
+                        finestra = s_.programes.executar_programa(linia, 1);
                     return passat();
                 },
                 -1);
@@ -180,46 +170,46 @@ void ReaccionsEscena::executar_reaccio(const std::string& linia, float limit)
         const std::string entrada = treure_entrada(resta, &queda);
         switch (tipus_entrada(entrada, true)) {
         case TipusEntrada::flash:
-            if (Presentacions* p = s_.presentacions())
+            if (Presentacions* p = s_.presentacions)
                 p->flash_obrir(entrada);
             inici = p_.ara();
             if (limit != 0) {
                 esperar_limit();
-                if (Presentacions* p = s_.presentacions())
+                if (Presentacions* p = s_.presentacions)
                     p->flash_tancar();
             }
             break;
         case TipusEntrada::diapositives:
-            if (Presentacions* p = s_.presentacions())
+            if (Presentacions* p = s_.presentacions)
                 p->pps_executa(entrada);
             inici = p_.ara();
             if (limit != 0)
                 esperar_limit();
             break;
         case TipusEntrada::programa: {
-            const int64_t h = s_.executar_programa(entrada, 3);
+            const int64_t h = s_.programes.executar_programa(entrada, 3);
             inici = p_.ara();
             if (limit != 0) {
                 esperar_limit();
                 if (h != 0)
-                    s_.tancar_finestra(h);
+                    s_.programes.tancar_finestra(h);
             }
             break;
         }
         case TipusEntrada::exercici:
-            s_.exercici_atura();
-            s_.carregar_qbl(entrada);
+            s_.cicle.exercici_atura();
+            s_.cicle.carregar_qbl(entrada);
             m_.execucio.darrer_item = -1;
             t_.salt_pendent.clear();
-            s_.activar_t_estimular();
+            s_.finestra.activar_t_estimular();
             m_.execucio.item_actual = 1;
-            s_.engegar_exercici();
+            s_.cicle.engegar_exercici();
             return;
         case TipusEntrada::so:
-            s_.reproduir(entrada);
+            s_.media.reproduir(entrada);
             break;
         case TipusEntrada::media:
-            s_.reproduir_fitxer(entrada);
+            s_.media.reproduir_fitxer(entrada);
             break;
         case TipusEntrada::imatge:
             p_.colocar_imatge(entrada);
@@ -250,8 +240,8 @@ void ReaccionsEscena::executar_reaccio(const std::string& linia, float limit)
     }
 
     e_.final_visualitzacio();
-    if (c_.ImaTge_fons && !m_.fitxer_fons.empty())
-        c_.ImaTge_fons->show();
+    if (!m_.fitxer_fons.empty())
+        pantalla_.mostrar_fons(true);
     final_limit();
     p_.punter_.mostrar_del_tot();
 }

@@ -25,27 +25,27 @@ void rebre_bytes_rfid(EntradaRfid& e, rfid::ProtocolRfid& protocol, const int16_
     e.dins = false;
 }
 
-void estimul_servidor(ContextAvaluacio& c, int16_t item, int16_t variant)
+bool estimul_servidor(ContextAvaluacio& c, int16_t item, int16_t variant)
 {
     if (c.t.xarxa.servidor_xarxa == -1)
-        return;
-    if (c.s.medi_obert())
-        c.s.reproduir_fitxer("");
+        return false;
     c.m.execucio.item_actual = item;
     c.t.variant_actual = variant;
     c.t.informe_detall += "\r\n" + hora_registre() + "|************ NOU ESTIMUL ************";
-    c.s.presentar_estimul(item, variant);
+    return true;
 }
 
-FinalReaccio be_xarxa(ContextAvaluacio& c, const std::string& dispositiu)
+Resposta be_xarxa(ContextAvaluacio& c, const std::string& dispositiu)
 {
     if (c.t.xarxa.servidor_xarxa != -1)
-        return FinalReaccio::continuar;
+        return {};
     c.t.informe.dispositiu = dispositiu;
     c.t.flag_estimular = 0;
     sumar(c.t.informe.n_mal);
-    if (!c.m.so_be.empty())
-        c.s.reproduir_fitxer(c.m.so_be);
-    c.s.engegar_reforc(c.m.execucio.item_actual);
-    return seguir_encert(c);
+    Resposta r;
+    r.reaccio = Reaccio::encert;
+    r.item = c.m.execucio.item_actual;
+    r.so = c.m.so_be;
+    r.seguir = true;
+    return r;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The answers that reach the player as device events rather than polls: the serial card reader's bytes and the
-// network partner's play events. Decisions over the run state, through the answer output; no window.
+// network partner's play events. Decisions over the run state, carried out by the run; no window.
 #include "devices/dispositius.h"
 #include "player/avaluadors.h"
 
@@ -26,9 +26,10 @@ struct EntradaRfid {
 void rebre_bytes_rfid(EntradaRfid& entrada, rfid::ProtocolRfid& protocol, const int16_t& estat_lector_rfid,
                       std::string& codi_targeta, std::string_view bytes, const std::function<void()>& avaluar);
 
-// "Estimul_servidor" on a client: the open medium closed, the log's new-stimulus line, the server's item
-// presented. Nothing on the server.
-void estimul_servidor(ContextAvaluacio& c, int16_t item, int16_t variant);
-// "Be_xarxa" on the server: another station's right answer, counted among the wrong ones (as always), its good
-// reaction with that station's winner picture, then the next stimulus or the minimised wait. Nothing on a client.
-FinalReaccio be_xarxa(ContextAvaluacio& c, const std::string& dispositiu);
+// "Estimul_servidor" on a client: the server's item made the current one and the log's new-stimulus line
+// written; true when the caller is to close the open medium and present the item (false on the server).
+bool estimul_servidor(ContextAvaluacio& c, int16_t item, int16_t variant);
+// "Be_xarxa" on the server: another station's right answer, counted among the wrong ones (as always); the
+// decision is its good reaction with that station's winner picture, then the next stimulus or the minimised wait.
+// No reaction on a client.
+Resposta be_xarxa(ContextAvaluacio& c, const std::string& dispositiu);

@@ -64,9 +64,8 @@ void ReaccionsEscena::engegar_serie_be(int item)
     if (item < 0 || item > m_.n_items())
         return;
     t_.informe_detall += "\r\n" + hora_registre() + " SERIE BE ";
-    if (c_.Image1)
-        p_.situar_punter(arrodonir(c_.Image1->x() + c_.Image1->width() / 2.0),
-                      arrodonir(c_.Image1->y() + c_.Image1->height() / 2.0));
+    const QRect creu = pantalla_.lloc_creu();
+    p_.situar_punter(arrodonir(creu.x() + creu.width() / 2.0), arrodonir(creu.y() + creu.height() / 2.0));
     const ItemExercici& it = m_.items[static_cast<size_t>(item)];
     if (m_.execucio.item_actual == 0) {
         m_.execucio.item_actual = static_cast<int16_t>(item);
@@ -139,48 +138,10 @@ void ReaccionsEscena::mostrar_pas(const std::string& entrada, const std::string&
     const std::string& serie = m_.items[0].serie;
     const double fraccio = serie.empty() ? 0.0 : static_cast<double>(t_.codis_serie.size()) / serie.size();
     const int passos = static_cast<int>(t_.codis_serie.size() / 3);
-    const int sw = p_.amplada(), sh = p_.alcada();
 
     if (tipus_entrada(entrada, true) == TipusEntrada::imatge) {
-        int p = opcio_mida(entrada);
-        QLabel* im2 = c_.Image2;
-        QLabel* lp = c_.Label_par;
-        if (!im2 || !lp)
-            return;
         const QImage im = imatges::carregar(part_fitxer(entrada, 0));
-        if (!im.isNull()) {
-            im2->setPixmap(QPixmap::fromImage(im));
-        }
-        const QPixmap pm = im2->pixmap();
-        const int w = pm.width(), h = pm.height();
-        if (p == 1) {
-            // Own size, cut to the part revealed so far.
-            const int amp = arrodonir(w * fraccio);
-            im2->setScaledContents(false);
-            im2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-            im2->setGeometry(arrodonir((sw - amp) / 2.0), arrodonir((sh - h) / 2.0), std::max(0, amp), h);
-            im2->raise();
-            if (lp->isVisible())
-                lp->raise();
-            im2->show();
-        } else {
-            if (t_.codis_serie.size() == 3) {
-                const Lloc caixa = caixa_serie(w, h, p, sw, sh);
-                im2->setScaledContents(true);
-                im2->setGeometry(caixa.x, caixa.y, caixa.amplada, caixa.alcada);
-                lp->setText({});
-                lp->setGeometry(im2->geometry());
-                lp->show();
-                im2->raise();
-                lp->raise();
-                im2->show();
-            }
-            const Lloc imatge{im2->x(), im2->y(), im2->width(), im2->height()};
-            const Lloc c = coberta_serie(imatge, fraccio);
-            lp->setGeometry(c.x, c.y, c.amplada, c.alcada);
-            lp->show();
-            lp->raise();
-        }
+        pantalla_.mostrar_pas_imatge(im, opcio_mida(entrada), fraccio, t_.codis_serie.size() == 3);
         p_.repintar();
         return;
     }
@@ -201,17 +162,8 @@ void ReaccionsEscena::mostrar_pas(const std::string& entrada, const std::string&
     if (entrada.find('_') != std::string::npos) {
         const Ordre o = partir_ordre(entrada);
         if (o.paraula == cp1252::majuscules(missatge(10))) {
-            QLabel* lp = c_.Label_par;
-            if (!lp || !c_.llenc)
-                return;
             p_.label_autosize = false;
-            lp->setText({});
-            const QColor color = color_windows(vb::clng_sat(vb::val(o.argument)));
-            p_.posar_fons_etiqueta(color);
-            const QRect marc = c_.llenc->window()->frameGeometry();
-            lp->setGeometry(0, 0, arrodonir(marc.width() * fraccio), marc.height());
-            lp->raise();
-            lp->show();
+            pantalla_.cobrir_finestra(color_windows(vb::clng_sat(vb::val(o.argument))), fraccio);
             p_.repintar();
             return;
         }
@@ -233,7 +185,7 @@ void ReaccionsEscena::reproduir_i_esperar(const std::string& fitxer)
 {
     engegar_serie_mal(m_.execucio.item_actual);
     p_.repintar();
-    s_.reproduir_fitxer(fitxer);
+    s_.media.reproduir_fitxer(fitxer);
     const auto ms = durada_media::durada_ms(camins::resoldre(part_fitxer(fitxer, 0)));
     const int segons = ms ? static_cast<int>(std::nearbyint(static_cast<double>(*ms) / 1000.0)) : 0;
     espera::esperar_sense_despatxar(segons * 1000);

@@ -6,27 +6,18 @@
 #include "core/rellotge.h"
 #include "devices/serveis_dispositius.h"
 #include "platform/punter.h"
-#include "player/controls_form1.h"
 #include "player/encadenament.h"
 #include "player/estat_jugador.h"
 #include "text/cp1252.h"
 #include "text/vbtext.h"
 
 #include <QDir>
-#include <QMainWindow>
 
 #include <cmath>
 
 namespace {
 
 float rellotge() { return static_cast<float>(Rellotge::actual().segons()); }
-
-void encendre(QTimer* t)
-{
-    // start() would restart a running countdown.
-    if (t && !t->isActive())
-        t->start();
-}
 
 const ItemExercici* item_valid(const Model& m, int item)
 {
@@ -45,46 +36,41 @@ QPoint centre_zona(int32_t esquerra, int32_t dalt, int32_t dreta, int32_t baix)
 }
 
 Temporitzadors::Temporitzadors(Model& model, EstatJugador& jugador, EstatTorn& torn, NivellsSo& nivells,
-                               ControlsForm1& controls, Dispositius& dispositius, SortidaResposta& sortida,
-                               Punter& punter)
-    : m_(model), e_(jugador), t_(torn), nivells_(nivells), c_(controls), d_(dispositius), s_(sortida),
-      punter_(punter), ctx_{model, torn, nivells, sortida}
+                               PantallaPartida& pantalla, FinestraPartida& finestra, RellotgesPartida& rellotges,
+                               Dispositius& dispositius, ExecutorRespostes& respostes, CicleExercici& cicle,
+                               TornsRun& torns, FinestraRun& finestra_run, FocusRun& focus, Punter& punter)
+    : m_(model), e_(jugador), t_(torn), nivells_(nivells), pantalla_(pantalla), finestra_(finestra), r_(rellotges),
+      d_(dispositius), respostes_(respostes), cicle_(cicle), torns_(torns), finestra_run_(finestra_run),
+      focus_(focus), punter_(punter), ctx_{model, torn, nivells}
 {
 }
 
 void Temporitzadors::connectar()
 {
-    auto lligar = [this](QTimer* t, void (Temporitzadors::*h)()) {
-        if (t)
-            QObject::connect(t, &QTimer::timeout, this, [this, h] { (this->*h)(); });
+    auto lligar = [this](QTimer& t, void (Temporitzadors::*h)()) {
+        QObject::connect(&t, &QTimer::timeout, this, [this, h] { (this->*h)(); });
     };
-    lligar(c_.t_estimular, &Temporitzadors::t_estimular_Timer);
-    lligar(c_.t_joystick, &Temporitzadors::t_joystick_Timer);
-    lligar(c_.T_so, &Temporitzadors::T_so_Timer);
-    lligar(c_.t_web, &Temporitzadors::t_web_Timer);
-    lligar(c_.t_web_control, &Temporitzadors::t_web_control_Timer);
-    lligar(c_.Timer1, &Temporitzadors::Timer1_Timer);
-    if (c_.t_total)
-        QObject::connect(c_.t_total, &EtiquetaTotal::canviat, this, [this] { t_total_Change(); });
+    lligar(r_.t_estimular, &Temporitzadors::t_estimular_Timer);
+    lligar(r_.t_joystick, &Temporitzadors::t_joystick_Timer);
+    lligar(r_.T_so, &Temporitzadors::T_so_Timer);
+    lligar(r_.t_web, &Temporitzadors::t_web_Timer);
+    lligar(r_.t_web_control, &Temporitzadors::t_web_control_Timer);
+    lligar(r_.Timer1, &Temporitzadors::Timer1_Timer);
+    QObject::connect(&r_.t_total, &EtiquetaTotal::canviat, this, [this] { t_total_Change(); });
 }
 
-bool Temporitzadors::ocupada() const { return s_.finestra_ocupada(); }
+bool Temporitzadors::ocupada() const { return finestra_run_.finestra_ocupada(); }
 
 void Temporitzadors::mostrar_finestra()
 {
-    // The window stays on top from the run start on; changing its flags here would re-create it.
-    if (!c_.finestra)
-        return;
-    c_.finestra->showMaximized();
-    c_.finestra->raise();
-    c_.finestra->activateWindow();
+    finestra_.mostrar_maximitzada();
 }
 
 void Temporitzadors::t_estimular_Timer()
 {
     const float ara = rellotge();
-    if (m_.temps_total != 0 && c_.t_total && ara - static_cast<float>(vb::val(c_.t_total->caption())) > m_.temps_total) {
-        c_.t_total->posar_caption("-1");
+    if (m_.temps_total != 0 && ara - static_cast<float>(vb::val(r_.t_total.caption())) > m_.temps_total) {
+        r_.t_total.posar_caption("-1");
         // The change handler has stopped the run (and may have started the next one): this tick is over,
         // or it would present a stimulus on a stopped run.
         return;
@@ -93,62 +79,62 @@ void Temporitzadors::t_estimular_Timer()
     if (t_.flag_estimular == -1 && ara - t_.temps_estimul[2] >= t_.temps_estimul[1]) {
         mostrar_finestra();
         if (!t_.codis_serie.empty())
-            s_.engegar_reaccio_mal(m_.execucio.item_actual);
-        s_.focus();
-        s_.buscar_estimul();
+            torns_.engegar_reaccio_mal(m_.execucio.item_actual);
+        focus_.focus();
+        torns_.buscar_estimul();
     }
 
     const ItemExercici* it = item_valid(m_, m_.execucio.item_actual);
     if (it && !it->serie.empty() && it->estimuls.empty() && ara - t_.temps_estimul[2] >= t_.temps_estimul[1]) {
         mostrar_finestra();
         if (!t_.codis_serie.empty())
-            s_.engegar_reaccio_mal(m_.execucio.item_actual);
+            torns_.engegar_reaccio_mal(m_.execucio.item_actual);
         m_.execucio.item_actual = 0;
-        s_.presentar_estimul(0, 0);
+        torns_.presentar_estimul(0, 0);
     }
 }
 
 void Temporitzadors::t_total_Change()
 {
-    if (!c_.t_total || vb::val(c_.t_total->caption()) >= 0)
+    if (vb::val(r_.t_total.caption()) >= 0)
         return;
-    s_.exercici_atura();
+    cicle_.exercici_atura();
     // The current folder is the current exercise's (the loader made it so).
     const std::string actual = camins_relatius(m_.fitxer_actual);
     const std::string f = triar_exercici_seguent(m_.exercici_seguent, llistar_exercicis(QDir::currentPath()),
                                                  actual, Atzar::actual());
     if (f.empty())
         return;
-    s_.carregar_qbl(f);
-    s_.engegar_exercici();
+    cicle_.carregar_qbl(f);
+    cicle_.engegar_exercici();
 }
 
 bool Temporitzadors::despatxar(const ParametresReaccio& p, bool netejar, bool comptar_abans_home,
                                const std::function<std::string()>& codi_home,
-                               const std::function<int16_t(int)>& avaluar)
+                               const std::function<Decisio(int)>& avaluar)
 {
-    s_.atrapa_si();
+    focus_.atrapa_si();
     if (comptar_abans_home)
         comptar_resposta(ctx_);
     // An empty home code is the usual case (exercise files store none): no action's code can stand for it.
     if (!m_.home_accio.empty() && codi_home && codi_home() == m_.home_accio)
-        s_.engegar_home();
+        cicle_.engegar_home();
     if (netejar)
-        s_.netejar_pantalla();
+        finestra_run_.netejar_pantalla();
     if (!comptar_abans_home)
         comptar_resposta(ctx_);
     const int actual = m_.execucio.item_actual;
-    int16_t r_actual = 0;
-    const auto final = avaluar_i_reaccionar(ctx_, p, [&](int i) {
-        const int16_t r = avaluar(i);
+    bool encert_actual = false;
+    const auto final = avaluar_i_reaccionar(ctx_, respostes_, p, [&](int i) {
+        Decisio d = avaluar(i);
         if (actual != 0 && i == actual)
-            r_actual = r;
-        return r;
+            encert_actual = d.veredicte == Veredicte::encert;
+        return d;
     });
     if (final == FinalReaccio::minimitzat)
         return true;
-    s_.atrapa_no();
-    return actual != 0 && r_actual > 0;
+    focus_.atrapa_no();
+    return actual != 0 && encert_actual;
 }
 
 void Temporitzadors::t_joystick_Timer()
@@ -176,14 +162,13 @@ void Temporitzadors::T_so_Timer()
         return;
     const int actual = m_.execucio.item_actual;
     if (actual != 0) {
-        const int16_t r = avaluar_micro(ctx_, actual);
-        if (r == -2)
+        Decisio d = avaluar_micro(ctx_, actual);
+        if (d.veredicte == Veredicte::indecis)
             return;
-        if (c_.T_so)
-            c_.T_so->stop();
-        despatxar({"micro", "micro"}, true, false, {}, [r](int) { return r; });
+        r_.T_so.stop();
+        despatxar({"micro", "micro"}, true, false, {}, [&d](int) { return d; });
         // On again on every path, the minimised window's too.
-        encendre(c_.T_so);
+        encendre(r_.T_so);
         return;
     }
 
@@ -191,34 +176,33 @@ void Temporitzadors::T_so_Timer()
     // noise of a free run as answers).
     bool despatxat = false;
     for (int i = 1; i <= m_.n_items(); ++i) {
-        const int16_t r = avaluar_micro(ctx_, i);
-        if (r == -2)
+        Decisio d = avaluar_micro(ctx_, i);
+        if (d.veredicte == Veredicte::indecis)
             continue;
-        if (c_.T_so)
-            c_.T_so->stop();
+        r_.T_so.stop();
         if (!despatxat)
-            s_.atrapa_si();
+            focus_.atrapa_si();
         despatxat = true;
-        s_.netejar_pantalla();
+        finestra_run_.netejar_pantalla();
         comptar_resposta(ctx_);
-        if (r == 0)
+        if (d.veredicte == Veredicte::cap)
             continue;
-        if (r == -1) {
-            s_.engegar_serie_be(i);
-            break;
+        Resposta r;
+        if (d.veredicte == Veredicte::pas) {
+            r.reaccio = Reaccio::pas;
+            r.item = i;
+        } else {
+            r = reaccio_encert(ctx_, i, "micro");
         }
-        t_.flag_estimular = 0;
-        t_.informe.dispositiu = "micro";
-        sumar(t_.informe.n_be);
-        if (!m_.so_be.empty())
-            s_.reproduir_fitxer(m_.so_be);
-        s_.engegar_reforc(i);
+        r.sons = std::move(d.sons);
+        r.serie_completa = d.serie_completa;
+        respostes_.executar(r);
         break;
     }
     if (!despatxat)
         return;
-    s_.atrapa_no();
-    encendre(c_.T_so);
+    focus_.atrapa_no();
+    encendre(r_.T_so);
 }
 
 PixelsWebcam mesurar_pixels_webcam(Seguidor& seguidor, TrackerHandle tracker)
@@ -239,7 +223,7 @@ void Temporitzadors::t_web_Timer()
         st = d_.marcador_color().posicio_mrx(y, x);
     } else {
         st = moviment_zeb(d_.seguidor(), d_.webcam().handle_zeb);
-        s_.moviment_zones_zeb();
+        finestra_run_.moviment_zones_zeb();
         pixels = mesurar_pixels_webcam(d_.seguidor(), d_.webcam().handle_zeb);
     }
     const int actual = m_.execucio.item_actual;
@@ -279,15 +263,10 @@ void Temporitzadors::t_web_control_Timer()
             a = 0;
         }
     }
-    if (!c_.web_cursor)
-        return;
-    if (a != 0) {
-        c_.web_cursor->move(x, y);
-        c_.web_cursor->show();
-        c_.web_cursor->raise();
-    } else {
-        c_.web_cursor->hide();
-    }
+    if (a != 0)
+        pantalla_.mostrar_cursor_web(QPoint(x, y));
+    else
+        pantalla_.amagar_cursor_web();
 }
 
 void Temporitzadors::Timer1_Timer()
@@ -308,14 +287,10 @@ void Temporitzadors::situar_zona_scan()
     // The frame and the pointer go on the zone as the window shows it, where the switch's click is judged.
     const auto& zp = m_.execucio.zones_pantalla;
     const int z = e_.zona_escaneig_actual;
-    if (z < 0 || static_cast<size_t>(z) >= zp.size() || !c_.scan_marc)
+    if (z < 0 || static_cast<size_t>(z) >= zp.size())
         return;
     const Rectangle& r = zp[static_cast<size_t>(z)];
-    c_.scan_marc->posar_estil(m_.execucio.escaneig_color, m_.execucio.escaneig_gruix);
-    c_.scan_marc->setGeometry(r.esquerra, r.dalt, r.dreta - r.esquerra, r.baix - r.dalt);
-    c_.scan_marc->show();
-    c_.scan_marc->raise();
-    const QPoint centre = centre_zona(r.esquerra, r.dalt, r.dreta, r.baix);
-    QWidget* pare = c_.scan_marc->parentWidget();
-    punter_.situar(pare ? pare->mapToGlobal(centre) : centre);
+    pantalla_.posar_estil_marc(m_.execucio.escaneig_color, m_.execucio.escaneig_gruix);
+    pantalla_.mostrar_marc(QRect(r.esquerra, r.dalt, r.dreta - r.esquerra, r.baix - r.dalt));
+    punter_.situar(pantalla_.a_pantalla(centre_zona(r.esquerra, r.dalt, r.dreta, r.baix)));
 }

@@ -2,9 +2,12 @@
 // The clock of a run: the stimulus timer (next stimulus, time limit), the time-limit label's change (stop and
 // chain to the next exercise), the device pollers (joysticks, sound level, webcam), the webcam cursor and the
 // automatic scanning frame. Each handler is a public member so that tests tick it by hand; connectar() hooks
-// them to the window's timers. What a tick starts (stimuli, reactions, the run's stop and start, chaining) goes
-// through the run's output.
+// them to the run's timers. What a tick decides (an answer's reaction) the run carries out; what it starts
+// (stimuli, the run's stop and start, chaining) goes through the run's roles.
 #include "player/avaluadors.h"
+#include "player/pantalla_partida.h"
+#include "player/rellotges_partida.h"
+#include "player/rols_partida.h"
 
 #include <QObject>
 
@@ -14,7 +17,6 @@
 struct Model;
 struct EstatJugador;
 struct EstatTorn;
-struct ControlsForm1;
 class Dispositius;
 class Seguidor;
 class Punter;
@@ -28,10 +30,11 @@ QPoint centre_zona(int32_t esquerra, int32_t dalt, int32_t dreta, int32_t baix);
 class Temporitzadors : public QObject {
 public:
     Temporitzadors(Model& model, EstatJugador& jugador, EstatTorn& torn, NivellsSo& nivells,
-                   ControlsForm1& controls, Dispositius& dispositius, SortidaResposta& sortida,
-                   Punter& punter);
+                   PantallaPartida& pantalla, FinestraPartida& finestra, RellotgesPartida& rellotges,
+                   Dispositius& dispositius, ExecutorRespostes& respostes, CicleExercici& cicle,
+                   TornsRun& torns, FinestraRun& finestra_run, FocusRun& focus, Punter& punter);
 
-    // Connects the handlers to the window's timers and to the time-limit label.
+    // Connects the handlers to the run's timers and to the time-limit label.
     void connectar();
 
     void t_estimular_Timer();
@@ -49,15 +52,21 @@ private:
     void mostrar_finestra();
     // The shared answer dispatch of a polled device; true when a current item was answered right.
     bool despatxar(const ParametresReaccio& p, bool netejar, bool comptar_abans_home,
-                   const std::function<std::string()>& codi_home, const std::function<int16_t(int)>& avaluar);
+                   const std::function<std::string()>& codi_home, const std::function<Decisio(int)>& avaluar);
 
     Model& m_;
     EstatJugador& e_;
     EstatTorn& t_;
     NivellsSo& nivells_;
-    ControlsForm1& c_;
+    PantallaPartida& pantalla_;
+    FinestraPartida& finestra_;
+    RellotgesPartida& r_;
     Dispositius& d_;
-    SortidaResposta& s_;
+    ExecutorRespostes& respostes_;
+    CicleExercici& cicle_;
+    TornsRun& torns_;
+    FinestraRun& finestra_run_;
+    FocusRun& focus_;
     Punter& punter_;
     ContextAvaluacio ctx_;
 };

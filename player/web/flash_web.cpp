@@ -38,7 +38,7 @@ QString literal_js(const QString& text)
 // of file URLs answered by file reads. quibolet_preparar plays a blank film of one black frame (25 bytes) twice,
 // so that Ruffle's code is fetched and compiled, and its player made once more over the compiled code, before
 // the first real film (whose load then takes less time); the page tells that, and each film's first
-// frame, on its console.
+// frame, on its console. Where the page has no WebGL, Ruffle draws on its canvas from the start.
 QString pagina(const QUrl& carpeta)
 {
     return QStringLiteral(R"(<!doctype html>
@@ -72,6 +72,13 @@ window.RufflePlayer.config = {
   publicPath: %1, polyfills: false, autoplay: "on", unmuteOverlay: "hidden", splashScreen: false,
   letterbox: "on", contextMenu: "off", showSwfDownload: false, warnOnUnsupportedContent: false
 };
+// Without WebGL (the engine refuses a GL drawn by the processor) Ruffle would try its GL renderers again at
+// every film's load before it falls back to its canvas: the canvas is asked for at once.
+(function () {
+  const c = document.createElement("canvas");
+  if (!c.getContext("webgl2") && !c.getContext("webgl"))
+    window.RufflePlayer.config.preferredRenderer = "canvas";
+})();
 window.quibolet_peli = null;
 window.quibolet_estat = "";
 function quibolet_player() {

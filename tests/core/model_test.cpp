@@ -130,8 +130,9 @@ TEST(Model, UsedSounds)
     m.items.resize(3);
     m.items[1].veus[1] = 1;
     m.items[2].veus[3] = 1;
-    m.items_edicio[0].veus[10] = 1;
-    actualitzar_sons_usats(m);
+    ItemExercici editat;
+    editat.veus[10] = 1;
+    actualitzar_sons_usats(m, editat);
     EXPECT_EQ(m.llista_sons, "1,3,A,");
 }
 

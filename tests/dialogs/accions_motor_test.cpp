@@ -77,7 +77,7 @@ protected:
     }
     void obrir()
     {
-        w = new ACCIONS(m, d, caixes, punter, gravador_mci, {}, &host);
+        w = new ACCIONS(m, editat, d, caixes, punter, gravador_mci, {}, &host);
         w->Canc_Click(5);
         w->show();
     }
@@ -87,6 +87,7 @@ protected:
     QLibrary lib;
     QWidget host;
     Model m;
+    ItemExercici editat;
     Dispositius d;
     CaixesEnregistrades caixes;
     Punter punter;

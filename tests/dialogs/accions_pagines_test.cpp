@@ -418,8 +418,8 @@ TEST(AccionsHost, EditsTheItemItIsGivenAndPutsItBackOnCancel)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(item.llista_codis, resultat == 0 ? "" : "{F2}") << resultat;
         EXPECT_EQ(item.zones_ratoli, "H01");
-        // The planning window's buffer is not this dialog's.
-        EXPECT_TRUE(m.items_edicio[0].llista_codis.empty());
+        // The exercise's items are not this dialog's.
+        EXPECT_TRUE(m.items[1].llista_codis.empty());
     }
     idioma() = anterior;
 }

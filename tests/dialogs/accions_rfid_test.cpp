@@ -91,7 +91,7 @@ protected:
 
     ACCIONS& obrir()
     {
-        w = new ACCIONS(m, d, caixes, punter, gravador_mci);
+        w = new ACCIONS(m, editat, d, caixes, punter, gravador_mci);
         w->show();
         return *w;
     }
@@ -126,6 +126,8 @@ protected:
     }
 
     Model m;
+
+    ItemExercici editat;
     DispositiusFals d;
     CaixesEnregistrades caixes;
     Punter punter;
@@ -340,7 +342,7 @@ TEST_F(AccionsRfid, TheItemsCards)
 {
     m.targetes_rfid = "#AA=1#BB=5#CC=7#DD=26#";
     m.n_targetes = 4;
-    m.items_edicio[0].targetes = "I01I05I07";
+    editat.targetes = "I01I05I07";
     ACCIONS& a = obrir();
     a.Canc_Click(8);
     EXPECT_EQ(entrades(a.pagina_rfid().Llista_RFID()), (std::vector<std::string>{"RFID 001", "RFID 005", "RFID 007"}));
@@ -349,14 +351,14 @@ TEST_F(AccionsRfid, TheItemsCards)
     a.pagina_rfid().Escollir_RFID_Click();
     a.pagina_rfid().Escollir_RFID()->setCurrentIndex(2);
     a.pagina_rfid().Escollir_RFID_Click();
-    EXPECT_EQ(m.items_edicio[0].targetes, "I01I05I07");
+    EXPECT_EQ(editat.targetes, "I01I05I07");
     a.pagina_rfid().Escollir_RFID()->setCurrentIndex(4);
     a.pagina_rfid().Escollir_RFID_Click();
-    EXPECT_EQ(m.items_edicio[0].targetes, "I01I05I07I1A");
+    EXPECT_EQ(editat.targetes, "I01I05I07I1A");
     // Removing RFID 005.
     a.pagina_rfid().Llista_RFID()->setCurrentRow(1);
     a.pagina_rfid().Llista_RFID_KeyDown(0x2E);
-    EXPECT_EQ(m.items_edicio[0].targetes, "I01I07I1A");
+    EXPECT_EQ(editat.targetes, "I01I07I1A");
     EXPECT_EQ(m.modificat, -1);
     // In series mode the token goes to the end when the caret is at 0, the card string stays.
     a.teclat(10)->setChecked(true);
@@ -365,10 +367,10 @@ TEST_F(AccionsRfid, TheItemsCards)
     a.pagina_rfid().Escollir_RFID()->setCurrentIndex(4);
     a.pagina_rfid().Escollir_RFID_Click();
     EXPECT_EQ(b(a.Paraula()->text()), "{Zona 001}{RFID 026}");
-    EXPECT_EQ(m.items_edicio[0].targetes, "I01I07I1A");
+    EXPECT_EQ(editat.targetes, "I01I07I1A");
     // "Cancel·lar" puts the item back.
     a.Canc_Click(0);
-    EXPECT_EQ(m.items_edicio[0].targetes, "I01I05I07");
+    EXPECT_EQ(editat.targetes, "I01I05I07");
 }
 
 // Cards laid on the reader are numbered, kept in a card file, read back, and expected by an item; the code the
@@ -410,7 +412,7 @@ TEST_F(AccionsRfid, CardsFromTheReaderToAnItemsAnswer)
     item.pagina_rfid().Escollir_RFID()->setCurrentIndex(2);
     item.pagina_rfid().Escollir_RFID_Click();
     item.Canc_Click(1);
-    EXPECT_EQ(m.items_edicio[0].targetes, "I02");
+    EXPECT_EQ(editat.targetes, "I02");
     EXPECT_EQ(codi_rfid(llegit, rfid::TextoAHex(sim.trama_targeta())), "I02");
 }
 

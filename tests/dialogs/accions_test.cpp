@@ -74,7 +74,7 @@ protected:
     }
     ACCIONS* obrir()
     {
-        w = new ACCIONS(m, d, caixes, punter, gravador_mci);
+        w = new ACCIONS(m, editat, d, caixes, punter, gravador_mci);
         w->show();
         return w;
     }
@@ -84,9 +84,11 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return w.isNull();
     }
-    ItemExercici& it() { return m.items_edicio[0]; }
+    ItemExercici& it() { return editat; }
 
     Model m;
+
+    ItemExercici editat;
     DispositiusFals d;
     CaixesEnregistrades caixes;
     Punter punter;
@@ -457,6 +459,7 @@ TEST_F(Accions, EveryKeyButtonTokenConvertsInEachLanguage)
 TEST(RegistrarAccions, OpensTheDialogByItsDesignNameOnTheOwnersKind)
 {
     Model m;
+    ItemExercici editat;
     Dispositius d;
     CaixesEnregistrades caixes;
     mci::MciGravador gravador_mci;
@@ -468,7 +471,8 @@ TEST(RegistrarAccions, OpensTheDialogByItsDesignNameOnTheOwnersKind)
     editor.setGeometry(100, 100, 600, 500);
     editor.setProperty("tipus_accio", 2);
     editor.setProperty("titol_accions", QStringLiteral("Accions de  Joystick"));
-    m.items_edicio[0].opcions_joystick[0] = 0;
+    editor.setProperty("item_accions", QVariant::fromValue(static_cast<void*>(&editat)));
+    editat.opcions_joystick[0] = 0;
     QString titol;
     bool marc2 = false;
     en_modal<ACCIONS>([&](ACCIONS* w) {
@@ -480,7 +484,7 @@ TEST(RegistrarAccions, OpensTheDialogByItsDesignNameOnTheOwnersKind)
     obridors.obrir("ACCIONS", &editor, true);
     EXPECT_EQ(titol, QStringLiteral("Accions de  Joystick"));
     EXPECT_TRUE(marc2);
-    EXPECT_EQ(m.items_edicio[0].opcions_joystick[0], 1);
+    EXPECT_EQ(editat.opcions_joystick[0], 1);
     EXPECT_EQ(obridors.substitut("ACCIONS"), nullptr);
 }
 

@@ -29,6 +29,8 @@ int main(int argc, char** argv)
     const int tipus = std::atoi(argv[2]);
 
     Model m;
+
+    ItemExercici editat;
     m.zones.resize(6);
     const int rects[5][4] = {{10, 10, 300, 200}, {0, 0, 0, 0}, {400, 100, 800, 400}, {50, 450, 500, 700},
                              {600, 500, 1000, 750}};
@@ -39,7 +41,7 @@ int main(int argc, char** argv)
         z.dreta = rects[k - 1][2];
         z.baix = rects[k - 1][3];
     }
-    ItemExercici& it = m.items_edicio[0];
+    ItemExercici& it = editat;
     it.opcions_teclat = {1, 1, 0, 1, 0, 0, 1, 0, 0, 0, 1};
     it.llista_codis = "{F1}ab";
     it.serie = "{F1}{Zona 003}{Joystick Amunt}{Veu 002}ab{Clic esquerre}";
@@ -56,7 +58,7 @@ int main(int argc, char** argv)
     const std::unique_ptr<Caixes> caixes = caixes_qt();
     Punter punter;
     const std::unique_ptr<mci::Mci> capa_mci = mci::mci_programa();
-    ACCIONS w(m, d, *caixes, punter, *capa_mci);
+    ACCIONS w(m, editat, d, *caixes, punter, *capa_mci);
     w.setAttribute(Qt::WA_DeleteOnClose, false);
     w.mostrar_tipus(tipus, QString(), nullptr);
     w.show();

@@ -84,6 +84,7 @@ bool blanc(const QLabel* l) { return l && l->palette().color(QPalette::Window) =
 TEST(ZonesDecisions, NewZoneNumber)
 {
     Model m;
+    ItemExercici editat;
     EXPECT_EQ(busca_zona(m), 1);
     posar(m, 1, {1, 1, 10, 10});
     posar(m, 2, {0, 0, 0, 0});
@@ -99,38 +100,40 @@ TEST(ZonesDecisions, LastZoneInUse)
 {
     const struct {
         const char* cas;
-        std::function<void(Model&)> posar;
+        std::function<void(Model&, ItemExercici&)> posar;
         int16_t ultima;
     } casos[] = {
-        {"nothing", [](Model&) {}, -1},
-        {"an exercise item's webcam list", [](Model& m) { m.items[1].zones_webcam = "W03W05"; }, 5},
-        {"the edited item's mouse list alone", [](Model& m) { m.items_edicio[0].zones_ratoli = "H04"; }, 4},
-        {"a scan list alone", [](Model& m) { m.items[1].zones_escaneig = "N06"; }, 6},
-        {"hex digits", [](Model& m) { m.items[1].zones_ratoli = "H0AH02"; }, 2}, // zone 10 does not exist
-        {"a picture order in a stimulus list", [](Model& m) { m.items[1].estimuls = "1\xBB" "a.bmp\xBBZFONS_c:\\x\\p.bmp003"; }, 3},
-        {"a text order in a bad-reaction line", [](Model& m) { m.items[1].reaccions_mal = "2\xBBX|ZTEXT_PEU_Hola005"; }, 5},
-        {"a text order in the instruction", [](Model& m) { m.consigna = "1\xBBZTEXT_CENTRAT_Mira004"; }, 4},
-        {"a zone order in the edited lines", [](Model& m) { m.linies_be = {"", "ZFONS_b.gif002\xBBSI.WAV"}; }, 2},
-        {"an order without digits", [](Model& m) { m.consigna = "1\xBBZTEXT_PEU_Hola"; }, -1},
-        {"a picture named like an order", [](Model& m) { m.items[1].estimuls = "1\xBB" "ZFONS.BMP"; }, -1},
-        {"the highest of several", [](Model& m) {
+        {"nothing", [](Model&, ItemExercici&) {}, -1},
+        {"an exercise item's webcam list", [](Model& m, ItemExercici&) { m.items[1].zones_webcam = "W03W05"; }, 5},
+        {"the edited item's mouse list alone", [](Model&, ItemExercici& e) { e.zones_ratoli = "H04"; }, 4},
+        {"a scan list alone", [](Model& m, ItemExercici&) { m.items[1].zones_escaneig = "N06"; }, 6},
+        {"hex digits", [](Model& m, ItemExercici&) { m.items[1].zones_ratoli = "H0AH02"; }, 2}, // zone 10 does not exist
+        {"a picture order in a stimulus list", [](Model& m, ItemExercici&) { m.items[1].estimuls = "1\xBB" "a.bmp\xBBZFONS_c:\\x\\p.bmp003"; }, 3},
+        {"a text order in a bad-reaction line", [](Model& m, ItemExercici&) { m.items[1].reaccions_mal = "2\xBBX|ZTEXT_PEU_Hola005"; }, 5},
+        {"a text order in the instruction", [](Model& m, ItemExercici&) { m.consigna = "1\xBBZTEXT_CENTRAT_Mira004"; }, 4},
+        {"a zone order in the edited lines", [](Model& m, ItemExercici&) { m.linies_be = {"", "ZFONS_b.gif002\xBBSI.WAV"}; }, 2},
+        {"an order without digits", [](Model& m, ItemExercici&) { m.consigna = "1\xBBZTEXT_PEU_Hola"; }, -1},
+        {"a picture named like an order", [](Model& m, ItemExercici&) { m.items[1].estimuls = "1\xBB" "ZFONS.BMP"; }, -1},
+        {"the highest of several", [](Model& m, ItemExercici& e) {
              m.items[1].zones_ratoli = "H01";
-             m.items_edicio[0].zones_escaneig = "N02";
+             e.zones_escaneig = "N02";
              m.consigna = "1\xBBZTEXT_PEU_x006";
          }, 6},
     };
     for (const auto& c : casos) {
         Model m;
+        ItemExercici editat;
         for (int k = 1; k <= 6; ++k)
             posar(m, k, {k, k, 10 * k, 10 * k});
-        c.posar(m);
-        EXPECT_EQ(calcula_zones_ultim(m), c.ultima) << c.cas;
+        c.posar(m, editat);
+        EXPECT_EQ(calcula_zones_ultim(m, editat), c.ultima) << c.cas;
     }
 }
 
 TEST(ZonesDecisions, DeleteWholeScreenAndSubdivide)
 {
     Model m;
+    ItemExercici editat;
     for (int k = 1; k <= 5; ++k)
         posar(m, k, {k, k, 100 + k, 100 + k}, "p" + std::to_string(k) + ".gif", "PEU_" + std::to_string(k),
               "s" + std::to_string(k) + ".wav");
@@ -211,7 +214,7 @@ protected:
     // The dialog on the mouse frame, then in the zone editor.
     EditorZones* entrar()
     {
-        w = new ACCIONS(m, d, caixes, punter, gravador_mci);
+        w = new ACCIONS(m, editat, d, caixes, punter, gravador_mci);
         w->show();
         w->Canc_Click(3);
         w->CREAR_ZONES_Click(0);
@@ -244,6 +247,8 @@ protected:
     }
 
     Model m;
+
+    ItemExercici editat;
     DispositiusFals d;
     CaixesEnregistrades caixes;
     Punter punter;
@@ -546,7 +551,7 @@ TEST_F(EditorZonesProva, TheBackgroundPictureWithNoZoneSelected)
 {
     // Owned by an editor window: its background button runs.
     FinestraEditorProva finestra;
-    w = new ACCIONS(m, d, caixes, punter, gravador_mci, {}, &finestra);
+    w = new ACCIONS(m, editat, d, caixes, punter, gravador_mci, {}, &finestra);
     w->show();
     w->Canc_Click(3);
     w->CREAR_ZONES_Click(0);
@@ -620,7 +625,7 @@ TEST_F(EditorZonesProva, LeavingRebuildsTheChoosers)
     posar(m, 1, {10, 10, 100, 80});
     posar(m, 2, {0, 0, 0, 0});
     posar(m, 3, {200, 10, 300, 80});
-    w = new ACCIONS(m, d, caixes, punter, gravador_mci);
+    w = new ACCIONS(m, editat, d, caixes, punter, gravador_mci);
     w->show();
     w->Canc_Click(3); // the mouse frame
     EXPECT_EQ(w->pagina_zones(0).tria_zones()->count(), 3);
@@ -650,7 +655,7 @@ TEST_F(EditorZonesProva, LeavingRebuildsTheChoosers)
     EXPECT_NE(w->pagina_zones(0).etiqueta_zona(2), nullptr);
     tria->setCurrentIndex(2);
     w->pagina_zones(0).tria_zones_Click();
-    EXPECT_EQ(m.items_edicio[0].zones_ratoli, "H02");
+    EXPECT_EQ(editat.zones_ratoli, "H02");
 }
 
 TEST_F(EditorZonesProva, TheCreateZonesModeThroughTheOpener)

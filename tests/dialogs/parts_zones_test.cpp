@@ -1,7 +1,7 @@
 // The zone editor's parts on their own: the scale, counts and shapes as values; the subdivision box, the zones'
 // controls and the overlay on real offscreen widgets, driven by real clicks and keys through QTest.
 #include "core/model.h"
-#include "dialogs/capa_zones.h"
+#include "dialogs/capa_editor_zones.h"
 #include "dialogs/etiquetes_zones.h"
 #include "dialogs/subdivisio_zones.h"
 #include "dialogs/taula_zones.h"
@@ -80,7 +80,7 @@ TEST(ZonesDecisions, ScaleShapesCountsAndTheDrawnZone)
     EXPECT_FALSE(zona_dibuixada_valida(zona(300, 300, 200, 200)));
 }
 
-// The item under edit counts as in use as the exercise's items do; the model's own buffer is the one read.
+// The item under edit counts as in use as the exercise's items do; the item passed in is the one read.
 TEST(ZonesDecisions, TheItemUnderEditIsPassedIn)
 {
     Model m;
@@ -89,9 +89,7 @@ TEST(ZonesDecisions, TheItemUnderEditIsPassedIn)
     ItemExercici editat;
     editat.zones_webcam = "W05";
     EXPECT_EQ(calcula_zones_ultim(m, editat), 5);
-    EXPECT_EQ(calcula_zones_ultim(m), -1);
-    m.items_edicio[0] = editat;
-    EXPECT_EQ(calcula_zones_ultim(m), 5);
+    EXPECT_EQ(calcula_zones_ultim(m, ItemExercici{}), -1);
 }
 
 // ---- The subdivision box ----
@@ -265,7 +263,7 @@ TEST(EtiquetesZonesProva, TheControlsFollowTheZoneTable)
 
 // ---- The overlay ----
 
-TEST(CapaZonesProva, TheBandTheFrameAndNothing)
+TEST(CapaEditorZonesProva, TheBandTheFrameAndNothing)
 {
     QWidget fons;
     fons.resize(300, 200);
@@ -273,7 +271,7 @@ TEST(CapaZonesProva, TheBandTheFrameAndNothing)
     p.setColor(QPalette::Window, QColor(0, 128, 0));
     fons.setPalette(p);
     fons.setAutoFillBackground(true);
-    CapaZones capa(&fons);
+    CapaEditorZones capa(&fons);
     capa.setGeometry(fons.rect());
     fons.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&fons));

@@ -45,8 +45,9 @@ std::string llista(const std::vector<std::string>& linies)
 // The model as an item load leaves it: the three lists split, N = stored count, L = 1, every list refilled.
 struct Editor {
     Model m;
+    ItemExercici editat;
     mci::MciGravador gravador_mci;
-    EdicioOrdres e{m, gravador_mci};
+    EdicioOrdres e{m, gravador_mci, editat};
 
     explicit Editor(const std::vector<std::string>& estimuls = {}, const std::vector<std::string>& be = {},
                     const std::vector<std::string>& mal = {}, const std::string& consigna = {})
@@ -58,7 +59,7 @@ struct Editor {
         it.temps_be = 4;
         it.temps_mal = 4;
         it.durada_estimul = 4;
-        m.items_edicio[0] = it;
+        editat = it;
         m.consigna = consigna;
         separar_estimuls(m, 1);
         separar_reaccions_be(m, 1);
@@ -166,7 +167,7 @@ TEST(EdicioOrdres, InstructionAndUnknownKeyword)
     EXPECT_EQ(t, "c.bmp");
     // The action list is never written past its end.
     ed.e.ord_afagir(1, 1, "ACCIO", t);
-    EXPECT_EQ(ed.m.editor.linies_accions.size(), 1u);
+    EXPECT_EQ(ed.e.linies(llista_accio)->size(), 1u);
 }
 
 struct CasEsborrat {
@@ -329,7 +330,7 @@ TEST(EdicioOrdres, TimesFollowTheLongestLine)
         Editor ed(l == 1 ? c.linies : std::vector<std::string>{}, l == 2 ? c.linies : std::vector<std::string>{},
                   l == 3 ? c.linies : std::vector<std::string>{}, l == 5 ? c.linies[0] : std::string{});
         ed.e.tots_temps = c.tots_temps;
-        ItemExercici& it = ed.m.items_edicio[0];
+        ItemExercici& it = ed.editat;
         float* temps = l == 1 ? &it.durada_estimul : l == 2 ? &it.temps_be : &it.temps_mal;
         if (l == 5)
             ed.m.temps_consigna = static_cast<int16_t>(c.inicial);

@@ -95,17 +95,18 @@ TEST_F(LlistaAccions, DeletingASeriesStepFromTheGrid)
 
     // Through the list operation: row 1 shows the series; scrolled, nothing is removed.
     Model m;
-    m.items_edicio[0].serie = "{F1}{F2}{F3}{F4}";
+    ItemExercici editat;
+    editat.serie = "{F1}{F2}{F3}{F4}";
     mci::MciGravador gravador_mci;
-    EdicioOrdres e(m, gravador_mci);
+    EdicioOrdres e(m, gravador_mci, editat);
     e.accions_llistar();
     e.graella().primera_linia(llista_accio) = 1;
     e.ordres_OMPLIR("ACCIO");
     EXPECT_EQ(e.graella().nombre_entrades(llista_accio, 1), 4);
     EXPECT_EQ(e.graella().cel_la(llista_accio, 1, 1), "F1");
     e.ord_esborrar(1, 2, "ACCIO");
-    EXPECT_EQ(m.items_edicio[0].serie, "{F1}{F3}{F4}");
+    EXPECT_EQ(editat.serie, "{F1}{F3}{F4}");
     e.graella().primera_linia(llista_accio) = 2;
     e.ord_esborrar(1, 1, "ACCIO");
-    EXPECT_EQ(m.items_edicio[0].serie, "{F1}{F3}{F4}");
+    EXPECT_EQ(editat.serie, "{F1}{F3}{F4}");
 }

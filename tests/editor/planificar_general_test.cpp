@@ -155,7 +155,7 @@ TEST_F(GeneralPlanificar, TimeBoxesFollowTheRulesWhenLeft)
     escriure(4, "7");
     EXPECT_EQ(text(5), "0");
     EXPECT_EQ(text(3), "7");
-    EXPECT_FLOAT_EQ(m.items_edicio[0].temps_accio, 7);
+    EXPECT_FLOAT_EQ(w->item_editat().temps_accio, 7);
     // A stimulus typed over a longer reaction never goes below 0.
     escriure(3, "2");
     escriure(5, "3");
@@ -192,7 +192,7 @@ TEST_F(GeneralPlanificar, TheApplyToAllTimesBoxSwitchesTheBoxes)
     w->tots_temps()->click();
     ASSERT_TRUE(w->tots_temps()->isChecked());
     EXPECT_EQ(m.modificar_tots_temps, 1);
-    EXPECT_EQ(w->flag_t_temps, -1);
+    EXPECT_EQ(w->flag_t_temps(), -1);
     for (int i : {0, 1, 2})
         EXPECT_TRUE(w->retard(i)->isEnabled()) << i;
     for (int i : {3, 4, 5})
@@ -305,7 +305,7 @@ TEST_F(GeneralPlanificar, ANewBackgroundRescalesTheZonesWhenTheWindowCloses)
     obrir();
     e.respostes_fitxer = {fons};
     w->buto(6)->click();
-    EXPECT_EQ(w->fons_canviat, 1);
+    EXPECT_EQ(w->fons_canviat(), 1);
     EXPECT_EQ(e.fitxers.back().caption, missatge(34));
     // The zone editor's menu reaches the same button by its name.
     e.respostes_fitxer = {fons};
@@ -314,7 +314,7 @@ TEST_F(GeneralPlanificar, ANewBackgroundRescalesTheZonesWhenTheWindowCloses)
     EXPECT_FALSE(w->IMG_fons()->pixmap().isNull());
     // 400 x 600 fitted into 1024 x 768: 512 x 768.
     ASSERT_TRUE(w->Form_Unload());
-    EXPECT_EQ(w->fons_canviat, 0);
+    EXPECT_EQ(w->fons_canviat(), 0);
     EXPECT_EQ(m.zones[0].dreta, 512);
     EXPECT_EQ(m.zones[0].baix, 768);
     EXPECT_EQ(m.zones[1].esquerra, 50);

@@ -191,8 +191,8 @@ TEST_F(ItemsPlanificar, OpensOnTheLastItemOfARealFile)
     EXPECT_EQ(w->item_mostrat(), 3);
     EXPECT_EQ(m.serveis.item_editor(), 3);
     // The buffer holds item 3 with its codes as text.
-    EXPECT_EQ(m.items_edicio[0].reaccions_be, m.items[3].reaccions_be);
-    EXPECT_EQ(m.items_edicio[0].llista_codis, convertir_accions("H1E", 1).value());
+    EXPECT_EQ(w->item_editat().reaccions_be, m.items[3].reaccions_be);
+    EXPECT_EQ(w->item_editat().llista_codis, convertir_accions("H1E", 1).value());
     EXPECT_EQ(m.linies_be[1], f("c.bmp"));
     // The undo copy holds the exercise as it was opened; Copiar is offered with more than one item.
     EXPECT_TRUE(QFile::exists(QString::fromStdString(copia_desfer())));
@@ -222,7 +222,7 @@ TEST_F(ItemsPlanificar, ARefusedStoreKeepsTheTeacherOnTheItem)
     anar(2);
     const QByteArray copia = bytes(copia_desfer());
     // No expected action: nothing stored, no undo copy, the navigator comes back and says why.
-    m.items_edicio[0].opcions_teclat[0] = 0;
+    w->item_editat().opcions_teclat[0] = 0;
     m.linies_be[1] = f("x.bmp");
     anar(3);
     EXPECT_EQ(w->item_mostrat(), 2);
@@ -238,7 +238,7 @@ TEST_F(ItemsPlanificar, ARefusedStoreKeepsTheTeacherOnTheItem)
     caixes.mostrades.clear();
 
     // No good reaction, and Cancel on the question: the same.
-    m.items_edicio[0].opcions_teclat[0] = 1;
+    w->item_editat().opcions_teclat[0] = 1;
     w->ord_esborrar(1, 1, "SI_BE");
     ASSERT_EQ(m.n_linies_be, 0);
     caixes.respostes = {Caixes::Resposta::cancel};
@@ -365,7 +365,7 @@ TEST_F(ItemsPlanificar, AddingNeedsAnOptionOfTheItem)
     EXPECT_FALSE(w->accio(QStringLiteral("mn_acc"), 2)->isEnabled());
     w->mn_acc_Click(0);
     EXPECT_EQ(m.n_items(), 1);
-    m.items_edicio[0].opcions_ratoli[1] = 1;
+    w->item_editat().opcions_ratoli[1] = 1;
     w->mn_acc_Click(0);
     EXPECT_EQ(m.n_items(), 2);
     EXPECT_EQ(w->item_mostrat(), 2);
@@ -479,7 +479,7 @@ TEST_F(ItemsPlanificar, CopyAndPasteOfWholeItems)
     EXPECT_EQ(be(m).back(), "editat.bmp");
     // An item without an action pastes nothing and keeps the copy.
     w->mn_acc_Click(2);
-    m.items_edicio[0] = ItemExercici{};
+    w->item_editat() = ItemExercici{};
     w->mn_acc_Click(3);
     EXPECT_EQ(m.n_items(), 6);
     EXPECT_TRUE(w->porta_retalls_item());
@@ -520,7 +520,7 @@ TEST_F(ItemsPlanificar, AFreshTickIsNotWhereTheCellsWrite)
     w->ord_est_MouseDown(1, 1);
     EXPECT_EQ(m.linies_estimuls[1], "p.bmp");
     EXPECT_EQ(m.linies_be[1], f("b.bmp"));
-    EXPECT_EQ(w->flag_t_be, -1);
+    EXPECT_EQ(w->flag_t_be(), -1);
     anar(1);
     EXPECT_EQ(caixes.textos(), std::vector<std::string>{missatge(17)});
     EXPECT_EQ(be(m), (std::vector<std::string>{"b.bmp", "b.bmp"}));

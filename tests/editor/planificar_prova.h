@@ -8,7 +8,7 @@
 
 inline void mostrar_llistes(planificar& w, Model& m, int n)
 {
-    m.items_edicio[0] = m.items[static_cast<size_t>(n)];
+    w.item_editat() = m.items[static_cast<size_t>(n)];
     separar_estimuls(m, n);
     separar_reaccions_be(m, n);
     separar_reaccions_mal(m, n);

@@ -194,7 +194,7 @@ TEST_F(Planificar, InstructionRow)
 TEST_F(Planificar, ActionListAsIcons)
 {
     obrir({});
-    EXPECT_EQ(m.editor.linies_accions.size(), 3u);
+    EXPECT_EQ((*w->ordres().linies(llista_accio)).size(), 3u);
     EXPECT_EQ(w->ordres().graella().nombre_linies(llista_accio), 2);
     EXPECT_EQ(paleta(llista_accio, 1), "mod_teclat");
     EXPECT_EQ(paleta(llista_accio, 8), "mod_ratoli");
@@ -217,7 +217,7 @@ TEST_F(Planificar, DeletingCorrectsTheShownTime)
 {
     m.modificar_tots_temps = 0; // with the default times applied to every item no deletion corrects a time
     obrir({}, {linia({missatge(65) + "_40", "a.bmp"})});
-    m.items_edicio[0].temps_be = 6;
+    w->item_editat().temps_be = 6;
     w->ord_esborrar(1, 1, "SI_BE");
     EXPECT_EQ(w->retard(4)->text(), QStringLiteral(" 2"));
     w->ord_omplir_fila(1, "SI_BE"); // the grid handlers refill the row and repaint
@@ -269,17 +269,17 @@ TEST_F(Planificar, TheApplyToAllTicksAreNotTheTargetList)
     w->ordres().llista_objectiu = llista_mal;
     QTest::mouseClick(w->tots(llista_be), Qt::LeftButton, {}, QPoint(4, w->tots(llista_be)->height() / 2));
     EXPECT_TRUE(w->tots(llista_be)->isChecked());
-    EXPECT_EQ(w->flag_t_be, -1);
+    EXPECT_EQ(w->flag_t_be(), -1);
     EXPECT_EQ(m.modificar_tots_be, -1);
-    EXPECT_EQ(w->flag_t_mal, 0);
+    EXPECT_EQ(w->flag_t_mal(), 0);
     EXPECT_EQ(w->ordres().llista_objectiu, llista_mal);
     w->tots(llista_be)->setChecked(false);
     w->tots_be_Click();
-    EXPECT_EQ(w->flag_t_be, 0);
+    EXPECT_EQ(w->flag_t_be(), 0);
     EXPECT_EQ(m.modificar_tots_be, 0);
     w->tots(llista_estimuls)->setChecked(true);
     w->tots_estimul_Click();
-    EXPECT_EQ(w->flag_t_est, -1);
+    EXPECT_EQ(w->flag_t_est(), -1);
     EXPECT_EQ(m.modificar_tots_estimul, -1);
 }
 
@@ -361,7 +361,7 @@ TEST_F(Planificar, ActionDialogByKind)
         nom = d->objectName();
         d->reject();
     });
-    m.items_edicio[0].opcions_joystick[0] = 1;
+    w->item_editat().opcions_joystick[0] = 1;
     w->ACC_Click(2);
     EXPECT_EQ(nom, QStringLiteral("ACCIONS"));
     EXPECT_EQ(w->ordres().graella().nombre_linies(llista_accio), 3);

@@ -1,11 +1,11 @@
-// The evaluators and the answer dispatch, judged over a model and a recording output, with no window.
+// The evaluators and the answer dispatch: their decisions judged as values over a model, with no window.
 #include "player/avaluadors.h"
-#include "support/sortida_enregistrada.h"
 #include "player/zones_prova.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
 #include <functional>
 
@@ -13,12 +13,23 @@ using ::testing::ElementsAre;
 
 namespace {
 
+// A decision as one number: the item (or 1) right, -1 a step, 0 nothing, -2 undecided.
+int16_t codi(const Decisio& d)
+{
+    switch (d.veredicte) {
+    case Veredicte::encert: return d.item;
+    case Veredicte::pas: return -1;
+    case Veredicte::indecis: return -2;
+    case Veredicte::cap: return 0;
+    }
+    return 0;
+}
+
 struct Banc {
     Model m;
     EstatTorn t;
     NivellsSo n;
-    SortidaEnregistrada s;
-    ContextAvaluacio c{m, t, n, s};
+    ContextAvaluacio c{m, t, n};
     // The webcam's settings and last measure, as the device service keeps them.
     AjustosWebcam w;
 
@@ -90,9 +101,11 @@ TEST(AvaluarTeclat, TaulaOpcionsICodis)
     for (const auto& cas : casos) {
         Banc b;
         cas.preparar(b.item(2), b.m);
-        EXPECT_EQ(avaluar_teclat(b.c, 2, cas.tecla), cas.esperat) << cas.nom;
+        const Decisio d = avaluar_teclat(b.c, 2, cas.tecla);
+        EXPECT_EQ(codi(d), cas.esperat) << cas.nom;
         EXPECT_EQ(b.m.items[0], b.m.items[2]) << cas.nom << ": the evaluation copy";
-        EXPECT_TRUE(b.s.log.empty()) << cas.nom;
+        EXPECT_TRUE(d.sons.empty()) << cas.nom;
+        EXPECT_FALSE(d.serie_completa) << cas.nom;
     }
 }
 
@@ -100,9 +113,9 @@ TEST(AvaluarTeclat, ItemForaDelExerciciEsSaltat)
 {
     Banc b;
     b.item(1).opcions_teclat[0] = 1;
-    EXPECT_EQ(avaluar_teclat(b.c, 0, 65), 0);
-    EXPECT_EQ(avaluar_teclat(b.c, 4, 65), 0);
-    EXPECT_EQ(avaluar_teclat(b.c, -3, 65), 0);
+    EXPECT_EQ(codi(avaluar_teclat(b.c, 0, 65)), 0);
+    EXPECT_EQ(codi(avaluar_teclat(b.c, 4, 65)), 0);
+    EXPECT_EQ(codi(avaluar_teclat(b.c, -3, 65)), 0);
 }
 
 TEST(Serie, TresPassosTeclaQualsevolIJoystick)
@@ -113,19 +126,21 @@ TEST(Serie, TresPassosTeclaQualsevolIJoystick)
     it.serie = "H3BhffJ0A";
     b.zones({{0, 0, 10, 10}});
 
-    EXPECT_EQ(avaluar_teclat(b.c, 3, 112), -1); // F1: scan code 3B
+    const SoDecidit be{"be.wav", false};
+    // F1: scan code 3B. A good step's sound is played, not waited for.
+    EXPECT_EQ(avaluar_teclat(b.c, 3, 112), (Decisio{Veredicte::pas, 0, {be}, false}));
     EXPECT_EQ(b.t.codis_serie, "H3B");
     EXPECT_EQ(b.t.informe.dispositiu, "teclat");
-    EXPECT_EQ(avaluar_ratoli(b.c, 3, 1, 500, 500), -1); // any action
+    EXPECT_EQ(avaluar_ratoli(b.c, 3, 1, 500, 500), (Decisio{Veredicte::pas, 0, {be}, false})); // any action
     EXPECT_EQ(b.t.codis_serie, "H3BHFF");
     EXPECT_EQ(b.t.informe.dispositiu, "ratoli");
     b.t.serie_restant = "resta";
-    EXPECT_EQ(avaluar_joystick(b.c, 3, "A", 2), 3);
+    // The last step completes the sequence: right, no step sound, the sequence's pictures put away.
+    EXPECT_EQ(avaluar_joystick(b.c, 3, "A", 2), (Decisio{Veredicte::encert, 3, {}, true}));
     EXPECT_EQ(b.t.codis_serie, "");
     EXPECT_EQ(b.t.serie_restant, "");
     EXPECT_EQ(b.t.informe.n_be, 2);
     EXPECT_EQ(b.t.informe.n_mal, 0);
-    EXPECT_THAT(b.s.log, ElementsAre("so be.wav", "so be.wav", "serie_completa"));
 }
 
 TEST(Serie, PassosErronis)
@@ -135,22 +150,19 @@ TEST(Serie, PassosErronis)
     it.opcions_teclat[10] = 1;
     it.serie = "H3BJ0A";
     // A wrong first step is an ordinary wrong answer: nothing counted here.
-    EXPECT_EQ(avaluar_teclat(b.c, 1, 65), 0);
+    EXPECT_EQ(avaluar_teclat(b.c, 1, 65), Decisio{});
     EXPECT_EQ(b.t.informe.n_mal, 0);
-    EXPECT_TRUE(b.s.log.empty());
-    EXPECT_EQ(avaluar_teclat(b.c, 1, 112), -1);
-    // A wrong later step: counted, the wrong sound waited for, the steps kept.
-    EXPECT_EQ(avaluar_joystick(b.c, 1, "R", 1), -1);
+    EXPECT_EQ(avaluar_teclat(b.c, 1, 112), (Decisio{Veredicte::pas, 0, {{"be.wav", false}}, false}));
+    // A wrong later step: counted, the wrong sound to be waited for, the steps kept.
+    EXPECT_EQ(avaluar_joystick(b.c, 1, "R", 1), (Decisio{Veredicte::pas, 0, {{"mal.wav", true}}, false}));
     EXPECT_EQ(b.t.informe.n_mal, 1);
     EXPECT_EQ(b.t.codis_serie, "H3B");
-    EXPECT_THAT(b.s.log, ElementsAre("so be.wav", "so_i_esperar mal.wav"));
     // Without a wrong sound nothing is played.
     b.m.so_mal.clear();
-    EXPECT_EQ(avaluar_teclat(b.c, 1, 13), -1);
-    EXPECT_EQ(b.s.log.size(), 2u);
+    EXPECT_EQ(avaluar_teclat(b.c, 1, 13), (Decisio{Veredicte::pas, 0, {}, false}));
     // A direct option that takes the key wins over the wrong step's -1.
     it.opcions_teclat[1] = 1;
-    EXPECT_EQ(avaluar_teclat(b.c, 1, 13), 1);
+    EXPECT_EQ(codi(avaluar_teclat(b.c, 1, 13)), 1);
 }
 
 TEST(Serie, SoReconegutIJoystickDeDuesLletres)
@@ -159,12 +171,14 @@ TEST(Serie, SoReconegutIJoystickDeDuesLletres)
     ItemExercici& it = b.item(2);
     it.opcions_teclat[10] = 1;
     it.serie = "V0AJ0DJ01J0R";
-    EXPECT_EQ(avaluar_teclat(b.c, 2, 'A'), -1); // the sound named "A" as its keystroke
-    EXPECT_EQ(avaluar_joystick(b.c, 2, "D1", 3), -1);
+    EXPECT_EQ(codi(avaluar_teclat(b.c, 2, 'A')), -1); // the sound named "A" as its keystroke
+    // Two steps in one poll: both sounds, in order.
+    const SoDecidit be{"be.wav", false};
+    EXPECT_EQ(avaluar_joystick(b.c, 2, "D1", 3), (Decisio{Veredicte::pas, 0, {be, be}, false}));
     EXPECT_EQ(b.t.codis_serie, "V0AJ0DJ01");
     EXPECT_EQ(b.t.informe.n_be, 3);
     EXPECT_EQ(b.t.informe.dispositiu, "joystic3");
-    EXPECT_EQ(avaluar_joystick(b.c, 2, "R", 3), 2);
+    EXPECT_EQ(codi(avaluar_joystick(b.c, 2, "R", 3)), 2);
 }
 
 TEST(FSo, Taula)
@@ -202,21 +216,21 @@ TEST(AvaluarMicro, NivellIPasDeSerie)
     b.item(1).nivell_so = {1, 20, 60};
     for (auto [nivell, esperat] : std::vector<std::pair<int16_t, int16_t>>{{40, 1}, {70, 0}, {20, -2}, {10, -2}}) {
         b.n.nivell_so_actual = nivell;
-        EXPECT_EQ(avaluar_micro(b.c, 1), esperat) << nivell;
+        EXPECT_EQ(codi(avaluar_micro(b.c, 1)), esperat) << nivell;
     }
     ItemExercici& it = b.item(2);
     it.opcions_teclat[10] = 1;
     it.serie = std::string("S") + char(20 + 126) + char(60 + 126) + "H1E";
     b.n.nivells_so = {30, 10};
-    EXPECT_EQ(avaluar_micro(b.c, 2), -2);
+    EXPECT_EQ(codi(avaluar_micro(b.c, 2)), -2);
     b.n.nivells_so = {30, 70};
-    EXPECT_EQ(avaluar_micro(b.c, 2), 0);
+    EXPECT_EQ(codi(avaluar_micro(b.c, 2)), 0);
     b.n.nivells_so = {30, 50};
-    EXPECT_EQ(avaluar_micro(b.c, 2), -1);
+    EXPECT_EQ(codi(avaluar_micro(b.c, 2)), -1);
     EXPECT_EQ(b.t.informe.dispositiu, "micro");
     EXPECT_EQ(static_cast<unsigned char>(b.t.codis_serie[2]), 186u); // the raw level byte, kept
     // The next step is a key: the sound level does not answer it.
-    EXPECT_EQ(avaluar_micro(b.c, 2), 0);
+    EXPECT_EQ(codi(avaluar_micro(b.c, 2)), 0);
     EXPECT_EQ(b.t.informe.n_mal, 0);
 }
 
@@ -228,29 +242,29 @@ TEST(AvaluarRatoli, BotonsZonesICodis)
     it.opcions_teclat[3] = 1;
     it.llista_codis = "Z02";
     // Overlapping zones: the first one holding the point names the click.
-    EXPECT_EQ(avaluar_ratoli(b.c, 1, 1, 60, 60), 0);
-    EXPECT_EQ(avaluar_ratoli(b.c, 1, 1, 120, 120), 1);
+    EXPECT_EQ(codi(avaluar_ratoli(b.c, 1, 1, 60, 60)), 0);
+    EXPECT_EQ(codi(avaluar_ratoli(b.c, 1, 1, 120, 120)), 1);
     // Movement over zone 3 gives its zone code too.
     it.llista_codis = "Z03";
-    EXPECT_EQ(avaluar_ratoli(b.c, 1, -1, 350, 350), 1);
+    EXPECT_EQ(codi(avaluar_ratoli(b.c, 1, -1, 350, 350)), 1);
     it.llista_codis = "M02";
-    EXPECT_EQ(avaluar_ratoli(b.c, 1, 1, 500, 500), 1); // left click outside every zone
-    EXPECT_EQ(avaluar_ratoli(b.c, 1, 2, 500, 500), 0);
+    EXPECT_EQ(codi(avaluar_ratoli(b.c, 1, 1, 500, 500)), 1); // left click outside every zone
+    EXPECT_EQ(codi(avaluar_ratoli(b.c, 1, 2, 500, 500)), 0);
 
     ItemExercici& z = b.item(2);
     z.opcions_ratoli[3] = 1;
     z.zones_ratoli = "H09H02"; // zone 9 does not exist: skipped
-    EXPECT_EQ(avaluar_ratoli(b.c, 2, 1, 148.5f, 148.5f), 1); // rounds to 148 (half to even)
-    EXPECT_EQ(avaluar_ratoli(b.c, 2, 1, 149.5f, 100), 0);    // rounds to 150: right edge is outside
-    EXPECT_EQ(avaluar_ratoli(b.c, 2, 1, 49.4f, 60), 0);
-    EXPECT_EQ(avaluar_ratoli(b.c, 2, 2, 60, 60), 0); // zones answer the left button only
+    EXPECT_EQ(codi(avaluar_ratoli(b.c, 2, 1, 148.5f, 148.5f)), 1); // rounds to 148 (half to even)
+    EXPECT_EQ(codi(avaluar_ratoli(b.c, 2, 1, 149.5f, 100)), 0);    // rounds to 150: right edge is outside
+    EXPECT_EQ(codi(avaluar_ratoli(b.c, 2, 1, 49.4f, 60)), 0);
+    EXPECT_EQ(codi(avaluar_ratoli(b.c, 2, 2, 60, 60)), 0); // zones answer the left button only
 
     ItemExercici& d = b.item(3);
     d.opcions_ratoli = {1, 0, 1, 0};
-    EXPECT_EQ(avaluar_ratoli(b.c, 3, -1, 0, 0), 1);
-    EXPECT_EQ(avaluar_ratoli(b.c, 3, 2, 0, 0), 1);
-    EXPECT_EQ(avaluar_ratoli(b.c, 3, 1, 0, 0), 0);
-    EXPECT_EQ(avaluar_ratoli(b.c, 3, 4, 0, 0), 0);
+    EXPECT_EQ(codi(avaluar_ratoli(b.c, 3, -1, 0, 0)), 1);
+    EXPECT_EQ(codi(avaluar_ratoli(b.c, 3, 2, 0, 0)), 1);
+    EXPECT_EQ(codi(avaluar_ratoli(b.c, 3, 1, 0, 0)), 0);
+    EXPECT_EQ(codi(avaluar_ratoli(b.c, 3, 4, 0, 0)), 0);
 }
 
 TEST(AvaluarJoystick, OpcionsICodis)
@@ -258,16 +272,16 @@ TEST(AvaluarJoystick, OpcionsICodis)
     Banc b;
     ItemExercici& it = b.item(1);
     it.opcions_joystick[4] = 1; // button 1
-    EXPECT_EQ(avaluar_joystick(b.c, 1, "D1", 1), 1);
-    EXPECT_EQ(avaluar_joystick(b.c, 1, "D2", 1), 0);
-    EXPECT_EQ(avaluar_joystick(b.c, 1, "", 1), 0);
+    EXPECT_EQ(codi(avaluar_joystick(b.c, 1, "D1", 1)), 1);
+    EXPECT_EQ(codi(avaluar_joystick(b.c, 1, "D2", 1)), 0);
+    EXPECT_EQ(codi(avaluar_joystick(b.c, 1, "", 1)), 0);
     it.opcions_teclat[3] = 1;
     it.llista_codis = "J0R";
-    EXPECT_EQ(avaluar_joystick(b.c, 1, "AR", 1), 1);
+    EXPECT_EQ(codi(avaluar_joystick(b.c, 1, "AR", 1)), 1);
     ItemExercici& d = b.item(2);
     d.opcions_teclat[3] = 1;
     d.llista_codis = "J0E";
-    EXPECT_EQ(avaluar_joystick(b.c, 2, "E", 1), 2);
+    EXPECT_EQ(codi(avaluar_joystick(b.c, 2, "E", 1)), 2);
 }
 
 TEST(AvaluarWebcam, Mrx)
@@ -276,16 +290,16 @@ TEST(AvaluarWebcam, Mrx)
     b.w.motor_webcam = "mrx";
     b.zones({{100, 100, 200, 200}});
     ItemExercici& it = b.item(2);
-    EXPECT_EQ(avaluar_webcam_mrx(b.c, b.w, 2, 0, 0), 0);
+    EXPECT_EQ(codi(avaluar_webcam_mrx(b.c, b.w, 2, 0, 0)), 0);
     it.opcions_webcam[2] = 1;
-    EXPECT_EQ(avaluar_webcam_mrx(b.c, b.w, 2, 0, 0), 1); // nothing seen
+    EXPECT_EQ(codi(avaluar_webcam_mrx(b.c, b.w, 2, 0, 0)), 1); // nothing seen
     it.opcions_webcam[0] = 1;
-    EXPECT_EQ(avaluar_webcam_mrx(b.c, b.w, 2, 500, 500), 1);
+    EXPECT_EQ(codi(avaluar_webcam_mrx(b.c, b.w, 2, 500, 500)), 1);
     it.opcions_webcam[11] = 1;
     it.zones_webcam = "W05W01";
-    EXPECT_EQ(avaluar_webcam_mrx(b.c, b.w, 2, 150, 150), 2);
+    EXPECT_EQ(codi(avaluar_webcam_mrx(b.c, b.w, 2, 150, 150)), 2);
     // The zone flag set and no zone hit: the plain options are not tried.
-    EXPECT_EQ(avaluar_webcam_mrx(b.c, b.w, 2, 500, 500), 0);
+    EXPECT_EQ(codi(avaluar_webcam_mrx(b.c, b.w, 2, 500, 500)), 0);
 }
 
 TEST(AvaluarWebcam, Zeb)
@@ -298,25 +312,25 @@ TEST(AvaluarWebcam, Zeb)
     PixelsWebcam pixels{100000, 100000, 5};
     b.zones({{0, 0, 10, 10}, {10, 10, 20, 20}});
     ItemExercici& it = b.item(1);
-    EXPECT_EQ(avaluar_webcam_zeb(b.c, b.w, 1, pixels), 0);
+    EXPECT_EQ(codi(avaluar_webcam_zeb(b.c, b.w, 1, pixels)), 0);
     it.opcions_webcam[2] = 1;
-    EXPECT_EQ(avaluar_webcam_zeb(b.c, b.w, 1, pixels), 1); // 5 < 10 - 1
+    EXPECT_EQ(codi(avaluar_webcam_zeb(b.c, b.w, 1, pixels)), 1); // 5 < 10 - 1
     pixels.moviment = 9;
-    EXPECT_EQ(avaluar_webcam_zeb(b.c, b.w, 1, pixels), 0);
+    EXPECT_EQ(codi(avaluar_webcam_zeb(b.c, b.w, 1, pixels)), 0);
     it.opcions_webcam[1] = 1;
-    EXPECT_EQ(avaluar_webcam_zeb(b.c, b.w, 1, pixels), 1);
+    EXPECT_EQ(codi(avaluar_webcam_zeb(b.c, b.w, 1, pixels)), 1);
     it.opcions_webcam[11] = 1;
     it.zones_webcam = "W01W02";
     b.m.zones[2].moviment = 11;
-    EXPECT_EQ(avaluar_webcam_zeb(b.c, b.w, 1, pixels), 1 /* item 1 */);
+    EXPECT_EQ(codi(avaluar_webcam_zeb(b.c, b.w, 1, pixels)), 1 /* item 1 */);
     b.m.zones[2].moviment = 10;
     it.opcions_webcam[1] = 0;
-    EXPECT_EQ(avaluar_webcam_zeb(b.c, b.w, 1, pixels), 0);
+    EXPECT_EQ(codi(avaluar_webcam_zeb(b.c, b.w, 1, pixels)), 0);
     ItemExercici& i3 = b.item(3);
     i3.opcions_webcam[11] = 1;
     i3.zones_webcam = "W02";
     b.m.zones[2].moviment = 50;
-    EXPECT_EQ(avaluar_webcam_zeb(b.c, b.w, 3, pixels), 3);
+    EXPECT_EQ(codi(avaluar_webcam_zeb(b.c, b.w, 3, pixels)), 3);
 }
 
 TEST(AvaluarRfid, TargetesISerie)
@@ -325,93 +339,101 @@ TEST(AvaluarRfid, TargetesISerie)
     b.m.targetes_rfid = "#0012AB=3#\r77=17#";
     ItemExercici& it = b.item(1);
     it.targetes = "I01I03";
-    EXPECT_EQ(avaluar_rfid(b.c, 1, "0012AB"), 1);
-    EXPECT_EQ(avaluar_rfid(b.c, 1, "FFFF"), 0); // unknown card ("-1")
+    EXPECT_EQ(codi(avaluar_rfid(b.c, 1, "0012AB")), 1);
+    EXPECT_EQ(codi(avaluar_rfid(b.c, 1, "FFFF")), 0); // unknown card ("-1")
     // A sequence only: nothing without cards in the exercise.
     ItemExercici& s = b.item(2);
     s.opcions_teclat[10] = 1;
     s.serie = "I11";
-    EXPECT_EQ(avaluar_rfid(b.c, 2, "\r77"), 0);
+    EXPECT_EQ(codi(avaluar_rfid(b.c, 2, "\r77")), 0);
     b.m.us_rfid = -1;
-    EXPECT_EQ(avaluar_rfid(b.c, 2, "\r77"), 2);
+    EXPECT_EQ(codi(avaluar_rfid(b.c, 2, "\r77")), 2);
 }
 
-// The dispatch.
+// The dispatch: the decision an answer comes to, given each item's decision.
 
-struct Despatx : ::testing::Test {
-    Banc b;
-    ParametresReaccio p{"Teclat", "teclat", true, false};
-    std::function<int16_t(int)> resultat(std::vector<int16_t> per_item)
-    {
-        return [per_item](int i) { return per_item.at(static_cast<size_t>(i)); };
+std::function<Decisio(int)> resultat(std::vector<Decisio> per_item)
+{
+    return [per_item](int i) { return per_item.at(static_cast<size_t>(i)); };
+}
+
+const Decisio cap{};
+const Decisio indecis{Veredicte::indecis};
+Decisio encert(int16_t item) { return {Veredicte::encert, item}; }
+Decisio pas(std::vector<SoDecidit> sons = {}) { return {Veredicte::pas, 0, std::move(sons)}; }
+
+TEST(Despatx, TaulaDeDecisions)
+{
+    const SoDecidit be{"be.wav", false}, mal{"mal.wav", true};
+    struct Cas {
+        const char* nom;
+        int actual;
+        std::string codis_serie; // the steps entered once the answer is judged
+        ParametresReaccio p;
+        std::vector<Decisio> per_item;
+        Resposta esperada;
+        // The counters after it: n_be, n_mal; the device word.
+        int n_be, n_mal;
+        std::string dispositiu;
+    };
+    const ParametresReaccio teclat{"Teclat", "teclat", true, false}, ratoli{"ratoli", "ratoli", false, true};
+    const std::vector<Cas> casos = {
+        {"encert de l'actual", 2, "", teclat, {cap, cap, encert(2), cap},
+         {Reaccio::encert, 2, {}, false, "be.wav", true}, 1, 0, "Teclat"},
+        {"error de l'actual", 3, "", teclat, {cap, cap, cap, cap},
+         {Reaccio::error, 3, {}, false, "mal.wav"}, 0, 1, ""},
+        {"primer pas amb el teclat", 3, "H3B", teclat, {cap, cap, cap, pas({be})},
+         {Reaccio::pas, 3, {be}, false, "", false, true}, 0, 0, ""},
+        {"pas seguent", 3, "H3BHFF", teclat, {cap, cap, cap, pas({mal})},
+         {Reaccio::pas, 3, {mal}}, 0, 0, ""},
+        {"primer pas amb el ratoli", 3, "H3B", ratoli, {cap, cap, cap, pas()}, {Reaccio::pas, 3}, 0, 0, ""},
+        {"nivell indecis", 3, "", teclat, {cap, cap, cap, indecis}, {}, 0, 0, ""},
+        {"serie completa", 1, "", teclat, {cap, {Veredicte::encert, 1, {be}, true}},
+         {Reaccio::encert, 1, {be}, true, "be.wav", true}, 1, 0, "Teclat"},
+        {"lliure: el primer que la pren", 0, "", teclat, {cap, cap, encert(3), encert(3)},
+         {Reaccio::encert, 2, {}, false, "be.wav"}, 1, 0, "teclat"},
+        {"lliure: cap", 0, "", teclat, {cap, cap, cap, cap}, {}, 0, 0, ""},
+        {"lliure: un pas fa l'item actual", 0, "", ratoli, {cap, indecis, pas(), encert(1)},
+         {Reaccio::pas, 2, {}, false, "", false, false, true}, 0, 0, ""},
+        {"lliure: un pas amb el teclat", 0, "", teclat, {cap, cap, pas({be}), encert(1)},
+         {Reaccio::pas, 2, {be}}, 0, 0, ""},
+    };
+    for (const Cas& cas : casos) {
+        Banc b;
+        b.m.execucio.item_actual = static_cast<int16_t>(cas.actual);
+        b.t.flag_estimular = -1;
+        b.t.codis_serie = cas.codis_serie;
+        EXPECT_EQ(decidir_resposta(b.c, cas.p, resultat(cas.per_item)), cas.esperada) << cas.nom;
+        EXPECT_EQ(b.t.informe.n_be, cas.n_be) << cas.nom;
+        EXPECT_EQ(b.t.informe.n_mal, cas.n_mal) << cas.nom;
+        EXPECT_EQ(b.t.informe.dispositiu, cas.dispositiu) << cas.nom;
+        // A right answer stops the wait for the next stimulus; the decision alone changes nothing else.
+        EXPECT_EQ(b.t.flag_estimular, cas.esperada.reaccio == Reaccio::encert ? 0 : -1) << cas.nom;
+        EXPECT_EQ(b.m.execucio.item_actual, cas.actual) << cas.nom;
     }
-};
-
-TEST_F(Despatx, EncertAmbItemActual)
-{
-    b.m.execucio.item_actual = 2;
-    b.t.flag_estimular = -1;
-    EXPECT_EQ(avaluar_i_reaccionar(b.c, p, resultat({0, 0, 2, 0})), FinalReaccio::continuar);
-    EXPECT_EQ(b.t.flag_estimular, 0);
-    EXPECT_EQ(b.t.informe.n_be, 1);
-    EXPECT_EQ(b.t.informe.dispositiu, "Teclat");
-    EXPECT_THAT(b.s.log, ElementsAre("so be.wav", "reforc 2", "buscar"));
 }
 
-TEST_F(Despatx, EncertMinimitza)
+// The decision is carried out once it is taken, each answer within the bound of answers in progress.
+TEST(Despatx, ElQueExecutaRepLaDecisio)
 {
+    struct Executor : ExecutorRespostes {
+        FinalReaccio executar(const Resposta& r) override
+        {
+            rebudes.push_back(r);
+            return r.seguir ? FinalReaccio::minimitzat : FinalReaccio::continuar;
+        }
+        std::vector<Resposta> rebudes;
+    } x;
+    Banc b;
     b.m.execucio.item_actual = 1;
-    b.m.modus_finestra = 1;
-    EXPECT_EQ(avaluar_i_reaccionar(b.c, p, resultat({0, 1})), FinalReaccio::minimitzat);
-    EXPECT_EQ(b.t.flag_estimular, -1);
-    EXPECT_THAT(b.s.log, ElementsAre("so be.wav", "reforc 1", "atrapa_no", "minimitzar"));
-}
-
-TEST_F(Despatx, ErrorIPasDeSerie)
-{
-    b.m.execucio.item_actual = 3;
-    b.t.variant_actual = 2;
-    avaluar_i_reaccionar(b.c, p, resultat({0, 0, 0, 0}));
-    EXPECT_EQ(b.t.informe.n_mal, 1);
-    EXPECT_THAT(b.s.log, ElementsAre("so mal.wav", "mal 3", "presentar 3,2"));
-    b.s.log.clear();
-    b.t.codis_serie = "H3B"; // the first step
-    avaluar_i_reaccionar(b.c, p, resultat({0, 0, 0, -1}));
-    b.t.codis_serie = "H3BHFF";
-    avaluar_i_reaccionar(b.c, p, resultat({0, 0, 0, -1}));
-    avaluar_i_reaccionar(b.c, p, resultat({0, 0, 0, -2}));
-    EXPECT_THAT(b.s.log, ElementsAre("prepara", "serie_be 3", "serie_be 3"));
-    EXPECT_EQ(b.t.informe.n_mal, 1);
-}
-
-TEST_F(Despatx, ModeLliure)
-{
-    b.m.modus_finestra = 1; // no minimising in free mode
-    avaluar_i_reaccionar(b.c, p, resultat({0, 0, 3, 3}));
-    EXPECT_EQ(b.t.informe.dispositiu, "teclat");
+    const ParametresReaccio p{"Teclat", "teclat", true, false};
+    EXPECT_EQ(avaluar_i_reaccionar(b.c, x, p, resultat({cap, encert(1)})), FinalReaccio::minimitzat);
+    ASSERT_EQ(x.rebudes.size(), 1u);
+    EXPECT_EQ(x.rebudes[0].reaccio, Reaccio::encert);
+    const std::array<RespostaEnCurs, RespostaEnCurs::maxim> en_curs;
+    EXPECT_EQ(avaluar_i_reaccionar(b.c, x, p, resultat({cap, encert(1)})), FinalReaccio::continuar);
+    EXPECT_EQ(x.rebudes.size(), 1u);
     EXPECT_EQ(b.t.informe.n_be, 1);
-    EXPECT_THAT(b.s.log, ElementsAre("so be.wav", "reforc 2"));
-    b.s.log.clear();
-    avaluar_i_reaccionar(b.c, p, resultat({0, 0, 0, 0}));
-    EXPECT_TRUE(b.s.log.empty()); // a wrong answer plays nothing
-    p.lliure_fa_actual = true;
-    avaluar_i_reaccionar(b.c, p, resultat({0, -2, -1, 1}));
-    EXPECT_THAT(b.s.log, ElementsAre("serie_be 2"));
-    EXPECT_EQ(b.m.execucio.item_actual, 2);
-}
-
-TEST_F(Despatx, DespatxComplet)
-{
-    b.m.home_accio = "J0A";
-    b.m.execucio.item_actual = 1;
-    b.t.informe.sense_resposta = -1;
-    b.t.informe.n_no_respostes = 4;
-    ParametresDespatx d{{"joystic1", "joystic1", false, false}, true, std::string("J0A")};
-    despatxar_resposta(b.c, d, resultat({0, 1}));
-    EXPECT_EQ(b.t.informe.n_respostes, 1);
-    EXPECT_EQ(b.t.informe.n_no_respostes, 3);
-    EXPECT_EQ(b.t.informe.sense_resposta, 0);
-    EXPECT_THAT(b.s.log, ElementsAre("atrapa_si", "netejar", "home", "so be.wav", "reforc 1", "buscar", "atrapa_no"));
 }
 
 TEST(Comptadors, Trenta_dosBitsSenseDesbordar)

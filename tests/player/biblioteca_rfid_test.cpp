@@ -26,6 +26,10 @@ constexpr int16_t port_lector = 7;
 
 class BibliotecaRfid : public Form1Prova {
 protected:
+    // The item the library window works on, as the planning window hands it.
+    ItemExercici editat;
+
+protected:
     void SetUp() override
     {
         Form1Prova::SetUp();
@@ -64,12 +68,12 @@ protected:
         m.n_targetes = 0;
         ASSERT_TRUE(llegir_rfid(m, carpeta_exercici + "targetes.RFI"));
         ASSERT_EQ(m.n_targetes, 2);
-        auto* a = new ACCIONS(m, dispositius, caixes, *punter, gravador_mci);
+        auto* a = new ACCIONS(m, editat, dispositius, caixes, *punter, gravador_mci);
         a->Canc_Click(8);
         a->pagina_rfid().Escollir_RFID()->setCurrentIndex(2);
         a->pagina_rfid().Escollir_RFID_Click();
         a->Canc_Click(1);
-        ASSERT_EQ(m.items_edicio[0].targetes, "I02");
+        ASSERT_EQ(editat.targetes, "I02");
     }
 
     QString cwd_;
@@ -88,7 +92,7 @@ TEST_F(BibliotecaRfid, CardsNumberedInTheLibraryAnswerTheItem)
 
     // The library: two cards from the reader, numbered 1 and 2, kept in targetes.RFI.
     {
-        auto* a = new ACCIONS(m, dispositius, caixes, *punter, gravador_mci);
+        auto* a = new ACCIONS(m, editat, dispositius, caixes, *punter, gravador_mci);
         a->Canc_Click(8);
         a->pagina_rfid().Command3_Click();
         for (const auto& [uid, n] : {std::pair{uid_a, "1"}, std::pair{uid_b, "2"}}) {
@@ -104,7 +108,7 @@ TEST_F(BibliotecaRfid, CardsNumberedInTheLibraryAnswerTheItem)
     desar_i_esperar_la_segona(carpeta_exercici);
     if (HasFatalFailure())
         return;
-    const std::string targetes = m.items_edicio[0].targetes;
+    const std::string targetes = editat.targetes;
 
     // The run: card 2 is right, card 1 wrong.
     m.items.assign(3, ItemExercici{});
@@ -141,7 +145,7 @@ TEST_F(BibliotecaRfid, TypedCardsNumberedInTheLibraryAnswerTheItem)
     ajustos_rfid().rfid_key_code_f = 13;
 
     {
-        auto* a = new ACCIONS(m, dispositius, caixes, *punter, gravador_mci);
+        auto* a = new ACCIONS(m, editat, dispositius, caixes, *punter, gravador_mci);
         a->Canc_Click(8);
         a->pagina_rfid().Command3_Click();
         EXPECT_FALSE(a->pagina_rfid().RFID_acceptar(2)->isEnabled());
@@ -164,7 +168,7 @@ TEST_F(BibliotecaRfid, TypedCardsNumberedInTheLibraryAnswerTheItem)
         return;
 
     m.items.assign(3, ItemExercici{});
-    m.items[1].targetes = m.items_edicio[0].targetes;
+    m.items[1].targetes = editat.targetes;
     m.execucio.item_actual = 1;
     w.menus().mostrar_menus(false);
     w.activateWindow();

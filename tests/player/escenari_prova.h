@@ -2,7 +2,9 @@
 // A stage on a real offscreen window of a fixed size, with recording fakes for the services, a scripted random
 // source and a pointer that records where it was put.
 #include "player/capa_zones.h"
+#include "player/controls_form1.h"
 #include "player/escenari.h"
+#include "player/pantalla_form1.h"
 #include "player/zones_prova.h"
 
 #include "core/menu_general.h"
@@ -30,7 +32,12 @@
 
 namespace prova {
 
-struct Escena : ServeisEscenari {
+struct Escena : MediaEscena,
+                ProgramesEscena,
+                FinestraEscena,
+                XarxaEscena,
+                CicleExercici,
+                MenuGeneralRun {
     explicit Escena(int w = 1024, int h = 768, int n_zones = 0)
     {
         finestra = std::make_unique<QWidget>();
@@ -63,7 +70,9 @@ struct Escena : ServeisEscenari {
     Escenari& e()
     {
         if (!escenari)
-            escenari = std::make_unique<Escenari>(m, t, c, *this, *punter, gravador_mci, menu);
+            escenari = std::make_unique<Escenari>(m, t, pantalla,
+                                                  RolsEscenari{*this, *this, *this, *this, *this, *this, gravades.get()},
+                                                  *punter, gravador_mci, menu);
         return *escenari;
     }
 
@@ -108,7 +117,6 @@ struct Escena : ServeisEscenari {
     }
     void tancar_finestra(int64_t h) override { crides.push_back("tancar " + std::to_string(h)); }
     bool finestra_existeix(int64_t) override { return false; }
-    Presentacions* presentacions() override { return gravades.get(); }
     void situar_text_zona(int z) override
     {
         crides.push_back("situar_text_zona " + std::to_string(z) + " " + m.zones[static_cast<size_t>(z)].text);
@@ -123,10 +131,16 @@ struct Escena : ServeisEscenari {
     void carregar_qbl(const std::string& f) override { crides.push_back("carregar_qbl " + f); }
     void menu_engegar(int n) override { crides.push_back("menu_engegar " + std::to_string(n)); }
     void activar_t_estimular() override { crides.push_back("t_estimular"); }
+    int interval_t_estimular() override { return 100; }
+    void engegar_home() override { crides.push_back("engegar_home"); }
+    void prep_informe() override { crides.push_back("prep_informe"); }
+    void descarregar_inici() override { crides.push_back("descarregar_inici"); }
 
     Model m;
     EstatTorn t;
     ControlsForm1 c;
+    // The run's screen on those controls, as the stage sees the window.
+    PantallaForm1 pantalla{c};
     // The general menu whose pages the page orders turn; each scene starts from none.
     EstatMenu menu;
     // The multimedia commands the stage sends itself.

@@ -139,6 +139,32 @@ TEST_F(Esdeveniments, TeclaQualsevolEncertaIBuscaElSeguent)
     EXPECT_EQ(medis(), std::vector<std::string>{m.so_be});
 }
 
+// The run carries a key's decision out: a sequence's good step plays its sound and the step's reaction; the
+// completing step plays the good reaction and, in the waiting mode, minimises the window instead of looking for
+// the next stimulus.
+TEST_F(Esdeveniments, LaPartidaExecutaLaDecisio)
+{
+    Form1& w = en_joc(2, 1);
+    amb_estimul(1);
+    amb_estimul(2);
+    m.items[1].opcions_teclat[10] = 1;
+    m.items[1].serie = "H1EH30";
+    m.so_be = so("be.wav");
+    m.modus_finestra = 1;
+    tecla(Qt::Key_A);
+    EXPECT_EQ(w.respostes().torn().codis_serie, "H1E");
+    EXPECT_EQ(medis(), std::vector<std::string>{m.so_be});
+    EXPECT_FALSE(w.windowState() & Qt::WindowMinimized);
+    tecla(Qt::Key_B);
+    EXPECT_EQ(w.respostes().torn().codis_serie, "");
+    EXPECT_EQ(informe().n_be, 2);
+    // The second key closes the step's sound still open first.
+    EXPECT_EQ(medis(), (std::vector<std::string>{m.so_be, "", m.so_be}));
+    EXPECT_EQ(marques(), std::vector<std::string>{"BE"});
+    EXPECT_TRUE(w.windowState() & Qt::WindowMinimized);
+    EXPECT_EQ(w.respostes().torn().flag_estimular, -1);
+}
+
 // A key and a polled joystick answer the same item: one run state and one output, and each answer is in the
 // state (counted, logged) when the next stimulus is looked for.
 TEST_F(Esdeveniments, TeclatIJoystickPerLaMateixaSortida)
@@ -333,12 +359,7 @@ TEST_F(Esdeveniments, ClicsSobreZonesEncavalcadesIEtiquetesDeZona)
     m.items[2].zones_ratoli = "H02";
     CapaTextosZona* textos = w.controls().textos_zona;
     textos->dimensionar(2);
-    QLabel* text = textos->etiqueta(2);
-    text->setText(QStringLiteral("dos"));
-    text->setGeometry(110, 110, 30, 20);
-    textos->prendre(2);
-    textos->mostrar(2, true);
-    textos->show();
+    prova::mostrar_text_zona(*textos, 2, QStringLiteral("dos"), {110, 110, 30, 20});
     textos->raise();
     clic({120, 120});
     EXPECT_EQ(informe().n_be, 2);

@@ -55,7 +55,7 @@ TEST(BuscarEstimul, TaulaDEleccio)
         es.m.execucio.darrer_item = static_cast<int16_t>(c.darrer_item);
         es.t.salt_pendent = c.salt;
         es.atzar(c.atzar);
-        es.e().buscar_estimul();
+        es.e().estimuls().buscar_estimul();
         EXPECT_EQ(es.m.execucio.item_actual, c.item_esperat) << c.nom;
         EXPECT_EQ(es.m.execucio.darrer_item, c.darrer_esperat) << c.nom;
         EXPECT_EQ(es.t.salt_pendent, "") << c.nom;
@@ -71,9 +71,9 @@ TEST(BuscarEstimul, DespresDUnSaltElSeguentEnOrdre)
     es.m.sequencial = "1";
     es.t.salt_pendent = "3";
     es.atzar({}, 0.0);
-    es.e().buscar_estimul();
+    es.e().estimuls().buscar_estimul();
     EXPECT_EQ(es.m.execucio.item_actual, 3);
-    es.e().buscar_estimul();
+    es.e().estimuls().buscar_estimul();
     EXPECT_EQ(es.m.execucio.item_actual, 4);
 }
 
@@ -83,11 +83,11 @@ TEST(BuscarEstimul, CasosLimit)
         Escena es;
         es.m.items.assign(1, ItemExercici{});
         es.m.sequencial = "1";
-        es.e().buscar_estimul();
+        es.e().estimuls().buscar_estimul();
         EXPECT_EQ(es.m.execucio.item_actual, 0);
         EXPECT_EQ(es.t.informe.n_preguntes, 0);
         es.m.sequencial = "0";
-        es.e().buscar_estimul();
+        es.e().estimuls().buscar_estimul();
         EXPECT_EQ(es.t.informe.n_preguntes, 0);
     }
     {   // No item has a stimulus: the instruction when asked for.
@@ -98,7 +98,7 @@ TEST(BuscarEstimul, CasosLimit)
         es.m.consigna_estimul = 1;
         es.m.temps_consigna = 0;
         es.atzar({}, 0.0);
-        es.e().buscar_estimul();
+        es.e().estimuls().buscar_estimul();
         EXPECT_EQ(es.t.informe.n_preguntes, 0);
         EXPECT_EQ(es.m.items[0].estimuls, llista("1»Hola"));
         EXPECT_EQ(es.m.items[0].opcions_teclat[0], -1);
@@ -111,7 +111,7 @@ TEST(BuscarEstimul, CasosLimit)
         es.m.sequencial = "1";
         es.m.execucio.darrer_item = -1;
         es.atzar({}, 0.0);
-        es.e().buscar_estimul();
+        es.e().estimuls().buscar_estimul();
         EXPECT_EQ(es.m.execucio.item_actual, 1);
         EXPECT_EQ(es.t.variant_actual, 0);
     }
@@ -119,7 +119,7 @@ TEST(BuscarEstimul, CasosLimit)
         Escena es;
         items(es.m, {"", "1»a"});
         es.m.execucio.item_actual = 1;
-        es.e().buscar_estimul();
+        es.e().estimuls().buscar_estimul();
         EXPECT_EQ(es.m.execucio.item_actual, 0);
         EXPECT_EQ(es.t.flag_estimular, 0);
         EXPECT_EQ(es.t.informe.n_preguntes, 0);
@@ -136,7 +136,7 @@ TEST(BuscarEstimul, XarxaIRegistre)
         es.t.xarxa.servidor_xarxa = -1;
         es.t.xarxa.nom_xarxa = "Servidor";
         es.atzar({0.7}, 0.0); // variant 2 of 2
-        es.e().buscar_estimul();
+        es.e().estimuls().buscar_estimul();
         ASSERT_EQ(es.enviats.size(), 1u);
         EXPECT_EQ(es.enviats[0], "SERVIDOR|Estimul|3|2");
         EXPECT_TRUE(std::regex_search(es.t.informe_detall,
@@ -150,7 +150,7 @@ TEST(BuscarEstimul, XarxaIRegistre)
         es.m.execucio.item_actual = 2;
         es.t.variant_actual = 2;
         es.m.execucio.darrer_item = 0;
-        es.e().buscar_estimul();
+        es.e().estimuls().buscar_estimul();
         EXPECT_EQ(es.c.Label_par->text(), QStringLiteral("Adeu"));
         EXPECT_EQ(es.t.informe.n_preguntes, 0);
         EXPECT_EQ(es.m.execucio.darrer_item, 0);
@@ -159,7 +159,7 @@ TEST(BuscarEstimul, XarxaIRegistre)
             es.c.Label_par->clear();
             es.m.execucio.item_actual = static_cast<int16_t>(item);
             es.t.variant_actual = static_cast<int16_t>(variant);
-            es.e().buscar_estimul();
+            es.e().estimuls().buscar_estimul();
             EXPECT_TRUE(es.c.Label_par->text().isEmpty()) << item << " " << variant;
         }
     }
@@ -183,7 +183,7 @@ TEST(PresentarEstimul, EntradesIMides)
         es.m.items.assign(2, ItemExercici{});
         es.m.items[1].estimuls = "1" + llista("»") + c.linia;
         es.t.variant_actual = 0;
-        es.e().presentar_estimul(1, 0);
+        es.e().estimuls().presentar_estimul(1, 0);
         EXPECT_TRUE(es.c.Image2->isVisible()) << c.linia;
         EXPECT_EQ(es.c.Image2->geometry(), c.esperat) << c.linia;
     }
@@ -197,7 +197,7 @@ TEST(PresentarEstimul, TempsIQuirks)
     es.m.items[1].estimuls = llista("2»Hola|Adeu");
     es.m.items[1].durada_estimul = 0;
     es.t.variant_actual = 2;
-    es.e().presentar_estimul(1, 7); // the variant argument is not consulted
+    es.e().estimuls().presentar_estimul(1, 7); // the variant argument is not consulted
     EXPECT_EQ(es.c.Label_par->text(), QStringLiteral("Adeu"));
     // The default action time is written back into the item, and then scaled once more.
     EXPECT_FLOAT_EQ(es.m.items[1].temps_accio, 2);
@@ -206,7 +206,7 @@ TEST(PresentarEstimul, TempsIQuirks)
     // A variant past the lines: an empty line.
     es.c.Label_par->clear();
     es.t.variant_actual = 5;
-    es.e().presentar_estimul(1, 0);
+    es.e().estimuls().presentar_estimul(1, 0);
     EXPECT_TRUE(es.c.Label_par->text().isEmpty());
     EXPECT_EQ(es.t.informe_detall.find("ESTIMUL  "), std::string::npos);
 }
@@ -216,7 +216,7 @@ TEST(PresentarEstimul, TipusDEntradaIEstalviDePantalla)
     Escena es;
     es.m.items.assign(2, ItemExercici{});
     es.m.items[1].estimuls = llista("1»s.wav:T1E»f.swf»x.jpeg»m.mid");
-    es.e().presentar_estimul(1, 0);
+    es.e().estimuls().presentar_estimul(1, 0);
     EXPECT_EQ(es.crides, (std::vector<std::string>{"reproduir_fitxer s.wav:T1E", "reproduir_fitxer m.mid"}));
     EXPECT_EQ(es.gravades->crides, (std::vector<std::string>{"flash f.swf", "flash_tancar"}));
     EXPECT_EQ(es.c.Label_par->text(), QStringLiteral("x.jpeg")); // an unknown file goes to the orders as a text
@@ -224,7 +224,7 @@ TEST(PresentarEstimul, TipusDEntradaIEstalviDePantalla)
     es.crides.clear();
     es.m.items[1].estimuls = llista("1»X.SCR");
     es.t.variant_actual = 0;
-    es.e().presentar_estimul(1, 0);
+    es.e().estimuls().presentar_estimul(1, 0);
     EXPECT_EQ(es.crides, (std::vector<std::string>{"programa X.SCR 1"}));
 }
 
@@ -236,7 +236,7 @@ TEST(PresentarEstimul, TempsDeVisualitzacio)
     // Display time 0: every entry is played and nothing is closed.
     es.m.items[1].estimuls = llista("1»p.exe»Hola»v.avi");
     es.en_reproduir_fitxer = [&](const std::string& e) { es.gravador_mci.media_obert() = e; };
-    es.e().presentar_estimul(1, 0);
+    es.e().estimuls().presentar_estimul(1, 0);
     EXPECT_EQ(es.gravador_mci.media_obert(), "v.avi");
     EXPECT_TRUE(gravador.ordres.empty());
     EXPECT_EQ(es.c.Label_par->text(), QStringLiteral("Hola"));
@@ -248,7 +248,7 @@ TEST(PresentarEstimul, TempsDeVisualitzacio)
     es.programa_resultat = 42;
     QElapsedTimer rellotge;
     rellotge.start();
-    es.e().presentar_estimul(1, 0);
+    es.e().estimuls().presentar_estimul(1, 0);
     EXPECT_GE(rellotge.elapsed(), 1400);
     EXPECT_LE(rellotge.elapsed(), 4000);
     EXPECT_TRUE(es.c.Label_par->text().isEmpty());
@@ -268,7 +268,7 @@ TEST(PresentarEstimul, LaVisualitzacioDespatxa)
     QTimer t;
     QObject::connect(&t, &QTimer::timeout, [&] { ++tics; });
     t.start(100);
-    es.e().presentar_estimul(1, 0);
+    es.e().estimuls().presentar_estimul(1, 0);
     EXPECT_GE(tics, 10);
     EXPECT_FALSE(es.c.Label_par->isVisible()); // end of display
 }

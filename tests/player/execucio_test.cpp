@@ -25,7 +25,7 @@ protected:
     void usa_nivell() { item().nivell_so[0] = 1; }
     void usa_veu() { item().serie = "V01"; }
     void usa_webcam() { item().opcions_webcam[1] = 1; }
-    bool corre() const { return f->controls().t_estimular->isActive(); }
+    bool corre() const { return f->partida().rellotges().t_estimular.isActive(); }
     std::vector<std::string> textos() const
     {
         std::vector<std::string> t;
@@ -166,8 +166,8 @@ TEST_F(Engegada, WebcamQueNoEngegaAvisaUnCop)
         EXPECT_EQ(textos(), V{missatge(72)});
         EXPECT_EQ(dispositius.ha_cridat("ZEBCreate"), c.seguidor_cridat);
         EXPECT_GE(dispositius.estat().estat_webcam, 0);
-        EXPECT_FALSE(f->controls().t_web->isActive());
-        EXPECT_FALSE(f->controls().t_web_control->isActive());
+        EXPECT_FALSE(f->partida().rellotges().t_web.isActive());
+        EXPECT_FALSE(f->partida().rellotges().t_web_control.isActive());
         // The run itself goes on: its first stimulus was looked for.
         EXPECT_EQ(estimuls(), 1);
         EXPECT_TRUE(corre());
@@ -199,10 +199,10 @@ TEST_F(Engegada, WebcamZeb)
         EXPECT_EQ(textos(), c.estat == 1 ? V{missatge(72)} : V{}) << c.handle;
         EXPECT_TRUE(dispositius.ha_cridat("ZEBInitializeWebcam " + std::to_string(c.handle) + " 0 0 0"));
         EXPECT_TRUE(dispositius.ha_cridat("tancar_captura"));
-        EXPECT_EQ(f->controls().t_web->isActive(), c.web_ms > 0);
+        EXPECT_EQ(f->partida().rellotges().t_web.isActive(), c.web_ms > 0);
         if (c.web_ms > 0) {
-            EXPECT_EQ(f->controls().t_web->interval(), c.web_ms);
-            EXPECT_EQ(f->controls().t_web_control->interval(), c.control_ms);
+            EXPECT_EQ(f->partida().rellotges().t_web.interval(), c.web_ms);
+            EXPECT_EQ(f->partida().rellotges().t_web_control.interval(), c.control_ms);
             EXPECT_EQ(dispositius.webcam().zeb_sensi, 2);
         }
     }
@@ -237,14 +237,14 @@ TEST_F(Engegada, WebcamMrx)
     dispositius.marcador_fals().resultat_mrx = 1;
     f->execucio().engegar_exercici();
     EXPECT_EQ(dispositius.estat().estat_webcam, -2);
-    EXPECT_EQ(f->controls().t_web->interval(), 120);
-    EXPECT_EQ(f->controls().t_web_control->interval(), 120);
+    EXPECT_EQ(f->partida().rellotges().t_web.interval(), 120);
+    EXPECT_EQ(f->partida().rellotges().t_web_control.interval(), 120);
     // The outside library fails: the webcam is marked failed and stays so.
     f->execucio().exercici_atura();
     dispositius.marcador_fals().resultat_mrx = 0;
     f->execucio().engegar_exercici();
     EXPECT_EQ(dispositius.estat().estat_webcam, 1);
-    EXPECT_FALSE(f->controls().t_web->isActive());
+    EXPECT_FALSE(f->partida().rellotges().t_web.isActive());
     // Each later start tells it again, without trying the library.
     f->execucio().exercici_atura();
     caixes.mostrades.clear();
@@ -311,13 +311,13 @@ TEST_F(Engegada, InformeTempsTotalIConsigna)
     EXPECT_EQ(f->estat().informe.temps_inici, 100);
     EXPECT_EQ(f->estat().informe.nom_exercici, "/ex/a.qbl");
     EXPECT_NE(f->estat().informe.data_hora.find("   "), std::string::npos);
-    EXPECT_EQ(f->controls().t_total->caption(), " 100.25");
+    EXPECT_EQ(f->partida().rellotges().t_total.caption(), " 100.25");
     EXPECT_EQ(m.execucio.darrer_item, 0);
     EXPECT_TRUE(f->isMaximized());
     EXPECT_FALSE(f->menus().menus_visibles());
-    EXPECT_TRUE(f->controls().t_joystick->isActive());
-    EXPECT_TRUE(f->controls().Timer1->isActive());
-    EXPECT_TRUE(f->controls().T_so->isActive());
+    EXPECT_TRUE(f->partida().rellotges().t_joystick.isActive());
+    EXPECT_TRUE(f->partida().rellotges().Timer1.isActive());
+    EXPECT_TRUE(f->partida().rellotges().T_so.isActive());
     EXPECT_EQ(f->estat().flag_estimular, 0);
 }
 
@@ -365,7 +365,7 @@ TEST_F(Engegada, MinimitzadaNoPresentaCapEstimul)
     f->execucio().engegar_exercici();
     EXPECT_FALSE(corre());
     EXPECT_EQ(estimuls(), 0);
-    EXPECT_TRUE(f->controls().t_joystick->isActive());
+    EXPECT_TRUE(f->partida().rellotges().t_joystick.isActive());
 }
 
 // The state table after a stop of a run that used every device.
@@ -393,6 +393,7 @@ TEST_F(Engegada, AturadaTornaCadaEstat)
 
     f->execucio().exercici_atura();
     const auto& c = f->controls();
+    auto& r = f->partida().rellotges();
     EXPECT_EQ(dispositius.estat().estat_reconeixement, -1);
     EXPECT_EQ(m.estat_nivell_so, -1);
     EXPECT_EQ(dispositius.estat().estat_webcam, 0);
@@ -404,10 +405,10 @@ TEST_F(Engegada, AturadaTornaCadaEstat)
     EXPECT_NE(std::find(gravador_mci.ordres.begin(), gravador_mci.ordres.end(), "close estimul"),
               gravador_mci.ordres.end());
     EXPECT_EQ(medis(), V{""});
-    for (QTimer* t : {c.t_estimular, c.t_web, c.t_web_control, c.T_so})
+    for (QTimer* t : {&r.t_estimular, &r.t_web, &r.t_web_control, &r.T_so})
         EXPECT_FALSE(t->isActive()) << t->objectName().toStdString();
-    EXPECT_TRUE(c.t_joystick->isActive());
-    EXPECT_TRUE(c.Timer1->isActive());
+    EXPECT_TRUE(r.t_joystick.isActive());
+    EXPECT_TRUE(r.Timer1.isActive());
     EXPECT_FALSE(c.imatges_zona->imatge(1).visible);
     EXPECT_FALSE(c.textos_zona->text(1).visible);
     EXPECT_FALSE(c.scan_marc->isVisible());

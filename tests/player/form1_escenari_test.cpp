@@ -144,7 +144,7 @@ TEST_F(EscenariForm1Prova, PrimerEstimulDuradaITempsDeResposta)
     EXPECT_NE(e.informe_detall.find("| ESTIMUL a.bmp:P050"), std::string::npos);
 
     // The answer time is over two seconds after the start: the stimulus timer presents item 2.
-    ASSERT_TRUE(f->controls().t_estimular->isActive());
+    ASSERT_TRUE(f->partida().rellotges().t_estimular.isActive());
     QElapsedTimer t;
     t.start();
     while (m.execucio.item_actual != 2 && t.elapsed() < 5000)
@@ -162,18 +162,18 @@ TEST_F(EscenariForm1Prova, EtiquetaAmbElColorActualDeLaFinestra)
 {
     Escenari& esc = f->escenari();
     auto fons_etiqueta = [&] { return Label_par()->palette().color(QPalette::Window); };
-    esc.executar_ordre("COLOR_255");
+    esc.ordres().executar_ordre("COLOR_255");
     ASSERT_EQ(fons_etiqueta(), QColor(255, 0, 0));
     m.color_fons = 0xFF0000;
-    f->respostes().sortida().netejar_pantalla();
-    esc.executar_ordre("CENTRAT_Hola");
+    f->partida().netejar_pantalla();
+    esc.ordres().executar_ordre("CENTRAT_Hola");
     EXPECT_EQ(fons_etiqueta(), QColor(0, 0, 255));
-    EXPECT_EQ(esc.color_finestra(), QColor(0, 0, 255));
+    EXPECT_EQ(esc.pantalla().color_finestra(), QColor(0, 0, 255));
 
-    esc.executar_ordre("COLOR_65280");
+    esc.ordres().executar_ordre("COLOR_65280");
     int tecla_esc = 27;
     f->respostes().tecla_avall(tecla_esc, 0);
-    esc.executar_ordre("CENTRAT_Adeu");
+    esc.ordres().executar_ordre("CENTRAT_Adeu");
     EXPECT_EQ(fons_etiqueta(), QColor(Qt::black));
 }
 
@@ -186,7 +186,7 @@ TEST_F(EscenariForm1Prova, OrdresIAnunciDelServidor)
     dispositius.estat().nom_xarxa = "Servidor";
     f->execucio().engegar_exercici();
 
-    EXPECT_EQ(f->escenari().color_finestra(), QColor(0, 255, 0));
+    EXPECT_EQ(f->escenari().pantalla().color_finestra(), QColor(0, 255, 0));
     EXPECT_EQ(f->controls().llenc->palette().color(QPalette::Window), QColor(0, 255, 0));
     EXPECT_TRUE(Label_par()->isVisible());
     EXPECT_EQ(Label_par()->text(), QStringLiteral("Hola"));
@@ -241,7 +241,7 @@ TEST_F(EscenariForm1Prova, ReaccioBeAmbLimitTornaATemps)
     QObject::connect(&tic, &QTimer::timeout, [&] { ++tics; });
     tic.start(100);
     const double inici = ara_s();
-    f->partida().engegar_reforc(1);
+    f->escenari().reaccions().engegar_reforc(1);
     const double durada = ara_s() - inici;
     tic.stop();
 
@@ -250,7 +250,7 @@ TEST_F(EscenariForm1Prova, ReaccioBeAmbLimitTornaATemps)
     EXPECT_LE(tics, 2); // the remainder of the limit handles no events
     EXPECT_FALSE(Image2()->isVisible());
     EXPECT_FALSE(Label_par()->isVisible());
-    EXPECT_EQ(f->escenari().color_finestra(), QColor(Qt::black));
+    EXPECT_EQ(f->escenari().pantalla().color_finestra(), QColor(Qt::black));
     bool so = false;
     for (const auto& o : gravador_mci.ordres)
         so = so || o.find("be.wav") != std::string::npos;
@@ -286,7 +286,7 @@ TEST_F(EscenariForm1Prova, DemoMostraElTextDeLaReaccio)
         dibuix_visible = Image2()->isVisible();
         dibuix = Image2()->geometry();
     };
-    f->partida().engegar_reforc(1);
+    f->escenari().reaccions().engegar_reforc(1);
     ASSERT_TRUE(vist);
     EXPECT_EQ(text, QString::fromUtf8("Molt bé!"));
     EXPECT_TRUE(dibuix_visible);
@@ -315,13 +315,12 @@ TEST_F(EscenariForm1Prova, EntradaExerciciPrenElTorn)
     EXPECT_EQ(m.execucio.item_actual, 1);
     EXPECT_EQ(Label_par()->text(), QStringLiteral("Segon"));
     EXPECT_TRUE(f->torn().salt_pendent.empty());
-    EXPECT_TRUE(f->controls().t_estimular->isActive());
+    EXPECT_TRUE(f->partida().rellotges().t_estimular.isActive());
     EXPECT_FALSE(Image2()->isVisible());
     EXPECT_NE(Image2()->pixmap().width(), 50);
 }
 
-// The wrong-step sound of a sequence reaches the stage through the window's answer output: the bad line's step
-// is shown.
+// The wrong-step sound of a sequence, as the run plays it, reaches the stage: the bad line's step is shown.
 TEST_F(EscenariForm1Prova, PasEquivocatArribaALEscenari)
 {
     imatge("mal.bmp", 400, 300, Qt::magenta);
@@ -333,9 +332,9 @@ TEST_F(EscenariForm1Prova, PasEquivocatArribaALEscenari)
     f->torn().codis_serie = "H01";
     m.items[0] = m.items[1];
     m.execucio.item_actual = 1;
-    f->respostes().sortida().reproduir_i_esperar(fitxer("cap.wav")); // no sound file: only the step is shown
+    f->escenari().reaccions().reproduir_i_esperar(fitxer("cap.wav")); // no sound file: only the step is shown
     EXPECT_TRUE(Image2()->isVisible());
-    EXPECT_EQ(Image2()->geometry(), QRect(0, 0, f->escenari().amplada(), f->escenari().alcada()));
+    EXPECT_EQ(Image2()->geometry(), QRect(0, 0, f->escenari().pantalla().amplada(), f->escenari().pantalla().alcada()));
 }
 
 // While a file opens the sound engine and the level capture pause, so that they do not hear the program itself:
@@ -351,7 +350,7 @@ TEST_F(EscenariForm1Prova, UnFitxerQueSObrePausaElMotorIElNivell)
     m.estat_nivell_so = -2;
     dispositius.estat().estat_reconeixement = -2;
     dispositius.registre.clear();
-    f->respostes().sortida().reproduir_fitxer(so.toStdString());
+    f->partida().reproduir_fitxer(so.toStdString());
     EXPECT_EQ(dispositius.registre,
               (std::vector<std::string>{"PararReconeixement", "FinalitzarCapturaNivellDeSo", "IniciarReconeixement",
                                         "IniciarCapturaNivellDeSo"}));
@@ -361,7 +360,7 @@ TEST_F(EscenariForm1Prova, UnFitxerQueSObrePausaElMotorIElNivell)
     m.estat_nivell_so = 0;
     dispositius.estat().estat_reconeixement = 0;
     dispositius.registre.clear();
-    f->respostes().sortida().reproduir_fitxer(so.toStdString());
+    f->partida().reproduir_fitxer(so.toStdString());
     EXPECT_TRUE(dispositius.registre.empty());
 }
 

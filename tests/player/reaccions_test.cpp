@@ -31,28 +31,28 @@ TEST(Ordres, ParaulesPerIdioma)
 {
     Escena es;
     auto& e = es.e();
-    e.executar_ordre("CENTRAT_Hola");
+    e.ordres().executar_ordre("CENTRAT_Hola");
     const QRect l = es.c.Label_par->geometry();
     EXPECT_EQ(es.c.Label_par->text(), QStringLiteral("Hola"));
     EXPECT_EQ(l.x(), arrodonir((1024 - l.width()) / 2.0));
     EXPECT_EQ(l.y(), arrodonir((768 - l.height()) / 2.0));
 
     es.c.Label_par->setText(QStringLiteral("abans"));
-    e.executar_ordre("centrat_Hola"); // another case: not recognised, only shown again
+    e.ordres().executar_ordre("centrat_Hola"); // another case: not recognised, only shown again
     EXPECT_EQ(es.c.Label_par->text(), QStringLiteral("abans"));
     idioma() = "español"_cp;
-    e.executar_ordre("CENTRAT_Hola");
+    e.ordres().executar_ordre("CENTRAT_Hola");
     EXPECT_EQ(es.c.Label_par->text(), QStringLiteral("abans"));
-    e.executar_ordre("CENTRADO_Hola");
+    e.ordres().executar_ordre("CENTRADO_Hola");
     EXPECT_EQ(es.c.Label_par->text(), QStringLiteral("Hola"));
     idioma() = "catala";
 
-    e.executar_ordre("Sense paraula");
+    e.ordres().executar_ordre("Sense paraula");
     EXPECT_EQ(es.c.Label_par->y(), arrodonir(768 * 0.1));
-    e.executar_ordre("PEU_x");
+    e.ordres().executar_ordre("PEU_x");
     EXPECT_EQ(es.c.Label_par->y(), arrodonir((768 - es.c.Label_par->height()) * 0.9));
     es.atzar({0.5, 0.25});
-    e.executar_ordre("ATZAR_x");
+    e.ordres().executar_ordre("ATZAR_x");
     EXPECT_EQ(es.c.Label_par->x(), arrodonir((1024 - es.c.Label_par->width()) * 0.5));
     EXPECT_EQ(es.c.Label_par->y(), arrodonir((768 - es.c.Label_par->height()) * 0.25));
 }
@@ -61,24 +61,24 @@ TEST(Ordres, ColorsSaltsIEspera)
 {
     Escena es;
     auto& e = es.e();
-    e.executar_ordre("COLOR_255");
+    e.ordres().executar_ordre("COLOR_255");
     EXPECT_EQ(fons(es.c.llenc), QColor(255, 0, 0));
     // CTFONS before a text is undone by the text's own colour; after it, it colours the label.
-    e.executar_ordre("COLOR_0");
-    e.executar_ordre("CTFONS_255");
-    e.executar_ordre("CAPÇALERA_x"_cp);
+    e.ordres().executar_ordre("COLOR_0");
+    e.ordres().executar_ordre("CTFONS_255");
+    e.ordres().executar_ordre("CAPÇALERA_x"_cp);
     EXPECT_EQ(fons(es.c.Label_par), QColor(0, 0, 0));
-    e.executar_ordre("CTFONS_255");
+    e.ordres().executar_ordre("CTFONS_255");
     EXPECT_EQ(fons(es.c.Label_par), QColor(255, 0, 0));
-    e.executar_ordre("CFONT_65280");
+    e.ordres().executar_ordre("CFONT_65280");
     EXPECT_EQ(es.c.Label_par->palette().color(QPalette::WindowText), QColor(0, 255, 0));
     const QFont abans = es.c.Label_par->font();
-    e.executar_ordre("FONT_Courier 40 -1 0");
+    e.ordres().executar_ordre("FONT_Courier 40 -1 0");
     EXPECT_EQ(es.c.Label_par->font(), abans);
 
-    e.executar_ordre("ITEM_7");
+    e.ordres().executar_ordre("ITEM_7");
     EXPECT_EQ(es.t.salt_pendent, "7");
-    e.executar_ordre("ITEM_1234");
+    e.ordres().executar_ordre("ITEM_1234");
     EXPECT_EQ(es.t.salt_pendent, "234");
 
     int tics = 0;
@@ -87,18 +87,18 @@ TEST(Ordres, ColorsSaltsIEspera)
     t.start(50);
     QElapsedTimer r;
     r.start();
-    e.executar_ordre("ESPERA_5");
+    e.ordres().executar_ordre("ESPERA_5");
     EXPECT_GE(r.elapsed(), 450);
     EXPECT_LE(r.elapsed(), 1500);
     EXPECT_GE(tics, 3);
     r.restart();
-    e.executar_ordre("ESPERA_x");
+    e.ordres().executar_ordre("ESPERA_x");
     EXPECT_LE(r.elapsed(), 100);
 
     es.menu.pagina_menu = 0;
-    e.executar_ordre("MENU-SEG_");
+    e.ordres().executar_ordre("MENU-SEG_");
     es.menu.pagina_menu = 21;
-    e.executar_ordre("MENU-ANT_");
+    e.ordres().executar_ordre("MENU-ANT_");
     EXPECT_EQ(es.crides, (std::vector<std::string>{"menu_engegar 11", "menu_engegar 11"}));
 }
 
@@ -111,7 +111,7 @@ TEST(Ordres, TextEnUnaFinestraAmple)
         amplada = twips;
         return ajustar_text(es.m, text, *es.finestra, twips);
     };
-    es.e().executar_ordre("CENTRAT_Hola, bon dia");
+    es.e().ordres().executar_ordre("CENTRAT_Hola, bon dia");
     EXPECT_GT(amplada, 32767);
     EXPECT_EQ(es.c.Label_par->text(), QStringLiteral("Hola, bon dia"));
     EXPECT_TRUE(es.c.Label_par->isVisible());
@@ -127,19 +127,19 @@ TEST(Ordres, FonsIZones)
     es.m.zones[1].text = "PEU_propi";
     auto& e = es.e();
     const std::string bmp = es.imatge("f.bmp", 64, 48);
-    e.executar_ordre("GFONS_" + bmp + "001");
+    e.ordres().executar_ordre("GFONS_" + bmp + "001");
     EXPECT_TRUE(es.c.ImaTge_fons->isVisible());
     EXPECT_EQ(es.c.ImaTge_fons->geometry(), QRect(0, 0, 1024, 768));
-    e.executar_ordre("ZTEXT_CENTRAT_nou001");
+    e.ordres().executar_ordre("ZTEXT_CENTRAT_nou001");
     EXPECT_EQ(es.crides.back(), "situar_text_zona 1 CENTRAT_nou");
     EXPECT_EQ(es.m.zones[1].text, "PEU_propi");
     const std::string z = es.imatge("z.png", 200, 100);
-    e.executar_ordre("ZFONS_" + es.imatge("z.bmp", 200, 100) + "001");
+    e.ordres().executar_ordre("ZFONS_" + es.imatge("z.bmp", 200, 100) + "001");
     EXPECT_EQ(es.c.imatges_zona->imatge(1).lloc, QRect(100, 100, 200, 100));
     EXPECT_EQ(es.m.execucio.zones_pantalla[1], (Rectangle{100, 100, 300, 200}));
     // Zones that do not exist are skipped.
-    e.executar_ordre("ZFONS_" + bmp + "009");
-    e.executar_ordre("ZTEXT_x000");
+    e.ordres().executar_ordre("ZFONS_" + bmp + "009");
+    e.ordres().executar_ordre("ZTEXT_x000");
 }
 
 // The closing order ends the program at once: in a child process, without the exit steps.
@@ -153,7 +153,7 @@ TEST(Ordres, TancarEnUnSubproces)
         Escena es;
         es.m.items.assign(2, ItemExercici{});
         es.m.items[1].estimuls = llista("1»TANCAR_");
-        es.e().presentar_estimul(1, 0);
+        es.e().estimuls().presentar_estimul(1, 0);
         ADD_FAILURE() << "still running";
         return;
     }
@@ -174,13 +174,13 @@ TEST(ExecutarReaccio, ImatgesIOrdres)
 {
     Escena es(800, 600);
     auto& e = es.e();
-    e.executar_reaccio(es.imatge("a.bmp", 200, 100) + ":P050", 0);
+    e.reaccions().executar_reaccio(es.imatge("a.bmp", 200, 100) + ":P050", 0);
     EXPECT_EQ(es.c.Image2->geometry(), QRect(200, 200, 400, 200));
-    e.executar_reaccio(es.imatge("b.bmp", 1000, 700), 0);
+    e.reaccions().executar_reaccio(es.imatge("b.bmp", 1000, 700), 0);
     EXPECT_EQ(es.c.Image2->geometry(), QRect(0, 0, 800, 600));
-    e.executar_reaccio(es.imatge("c.jpg", 200, 100) + ":P", 0);
+    e.reaccions().executar_reaccio(es.imatge("c.jpg", 200, 100) + ":P", 0);
     EXPECT_EQ(es.c.Image2->size(), QSize(0, 0));
-    e.executar_reaccio(llista("x.JPEG»s.wav»m.mp3»p.pps"), 0);
+    e.reaccions().executar_reaccio(llista("x.JPEG»s.wav»m.mp3»p.pps"), 0);
     EXPECT_EQ(es.c.Label_par->text(), QStringLiteral("x.JPEG"));
     EXPECT_EQ(es.crides, (std::vector<std::string>{"reproduir s.wav", "reproduir_fitxer m.mp3"}));
     EXPECT_EQ(es.gravades->crides, (std::vector<std::string>{"pps p.pps"}));
@@ -193,7 +193,7 @@ TEST(ExecutarReaccio, LimitSenseDespatxarINetejat)
     auto& e = es.e();
     QElapsedTimer r;
     r.start();
-    e.executar_reaccio("", 0);
+    e.reaccions().executar_reaccio("", 0);
     EXPECT_LE(r.elapsed(), 100);
 
     int tics = 0;
@@ -202,7 +202,7 @@ TEST(ExecutarReaccio, LimitSenseDespatxarINetejat)
     t.start(100);
     es.punter->amagar();
     r.restart();
-    e.executar_reaccio(es.imatge("a.bmp", 200, 100), 2);
+    e.reaccions().executar_reaccio(es.imatge("a.bmp", 200, 100), 2);
     const qint64 ms = r.elapsed();
     EXPECT_GE(ms, 2000);
     EXPECT_LE(ms, 2150);
@@ -236,7 +236,7 @@ TEST(ExecutarReaccio, PintadaAbansDelRestantIForaDeLaVelocitat)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(es.finestra.get()));
     QElapsedTimer r;
     r.start();
-    es.e().engegar_reforc(1);
+    es.e().reaccions().engegar_reforc(1);
     const qint64 ms = r.elapsed();
     EXPECT_GE(ms, 300);
     EXPECT_LT(ms, 700);
@@ -250,7 +250,7 @@ TEST(ExecutarReaccio, ProgramaIEstalviDePantalla)
     es.programa_resultat = 7;
     QElapsedTimer r;
     r.start();
-    e.executar_reaccio(llista("a.wav»helper.exe»després"), 1);
+    e.reaccions().executar_reaccio(llista("a.wav»helper.exe»després"), 1);
     EXPECT_GE(r.elapsed(), 1000);
     EXPECT_EQ(es.crides, (std::vector<std::string>{"reproduir a.wav", "programa helper.exe 3", "tancar 7"}));
     EXPECT_TRUE(es.c.Label_par->text().isEmpty()); // entries after the program are not played
@@ -258,7 +258,7 @@ TEST(ExecutarReaccio, ProgramaIEstalviDePantalla)
     // A screen saver that cannot start is started once; the limit is waited out.
     es.crides.clear();
     es.programa_resultat = 0;
-    e.executar_reaccio("x.scr", 1);
+    e.reaccions().executar_reaccio("x.scr", 1);
     EXPECT_EQ(es.crides, (std::vector<std::string>{"programa x.scr 1"}));
 }
 
@@ -268,7 +268,7 @@ TEST(ExecutarReaccio, UnExerciciPrenElTorn)
     es.t.salt_pendent = "3";
     es.m.execucio.darrer_item = 4;
     const std::string pic = es.imatge("a.bmp", 20, 10);
-    es.e().executar_reaccio("b.qbl" + llista("»") + pic, 5);
+    es.e().reaccions().executar_reaccio("b.qbl" + llista("»") + pic, 5);
     EXPECT_EQ(es.crides, (std::vector<std::string>{"exercici_atura", "carregar_qbl b.qbl", "t_estimular",
                                                    "engegar_exercici"}));
     EXPECT_EQ(es.t.salt_pendent, "");
@@ -284,19 +284,19 @@ TEST(Reaccions, BeIMalament)
     es.m.items[3].reaccions_be = llista("1»A»±»B»±»C");
     es.m.items[3].temps_be = 0;
     std::vector<std::string> jugades;
-    es.e().executar_ordre(""); // nothing at all
+    es.e().ordres().executar_ordre(""); // nothing at all
     es.atzar({}, 0.0);
-    es.e().engegar_reforc(3);
+    es.e().reaccions().engegar_reforc(3);
     EXPECT_EQ(es.m.execucio.darrera_reaccio_be, "3R0");
     EXPECT_NE(es.t.informe_detall.find(llista("| BE A»±»B»±»C")), std::string::npos);
     EXPECT_EQ(es.c.Label_par->text(), QStringLiteral("C"));
 
     // No good lines: an empty line, the key of index 0 kept; no bad lines: the key unchanged.
     es.m.items[2].temps_be = 0;
-    es.e().engegar_reforc(2);
+    es.e().reaccions().engegar_reforc(2);
     EXPECT_EQ(es.m.execucio.darrera_reaccio_be, "2R0");
     es.m.execucio.darrera_reaccio_mal = "9R9";
-    es.e().engegar_reaccio_mal(2);
+    es.e().reaccions().engegar_reaccio_mal(2);
     EXPECT_EQ(es.m.execucio.darrera_reaccio_mal, "9R9");
 
     // A bad line with a jump presents the item jumped to at once.
@@ -304,7 +304,7 @@ TEST(Reaccions, BeIMalament)
     es.m.items[2].estimuls = llista("1»Dos");
     es.m.items[1].reaccions_mal = llista("1»ITEM_002");
     es.m.sequencial = "1";
-    es.e().engegar_reaccio_mal(1);
+    es.e().reaccions().engegar_reaccio_mal(1);
     EXPECT_EQ(es.m.execucio.item_actual, 2);
     EXPECT_EQ(es.c.Label_par->text(), QStringLiteral("Dos"));
     EXPECT_EQ(es.t.flag_estimular, -1);
@@ -315,7 +315,7 @@ TEST(Reaccions, Xarxa)
     {
         Escena es;
         es.t.xarxa.nom_xarxa = "Grup1";
-        es.e().engegar_reforc(1);
+        es.e().reaccions().engegar_reforc(1);
         EXPECT_EQ(es.enviats, (std::vector<std::string>{"Grup1|BE"}));
     }
     {
@@ -325,12 +325,12 @@ TEST(Reaccions, Xarxa)
         es.t.xarxa.jugadors = {{"GRUP1", es.imatge("g.bmp", 30, 20)}};
         es.m.items[1].temps_be = 0; // with a limit the end of the reaction hides the winner again
         es.t.informe.dispositiu = "grup1";
-        es.e().engegar_reforc(1);
+        es.e().reaccions().engegar_reforc(1);
         EXPECT_TRUE(es.enviats.empty());
         EXPECT_TRUE(es.c.guanyador->isVisible());
         EXPECT_EQ(es.c.guanyador->pixmap().size(), QSize(30, 20));
         es.t.informe.dispositiu = "xx";
-        es.e().engegar_reforc(1);
+        es.e().reaccions().engegar_reforc(1);
         EXPECT_TRUE(es.c.guanyador->isVisible());
         EXPECT_TRUE(es.c.guanyador->pixmap().isNull());
     }
@@ -348,7 +348,7 @@ struct Serie : Escena {
     void pas(const std::string& codi)
     {
         t.codis_serie += codi;
-        e().engegar_serie_be(1);
+        e().reaccions().engegar_serie_be(1);
     }
 };
 
@@ -410,7 +410,7 @@ TEST(Sequencia, PasEquivocatMateixaLiniaIRetencio)
     s.m.items[1].reaccions_mal = llista("2»CAPÇALERA_uuu»x|PEU_vvvvvv»y");
     // A wrong answer plays a bad line; the wrong step then shows the same one.
     s.atzar({0.9}, 0.9);
-    s.e().engegar_reaccio_mal(1);
+    s.e().reaccions().engegar_reaccio_mal(1);
     EXPECT_EQ(s.m.execucio.darrera_reaccio_mal, "1R1");
     s.m.execucio.item_actual = 1;
     s.t.codis_serie = "H01";
@@ -425,7 +425,7 @@ TEST(Sequencia, PasEquivocatMateixaLiniaIRetencio)
     t.start(100);
     QElapsedTimer r;
     r.start();
-    s.e().reproduir_i_esperar(cp1252::de_qstring(so));
+    s.e().reaccions().reproduir_i_esperar(cp1252::de_qstring(so));
     EXPECT_GE(r.elapsed(), 2900);
     EXPECT_EQ(tics, 0);
     EXPECT_FLOAT_EQ(s.t.temps_estimul[2], 103);
@@ -457,7 +457,7 @@ TEST(PantallaPrepara, FonsProporcionalIZones)
     es.m.ajust_fons = 1;
     es.m.fitxer_fons = es.imatge("fons.bmp", 1024, 768, Qt::blue);
     es.c.ImaTge_fons->setPixmap(QPixmap::fromImage(imatges::carregar(es.m.fitxer_fons)));
-    ASSERT_TRUE(es.e().pantalla_prepara());
+    ASSERT_TRUE(es.e().pantalla().pantalla_prepara());
     EXPECT_EQ(es.c.ImaTge_fons->geometry(), QRect(0, 32, 1280, 960));
     EXPECT_EQ(es.c.imatges_zona->imatge(1).lloc, QRect(125, 157, 250, 125));
     EXPECT_EQ(es.m.execucio.zones_pantalla[1], (Rectangle{125, 157, 375, 282}));
@@ -476,7 +476,7 @@ TEST(PantallaPrepara, FonsProporcionalIZones)
     f.m.zones[1].imatge = f.imatge("a.bmp", 10, 10);
     f.m.zones[2].imatge = f.cami("no_hi_es.bmp");
     f.m.zones[3].imatge = f.imatge("c.bmp", 10, 10);
-    EXPECT_FALSE(f.e().pantalla_prepara());
+    EXPECT_FALSE(f.e().pantalla().pantalla_prepara());
     EXPECT_TRUE(f.c.imatges_zona->imatge(1).visible);
     EXPECT_FALSE(f.c.imatges_zona->imatge(3).visible);
     EXPECT_FALSE(f.c.textos_zona->text(1).visible);

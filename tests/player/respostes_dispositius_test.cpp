@@ -14,7 +14,6 @@
 #include "support/dispositius_exercici_gravats.h"
 #include "support/lector_simulat.h"
 #include "support/pseudoterminal.h"
-#include "support/sortida_enregistrada.h"
 
 #include <QTest>
 #include <gmock/gmock.h>
@@ -28,8 +27,7 @@ struct Banc {
     Model m;
     EstatTorn t;
     NivellsSo n;
-    SortidaEnregistrada s;
-    ContextAvaluacio c{m, t, n, s};
+    ContextAvaluacio c{m, t, n};
     Banc()
     {
         m.items.assign(4, ItemExercici{});
@@ -39,14 +37,12 @@ struct Banc {
 
 } // namespace
 
-// A client presents the server's item, closing the open medium first and logging the new stimulus; the server
+// A client makes the server's item the current one and logs the new stimulus, then presents it; the server
 // ignores it.
 TEST(RespostesXarxa, EstimulDelServidor)
 {
     Banc b;
-    b.s.obert = true;
-    estimul_servidor(b.c, 2, 1);
-    EXPECT_THAT(b.s.log, ElementsAre("so ", "presentar 2,1"));
+    EXPECT_TRUE(estimul_servidor(b.c, 2, 1));
     EXPECT_EQ(b.m.execucio.item_actual, 2);
     EXPECT_EQ(b.t.variant_actual, 1);
     EXPECT_NE(b.t.informe_detall.find("|************ NOU ESTIMUL ************"), std::string::npos);
@@ -54,37 +50,27 @@ TEST(RespostesXarxa, EstimulDelServidor)
 
     Banc s;
     s.t.xarxa.servidor_xarxa = -1;
-    estimul_servidor(s.c, 2, 1);
-    EXPECT_TRUE(s.s.log.empty());
+    EXPECT_FALSE(estimul_servidor(s.c, 2, 1));
     EXPECT_EQ(s.m.execucio.item_actual, 0);
+    EXPECT_TRUE(s.t.informe_detall.empty());
 }
 
-// The server counts another station's right answer among its wrong ones, plays the good sound and reaction with
-// that station's name as the device, and goes on (or minimises in the waiting mode); a client ignores it.
+// The server counts another station's right answer among its wrong ones; the decision is the good sound and
+// reaction with that station's name as the device, then going on; a client ignores it.
 TEST(RespostesXarxa, BeDUnaAltraEstacio)
 {
-    for (int modus : {0, 1}) {
-        Banc b;
-        b.t.xarxa.servidor_xarxa = -1;
-        b.m.modus_finestra = static_cast<int16_t>(modus);
-        b.m.execucio.item_actual = 3;
-        b.t.flag_estimular = -1;
-        const FinalReaccio f = be_xarxa(b.c, "anna");
-        EXPECT_EQ(b.t.informe.n_mal, 1);
-        EXPECT_EQ(b.t.informe.n_be, 0);
-        EXPECT_EQ(b.t.informe.dispositiu, "anna");
-        if (modus == 1) {
-            EXPECT_EQ(f, FinalReaccio::minimitzat);
-            EXPECT_THAT(b.s.log, ElementsAre("so be.wav", "reforc 3", "atrapa_no", "minimitzar"));
-            EXPECT_EQ(b.t.flag_estimular, -1);
-        } else {
-            EXPECT_THAT(b.s.log, ElementsAre("so be.wav", "reforc 3", "buscar"));
-            EXPECT_EQ(b.t.flag_estimular, 0);
-        }
-    }
+    Banc b;
+    b.t.xarxa.servidor_xarxa = -1;
+    b.m.execucio.item_actual = 3;
+    b.t.flag_estimular = -1;
+    EXPECT_EQ(be_xarxa(b.c, "anna"), (Resposta{Reaccio::encert, 3, {}, false, "be.wav", true}));
+    EXPECT_EQ(b.t.informe.n_mal, 1);
+    EXPECT_EQ(b.t.informe.n_be, 0);
+    EXPECT_EQ(b.t.informe.dispositiu, "anna");
+    EXPECT_EQ(b.t.flag_estimular, 0);
+
     Banc c;
-    be_xarxa(c.c, "anna");
-    EXPECT_TRUE(c.s.log.empty());
+    EXPECT_EQ(be_xarxa(c.c, "anna"), Resposta{});
     EXPECT_EQ(c.t.informe.n_mal, 0);
 }
 

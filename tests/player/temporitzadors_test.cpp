@@ -12,6 +12,7 @@
 #include "platform/ini.h"
 #include "platform/punter.h"
 #include "player/controls_form1.h"
+#include "player/pantalla_form1.h"
 #include "player/encadenament.h"
 #include "player/estat_jugador.h"
 #include "player/temporitzadors.h"
@@ -54,13 +55,10 @@ protected:
         c.scan_marc->hide();
         c.web_cursor = new QLabel(llenc);
         c.web_cursor->hide();
-        c.t_total = new EtiquetaTotal(&finestra);
-        for (QTimer** t : {&c.t_estimular, &c.t_joystick, &c.T_so, &c.t_web, &c.Timer1, &c.t_web_control})
-            *t = new QTimer(&finestra);
         finestra.showMaximized();
 
         s.encadenament = &enc;
-        s.t_estimular = c.t_estimular;
+        s.t_estimular = &r.t_estimular;
         temps.connectar();
     }
     void TearDown() override
@@ -97,23 +95,26 @@ protected:
     NivellsSo n;
     QMainWindow finestra;
     ControlsForm1 c;
+    // The run's screen on those controls, and the run's timers.
+    PantallaForm1 pantalla{c};
+    RellotgesPartida r;
     DispositiusFals d;
     CaixesEnregistrades caixes;
     std::vector<std::string> crides;
-    SortidaAnotada s{crides, finestra};
+    SortidaAnotada s{crides, finestra, m, t};
     // The pointer the timers place: it records where.
     PunterGravador punter;
-    Temporitzadors temps{m, e, t, n, c, d, s, punter};
-        EstatMenu menu;
-    Encadenament enc{m, e, t, caixes, s, punter, menu, d};
+    Temporitzadors temps{m, e, t, n, pantalla, pantalla, r, d, s, s, s, s, s, punter};
+    EstatMenu menu;
+    Encadenament enc{m, e, t, caixes, s, s, s, punter, menu, d};
 };
 
 // The limit passes on the first tick that exceeds it; that tick presents nothing on the stopped run.
 TEST_F(Temporitzats, ElLimitAturaAlPrimerTicQueElPassa)
 {
     m.temps_total = 60;
-    c.t_total->posar_caption(vb::str_single(1000));
-    c.t_estimular->start();
+    r.t_total.posar_caption(vb::str_single(1000));
+    r.t_estimular.start();
     t.flag_estimular = -1;
     t.temps_estimul = {0, 60.05f, 1000}; // due on the same tick as the limit
     for (double s : {1010.0, 1059.9, 1060.0}) {
@@ -123,10 +124,10 @@ TEST_F(Temporitzats, ElLimitAturaAlPrimerTicQueElPassa)
     EXPECT_TRUE(crides.empty());
     ara = 1060.1;
     temps.t_estimular_Timer();
-    EXPECT_EQ(c.t_total->caption(), "-1");
+    EXPECT_EQ(r.t_total.caption(), "-1");
     EXPECT_EQ(crides, (std::vector<std::string>{"atura"}));
     // No next exercise: the run stays stopped.
-    EXPECT_FALSE(c.t_estimular->isActive());
+    EXPECT_FALSE(r.t_estimular.isActive());
 }
 
 TEST_F(Temporitzats, SeguentEstimulDespresDeLaEsperaINoAbans)
@@ -196,7 +197,7 @@ TEST_F(Temporitzats, ElLimitEncadenaAlSeguentDeLaCarpeta)
     m.exercici_seguent = " 1";
     m.temps_total = 10;
     e.informe_flag = -1;
-    c.t_total->posar_caption(vb::str_single(1000));
+    r.t_total.posar_caption(vb::str_single(1000));
     ara = 1010.5;
     temps.t_estimular_Timer();
     EXPECT_EQ(crides, (std::vector<std::string>{"atura", "prep_informe", "engegar_exercici"}));
@@ -215,11 +216,11 @@ TEST_F(Temporitzats, ElLimitAmbAtzarIAmbFitxerDonat)
     ASSERT_TRUE(llegir_qbl(m, d, a));
     m.exercici_seguent = "2";
     atzar = {0.0}; // n = 0: the first file, which is current: the next one
-    c.t_total->posar_caption("-1");
+    r.t_total.posar_caption("-1");
     EXPECT_EQ(m.n_items(), 2);
     m.exercici_seguent = "C.qbl";
-    c.t_total->posar_caption("1000");
-    c.t_total->posar_caption("-1");
+    r.t_total.posar_caption("1000");
+    r.t_total.posar_caption("-1");
     EXPECT_EQ(m.n_items(), 4);
     EXPECT_EQ(std::count(crides.begin(), crides.end(), "engegar_exercici"), 2);
 }
@@ -233,13 +234,13 @@ TEST_F(Temporitzats, ModeMinimitzarTornaAmbElSeguentEstimul)
     m.execucio.item_actual = 1;
     m.estat_nivell_so = -2;
     n.nivell_so_actual = 40;
-    c.T_so->start();
+    r.T_so.start();
     t.temps_estimul = {0, 5, 1000};
     ara = 1001;
     temps.T_so_Timer();
     EXPECT_TRUE(finestra.windowState() & Qt::WindowMinimized);
     EXPECT_EQ(t.flag_estimular, -1);
-    EXPECT_TRUE(c.T_so->isActive());
+    EXPECT_TRUE(r.T_so.isActive());
     EXPECT_EQ(t.informe.n_be, 1);
     EXPECT_EQ(t.informe.dispositiu, "micro");
     EXPECT_TRUE(ha_cridat("reforc 1"));
@@ -550,7 +551,7 @@ TEST_F(Form1Prova, ElLimitDeLaFinestraEncadena)
     const int engegades = w.execucio().engegades();
     m.exercici_seguent = seguent;
     m.temps_total = 5;
-    w.controls().t_total->posar_caption(vb::str_single(static_cast<float>(ara)));
+    w.partida().rellotges().t_total.posar_caption(vb::str_single(static_cast<float>(ara)));
     ara += 5.5;
     w.temporitzadors().t_estimular_Timer();
     EXPECT_EQ(w.execucio().engegades(), engegades + 1);

@@ -2,6 +2,9 @@
 // Zones placed by hand: only their rectangles, the rest empty.
 #include "core/model.h"
 #include "core/serveis.h"
+#include "player/capa_zones.h"
+
+#include <QLabel>
 
 #include <vector>
 
@@ -27,6 +30,17 @@ inline void posar_zones(Model& m, const std::vector<Rectangle>& rs)
         m.zones[k + 1] = zona_rect(rs[k].esquerra, rs[k].dalt, rs[k].dreta, rs[k].baix);
         m.execucio.zones_pantalla.push_back(rs[k]);
     }
+}
+
+// Zone n's text shown with this caption on this rectangle of the text layer (which holds at least n zones).
+inline void mostrar_text_zona(CapaTextosZona& textos, int n, const QString& text, const QRect& lloc)
+{
+    QLabel* e = textos.etiqueta(n);
+    e->setText(text);
+    e->setGeometry(lloc);
+    textos.prendre(n);
+    textos.mostrar(n, true);
+    textos.show();
 }
 
 } // namespace prova

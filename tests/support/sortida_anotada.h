@@ -1,8 +1,11 @@
 #pragma once
-// An answer output for the run's timers: writes the calls down in the test's list, minimises the window it is
-// given, stops the stimulus timer on a stop and chains through the test's own chaining.
+// The run's roles for the timers and chaining, written down in the test's list of calls: minimises the window it
+// is given, stops the stimulus timer on a stop and chains through the test's own chaining.
+#include "core/model.h"
 #include "player/avaluadors.h"
 #include "player/encadenament.h"
+#include "player/estat_jugador.h"
+#include "player/rols_partida.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -10,24 +13,54 @@
 #include <string>
 #include <vector>
 
-class SortidaAnotada : public SortidaResposta {
+// The run's roles, written down in the test's list of calls. A decision is written down as the reaction it
+// starts; going on after a right answer is the run's: the waiting mode minimises the window, otherwise the next
+// stimulus is looked for.
+class SortidaAnotada : public ExecutorRespostes,
+                       public CicleExercici,
+                       public MenuGeneralRun,
+                       public TornsRun,
+                       public FinestraRun,
+                       public FocusRun {
 public:
-    SortidaAnotada(std::vector<std::string>& crides, QMainWindow& finestra) : crides_(crides), finestra_(finestra) {}
-    void engegar_reforc(int i) override { anota("reforc", i); }
+    SortidaAnotada(std::vector<std::string>& crides, QMainWindow& finestra, const Model& m, EstatTorn& t)
+        : crides_(crides), finestra_(finestra), m_(m), t_(t)
+    {
+    }
+    FinalReaccio executar(const Resposta& r) override
+    {
+        switch (r.reaccio) {
+        case Reaccio::cap: break;
+        case Reaccio::encert: anota("reforc", r.item); break;
+        case Reaccio::error:
+            anota("mal", r.item);
+            presentar_estimul(m_.execucio.item_actual, t_.variant_actual);
+            break;
+        case Reaccio::pas: anota("serie_be", r.item); break;
+        }
+        if (!r.seguir)
+            return FinalReaccio::continuar;
+        if (m_.modus_finestra == 1) {
+            atrapa_no();
+            crides_.push_back("minimitzar");
+            finestra_.showMinimized();
+            t_.flag_estimular = -1;
+            return FinalReaccio::minimitzat;
+        }
+        buscar_estimul();
+        return FinalReaccio::continuar;
+    }
     void engegar_reaccio_mal(int i) override { anota("mal", i); }
-    void engegar_serie_be(int i) override { anota("serie_be", i); }
     void presentar_estimul(int i, int v) override
     {
         crides_.push_back("presentar " + std::to_string(i) + " " + std::to_string(v));
     }
     void buscar_estimul() override { crides_.push_back("buscar_estimul"); }
+    void engegar_consigna() override { crides_.push_back("consigna"); }
     void engegar_home() override { crides_.push_back("home"); }
+    void atrapa_si() override {}
     void atrapa_no() override { crides_.push_back("atrapa_no"); }
-    void minimitzar() override
-    {
-        crides_.push_back("minimitzar");
-        finestra_.showMinimized();
-    }
+    void netejar_pantalla() override {}
     void focus() override { crides_.push_back("focus"); }
     void exercici_atura() override
     {
@@ -69,4 +102,6 @@ private:
 
     std::vector<std::string>& crides_;
     QMainWindow& finestra_;
+    const Model& m_;
+    EstatTorn& t_;
 };

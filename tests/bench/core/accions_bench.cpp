@@ -13,6 +13,7 @@
 static void BM_CarregarAccions255Zones(benchmark::State& estat)
 {
     Model m;
+    ItemExercici editat;
     m.zones.resize(256);
     for (int k = 1; k <= 255; ++k) {
         Zona& z = m.zones[static_cast<size_t>(k)];
@@ -21,7 +22,7 @@ static void BM_CarregarAccions255Zones(benchmark::State& estat)
         z.dreta = z.esquerra + 50;
         z.baix = z.dalt + 40;
     }
-    ItemExercici& it = m.items_edicio[0];
+    ItemExercici& it = editat;
     for (int k = 1; k <= 40; ++k)
         it.serie += "{Zona " + std::to_string(100 + k) + "}";
     it.zones_ratoli = "H01H02H03H04H05H06H07H08";
@@ -30,7 +31,7 @@ static void BM_CarregarAccions255Zones(benchmark::State& estat)
     Punter punter;
     const std::unique_ptr<mci::Mci> capa_mci = mci::mci_programa();
     for (auto _ : estat) {
-        ACCIONS w(m, d, *caixes, punter, *capa_mci);
+        ACCIONS w(m, editat, d, *caixes, punter, *capa_mci);
         w.setAttribute(Qt::WA_DeleteOnClose, false);
         benchmark::DoNotOptimize(w.pagina_serie().n_serie);
     }

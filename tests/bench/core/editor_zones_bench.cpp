@@ -13,6 +13,7 @@
 static void BM_DibuixarZones225(benchmark::State& estat)
 {
     Model m;
+    ItemExercici editat;
     m.zones[0].dreta = 800;
     m.zones[0].baix = 600;
     Zona tota;
@@ -26,7 +27,7 @@ static void BM_DibuixarZones225(benchmark::State& estat)
     const std::unique_ptr<Caixes> caixes = caixes_qt();
     Punter punter;
     const std::unique_ptr<mci::Mci> capa_mci = mci::mci_programa();
-    ACCIONS w(m, d, *caixes, punter, *capa_mci);
+    ACCIONS w(m, editat, d, *caixes, punter, *capa_mci);
     w.setAttribute(Qt::WA_DeleteOnClose, false);
     w.CREAR_ZONES_Click(1);
     EditorZones* ed = w.editor_zones();
@@ -42,6 +43,7 @@ BENCHMARK(BM_DibuixarZones225)->Unit(benchmark::kMillisecond);
 static void BM_ReconstruirZones225(benchmark::State& estat)
 {
     Model m;
+    ItemExercici editat;
     m.zones[0].dreta = 800;
     m.zones[0].baix = 600;
     Zona tota;
@@ -52,7 +54,7 @@ static void BM_ReconstruirZones225(benchmark::State& estat)
     const std::unique_ptr<Caixes> caixes = caixes_qt();
     Punter punter;
     const std::unique_ptr<mci::Mci> capa_mci = mci::mci_programa();
-    ACCIONS w(m, d, *caixes, punter, *capa_mci);
+    ACCIONS w(m, editat, d, *caixes, punter, *capa_mci);
     w.setAttribute(Qt::WA_DeleteOnClose, false);
     w.CREAR_ZONES_Click(1);
     EditorZones* ed = w.editor_zones();

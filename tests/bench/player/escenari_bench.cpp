@@ -31,7 +31,7 @@ void BM_PantallaPrepara12Zones(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        if (!es.e().pantalla_prepara()) {
+        if (!es.e().pantalla().pantalla_prepara()) {
             state.SkipWithError("preparation failed");
             break;
         }
@@ -50,7 +50,7 @@ void BM_LimitDeReaccio(benchmark::State& state)
     for (auto _ : state) {
         QElapsedTimer r;
         r.start();
-        es.e().executar_reaccio(pic, 0.5f);
+        es.e().reaccions().executar_reaccio(pic, 0.5f);
         const double excés = r.nsecsElapsed() / 1e6 - 500;
         pitjor = std::max(pitjor, excés);
         state.SetIterationTime(r.nsecsElapsed() / 1e9);
@@ -88,7 +88,7 @@ void BM_RespostaAPrimeraImatge(benchmark::State& state)
     for (auto _ : state) {
         p.ns = -1;
         p.r.start();
-        es.e().engegar_reforc(1);
+        es.e().reaccions().engegar_reforc(1);
         if (p.ns < 0) {
             state.SkipWithError("the reaction picture was not painted");
             break;

@@ -133,7 +133,9 @@ bool es_veu(QColor color, int ms)
 }
 
 // From flash_obrir to the screen's middle showing the film's own colour. range(0): 1 the window prepared ahead
-// (flash_preparar, then ready) and kept from film to film; 0 a new window and view for each film.
+// (flash_preparar, then ready) and kept from film to film; 0 a new window and view for each film. The run's
+// first film is also given apart (primer_ms), as are the others' mean (resta_ms): the first one pays for what
+// the preparation left undone.
 void BM_FilmFinsAlPrimerFotograma(benchmark::State& state)
 {
     if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
@@ -165,6 +167,8 @@ void BM_FilmFinsAlPrimerFotograma(benchmark::State& state)
     }
     int i = 0;
     double maxim_ms = 0;
+    double primer_ms = 0;
+    double resta_ms = 0;
     for (auto _ : state) {
         const int k = i++ % 3;
         QElapsedTimer t;
@@ -178,6 +182,7 @@ void BM_FilmFinsAlPrimerFotograma(benchmark::State& state)
         }
         state.SetIterationTime(ms / 1000);
         maxim_ms = std::max(maxim_ms, ms);
+        (i == 1 ? primer_ms : resta_ms) += ms;
         state.PauseTiming();
         pr->flash_tancar();
         if (!preparada) {
@@ -188,6 +193,9 @@ void BM_FilmFinsAlPrimerFotograma(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["maxim_ms"] = maxim_ms;
+    state.counters["primer_ms"] = primer_ms;
+    if (i > 1)
+        state.counters["resta_ms"] = resta_ms / (i - 1);
 }
 BENCHMARK(BM_FilmFinsAlPrimerFotograma)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
 

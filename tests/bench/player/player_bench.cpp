@@ -402,7 +402,7 @@ void BM_InundacioDeMoviments(benchmark::State& state)
     m.items[1].temps_be = 0;
     m.execucio.item_actual = 0;
     f.estat().us_moure_ratoli = -1;
-    QTimer* joystick = f.controls().t_joystick;
+    QTimer* joystick = &f.partida().rellotges().t_joystick;
     joystick->setInterval(10);
     joystick->start();
     int tics = 0;

@@ -87,9 +87,9 @@ BENCHMARK(BM_ByteToCardDispatch)->Iterations(300)->Unit(benchmark::kMillisecond)
 
 namespace {
 
-class SortidaPresentacio : public SortidaResposta {
+class SortidaPresentacio {
 public:
-    void presentar_estimul(int, int) override
+    void presentar_estimul(int, int)
     {
         arribada_ns = rellotge.nsecsElapsed();
         ++presentats;
@@ -115,7 +115,7 @@ static void BM_DatagramToPresentation(benchmark::State& state)
     EstatTorn t;
     NivellsSo n;
     SortidaPresentacio s;
-    ContextAvaluacio c{m, t, n, s};
+    ContextAvaluacio c{m, t, n};
     Dispositius d;
     ReceptorGravat r;
     r.en_rebre = [&] {
@@ -123,8 +123,8 @@ static void BM_DatagramToPresentation(benchmark::State& state)
             return;
         const EsdevenimentXarxa e = r.xarxa.back();
         r.xarxa.clear();
-        if (e.resultat == xarxa::estimul_servidor)
-            estimul_servidor(c, e.item, e.variant);
+        if (e.resultat == xarxa::estimul_servidor && estimul_servidor(c, e.item, e.variant))
+            s.presentar_estimul(e.item, e.variant);
     };
     d.posar_receptor(&r);
     auto company = std::make_unique<CompanyXarxaUdp>(d, m, "/no/such/quibolet.ini");

@@ -7,9 +7,9 @@
 #include <QRectF>
 #include <QWidget>
 
-class CapaZones : public QWidget {
+class CapaEditorZones : public QWidget {
 public:
-    explicit CapaZones(QWidget* superficie);
+    explicit CapaEditorZones(QWidget* superficie);
 
     // What it shows, in surface units scaled by `escala` (pixels per unit).
     void mostrar_banda(const QRectF& banda, QPointF escala);

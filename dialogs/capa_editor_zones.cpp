@@ -1,35 +1,35 @@
-#include "dialogs/capa_zones.h"
+#include "dialogs/capa_editor_zones.h"
 
 #include <QPainter>
 
-CapaZones::CapaZones(QWidget* superficie) : QWidget(superficie)
+CapaEditorZones::CapaEditorZones(QWidget* superficie) : QWidget(superficie)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
 }
 
-void CapaZones::posar(Contingut c, QPointF escala)
+void CapaEditorZones::posar(Contingut c, QPointF escala)
 {
     contingut_ = c;
     escala_ = escala;
     update();
 }
 
-void CapaZones::mostrar_banda(const QRectF& banda, QPointF escala)
+void CapaEditorZones::mostrar_banda(const QRectF& banda, QPointF escala)
 {
     banda_ = banda;
     posar(Contingut::banda, escala);
 }
 
-void CapaZones::mostrar_marc(const Marc& marc, QPointF escala)
+void CapaEditorZones::mostrar_marc(const Marc& marc, QPointF escala)
 {
     marc_ = marc;
     posar(Contingut::marc, escala);
 }
 
-void CapaZones::amagar() { posar(Contingut::res, escala_); }
+void CapaEditorZones::amagar() { posar(Contingut::res, escala_); }
 
-void CapaZones::paintEvent(QPaintEvent*)
+void CapaEditorZones::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.scale(escala_.x(), escala_.y());
