@@ -99,6 +99,13 @@ int16_t separar_llista(std::string_view llista, std::vector<std::string>& linies
     return *n;
 }
 
+void LiniesItem::separar(std::string_view text_estimuls, std::string_view text_be, std::string_view text_mal)
+{
+    n_be = separar_llista(text_be, be);
+    n_mal = separar_llista(text_mal, mal);
+    n_estimuls = separar_llista(text_estimuls, estimuls);
+}
+
 int comptar_elements(std::string_view text, std::string_view separador)
 {
     std::string t = vb::trim(text);

@@ -22,6 +22,16 @@ inline constexpr char separador_linia = '|';
 // A negative or out-of-range count is taken as 0.
 int16_t separar_llista(std::string_view llista, std::vector<std::string>& linies);
 
+// An item's three lists split into lines by separar_llista (index 0 unused) with the counts their texts give:
+// the planning window keeps the edited item's here, and edits and stores them from here.
+struct LiniesItem {
+    std::vector<std::string> estimuls{1}, be{1}, mal{1};
+    int16_t n_estimuls = 0, n_be = 0, n_mal = 0;
+
+    // The three texts split; a list whose count is 0 keeps its previous lines (separar_llista).
+    void separar(std::string_view text_estimuls, std::string_view text_be, std::string_view text_mal);
+};
+
 // Number of entries separated by the first character of `separador` (a blank when empty). A separator at the
 // very end adds nothing; an empty entry before or between separators counts. A blank text counts 0.
 int comptar_elements(std::string_view text, std::string_view separador);

@@ -75,9 +75,6 @@ void nou_exercici(Model& m, DispositiusExercici& dispositius)
 
     const Rectangle anterior{m.zones[0].esquerra, m.zones[0].dalt, m.zones[0].dreta, m.zones[0].baix};
     m.zones.assign(1, Zona{});
-    m.linies_be.assign(1, {});
-    m.linies_mal.assign(1, {});
-    m.linies_estimuls.assign(1, {});
 
     // The current screen becomes the design screen.
     const Rectangle r = m.serveis.escriptori().value_or(anterior);
@@ -198,33 +195,6 @@ void marcar_us_item(Model& m, const ItemExercici& it)
         m.us_rfid = -1;
 }
 
-namespace {
-
-const ItemExercici* item_valid(const Model& m, int i)
-{
-    return i >= 0 && i <= m.n_items() ? &m.items[static_cast<std::size_t>(i)] : nullptr;
-}
-
-} // namespace
-
-void separar_estimuls(Model& m, int i)
-{
-    if (const ItemExercici* it = item_valid(m, i))
-        m.n_linies_estimuls = separar_llista(it->estimuls, m.linies_estimuls);
-}
-
-void separar_reaccions_be(Model& m, int i)
-{
-    if (const ItemExercici* it = item_valid(m, i))
-        m.n_linies_be = separar_llista(it->reaccions_be, m.linies_be);
-}
-
-void separar_reaccions_mal(Model& m, int i)
-{
-    if (const ItemExercici* it = item_valid(m, i))
-        m.n_linies_mal = separar_llista(it->reaccions_mal, m.linies_mal);
-}
-
 void canviar_idioma_model(Model& m, const std::string& antic, const std::string& nou)
 {
     auto canviar = [&](std::string& t) { t = canviar_idioma_text(t, antic, nou); };
@@ -236,7 +206,4 @@ void canviar_idioma_model(Model& m, const std::string& antic, const std::string&
     for (ItemExercici& it : m.items)
         canviar_item(it);
     canviar(m.consigna);
-    for (auto* linies : {&m.linies_estimuls, &m.linies_be, &m.linies_mal})
-        for (std::string& l : *linies)
-            canviar(l);
 }

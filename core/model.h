@@ -87,10 +87,6 @@ struct Model {
     int n_zones() const { return static_cast<int>(zones.size()) - 1; }
     double escala_pantalla = 1;
 
-    // The lines of one list of the current item (element 0 unused).
-    std::vector<std::string> linies_estimuls{1}, linies_be{1}, linies_mal{1};
-    int16_t n_linies_estimuls = 0, n_linies_be = 0, n_linies_mal = 0;
-
     // General data.
     int32_t color_fons = 0;
     TipusLletra lletra_exercici{"Arial", 24, 65535, -1, 0};
@@ -159,11 +155,6 @@ bool altres_items_veu(const Model& m, int n);
 // The used-sounds list (llista_sons) rebuilt from the items and the item the editor holds (`editat`).
 void actualitzar_sons_usats(Model& m, const ItemExercici& editat);
 void marcar_so_usat(Model& m, int k, int mode);
-
-// Item i's list texts split into linies_* / n_linies_*; an item number out of range changes nothing.
-void separar_estimuls(Model& m, int i);
-void separar_reaccions_be(Model& m, int i);
-void separar_reaccions_mal(Model& m, int i);
 
 // A change of language: every list text held in memory gets the order keywords of the new language.
 void canviar_idioma_model(Model& m, const std::string& antic, const std::string& nou);

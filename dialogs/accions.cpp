@@ -59,6 +59,9 @@ void registrar_accions(ObridorsFinestres& obridors, Model& model, Dispositius& d
         // The edited item the owner hands over; without one, a blank item that goes with the dialog.
         auto* item = propietari ? static_cast<ItemExercici*>(propietari->property("item_accions").value<void*>())
                                 : nullptr;
+        const auto* linies = propietari ? static_cast<const LiniesItem*>(
+                                              propietari->property("linies_accions").value<const void*>())
+                                        : nullptr;
         ItemExercici* propi = item ? nullptr : new ItemExercici;
         if (propi)
             item = propi;
@@ -70,7 +73,7 @@ void registrar_accions(ObridorsFinestres& obridors, Model& model, Dispositius& d
         const int m = mode.isValid() ? mode.toInt() : 0;
         if (m == 1 || m == 2) {
             // The card library and the zone editor are shown with no owner.
-            auto* d = amb_propi(new ACCIONS(model, *item, dispositius, caixes, punter, mci, ganxos, nullptr));
+            auto* d = amb_propi(new ACCIONS(model, *item, dispositius, caixes, punter, mci, ganxos, nullptr, linies));
             if (m == 1) {
                 d->Form_Activate();
                 d->Canc_Click(8);
@@ -85,7 +88,7 @@ void registrar_accions(ObridorsFinestres& obridors, Model& model, Dispositius& d
             d->exec();
             return;
         }
-        auto* d = amb_propi(new ACCIONS(model, *item, dispositius, caixes, punter, mci, ganxos, propietari));
+        auto* d = amb_propi(new ACCIONS(model, *item, dispositius, caixes, punter, mci, ganxos, propietari, linies));
         const QVariant tipus = propietari ? propietari->property("tipus_accio") : QVariant();
         const QVariant titol = propietari ? propietari->property("titol_accions") : QVariant();
         d->mostrar_tipus(tipus.isValid() ? tipus.toInt() : 5, titol.isValid() ? titol.toString() : QString(),
@@ -96,12 +99,14 @@ void registrar_accions(ObridorsFinestres& obridors, Model& model, Dispositius& d
 
 void obrir_accions(ObridorsFinestres& obridors, QWidget* propietari, const ObrirAccions& obrir)
 {
-    static const char* const noms[] = {"mode_accions", "tipus_accio", "titol_accions", "item_accions"};
+    static const char* const noms[] = {"mode_accions", "tipus_accio", "titol_accions", "item_accions",
+                                       "linies_accions"};
     if (propietari) {
         propietari->setProperty(noms[0], obrir.mode);
         propietari->setProperty(noms[1], obrir.tipus);
         propietari->setProperty(noms[2], obrir.titol);
         propietari->setProperty(noms[3], QVariant::fromValue(static_cast<void*>(obrir.item)));
+        propietari->setProperty(noms[4], QVariant::fromValue(static_cast<const void*>(obrir.linies)));
     }
     obridors.obrir("ACCIONS", propietari, true);
     if (propietari)
@@ -112,8 +117,8 @@ void obrir_accions(ObridorsFinestres& obridors, QWidget* propietari, const Obrir
 // ---- The dialog ----
 
 ACCIONS::ACCIONS(Model& model, ItemExercici& item, Dispositius& dispositius, Caixes& caixes, Punter& punter,
-                 mci::Mci& mci, GanxosAccions ganxos, QWidget* propietari)
-    : QDialog(propietari), m_(model), item_(item), caixes_(caixes), mci_(mci), ganxos_(std::move(ganxos)),
+                 mci::Mci& mci, GanxosAccions ganxos, QWidget* propietari, const LiniesItem* linies)
+    : QDialog(propietari), m_(model), item_(item), linies_(linies), caixes_(caixes), mci_(mci), ganxos_(std::move(ganxos)),
       registre_(this), copia_(std::make_unique<ItemExercici>())
 {
     setObjectName(QStringLiteral("ACCIONS"));
@@ -434,7 +439,11 @@ void ACCIONS::tornar_de_zones()
 }
 
 
-int16_t ACCIONS::calcula_zones_ultim() { return ::calcula_zones_ultim(m_, item_); }
+int16_t ACCIONS::calcula_zones_ultim()
+{
+    static const LiniesItem cap;
+    return ::calcula_zones_ultim(m_, item_, linies_ ? *linies_ : cap);
+}
 
 void ACCIONS::canviar_marc(int de, int a)
 {

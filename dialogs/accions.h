@@ -25,6 +25,7 @@
 
 struct Model;
 struct ItemExercici;
+struct LiniesItem;
 class Caixes;
 class ObridorsFinestres;
 class PaginaJoystick;
@@ -59,7 +60,8 @@ struct GanxosAccions {
 // obrir_accions sets for each opening:
 // "mode_accions" (0 item, 1 card library, 2 zone editor; item when absent), "tipus_accio" (the kind shown in
 // item mode; the kind chooser when absent), "titol_accions" (the caption the owner gives; the kind word's
-// caption when absent) and "item_accions" (the edited item; a blank one of the dialog's own when absent). In item mode the dialog is centred over the owner and owned by it. mci: the multimedia
+// caption when absent), "item_accions" (the edited item; a blank one of the dialog's own when absent) and
+// "linies_accions" (the edited item's lines; none when absent). In item mode the dialog is centred over the owner and owned by it. mci: the multimedia
 // layer its media choosers preview sounds through.
 void registrar_accions(ObridorsFinestres& obridors, Model& model, Dispositius& dispositius, Caixes& caixes,
                        Punter& punter, mci::Mci& mci, GanxosAccions ganxos = {});
@@ -71,6 +73,7 @@ struct ObrirAccions {
     int tipus = 5;
     QString titol;
     ItemExercici* item = nullptr; // the edited item the dialog works on (a blank one of its own when none)
+    const LiniesItem* linies = nullptr; // the edited item's lines, whose zone orders count as in use
 };
 // Opens the action dialog modally over `propietari` with exactly these choices: every opening states all of them
 // and the owner keeps none of them afterwards, so that one opening never shows what the one before chose.
@@ -80,9 +83,11 @@ class ACCIONS : public QDialog {
     Q_OBJECT
 public:
     // item: the item it edits, in place; punter: the mouse pointer, busy while a card is read; mci: the multimedia
-    // layer its media choosers preview sounds through.
+    // layer its media choosers preview sounds through; linies: the lines the planning window edits for the item
+    // (none when it edits none), whose zone orders keep their zones in use.
     ACCIONS(Model& model, ItemExercici& item, Dispositius& dispositius, Caixes& caixes, Punter& punter,
-            mci::Mci& mci, GanxosAccions ganxos = {}, QWidget* propietari = nullptr);
+            mci::Mci& mci, GanxosAccions ganxos = {}, QWidget* propietari = nullptr,
+            const LiniesItem* linies = nullptr);
     ~ACCIONS() override;
 
     // Opens on one kind as the planning window does (frame shown, caption, layout, centred over `centre`).
@@ -148,6 +153,7 @@ private:
 
     Model& m_;
     ItemExercici& item_;
+    const LiniesItem* linies_;
     Caixes& caixes_;
     mci::Mci& mci_;
     GanxosAccions ganxos_;

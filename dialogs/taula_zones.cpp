@@ -63,7 +63,7 @@ int16_t busca_zona(const Model& m)
     return static_cast<int16_t>(std::min(m.n_zones() + 1, 32767));
 }
 
-int16_t calcula_zones_ultim(const Model& m, const ItemExercici& editat)
+int16_t calcula_zones_ultim(const Model& m, const ItemExercici& editat, const LiniesItem& linies)
 {
     // Zone orders carry three digits, groups two hex digits.
     std::vector<bool> usades(1000, false);
@@ -78,8 +78,8 @@ int16_t calcula_zones_ultim(const Model& m, const ItemExercici& editat)
     item(editat);
     for (int i = 1; i <= m.n_items(); ++i)
         item(m.items[static_cast<size_t>(i)]);
-    for (const auto* linies : {&m.linies_estimuls, &m.linies_be, &m.linies_mal})
-        for (const std::string& l : *linies)
+    for (const auto* editades : {&linies.estimuls, &linies.be, &linies.mal})
+        for (const std::string& l : *editades)
             marcar_ordres(l, usades);
     marcar_ordres(m.consigna, usades);
     for (int k = std::min(m.n_zones(), 999); k >= 0; --k)

@@ -2,6 +2,7 @@
 // The zone editor's decisions, as values: the zone table's numbering, what is in use, deleting and subdividing
 // zones, the surface's scale, the handles' pointer shapes and the subdivision counts. Nothing here touches a
 // window.
+#include "core/llistes.h"
 #include "core/model.h"
 
 #include <QPointF>
@@ -19,8 +20,8 @@ inline constexpr int zona_maxima = 255;
 int16_t busca_zona(const Model& m);
 // The highest zone number (at most n_zones) that something uses, -1 when none: any item's (`editat`, the item
 // under edit, too) mouse, webcam or scan list, a zone order (ZFONS/ZTEXT, three digits at the end) in any item's
-// lists or the edited lists, or the instruction.
-int16_t calcula_zones_ultim(const Model& m, const ItemExercici& editat);
+// lists or in the edited item's lines (`linies`, every line they hold), or the instruction.
+int16_t calcula_zones_ultim(const Model& m, const ItemExercici& editat, const LiniesItem& linies);
 // Deletes zone k when it lies above `ultima_zona_usada`; the zones above it move down by one. False (nothing
 // changed) for a zone in use or out of range.
 bool esborrar_zona(Model& m, int k, int ultima_zona_usada);

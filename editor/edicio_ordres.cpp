@@ -179,9 +179,9 @@ int EdicioOrdres::etiqueta_llista(int llista)
 std::vector<std::string>* EdicioOrdres::linies(int llista)
 {
     switch (llista) {
-    case llista_estimuls: return &m_.linies_estimuls;
-    case llista_be: return &m_.linies_be;
-    case llista_mal: return &m_.linies_mal;
+    case llista_estimuls: return &linies_.estimuls;
+    case llista_be: return &linies_.be;
+    case llista_mal: return &linies_.mal;
     case llista_accio: return &estat_.linies_accions;
     default: return nullptr;
     }
@@ -195,9 +195,9 @@ const std::vector<std::string>* EdicioOrdres::linies(int llista) const
 int16_t* EdicioOrdres::n_desades(int llista)
 {
     switch (llista) {
-    case llista_estimuls: return &m_.n_linies_estimuls;
-    case llista_be: return &m_.n_linies_be;
-    case llista_mal: return &m_.n_linies_mal;
+    case llista_estimuls: return &linies_.n_estimuls;
+    case llista_be: return &linies_.n_be;
+    case llista_mal: return &linies_.n_mal;
     default: return nullptr;
     }
 }

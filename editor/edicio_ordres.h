@@ -7,6 +7,8 @@
 // instruction, one line). Grid row r (1..4) of list l shows line L(l) + r - 1; cell c (1..7) of a row shows
 // entry F(l, r) + c - 1 of that line. N(l) is the list's line count as the grid sees it: after an append it is
 // one above the stored count, which leaves an empty row to add to.
+#include "core/llistes.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -119,6 +121,10 @@ public:
     // The info label of a list (1 stimuli, 2 actions, 3 good, 4 bad); 0 for the instruction and unknown lists.
     static int etiqueta_llista(int llista);
 
+    // The edited item's three lists split into lines: an item load splits them (separar), the operations below
+    // edit them, and a store writes them back into the item.
+    LiniesItem& linies_item() { return linies_; }
+    const LiniesItem& linies_item() const { return linies_; }
     // The line array of lists 1..4 (element 0 is no line), nullptr for the others.
     std::vector<std::string>* linies(int llista);
     const std::vector<std::string>* linies(int llista) const;
@@ -158,6 +164,7 @@ private:
     mci::Mci& mci_;
     ItemExercici& item_;
     EstatEditor estat_;
+    LiniesItem linies_;
     GraellaOrdres g_{estat_};
     std::array<std::string, 5> et_inf_{"", "?", "?", "?", "?"};
 };

@@ -49,12 +49,12 @@ void MagatzemItems::carregar(int n)
     if (m_.temps_accio_defecte < 1)
         m_.temps_accio_defecte = 1;
     // The three lists: split and counted.
-    separar_reaccions_be(m_, n);
-    separar_reaccions_mal(m_, n);
-    separar_estimuls(m_, n);
-    g.nombre_linies(llista_be) = m_.n_linies_be;
-    g.nombre_linies(llista_mal) = m_.n_linies_mal;
-    g.nombre_linies(llista_estimuls) = m_.n_linies_estimuls;
+    LiniesItem& l = ordres_.linies_item();
+    const ItemExercici& desat = m_.items[static_cast<size_t>(n)];
+    l.separar(desat.estimuls, desat.reaccions_be, desat.reaccions_mal);
+    g.nombre_linies(llista_be) = l.n_be;
+    g.nombre_linies(llista_mal) = l.n_mal;
+    g.nombre_linies(llista_estimuls) = l.n_estimuls;
     g.nombre_linies(llista_consigna) = 1;
     // What the action dialog reads to keep the sound level and recognised sounds apart.
     m_.estat_nivell_so = altres_items_nivell_so(m_, n) ? -1 : 0;
@@ -137,24 +137,25 @@ void MagatzemItems::desar(int n, bool* cancel_lat)
 
     // The lists and their times, worked out on a copy and stored whole.
     ItemExercici it = m_.items[i_n];
+    const LiniesItem& l = ordres_.linies_item();
     // Good reactions: the text and the time they last; the action time then leaves room for them.
-    it.temps_be = temps_llista(mci_, it.temps_be, m_.linies_be, m_.n_linies_be, false);
+    it.temps_be = temps_llista(mci_, it.temps_be, l.be, l.n_be, false);
     if (it.temps_be > it.temps_accio)
         it.temps_accio = it.temps_be + 1;
-    it.reaccions_be = completar_camins(text_llista(m_.linies_be, m_.n_linies_be, false));
-    if (m_.n_linies_mal == 0) {
+    it.reaccions_be = completar_camins(text_llista(l.be, l.n_be, false));
+    if (l.n_mal == 0) {
         it.reaccions_mal.clear();
     } else {
-        it.temps_mal = temps_llista(mci_, it.temps_mal, m_.linies_mal, m_.n_linies_mal, true);
-        it.reaccions_mal = completar_camins(text_llista(m_.linies_mal, m_.n_linies_mal, true));
+        it.temps_mal = temps_llista(mci_, it.temps_mal, l.mal, l.n_mal, true);
+        it.reaccions_mal = completar_camins(text_llista(l.mal, l.n_mal, true));
     }
-    if (m_.n_linies_estimuls == 0) {
+    if (l.n_estimuls == 0) {
         it.estimuls.clear();
     } else {
-        const float t = temps_llista(mci_, it.durada_estimul, m_.linies_estimuls, m_.n_linies_estimuls, false);
+        const float t = temps_llista(mci_, it.durada_estimul, l.estimuls, l.n_estimuls, false);
         if (it.durada_estimul != 0)
             it.durada_estimul = t;
-        it.estimuls = completar_camins(text_llista(m_.linies_estimuls, m_.n_linies_estimuls, false));
+        it.estimuls = completar_camins(text_llista(l.estimuls, l.n_estimuls, false));
     }
     if (m_.modificar_tots_temps == 0) {
         const float M = std::max(it.temps_be, it.temps_mal);
@@ -205,9 +206,10 @@ void MagatzemItems::copiar()
 {
     // The item as it stands, its lists taken from the lines being edited.
     ItemExercici copia = editat_;
-    copia.reaccions_be = completar_camins(text_llista(m_.linies_be, m_.n_linies_be, false));
-    copia.reaccions_mal = completar_camins(text_llista(m_.linies_mal, m_.n_linies_mal, true));
-    copia.estimuls = completar_camins(text_llista(m_.linies_estimuls, m_.n_linies_estimuls, false));
+    const LiniesItem& l = ordres_.linies_item();
+    copia.reaccions_be = completar_camins(text_llista(l.be, l.n_be, false));
+    copia.reaccions_mal = completar_camins(text_llista(l.mal, l.n_mal, true));
+    copia.estimuls = completar_camins(text_llista(l.estimuls, l.n_estimuls, false));
     porta_retalls_item_ = copia;
     porta_retalls_ = true;
 }

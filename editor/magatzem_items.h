@@ -34,6 +34,7 @@ public:
     ItemExercici& item() { return editat_; }
     const ItemExercici& item() const { return editat_; }
     EdicioOrdres& ordres() { return ordres_; }
+    const EdicioOrdres& ordres() const { return ordres_; }
     TotsPendents pendents;
 
     // Item n (1..n_items) into the edited item, its actions in the editor's form, its lists split into lines and

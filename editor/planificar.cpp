@@ -89,7 +89,7 @@ planificar::planificar(Model& model, Dispositius& dispositius, ObridorsFinestres
     connect(resum_.get(), &PanellResum::mes_clicat, this, [this](int t) { frame_t_mes_Click(t); });
 
     // The grids' mouse.
-    gestos_ = std::make_unique<GestosGraelles>(*this, m_, magatzem_, obridors_, emergents_, mci_, registre_);
+    gestos_ = std::make_unique<GestosGraelles>(*this, m_, magatzem_, emergents_, mci_, registre_);
     auto connectar = [this](CelLesRatoli* cel_les, int l) {
         GestosGraelles* g = gestos_.get();
         connect(cel_les, &CelLesRatoli::premuda, this, [g, l](int i, int boto) { g->MouseDown(l, i, boto); });
@@ -114,12 +114,16 @@ planificar::planificar(Model& model, Dispositius& dispositius, ObridorsFinestres
     // One of the program's loaded windows from now until it goes.
     RegistreFinestres::actual().registrar(this);
     m_.serveis.item_editor_actual = [this] { return static_cast<int16_t>(item_mostrat()); };
+    if (serveis_.linies_be)
+        serveis_.linies_be(&ordres().linies_item().n_be);
     Form_Load();
 }
 
 planificar::~planificar()
 {
     m_.serveis.item_editor_actual = nullptr;
+    if (serveis_.linies_be)
+        serveis_.linies_be(nullptr);
     RegistreFinestres::actual().descarregar(this);
 }
 
@@ -368,10 +372,13 @@ void planificar::ACC_Click(int index)
     }
     if (index < 0 || index > 8 || index == 4)
         return;
-    obrir_accions(obridors_, this,
-                  {0, index, cp1252::a_qstring(titol_accions(index, cp1252::de_qstring(etiqueta_->text()))),
-                   &magatzem_.item()});
+    obrir_accions_item(0, index, cp1252::a_qstring(titol_accions(index, cp1252::de_qstring(etiqueta_->text()))));
     accions_llistar();
+}
+
+void planificar::obrir_accions_item(int mode, int tipus, const QString& titol)
+{
+    obrir_accions(obridors_, this, {mode, tipus, titol, &magatzem_.item(), &ordres().linies_item()});
 }
 
 void registrar_planificar(ObridorsFinestres& obridors, Model& model, Dispositius& dispositius, Punter& punter,
@@ -412,10 +419,11 @@ planificar::EdicioCarregada planificar::edicio_actual() const
     auto linies = [](const std::vector<std::string>& l, int16_t n) {
         return std::vector<std::string>(l.begin(), l.begin() + std::clamp<std::ptrdiff_t>(n, 0, std::ssize(l)));
     };
+    const LiniesItem& editades = magatzem_.ordres().linies_item();
     return {magatzem_.item(),
-            linies(m_.linies_estimuls, m_.n_linies_estimuls),
-            linies(m_.linies_be, m_.n_linies_be),
-            linies(m_.linies_mal, m_.n_linies_mal),
+            linies(editades.estimuls, editades.n_estimuls),
+            linies(editades.be, editades.n_be),
+            linies(editades.mal, editades.n_mal),
             m_.consigna,
             m_.exercici_seguent,
             general_->lletra(),
@@ -461,7 +469,7 @@ bool planificar::item_desar(int n, bool* cancel_lat)
         return false;
     if (!item_te_accions(magatzem_.item()))
         return false;
-    while (m_.n_linies_be < 1) {
+    while (ordres().linies_item().n_be < 1) {
         if (!m_.serveis.critic_acceptar(::traduir("Atencio"), missatge(58)))
             return false;
         obrir_be_buit();
@@ -591,10 +599,10 @@ void planificar::mn_czones_Click()
 {
     if (general_->fons_canviat() == 1)
         general_->ajustar_zones();
-    obrir_accions(obridors_, this, {2, 5, {}, &magatzem_.item()});
+    obrir_accions_item(2, 5);
 }
 
-void planificar::mn_c_rfid_Click() { obrir_accions(obridors_, this, {1, 5, {}, &magatzem_.item()}); }
+void planificar::mn_c_rfid_Click() { obrir_accions_item(1, 5); }
 
 void planificar::ajuda_Click()
 {

@@ -50,10 +50,12 @@ class QRadioButton;
 
 // What the planning window asks of the main window: where the pointer goes when the window closes (the centre of
 // the main window's pointer picture, screen pixels), the start mode the main window reads at its next activation,
-// and the program's help. Any of them may be left empty.
+// the edited item's count of good-reaction lines, which the main window's activation reads while the window lives
+// (nullptr when it goes), and the program's help. Any of them may be left empty.
 struct ServeisPlanificar {
     std::function<std::optional<QPoint>()> centre_punter;
     std::function<void(int16_t)> mode_inici;
+    std::function<void(const int16_t*)> linies_be;
     std::function<void()> ajuda;
 };
 
@@ -175,6 +177,9 @@ public:
     // 5 the kind chooser, 6 webcam, 7 scanning, 8 cards), modally, after unloading every other window but the main
     // window and this one; then rebuilds the action list. Kind 4 only unloads the other windows.
     void ACC_Click(int index);
+    // Opens the action dialog on the edited item and its lines: mode 0 one kind's page (tipus, with the caption
+    // `titol`), 1 the card library, 2 the zone editor.
+    void obrir_accions_item(int mode, int tipus, const QString& titol = {});
 
     // The lists' scroll bars: the first visible line is the bar's value; the list is refilled and repainted.
     void estim_VScroll_Change() { VScroll_Change(llista_estimuls); }

@@ -153,7 +153,7 @@ void CicleForm1::pas_activacio()
             c_.Image1->hide();
         return;
     }
-    if (m_.n_linies_be == 0 && e_.mode_inici == 0) {
+    if (e_.linies_be() == 0 && e_.mode_inici == 0) {
         menus_.mostrar_menus(true);
         accions_.mn_inici_Click();
     }

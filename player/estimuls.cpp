@@ -178,7 +178,6 @@ void EstimulsEscena::buscar_estimul()
         const std::string& est = m_.items[static_cast<size_t>(escollit)].estimuls;
         const auto p = est.find(separador_element);
         const int compte = p == std::string::npos ? 0 : vb::cint_sat(vb::val(est.substr(0, p + 1)));
-        m_.n_linies_estimuls = static_cast<int16_t>(std::max(compte, 0));
         if (compte > 0)
             t_.variant_actual = static_cast<int16_t>(Atzar::actual().posicio(compte) + 1);
         if (servidor)
@@ -231,8 +230,6 @@ void EstimulsEscena::presentar_estimul(int item, int /*variant*/)
     ItemExercici& it = m_.items[static_cast<size_t>(item)];
     int16_t n = 0;
     const std::vector<std::string> l = p_.linies(it.estimuls, n);
-    m_.linies_estimuls = l;
-    m_.n_linies_estimuls = n;
     const float vel = m_.execucio.velocitat;
     // Kept as it always was: the default written into the item is saved with it later.
     if (it.temps_accio == 0)

@@ -80,8 +80,7 @@ void ReaccionsEscena::engegar_reforc(int item)
                                              : std::vector<std::string>{1};
     if (!valid)
         n = 0;
-    m_.linies_be = l;
-    m_.n_linies_be = n;
+    t_.n_linies_be = n;
     p_.amagar_punter();
     p_.pantalla_prepara();
     const int index = triar_index_reaccio(n, item, m_.execucio.darrera_reaccio_be);
@@ -110,8 +109,6 @@ void ReaccionsEscena::engegar_reaccio_mal(int item)
                                              : std::vector<std::string>{1};
     if (!valid)
         n = 0;
-    m_.linies_mal = l;
-    m_.n_linies_mal = n;
     p_.amagar_punter();
     p_.pantalla_prepara();
     std::string linia;

@@ -75,8 +75,7 @@ void ReaccionsEscena::engegar_serie_be(int item)
     if (t_.serie_restant.empty()) {
         int16_t n = 0;
         const std::vector<std::string> l = p_.linies(it.reaccions_be, n);
-        m_.linies_be = l;
-        m_.n_linies_be = n;
+        t_.n_linies_be = n;
         const int index = triar_index_reaccio(n, item, m_.execucio.darrera_reaccio_be);
         m_.execucio.darrera_reaccio_be = clau_reaccio(item, index);
         std::string triada;
@@ -104,8 +103,6 @@ void ReaccionsEscena::engegar_serie_mal(int item)
         return;
     int16_t n = 0;
     const std::vector<std::string> l = p_.linies(m_.items[static_cast<size_t>(item)].reaccions_mal, n);
-    m_.linies_mal = l;
-    m_.n_linies_mal = n;
     auto varies = [&](int i) { return l[static_cast<size_t>(i) + 1].find(separador_element) != std::string::npos; };
     if (m_.execucio.darrera_reaccio_mal.empty()) {
         if (n >= 2) {

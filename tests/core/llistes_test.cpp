@@ -73,6 +73,21 @@ TEST(Llistes, SepararKeepsOnlyTheCountedLines)
     EXPECT_EQ(linies, (std::vector<std::string>{"", "a", "b", ""}));
 }
 
+// An item's three lists split at once; a list that gives no count keeps the lines it had.
+TEST(Llistes, SepararItem)
+{
+    LiniesItem l;
+    l.mal = {"", "abans.wav"};
+    l.n_mal = 1;
+    l.separar("2" + E + "FONT_Arial 24 0 0" + E + "a.bmp|ESPERA_5 ", "1" + E + "CFONT_255", "");
+    ASSERT_EQ(l.n_estimuls, 2);
+    EXPECT_EQ(l.estimuls[2], "ESPERA_5 ");
+    EXPECT_EQ(l.be, (std::vector<std::string>{"", "CFONT_255"}));
+    EXPECT_EQ(l.n_be, 1);
+    EXPECT_EQ(l.n_mal, 0);
+    EXPECT_EQ(l.mal, (std::vector<std::string>{"", "abans.wav"}));
+}
+
 TEST(Llistes, ComptarIElement)
 {
     struct Cas {

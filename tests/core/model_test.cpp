@@ -136,7 +136,7 @@ TEST(Model, UsedSounds)
     EXPECT_EQ(m.llista_sons, "1,3,A,");
 }
 
-TEST(Model, ListsSplitAndChangeLanguage)
+TEST(Model, ListsChangeLanguage)
 {
     Entorn e;
     Model& m = *e.m;
@@ -144,19 +144,10 @@ TEST(Model, ListsSplitAndChangeLanguage)
     m.items[1].estimuls = "2\xBB" "FONT_Arial 24 0 0\xBB" "a.bmp|ESPERA_5 ";
     m.items[1].reaccions_be = "1\xBB" "CFONT_255";
     m.consigna = "TANCAR_";
-    separar_estimuls(m, 1);
-    ASSERT_EQ(m.n_linies_estimuls, 2);
-    EXPECT_EQ(m.linies_estimuls[2], "ESPERA_5 ");
-    separar_reaccions_be(m, 1);
-    EXPECT_EQ(m.n_linies_be, 1);
-    separar_reaccions_mal(m, 99); // out of range: nothing happens
-    EXPECT_EQ(m.n_linies_mal, 0);
-
     canviar_idioma_model(m, "catala", "galego");
     EXPECT_EQ(m.items[1].estimuls, "2\xBB" "FONTE_Arial 24 0 0\xBB" "a.bmp|ESPERAR_5 ");
     EXPECT_EQ(m.items[1].reaccions_be, "1\xBB" "CFUENTE_255");
     EXPECT_EQ(m.consigna, "PECHAR_");
-    EXPECT_EQ(m.linies_estimuls[2], "ESPERAR_5 ");
     canviar_idioma_model(m, "galego", "catala");
     EXPECT_EQ(m.items[1].estimuls, "2\xBB" "FONT_Arial 24 0 0\xBB" "a.bmp|ESPERA_5 ");
 }

@@ -100,21 +100,21 @@ TEST(ZonesDecisions, LastZoneInUse)
 {
     const struct {
         const char* cas;
-        std::function<void(Model&, ItemExercici&)> posar;
+        std::function<void(Model&, ItemExercici&, LiniesItem&)> posar;
         int16_t ultima;
     } casos[] = {
-        {"nothing", [](Model&, ItemExercici&) {}, -1},
-        {"an exercise item's webcam list", [](Model& m, ItemExercici&) { m.items[1].zones_webcam = "W03W05"; }, 5},
-        {"the edited item's mouse list alone", [](Model&, ItemExercici& e) { e.zones_ratoli = "H04"; }, 4},
-        {"a scan list alone", [](Model& m, ItemExercici&) { m.items[1].zones_escaneig = "N06"; }, 6},
-        {"hex digits", [](Model& m, ItemExercici&) { m.items[1].zones_ratoli = "H0AH02"; }, 2}, // zone 10 does not exist
-        {"a picture order in a stimulus list", [](Model& m, ItemExercici&) { m.items[1].estimuls = "1\xBB" "a.bmp\xBBZFONS_c:\\x\\p.bmp003"; }, 3},
-        {"a text order in a bad-reaction line", [](Model& m, ItemExercici&) { m.items[1].reaccions_mal = "2\xBBX|ZTEXT_PEU_Hola005"; }, 5},
-        {"a text order in the instruction", [](Model& m, ItemExercici&) { m.consigna = "1\xBBZTEXT_CENTRAT_Mira004"; }, 4},
-        {"a zone order in the edited lines", [](Model& m, ItemExercici&) { m.linies_be = {"", "ZFONS_b.gif002\xBBSI.WAV"}; }, 2},
-        {"an order without digits", [](Model& m, ItemExercici&) { m.consigna = "1\xBBZTEXT_PEU_Hola"; }, -1},
-        {"a picture named like an order", [](Model& m, ItemExercici&) { m.items[1].estimuls = "1\xBB" "ZFONS.BMP"; }, -1},
-        {"the highest of several", [](Model& m, ItemExercici& e) {
+        {"nothing", [](Model&, ItemExercici&, LiniesItem&) {}, -1},
+        {"an exercise item's webcam list", [](Model& m, ItemExercici&, LiniesItem&) { m.items[1].zones_webcam = "W03W05"; }, 5},
+        {"the edited item's mouse list alone", [](Model&, ItemExercici& e, LiniesItem&) { e.zones_ratoli = "H04"; }, 4},
+        {"a scan list alone", [](Model& m, ItemExercici&, LiniesItem&) { m.items[1].zones_escaneig = "N06"; }, 6},
+        {"hex digits", [](Model& m, ItemExercici&, LiniesItem&) { m.items[1].zones_ratoli = "H0AH02"; }, 2}, // zone 10 does not exist
+        {"a picture order in a stimulus list", [](Model& m, ItemExercici&, LiniesItem&) { m.items[1].estimuls = "1\xBB" "a.bmp\xBBZFONS_c:\\x\\p.bmp003"; }, 3},
+        {"a text order in a bad-reaction line", [](Model& m, ItemExercici&, LiniesItem&) { m.items[1].reaccions_mal = "2\xBBX|ZTEXT_PEU_Hola005"; }, 5},
+        {"a text order in the instruction", [](Model& m, ItemExercici&, LiniesItem&) { m.consigna = "1\xBBZTEXT_CENTRAT_Mira004"; }, 4},
+        {"a zone order in the edited lines", [](Model&, ItemExercici&, LiniesItem& l) { l.be = {"", "ZFONS_b.gif002\xBBSI.WAV"}; }, 2},
+        {"an order without digits", [](Model& m, ItemExercici&, LiniesItem&) { m.consigna = "1\xBBZTEXT_PEU_Hola"; }, -1},
+        {"a picture named like an order", [](Model& m, ItemExercici&, LiniesItem&) { m.items[1].estimuls = "1\xBB" "ZFONS.BMP"; }, -1},
+        {"the highest of several", [](Model& m, ItemExercici& e, LiniesItem&) {
              m.items[1].zones_ratoli = "H01";
              e.zones_escaneig = "N02";
              m.consigna = "1\xBBZTEXT_PEU_x006";
@@ -123,10 +123,11 @@ TEST(ZonesDecisions, LastZoneInUse)
     for (const auto& c : casos) {
         Model m;
         ItemExercici editat;
+        LiniesItem linies;
         for (int k = 1; k <= 6; ++k)
             posar(m, k, {k, k, 10 * k, 10 * k});
-        c.posar(m, editat);
-        EXPECT_EQ(calcula_zones_ultim(m, editat), c.ultima) << c.cas;
+        c.posar(m, editat, linies);
+        EXPECT_EQ(calcula_zones_ultim(m, editat, linies), c.ultima) << c.cas;
     }
 }
 

@@ -88,8 +88,8 @@ TEST(ZonesDecisions, TheItemUnderEditIsPassedIn)
         m.zones.push_back(zona(k, k, 10 * k, 10 * k));
     ItemExercici editat;
     editat.zones_webcam = "W05";
-    EXPECT_EQ(calcula_zones_ultim(m, editat), 5);
-    EXPECT_EQ(calcula_zones_ultim(m, ItemExercici{}), -1);
+    EXPECT_EQ(calcula_zones_ultim(m, editat, LiniesItem{}), 5);
+    EXPECT_EQ(calcula_zones_ultim(m, ItemExercici{}, LiniesItem{}), -1);
 }
 
 // ---- The subdivision box ----

@@ -61,14 +61,13 @@ struct Editor {
         it.durada_estimul = 4;
         editat = it;
         m.consigna = consigna;
-        separar_estimuls(m, 1);
-        separar_reaccions_be(m, 1);
-        separar_reaccions_mal(m, 1);
+        LiniesItem& l = e.linies_item();
+        l.separar(it.estimuls, it.reaccions_be, it.reaccions_mal);
         auto& g = e.graella();
         g.netejar();
-        g.nombre_linies(1) = m.n_linies_estimuls;
-        g.nombre_linies(2) = m.n_linies_be;
-        g.nombre_linies(3) = m.n_linies_mal;
+        g.nombre_linies(1) = l.n_estimuls;
+        g.nombre_linies(2) = l.n_be;
+        g.nombre_linies(3) = l.n_mal;
         g.nombre_linies(5) = 1;
         for (int l : {1, 2, 3, 5}) {
             g.primera_linia(l) = 1;
@@ -76,6 +75,7 @@ struct Editor {
         }
     }
     GraellaOrdres& g() { return e.graella(); }
+    LiniesItem& l() { return e.linies_item(); }
     std::vector<std::string> fila(int l, int r)
     {
         std::vector<std::string> v;
@@ -127,13 +127,13 @@ TEST(EdicioOrdres, InsertsByTable)
             ed.e.ord_seguent(c.fila, "ESTIMULS");
         std::string contingut = c.contingut;
         ed.e.ord_afagir(c.fila, c.columna, "ESTIMULS", contingut);
-        ASSERT_GE(ed.m.linies_estimuls.size(), c.esperades.size() + 1);
+        ASSERT_GE(ed.l().estimuls.size(), c.esperades.size() + 1);
         for (size_t i = 0; i < c.esperades.size(); ++i)
-            EXPECT_EQ(ed.m.linies_estimuls[i + 1], c.esperades[i]) << "line " << i + 1;
+            EXPECT_EQ(ed.l().estimuls[i + 1], c.esperades[i]) << "line " << i + 1;
         EXPECT_EQ(ed.g().nombre_entrades(1, c.fila), c.C);
         EXPECT_EQ(ed.g().primera_entrada(1, c.fila), c.F);
         EXPECT_EQ(ed.g().nombre_linies(1), c.N);
-        EXPECT_EQ(ed.m.n_linies_estimuls, c.desades);
+        EXPECT_EQ(ed.l().n_estimuls, c.desades);
         EXPECT_EQ(contingut.empty(), c.consumit || c.contingut.empty());
     }
 }
@@ -141,11 +141,11 @@ TEST(EdicioOrdres, InsertsByTable)
 TEST(EdicioOrdres, InsertIntoACountedEmptyLineReplacesIt)
 {
     Editor ed({"a.bmp"});
-    ed.m.linies_estimuls[1].clear();
+    ed.l().estimuls[1].clear();
     ed.g().nombre_entrades(1, 1) = 1; // counted, but its text is empty
     std::string t = "x.bmp";
     ed.e.ord_afagir(1, 3, "ESTIMULS", t);
-    EXPECT_EQ(ed.m.linies_estimuls[1], "x.bmp");
+    EXPECT_EQ(ed.l().estimuls[1], "x.bmp");
     EXPECT_EQ(ed.g().nombre_entrades(1, 1), 1);
     EXPECT_EQ(ed.g().primera_entrada(1, 1), 1);
 }
@@ -160,9 +160,10 @@ TEST(EdicioOrdres, InstructionAndUnknownKeyword)
     EXPECT_EQ(ed.m.consigna, linia({"b.wav", "a.bmp"}));
     // An unknown keyword changes nothing and writes nothing.
     const Model abans = ed.m;
+    const std::vector<std::string> estimuls_abans = ed.l().estimuls;
     t = "c.bmp";
     ed.e.ord_afagir(1, 1, "ALTRA", t);
-    EXPECT_EQ(ed.m.linies_estimuls, abans.linies_estimuls);
+    EXPECT_EQ(ed.l().estimuls, estimuls_abans);
     EXPECT_EQ(ed.m.consigna, abans.consigna);
     EXPECT_EQ(t, "c.bmp");
     // The action list is never written past its end.

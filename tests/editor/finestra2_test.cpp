@@ -70,7 +70,7 @@ protected:
         return *f;
     }
 
-    std::string linia(int n = 1) { return m.linies_estimuls.at(static_cast<size_t>(n)); }
+    std::string linia(int n = 1) { return linies().estimuls.at(static_cast<size_t>(n)); }
 
     Model m;
     ObridorsFinestres obridors;
@@ -81,6 +81,8 @@ protected:
     Dispositius dispositius;
     std::shared_ptr<DialegsGuionats> dialegs;
     std::unique_ptr<planificar> w;
+    // The lines the window edits.
+    LiniesItem& linies() { return w->ordres().linies_item(); }
     std::unique_ptr<Finestra2> f;
 };
 
@@ -237,14 +239,12 @@ TEST_F(Finestra2Prova, EveryOrderKind)
     dispositius.dispositius().placa_num_p = 2;
     for (const auto& c : casos) {
         // Good reactions, row 1 after its last entry.
-        m.linies_be = {"", "G.wav"};
-        m.n_linies_be = 1;
         m.items[1].reaccions_be = "1" + S + "G.wav";
         f.reset();
         w.reset();
         Finestra2& f = obrir(llista_be, 1, 2);
         c.accio(f);
-        EXPECT_EQ(m.linies_be.at(1), c.ordre.empty() ? "G.wav" : "G.wav" + S + c.ordre) << c.nom;
+        EXPECT_EQ(linies().be.at(1), c.ordre.empty() ? "G.wav" : "G.wav" + S + c.ordre) << c.nom;
         EXPECT_EQ(f.acceptat(), !c.ordre.empty()) << c.nom;
     }
     // The choosers were seeded by kind and told the window's caption.
@@ -266,8 +266,8 @@ TEST_F(Finestra2Prova, InstructionAndNewLines)
     obrir(llista_consigna, 1, 1).Canc_Click(7);
     EXPECT_EQ(m.consigna, "c.wav" + S + "i.bmp");
     obrir(llista_mal, 1, 1).Canc_Click(7);
-    EXPECT_EQ(m.linies_mal.at(1), "m.wav");
-    EXPECT_EQ(m.n_linies_mal, 1);
+    EXPECT_EQ(linies().mal.at(1), "m.wav");
+    EXPECT_EQ(linies().n_mal, 1);
     // The action list is never written here, nor a list without a target.
     e.respostes_fitxer = {"x.wav", "y.wav"};
     Finestra2& a = obrir(llista_accio, 1, 1);

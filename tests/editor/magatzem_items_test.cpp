@@ -60,14 +60,15 @@ TEST_F(Magatzem, LoadAndStoreRoundTripTheItemAndItsLines)
     g.carregar(2);
     // The actions in the editor's form, the lists split into lines and counted for the grids.
     EXPECT_EQ(g.item().llista_codis, convertir_accions("H1E", 1).value());
-    ASSERT_EQ(m.n_linies_be, 1);
-    EXPECT_EQ(m.linies_be[1], "b.bmp");
+    LiniesItem& l = g.ordres().linies_item();
+    ASSERT_EQ(l.n_be, 1);
+    EXPECT_EQ(l.be[1], "b.bmp");
     EXPECT_EQ(g.ordres().graella().nombre_linies(llista_be), 1);
     EXPECT_EQ(g.ordres().graella().nombre_linies(llista_consigna), 1);
 
     // An edit of the lines and of the item, stored: the file's form again, the other items untouched.
-    m.linies_be.push_back("x.bmp");
-    m.n_linies_be = 2;
+    l.be.push_back("x.bmp");
+    l.n_be = 2;
     g.item().opcions_teclat[1] = 1;
     const ItemExercici abans_1 = m.items[1];
     bool cancel_lat = false;

@@ -97,8 +97,8 @@ TEST_F(Panells, AListPanelPaintsTheGridState)
     std::string llarga;
     for (int i = 1; i <= 8; ++i)
         llarga += (i > 1 ? S : "") + "p" + std::to_string(i) + ".bmp";
-    m.linies_estimuls = {"", llarga, "q.bmp"};
-    m.n_linies_estimuls = 2;
+    e.linies_item().estimuls = {"", llarga, "q.bmp"};
+    e.linies_item().n_estimuls = 2;
     e.graella().nombre_linies(llista_estimuls) = 2;
     p.posar_linies(2);
     EXPECT_EQ(p.barra()->maximum(), 2);

@@ -175,6 +175,8 @@ protected:
     int16_t mode_inici = 0;
     int centres = 0;
     std::unique_ptr<planificar> w;
+    // The lines the window edits.
+    LiniesItem& linies() { return w->ordres().linies_item(); }
 };
 
 TEST_F(ItemsPlanificar, OpensOnTheLastItemOfARealFile)
@@ -193,7 +195,7 @@ TEST_F(ItemsPlanificar, OpensOnTheLastItemOfARealFile)
     // The buffer holds item 3 with its codes as text.
     EXPECT_EQ(w->item_editat().reaccions_be, m.items[3].reaccions_be);
     EXPECT_EQ(w->item_editat().llista_codis, convertir_accions("H1E", 1).value());
-    EXPECT_EQ(m.linies_be[1], f("c.bmp"));
+    EXPECT_EQ(linies().be[1], f("c.bmp"));
     // The undo copy holds the exercise as it was opened; Copiar is offered with more than one item.
     EXPECT_TRUE(QFile::exists(QString::fromStdString(copia_desfer())));
     EXPECT_TRUE(w->accio(QStringLiteral("mn_acc"), 2)->isEnabled());
@@ -207,9 +209,9 @@ TEST_F(ItemsPlanificar, NavigationStoresTheShownItemAndOpensTheChosenOne)
     obrir();
     anar(1);
     EXPECT_EQ(w->item_mostrat(), 1);
-    EXPECT_EQ(m.linies_be[1], f("a.bmp"));
+    EXPECT_EQ(linies().be[1], f("a.bmp"));
     // An edit of item 1's list reaches the exercise at the next move.
-    m.linies_be[1] = f("a2.bmp");
+    linies().be[1] = f("a2.bmp");
     anar(2);
     EXPECT_EQ(be(m), (std::vector<std::string>{"a2.bmp", "b.bmp", "c.bmp"}));
     EXPECT_EQ(w->Label2()->text(), QStringLiteral("2"));
@@ -223,11 +225,11 @@ TEST_F(ItemsPlanificar, ARefusedStoreKeepsTheTeacherOnTheItem)
     const QByteArray copia = bytes(copia_desfer());
     // No expected action: nothing stored, no undo copy, the navigator comes back and says why.
     w->item_editat().opcions_teclat[0] = 0;
-    m.linies_be[1] = f("x.bmp");
+    linies().be[1] = f("x.bmp");
     anar(3);
     EXPECT_EQ(w->item_mostrat(), 2);
     EXPECT_EQ(w->HScroll1()->value(), 2);
-    EXPECT_EQ(m.linies_be[1], f("x.bmp"));
+    EXPECT_EQ(linies().be[1], f("x.bmp"));
     EXPECT_EQ(be(m), (std::vector<std::string>{"a.bmp", "b.bmp", "c.bmp"}));
     EXPECT_EQ(bytes(copia_desfer()), copia);
     EXPECT_EQ(caixes.textos(), std::vector<std::string>{avis_item_sense_accions()});
@@ -240,7 +242,7 @@ TEST_F(ItemsPlanificar, ARefusedStoreKeepsTheTeacherOnTheItem)
     // No good reaction, and Cancel on the question: the same.
     w->item_editat().opcions_teclat[0] = 1;
     w->ord_esborrar(1, 1, "SI_BE");
-    ASSERT_EQ(m.n_linies_be, 0);
+    ASSERT_EQ(linies().n_be, 0);
     caixes.respostes = {Caixes::Resposta::cancel};
     anar(1);
     EXPECT_EQ(w->item_mostrat(), 2);
@@ -398,7 +400,7 @@ TEST_F(ItemsPlanificar, DeletingRemovesExactlyTheShownItem)
         EXPECT_EQ(m.modificat, -1);
         EXPECT_EQ(w->item_mostrat(), c.mostrat) << c.esborrat;
         EXPECT_EQ(w->HScroll1()->maximum(), static_cast<int>(c.despres.size()));
-        EXPECT_EQ(m.linies_be[1], f(c.despres[static_cast<size_t>(c.mostrat - 1)]));
+        EXPECT_EQ(linies().be[1], f(c.despres[static_cast<size_t>(c.mostrat - 1)]));
         // Stored and read back.
         anar(1);
         EXPECT_EQ(be(*recarregat()), c.despres) << c.esborrat;
@@ -421,7 +423,7 @@ TEST_F(ItemsPlanificar, UndoBringsBackTheCopyWithItsMediaInTheExerciseFolder)
     const std::vector<ItemExercici> oberts = m.items;
     obrir();
     // The store writes the undo copy first: undo takes back that store and the edits behind it.
-    m.linies_be[1] = f("z.bmp");
+    linies().be[1] = f("z.bmp");
     anar(1);
     ASSERT_EQ(be(m)[1], "z.bmp");
     w->desfer_Click();
@@ -429,7 +431,7 @@ TEST_F(ItemsPlanificar, UndoBringsBackTheCopyWithItsMediaInTheExerciseFolder)
     EXPECT_EQ(m.items, oberts);
     EXPECT_EQ(w->item_mostrat(), 2);
     EXPECT_EQ(w->HScroll1()->value(), 2);
-    EXPECT_EQ(m.linies_be[1], f("b.bmp"));
+    EXPECT_EQ(linies().be[1], f("b.bmp"));
     // The folder stays the exercise's: its sound and the stimulus resolve there.
     EXPECT_EQ(QDir::currentPath().toStdString(), dir);
     EXPECT_EQ(m.carpeta_actual, dir + "/");
@@ -472,7 +474,7 @@ TEST_F(ItemsPlanificar, CopyAndPasteOfWholeItems)
     EXPECT_EQ(m.n_items(), 5);
     // The lists are taken as they are being edited, without a store.
     anar(2);
-    m.linies_be[1] = f("editat.bmp");
+    linies().be[1] = f("editat.bmp");
     w->mn_acc_Click(2);
     EXPECT_EQ(be(m)[1], "b.bmp");
     w->mn_acc_Click(3);
@@ -489,7 +491,7 @@ TEST_F(ItemsPlanificar, ClosingStoresTheItemStopsTheMediaAndGoesBackToTheMainWin
 {
     items({"a", "b"});
     obrir();
-    m.linies_be[1] = f("final.bmp");
+    linies().be[1] = f("final.bmp");
     gravador_mci.ordres.clear();
     gravador_mci.media_obert() = "so";
     w->mn_sortir_Click();
@@ -518,8 +520,8 @@ TEST_F(ItemsPlanificar, AFreshTickIsNotWhereTheCellsWrite)
         f->Canc_Click(1);
     });
     w->ord_est_MouseDown(1, 1);
-    EXPECT_EQ(m.linies_estimuls[1], "p.bmp");
-    EXPECT_EQ(m.linies_be[1], f("b.bmp"));
+    EXPECT_EQ(linies().estimuls[1], "p.bmp");
+    EXPECT_EQ(linies().be[1], f("b.bmp"));
     EXPECT_EQ(w->flag_t_be(), -1);
     anar(1);
     EXPECT_EQ(caixes.textos(), std::vector<std::string>{missatge(17)});
@@ -578,8 +580,8 @@ TEST_F(ItemsPlanificar, OneClickOnTheNavigatorAsksOnceAndStoresTheShownItem)
         EXPECT_EQ(w->item_mostrat(), c.mostrat) << c.nom;
         EXPECT_EQ(w->HScroll1()->value(), c.mostrat) << c.nom;
         const std::string nom(1, static_cast<char>('a' + c.mostrat - 1));
-        EXPECT_EQ(m.linies_estimuls[1], f(nom + "_e.bmp")) << c.nom;
-        EXPECT_EQ(m.linies_mal[1], f(nom + "_m.bmp")) << c.nom;
+        EXPECT_EQ(linies().estimuls[1], f(nom + "_e.bmp")) << c.nom;
+        EXPECT_EQ(linies().mal[1], f(nom + "_m.bmp")) << c.nom;
 
         respostes.respostes = c.tancar;
         w->mn_sortir_Click();
@@ -641,7 +643,7 @@ TEST_F(ItemsPlanificar, AnExerciseAuthoredAcrossQuestionsSavesTheItemsShown)
     // Back and forth without questions, then closed and saved.
     anar(1);
     anar(4);
-    EXPECT_EQ(m.linies_estimuls[1], f("d_e.bmp"));
+    EXPECT_EQ(linies().estimuls[1], f("d_e.bmp"));
     w->mn_sortir_Click();
     EXPECT_EQ(respostes.textos.size(), 4u);
     const auto r = recarregat();
@@ -712,7 +714,7 @@ TEST_F(ItemsPlanificar, AnEmptyNewItemSaysWhyItStaysAndCanBeRemoved)
     EXPECT_EQ(m.n_items(), 2);
     EXPECT_EQ(w->item_mostrat(), 2);
     EXPECT_EQ(w->HScroll1()->maximum(), 2);
-    EXPECT_EQ(m.linies_be[1], f("b.bmp"));
+    EXPECT_EQ(linies().be[1], f("b.bmp"));
     EXPECT_EQ(caixes.mostrades.size(), 1u);
     // Added again and the window closed: the lost-edits question, and the empty item is not saved.
     QTest::mouseClick(w->Command1(4), Qt::LeftButton);

@@ -8,13 +8,13 @@
 
 inline void mostrar_llistes(planificar& w, Model& m, int n)
 {
-    w.item_editat() = m.items[static_cast<size_t>(n)];
-    separar_estimuls(m, n);
-    separar_reaccions_be(m, n);
-    separar_reaccions_mal(m, n);
+    const ItemExercici& it = m.items[static_cast<size_t>(n)];
+    w.item_editat() = it;
+    LiniesItem& l = w.ordres().linies_item();
+    l.separar(it.estimuls, it.reaccions_be, it.reaccions_mal);
     auto& g = w.ordres().graella();
     g.netejar();
-    const int16_t comptes[] = {0, m.n_linies_estimuls, m.n_linies_be, m.n_linies_mal};
+    const int16_t comptes[] = {0, l.n_estimuls, l.n_be, l.n_mal};
     for (int l = 1; l <= 3; ++l) {
         g.nombre_linies(l) = comptes[l];
         w.VScroll(l)->posar_max(std::max<int>(1, comptes[l]));

@@ -90,7 +90,7 @@ protected:
         w->show();
     }
 
-    std::string est(int n = 1) { return n < static_cast<int>(m.linies_estimuls.size()) ? m.linies_estimuls[static_cast<size_t>(n)] : "<none>"; }
+    std::string est(int n = 1) { return n < static_cast<int>(linies().estimuls.size()) ? linies().estimuls[static_cast<size_t>(n)] : "<none>"; }
     std::string cel_la(int l, int fila, int columna) { return w->ordres().graella().cel_la(l, fila, columna); }
     bool desfer() { return QFile::exists(QString::fromStdString(copia_desfer())); }
     void esborrar_desfer() { QFile::remove(QString::fromStdString(copia_desfer())); }
@@ -104,6 +104,8 @@ protected:
     // The device service, with nothing connected.
     Dispositius dispositius;
     std::unique_ptr<planificar> w;
+    // The lines the window edits.
+    LiniesItem& linies() { return w->ordres().linies_item(); }
 };
 
 // Accepts the order-cell window with this text once it is up.
@@ -215,7 +217,7 @@ TEST_F(Ratoli, DragWithTheMouse)
     w->deixar_anar(w->cel_la(llista_be, 35)->mapToGlobal(mig));
     EXPECT_EQ(w->arrossegament().llista, 0);
     EXPECT_EQ(est(), linia({"p.bmp", "t.bmp", "q.bmp", "r.bmp", "s.bmp"}));
-    EXPECT_EQ(m.linies_be.at(1), linia(pqrst));
+    EXPECT_EQ(linies().be.at(1), linia(pqrst));
     // Within the strip it moves.
     w->ord_est_MouseDown(33, 1);
     w->deixar_anar(w->cel_la(llista_estimuls, 35)->mapToGlobal(mig));
@@ -297,7 +299,7 @@ TEST_F(Ratoli, PressesOnTheGrid)
     // A gap is refused: row 2 cell 3 while cell 2 is empty; row 4 cell 1 under an empty row.
     w->ord_est_MouseDown(cel(2, 3), 1);
     w->ord_est_MouseDown(cel(4, 1), 1);
-    EXPECT_EQ(m.n_linies_estimuls, 2);
+    EXPECT_EQ(linies().n_estimuls, 2);
 
     // The insertion point opens the order-cell window on its cell, titled with the list.
     QString caption;
@@ -410,10 +412,10 @@ TEST_F(Ratoli, EditOnTheEmptyCellOfANewRowKeepsTheLine)
     acceptar_finestra2("b.wav");
     e.respostes_menu = {"menu2_0"};
     w->ord_be_MouseDown(cel(2, 1), 2);
-    EXPECT_EQ(m.linies_be.at(2), "b.wav");
-    EXPECT_EQ(m.n_linies_be, 2);
+    EXPECT_EQ(linies().be.at(2), "b.wav");
+    EXPECT_EQ(linies().n_be, 2);
     EXPECT_EQ(w->ordres().graella().nombre_entrades(llista_be, 2), 1);
-    EXPECT_EQ(m.linies_be.at(1), "a.wav");
+    EXPECT_EQ(linies().be.at(1), "a.wav");
 }
 
 TEST_F(Ratoli, ActionGrid)

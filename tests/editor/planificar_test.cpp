@@ -98,6 +98,8 @@ protected:
     // The device service, with nothing connected.
     Dispositius dispositius;
     std::unique_ptr<planificar> w;
+    // The lines the window edits.
+    LiniesItem& linies() { return w->ordres().linies_item(); }
 };
 
 struct CasFila {
@@ -225,7 +227,7 @@ TEST_F(Planificar, DeletingCorrectsTheShownTime)
     EXPECT_EQ(paleta(llista_be, 1), "MOD_dib");
     // Deleting the last entry removes the line, and no counted empty line stays.
     w->ord_esborrar(1, 1, "SI_BE");
-    EXPECT_EQ(m.n_linies_be, 0);
+    EXPECT_EQ(linies().n_be, 0);
     EXPECT_TRUE(visible(llista_be, 1));
     EXPECT_EQ(paleta(llista_be, 1), "");
     EXPECT_EQ(w->et_inf(3)->text(), QStringLiteral("?"));
@@ -237,7 +239,7 @@ TEST_F(Planificar, AddingToAnEmptyListGrowsItsScrollBar)
     std::string t = "x.bmp";
     w->ord_afagir(3, 1, "SI_MAL", t); // the bad list repaints at once
     EXPECT_EQ(w->VScroll(llista_mal)->maximum(), 4);
-    EXPECT_EQ(m.n_linies_mal, 3);
+    EXPECT_EQ(linies().n_mal, 3);
     w->ord_omplir_fila(3, "SI_MAL");
     w->ordres_repinta("SI_MAL");
     EXPECT_EQ(paleta(llista_mal, 15), "MOD_dib");

@@ -182,6 +182,37 @@ TEST_F(PlanificarEscenari, AnExerciseBuiltInTheEditorIsSavedReadBackAndRun)
         << w.estat().informe_detall;
 }
 
+// A start-up activation (start mode 0, as after a run started from the start window) opens the start window only
+// while no good-reaction lines have been split. The planning window's item counts as a run's reaction does: its
+// lines while the window is open, and the count it leaves once it has closed.
+TEST_F(Form1Prova, LesLiniesBeDeLEditorComptenALActivacio)
+{
+    ASSERT_TRUE(finestra().carregar(""));
+    f->cicle().pas_activacio();
+    ASSERT_EQ(inicis, 1); // nothing split yet
+    QDir::setCurrent(carpeta.path());
+    m.items[1].opcions_teclat[0] = 1;
+    m.items[1].reaccions_be = "1\xBB" + cp1252::de_qstring(cami("b.bmp"));
+    ASSERT_TRUE(desar_qbl(m, cami("e.qbl").toStdString()));
+
+    bool obert = false;
+    en_modal<planificar>([&](planificar* e) {
+        obert = true;
+        f->estat().mode_inici = 0;
+        f->cicle().pas_activacio();
+        EXPECT_EQ(inicis, 1);
+        EXPECT_EQ(f->estat().linies_be(), 1);
+        e->mn_sortir_Click();
+    });
+    f->menus().accio("mn_FITXERS")->trigger();
+    ASSERT_TRUE(obert);
+    EXPECT_EQ(f->estat().n_linies_be_editor, nullptr);
+    f->estat().mode_inici = 0;
+    f->cicle().pas_activacio();
+    EXPECT_EQ(inicis, 1);
+    EXPECT_EQ(f->estat().linies_be(), 1);
+}
+
 // Nothing changed, nothing asked: a new project opens the planning window, the teacher clicks only its General
 // menu (the panel with the next-exercise box) and leaves through Opcions › Sortir of the planning window and then
 // of the main window. Neither asks about lost changes, and the program ends.
