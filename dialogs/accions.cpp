@@ -118,8 +118,8 @@ void obrir_accions(ObridorsFinestres& obridors, QWidget* propietari, const Obrir
 
 ACCIONS::ACCIONS(Model& model, ItemExercici& item, Dispositius& dispositius, Caixes& caixes, Punter& punter,
                  mci::Mci& mci, GanxosAccions ganxos, QWidget* propietari, const LiniesItem* linies)
-    : QDialog(propietari), m_(model), item_(item), linies_(linies), caixes_(caixes), mci_(mci), ganxos_(std::move(ganxos)),
-      registre_(this), copia_(std::make_unique<ItemExercici>())
+    : QDialog(propietari), m_(model), item_(item), linies_(linies), caixes_(caixes), mci_(mci),
+      ganxos_(std::move(ganxos)), registre_(this), copia_(std::make_unique<ItemExercici>())
 {
     setObjectName(QStringLiteral("ACCIONS"));
     setAttribute(Qt::WA_DeleteOnClose);

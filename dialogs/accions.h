@@ -61,8 +61,8 @@ struct GanxosAccions {
 // "mode_accions" (0 item, 1 card library, 2 zone editor; item when absent), "tipus_accio" (the kind shown in
 // item mode; the kind chooser when absent), "titol_accions" (the caption the owner gives; the kind word's
 // caption when absent), "item_accions" (the edited item; a blank one of the dialog's own when absent) and
-// "linies_accions" (the edited item's lines; none when absent). In item mode the dialog is centred over the owner and owned by it. mci: the multimedia
-// layer its media choosers preview sounds through.
+// "linies_accions" (the edited item's lines; none when absent). In item mode the dialog is centred over the owner
+// and owned by it. mci: the multimedia layer its media choosers preview sounds through.
 void registrar_accions(ObridorsFinestres& obridors, Model& model, Dispositius& dispositius, Caixes& caixes,
                        Punter& punter, mci::Mci& mci, GanxosAccions ganxos = {});
 

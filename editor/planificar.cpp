@@ -114,16 +114,12 @@ planificar::planificar(Model& model, Dispositius& dispositius, ObridorsFinestres
     // One of the program's loaded windows from now until it goes.
     RegistreFinestres::actual().registrar(this);
     m_.serveis.item_editor_actual = [this] { return static_cast<int16_t>(item_mostrat()); };
-    if (serveis_.linies_be)
-        serveis_.linies_be(&ordres().linies_item().n_be);
     Form_Load();
 }
 
 planificar::~planificar()
 {
     m_.serveis.item_editor_actual = nullptr;
-    if (serveis_.linies_be)
-        serveis_.linies_be(nullptr);
     RegistreFinestres::actual().descarregar(this);
 }
 
@@ -559,6 +555,8 @@ bool planificar::Form_Unload()
             punter_.situar(*p);
     if (serveis_.mode_inici)
         serveis_.mode_inici(2);
+    if (serveis_.linies_be)
+        serveis_.linies_be(ordres().linies_item().n_be);
     return true;
 }
 

@@ -49,13 +49,13 @@ class QMenuBar;
 class QRadioButton;
 
 // What the planning window asks of the main window: where the pointer goes when the window closes (the centre of
-// the main window's pointer picture, screen pixels), the start mode the main window reads at its next activation,
-// the edited item's count of good-reaction lines, which the main window's activation reads while the window lives
-// (nullptr when it goes), and the program's help. Any of them may be left empty.
+// the main window's pointer picture, screen pixels), the start mode and the count of good-reaction lines (the
+// edited item's, as the window leaves them) the main window reads at its next activation, and the program's help.
+// Any of them may be left empty.
 struct ServeisPlanificar {
     std::function<std::optional<QPoint>()> centre_punter;
     std::function<void(int16_t)> mode_inici;
-    std::function<void(const int16_t*)> linies_be;
+    std::function<void(int16_t)> linies_be;
     std::function<void()> ajuda;
 };
 

@@ -10,9 +10,11 @@
 #include "core/textos/textos.h"
 #include "devices/serveis_dispositius.h"
 #include "dialogs/dialegs_comuns.h"
+#include "editor/planificar.h"
 #include "platform/caixes.h"
 #include "platform/camins.h"
 #include "platform/final.h"
+#include "platform/finestres.h"
 #include "platform/ini.h"
 #include "platform/instancia.h"
 #include "platform/punter.h"
@@ -153,7 +155,7 @@ void CicleForm1::pas_activacio()
             c_.Image1->hide();
         return;
     }
-    if (e_.linies_be() == 0 && e_.mode_inici == 0) {
+    if (linies_be_separades() == 0 && e_.mode_inici == 0) {
         menus_.mostrar_menus(true);
         accions_.mn_inici_Click();
     }
@@ -163,6 +165,15 @@ void CicleForm1::pas_activacio()
             c_.Image1->hide();
     }
     e_.mode_inici = 1;
+}
+
+int16_t CicleForm1::linies_be_separades() const
+{
+    // An open planning window's item holds the lines split last; once it has closed, the count it left.
+    for (QWidget* w : RegistreFinestres::actual().carregades())
+        if (auto* editor = qobject_cast<planificar*>(w))
+            return editor->ordres().linies_item().n_be;
+    return e_.n_linies_be;
 }
 
 bool CicleForm1::carregar_linia_ordres()

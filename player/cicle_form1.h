@@ -44,6 +44,8 @@ public:
 private:
     // Loads the command line's exercise; false (its message shown) when it could not be loaded.
     bool carregar_linia_ordres();
+    // The count of good-reaction lines split last, by the run or by the planning window.
+    int16_t linies_be_separades() const;
     Model& m_;
     EstatJugador& e_;
     Dispositius& d_;

@@ -35,19 +35,10 @@ struct EstatJugador {
     int16_t zona_escaneig_actual = 0;
     // 0: the next activation is a start-up one; 1: activated; 2: the start or planning window just closed.
     int16_t mode_inici = 0;
-    // The count of good-reaction lines split last: the run's, as its good reaction split them, or the planning
-    // window's, read from it while it is open (n_linies_be_editor) and kept when it closes. While it is 0 (nothing
-    // split since the program started) a start-up activation opens the start window.
+    // The count of good-reaction lines split last: by the run's good reaction, or left by the planning window when
+    // it closed (while it is open the activation reads the window's own). While it is 0 (nothing split since the
+    // program started) a start-up activation opens the start window.
     int16_t n_linies_be = 0;
-    const int16_t* n_linies_be_editor = nullptr;
-    int16_t linies_be() const { return n_linies_be_editor ? *n_linies_be_editor : n_linies_be; }
-    // The planning window opened (its live count) or closed (nullptr: the count it leaves is kept).
-    void seguir_linies_be_editor(const int16_t* n)
-    {
-        if (!n && n_linies_be_editor)
-            n_linies_be = *n_linies_be_editor;
-        n_linies_be_editor = n;
-    }
     int16_t informe_flag = 0;
     std::array<int16_t, 2> posicio_punter{};
     // Counts the run stops, so that a start whose wait saw a stop does not go on.

@@ -89,7 +89,7 @@ Form1::Form1(Model& model, Dispositius& dispositius, Caixes& caixes, registre::R
         return c_.Image1->mapToGlobal(c_.Image1->rect().center());
     };
     serveis_planificar.mode_inici = [this](int16_t v) { estat().mode_inici = v; };
-    serveis_planificar.linies_be = [this](const int16_t* n) { estat().seguir_linies_be_editor(n); };
+    serveis_planificar.linies_be = [this](int16_t n) { estat().n_linies_be = n; };
     serveis_planificar.ajuda = [this] { accions_menus_->Ajuda_Click(); };
     registrar_planificar(obridors_, m_, d_, punter_, mci_, std::move(serveis_planificar));
     cicle_ = std::make_unique<CicleForm1>(m_, partida_.torn(), d_, c_, menus_, registre_, partida_.execucio(),

@@ -201,16 +201,16 @@ TEST_F(Form1Prova, LesLiniesBeDeLEditorComptenALActivacio)
         f->estat().mode_inici = 0;
         f->cicle().pas_activacio();
         EXPECT_EQ(inicis, 1);
-        EXPECT_EQ(f->estat().linies_be(), 1);
+        EXPECT_EQ(e->ordres().linies_item().n_be, 1);
         e->mn_sortir_Click();
     });
     f->menus().accio("mn_FITXERS")->trigger();
     ASSERT_TRUE(obert);
-    EXPECT_EQ(f->estat().n_linies_be_editor, nullptr);
+    EXPECT_EQ(f->estat().n_linies_be, 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the window is gone
     f->estat().mode_inici = 0;
     f->cicle().pas_activacio();
     EXPECT_EQ(inicis, 1);
-    EXPECT_EQ(f->estat().linies_be(), 1);
 }
 
 // Nothing changed, nothing asked: a new project opens the planning window, the teacher clicks only its General
