@@ -77,7 +77,7 @@ Form1::Form1(Model& model, Dispositius& dispositius, Caixes& caixes, registre::R
         cicle_->pas_descarrega();
         sortint_ = false;
     });
-    // The general menu's pictures and exercises are chosen with the media chooser.
+    // The general menu's pictures and exercises are chosen with the media chooser, unless another was given.
     if (!triador_menu) {
         triador_media_ = std::make_unique<TriadorMenuMedia>(m_, mci_);
         triador_menu = triador_media_.get();

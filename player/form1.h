@@ -2,7 +2,8 @@
 // The main window, where the pupil plays: the view. It owns its controls and hands what happens on them on: the
 // pupil's keys, clicks and cards to RespostesForm1, the menus to MenusForm1 and AccionsMenus, its life (load,
 // activation, unload, resize) to CicleForm1, and the run itself (stage, timers, chaining, run control) to the
-// run object, Partida, for which it is the view (VistaPartida).
+// run object, Partida, for which it is the view (VistaPartida). A new exercise, the exercise file and the zone
+// editors ask it for its caption, state and screen (FinestraExercici).
 #include "platform/formularis.h"
 #include "player/cicle_form1.h"
 #include "player/controls_form1.h"
