@@ -36,6 +36,7 @@ class PaginaTeclat;
 class PaginaZones;
 class Punter;
 class Dispositius;
+class FinestraExercici;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -63,8 +64,9 @@ struct GanxosAccions {
 // caption when absent), "item_accions" (the edited item; a blank one of the dialog's own when absent) and
 // "linies_accions" (the edited item's lines; none when absent). In item mode the dialog is centred over the owner
 // and owned by it. mci: the multimedia layer its media choosers preview sounds through.
-void registrar_accions(ObridorsFinestres& obridors, Model& model, Dispositius& dispositius, Caixes& caixes,
-                       Punter& punter, mci::Mci& mci, GanxosAccions ganxos = {});
+void registrar_accions(ObridorsFinestres& obridors, Model& model, const FinestraExercici& finestra,
+                       Dispositius& dispositius, Caixes& caixes, Punter& punter, mci::Mci& mci,
+                       GanxosAccions ganxos = {});
 
 // What one opening of the action dialog shows: the mode (0 an item's actions, 1 the card library, 2 the zone
 // editor) and, for an item, the kind (0..8, 5 the kind chooser) and the caption ("" the kind's own).
@@ -82,11 +84,12 @@ void obrir_accions(ObridorsFinestres& obridors, QWidget* propietari, const Obrir
 class ACCIONS : public QDialog {
     Q_OBJECT
 public:
-    // item: the item it edits, in place; punter: the mouse pointer, busy while a card is read; mci: the multimedia
-    // layer its media choosers preview sounds through; linies: the lines the planning window edits for the item
-    // (none when it edits none), whose zone orders keep their zones in use.
-    ACCIONS(Model& model, ItemExercici& item, Dispositius& dispositius, Caixes& caixes, Punter& punter,
-            mci::Mci& mci, GanxosAccions ganxos = {}, QWidget* propietari = nullptr,
+    // item: the item it edits, in place; finestra: the main window, whose desktop the zones are drawn on; punter:
+    // the mouse pointer, busy while a card is read; mci: the multimedia layer its media choosers preview sounds
+    // through; linies: the lines the planning window edits for the item (none when it edits none), whose zone
+    // orders keep their zones in use.
+    ACCIONS(Model& model, ItemExercici& item, const FinestraExercici& finestra, Dispositius& dispositius,
+            Caixes& caixes, Punter& punter, mci::Mci& mci, GanxosAccions ganxos = {}, QWidget* propietari = nullptr,
             const LiniesItem* linies = nullptr);
     ~ACCIONS() override;
 
@@ -153,6 +156,7 @@ private:
 
     Model& m_;
     ItemExercici& item_;
+    const FinestraExercici& finestra_;
     const LiniesItem* linies_;
     Caixes& caixes_;
     mci::Mci& mci_;
