@@ -101,11 +101,14 @@ window.quibolet_cua = Promise.resolve();
 window.quibolet_cua_avanc = Promise.resolve();
 // The film loaded ahead and not yet presented: {url, player, llesta (its data is in), promesa}.
 window.quibolet_avanc = null;
-function quibolet_mostrat(n) {
+// After `quadres` animation frames the film's first frame has been drawn.
+function quibolet_mostrat(n, quadres) {
   window.quibolet_estat = "carregada";
-  // Two animation frames: the film's first frame has been drawn.
   requestAnimationFrame(function () {
-    requestAnimationFrame(function () { console.info("quibolet:fotograma " + n); });
+    if (quadres > 1)
+      quibolet_mostrat(n, quadres - 1);
+    else
+      console.info("quibolet:fotograma " + n);
   });
 }
 function quibolet_carregar(url, n) {
@@ -120,7 +123,8 @@ function quibolet_carregar(url, n) {
     if (a && a.llesta) {
       // The film loaded ahead is shown and starts from its first frame at the page's next frame, once the page
       // shows: Ruffle's own tick of that frame comes first and takes the time spent hidden as paused time, which
-      // would otherwise run the film's timeline ahead by as much.
+      // would otherwise run the film's timeline ahead by as much. Its tick of the frame after draws the film's
+      // first frame, before this page's next call.
       const abans = quibolet_player();
       abans.pause();
       abans.classList.add("amagat");
@@ -131,11 +135,11 @@ function quibolet_carregar(url, n) {
         if (window.quibolet_film !== n)
           return;
         a.player.play();
-        quibolet_mostrat(n);
+        quibolet_mostrat(n, 1);
       });
       return;
     }
-    return quibolet_player().load({url: url}).then(function () { quibolet_mostrat(n); });
+    return quibolet_player().load({url: url}).then(function () { quibolet_mostrat(n, 2); });
   }).catch(function (e) { window.quibolet_estat = "error: " + e; });
 }
 function quibolet_aturar(url, n) {
