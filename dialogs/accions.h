@@ -34,7 +34,7 @@ class PaginaSons;
 class PaginaTeclat;
 class PaginaZones;
 class Punter;
-class ServeisDispositius;
+class Dispositius;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -61,7 +61,7 @@ struct GanxosAccions {
 // item mode; the kind chooser when absent), "titol_accions" (the caption the owner gives; the kind word's
 // caption when absent) and "item_accions" (the edited item; a blank one of the dialog's own when absent). In item mode the dialog is centred over the owner and owned by it. mci: the multimedia
 // layer its media choosers preview sounds through.
-void registrar_accions(ObridorsFinestres& obridors, Model& model, ServeisDispositius& dispositius, Caixes& caixes,
+void registrar_accions(ObridorsFinestres& obridors, Model& model, Dispositius& dispositius, Caixes& caixes,
                        Punter& punter, mci::Mci& mci, GanxosAccions ganxos = {});
 
 // What one opening of the action dialog shows: the mode (0 an item's actions, 1 the card library, 2 the zone
@@ -81,7 +81,7 @@ class ACCIONS : public QDialog {
 public:
     // item: the item it edits, in place; punter: the mouse pointer, busy while a card is read; mci: the multimedia
     // layer its media choosers preview sounds through.
-    ACCIONS(Model& model, ItemExercici& item, ServeisDispositius& dispositius, Caixes& caixes, Punter& punter,
+    ACCIONS(Model& model, ItemExercici& item, Dispositius& dispositius, Caixes& caixes, Punter& punter,
             mci::Mci& mci, GanxosAccions ganxos = {}, QWidget* propietari = nullptr);
     ~ACCIONS() override;
 
@@ -136,7 +136,7 @@ protected:
     void reject() override;
 
 private:
-    void construir(ServeisDispositius& dispositius, Punter& punter);
+    void construir(Dispositius& dispositius, Punter& punter);
     void construir_tipus();
     void carregar();
     void accio_carregar();

@@ -13,7 +13,7 @@ struct Model;
 struct ItemExercici;
 class PaginaSerie;
 class PaginaTeclat;
-class ServeisDispositius;
+class Dispositius;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -32,7 +32,7 @@ class PaginaSons : public QObject {
     Q_OBJECT
 public:
     // finestra: the dialog, whose owner the pattern chooser opens over.
-    PaginaSons(ItemExercici& item, Model& model, ServeisDispositius& dispositius, mci::Mci& mci, PaginaTeclat& teclat,
+    PaginaSons(ItemExercici& item, Model& model, Dispositius& dispositius, mci::Mci& mci, PaginaTeclat& teclat,
                PaginaSerie& serie, formularis::RegistreFormulari& registre, accions_comu::Twips twips,
                QGroupBox* caixa, QWidget* finestra);
 
@@ -80,7 +80,7 @@ private:
 
     ItemExercici& item_;
     Model& m_;
-    ServeisDispositius& d_;
+    Dispositius& d_;
     mci::Mci& mci_;
     PaginaTeclat& teclat_;
     PaginaSerie& serie_;

@@ -128,7 +128,7 @@ protected:
     Model m;
 
     ItemExercici editat;
-    ServeisDispositiusFals d;
+    DispositiusFals d;
     CaixesEnregistrades caixes;
     Punter punter;
     mci::MciGravador gravador_mci;

@@ -89,7 +89,7 @@ protected:
     Model m;
 
     ItemExercici editat;
-    ServeisDispositiusFals d;
+    DispositiusFals d;
     CaixesEnregistrades caixes;
     Punter punter;
     mci::MciGravador gravador_mci;
@@ -460,7 +460,7 @@ TEST(RegistrarAccions, OpensTheDialogByItsDesignNameOnTheOwnersKind)
 {
     Model m;
     ItemExercici editat;
-    ServeisDispositius d;
+    Dispositius d;
     CaixesEnregistrades caixes;
     mci::MciGravador gravador_mci;
     ObridorsFinestres obridors;
@@ -1008,7 +1008,7 @@ TEST_F(Accions, TrainingAndThePatternButtonsThroughTheBinding)
     EXPECT_TRUE(d.ha_cridat("engegar_reconeixement_sons"));
     EXPECT_TRUE(d.ha_cridat("IniciarEntrenament"));
     EXPECT_EQ(d.estat().estat_reconeixement, -1);
-    EXPECT_EQ(m.dispositius.patrons_preparats, 0);
+    EXPECT_EQ(d.dispositius().patrons_preparats, 0);
     EXPECT_TRUE(w->pagina_sons().boto("CommandControlDelVolum")->isEnabled());
     w->pagina_sons().CommandGuardar_Click();
     w->pagina_sons().CommandVeureLesFuncions_Click();
