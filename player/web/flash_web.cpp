@@ -378,6 +378,26 @@ VistaFlash* nova_vista(QWidget* finestra, const QString& carpeta)
     return vista;
 }
 
+// A film's load (covered until its first frame), or its load ahead, handed to the page or kept until the page is
+// in; -1 when the view cannot play.
+int demanar(void* vista, const char* url, bool endavant)
+{
+    if (!vista || !url)
+        return -1;
+    VistaFlash* v = vista_de(vista);
+    if (v->estat == -1)
+        return -1;
+    QString& film = endavant ? v->avanc : v->pendent;
+    film = QString::fromUtf8(url);
+    if (!endavant) {
+        ++v->film;
+        v->tapar();
+    }
+    if (v->carregada)
+        v->executar(endavant ? QStringLiteral("quibolet_precarregar") : QStringLiteral("quibolet_carregar"), film);
+    return 0;
+}
+
 } // namespace
 
 FLASH_EXPORTA void* quibolet_flash_vista(void* finestra, const char* carpeta_ruffle)
@@ -394,17 +414,7 @@ FLASH_EXPORTA void* quibolet_flash_vista(void* finestra, const char* carpeta_ruf
 FLASH_EXPORTA int quibolet_flash_carregar(void* vista, const char* url)
 {
     try {
-        if (!vista || !url)
-            return -1;
-        VistaFlash* v = vista_de(vista);
-        if (v->estat == -1)
-            return -1;
-        v->pendent = QString::fromUtf8(url);
-        ++v->film;
-        v->tapar();
-        if (v->carregada)
-            v->executar(QStringLiteral("quibolet_carregar"), v->pendent);
-        return 0;
+        return demanar(vista, url, false);
     } catch (...) {
         return -1;
     }
@@ -413,15 +423,7 @@ FLASH_EXPORTA int quibolet_flash_carregar(void* vista, const char* url)
 FLASH_EXPORTA int quibolet_flash_precarregar(void* vista, const char* url)
 {
     try {
-        if (!vista || !url)
-            return -1;
-        VistaFlash* v = vista_de(vista);
-        if (v->estat == -1)
-            return -1;
-        v->avanc = QString::fromUtf8(url);
-        if (v->carregada)
-            v->executar(QStringLiteral("quibolet_precarregar"), v->avanc);
-        return 0;
+        return demanar(vista, url, true);
     } catch (...) {
         return -1;
     }

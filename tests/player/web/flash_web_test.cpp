@@ -53,12 +53,15 @@ void desar_captura(const QImage& im, const char* nom)
 #define NOMES_AMB_X()                                                                                                  \
     if (QGuiApplication::platformName() != QStringLiteral("xcb"))                                                      \
     GTEST_SKIP() << "needs an X display (ctest runs it under xvfb-run)"
+// And with Ruffle next to the program.
+#define NOMES_AMB_RUFFLE()                                                                                             \
+    NOMES_AMB_X();                                                                                                     \
+    if (!QFile::exists(carpeta_ruffle() + QStringLiteral("/ruffle.js")))                                               \
+    GTEST_SKIP() << "Ruffle is not next to the program (scripts/install-deps.sh installs it)"
 
 TEST(FlashWeb, RuffleJugaElFilmAPantallaCompletaIElSegonVaALaMateixaFinestra)
 {
-    NOMES_AMB_X();
-    if (!QFile::exists(carpeta_ruffle() + QStringLiteral("/ruffle.js")))
-        GTEST_SKIP() << "Ruffle is not next to the program (scripts/install-deps.sh installs it)";
+    NOMES_AMB_RUFFLE();
     QTemporaryDir dir;
     const QSize mida = QGuiApplication::primaryScreen()->size();
     const QColor fons(32, 96, 192), fons2(16, 160, 64), fons3(200, 40, 120);
@@ -123,9 +126,7 @@ TEST(FlashWeb, RuffleJugaElFilmAPantallaCompletaIElSegonVaALaMateixaFinestra)
 // first and then runs its timeline; the next film, another one, plays too.
 TEST(FlashWeb, ElFilmCarregatAbansComencaEnPresentarLoPelPrimerFotograma)
 {
-    NOMES_AMB_X();
-    if (!QFile::exists(carpeta_ruffle() + QStringLiteral("/ruffle.js")))
-        GTEST_SKIP() << "Ruffle is not next to the program (scripts/install-deps.sh installs it)";
+    NOMES_AMB_RUFFLE();
     QTemporaryDir dir;
     const QSize mida = QGuiApplication::primaryScreen()->size();
     const QColor primer(32, 96, 192), despres(200, 40, 120), altre(16, 160, 64);
