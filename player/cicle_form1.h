@@ -24,7 +24,7 @@ class Registre;
 class CicleForm1 {
 public:
     // The menus' handlers open the start window; the registry is where the [RFID] settings look up a port of -1.
-    CicleForm1(Model& model, EstatJugador& estat, Dispositius& dispositius, ControlsForm1& controls,
+    CicleForm1(Model& model, EstatTorn& estat, Dispositius& dispositius, ControlsForm1& controls,
                MenusForm1& menus, formularis::RegistreFormulari& registre, ControlExecucio& execucio,
                AccionsMenus& accions, registre::Registre& registre_sistema, Caixes& caixes, Punter& punter);
 
@@ -45,7 +45,7 @@ private:
     // Loads the command line's exercise; false (its message shown) when it could not be loaded.
     bool carregar_linia_ordres();
     Model& m_;
-    EstatJugador& e_;
+    EstatTorn& e_;
     Dispositius& d_;
     ControlsForm1& c_;
     MenusForm1& menus_;

@@ -13,7 +13,7 @@
 #include <string>
 
 struct Model;
-struct EstatJugador;
+struct EstatTorn;
 class Caixes;
 class DispositiusExercici;
 class QFileSystemModel;
@@ -41,7 +41,7 @@ class inici : public QDialog {
     Q_OBJECT
 public:
     // The save dialog of "..." is the model's (dialegs_de). dispositius: the devices' part of a new exercise.
-    inici(Model& model, EstatJugador& estat, Caixes& caixes, DispositiusExercici& dispositius, int16_t& n_menu,
+    inici(Model& model, EstatTorn& estat, Caixes& caixes, DispositiusExercici& dispositius, int16_t& n_menu,
           ProcedimentsInici serveis, QWidget* propietari);
     ~inici() override;
 
@@ -73,7 +73,7 @@ private:
     bool nom_acceptable(const QString& carpeta, const QString& nom);
 
     Model& m_;
-    EstatJugador& e_;
+    EstatTorn& e_;
     Caixes& caixes_;
     DispositiusExercici& d_;
     int16_t& n_menu_;

@@ -12,7 +12,7 @@
 #include <string>
 
 struct Model;
-struct EstatJugador;
+struct EstatTorn;
 class MenusForm1;
 class ControlExecucio;
 class Dispositius;
@@ -31,7 +31,7 @@ struct EstatMenu;
 
 class AccionsMenus {
 public:
-    AccionsMenus(Model& model, EstatJugador& estat, MenusForm1& menus, formularis::RegistreFormulari& registre,
+    AccionsMenus(Model& model, EstatTorn& estat, MenusForm1& menus, formularis::RegistreFormulari& registre,
                  ControlExecucio& execucio, Dispositius& dispositius, Caixes& caixes,
                  programes::Programes& programes, ObridorsFinestres& obridors, EstatMenu& menu, QWidget* finestra);
     ~AccionsMenus();
@@ -82,7 +82,7 @@ private:
     void posar_titol();
 
     Model& m_;
-    EstatJugador& e_;
+    EstatTorn& e_;
     MenusForm1& menus_;
     formularis::RegistreFormulari& registre_;
     ControlExecucio& execucio_;
