@@ -30,7 +30,8 @@ struct DadesInforme {
     bool operator==(const DadesInforme&) const = default;
 };
 
-// The run's state that a new exercise resets (nou_exercici below).
+// The run's part that a new exercise resets (nou_exercici below); the current item and the screen zones are set by
+// the run itself.
 struct EstatExecucio {
     float velocitat = 1;
     int16_t item_actual = 0;
