@@ -2,9 +2,9 @@
 
 #include "core/model.h"
 
-void nou_exercici(Model& m, DispositiusExercici& dispositius, EstatExecucio& execucio)
+void nou_exercici(Model& m, FinestraExercici& finestra, DispositiusExercici& dispositius, EstatExecucio& execucio)
 {
-    nou_exercici(m, dispositius);
+    nou_exercici(m, finestra, dispositius);
     execucio.velocitat = 1;
     execucio.darrer_item = 0;
     execucio.darrera_reaccio_be.clear();

@@ -85,6 +85,6 @@ struct EstatTorn : EstatJugador {
     AjustosXarxa xarxa;
 };
 
-// A new exercise in the player: the exercise and the devices' part (core's nou_exercici), then the run's part:
-// speed 1, no item before, no reaction line played, the scanning settings unset.
-void nou_exercici(Model& m, DispositiusExercici& dispositius, EstatExecucio& execucio);
+// A new exercise in the player: the exercise, the main window's and the devices' part (core's nou_exercici), then
+// the run's part: speed 1, no item before, no reaction line played, the scanning settings unset.
+void nou_exercici(Model& m, FinestraExercici& finestra, DispositiusExercici& dispositius, EstatExecucio& execucio);
