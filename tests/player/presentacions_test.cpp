@@ -414,7 +414,7 @@ protected:
         m.items.assign(2, ItemExercici{});
         m.items[1].opcions_teclat[0] = 1;
         m.items[1].opcions_ratoli[1] = 1;
-        m.execucio.item_actual = 1;
+        estat_execucio().item_actual = 1;
         // The stimuli shown after an answer last until the clock moves on.
         rellotge_en_marxa();
         // Past the first activation, which would show the menus of an exercise without good reactions.
