@@ -62,12 +62,12 @@ AjustosRfid& ajustos_rfid()
     return a;
 }
 
-void llegir_ini_scan(Model& m)
+void llegir_ini_scan(AjustosEscaneig& a)
 {
-    numero("scan", "color", m.execucio.escaneig_color);
-    numero("scan", "gruix", m.execucio.escaneig_gruix);
-    numero("scan", "interval", m.execucio.escaneig_interval);
-    numero("scan", "tipus", m.execucio.escaneig_tipus);
+    numero("scan", "color", a.color);
+    numero("scan", "gruix", a.gruix);
+    numero("scan", "interval", a.interval);
+    numero("scan", "tipus", a.tipus);
 }
 
 void llegir_ini_rfid(registre::Registre& registre)

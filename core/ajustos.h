@@ -1,8 +1,6 @@
 #pragma once
 // The settings file's [scan] and [RFID] sections, and the registry lookups they lead to: the COM port of a
 // USB-serial card reader and the start of the outside Morix program.
-#include "core/model.h"
-
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -33,8 +31,15 @@ struct AjustosRfid {
 };
 AjustosRfid& ajustos_rfid();
 
-// [scan] into the run's four scanning values; a missing or empty key leaves its value.
-void llegir_ini_scan(Model& m);
+// The scanning frame's settings ([scan]); 0 stands for "not set".
+struct AjustosEscaneig {
+    int32_t color = 0;
+    int16_t gruix = 0;
+    int16_t interval = 0;
+    int16_t tipus = 0;
+};
+// [scan] into the scanning settings; a missing or empty key leaves its value.
+void llegir_ini_scan(AjustosEscaneig& a);
 // [RFID]; a port of -1 is then looked up in the registry.
 void llegir_ini_rfid(registre::Registre& registre);
 int16_t port_rfid_registre(registre::Registre& registre);

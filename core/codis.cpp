@@ -353,7 +353,7 @@ std::string codis_a_text(std::string_view codis)
 
 std::string codi_teclat(int tecla) { return codi_scan_de_vk(tecla); }
 
-std::string codi_ratoli(const Model& m, int16_t boto, float x, float y)
+std::string codi_ratoli(const Model& m, const std::vector<Rectangle>& zp, int16_t boto, float x, float y)
 {
     std::string codi = tres_blancs;
     if (boto == 1)
@@ -363,7 +363,6 @@ std::string codi_ratoli(const Model& m, int16_t boto, float x, float y)
     else if (boto == 3)
         codi = "M03";
     const int64_t px = enter(x), py = enter(y);
-    const auto& zp = m.execucio.zones_pantalla;
     for (int k = 1; k <= m.n_zones(); ++k) {
         if (static_cast<size_t>(k) >= zp.size())
             break;

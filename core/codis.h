@@ -10,14 +10,16 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct Model;
 
 // A key by its virtual-key number: "H" + the key's scan code in two hex digits.
 std::string codi_teclat(int tecla);
-// boto 1 left, 2 right, 3 both; x, y in window pixels. The first zone of zones_pantalla (1..n_zones) holding
-// the point wins over the button; three blanks when neither gives a code.
-std::string codi_ratoli(const Model& m, int16_t boto, float x, float y);
+// boto 1 left, 2 right, 3 both; x, y in window pixels. zones_pantalla: the zones as scaled to the window (element 0
+// unused). The first of them (1..n_zones) holding the point wins over the button; three blanks when neither gives a
+// code.
+std::string codi_ratoli(const Model& m, const std::vector<Rectangle>& zones_pantalla, int16_t boto, float x, float y);
 // The joystick state text ("A", "R", "D", "E", then button digits): "J0" + its first character.
 std::string codi_joystick(std::string_view estat);
 // A recognised sound arriving as the keystroke of its slot's hex digit: "V0" + the digit (1..9, A..F).

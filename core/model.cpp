@@ -24,7 +24,6 @@ void nou_exercici(Model& m, FinestraExercici& finestra, DispositiusExercici& dis
     m.estat_nivell_so = 0;
     m.modificar_tots_be = m.modificar_tots_mal = m.modificar_tots_estimul = 0;
     m.modificar_tots_temps = 1;
-    m.execucio.velocitat = 1;
 
     m.modificat = 0;
     m.color_fons = 0;
@@ -58,7 +57,6 @@ void nou_exercici(Model& m, FinestraExercici& finestra, DispositiusExercici& dis
     m.temps_accio_defecte = 5;
     m.durada_estimul_defecte = 0;
     m.sequencial.assign(1, '0'); // (assigning the literal trips a false -Wrestrict in GCC 12)
-    m.execucio.darrer_item = 0;
     m.temps_total = 0;
     m.reservat_enter = 0;
     m.n_targetes = 0;
@@ -68,8 +66,6 @@ void nou_exercici(Model& m, FinestraExercici& finestra, DispositiusExercici& dis
     m.llista_sons.clear();
     m.fitxer_patrons.clear();
     m.consigna.clear();
-    m.execucio.darrera_reaccio_be.clear();
-    m.execucio.darrera_reaccio_mal.clear();
     m.fitxer_targetes.clear();
     m.targetes_rfid.clear();
 
@@ -86,11 +82,6 @@ void nou_exercici(Model& m, FinestraExercici& finestra, DispositiusExercici& dis
     m.lletra_exercici = TipusLletra{"Arial", 24, 65535, -1, 0};
 
     m.exercici_seguent.clear();
-    m.execucio.escaneig_interval = 0;
-    m.execucio.escaneig_gruix = 0;
-    m.execucio.escaneig_color = 0;
-    m.execucio.temps_pas_escaneig = 0;
-    m.execucio.escaneig_tipus = 0;
 
     // During a run the window is maximised: its caption and the pattern set stay.
     const bool durant_execucio = finestra.maximitzada();

@@ -59,23 +59,6 @@ struct TipusLletra {
     bool operator==(const TipusLletra&) const = default;
 };
 
-// The player's run state that a new exercise resets.
-struct EstatExecucio {
-    float velocitat = 1;
-    int16_t item_actual = 0;
-    int16_t darrer_item = 0;
-    // The keys ("<item>R<index>") of the good and the bad reaction line played last.
-    std::string darrera_reaccio_be;
-    std::string darrera_reaccio_mal;
-    int16_t escaneig_interval = 0;
-    int16_t escaneig_gruix = 0;
-    int32_t escaneig_color = 0;
-    int16_t escaneig_tipus = 0;
-    float temps_pas_escaneig = 0;
-    // The zones scaled to the player window (element 0: the background picture's area); rebuilt at run start.
-    std::vector<Rectangle> zones_pantalla;
-};
-
 struct Model {
     Model();
 
@@ -140,12 +123,11 @@ struct Model {
     int16_t us_escaneig = 0;
     int16_t us_rfid = 0;
 
-    EstatExecucio execucio;
-
     Serveis serveis;
 };
 
-// A new, empty exercise; the devices reset their part (dispositius: the device service).
+// A new, empty exercise; the devices reset their part (dispositius: the device service). The run's state is the
+// run's own: the player resets it with the exercise.
 void nou_exercici(Model& m, FinestraExercici& finestra, DispositiusExercici& dispositius);
 
 bool altres_items_webcam(const Model& m, int n);

@@ -184,7 +184,7 @@ static int16_t resultat_ratoli(ContextAvaluacio& c, Decisio& d, int item, int bo
         return 0;
     const ItemExercici& it = *copiat;
     const auto n = static_cast<int16_t>(item);
-    const std::string codi = codi_ratoli(c.m, static_cast<int16_t>(boto), x, y);
+    const std::string codi = codi_ratoli(c.m, c.t.execucio.zones_pantalla, static_cast<int16_t>(boto), x, y);
     if (it.opcions_teclat[3] == 1 && conte(it.llista_codis, codi))
         return n;
     int16_t r = 0;
@@ -200,7 +200,7 @@ static int16_t resultat_ratoli(ContextAvaluacio& c, Decisio& d, int item, int bo
         if (it.opcions_ratoli[1] == 1)
             return 1;
         if (it.opcions_ratoli[3] != 0) {
-            const auto& zp = c.m.execucio.zones_pantalla;
+            const auto& zp = c.t.execucio.zones_pantalla;
             const int64_t px = arrodonir(x), py = arrodonir(y);
             for (int z : zones_llista(c.m, it.zones_ratoli))
                 if (static_cast<size_t>(z) < zp.size() && dins_rectangle(zp[static_cast<size_t>(z)], px, py))
@@ -449,7 +449,7 @@ Resposta decidir_resposta(ContextAvaluacio& c, const ParametresReaccio& p, const
     Model& m = c.m;
     EstatTorn& t = c.t;
     Resposta r;
-    const int actual = m.execucio.item_actual;
+    const int actual = t.execucio.item_actual;
     if (actual != 0) {
         Decisio d = avaluar(actual);
         const Veredicte v = d.veredicte;

@@ -44,7 +44,7 @@ std::string llegir_inici(const char* clau) { return vb::left(ini::llegir(fitxer_
 
 } // namespace
 
-CicleForm1::CicleForm1(Model& model, EstatJugador& estat, FinestraExercici& finestra_exercici,
+CicleForm1::CicleForm1(Model& model, EstatTorn& estat, FinestraExercici& finestra_exercici,
                        Dispositius& dispositius, ControlsForm1& controls, MenusForm1& menus,
                        formularis::RegistreFormulari& registre, ControlExecucio& execucio, AccionsMenus& accions,
                        registre::Registre& registre_sistema, Caixes& caixes, Punter& punter)
@@ -94,7 +94,7 @@ bool CicleForm1::pas_carrega()
     con.taula_joystick = {"1234", "1", "2", "3", "4"};
     d_.joysticks().joystick_configuracio();
 
-    nou_exercici(m_, finestra_exercici_, d_);
+    nou_exercici(m_, finestra_exercici_, d_, e_.execucio);
 
     if (c_.finestra) {
         const QScreen* pantalla = c_.finestra->screen() ? c_.finestra->screen() : QGuiApplication::primaryScreen();
@@ -122,7 +122,7 @@ void CicleForm1::pas_activacio()
         c_.finestra->setWindowTitle(QStringLiteral("QUIBOLET - Sense nom"));
     traduir_formulari(registre_);
 
-    const NombresVelocitat n = nombres_velocitat(m_.execucio.velocitat);
+    const NombresVelocitat n = nombres_velocitat(e_.execucio.velocitat);
     const int32_t nombres[] = {n.mes_rapid, n.actual, n.mes_lent};
     for (int i = 0; i < 3; ++i)
         if (QAction* a = menus_.accio("mn_velocitat", i))

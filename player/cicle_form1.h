@@ -26,7 +26,7 @@ class CicleForm1 {
 public:
     // The menus' handlers open the start window; the registry is where the [RFID] settings look up a port of -1;
     // finestra_exercici: the main window's part of a new or loaded exercise.
-    CicleForm1(Model& model, EstatJugador& estat, FinestraExercici& finestra_exercici, Dispositius& dispositius,
+    CicleForm1(Model& model, EstatTorn& estat, FinestraExercici& finestra_exercici, Dispositius& dispositius,
                ControlsForm1& controls, MenusForm1& menus, formularis::RegistreFormulari& registre,
                ControlExecucio& execucio, AccionsMenus& accions, registre::Registre& registre_sistema, Caixes& caixes,
                Punter& punter);
@@ -50,7 +50,7 @@ private:
     // The count of good-reaction lines split last, by the run or by the planning window.
     int16_t linies_be_separades() const;
     Model& m_;
-    EstatJugador& e_;
+    EstatTorn& e_;
     FinestraExercici& finestra_exercici_;
     Dispositius& d_;
     ControlsForm1& c_;

@@ -82,7 +82,7 @@ Encadenament::Encadenament(Model& model, EstatJugador& jugador, EstatTorn& torn,
 void Encadenament::carregar_qbl(std::string cami)
 {
     // Taken by value: the path may be one of the model's own texts, which the reset empties.
-    nou_exercici(m_, finestra_, d_);
+    nou_exercici(m_, finestra_, d_, t_.execucio);
     llegir_qbl(m_, finestra_, d_, cami);
     punter_.mostrar_del_tot();
     if (e_.informe_flag != 0)

@@ -178,7 +178,7 @@ void RespostesForm1::tecla_avall(int& tecla, int shift)
 void RespostesForm1::editar_menu_general(float x, float y)
 {
     const int64_t px = static_cast<int64_t>(std::nearbyint(x)), py = static_cast<int64_t>(std::nearbyint(y));
-    const auto& zp = m_.execucio.zones_pantalla;
+    const auto& zp = torn_.execucio.zones_pantalla;
     int n = 1;
     for (; n <= m_.n_zones(); ++n)
         if (static_cast<size_t>(n) < zp.size() && dins_rectangle(zp[static_cast<size_t>(n)], px, py))
@@ -213,7 +213,7 @@ void RespostesForm1::ratoli_avall(int boto, int /*shift*/, float x, float y)
         return;
     ContextAvaluacio c = context();
     partida_.execucio().atrapa_si();
-    if (codi_ratoli(m_, static_cast<int16_t>(boto), x, y) == m_.home_accio)
+    if (codi_ratoli(m_, torn_.execucio.zones_pantalla, static_cast<int16_t>(boto), x, y) == m_.home_accio)
         partida_.engegar_home();
     InformeTorn& inf = torn_.informe;
     sumar(inf.n_respostes);
@@ -242,7 +242,7 @@ void RespostesForm1::ratoli_moure(int boto, int /*shift*/, float x, float y)
         return;
     const RespostaEnCurs en_curs;
     ContextAvaluacio c = context();
-    const int actual = m_.execucio.item_actual;
+    const int actual = torn_.execucio.item_actual;
     if (actual != 0) {
         Decisio d = avaluar_ratoli(c, actual, -1, x, y);
         if (d.veredicte == Veredicte::cap)
@@ -323,7 +323,7 @@ void RespostesForm1::rfid_avaluacio()
         return;
     }
     comptar_resposta(c);
-    const bool actual = m_.execucio.item_actual != 0;
+    const bool actual = torn_.execucio.item_actual != 0;
     const ParametresReaccio p{"RFID", "rfid", true, false};
     const FinalReaccio f = avaluar_i_reaccionar(c, partida_, p, [&](int i) {
         Decisio d = avaluar_rfid(c, i, targeta);

@@ -1,6 +1,8 @@
 #pragma once
 // The player's own run state: the report record and log, and the flags that the run start, the run stop, the
 // timers and the answer handlers share.
+#include "core/ajustos.h"
+#include "core/serveis.h"
 #include "devices/dispositius.h"
 
 #include <array>
@@ -8,6 +10,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+struct Model;
 
 struct DadesInforme {
     std::string data_hora;
@@ -24,6 +28,22 @@ struct DadesInforme {
     std::string nom_exercici;
     std::string dispositiu;
     bool operator==(const DadesInforme&) const = default;
+};
+
+// The run's part that a new exercise resets (nou_exercici below); the current item and the screen zones are set by
+// the run itself.
+struct EstatExecucio {
+    float velocitat = 1;
+    int16_t item_actual = 0;
+    int16_t darrer_item = 0;
+    // The keys ("<item>R<index>") of the good and the bad reaction line played last.
+    std::string darrera_reaccio_be;
+    std::string darrera_reaccio_mal;
+    // Read at each run start; a negative type stops the scanning frame.
+    AjustosEscaneig escaneig;
+    float temps_pas_escaneig = 0;
+    // The zones scaled to the player window (element 0: the background picture's area); rebuilt at run start.
+    std::vector<Rectangle> zones_pantalla;
 };
 
 struct EstatJugador {
@@ -55,15 +75,20 @@ struct AjustosXarxa : ImatgesXarxa {
     int16_t servidor_xarxa = 0; // -1 on the network server
 };
 
-// The player's run state with the current question's part, one object that the main window owns and the stage,
-// the timers, chaining and the answer handlers share. The report, the log, flag_estimular and temps_estimul are
-// the player's (EstatJugador); item_actual(0), darrer_item, velocitat, zones_pantalla and the reaction keys
-// (darrera_reaccio_be/mal) live in Model::execucio, since a new exercise resets them; the open medium is
-// kept by the multimedia layer and the general menu's page is the menus' (MenusForm1::menu_general).
+// The player's run state with the current question's part, one object that the run owns and the stage, the
+// timers, chaining and the answer handlers share. The report, the log, flag_estimular and temps_estimul are the
+// player's (EstatJugador); item_actual(0), darrer_item, velocitat, zones_pantalla and the reaction keys
+// (darrera_reaccio_be/mal) are its execucio, the part a new exercise resets; the open medium is kept by the
+// multimedia layer and the general menu's page is the menus' (MenusForm1::menu_general).
 struct EstatTorn : EstatJugador {
+    EstatExecucio execucio;
     int16_t variant_actual = 0; // item_actual(1)
     std::string codis_serie;
     std::string serie_restant;
     std::string salt_pendent;
     AjustosXarxa xarxa;
 };
+
+// A new exercise in the player: the exercise, the main window's and the devices' part (core's nou_exercici), then
+// the run's part: speed 1, no item before, no reaction line played, the scanning settings unset.
+void nou_exercici(Model& m, FinestraExercici& finestra, DispositiusExercici& dispositius, EstatExecucio& execucio);

@@ -42,7 +42,7 @@ TipusEntrada tipus_entrada(const std::string& entrada, bool reaccio)
     return TipusEntrada::ordre;
 }
 
-bool exercici_amb_film(const Model& m)
+std::string primer_film(const Model& m)
 {
     for (const ItemExercici& it : m.items)
         for (const std::string* llista : {&it.estimuls, &it.reaccions_be, &it.reaccions_mal}) {
@@ -51,12 +51,13 @@ bool exercici_amb_film(const Model& m)
                 size_t fi = llista->find_first_of(std::string{separador_linia, separador_element}, inici);
                 if (fi == std::string::npos)
                     fi = llista->size();
-                if (tipus_entrada(vb::trim(llista->substr(inici, fi - inici)), false) == TipusEntrada::flash)
-                    return true;
+                std::string entrada = vb::trim(llista->substr(inici, fi - inici));
+                if (tipus_entrada(entrada, false) == TipusEntrada::flash)
+                    return entrada;
                 inici = fi + 1;
             }
         }
-    return false;
+    return {};
 }
 
 bool es_estalvi_pantalla(const std::string& linia)
@@ -110,7 +111,7 @@ EstimulsEscena::EstimulsEscena(PantallaEscena& p, OrdresEscena& o, mci::Mci& mci
 
 void EstimulsEscena::buscar_estimul()
 {
-    auto& ex = m_.execucio;
+    auto& ex = t_.execucio;
     const bool servidor = t_.xarxa.servidor_xarxa != 0;
     // A client presents what the server announced; an item or variant from the wire out of range shows nothing.
     if (!t_.xarxa.nom_xarxa.empty() && !servidor) {
@@ -129,7 +130,7 @@ void EstimulsEscena::buscar_estimul()
     t_.variant_actual = 0;
     t_.codis_serie.clear();
     t_.serie_restant.clear();
-    m_.execucio.darrera_reaccio_mal.clear();
+    t_.execucio.darrera_reaccio_mal.clear();
 
     const int n = m_.n_items();
     if (a >= 1 && a <= n && m_.items[static_cast<size_t>(a)].estimuls.size() < 3) {
@@ -201,7 +202,7 @@ void EstimulsEscena::engegar_consigna()
     it.temps_accio = m_.temps_consigna;
     it.durada_estimul = m_.temps_consigna;
     m_.items[0] = it;
-    m_.execucio.item_actual = 0;
+    t_.execucio.item_actual = 0;
     t_.variant_actual = 0;
     presentar_estimul(0, 0);
     t_.flag_estimular = 0;
@@ -230,7 +231,7 @@ void EstimulsEscena::presentar_estimul(int item, int /*variant*/)
     ItemExercici& it = m_.items[static_cast<size_t>(item)];
     int16_t n = 0;
     const std::vector<std::string> l = p_.linies(it.estimuls, n);
-    const float vel = m_.execucio.velocitat;
+    const float vel = t_.execucio.velocitat;
     // Kept as it always was: the default written into the item is saved with it later.
     if (it.temps_accio == 0)
         it.temps_accio = 1 * vel;

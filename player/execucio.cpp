@@ -43,7 +43,7 @@ std::string cami_curt(const std::string& cami)
 
 } // namespace
 
-ControlExecucio::ControlExecucio(Model& model, EstatJugador& estat, Dispositius& dispositius,
+ControlExecucio::ControlExecucio(Model& model, EstatTorn& estat, Dispositius& dispositius,
                                  PantallaPartida& pantalla, FinestraPartida& finestra, RellotgesPartida& rellotges,
                                  VistaPartida& vista, TornsRun& torns, Escenari& escenari,
                                  Temporitzadors& temporitzadors, mci::Mci& mci, Caixes& caixes, Punter& punter)
@@ -147,19 +147,20 @@ void ControlExecucio::engegar_webcam()
 
 void ControlExecucio::engegar_escaneig()
 {
-    auto& x = m_.execucio;
-    llegir_ini_scan(m_);
-    if (x.escaneig_color == 0)
-        x.escaneig_color = 255; // red, as Windows keeps it
-    if (x.escaneig_gruix == 0)
-        x.escaneig_gruix = 3;
-    if (x.escaneig_interval == 0)
-        x.escaneig_interval = 2;
-    if (x.escaneig_tipus == 0)
-        x.escaneig_tipus = 1;
-    if (x.escaneig_tipus < 0)
-        x.escaneig_tipus = static_cast<int16_t>(-x.escaneig_tipus);
-    pantalla_.posar_estil_marc(x.escaneig_color, x.escaneig_gruix);
+    auto& x = e_.execucio;
+    AjustosEscaneig& a = x.escaneig;
+    llegir_ini_scan(a);
+    if (a.color == 0)
+        a.color = 255; // red, as Windows keeps it
+    if (a.gruix == 0)
+        a.gruix = 3;
+    if (a.interval == 0)
+        a.interval = 2;
+    if (a.tipus == 0)
+        a.tipus = 1;
+    if (a.tipus < 0)
+        a.tipus = static_cast<int16_t>(-a.tipus);
+    pantalla_.posar_estil_marc(a.color, a.gruix);
     e_.zona_escaneig_actual = 0;
     temporitzadors_.situar_zona_scan();
     e_.zona_escaneig_actual = 1;
@@ -177,9 +178,10 @@ void ControlExecucio::engegar_exercici()
     // From the run start on the window stays on top and fills the screen, before the layout below.
     finestra_.ocupar_pantalla();
     e_.us_moure_ratoli = algun_item_moure_ratoli(m_);
-    // A film's player takes seconds to start: made now, before any film is presented.
-    if (Presentacions* p = escenari_.rols().presentacions; p && exercici_amb_film(m_))
-        p->flash_preparar();
+    // A film's player takes seconds to start: made now, before any film is presented, the first film loaded ahead.
+    const std::string film = primer_film(m_);
+    if (Presentacions* p = escenari_.rols().presentacions; p && !film.empty())
+        p->flash_preparar(film);
 
     const QColor fons = color_windows(m_.color_fons);
     pantalla_.posar_color(fons);
@@ -219,7 +221,7 @@ void ControlExecucio::engegar_exercici()
             return;
     }
 
-    m_.execucio.darrer_item = -1;
+    e_.execucio.darrer_item = -1;
     if (m_.temps_total != 0)
         r_.t_total.posar_caption(vb::str_single(rellotge()));
 
@@ -302,8 +304,8 @@ void ControlExecucio::exercici_atura()
     r_.t_joystick.stop();
     r_.Timer1.stop();
     if (m_.us_escaneig != 0) {
-        if (m_.execucio.escaneig_tipus > 0)
-            m_.execucio.escaneig_tipus = static_cast<int16_t>(-m_.execucio.escaneig_tipus);
+        if (int16_t& tipus = e_.execucio.escaneig.tipus; tipus > 0)
+            tipus = static_cast<int16_t>(-tipus);
         pantalla_.amagar_marc();
     }
     r_.T_so.stop();
@@ -362,7 +364,7 @@ void ControlExecucio::disposar_pantalla()
                                                    {g.x(), g.y(), g.width(), g.height()}, pantalla_.amplada(),
                                                    pantalla_.alcada());
 
-    auto& zp = m_.execucio.zones_pantalla;
+    auto& zp = e_.execucio.zones_pantalla;
     zp.assign(d.zones_pantalla.size(), Rectangle{});
     for (size_t i = 0; i < d.zones_pantalla.size(); ++i) {
         const Rect32& r = d.zones_pantalla[i];

@@ -27,7 +27,7 @@ public:
     // The run it starts and stops on the window's screen, with the run's timers: the zone pictures and texts (the
     // stage's), the scanning frame (the timers'), its media, instruction and stimuli, and Esc (through the window's
     // key handling) when a start is aborted.
-    ControlExecucio(Model& model, EstatJugador& estat, Dispositius& dispositius, PantallaPartida& pantalla,
+    ControlExecucio(Model& model, EstatTorn& estat, Dispositius& dispositius, PantallaPartida& pantalla,
                     FinestraPartida& finestra, RellotgesPartida& rellotges, VistaPartida& vista, TornsRun& torns,
                     Escenari& escenari, Temporitzadors& temporitzadors, mci::Mci& mci, Caixes& caixes,
                     Punter& punter);
@@ -54,7 +54,7 @@ private:
     QPoint a_pantalla(Punt32 p) const;
 
     Model& m_;
-    EstatJugador& e_;
+    EstatTorn& e_;
     Dispositius& d_;
     PantallaPartida& pantalla_;
     FinestraPartida& finestra_;

@@ -13,7 +13,7 @@
 #include <string>
 
 struct Model;
-struct EstatJugador;
+struct EstatTorn;
 class Caixes;
 class DispositiusExercici;
 class FinestraExercici;
@@ -43,7 +43,7 @@ class inici : public QDialog {
 public:
     // The save dialog of "..." is the model's (dialegs_de). finestra and dispositius: the main window's and the
     // devices' part of a new exercise.
-    inici(Model& model, EstatJugador& estat, Caixes& caixes, FinestraExercici& finestra,
+    inici(Model& model, EstatTorn& estat, Caixes& caixes, FinestraExercici& finestra,
           DispositiusExercici& dispositius, int16_t& n_menu, ProcedimentsInici serveis, QWidget* propietari);
     ~inici() override;
 
@@ -75,7 +75,7 @@ private:
     bool nom_acceptable(const QString& carpeta, const QString& nom);
 
     Model& m_;
-    EstatJugador& e_;
+    EstatTorn& e_;
     Caixes& caixes_;
     FinestraExercici& finestra_;
     DispositiusExercici& d_;

@@ -60,7 +60,7 @@ void amb(QAction* a, const std::function<void(QAction*)>& f)
 
 } // namespace
 
-AccionsMenus::AccionsMenus(Model& model, EstatJugador& estat, MenusForm1& menus,
+AccionsMenus::AccionsMenus(Model& model, EstatTorn& estat, MenusForm1& menus,
                            formularis::RegistreFormulari& registre, ControlExecucio& execucio,
                            FinestraExercici& finestra_exercici, Dispositius& dispositius, Caixes& caixes,
                            programes::Programes& programes, ObridorsFinestres& obridors, EstatMenu& menu,
@@ -146,7 +146,7 @@ void AccionsMenus::mn_DISC_Click(int index)
     case 1: {
         if (avis_modificacions(m_))
             return;
-        nou_exercici(m_, finestra_exercici_, d_);
+        nou_exercici(m_, finestra_exercici_, d_, e_.execucio);
         const std::string cami = obrir_fitxer_dialeg(m_, finestra_, carpeta_inicial, filtre, titol);
         if (cami.empty())
             return;
@@ -269,7 +269,7 @@ void AccionsMenus::mn_xarxa_Click(int index)
 
 void AccionsMenus::mn_velocitat_Click(int index)
 {
-    float& v = m_.execucio.velocitat;
+    float& v = e_.execucio.velocitat;
     switch (index) {
     case 0:
         if (v > 0)
@@ -289,7 +289,7 @@ void AccionsMenus::mn_velocitat_Click(int index)
 
 void AccionsMenus::posar_captions_velocitat()
 {
-    const NombresVelocitat n = nombres_velocitat(m_.execucio.velocitat);
+    const NombresVelocitat n = nombres_velocitat(e_.execucio.velocitat);
     const int32_t nombres[] = {n.mes_rapid, n.actual, n.mes_lent};
     for (int i = 0; i < 3; ++i)
         amb(menus_.accio("mn_velocitat", i), [&](QAction* a) {
@@ -401,7 +401,7 @@ void AccionsMenus::menu_engegar(int n)
     if (n >= menu_.n_menu)
         return;
     menu_.pagina_menu = static_cast<int16_t>(n);
-    nou_exercici(m_, finestra_exercici_, d_);
+    nou_exercici(m_, finestra_exercici_, d_, e_.execucio);
     llegir_qbl(m_, finestra_exercici_, d_, camins::carpeta_programa() + "/qbl.menu");
     carregar_menu(m_, menu_);
     execucio_.engegar_exercici();

@@ -14,7 +14,7 @@
 #include <string>
 
 struct Model;
-struct EstatJugador;
+struct EstatTorn;
 class MenusForm1;
 class ControlExecucio;
 class Dispositius;
@@ -32,7 +32,7 @@ class Programes;
 
 class AccionsMenus : public EngegadorMenu {
 public:
-    AccionsMenus(Model& model, EstatJugador& estat, MenusForm1& menus, formularis::RegistreFormulari& registre,
+    AccionsMenus(Model& model, EstatTorn& estat, MenusForm1& menus, formularis::RegistreFormulari& registre,
                  ControlExecucio& execucio, FinestraExercici& finestra_exercici, Dispositius& dispositius,
                  Caixes& caixes, programes::Programes& programes, ObridorsFinestres& obridors, EstatMenu& menu,
                  TriadorMenu& triador, QWidget* finestra);
@@ -85,7 +85,7 @@ private:
     void posar_titol();
 
     Model& m_;
-    EstatJugador& e_;
+    EstatTorn& e_;
     MenusForm1& menus_;
     formularis::RegistreFormulari& registre_;
     ControlExecucio& execucio_;

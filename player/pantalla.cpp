@@ -197,7 +197,7 @@ bool PantallaEscena::imatge_zona(int zona, const std::string& entrada)
     const Lloc rect = rectangle_zona(r, z0.dreta, z0.baix, m_.ajust_fons, fons, amplada(), alcada());
     const Lloc l = encaix_zona(im.width(), im.height(), a, rect);
     pantalla_.posar_imatge_zona(zona, im, QRect(l.x, l.y, l.amplada, l.alcada));
-    auto& zp = m_.execucio.zones_pantalla;
+    auto& zp = t_.execucio.zones_pantalla;
     if (zp.size() <= static_cast<size_t>(zona))
         zp.resize(static_cast<size_t>(zona) + 1);
     zp[static_cast<size_t>(zona)] = {l.x, l.y, l.x + l.amplada, l.y + l.alcada};

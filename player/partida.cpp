@@ -52,7 +52,7 @@ bool Partida::finestra_existeix(int64_t finestra)
 
 void Partida::situar_text_zona(int zona)
 {
-    const auto& zp = m_.execucio.zones_pantalla;
+    const auto& zp = torn_.execucio.zones_pantalla;
     if (zona < 1 || static_cast<size_t>(zona) >= zp.size())
         return;
     pantalla_.situar_text_zona(m_, zona, zp[static_cast<size_t>(zona)]);
@@ -101,13 +101,13 @@ FinalReaccio Partida::executar(const Resposta& r)
             escenari_.pantalla().pantalla_prepara();
         reaccions.engegar_serie_be(r.item);
         if (r.fer_actual)
-            m_.execucio.item_actual = static_cast<int16_t>(r.item);
+            torn_.execucio.item_actual = static_cast<int16_t>(r.item);
         break;
     case Reaccio::error:
         if (!r.so.empty())
             reproduir_fitxer(r.so);
         reaccions.engegar_reaccio_mal(r.item);
-        presentar_estimul(m_.execucio.item_actual, torn_.variant_actual);
+        presentar_estimul(torn_.execucio.item_actual, torn_.variant_actual);
         break;
     case Reaccio::encert:
         if (!r.so.empty())

@@ -83,8 +83,8 @@ void ReaccionsEscena::engegar_reforc(int item)
     t_.n_linies_be = n;
     p_.amagar_punter();
     p_.pantalla_prepara();
-    const int index = triar_index_reaccio(n, item, m_.execucio.darrera_reaccio_be);
-    m_.execucio.darrera_reaccio_be = clau_reaccio(item, index);
+    const int index = triar_index_reaccio(n, item, t_.execucio.darrera_reaccio_be);
+    t_.execucio.darrera_reaccio_be = clau_reaccio(item, index);
     std::string linia = index < n ? vb::trim(l[static_cast<size_t>(index) + 1]) : std::string();
     t_.informe_detall += linia;
     if (servidor) {
@@ -96,7 +96,7 @@ void ReaccionsEscena::engegar_reforc(int item)
     linia = part_final_serie(linia);
     executar_reaccio(linia, valid ? m_.items[static_cast<size_t>(item)].temps_be : 0.0f);
     espera::despatxar();
-    if (m_.execucio.item_actual == 0 && m_.consigna_estimul == 1)
+    if (t_.execucio.item_actual == 0 && m_.consigna_estimul == 1)
         e_.engegar_consigna();
 }
 
@@ -113,8 +113,8 @@ void ReaccionsEscena::engegar_reaccio_mal(int item)
     p_.pantalla_prepara();
     std::string linia;
     if (n != 0) {
-        const int index = triar_index_reaccio(n, item, m_.execucio.darrera_reaccio_mal);
-        m_.execucio.darrera_reaccio_mal = clau_reaccio(item, index);
+        const int index = triar_index_reaccio(n, item, t_.execucio.darrera_reaccio_mal);
+        t_.execucio.darrera_reaccio_mal = clau_reaccio(item, index);
         linia = vb::trim(l[static_cast<size_t>(index) + 1]);
     }
     t_.informe_detall += linia;
@@ -196,10 +196,10 @@ void ReaccionsEscena::executar_reaccio(const std::string& linia, float limit)
         case TipusEntrada::exercici:
             s_.cicle.exercici_atura();
             s_.cicle.carregar_qbl(entrada);
-            m_.execucio.darrer_item = -1;
+            t_.execucio.darrer_item = -1;
             t_.salt_pendent.clear();
             s_.finestra.activar_t_estimular();
-            m_.execucio.item_actual = 1;
+            t_.execucio.item_actual = 1;
             s_.cicle.engegar_exercici();
             return;
         case TipusEntrada::so:

@@ -29,7 +29,7 @@ bool estimul_servidor(ContextAvaluacio& c, int16_t item, int16_t variant)
 {
     if (c.t.xarxa.servidor_xarxa == -1)
         return false;
-    c.m.execucio.item_actual = item;
+    c.t.execucio.item_actual = item;
     c.t.variant_actual = variant;
     c.t.informe_detall += "\r\n" + hora_registre() + "|************ NOU ESTIMUL ************";
     return true;
@@ -44,7 +44,7 @@ Resposta be_xarxa(ContextAvaluacio& c, const std::string& dispositiu)
     sumar(c.t.informe.n_mal);
     Resposta r;
     r.reaccio = Reaccio::encert;
-    r.item = c.m.execucio.item_actual;
+    r.item = c.t.execucio.item_actual;
     r.so = c.m.so_be;
     r.seguir = true;
     return r;

@@ -67,17 +67,17 @@ void ReaccionsEscena::engegar_serie_be(int item)
     const QRect creu = pantalla_.lloc_creu();
     p_.situar_punter(arrodonir(creu.x() + creu.width() / 2.0), arrodonir(creu.y() + creu.height() / 2.0));
     const ItemExercici& it = m_.items[static_cast<size_t>(item)];
-    if (m_.execucio.item_actual == 0) {
-        m_.execucio.item_actual = static_cast<int16_t>(item);
-        t_.temps_estimul[1] = m_.execucio.velocitat * it.temps_accio;
+    if (t_.execucio.item_actual == 0) {
+        t_.execucio.item_actual = static_cast<int16_t>(item);
+        t_.temps_estimul[1] = t_.execucio.velocitat * it.temps_accio;
         t_.temps_estimul[2] = static_cast<float>(std::nearbyint(p_.ara()));
     }
     if (t_.serie_restant.empty()) {
         int16_t n = 0;
         const std::vector<std::string> l = p_.linies(it.reaccions_be, n);
         t_.n_linies_be = n;
-        const int index = triar_index_reaccio(n, item, m_.execucio.darrera_reaccio_be);
-        m_.execucio.darrera_reaccio_be = clau_reaccio(item, index);
+        const int index = triar_index_reaccio(n, item, t_.execucio.darrera_reaccio_be);
+        t_.execucio.darrera_reaccio_be = clau_reaccio(item, index);
         std::string triada;
         bool trobada = n == 0;
         for (int k = 0; k < n; ++k) {
@@ -104,24 +104,24 @@ void ReaccionsEscena::engegar_serie_mal(int item)
     int16_t n = 0;
     const std::vector<std::string> l = p_.linies(m_.items[static_cast<size_t>(item)].reaccions_mal, n);
     auto varies = [&](int i) { return l[static_cast<size_t>(i) + 1].find(separador_element) != std::string::npos; };
-    if (m_.execucio.darrera_reaccio_mal.empty()) {
+    if (t_.execucio.darrera_reaccio_mal.empty()) {
         if (n >= 2) {
             for (int intent = 0; intent < 101; ++intent) {
-                const int i = triar_index_reaccio(n, item, m_.execucio.darrera_reaccio_mal);
+                const int i = triar_index_reaccio(n, item, t_.execucio.darrera_reaccio_mal);
                 if (varies(i)) {
-                    m_.execucio.darrera_reaccio_mal = clau_reaccio(item, i);
+                    t_.execucio.darrera_reaccio_mal = clau_reaccio(item, i);
                     break;
                 }
             }
         } else if (n == 1 && varies(0)) {
-            m_.execucio.darrera_reaccio_mal = clau_reaccio(item, 0);
+            t_.execucio.darrera_reaccio_mal = clau_reaccio(item, 0);
         }
     }
     if (n == 0)
         return;
     std::optional<int> index;
-    if (!m_.execucio.darrera_reaccio_mal.empty())
-        index = index_clau(m_.execucio.darrera_reaccio_mal, item, n);
+    if (!t_.execucio.darrera_reaccio_mal.empty())
+        index = index_clau(t_.execucio.darrera_reaccio_mal, item, n);
     if (!index)
         index = Atzar::actual().posicio(n);
     const std::string linia = vb::trim(l[static_cast<size_t>(*index) + 1]);
@@ -180,7 +180,7 @@ void ReaccionsEscena::mostrar_pas(const std::string& entrada, const std::string&
 
 void ReaccionsEscena::reproduir_i_esperar(const std::string& fitxer)
 {
-    engegar_serie_mal(m_.execucio.item_actual);
+    engegar_serie_mal(t_.execucio.item_actual);
     p_.repintar();
     s_.media.reproduir_fitxer(fitxer);
     const auto ms = durada_media::durada_ms(camins::resoldre(part_fitxer(fitxer, 0)));

@@ -79,17 +79,17 @@ void Temporitzadors::t_estimular_Timer()
     if (t_.flag_estimular == -1 && ara - t_.temps_estimul[2] >= t_.temps_estimul[1]) {
         mostrar_finestra();
         if (!t_.codis_serie.empty())
-            torns_.engegar_reaccio_mal(m_.execucio.item_actual);
+            torns_.engegar_reaccio_mal(t_.execucio.item_actual);
         focus_.focus();
         torns_.buscar_estimul();
     }
 
-    const ItemExercici* it = item_valid(m_, m_.execucio.item_actual);
+    const ItemExercici* it = item_valid(m_, t_.execucio.item_actual);
     if (it && !it->serie.empty() && it->estimuls.empty() && ara - t_.temps_estimul[2] >= t_.temps_estimul[1]) {
         mostrar_finestra();
         if (!t_.codis_serie.empty())
-            torns_.engegar_reaccio_mal(m_.execucio.item_actual);
-        m_.execucio.item_actual = 0;
+            torns_.engegar_reaccio_mal(t_.execucio.item_actual);
+        t_.execucio.item_actual = 0;
         torns_.presentar_estimul(0, 0);
     }
 }
@@ -123,7 +123,7 @@ bool Temporitzadors::despatxar(const ParametresReaccio& p, bool netejar, bool co
         finestra_run_.netejar_pantalla();
     if (!comptar_abans_home)
         comptar_resposta(ctx_);
-    const int actual = m_.execucio.item_actual;
+    const int actual = t_.execucio.item_actual;
     bool encert_actual = false;
     const auto final = avaluar_i_reaccionar(ctx_, respostes_, p, [&](int i) {
         Decisio d = avaluar(i);
@@ -160,7 +160,7 @@ void Temporitzadors::T_so_Timer()
 {
     if (m_.estat_nivell_so == 0 || nivells_.nivell_so_actual == 0 || ocupada())
         return;
-    const int actual = m_.execucio.item_actual;
+    const int actual = t_.execucio.item_actual;
     if (actual != 0) {
         Decisio d = avaluar_micro(ctx_, actual);
         if (d.veredicte == Veredicte::indecis)
@@ -226,7 +226,7 @@ void Temporitzadors::t_web_Timer()
         finestra_run_.moviment_zones_zeb();
         pixels = mesurar_pixels_webcam(d_.seguidor(), d_.webcam().handle_zeb);
     }
-    const int actual = m_.execucio.item_actual;
+    const int actual = t_.execucio.item_actual;
     if (st == 0 && actual == 0)
         return;
     const ItemExercici* it = item_valid(m_, actual);
@@ -271,9 +271,9 @@ void Temporitzadors::t_web_control_Timer()
 
 void Temporitzadors::Timer1_Timer()
 {
-    auto& x = m_.execucio;
+    auto& x = t_.execucio;
     const float ara = rellotge();
-    if (x.escaneig_tipus != 1 || !(ara - x.temps_pas_escaneig > x.escaneig_interval))
+    if (x.escaneig.tipus != 1 || !(ara - x.temps_pas_escaneig > x.escaneig.interval))
         return;
     situar_zona_scan();
     ++e_.zona_escaneig_actual;
@@ -285,12 +285,12 @@ void Temporitzadors::Timer1_Timer()
 void Temporitzadors::situar_zona_scan()
 {
     // The frame and the pointer go on the zone as the window shows it, where the switch's click is judged.
-    const auto& zp = m_.execucio.zones_pantalla;
+    const auto& zp = t_.execucio.zones_pantalla;
     const int z = e_.zona_escaneig_actual;
     if (z < 0 || static_cast<size_t>(z) >= zp.size())
         return;
     const Rectangle& r = zp[static_cast<size_t>(z)];
-    pantalla_.posar_estil_marc(m_.execucio.escaneig_color, m_.execucio.escaneig_gruix);
+    pantalla_.posar_estil_marc(t_.execucio.escaneig.color, t_.execucio.escaneig.gruix);
     pantalla_.mostrar_marc(QRect(r.esquerra, r.dalt, r.dreta - r.esquerra, r.baix - r.dalt));
     punter_.situar(pantalla_.a_pantalla(centre_zona(r.esquerra, r.dalt, r.dreta, r.baix)));
 }

@@ -54,17 +54,17 @@ const QByteArray store =
 TEST_F(Ajustos, ScanKeysTakeTheLeadingNumberRoundedToEven)
 {
     ini("; comentari\r\n[Scan]\r\nCOLOR = 65280\r\ngruix=3abc\r\ninterval=2.5\r\ntipus=\r\n");
-    Model m;
-    m.execucio.escaneig_tipus = 7;
-    llegir_ini_scan(m);
-    EXPECT_EQ(m.execucio.escaneig_color, 65280);
-    EXPECT_EQ(m.execucio.escaneig_gruix, 3);
-    EXPECT_EQ(m.execucio.escaneig_interval, 2);
-    EXPECT_EQ(m.execucio.escaneig_tipus, 7); // empty: unchanged
+    AjustosEscaneig a;
+    a.tipus = 7;
+    llegir_ini_scan(a);
+    EXPECT_EQ(a.color, 65280);
+    EXPECT_EQ(a.gruix, 3);
+    EXPECT_EQ(a.interval, 2);
+    EXPECT_EQ(a.tipus, 7); // empty: unchanged
     ini("[scan]\r\ninterval=3.5\r\ngruix=99999\r\n");
-    llegir_ini_scan(m);
-    EXPECT_EQ(m.execucio.escaneig_interval, 4);
-    EXPECT_EQ(m.execucio.escaneig_gruix, 3); // out of range: unchanged
+    llegir_ini_scan(a);
+    EXPECT_EQ(a.interval, 4);
+    EXPECT_EQ(a.gruix, 3); // out of range: unchanged
 }
 
 TEST_F(Ajustos, RfidSectionAndRegistryPortLookup)

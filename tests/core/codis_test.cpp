@@ -233,25 +233,25 @@ TEST(Codis, MouseCodesAndOverlappingZones)
 {
     Model m;
     m.zones.resize(6);
-    m.execucio.zones_pantalla = {{0, 0, 800, 600}, {500, 500, 600, 600}, {100, 100, 300, 300},
+    std::vector<Rectangle> zp = {{0, 0, 800, 600}, {500, 500, 600, 600}, {100, 100, 300, 300},
                                  {0, 0, 0, 0},     {0, 0, 0, 0},         {200, 200, 400, 400}};
-    EXPECT_EQ(codi_ratoli(m, 1, 50, 50), "M02");
-    EXPECT_EQ(codi_ratoli(m, 2, 50, 50), "M01");
-    EXPECT_EQ(codi_ratoli(m, 3, 50, 50), "M03");
-    EXPECT_EQ(codi_ratoli(m, 0, 50, 50), "   ");
-    EXPECT_EQ(codi_ratoli(m, 1, 250, 250), "Z02"); // zones 2 and 5 overlap there: the first wins
-    EXPECT_EQ(codi_ratoli(m, 1, 350, 350), "Z05");
+    EXPECT_EQ(codi_ratoli(m, zp, 1, 50, 50), "M02");
+    EXPECT_EQ(codi_ratoli(m, zp, 2, 50, 50), "M01");
+    EXPECT_EQ(codi_ratoli(m, zp, 3, 50, 50), "M03");
+    EXPECT_EQ(codi_ratoli(m, zp, 0, 50, 50), "   ");
+    EXPECT_EQ(codi_ratoli(m, zp, 1, 250, 250), "Z02"); // zones 2 and 5 overlap there: the first wins
+    EXPECT_EQ(codi_ratoli(m, zp, 1, 350, 350), "Z05");
     // Half-open: left and top inside, right and bottom outside; the point rounded half to even.
-    EXPECT_EQ(codi_ratoli(m, 1, 100, 100), "Z02");
-    EXPECT_EQ(codi_ratoli(m, 1, 300, 150), "M02");
-    EXPECT_EQ(codi_ratoli(m, 1, 299.5f, 150), "M02"); // 300
-    EXPECT_EQ(codi_ratoli(m, 1, 99.5f, 150), "Z02");  // 100
-    EXPECT_EQ(codi_ratoli(m, 1, 98.5f, 150), "M02");  // 98
-    EXPECT_EQ(codi_ratoli(m, 1, 398.5f, 350), "Z05"); // 398
-    EXPECT_EQ(codi_ratoli(m, 1, 399.5f, 350), "M02"); // 400
+    EXPECT_EQ(codi_ratoli(m, zp, 1, 100, 100), "Z02");
+    EXPECT_EQ(codi_ratoli(m, zp, 1, 300, 150), "M02");
+    EXPECT_EQ(codi_ratoli(m, zp, 1, 299.5f, 150), "M02"); // 300
+    EXPECT_EQ(codi_ratoli(m, zp, 1, 99.5f, 150), "Z02");  // 100
+    EXPECT_EQ(codi_ratoli(m, zp, 1, 98.5f, 150), "M02");  // 98
+    EXPECT_EQ(codi_ratoli(m, zp, 1, 398.5f, 350), "Z05"); // 398
+    EXPECT_EQ(codi_ratoli(m, zp, 1, 399.5f, 350), "M02"); // 400
     // A stale screen-zone list shorter than the zones is never read past its end.
-    m.execucio.zones_pantalla.resize(3);
-    EXPECT_EQ(codi_ratoli(m, 1, 350, 350), "M02");
+    zp.resize(3);
+    EXPECT_EQ(codi_ratoli(m, zp, 1, 350, 350), "M02");
 }
 
 TEST(Codis, WebcamCodesAgainstAFakeTracker)

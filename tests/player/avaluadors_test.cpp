@@ -40,7 +40,7 @@ struct Banc {
         m.so_mal = "mal.wav";
     }
     ItemExercici& item(int i) { return m.items[static_cast<size_t>(i)]; }
-    void zones(const std::vector<Rectangle>& rs) { prova::posar_zones(m, rs); }
+    void zones(const std::vector<Rectangle>& rs) { prova::posar_zones(m, t.execucio, rs); }
 };
 
 struct CasTeclat {
@@ -400,7 +400,7 @@ TEST(Despatx, TaulaDeDecisions)
     };
     for (const Cas& cas : casos) {
         Banc b;
-        b.m.execucio.item_actual = static_cast<int16_t>(cas.actual);
+        b.t.execucio.item_actual = static_cast<int16_t>(cas.actual);
         b.t.flag_estimular = -1;
         b.t.codis_serie = cas.codis_serie;
         EXPECT_EQ(decidir_resposta(b.c, cas.p, resultat(cas.per_item)), cas.esperada) << cas.nom;
@@ -409,7 +409,7 @@ TEST(Despatx, TaulaDeDecisions)
         EXPECT_EQ(b.t.informe.dispositiu, cas.dispositiu) << cas.nom;
         // A right answer stops the wait for the next stimulus; the decision alone changes nothing else.
         EXPECT_EQ(b.t.flag_estimular, cas.esperada.reaccio == Reaccio::encert ? 0 : -1) << cas.nom;
-        EXPECT_EQ(b.m.execucio.item_actual, cas.actual) << cas.nom;
+        EXPECT_EQ(b.t.execucio.item_actual, cas.actual) << cas.nom;
     }
 }
 
@@ -425,7 +425,7 @@ TEST(Despatx, ElQueExecutaRepLaDecisio)
         std::vector<Resposta> rebudes;
     } x;
     Banc b;
-    b.m.execucio.item_actual = 1;
+    b.t.execucio.item_actual = 1;
     const ParametresReaccio p{"Teclat", "teclat", true, false};
     EXPECT_EQ(avaluar_i_reaccionar(b.c, x, p, resultat({cap, encert(1)})), FinalReaccio::minimitzat);
     ASSERT_EQ(x.rebudes.size(), 1u);

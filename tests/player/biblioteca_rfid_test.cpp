@@ -114,7 +114,7 @@ TEST_F(BibliotecaRfid, CardsNumberedInTheLibraryAnswerTheItem)
     // The run: card 2 is right, card 1 wrong.
     m.items.assign(3, ItemExercici{});
     m.items[1].targetes = targetes;
-    m.execucio.item_actual = 1;
+    estat_execucio().item_actual = 1;
     w.menus().mostrar_menus(false);
     ASSERT_EQ(dispositius.obrir_lector_rfid(std::to_string(port_lector), "9600,n,8,1"), 0);
     rellotge = std::make_unique<QTimer>();
@@ -126,7 +126,7 @@ TEST_F(BibliotecaRfid, CardsNumberedInTheLibraryAnswerTheItem)
     ASSERT_TRUE(QTest::qWaitFor([&] { return informe.n_respostes == 1; }, 5000));
     EXPECT_EQ(informe.n_be, 1);
     EXPECT_EQ(informe.dispositiu, "RFID");
-    m.execucio.item_actual = 1;
+    estat_execucio().item_actual = 1;
     lector.uid = uid_a;
     lector.posar_targeta();
     ASSERT_TRUE(QTest::qWaitFor([&] { return informe.n_respostes == 2; }, 5000));
@@ -170,7 +170,7 @@ TEST_F(BibliotecaRfid, TypedCardsNumberedInTheLibraryAnswerTheItem)
 
     m.items.assign(3, ItemExercici{});
     m.items[1].targetes = editat.targetes;
-    m.execucio.item_actual = 1;
+    estat_execucio().item_actual = 1;
     w.menus().mostrar_menus(false);
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
@@ -190,7 +190,7 @@ TEST_F(BibliotecaRfid, TypedCardsNumberedInTheLibraryAnswerTheItem)
     targeta("0099FE");
     EXPECT_EQ(informe.n_be, 1);
     EXPECT_EQ(informe.dispositiu, "RFID");
-    m.execucio.item_actual = 1;
+    estat_execucio().item_actual = 1;
     targeta("0012AB");
     EXPECT_EQ(informe.n_mal, 1);
 }

@@ -94,7 +94,7 @@ TEST_P(CapaZonesPantalla, ComLesEtiquetesDUnaZonaCadascuna)
     auto* imatges = new QWidget(&pla);
     imatges->setGeometry(pla.rect());
     EtiquetesPla etiquetes;
-    const auto& zp = m.execucio.zones_pantalla;
+    const auto& zp = estat_execucio().zones_pantalla;
     for (size_t i = 1; i <= cas.zones.size(); ++i) {
         auto* e = new QLabel(textos);
         e->setFont(c.e_zona0->font());

@@ -50,7 +50,7 @@ protected:
     {
         Form1& w = jugador();
         m.items.assign(static_cast<size_t>(n_items) + 1, ItemExercici{});
-        m.execucio.item_actual = static_cast<int16_t>(actual);
+        estat_execucio().item_actual = static_cast<int16_t>(actual);
         m.fitxer_actual = "/exercicis/prova.qbl";
         // The home action from the home exercise with no general menu: it says so in a box.
         m.home_fitxer = m.fitxer_actual;
@@ -76,7 +76,7 @@ protected:
     {
         QTest::mouseClick(f->controls().llenc, b, Qt::NoModifier, p);
     }
-    void zones(const std::vector<Rectangle>& rs) { prova::posar_zones(m, rs); }
+    void zones(const std::vector<Rectangle>& rs) { prova::posar_zones(m, estat_execucio(), rs); }
 
     // Only the key itself, with the modifiers held (no presses of the modifier keys).
     void nomes_tecla(Qt::Key k, Qt::KeyboardModifiers mods)
@@ -96,7 +96,7 @@ protected:
         f = std::make_unique<Form1>(m, dispositius, caixes, *registre, *programes, *punter, gravador_mci);
         ASSERT_TRUE(f->carregar(qbl));
         f->mostrar_i_activar();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m.execucio.item_actual == 1; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return estat_execucio().item_actual == 1; }, 5000));
         EXPECT_EQ(m.fitxer_actual, qbl);
         ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
         ASSERT_FALSE(f->menus().menus_visibles());
@@ -205,12 +205,12 @@ TEST_F(Esdeveniments, TeclesPerCodiVirtualIPerCodiDeTecla)
     tecla(Qt::Key_F1);
     EXPECT_EQ(informe().n_be, 1);
     // By virtual key: the function-key option takes 112..123.
-    m.execucio.item_actual = 2;
+    estat_execucio().item_actual = 2;
     m.items[2].opcions_teclat[4] = 1;
     tecla(Qt::Key_F12);
     EXPECT_EQ(informe().n_be, 2);
     // Shift alone is a key like any other.
-    m.execucio.item_actual = 3;
+    estat_execucio().item_actual = 3;
     m.items[3].opcions_teclat[0] = 1;
     tecla(Qt::Key_Shift);
     EXPECT_EQ(informe().n_be, 3);
@@ -245,7 +245,7 @@ TEST_F(Esdeveniments, RespostaErroniaIModeLliure)
     EXPECT_EQ(medis(), std::vector<std::string>{m.so_mal});
     EXPECT_NE(w.respostes().torn().informe_detall.find("| mal "), std::string::npos);
     // Free mode: a key no item takes is counted and plays nothing.
-    m.execucio.item_actual = 0;
+    estat_execucio().item_actual = 0;
     const std::string registre = w.respostes().torn().informe_detall;
     tecla(Qt::Key_A);
     EXPECT_EQ(informe().n_respostes, 2);
@@ -351,11 +351,11 @@ TEST_F(Esdeveniments, ClicsSobreZonesEncavalcadesIEtiquetesDeZona)
     clic({60, 60}); // in both: the first zone names it
     EXPECT_EQ(informe().n_be, 1);
     EXPECT_EQ(informe().dispositiu, "ratoli");
-    m.execucio.item_actual = 1; // the same question again
+    estat_execucio().item_actual = 1; // the same question again
     clic({120, 120});
     EXPECT_EQ(informe().n_mal, 1);
     // A click on a zone's text is judged where it falls on the window.
-    m.execucio.item_actual = 2;
+    estat_execucio().item_actual = 2;
     m.items[2].opcions_ratoli[3] = 1;
     m.items[2].zones_ratoli = "H02";
     CapaTextosZona* textos = w.controls().textos_zona;
@@ -381,7 +381,7 @@ TEST_F(Esdeveniments, PolsadorAmbEscaneigEsUnClicALaZonaDelMarc)
     marc->raise();
     clic({250, 250});
     EXPECT_EQ(informe().n_be, 1);
-    m.execucio.item_actual = 1; // the same question again
+    estat_execucio().item_actual = 1; // the same question again
     clic({50, 50});
     EXPECT_EQ(informe().n_mal, 1);
 }
@@ -469,7 +469,7 @@ TEST_F(Esdeveniments, MovimentDelPunter)
     EXPECT_EQ(informe().n_be, 1);
     EXPECT_EQ(informe().n_respostes, 1);
     // Free mode: right, but not counted as an answer.
-    m.execucio.item_actual = 0;
+    estat_execucio().item_actual = 0;
     QTest::mouseMove(w.controls().llenc, {80, 80});
     EXPECT_EQ(informe().n_be, 2);
     EXPECT_EQ(informe().n_respostes, 1);
@@ -563,10 +563,10 @@ TEST_F(Esdeveniments, ExerciciDesatIObertPerLaLiniaDOrdres)
 
     tecla(Qt::Key_A); // wrong: the same stimulus again
     EXPECT_EQ(informe().n_mal, 1);
-    EXPECT_EQ(m.execucio.item_actual, 1);
+    EXPECT_EQ(estat_execucio().item_actual, 1);
     tecla(Qt::Key_F1); // right: the next stimulus in order
     EXPECT_EQ(informe().n_be, 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m.execucio.item_actual == 2; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return estat_execucio().item_actual == 2; }, 5000));
     // Sound names are read back against the exercise's folder.
     // The files played, in order (the playbacks that only close the open medium left aside).
     std::vector<std::string> sons = medis();
@@ -578,7 +578,7 @@ TEST_F(Esdeveniments, ExerciciDesatIObertPerLaLiniaDOrdres)
     EXPECT_EQ(informe().n_be, 2);
     EXPECT_EQ(informe().n_mal, 2);
     EXPECT_EQ(informe().dispositiu, "Teclat");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m.execucio.item_actual == 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return estat_execucio().item_actual == 1; }, 5000));
 }
 
 // Zones read from the file and laid out on the window: a click where two zones overlap is coded as the first
@@ -605,7 +605,7 @@ TEST_F(Esdeveniments, ClicsSobreZonesDUnFitxer)
         e.zones.push_back(z);
     }
     ASSERT_NO_FATAL_FAILURE(engegar_des_del_fitxer(e, cami("zones.qbl").toStdString()));
-    const auto& zp = m.execucio.zones_pantalla;
+    const auto& zp = estat_execucio().zones_pantalla;
     ASSERT_GE(zp.size(), 3u);
     const QRect z1(QPoint(zp[1].esquerra, zp[1].dalt), QPoint(zp[1].dreta - 1, zp[1].baix - 1));
     const QRect z2(QPoint(zp[2].esquerra, zp[2].dalt), QPoint(zp[2].dreta - 1, zp[2].baix - 1));

@@ -52,12 +52,12 @@ TEST(BuscarEstimul, TaulaDEleccio)
         Escena es;
         items(es.m, c.estimuls);
         es.m.sequencial = c.sequencial;
-        es.m.execucio.darrer_item = static_cast<int16_t>(c.darrer_item);
+        es.t.execucio.darrer_item = static_cast<int16_t>(c.darrer_item);
         es.t.salt_pendent = c.salt;
         es.atzar(c.atzar);
         es.e().estimuls().buscar_estimul();
-        EXPECT_EQ(es.m.execucio.item_actual, c.item_esperat) << c.nom;
-        EXPECT_EQ(es.m.execucio.darrer_item, c.darrer_esperat) << c.nom;
+        EXPECT_EQ(es.t.execucio.item_actual, c.item_esperat) << c.nom;
+        EXPECT_EQ(es.t.execucio.darrer_item, c.darrer_esperat) << c.nom;
         EXPECT_EQ(es.t.salt_pendent, "") << c.nom;
         EXPECT_EQ(es.t.informe.n_preguntes, 1) << c.nom;
         EXPECT_EQ(es.t.informe.sense_resposta, -1) << c.nom;
@@ -72,9 +72,9 @@ TEST(BuscarEstimul, DespresDUnSaltElSeguentEnOrdre)
     es.t.salt_pendent = "3";
     es.atzar({}, 0.0);
     es.e().estimuls().buscar_estimul();
-    EXPECT_EQ(es.m.execucio.item_actual, 3);
+    EXPECT_EQ(es.t.execucio.item_actual, 3);
     es.e().estimuls().buscar_estimul();
-    EXPECT_EQ(es.m.execucio.item_actual, 4);
+    EXPECT_EQ(es.t.execucio.item_actual, 4);
 }
 
 TEST(BuscarEstimul, CasosLimit)
@@ -84,7 +84,7 @@ TEST(BuscarEstimul, CasosLimit)
         es.m.items.assign(1, ItemExercici{});
         es.m.sequencial = "1";
         es.e().estimuls().buscar_estimul();
-        EXPECT_EQ(es.m.execucio.item_actual, 0);
+        EXPECT_EQ(es.t.execucio.item_actual, 0);
         EXPECT_EQ(es.t.informe.n_preguntes, 0);
         es.m.sequencial = "0";
         es.e().estimuls().buscar_estimul();
@@ -109,18 +109,18 @@ TEST(BuscarEstimul, CasosLimit)
         Escena es;
         items(es.m, {"abc"});
         es.m.sequencial = "1";
-        es.m.execucio.darrer_item = -1;
+        es.t.execucio.darrer_item = -1;
         es.atzar({}, 0.0);
         es.e().estimuls().buscar_estimul();
-        EXPECT_EQ(es.m.execucio.item_actual, 1);
+        EXPECT_EQ(es.t.execucio.item_actual, 1);
         EXPECT_EQ(es.t.variant_actual, 0);
     }
     {   // The item just answered has no stimulus: free mode on item 0.
         Escena es;
         items(es.m, {"", "1»a"});
-        es.m.execucio.item_actual = 1;
+        es.t.execucio.item_actual = 1;
         es.e().estimuls().buscar_estimul();
-        EXPECT_EQ(es.m.execucio.item_actual, 0);
+        EXPECT_EQ(es.t.execucio.item_actual, 0);
         EXPECT_EQ(es.t.flag_estimular, 0);
         EXPECT_EQ(es.t.informe.n_preguntes, 0);
     }
@@ -132,7 +132,7 @@ TEST(BuscarEstimul, XarxaIRegistre)
         Escena es;
         items(es.m, {"1»a", "1»b", "2»c|d"});
         es.m.sequencial = "1";
-        es.m.execucio.darrer_item = 1;
+        es.t.execucio.darrer_item = 1;
         es.t.xarxa.servidor_xarxa = -1;
         es.t.xarxa.nom_xarxa = "Servidor";
         es.atzar({0.7}, 0.0); // variant 2 of 2
@@ -147,17 +147,17 @@ TEST(BuscarEstimul, XarxaIRegistre)
         Escena es;
         items(es.m, {"1»a", "2»Hola|Adeu"});
         es.t.xarxa.nom_xarxa = "Grup1";
-        es.m.execucio.item_actual = 2;
+        es.t.execucio.item_actual = 2;
         es.t.variant_actual = 2;
-        es.m.execucio.darrer_item = 0;
+        es.t.execucio.darrer_item = 0;
         es.e().estimuls().buscar_estimul();
         EXPECT_EQ(es.c.Label_par->text(), QStringLiteral("Adeu"));
         EXPECT_EQ(es.t.informe.n_preguntes, 0);
-        EXPECT_EQ(es.m.execucio.darrer_item, 0);
+        EXPECT_EQ(es.t.execucio.darrer_item, 0);
         EXPECT_TRUE(es.enviats.empty());
         for (auto [item, variant] : {std::pair{7, 1}, std::pair{2, 5}, std::pair{-1, 1}}) {
             es.c.Label_par->clear();
-            es.m.execucio.item_actual = static_cast<int16_t>(item);
+            es.t.execucio.item_actual = static_cast<int16_t>(item);
             es.t.variant_actual = static_cast<int16_t>(variant);
             es.e().estimuls().buscar_estimul();
             EXPECT_TRUE(es.c.Label_par->text().isEmpty()) << item << " " << variant;
@@ -193,7 +193,7 @@ TEST(PresentarEstimul, TempsIQuirks)
 {
     Escena es;
     es.m.items.assign(2, ItemExercici{});
-    es.m.execucio.velocitat = 2;
+    es.t.execucio.velocitat = 2;
     es.m.items[1].estimuls = llista("2»Hola|Adeu");
     es.m.items[1].durada_estimul = 0;
     es.t.variant_actual = 2;

@@ -258,12 +258,12 @@ TEST_F(Engegada, LectorXarxaIEscaneig)
 {
     m.us_rfid = 1;
     m.us_escaneig = 1;
-    m.execucio.escaneig_tipus = -1;
+    estat_execucio().escaneig.tipus = -1;
     dispositius.estat().nom_xarxa = "anna";
     rellotge_en_marxa(); // as a network client the run shows the current stimulus, until the clock moves on
     escriure(cami("quibolet.ini"), "[scan]\r\ncolor=0\r\n");
     // The frame starts on zone 0 of the screen as it stands when the run starts.
-    m.execucio.zones_pantalla.assign(1, Rectangle{10, 20, 110, 220});
+    estat_execucio().zones_pantalla.assign(1, Rectangle{10, 20, 110, 220});
     const AjustosRfid rfid = ajustos_rfid();
     ajustos_rfid().rfid_port = 3;
     f->execucio().engegar_exercici();
@@ -271,17 +271,17 @@ TEST_F(Engegada, LectorXarxaIEscaneig)
     EXPECT_TRUE(dispositius.ha_cridat("obrir_lector_rfid 3 9600,n,8,1"));
     EXPECT_EQ(dispositius.estat().estat_lector_rfid, 1);
     EXPECT_TRUE(dispositius.ha_cridat("connectar_xarxa anna"));
-    EXPECT_EQ(m.execucio.escaneig_color, 255);
+    EXPECT_EQ(estat_execucio().escaneig.color, 255);
     EXPECT_EQ(f->controls().scan_marc->color(), QColor(255, 0, 0));
-    EXPECT_EQ(m.execucio.escaneig_gruix, 3);
-    EXPECT_EQ(m.execucio.escaneig_interval, 2);
-    EXPECT_EQ(m.execucio.escaneig_tipus, 1);
+    EXPECT_EQ(estat_execucio().escaneig.gruix, 3);
+    EXPECT_EQ(estat_execucio().escaneig.interval, 2);
+    EXPECT_EQ(estat_execucio().escaneig.tipus, 1);
     EXPECT_EQ(f->controls().scan_marc->geometry(), QRect(10, 20, 100, 200));
     EXPECT_TRUE(f->controls().scan_marc->isVisible());
     EXPECT_EQ(f->estat().zona_escaneig_actual, 1);
     // The first scanning step is timed from the run's clock at the start (which moves on while events are served).
-    EXPECT_GE(m.execucio.temps_pas_escaneig, 1000);
-    EXPECT_LE(m.execucio.temps_pas_escaneig, ara);
+    EXPECT_GE(estat_execucio().temps_pas_escaneig, 1000);
+    EXPECT_LE(estat_execucio().temps_pas_escaneig, ara);
 }
 
 TEST_F(Engegada, InformeTempsTotalIConsigna)
@@ -296,7 +296,7 @@ TEST_F(Engegada, InformeTempsTotalIConsigna)
     // In order, the run starts again from the first item: the one after the last shown, which the start forgets.
     m.sequencial = "1";
     m.items.resize(3);
-    m.execucio.darrer_item = 0;
+    estat_execucio().darrer_item = 0;
     gravador_mci.en_ordre = [&](const std::string& o) {
         if (o == "play " + mci::nom_curt(consigna))
             ara += 5;
@@ -312,7 +312,7 @@ TEST_F(Engegada, InformeTempsTotalIConsigna)
     EXPECT_EQ(f->estat().informe.nom_exercici, "/ex/a.qbl");
     EXPECT_NE(f->estat().informe.data_hora.find("   "), std::string::npos);
     EXPECT_EQ(f->partida().rellotges().t_total.caption(), " 100.25");
-    EXPECT_EQ(m.execucio.darrer_item, 0);
+    EXPECT_EQ(estat_execucio().darrer_item, 0);
     EXPECT_TRUE(f->isMaximized());
     EXPECT_FALSE(f->menus().menus_visibles());
     EXPECT_TRUE(f->partida().rellotges().t_joystick.isActive());
@@ -397,7 +397,7 @@ TEST_F(Engegada, AturadaTornaCadaEstat)
     EXPECT_EQ(dispositius.estat().estat_reconeixement, -1);
     EXPECT_EQ(m.estat_nivell_so, -1);
     EXPECT_EQ(dispositius.estat().estat_webcam, 0);
-    EXPECT_LT(m.execucio.escaneig_tipus, 0);
+    EXPECT_LT(estat_execucio().escaneig.tipus, 0);
     EXPECT_EQ(dispositius.estat().estat_lector_rfid, 0);
     EXPECT_EQ(f->estat().temps_estimul[0], 0);
     EXPECT_EQ(gravador_mci.media_obert(), "");
@@ -425,7 +425,7 @@ TEST_F(Engegada, AturadaTornaCadaEstat)
     f->execucio().exercici_atura();
     EXPECT_EQ(dispositius.estat().estat_reconeixement, -1);
     EXPECT_EQ(dispositius.estat().estat_webcam, 0);
-    EXPECT_LT(m.execucio.escaneig_tipus, 0);
+    EXPECT_LT(estat_execucio().escaneig.tipus, 0);
     const V segona(dispositius.registre.begin() + static_cast<long>(crides), dispositius.registre.end());
     EXPECT_EQ(segona, V{"tancar_lector_rfid"});
 }
@@ -491,10 +491,10 @@ TEST_F(Engegada, DisposicioSobreLaFinestra)
     EXPECT_TRUE(c.ImaTge_fons->isVisible());
     // sx = 1.28, sy = 1.28: the layout puts zone 1 at (128, 128) + 1, 128 × 128; its picture, placed on the
     // zone as the background shows it, then gives the zone's place on the screen: (128, 128), 128 × 128.
-    ASSERT_EQ(m.execucio.zones_pantalla.size(), 3u);
-    EXPECT_EQ(m.execucio.zones_pantalla[0], (Rectangle{0, 0, 1024, 768}));
-    EXPECT_EQ(m.execucio.zones_pantalla[1], (Rectangle{128, 128, 256, 256}));
-    EXPECT_EQ(m.execucio.zones_pantalla[2], (Rectangle{}));
+    ASSERT_EQ(estat_execucio().zones_pantalla.size(), 3u);
+    EXPECT_EQ(estat_execucio().zones_pantalla[0], (Rectangle{0, 0, 1024, 768}));
+    EXPECT_EQ(estat_execucio().zones_pantalla[1], (Rectangle{128, 128, 256, 256}));
+    EXPECT_EQ(estat_execucio().zones_pantalla[2], (Rectangle{}));
     EXPECT_EQ(c.imatges_zona->imatge(1).lloc, QRect(128, 128, 128, 128));
     for (int i = 1; i <= 2; ++i) {
         EXPECT_TRUE(c.imatges_zona->imatge(i).visible) << i;

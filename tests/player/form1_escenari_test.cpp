@@ -133,7 +133,7 @@ TEST_F(EscenariForm1Prova, PrimerEstimulDuradaITempsDeResposta)
     EXPECT_GT(ara_s(), inici + 1.0);
     EXPECT_LT(ara_s(), inici + 2.5);
     EXPECT_FALSE(Image2()->isVisible());
-    EXPECT_EQ(m.execucio.item_actual, 1);
+    EXPECT_EQ(estat_execucio().item_actual, 1);
     EXPECT_EQ(f->torn().variant_actual, 1);
     const EstatJugador& e = f->estat();
     EXPECT_EQ(e.flag_estimular, -1);
@@ -148,9 +148,9 @@ TEST_F(EscenariForm1Prova, PrimerEstimulDuradaITempsDeResposta)
     ASSERT_TRUE(f->partida().rellotges().t_estimular.isActive());
     QElapsedTimer t;
     t.start();
-    while (m.execucio.item_actual != 2 && t.elapsed() < 5000)
+    while (estat_execucio().item_actual != 2 && t.elapsed() < 5000)
         QTest::qWait(20);
-    EXPECT_EQ(m.execucio.item_actual, 2);
+    EXPECT_EQ(estat_execucio().item_actual, 2);
     EXPECT_EQ(f->estat().informe.n_preguntes, 2);
     // Zone texts were placed at the layout through the dialogs' zone-text step.
     ASSERT_GE(f->controls().textos_zona->nombre(), 1);
@@ -256,15 +256,15 @@ TEST_F(EscenariForm1Prova, ReaccioBeAmbLimitTornaATemps)
     for (const auto& o : gravador_mci.ordres)
         so = so || o.find("be.wav") != std::string::npos;
     EXPECT_TRUE(so);
-    EXPECT_EQ(m.execucio.darrera_reaccio_be, "1R0");
+    EXPECT_EQ(estat_execucio().darrera_reaccio_be, "1R0");
     const std::string& log = f->estat().informe_detall;
     EXPECT_NE(log.find("| BE "), std::string::npos);
     EXPECT_NE(log.find("be.jpg" + sep()), std::string::npos);
 
-    m.execucio.darrera_reaccio_mal = "1R3";
-    nou_exercici(m, *f, dispositius);
-    EXPECT_EQ(m.execucio.darrera_reaccio_be, "");
-    EXPECT_EQ(m.execucio.darrera_reaccio_mal, "");
+    estat_execucio().darrera_reaccio_mal = "1R3";
+    nou_exercici(m, *f, dispositius, estat_execucio());
+    EXPECT_EQ(estat_execucio().darrera_reaccio_be, "");
+    EXPECT_EQ(estat_execucio().darrera_reaccio_mal, "");
 }
 
 // The demo's good reaction shows its words where its picture does not cover them: looked at on the real window
@@ -313,7 +313,7 @@ TEST_F(EscenariForm1Prova, EntradaExerciciPrenElTorn)
     EXPECT_LT(ara_s() - inici, 2.0); // the limit is not waited
     EXPECT_NE(m.fitxer_actual.find("b.qbl"), std::string::npos);
     EXPECT_EQ(m.n_items(), 2);
-    EXPECT_EQ(m.execucio.item_actual, 1);
+    EXPECT_EQ(estat_execucio().item_actual, 1);
     EXPECT_EQ(Label_par()->text(), QStringLiteral("Segon"));
     EXPECT_TRUE(f->torn().salt_pendent.empty());
     EXPECT_TRUE(f->partida().rellotges().t_estimular.isActive());
@@ -332,7 +332,7 @@ TEST_F(EscenariForm1Prova, PasEquivocatArribaALEscenari)
     f->execucio().engegar_exercici();
     f->torn().codis_serie = "H01";
     m.items[0] = m.items[1];
-    m.execucio.item_actual = 1;
+    estat_execucio().item_actual = 1;
     f->escenari().reaccions().reproduir_i_esperar(fitxer("cap.wav")); // no sound file: only the step is shown
     EXPECT_TRUE(Image2()->isVisible());
     EXPECT_EQ(Image2()->geometry(), QRect(0, 0, f->escenari().pantalla().amplada(), f->escenari().pantalla().alcada()));

@@ -95,6 +95,8 @@ protected:
         w.show();
         return w;
     }
+    // The run's state that a new exercise resets, on the window made.
+    EstatExecucio& estat_execucio() { return f->torn().execucio; }
     QString cami(const char* nom) const { return carpeta.filePath(QString::fromLatin1(nom)); }
     // The file's full path as the multimedia layer names it back.
     static std::string canonic(const QString& fitxer) { return cp1252::de_qstring(QFileInfo(fitxer).canonicalFilePath()); }

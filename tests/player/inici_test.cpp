@@ -63,7 +63,7 @@ protected:
     std::string fitxer(const char* nom) const { return cp1252::de_qstring(cami(nom)); }
     bool carregada() { return RegistreFinestres::actual().esta_carregada(w.get()); }
 
-    EstatJugador estat;
+    EstatTorn estat;
     std::shared_ptr<DialegsGuionats> dialegs_compartits = std::make_shared<DialegsGuionats>();
     DialegsGuionats& dialegs = *dialegs_compartits;
     int16_t n_menu = 0;

@@ -253,17 +253,17 @@ TEST_F(MenusProva, Velocitat)
     using V = std::vector<std::string>;
     accio("mn_velocitat", 1)->trigger();
     EXPECT_EQ(captions(), (V{"+ Ràpid 125", "Normal 100", "- Ràpid 80"}));
-    EXPECT_EQ(m.execucio.velocitat, 1.0f);
+    EXPECT_EQ(estat_execucio().velocitat, 1.0f);
     accio("mn_velocitat", 0)->trigger();
-    EXPECT_EQ(m.execucio.velocitat, 0.8f);
+    EXPECT_EQ(estat_execucio().velocitat, 0.8f);
     EXPECT_EQ(captions(), (V{"+ Ràpid 156", "Normal 124", "- Ràpid 99"}));
     accio("mn_velocitat", 0)->trigger();
     accio("mn_velocitat", 0)->trigger();
     EXPECT_EQ(captions(), (V{"+ Ràpid 244", "Normal 195", "- Ràpid 156"}));
     accio("mn_velocitat", 3)->trigger();
-    EXPECT_EQ(m.execucio.velocitat, 1.0f);
+    EXPECT_EQ(estat_execucio().velocitat, 1.0f);
     accio("mn_velocitat", 2)->trigger();
-    EXPECT_EQ(m.execucio.velocitat, 1.25f);
+    EXPECT_EQ(estat_execucio().velocitat, 1.25f);
     EXPECT_EQ(captions(), (V{"+ Ràpid 100", "Normal 80", "- Ràpid 64"}));
     EXPECT_EQ(accio("mn_velocitat", 3)->text(), QStringLiteral("Incial 100"));
 }

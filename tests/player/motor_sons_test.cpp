@@ -187,7 +187,7 @@ TEST_F(MotorSonsViu, ATrainedSoundAnswersAnItemOfARun)
     // The run listens; the second word answers the item, through the keys of its name.
     f->execucio().engegar_exercici();
     ASSERT_EQ(dispositius.estat().estat_reconeixement, -2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m.execucio.item_actual == 1; }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return estat_execucio().item_actual == 1; }, 5000))
         << (caixes.mostrades.empty() ? std::string() : caixes.mostrades.back().text);
     p = tocar(i);
     EXPECT_TRUE(QTest::qWaitFor([&] { return f->estat().informe.n_be >= 1; }, 15000))

@@ -177,7 +177,7 @@ TEST_F(PlanificarEscenari, AnExerciseBuiltInTheEditorIsSavedReadBackAndRun)
     // The player runs it: the first item's stimulus is presented.
     m.sequencial = "1";
     w.execucio().engegar_exercici();
-    EXPECT_EQ(m.execucio.item_actual, 1);
+    EXPECT_EQ(estat_execucio().item_actual, 1);
     EXPECT_NE(w.estat().informe_detall.find("ESTIMUL " + fitxer("a.bmp")), std::string::npos)
         << w.estat().informe_detall;
 }

@@ -136,7 +136,7 @@ TEST(Ordres, FonsIZones)
     const std::string z = es.imatge("z.png", 200, 100);
     e.ordres().executar_ordre("ZFONS_" + es.imatge("z.bmp", 200, 100) + "001");
     EXPECT_EQ(es.c.imatges_zona->imatge(1).lloc, QRect(100, 100, 200, 100));
-    EXPECT_EQ(es.m.execucio.zones_pantalla[1], (Rectangle{100, 100, 300, 200}));
+    EXPECT_EQ(es.t.execucio.zones_pantalla[1], (Rectangle{100, 100, 300, 200}));
     // Zones that do not exist are skipped.
     e.ordres().executar_ordre("ZFONS_" + bmp + "009");
     e.ordres().executar_ordre("ZTEXT_x000");
@@ -220,7 +220,7 @@ TEST(ExecutarReaccio, PintadaAbansDelRestantIForaDeLaVelocitat)
     es.m.items.assign(2, ItemExercici{});
     es.m.items[1].reaccions_be = llista("1»") + es.imatge("a.bmp", 200, 100);
     es.m.items[1].temps_be = 0.3f;
-    es.m.execucio.velocitat = 4;
+    es.t.execucio.velocitat = 4;
     struct Pintures : QObject {
         QLabel* l = nullptr;
         int amb_imatge = 0;
@@ -266,14 +266,14 @@ TEST(ExecutarReaccio, UnExerciciPrenElTorn)
 {
     Escena es(800, 600);
     es.t.salt_pendent = "3";
-    es.m.execucio.darrer_item = 4;
+    es.t.execucio.darrer_item = 4;
     const std::string pic = es.imatge("a.bmp", 20, 10);
     es.e().reaccions().executar_reaccio("b.qbl" + llista("»") + pic, 5);
     EXPECT_EQ(es.crides, (std::vector<std::string>{"exercici_atura", "carregar_qbl b.qbl", "t_estimular",
                                                    "engegar_exercici"}));
     EXPECT_EQ(es.t.salt_pendent, "");
-    EXPECT_EQ(es.m.execucio.darrer_item, -1);
-    EXPECT_EQ(es.m.execucio.item_actual, 1);
+    EXPECT_EQ(es.t.execucio.darrer_item, -1);
+    EXPECT_EQ(es.t.execucio.item_actual, 1);
     EXPECT_FALSE(es.c.Image2->isVisible());
 }
 
@@ -287,17 +287,17 @@ TEST(Reaccions, BeIMalament)
     es.e().ordres().executar_ordre(""); // nothing at all
     es.atzar({}, 0.0);
     es.e().reaccions().engegar_reforc(3);
-    EXPECT_EQ(es.m.execucio.darrera_reaccio_be, "3R0");
+    EXPECT_EQ(es.t.execucio.darrera_reaccio_be, "3R0");
     EXPECT_NE(es.t.informe_detall.find(llista("| BE A»±»B»±»C")), std::string::npos);
     EXPECT_EQ(es.c.Label_par->text(), QStringLiteral("C"));
 
     // No good lines: an empty line, the key of index 0 kept; no bad lines: the key unchanged.
     es.m.items[2].temps_be = 0;
     es.e().reaccions().engegar_reforc(2);
-    EXPECT_EQ(es.m.execucio.darrera_reaccio_be, "2R0");
-    es.m.execucio.darrera_reaccio_mal = "9R9";
+    EXPECT_EQ(es.t.execucio.darrera_reaccio_be, "2R0");
+    es.t.execucio.darrera_reaccio_mal = "9R9";
     es.e().reaccions().engegar_reaccio_mal(2);
-    EXPECT_EQ(es.m.execucio.darrera_reaccio_mal, "9R9");
+    EXPECT_EQ(es.t.execucio.darrera_reaccio_mal, "9R9");
 
     // A bad line with a jump presents the item jumped to at once.
     es.m.items[1].estimuls = llista("1»Un");
@@ -305,7 +305,7 @@ TEST(Reaccions, BeIMalament)
     es.m.items[1].reaccions_mal = llista("1»ITEM_002");
     es.m.sequencial = "1";
     es.e().reaccions().engegar_reaccio_mal(1);
-    EXPECT_EQ(es.m.execucio.item_actual, 2);
+    EXPECT_EQ(es.t.execucio.item_actual, 2);
     EXPECT_EQ(es.c.Label_par->text(), QStringLiteral("Dos"));
     EXPECT_EQ(es.t.flag_estimular, -1);
 }
@@ -342,7 +342,7 @@ struct Serie : Escena {
         m.items.assign(2, ItemExercici{});
         m.items[1].serie = "H01H02H03";
         m.items[0] = m.items[1];
-        m.execucio.item_actual = 1;
+        t.execucio.item_actual = 1;
         atzar({}, 0.0);
     }
     void pas(const std::string& codi)
@@ -411,8 +411,8 @@ TEST(Sequencia, PasEquivocatMateixaLiniaIRetencio)
     // A wrong answer plays a bad line; the wrong step then shows the same one.
     s.atzar({0.9}, 0.9);
     s.e().reaccions().engegar_reaccio_mal(1);
-    EXPECT_EQ(s.m.execucio.darrera_reaccio_mal, "1R1");
-    s.m.execucio.item_actual = 1;
+    EXPECT_EQ(s.t.execucio.darrera_reaccio_mal, "1R1");
+    s.t.execucio.item_actual = 1;
     s.t.codis_serie = "H01";
     s.atzar({}, 0.0);
 
@@ -460,7 +460,7 @@ TEST(PantallaPrepara, FonsProporcionalIZones)
     ASSERT_TRUE(es.e().pantalla().pantalla_prepara());
     EXPECT_EQ(es.c.ImaTge_fons->geometry(), QRect(0, 32, 1280, 960));
     EXPECT_EQ(es.c.imatges_zona->imatge(1).lloc, QRect(125, 157, 250, 125));
-    EXPECT_EQ(es.m.execucio.zones_pantalla[1], (Rectangle{125, 157, 375, 282}));
+    EXPECT_EQ(es.t.execucio.zones_pantalla[1], (Rectangle{125, 157, 375, 282}));
     EXPECT_EQ(es.c.imatges_zona->imatge(3).lloc.size(), QSize(62, 62)); // 62.5 goes to even
     EXPECT_FALSE(es.c.imatges_zona->imatge(2).visible);
     EXPECT_TRUE(es.c.textos_zona->text(2).visible);

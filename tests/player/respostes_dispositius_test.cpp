@@ -44,7 +44,7 @@ TEST(RespostesXarxa, EstimulDelServidor)
 {
     Banc b;
     EXPECT_TRUE(estimul_servidor(b.c, 2, 1));
-    EXPECT_EQ(b.m.execucio.item_actual, 2);
+    EXPECT_EQ(b.t.execucio.item_actual, 2);
     EXPECT_EQ(b.t.variant_actual, 1);
     EXPECT_NE(b.t.informe_detall.find("|************ NOU ESTIMUL ************"), std::string::npos);
     EXPECT_EQ(b.t.informe_detall.substr(0, 2), "\r\n");
@@ -52,7 +52,7 @@ TEST(RespostesXarxa, EstimulDelServidor)
     Banc s;
     s.t.xarxa.servidor_xarxa = -1;
     EXPECT_FALSE(estimul_servidor(s.c, 2, 1));
-    EXPECT_EQ(s.m.execucio.item_actual, 0);
+    EXPECT_EQ(s.t.execucio.item_actual, 0);
     EXPECT_TRUE(s.t.informe_detall.empty());
 }
 
@@ -62,7 +62,7 @@ TEST(RespostesXarxa, BeDUnaAltraEstacio)
 {
     Banc b;
     b.t.xarxa.servidor_xarxa = -1;
-    b.m.execucio.item_actual = 3;
+    b.t.execucio.item_actual = 3;
     b.t.flag_estimular = -1;
     EXPECT_EQ(be_xarxa(b.c, "anna"), (Resposta{Reaccio::encert, 3, {}, false, "be.wav", true}));
     EXPECT_EQ(b.t.informe.n_mal, 1);
@@ -118,7 +118,7 @@ protected:
     {
         Form1& w = jugador();
         m.items.assign(3, ItemExercici{});
-        m.execucio.item_actual = static_cast<int16_t>(actual);
+        estat_execucio().item_actual = static_cast<int16_t>(actual);
         m.fitxer_actual = "/exercicis/prova.qbl";
         w.menus().mostrar_menus(false);
         EXPECT_EQ(dispositius.obrir_lector_rfid(std::to_string(port_lector), "9600,n,8,1"), 0);
@@ -170,14 +170,14 @@ TEST_F(LectorSerie, TargetesComARespostes)
     EXPECT_EQ(informe().dispositiu, "RFID");
     EXPECT_TRUE(dispositius.dispositius().codi_targeta.empty());
 
-    m.execucio.item_actual = 1;
+    estat_execucio().item_actual = 1;
     lector.uid = std::string("\x04\x00\x11\x22", 4);
     lector.posar_targeta();
     ASSERT_TRUE(QTest::qWaitFor([&] { return informe().n_respostes == 2; }, 5000));
     EXPECT_EQ(informe().n_be, 1);
 
     // No current item: every item is tried, the second answers.
-    m.execucio.item_actual = 0;
+    estat_execucio().item_actual = 0;
     lector.uid = std::string("\x04\x99\x88\x77", 4);
     lector.posar_targeta();
     ASSERT_TRUE(QTest::qWaitFor([&] { return informe().n_respostes == 3; }, 5000));
@@ -247,7 +247,7 @@ TEST_F(LectorSerie, LaTargetaQueEncadenaEsGasta)
     EXPECT_EQ(m.fitxer_actual, cami_casa);
     EXPECT_EQ(informe().n_respostes, 0);
     EXPECT_EQ(informe().n_mal, 0);
-    EXPECT_EQ(m.execucio.item_actual, 1);
+    EXPECT_EQ(estat_execucio().item_actual, 1);
     EXPECT_TRUE(dispositius.dispositius().codi_targeta.empty());
 }
 
@@ -308,7 +308,7 @@ TEST_F(XarxaForm1, ElClientPresentaLEstimulDelServidor)
 
     gravador_mci.media_obert() = "v.wav";
     srv.enviar("SERVIDOR|Estimul|2|1");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m.execucio.item_actual == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return estat_execucio().item_actual == 2; }, 5000));
     EXPECT_EQ(f->respostes().torn().variant_actual, 1);
     // The medium left open is closed before the stimulus.
     ASSERT_FALSE(gravador_mci.ordres.empty());
@@ -323,7 +323,7 @@ TEST_F(XarxaForm1, ElClientPresentaLEstimulDelServidor)
     srv.enviar("SERVIDOR|Estimul|99|1");
     srv.enviar("SERVIDOR|Estimul|2|2");
     QTest::qWait(300);
-    EXPECT_EQ(m.execucio.item_actual, 2);
+    EXPECT_EQ(estat_execucio().item_actual, 2);
     EXPECT_EQ(f->respostes().torn().variant_actual, 1);
 
     dispositius.xarxa().desconnectar_xarxa("anna");
@@ -348,7 +348,7 @@ TEST_F(XarxaForm1, ElServidorComptaLEncertDelClient)
     EXPECT_EQ(dispositius.dispositius().servidor_xarxa, -1);
     m.items.assign(2, ItemExercici{});
     amb_estimul(1);
-    m.execucio.item_actual = 1;
+    estat_execucio().item_actual = 1;
     dispositius.xarxa().connectar_xarxa("Servidor");
 
     std::string nom_client = "anna";

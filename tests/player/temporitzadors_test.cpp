@@ -136,7 +136,7 @@ TEST_F(Temporitzats, SeguentEstimulDespresDeLaEsperaINoAbans)
     t.flag_estimular = -1;
     t.temps_estimul = {0, 5, 1000};
     t.codis_serie = "J0D";
-    m.execucio.item_actual = 1;
+    t.execucio.item_actual = 1;
     item(1);
     ara = 1004.9;
     temps.t_estimular_Timer();
@@ -150,11 +150,11 @@ TEST_F(Temporitzats, SeguentEstimulDespresDeLaEsperaINoAbans)
 TEST_F(Temporitzats, SerieSenseEstimulTornaSenseItemActual)
 {
     item(1).serie = "J0DJ0A";
-    m.execucio.item_actual = 1;
+    t.execucio.item_actual = 1;
     t.temps_estimul = {0, 3, 1000};
     ara = 1003;
     temps.t_estimular_Timer();
-    EXPECT_EQ(m.execucio.item_actual, 0);
+    EXPECT_EQ(t.execucio.item_actual, 0);
     EXPECT_EQ(crides, (std::vector<std::string>{"presentar 0 0"}));
 }
 
@@ -208,6 +208,34 @@ TEST_F(Temporitzats, ElLimitEncadenaAlSeguentDeLaCarpeta)
     EXPECT_GE(punter.comptador(), 0);
 }
 
+// Chaining to another exercise starts its run afresh: the speed, the item before, the reactions played and the
+// scanning settings go back to unset; the current item and the zones on the screen are the run start's to set.
+TEST_F(Temporitzats, LExerciciEncadenatTornaLaPartidaAlPrincipi)
+{
+    const std::string b = exercici("B.qbl");
+    t.execucio.velocitat = 1.25f;
+    t.execucio.item_actual = 2;
+    t.execucio.darrer_item = 3;
+    t.execucio.darrera_reaccio_be = "2R1";
+    t.execucio.darrera_reaccio_mal = "3R0";
+    t.execucio.escaneig = {0x00FF00, 5, 4, -1};
+    t.execucio.temps_pas_escaneig = 1000;
+    t.execucio.zones_pantalla = {{0, 0, 1024, 768}, {10, 10, 20, 20}};
+    enc.carregar_qbl(b);
+    EXPECT_EQ(m.fitxer_actual, b);
+    EXPECT_EQ(t.execucio.velocitat, 1.0f);
+    EXPECT_EQ(t.execucio.darrer_item, 0);
+    EXPECT_EQ(t.execucio.darrera_reaccio_be, "");
+    EXPECT_EQ(t.execucio.darrera_reaccio_mal, "");
+    EXPECT_EQ(t.execucio.escaneig.color, 0);
+    EXPECT_EQ(t.execucio.escaneig.gruix, 0);
+    EXPECT_EQ(t.execucio.escaneig.interval, 0);
+    EXPECT_EQ(t.execucio.escaneig.tipus, 0);
+    EXPECT_EQ(t.execucio.temps_pas_escaneig, 0);
+    EXPECT_EQ(t.execucio.item_actual, 2);
+    EXPECT_EQ(t.execucio.zones_pantalla.size(), 2u);
+}
+
 TEST_F(Temporitzats, ElLimitAmbAtzarIAmbFitxerDonat)
 {
     const std::string a = exercici("A.qbl");
@@ -232,7 +260,7 @@ TEST_F(Temporitzats, ModeMinimitzarTornaAmbElSeguentEstimul)
 {
     m.modus_finestra = 1;
     item(1).nivell_so = {1, 20, 60};
-    m.execucio.item_actual = 1;
+    t.execucio.item_actual = 1;
     m.estat_nivell_so = -2;
     n.nivell_so_actual = 40;
     r.T_so.start();
@@ -277,7 +305,7 @@ TEST_F(Temporitzats, JoystickD1DonaDosPassos)
     d.dispositius().n_joysticks = 2;
     item(1).opcions_teclat[10] = 1;
     item(1).serie = "J0DJ01J0A";
-    m.execucio.item_actual = 1;
+    t.execucio.item_actual = 1;
     d.joysticks_fals().estats_joystick = {{"D1"}, {}};
     temps.t_joystick_Timer();
     EXPECT_EQ(t.codis_serie, "J0DJ01");
@@ -313,7 +341,7 @@ TEST_F(Temporitzats, WebcamMovimentIQuietud)
     item(1).opcions_webcam[0] = 1;
     item(2).opcions_webcam[2] = 1;
 
-    m.execucio.item_actual = 1;
+    t.execucio.item_actual = 1;
     d.seguidor_fals().resultat_moviment = -1;
     temps.t_web_Timer(); // nothing moves: not an answer for a movement item
     EXPECT_EQ(t.informe.n_respostes, 0);
@@ -325,7 +353,7 @@ TEST_F(Temporitzats, WebcamMovimentIQuietud)
     EXPECT_EQ(s.moviments_zones, 2);
 
     crides.clear();
-    m.execucio.item_actual = 2;
+    t.execucio.item_actual = 2;
     d.seguidor_fals().resultat_moviment = -1;
     d.seguidor_fals().pixels = 0;
     temps.t_web_Timer();
@@ -372,19 +400,19 @@ TEST_F(WebcamForm1, ElsPixelsMogutsArribenALAvaluadorIAlCodi)
     QObject::connect(&rellotge, &QTimer::timeout, [this] { ara += 0.5; });
     rellotge.start(2);
 
-    m.execucio.item_actual = 1;
+    w.torn().execucio.item_actual = 1;
     w.temporitzadors().t_web_Timer();
     EXPECT_EQ(w.estat().informe.n_be, 1);
     EXPECT_TRUE(dispositius.ha_cridat("ZEBGetPixelsNoZero 1 1 1 638 468"));
 
-    m.execucio.item_actual = 2;
+    w.torn().execucio.item_actual = 2;
     w.temporitzadors().t_web_Timer();
     EXPECT_EQ(w.estat().informe.n_be, 2);
     EXPECT_TRUE(dispositius.ha_cridat("ZEBGetPixelsNoZero 1 0 0 640 380"));
 
     // Nothing moves: neither answers.
     seguidor.pixels = 0;
-    m.execucio.item_actual = 1;
+    w.torn().execucio.item_actual = 1;
     w.temporitzadors().t_web_Timer();
     EXPECT_EQ(w.estat().informe.n_be, 2);
 }
@@ -393,7 +421,7 @@ TEST_F(Temporitzats, WebcamSenseCodiDeCasaNoFaLaProva)
 {
     d.webcam().motor_webcam = "mrx";
     item(1).opcions_webcam[0] = 1;
-    m.execucio.item_actual = 1;
+    t.execucio.item_actual = 1;
     d.marcador_fals().resultat_posicio_mrx = 1;
     d.marcador_fals().mrx_x = 100;
     d.marcador_fals().mrx_y = 100;
@@ -426,12 +454,12 @@ TEST_F(Temporitzats, EscaneigPasAPasIVolta)
     m.zones.resize(3);
     m.zones[1] = zona_rect(10, 10, 20, 20); // design pixels: not where the window shows the zone
     m.zones[2] = zona_rect(30, 30, 40, 40);
-    m.execucio.zones_pantalla = {{0, 0, 1024, 768}, {100, 50, 300, 150}, {400, 300, 500, 420}};
-    m.execucio.escaneig_tipus = 1;
-    m.execucio.escaneig_interval = 2;
-    m.execucio.escaneig_gruix = 5;
-    m.execucio.escaneig_color = 0x00FF00;
-    m.execucio.temps_pas_escaneig = 1000;
+    t.execucio.zones_pantalla = {{0, 0, 1024, 768}, {100, 50, 300, 150}, {400, 300, 500, 420}};
+    t.execucio.escaneig.tipus = 1;
+    t.execucio.escaneig.interval = 2;
+    t.execucio.escaneig.gruix = 5;
+    t.execucio.escaneig.color = 0x00FF00;
+    t.execucio.temps_pas_escaneig = 1000;
     e.zona_escaneig_actual = 1;
     struct Pas {
         double ara;
@@ -453,7 +481,7 @@ TEST_F(Temporitzats, EscaneigPasAPasIVolta)
     EXPECT_EQ(c.scan_marc->gruix(), 5);
     EXPECT_EQ(c.scan_marc->color(), QColor(0, 255, 0));
     // Paused while the run is stopped.
-    m.execucio.escaneig_tipus = -1;
+    t.execucio.escaneig.tipus = -1;
     ara = 1010;
     temps.Timer1_Timer();
     EXPECT_EQ(e.zona_escaneig_actual, 2);

@@ -3,6 +3,7 @@
 #include "core/model.h"
 #include "core/serveis.h"
 #include "player/capa_zones.h"
+#include "player/estat_jugador.h"
 
 #include <QLabel>
 
@@ -21,14 +22,14 @@ inline Zona zona_rect(int32_t esquerra, int32_t dalt, int32_t dreta, int32_t bai
     return z;
 }
 
-// The model's zones 1..n on these rectangles, and the same rectangles as the zones on the screen.
-inline void posar_zones(Model& m, const std::vector<Rectangle>& rs)
+// The model's zones 1..n on these rectangles, and the same rectangles as the run's zones on the screen.
+inline void posar_zones(Model& m, EstatExecucio& x, const std::vector<Rectangle>& rs)
 {
     m.zones.assign(rs.size() + 1, Zona{});
-    m.execucio.zones_pantalla.assign(1, Rectangle{});
+    x.zones_pantalla.assign(1, Rectangle{});
     for (size_t k = 0; k < rs.size(); ++k) {
         m.zones[k + 1] = zona_rect(rs[k].esquerra, rs[k].dalt, rs[k].dreta, rs[k].baix);
-        m.execucio.zones_pantalla.push_back(rs[k]);
+        x.zones_pantalla.push_back(rs[k]);
     }
 }
 

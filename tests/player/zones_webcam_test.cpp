@@ -74,7 +74,7 @@ TEST_F(ZonesWebcam, DISABLED_UnaPantalla)
 
     Form1& w = jugador();
     w.menus().mostrar_menus(false);
-    prova::posar_zones(m, {{0, 0, 512, 384}, {512, 0, 1024, 384}, {0, 384, 512, 768}, {512, 384, 1024, 768}});
+    prova::posar_zones(m, w.torn().execucio, {{0, 0, 512, 384}, {512, 0, 1024, 384}, {0, 384, 512, 768}, {512, 384, 1024, 768}});
     m.zones[0] = prova::zona_rect(0, 0, 1024, 768);
     amb_estimul(1);
     ItemExercici& it = m.items[1];

@@ -34,7 +34,7 @@ public:
         case Reaccio::encert: anota("reforc", r.item); break;
         case Reaccio::error:
             anota("mal", r.item);
-            presentar_estimul(m_.execucio.item_actual, t_.variant_actual);
+            presentar_estimul(t_.execucio.item_actual, t_.variant_actual);
             break;
         case Reaccio::pas: anota("serie_be", r.item); break;
         }

@@ -165,9 +165,9 @@ struct FinestraEnJoc : FinestraBuida {
         f.mostrar_i_activar();
         QElapsedTimer espera;
         espera.start();
-        while (m.execucio.item_actual != 1 && espera.elapsed() < ms)
+        while (f.torn().execucio.item_actual != 1 && espera.elapsed() < ms)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        return m.execucio.item_actual == 1;
+        return f.torn().execucio.item_actual == 1;
     }
     std::string fitxer;
 };
@@ -310,7 +310,6 @@ void BM_TeclaAPrimeraImatgeDeReaccio(benchmark::State& state)
         state.SkipWithError("the run did not present its stimulus");
         return;
     }
-    Model& m = j.m;
     Form1& f = j.f;
     PintatReaccio p(f.controls().Image2, 400);
     f.controls().Image2->installEventFilter(&p);
@@ -332,7 +331,7 @@ void BM_TeclaAPrimeraImatgeDeReaccio(benchmark::State& state)
         ms.push_back(static_cast<double>(p.ns) / 1e6);
         state.SetIterationTime(static_cast<double>(p.ns) / 1e9);
         // The next stimulus is presented before the next key.
-        while (m.execucio.item_actual != 1 && p.r.elapsed() < 5000)
+        while (f.torn().execucio.item_actual != 1 && p.r.elapsed() < 5000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     if (!ms.empty()) {
@@ -358,7 +357,6 @@ void BM_RespostaAmbZones(benchmark::State& state)
         state.SkipWithError("the run did not present its stimulus");
         return;
     }
-    Model& m = j.m;
     Form1& f = j.f;
     std::vector<double> ms;
     for (auto _ : state) {
@@ -368,7 +366,7 @@ void BM_RespostaAmbZones(benchmark::State& state)
         r.start();
         QCoreApplication::postEvent(desti, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a")));
         QCoreApplication::postEvent(desti, new QKeyEvent(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a")));
-        while ((estimuls == abans || m.execucio.item_actual != 1) && r.elapsed() < 60000)
+        while ((estimuls == abans || f.torn().execucio.item_actual != 1) && r.elapsed() < 60000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         QCoreApplication::sendPostedEvents();
         f.repaint();
@@ -401,7 +399,7 @@ void BM_InundacioDeMoviments(benchmark::State& state)
     m.items.assign(2, ItemExercici{});
     m.items[1].opcions_ratoli[0] = 1;
     m.items[1].temps_be = 0;
-    m.execucio.item_actual = 0;
+    f.torn().execucio.item_actual = 0;
     f.estat().us_moure_ratoli = -1;
     QTimer* joystick = &f.partida().rellotges().t_joystick;
     joystick->setInterval(10);
@@ -498,9 +496,9 @@ void BM_MemoriaEnUnaLlargaSessio(benchmark::State& state)
     f.mostrar_i_activar();
     QElapsedTimer espera;
     espera.start();
-    while (m.execucio.item_actual == 0 && espera.elapsed() < 5000)
+    while (f.torn().execucio.item_actual == 0 && espera.elapsed() < 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    if (m.execucio.item_actual == 0) {
+    if (f.torn().execucio.item_actual == 0) {
         state.SkipWithError("the run did not present its stimulus");
         return;
     }
