@@ -47,8 +47,6 @@ void Serveis::enviar(const std::string& text) const
         enviar_xarxa(text);
 }
 
-int16_t Serveis::item_editor() const { return item_editor_actual ? item_editor_actual() : 0; }
-
 void Serveis::critic(const std::string& text) const
 {
     if (caixes) {

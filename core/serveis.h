@@ -1,5 +1,5 @@
 #pragma once
-// What the model and its files ask of the rest of the program (main window, devices, tracker, editor, message
+// What the model and its files ask of the rest of the program (main window, devices, tracker, message
 // boxes, screen). Each member is a seam: empty by default, it does nothing and answers the neutral value, so
 // the core runs and tests before its owners exist; the owners install the real ones, tests install fakes.
 #include <cstdint>
@@ -42,9 +42,6 @@ struct Serveis {
     std::function<bool(const std::string& cami)> obrir_patrons_carpeta;
     std::function<void(const std::string& text)> enviar_xarxa;
 
-    // Editor: the number of the item shown in its item navigator.
-    std::function<int16_t()> item_editor_actual;
-
     std::shared_ptr<Dialegs> dialegs;
     // The program's message boxes (not owned; the main window installs its own).
     Caixes* caixes = nullptr;
@@ -60,7 +57,6 @@ struct Serveis {
     void restaurar() const;
     bool obrir_patrons(const std::string& cami) const;
     void enviar(const std::string& text) const;
-    int16_t item_editor() const;
     // A box with the critical-error icon and OK. Without boxes the text goes to the standard error stream, so
     // that it is never lost silently.
     void critic(const std::string& text) const;

@@ -77,7 +77,7 @@ protected:
     }
     void obrir()
     {
-        w = new ACCIONS(m, editat, d, caixes, punter, gravador_mci, {}, &host);
+        w = new ACCIONS(m, editat, us, d, caixes, punter, gravador_mci, {}, &host);
         w->Canc_Click(5);
         w->show();
     }
@@ -88,6 +88,7 @@ protected:
     QWidget host;
     Model m;
     ItemExercici editat;
+    UsSonsItem us;
     ServeisDispositius d;
     CaixesEnregistrades caixes;
     Punter punter;

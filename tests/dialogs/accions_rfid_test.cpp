@@ -91,7 +91,7 @@ protected:
 
     ACCIONS& obrir()
     {
-        w = new ACCIONS(m, editat, d, caixes, punter, gravador_mci);
+        w = new ACCIONS(m, editat, us, d, caixes, punter, gravador_mci);
         w->show();
         return *w;
     }
@@ -128,6 +128,7 @@ protected:
     Model m;
 
     ItemExercici editat;
+    UsSonsItem us;
     ServeisDispositiusFals d;
     CaixesEnregistrades caixes;
     Punter punter;

@@ -84,6 +84,7 @@ TEST(ZonesDecisions, NewZoneNumber)
 {
     Model m;
     ItemExercici editat;
+    UsSonsItem us;
     EXPECT_EQ(busca_zona(m), 1);
     posar(m, 1, {1, 1, 10, 10});
     posar(m, 2, {0, 0, 0, 0});
@@ -213,7 +214,7 @@ protected:
     // The dialog on the mouse frame, then in the zone editor.
     EditorZones* entrar()
     {
-        w = new ACCIONS(m, editat, d, caixes, punter, gravador_mci);
+        w = new ACCIONS(m, editat, us, d, caixes, punter, gravador_mci);
         w->show();
         w->Canc_Click(3);
         w->CREAR_ZONES_Click(0);
@@ -248,6 +249,7 @@ protected:
     Model m;
 
     ItemExercici editat;
+    UsSonsItem us;
     ServeisDispositiusFals d;
     CaixesEnregistrades caixes;
     Punter punter;
@@ -550,7 +552,7 @@ TEST_F(EditorZonesProva, TheBackgroundPictureWithNoZoneSelected)
 {
     // Owned by an editor window: its background button runs.
     FinestraEditorProva finestra;
-    w = new ACCIONS(m, editat, d, caixes, punter, gravador_mci, {}, &finestra);
+    w = new ACCIONS(m, editat, us, d, caixes, punter, gravador_mci, {}, &finestra);
     w->show();
     w->Canc_Click(3);
     w->CREAR_ZONES_Click(0);
@@ -624,7 +626,7 @@ TEST_F(EditorZonesProva, LeavingRebuildsTheChoosers)
     posar(m, 1, {10, 10, 100, 80});
     posar(m, 2, {0, 0, 0, 0});
     posar(m, 3, {200, 10, 300, 80});
-    w = new ACCIONS(m, editat, d, caixes, punter, gravador_mci);
+    w = new ACCIONS(m, editat, us, d, caixes, punter, gravador_mci);
     w->show();
     w->Canc_Click(3); // the mouse frame
     EXPECT_EQ(w->pagina_zones(0).tria_zones()->count(), 3);

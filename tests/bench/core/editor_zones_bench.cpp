@@ -14,6 +14,7 @@ static void BM_DibuixarZones225(benchmark::State& estat)
 {
     Model m;
     ItemExercici editat;
+    UsSonsItem us;
     m.zones[0].dreta = 800;
     m.zones[0].baix = 600;
     Zona tota;
@@ -27,7 +28,7 @@ static void BM_DibuixarZones225(benchmark::State& estat)
     const std::unique_ptr<Caixes> caixes = caixes_qt();
     Punter punter;
     const std::unique_ptr<mci::Mci> capa_mci = mci::mci_programa();
-    ACCIONS w(m, editat, d, *caixes, punter, *capa_mci);
+    ACCIONS w(m, editat, us, d, *caixes, punter, *capa_mci);
     w.setAttribute(Qt::WA_DeleteOnClose, false);
     w.CREAR_ZONES_Click(1);
     EditorZones* ed = w.editor_zones();
@@ -44,6 +45,7 @@ static void BM_ReconstruirZones225(benchmark::State& estat)
 {
     Model m;
     ItemExercici editat;
+    UsSonsItem us;
     m.zones[0].dreta = 800;
     m.zones[0].baix = 600;
     Zona tota;
@@ -54,7 +56,7 @@ static void BM_ReconstruirZones225(benchmark::State& estat)
     const std::unique_ptr<Caixes> caixes = caixes_qt();
     Punter punter;
     const std::unique_ptr<mci::Mci> capa_mci = mci::mci_programa();
-    ACCIONS w(m, editat, d, *caixes, punter, *capa_mci);
+    ACCIONS w(m, editat, us, d, *caixes, punter, *capa_mci);
     w.setAttribute(Qt::WA_DeleteOnClose, false);
     w.CREAR_ZONES_Click(1);
     EditorZones* ed = w.editor_zones();
