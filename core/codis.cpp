@@ -406,9 +406,9 @@ std::string codi_rfid(const Model& m, std::string_view targeta)
 }
 
 
-std::string codi_webcam(const Model& m, int x, int y, std::string_view codi, const PixelsWebcam& pixels)
+std::string codi_webcam(const Model& m, const AjustosWebcam& w, int x, int y, std::string_view codi,
+                        const PixelsWebcam& pixels)
 {
-    const AjustosWebcam& w = m.webcam;
     const bool mrx = w.motor_webcam == "mrx";
     const bool zeb = w.motor_webcam == "zeb";
     if (!mrx && !zeb)

@@ -4,6 +4,7 @@
 // level, "N" scan zone, "I" RFID card; "HFF" any action). Item fields hold runs of them; the editor shows them
 // as action texts: plain characters and words in braces in the user's language. Texts are Windows-1252 bytes.
 #include "core/serveis.h"
+#include "core/webcam.h"
 
 #include <cstdint>
 #include <optional>
@@ -32,8 +33,10 @@ struct PixelsWebcam {
 };
 
 // Whether the webcam state satisfies codi ("WC1", "WC2" or a zone code): codi when it does, else three blanks.
-// x, y: the colour marker in screen pixels (0, 0 when none is seen); pixels: the tracker's counts.
-std::string codi_webcam(const Model& m, int x, int y, std::string_view codi, const PixelsWebcam& pixels = {});
+// w: the webcam's settings and last measure; x, y: the colour marker in screen pixels (0, 0 when none is seen);
+// pixels: the tracker's counts.
+std::string codi_webcam(const Model& m, const AjustosWebcam& w, int x, int y, std::string_view codi,
+                        const PixelsWebcam& pixels = {});
 
 // Mode 0: a key name ("{F1}", "{ESPAI}" ...) to its virtual-key number with a leading blank (" 112"), "" when
 // unknown. Mode 1: a decimal virtual-key number to the key name, "" when unknown. Other modes: "".

@@ -127,7 +127,7 @@ void llegir_item(LectorValors& f, ItemExercici& it)
 }
 
 // Versions 8 (0), 8.1 (1) and 8.2 (2), after the header.
-void llegir_8x(Model& m, LectorValors& f, int versio, bool desfer)
+void llegir_8x(Model& m, DispositiusExercici& dispositius, LectorValors& f, int versio, bool desfer)
 {
     int16_t n_items = 0;
     llegir_compte(f, n_items);
@@ -156,7 +156,7 @@ void llegir_8x(Model& m, LectorValors& f, int versio, bool desfer)
     llegir_valor(f, patrons);
     if (!patrons.empty()) {
         m.fitxer_patrons = referencia_absoluta(patrons);
-        m.serveis.obrir_patrons(m.fitxer_patrons);
+        dispositius.obrir_patrons(m.fitxer_patrons);
     }
     llegir_valor(f, m.reservat_llarg);
     llegir_valor(f, m.reservat_enter);
@@ -407,7 +407,7 @@ bool desar_qbl(Model& m, const std::string& cami)
     return ok;
 }
 
-bool llegir_qbl(Model& m, const std::string& cami_donat)
+bool llegir_qbl(Model& m, DispositiusExercici& dispositius, const std::string& cami_donat)
 {
     std::string cami = cami_donat;
     if (!cami.empty() && cami.front() == '"')
@@ -425,8 +425,7 @@ bool llegir_qbl(Model& m, const std::string& cami_donat)
         if (carpeta != "/")
             carpeta += "/";
         m.carpeta_actual = carpeta;
-        if (m.dispositius.servidor_xarxa == -1)
-            m.serveis.enviar("SERVIDOR|Load|" + carpeta);
+        dispositius.exercici_carregat(carpeta);
     }
 
     LectorValors f(llegir_bytes(cami).value_or(std::string()));
@@ -455,7 +454,7 @@ bool llegir_qbl(Model& m, const std::string& cami_donat)
 
     bool llegit = false;
     if (capcalera == "QUIBOLET8" || capcalera == "QUIBOLET8.1" || capcalera == "QUIBOLET8.2") {
-        llegir_8x(m, f, capcalera == "QUIBOLET8" ? 0 : capcalera == "QUIBOLET8.1" ? 1 : 2, desfer);
+        llegir_8x(m, dispositius, f, capcalera == "QUIBOLET8" ? 0 : capcalera == "QUIBOLET8.1" ? 1 : 2, desfer);
         llegit = true;
     } else {
         static const char* const antigues[] = {"QUIBOLET1",   "QUIBOLET2",   "QUIBOLET3", "QUIBOLET4",
@@ -464,7 +463,7 @@ bool llegir_qbl(Model& m, const std::string& cami_donat)
         for (const char* a : antigues)
             if (capcalera == a) {
                 if (auto& lector = lector_qbl_antic()) {
-                    lector(m, f, capcalera);
+                    lector(m, dispositius, f, capcalera);
                     llegit = true;
                 }
                 break;
@@ -474,7 +473,7 @@ bool llegir_qbl(Model& m, const std::string& cami_donat)
     if (f.malmes()) {
         // A count that cannot be read: what was read is not the file. The new exercise takes its place, so that
         // no later save can write the half that was read over the file.
-        nou_exercici(m);
+        nou_exercici(m, dispositius);
         m.serveis.critic(missatge(45) + "\r" + cami);
         return false;
     }

@@ -34,12 +34,6 @@ bool escriure_entrada(int k, const EntradaMenu& e)
 
 } // namespace
 
-EstatMenu& estat_menu()
-{
-    static EstatMenu e;
-    return e;
-}
-
 bool crear_imatges_menu(const std::string& carpeta)
 {
     // Arrows of our own: a white field, a blue arrow pointing back or on.

@@ -31,9 +31,6 @@ struct EstatMenu {
     std::function<std::string(std::string_view entrada, std::string_view caption)> triar;
 };
 
-// The program's menu state.
-EstatMenu& estat_menu();
-
 // The page pictures in the program folder, made when missing; false when they could not be written.
 bool crear_imatges_menu(const std::string& carpeta);
 

@@ -13,16 +13,13 @@ Model::Model()
     items[1].temps_mal = 1;
 }
 
-void nou_exercici(Model& m)
+void nou_exercici(Model& m, DispositiusExercici& dispositius)
 {
     m.items.assign(2, ItemExercici{});
     m.escala_pantalla = 1;
     m.items[1].temps_accio = 5;
     m.items[1].temps_be = 1;
     m.items[1].temps_mal = 1;
-
-    if (m.dispositius.versio_motor_sons == 0)
-        m.serveis.restaurar();
 
     m.estat_nivell_so = 0;
     m.modificar_tots_be = m.modificar_tots_mal = m.modificar_tots_estimul = 0;
@@ -75,7 +72,6 @@ void nou_exercici(Model& m)
     m.execucio.darrera_reaccio_mal.clear();
     m.fitxer_targetes.clear();
     m.targetes_rfid.clear();
-    m.dispositius.codi_targeta.clear();
 
     const Rectangle anterior{m.zones[0].esquerra, m.zones[0].dalt, m.zones[0].dreta, m.zones[0].baix};
     m.zones.assign(1, Zona{});
@@ -92,25 +88,6 @@ void nou_exercici(Model& m)
 
     m.lletra_exercici = TipusLletra{"Arial", 24, 65535, -1, 0};
 
-    if (m.dispositius.n_joysticks == 0) {
-        for (int16_t k = 1; k <= 4; ++k) {
-            m.dispositius.sensibilitat_joystick[static_cast<std::size_t>(k)] = 1;
-            if (!m.serveis.registrar_joystick(k))
-                break;
-        }
-    }
-
-    AjustosWebcam& w = m.webcam;
-    if (w.wc_retard == 0)
-        w.wc_retard = 100;
-    w.wc_modus = 0;
-    if (w.zeb_retard == 0)
-        w.zeb_retard = 100;
-    if (w.zeb_sensi == 0)
-        w.zeb_sensi = 2;
-    if (w.zeb_precis == 0)
-        w.zeb_precis = 80;
-
     m.exercici_seguent.clear();
     m.execucio.escaneig_interval = 0;
     m.execucio.escaneig_gruix = 0;
@@ -119,10 +96,10 @@ void nou_exercici(Model& m)
     m.execucio.escaneig_tipus = 0;
 
     // During a run the window is maximised: its caption and the pattern set stay.
-    if (!m.serveis.maximitzada()) {
+    const bool durant_execucio = m.serveis.maximitzada();
+    if (!durant_execucio)
         m.serveis.titol("QUIBOLET - Sense nom");
-        m.dispositius.patrons_preparats = 0;
-    }
+    dispositius.nou_exercici(durant_execucio);
 }
 
 bool altres_items_webcam(const Model& m, int n)

@@ -76,29 +76,6 @@ struct EstatExecucio {
     std::vector<Rectangle> zones_pantalla;
 };
 
-struct AjustosWebcam {
-    int16_t web_inv_v = 0; // 1: the camera picture mirrored top to bottom
-    int16_t web_inv_h = 0; // 1: mirrored left to right
-    std::string motor_webcam; // "mrx" or "zeb"
-    int16_t wc_retard = 0;
-    int16_t wc_modus = 0;
-    int16_t zeb_retard = 0;
-    int16_t zeb_sensi = 0;
-    int16_t zeb_precis = 0;
-    TrackerHandle handle_zeb = 0;
-    int16_t zona_mes_moviment = 0;
-};
-
-struct EstatDispositius {
-    int16_t n_joysticks = 0;
-    std::array<int16_t, 5> sensibilitat_joystick{};
-    int16_t patrons_preparats = 0;
-    float versio_motor_sons = 0;
-    int16_t servidor_xarxa = 0;          // -1 on the network server
-    std::string codi_targeta;            // the card code just read
-    int16_t placa_num_p = 0;             // the control board's outputs ([PlacaControl] num_p), 0..13
-};
-
 struct Model {
     Model();
 
@@ -162,13 +139,12 @@ struct Model {
     int16_t us_rfid = 0;
 
     EstatExecucio execucio;
-    AjustosWebcam webcam;
-    EstatDispositius dispositius;
 
     Serveis serveis;
 };
 
-void nou_exercici(Model& m);
+// A new, empty exercise; the devices reset their part (dispositius: the device service).
+void nou_exercici(Model& m, DispositiusExercici& dispositius);
 
 bool altres_items_webcam(const Model& m, int n);
 bool altres_items_nivell_so(const Model& m, int n);

@@ -177,7 +177,7 @@ void llegir_zones(Model& m, LectorValors& f, Versio v)
     }
 }
 
-void llegir_general(Model& m, LectorValors& f, Versio v)
+void llegir_general(Model& m, DispositiusExercici& d, LectorValors& f, Versio v)
 {
     llegir(f, m.color_fons);
     llegir(f, m.lletra_exercici.nom);
@@ -195,7 +195,7 @@ void llegir_general(Model& m, LectorValors& f, Versio v)
     llegir(f, m.fitxer_patrons);
     if (v >= v4 && !m.fitxer_patrons.empty()) {
         m.fitxer_patrons = completar_camins(m.fitxer_patrons);
-        m.serveis.obrir_patrons(m.fitxer_patrons);
+        d.obrir_patrons(m.fitxer_patrons);
     }
     llegir(f, m.reservat_llarg);
     llegir(f, m.reservat_enter);
@@ -238,7 +238,7 @@ void llegir_general(Model& m, LectorValors& f, Versio v)
     }
 }
 
-void llegir_versio(Model& m, LectorValors& f, Versio v)
+void llegir_versio(Model& m, DispositiusExercici& d, LectorValors& f, Versio v)
 {
     int16_t n_items = static_cast<int16_t>(m.n_items());
     if (!f.al_final()) {
@@ -252,7 +252,7 @@ void llegir_versio(Model& m, LectorValors& f, Versio v)
         llegir_item(m, f, m.items[static_cast<std::size_t>(i)], v);
 
     if (v >= v3)
-        llegir_general(m, f, v);
+        llegir_general(m, d, f, v);
 
     if (v >= v5) {
         llegir_zones(m, f, v);
@@ -286,38 +286,62 @@ void llegir_versio(Model& m, LectorValors& f, Versio v)
     }
 }
 
-void llegir_si(Model& m, LectorValors& f, const std::string& capcalera, std::initializer_list<Versio> versions)
+void llegir_si(Model& m, DispositiusExercici& d, LectorValors& f, const std::string& capcalera,
+               std::initializer_list<Versio> versions)
 {
     if (auto v = versio_de(capcalera); v && te(*v, versions))
-        llegir_versio(m, f, *v);
+        llegir_versio(m, d, f, *v);
 }
 
 } // namespace
 
-void llegir_qbl_v1(Model& m, LectorValors& f, const std::string& c) { llegir_si(m, f, c, {v1}); }
-void llegir_qbl_v2(Model& m, LectorValors& f, const std::string& c) { llegir_si(m, f, c, {v2}); }
-void llegir_qbl_v3(Model& m, LectorValors& f, const std::string& c) { llegir_si(m, f, c, {v3}); }
-void llegir_qbl_v4(Model& m, LectorValors& f, const std::string& c) { llegir_si(m, f, c, {v4, v4_1, v4_2}); }
-void llegir_qbl_v5_6(Model& m, LectorValors& f, const std::string& c) { llegir_si(m, f, c, {v5, v6, v6_1}); }
-void llegir_qbl_v7(Model& m, LectorValors& f, const std::string& c) { llegir_si(m, f, c, {v7, v7_1, v7_2}); }
+void llegir_qbl_v1(Model& m, DispositiusExercici& d, LectorValors& f, const std::string& c)
+{
+    llegir_si(m, d, f, c, {v1});
+}
 
-void llegir_qbl_antic(Model& m, LectorValors& f, const std::string& capcalera)
+void llegir_qbl_v2(Model& m, DispositiusExercici& d, LectorValors& f, const std::string& c)
+{
+    llegir_si(m, d, f, c, {v2});
+}
+
+void llegir_qbl_v3(Model& m, DispositiusExercici& d, LectorValors& f, const std::string& c)
+{
+    llegir_si(m, d, f, c, {v3});
+}
+
+void llegir_qbl_v4(Model& m, DispositiusExercici& d, LectorValors& f, const std::string& c)
+{
+    llegir_si(m, d, f, c, {v4, v4_1, v4_2});
+}
+
+void llegir_qbl_v5_6(Model& m, DispositiusExercici& d, LectorValors& f, const std::string& c)
+{
+    llegir_si(m, d, f, c, {v5, v6, v6_1});
+}
+
+void llegir_qbl_v7(Model& m, DispositiusExercici& d, LectorValors& f, const std::string& c)
+{
+    llegir_si(m, d, f, c, {v7, v7_1, v7_2});
+}
+
+void llegir_qbl_antic(Model& m, DispositiusExercici& d, LectorValors& f, const std::string& capcalera)
 {
     auto v = versio_de(capcalera);
     if (!v)
         return;
     if (*v == v1)
-        llegir_qbl_v1(m, f, capcalera);
+        llegir_qbl_v1(m, d, f, capcalera);
     else if (*v == v2)
-        llegir_qbl_v2(m, f, capcalera);
+        llegir_qbl_v2(m, d, f, capcalera);
     else if (*v == v3)
-        llegir_qbl_v3(m, f, capcalera);
+        llegir_qbl_v3(m, d, f, capcalera);
     else if (*v <= v4_2)
-        llegir_qbl_v4(m, f, capcalera);
+        llegir_qbl_v4(m, d, f, capcalera);
     else if (*v <= v6_1)
-        llegir_qbl_v5_6(m, f, capcalera);
+        llegir_qbl_v5_6(m, d, f, capcalera);
     else
-        llegir_qbl_v7(m, f, capcalera);
+        llegir_qbl_v7(m, d, f, capcalera);
 }
 
 void convertir_sons_antics(Model& m)

@@ -28,24 +28,6 @@ std::optional<Rectangle> Serveis::escriptori() const
     return Rectangle{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
 }
 
-bool Serveis::registrar_joystick(int16_t n) const { return joystick_registrar ? joystick_registrar(n) : false; }
-
-void Serveis::restaurar() const
-{
-    if (restaurar_procediments)
-        restaurar_procediments();
-}
-
-bool Serveis::obrir_patrons(const std::string& cami) const
-{
-    return obrir_patrons_carpeta ? obrir_patrons_carpeta(cami) : false;
-}
-
-void Serveis::enviar(const std::string& text) const
-{
-    if (enviar_xarxa)
-        enviar_xarxa(text);
-}
 
 void Serveis::critic(const std::string& text) const
 {

@@ -1,7 +1,9 @@
 #pragma once
-// What the model and its files ask of the rest of the program (main window, devices, tracker, message
-// boxes, screen). Each member is a seam: empty by default, it does nothing and answers the neutral value, so
-// the core runs and tests before its owners exist; the owners install the real ones, tests install fakes.
+// What the model and its files ask of the rest of the program. The devices are reached through
+// DispositiusExercici, which the device service implements and which is handed to the functions that need it.
+// Serveis holds the rest (main window, message boxes, dialogs, outside programs): each member is a
+// seam, empty by default, that does nothing and answers the neutral value, so the core runs and tests before its
+// owners exist; the owners install the real ones, tests install fakes.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -28,6 +30,19 @@ class Programes;
 
 using TrackerHandle = int32_t;
 
+// What a new exercise and the exercise file ask of the devices: the device service implements it.
+class DispositiusExercici {
+public:
+    virtual ~DispositiusExercici() = default;
+    // The devices' part of a new exercise. During a run (the main window maximised) the loaded sound patterns
+    // stay ready.
+    virtual void nou_exercici(bool durant_execucio) = 0;
+    // Opens a folder of trained sound patterns in the recognition engine; false when it could not.
+    virtual bool obrir_patrons(const std::string& cami) = 0;
+    // A file was loaded from `carpeta` (ending with the separator): the network server tells its stations.
+    virtual void exercici_carregat(const std::string& carpeta) = 0;
+};
+
 struct Serveis {
     // Main window.
     std::function<void(const std::string& titol)> posar_titol;
@@ -35,12 +50,6 @@ struct Serveis {
     // The desktop's rectangle; empty answer (or no seam and no screen) keeps the old value.
     std::function<std::optional<Rectangle>()> rectangle_escriptori;
 
-    // Devices.
-    std::function<bool(int16_t n)> joystick_registrar;
-    // Gives the main window back the event handling it had before the sound engine's hooks.
-    std::function<void()> restaurar_procediments;
-    std::function<bool(const std::string& cami)> obrir_patrons_carpeta;
-    std::function<void(const std::string& text)> enviar_xarxa;
 
     std::shared_ptr<Dialegs> dialegs;
     // The program's message boxes (not owned; the main window installs its own).
@@ -53,10 +62,6 @@ struct Serveis {
     void titol(const std::string& t) const;
     bool maximitzada() const;
     std::optional<Rectangle> escriptori() const;
-    bool registrar_joystick(int16_t n) const;
-    void restaurar() const;
-    bool obrir_patrons(const std::string& cami) const;
-    void enviar(const std::string& text) const;
     // A box with the critical-error icon and OK. Without boxes the text goes to the standard error stream, so
     // that it is never lost silently.
     void critic(const std::string& text) const;

@@ -3,12 +3,13 @@
 // there: four marker positions in the 640 x 480 camera frame turned into the eight coefficients a..h of the
 // perspective transform u = (ax + by + c) / (gx + hy + 1), v = (dx + ey + f) / (gx + hy + 1) that takes them to
 // the frame's corners (point 1 top-left, 2 top-right, 3 bottom-right, 4 bottom-left).
+#include "core/webcam.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 
-struct AjustosWebcam;
 class Caixes;
 
 // Reads the eight settings; a missing or empty key leaves its value, a number is the text's leading number

@@ -17,11 +17,11 @@
 #include <QPointer>
 #include <QPushButton>
 
-FXARXA::FXARXA(EstatConnexions& con, const Model& model, const xarxa::Transport& transport, udp::FabricaUdp fabrica,
-               QWidget* pare)
+FXARXA::FXARXA(EstatConnexions& con, const EstatDispositius& dispositius, const Model& model,
+               const xarxa::Transport& transport, udp::FabricaUdp fabrica, QWidget* pare)
     : QDialog(pare), con_(con),
       estacio_(
-          con.nom_xarxa, model.dispositius.servidor_xarxa,
+          con.nom_xarxa, dispositius.servidor_xarxa,
           [&model](int16_t item, int16_t variant) { return xarxa::estimul_de_l_exercici(model, item, variant); },
           std::move(fabrica))
 {
@@ -156,14 +156,14 @@ bool FXARXA::eventFilter(QObject* objecte, QEvent* e)
     return QDialog::eventFilter(objecte, e);
 }
 
-void registrar_fxarxa(ObridorsFinestres& obridors, ServeisDispositius& serveis, const Model& model,
+void registrar_fxarxa(ObridorsFinestres& obridors, Dispositius& serveis, const Model& model,
                       std::function<xarxa::Transport()> transport)
 {
     obridors.registrar("FXARXA", [&serveis, &model, transport = std::move(transport),
                                   finestra = QPointer<FXARXA>()](QWidget* propietari, bool) mutable {
         if (!finestra) {
-            finestra = new FXARXA(serveis.estat(), model, transport ? transport() : xarxa::Transport{},
-                                  udp::enllac_real, propietari);
+            finestra = new FXARXA(serveis.estat(), serveis.dispositius(), model,
+                                  transport ? transport() : xarxa::Transport{}, udp::enllac_real, propietari);
             finestra->setAttribute(Qt::WA_DeleteOnClose);
             RegistreFinestres::actual().registrar(finestra);
         }

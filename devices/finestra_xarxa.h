@@ -17,13 +17,15 @@ class QPushButton;
 class ObridorsFinestres;
 struct EstatConnexions;
 struct Model;
-class ServeisDispositius;
+class Dispositius;
+struct EstatDispositius;
 
 class FXARXA : public QDialog {
 public:
-    // con: the station's network name (nom_xarxa), which connecting replaces; model: the exercise (whether this
-    // station is the server, and the range check of the server's stimuli); transport: the network settings.
-    FXARXA(EstatConnexions& con, const Model& model, const xarxa::Transport& transport,
+    // con: the station's network name (nom_xarxa), which connecting replaces; dispositius: whether this station is
+    // the server; model: the exercise (the range check of the server's stimuli); transport: the network settings.
+    FXARXA(EstatConnexions& con, const EstatDispositius& dispositius, const Model& model,
+           const xarxa::Transport& transport,
            udp::FabricaUdp fabrica = udp::enllac_real, QWidget* pare = nullptr);
     ~FXARXA() override;
 
@@ -62,5 +64,5 @@ private:
 
 // Registers FXARXA with the window opener: one window, shown without blocking, raised when already open.
 // transport: the network settings as the play partner read them.
-void registrar_fxarxa(ObridorsFinestres& obridors, ServeisDispositius& serveis, const Model& model,
+void registrar_fxarxa(ObridorsFinestres& obridors, Dispositius& serveis, const Model& model,
                       std::function<xarxa::Transport()> transport);

@@ -1,6 +1,7 @@
 #include "devices/form_zeb.h"
 
 #include "core/model.h"
+#include "core/webcam.h"
 #include "devices/mdll_calib.h"
 #include "devices/seguidor.h"
 #include "platform/caixes.h"

@@ -1,6 +1,7 @@
 #include "devices/marcador_color.h"
 
 #include "core/model.h"
+#include "core/webcam.h"
 #include "devices/ajustos_webcam.h"
 #include "platform/camins.h"
 #include "platform/espera.h"

@@ -5,6 +5,7 @@
 #include "core/programes_externs.h"
 #include "core/textos/formulari.h"
 #include "core/textos/textos.h"
+#include "core/webcam.h"
 #include "devices/ajustos_webcam.h"
 #include "devices/serveis_dispositius.h"
 #include "platform/caixes.h"
@@ -129,7 +130,7 @@ void PictureCalib::paintEvent(QPaintEvent*)
     p.drawImage(rect(), imatge_);
 }
 
-MDLL_CALIB::MDLL_CALIB(Model& model, ServeisDispositius& dispositius, Caixes& caixes, Punter& punter,
+MDLL_CALIB::MDLL_CALIB(Model& model, Dispositius& dispositius, Caixes& caixes, Punter& punter,
                        EntornCalib entorn, QWidget* propietari)
     : QDialog(propietari), m_(model), d_(dispositius), caixes_(caixes), punter_(punter), entorn_(std::move(entorn)),
       registre_(this), cantonades_(std::make_unique<PuntsCalibratge>())
@@ -352,7 +353,7 @@ void MDLL_CALIB::Form_Load()
         Command3_->setEnabled(true);
     } else {
         mc.tancar_captura();
-        AjustosWebcam& w = m_.webcam;
+        AjustosWebcam& w = d_.webcam();
         M_webc_[w.wc_modus == 1 ? 1 : 0]->setChecked(true);
         if (w.motor_webcam == "mrx")
             seleccionar_motor(0);
@@ -392,9 +393,9 @@ void MDLL_CALIB::Form_Unload()
         d_.marcador_color().tancar_captura();
         captura_oberta_ = false;
     }
-    if (m_.webcam.handle_zeb != 0)
-        d_.seguidor().ZEBDestroy(m_.webcam.handle_zeb);
-    desar_config_webcam(entorn_.fitxer_ajustos, m_.webcam);
+    if (d_.webcam().handle_zeb != 0)
+        d_.seguidor().ZEBDestroy(d_.webcam().handle_zeb);
+    desar_config_webcam(entorn_.fitxer_ajustos, d_.webcam());
     RegistreFinestres::actual().descarregar(this);
 }
 
@@ -440,7 +441,7 @@ void MDLL_CALIB::pintar_frame(QGroupBox* frame, bool actiu)
 
 void MDLL_CALIB::T_webcam_Click(int index)
 {
-    AjustosWebcam& w = m_.webcam;
+    AjustosWebcam& w = d_.webcam();
     if (index == 0) {
         w.motor_webcam = "mrx";
         if (w.handle_zeb != 0)
@@ -469,27 +470,27 @@ void MDLL_CALIB::T_webcam_Click(int index)
         c->setEnabled(f_moviment_->isEnabled());
 }
 
-void MDLL_CALIB::WEBCAM_INV_H_Click() { m_.webcam.web_inv_h = WEBCAM_INV_H_->isChecked() ? 1 : 0; }
-void MDLL_CALIB::WEBCAM_INV_V_Click() { m_.webcam.web_inv_v = WEBCAM_INV_V_->isChecked() ? 1 : 0; }
-void MDLL_CALIB::M_webc_Click(int index) { m_.webcam.wc_modus = static_cast<int16_t>(index); }
+void MDLL_CALIB::WEBCAM_INV_H_Click() { d_.webcam().web_inv_h = WEBCAM_INV_H_->isChecked() ? 1 : 0; }
+void MDLL_CALIB::WEBCAM_INV_V_Click() { d_.webcam().web_inv_v = WEBCAM_INV_V_->isChecked() ? 1 : 0; }
+void MDLL_CALIB::M_webc_Click(int index) { d_.webcam().wc_modus = static_cast<int16_t>(index); }
 
 void MDLL_CALIB::Text1_Change()
 {
     const std::string text = cp1252::de_qstring(Text1_->text());
-    m_.webcam.wc_retard = retard_caixa(text);
+    d_.webcam().wc_retard = retard_caixa(text);
     if (!valor_retard(text))
         Text1_->setText(QStringLiteral("100"));
-    ctrlTimer_->setInterval(m_.webcam.wc_retard);
+    ctrlTimer_->setInterval(d_.webcam().wc_retard);
 }
 
 void MDLL_CALIB::Text2_Change()
 {
     const std::string text = cp1252::de_qstring(Text2_->text());
-    m_.webcam.zeb_retard = retard_caixa(text);
+    d_.webcam().zeb_retard = retard_caixa(text);
     if (!valor_retard(text))
         Text2_->setText(QStringLiteral("100"));
     if (Timer1_->isActive())
-        Timer1_->setInterval(m_.webcam.zeb_retard);
+        Timer1_->setInterval(d_.webcam().zeb_retard);
 }
 
 void MDLL_CALIB::F_opcions_Click() { caixes_.mostrar("si", Caixes::Botons::ok, Caixes::Icona::cap); }
@@ -518,7 +519,7 @@ void MDLL_CALIB::chkToggleAlarm_Click()
         const bool foto = captura_oberta_ && mc.desar_captura(tmp);
         mc.tancar_captura();
         captura_oberta_ = false;
-        if (d_.iniciar_mrx(m_.webcam.wc_modus) == 0) {
+        if (d_.iniciar_mrx(d_.webcam().wc_modus) == 0) {
             mostrar_missatge(72);
             chkToggleAlarm_->setChecked(false);
             chkToggleAlarm_Click();
@@ -534,7 +535,7 @@ void MDLL_CALIB::chkToggleAlarm_Click()
             Image1_->hide();
         }
         Picture1_->update();
-        ctrlTimer_->setInterval(m_.webcam.wc_retard);
+        ctrlTimer_->setInterval(d_.webcam().wc_retard);
         ctrlTimer_->start();
     });
 }
@@ -549,7 +550,7 @@ void MDLL_CALIB::ctrlTimer_Timer()
     // No marker, or one on row 0 or column 0, moves nothing.
     if (x == 0 || y == 0)
         return;
-    const QPoint p = punt_marcador(x, y, m_.webcam);
+    const QPoint p = punt_marcador(x, y, d_.webcam());
     punt_x_ = static_cast<int16_t>(p.x());
     punt_y_ = static_cast<int16_t>(p.y());
     tpunt_[0]->move(p);
@@ -559,7 +560,7 @@ void MDLL_CALIB::ctrlTimer_Timer()
 
 void MDLL_CALIB::Check0_Click()
 {
-    AjustosWebcam& w = m_.webcam;
+    AjustosWebcam& w = d_.webcam();
     Seguidor& s = d_.seguidor();
     if (Check0_->isChecked()) {
         w.handle_zeb = s.ZEBCreate();
@@ -585,14 +586,14 @@ void MDLL_CALIB::M_color_gris_Click(int index)
 
 void MDLL_CALIB::Timer1_Timer()
 {
-    AjustosWebcam& w = m_.webcam;
+    AjustosWebcam& w = d_.webcam();
     Seguidor& s = d_.seguidor();
     int32_t amplada = 640, alcada = 480;
     s.ZEBCaptureFrame(w.handle_zeb, amplada, alcada);
     s.ZEBGetFrameSize(w.handle_zeb, amplada, alcada);
     s.ZEBCalculateMovement(w.handle_zeb);
     if (M_color_gris_[2]->isChecked()) {
-        moviment_zones_zeb(s, m_, entorn_.pantalla());
+        moviment_zones_zeb(s, m_, w, entorn_.pantalla());
         const int16_t maxim = m_.zones[static_cast<size_t>(w.zona_mes_moviment)].moviment;
         for (int i = 1; i <= m_.n_zones() && static_cast<size_t>(i) < web_z_.size(); ++i) {
             const int16_t pct = m_.zones[static_cast<size_t>(i)].moviment;
@@ -638,7 +639,7 @@ void MDLL_CALIB::morix_engega_Click()
 
 void MDLL_CALIB::Timer_mrx_Timer()
 {
-    if (m_.webcam.motor_webcam != "mrx" || finestra_morix_ == 0 || entorn_.finestra_viva(finestra_morix_))
+    if (d_.webcam().motor_webcam != "mrx" || finestra_morix_ == 0 || entorn_.finestra_viva(finestra_morix_))
         return;
     Timer_mrx_->stop();
     morix_engega_->setEnabled(true);
@@ -670,7 +671,7 @@ void MDLL_CALIB::mides_defecte_Click()
 {
     desar_punts_calibratge(entorn_.fitxer_ajustos, PuntsCalibratge{0, 0, 638, 0, 638, 478, 0, 478});
     CoeficientsCalibratge coeficients{};
-    calcular_calibratge(entorn_.fitxer_ajustos, m_.webcam, coeficients, caixes_);
+    calcular_calibratge(entorn_.fitxer_ajustos, d_.webcam(), coeficients, caixes_);
 }
 
 void MDLL_CALIB::calibrar_Click()
@@ -696,7 +697,7 @@ void MDLL_CALIB::calibrar_Click()
             Image1_->setPixmap(QPixmap(camins::resoldre(tmp)));
             Image1_->show();
         }
-        m_.webcam.wc_modus = M_webc_[1]->isChecked() ? 1 : 0;
+        d_.webcam().wc_modus = M_webc_[1]->isChecked() ? 1 : 0;
         for (QLabel* l : ppunt_)
             l->hide();
         *cantonades_ = PuntsCalibratge{320, 240, 320, 240, 320, 240, 320, 240};
@@ -713,7 +714,7 @@ void MDLL_CALIB::calibrar_Click()
     if (caixes_.mostrar(missatge(74), Caixes::Botons::ok_cancel, Caixes::Icona::cap) == Caixes::Resposta::ok) {
         desar_punts_calibratge(entorn_.fitxer_ajustos, *cantonades_);
         CoeficientsCalibratge coeficients{};
-        calcular_calibratge(entorn_.fitxer_ajustos, m_.webcam, coeficients, caixes_);
+        calcular_calibratge(entorn_.fitxer_ajustos, d_.webcam(), coeficients, caixes_);
     }
     for (QWidget* w : altres)
         w->setEnabled(true);
@@ -741,7 +742,7 @@ void MDLL_CALIB::Picture1_MouseDown(int16_t x, int16_t y)
 
 void MDLL_CALIB::Command3_Click() { done(QDialog::Accepted); }
 
-void registrar_mdll_calib(ObridorsFinestres& obridors, Model& model, ServeisDispositius& dispositius,
+void registrar_mdll_calib(ObridorsFinestres& obridors, Model& model, Dispositius& dispositius,
                           Caixes& caixes, Punter& punter, registre::Registre& registre,
                           programes::Programes& programes, std::string fitxer_ajustos)
 {

@@ -33,7 +33,7 @@ struct Zona;
 class Caixes;
 class ObridorsFinestres;
 class Punter;
-class ServeisDispositius;
+class Dispositius;
 class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
@@ -87,7 +87,7 @@ struct EntornCalib {
 class MDLL_CALIB : public QDialog {
 public:
     // punter: the mouse pointer, busy during the long steps.
-    MDLL_CALIB(Model& model, ServeisDispositius& dispositius, Caixes& caixes, Punter& punter, EntornCalib entorn,
+    MDLL_CALIB(Model& model, Dispositius& dispositius, Caixes& caixes, Punter& punter, EntornCalib entorn,
                QWidget* propietari = nullptr);
     ~MDLL_CALIB() override;
 
@@ -159,7 +159,7 @@ private:
     void mostrar_missatge(int n);
 
     Model& m_;
-    ServeisDispositius& d_;
+    Dispositius& d_;
     Caixes& caixes_;
     Punter& punter_;
     EntornCalib entorn_;
@@ -203,6 +203,6 @@ private:
 
 // Registers the window with the opener under its name: shown modally. Morix's folder is read from the registry;
 // the program starts, and is watched, through `programes`.
-void registrar_mdll_calib(ObridorsFinestres& obridors, Model& model, ServeisDispositius& dispositius,
+void registrar_mdll_calib(ObridorsFinestres& obridors, Model& model, Dispositius& dispositius,
                           Caixes& caixes, Punter& punter, registre::Registre& registre,
                           programes::Programes& programes, std::string fitxer_ajustos);

@@ -1,6 +1,7 @@
 #include "devices/seguidor.h"
 
 #include "core/model.h"
+#include "core/webcam.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,9 +69,8 @@ int16_t percentatge_moviment(int32_t pixels, int32_t amplada, int32_t alcada)
     return static_cast<int16_t>(std::min<int64_t>(int64_t{pixels} * 100 / area, INT16_MAX));
 }
 
-void moviment_zones_zeb(Seguidor& seguidor, Model& m, QSize pantalla)
+void moviment_zones_zeb(Seguidor& seguidor, Model& m, AjustosWebcam& w, QSize pantalla)
 {
-    AjustosWebcam& w = m.webcam;
     // The camera's view stands for the whole screen the zones were drawn on, whatever the screen now.
     const QSize disseny = pantalla_zones(m, pantalla);
     w.zona_mes_moviment = 0;

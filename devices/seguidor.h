@@ -121,5 +121,5 @@ int16_t percentatge_moviment(int32_t pixels, int32_t amplada, int32_t alcada);
 
 // Movement by zone after a movement step: every zone's moviment, and zona_mes_moviment the first zone with
 // the highest percentage above zone 0's (0 when nothing moved). pantalla: the screen's size in pixels, which
-// stands for the design screen only when the exercise has none.
-void moviment_zones_zeb(Seguidor& seguidor, Model& m, QSize pantalla);
+// stands for the design screen only when the exercise has none. w: the webcam's settings and last measure.
+void moviment_zones_zeb(Seguidor& seguidor, Model& m, AjustosWebcam& w, QSize pantalla);

@@ -1,8 +1,12 @@
 #pragma once
-// The main program's side of the devices, as the player sees it: one service composed of one interface per
-// device (sound engine, sound level, joysticks, webcam tracker, colour marker, RFID reader, network partner,
-// control board). Each starts with nothing connected; a device's own code installs the real one, tests install
-// recording fakes. The state the devices and the player share lives in EstatConnexions, one per program.
+// The device service (Dispositius): the main program's side of the devices, as the player sees it, composed of
+// one interface per device (sound engine, sound level, joysticks, webcam tracker, colour marker, RFID reader,
+// network partner, control board). Each starts with nothing connected; a device's own code installs the real
+// one, tests install recording fakes. The state the devices and the player share lives here too: the links
+// (EstatConnexions), the devices' settings and readings (EstatDispositius) and the webcam's (AjustosWebcam), one
+// of each per program.
+#include "core/serveis.h"
+#include "core/webcam.h"
 #include "devices/dispositius.h"
 #include "devices/motor_sons.h"
 #include "devices/seguidor.h"
@@ -13,8 +17,7 @@
 #include <string>
 #include <vector>
 
-// The states of the device links that the player and the device services share. The devices' settings and the
-// engine's version live in the exercise model (AjustosWebcam, EstatDispositius).
+// The states of the device links that the player and the device services share.
 struct EstatConnexions {
     int16_t estat_reconeixement = 0;  // -2 recognising, -1 started and idle, 0 not started
     int32_t proc_anterior_sons = 0;   // non-zero: the recognised-sound hook is installed
@@ -31,15 +34,30 @@ struct EstatConnexions {
     ImatgesXarxa imatges_xarxa;
 };
 
-class ServeisDispositius {
+// The devices' settings and readings that a new exercise resets in part.
+struct EstatDispositius {
+    int16_t n_joysticks = 0;
+    std::array<int16_t, 5> sensibilitat_joystick{};
+    int16_t patrons_preparats = 0;
+    float versio_motor_sons = 0;
+    int16_t servidor_xarxa = 0; // -1 on the network server
+    std::string codi_targeta;   // the card code just read
+    int16_t placa_num_p = 0;    // the control board's outputs ([PlacaControl] num_p), 0..13
+};
+
+class Dispositius : public DispositiusExercici {
 public:
-    ServeisDispositius();
-    ServeisDispositius(const ServeisDispositius&) = delete;
-    ServeisDispositius& operator=(const ServeisDispositius&) = delete;
-    ~ServeisDispositius();
+    Dispositius();
+    Dispositius(const Dispositius&) = delete;
+    Dispositius& operator=(const Dispositius&) = delete;
+    ~Dispositius();
 
     EstatConnexions& estat() { return estat_; }
     const EstatConnexions& estat() const { return estat_; }
+    EstatDispositius& dispositius() { return dispositius_; }
+    const EstatDispositius& dispositius() const { return dispositius_; }
+    AjustosWebcam& webcam() { return webcam_; }
+    const AjustosWebcam& webcam() const { return webcam_; }
 
     MotorSons& motor() { return *motor_; }
     NivellSo& nivell_so() { return *nivell_so_; }
@@ -73,8 +91,19 @@ public:
     int16_t obrir_lector_rfid(const std::string& port, const std::string& ajustos);
     void tancar_lector_rfid();
 
+    // What a new exercise and the exercise file ask of the devices. A new exercise: the level and recognition
+    // hooks given back while no engine is loaded, the card code cleared, the joysticks registered once (each
+    // at sensitivity 1, up to the first that fails), the webcam's unset timings and thresholds to their
+    // defaults, and outside a run the sound patterns marked not ready.
+    void nou_exercici(bool durant_execucio) override;
+    bool obrir_patrons(const std::string& cami) override;
+    // On the network server: "SERVIDOR|Load|" and the folder to the stations.
+    void exercici_carregat(const std::string& carpeta) override;
+
 private:
     EstatConnexions estat_;
+    EstatDispositius dispositius_;
+    AjustosWebcam webcam_;
     std::unique_ptr<MotorSons> motor_;
     std::unique_ptr<NivellSo> nivell_so_;
     std::unique_ptr<ReconeixementSons> reconeixement_;

@@ -39,7 +39,7 @@ void pausa_engegada()
 
 } // namespace
 
-ReconeixementSonsMotor::ReconeixementSonsMotor(ServeisDispositius& dispositius, Model& model, Caixes& caixes,
+ReconeixementSonsMotor::ReconeixementSonsMotor(Dispositius& dispositius, Model& model, Caixes& caixes,
                                                QWidget* finestra)
     : d_(dispositius), m_(model), caixes_(caixes), finestra_(finestra)
 {
@@ -51,7 +51,7 @@ bool ReconeixementSonsMotor::engegar_reconeixement_sons()
 {
     EstatConnexions& con = d_.estat();
     const std::string copia = m_.llista_sons;
-    if (m_.dispositius.versio_motor_sons != 0 || con.proc_anterior_nivell != 0) {
+    if (d_.dispositius().versio_motor_sons != 0 || con.proc_anterior_nivell != 0) {
         caixes_.mostrar(missatge(54), Caixes::Botons::ok, Caixes::Icona::cap);
         return false;
     }
@@ -75,8 +75,8 @@ bool ReconeixementSonsMotor::engegar_reconeixement_sons()
         caixes_.mostrar(text, Caixes::Botons::ok, Caixes::Icona::cap);
         return false;
     }
-    m_.dispositius.versio_motor_sons = motor.NumeroVersio();
-    m_.dispositius.patrons_preparats = 0;
+    d_.dispositius().versio_motor_sons = motor.NumeroVersio();
+    d_.dispositius().patrons_preparats = 0;
     pausa_engegada();
     motor.AssignarNumeroDeDecimesDeSegonDereconeixement(m_.decimes_reconeixement);
     if (con.proc_anterior_sons == 0 && finestra_) {
@@ -106,7 +106,7 @@ bool ReconeixementSonsMotor::obrir_patrons_carpeta(std::string& cami)
     // When the engine put no names there the clipboard still holds the path: the list stays as it was.
     if (motor.CopiarSonsQueSeReconeixerALaCarpeta())
         m_.llista_sons = cp1252::de_qstring(porta->text());
-    m_.dispositius.patrons_preparats = -1;
+    d_.dispositius().patrons_preparats = -1;
     return true;
 }
 
@@ -127,14 +127,14 @@ bool ReconeixementSonsMotor::eventFilter(QObject* objecte, QEvent* event)
         return QObject::eventFilter(objecte, event);
     try {
         const AccioMissatge a =
-            encaminar_missatge(GanxoMotor::sons, m_.dispositius.patrons_preparats, e->wParam, e->lParam);
+            encaminar_missatge(GanxoMotor::sons, d_.dispositius().patrons_preparats, e->wParam, e->lParam);
         if (a.tipus == AccioMissatge::teclejar) {
             // Typed after the engine's send has returned, character by character, as keys of our own window.
             for (const TeclaNom& t : tecles_del_nom(llista_[size_t(a.paraula)]))
                 QMetaObject::invokeMethod(
                     this, [this, t] { d_.receptor().tecla_reconeguda(t.tecla, t.shift); }, Qt::QueuedConnection);
         } else if (a.tipus == AccioMissatge::entrenament_acabat) {
-            m_.dispositius.patrons_preparats = -1;
+            d_.dispositius().patrons_preparats = -1;
             QMetaObject::invokeMethod(this, [this] { patrons_entrenats(); }, Qt::QueuedConnection);
         }
     } catch (...) {
@@ -155,7 +155,7 @@ void ReconeixementSonsMotor::patrons_entrenats()
     }
 }
 
-NivellSoMotor::NivellSoMotor(ServeisDispositius& dispositius, Model& model) : d_(dispositius), m_(model) {}
+NivellSoMotor::NivellSoMotor(Dispositius& dispositius, Model& model) : d_(dispositius), m_(model) {}
 
 NivellSoMotor::~NivellSoMotor() { restaurar_procediments(); }
 
@@ -173,7 +173,7 @@ std::optional<std::string> NivellSoMotor::engegar_nivell_so(QObject* finestra)
         finestra->installEventFilter(this);
         con.proc_anterior_nivell = ganxo_installat;
     }
-    m_.dispositius.versio_motor_sons = versio;
+    d_.dispositius().versio_motor_sons = versio;
     if (versio < 89)
         return missatge(51);
     const std::optional<int16_t> r = motor.IniciarCapturaNivellDeSo(finestra);

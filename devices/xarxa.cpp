@@ -169,11 +169,11 @@ void Estacio::rebre(const udp::Datagrama& d)
 
 } // namespace xarxa
 
-CompanyXarxaUdp::CompanyXarxaUdp(ServeisDispositius& serveis, Model& model, std::string fitxer_ajustos,
+CompanyXarxaUdp::CompanyXarxaUdp(Dispositius& serveis, Model& model, std::string fitxer_ajustos,
                                  udp::FabricaUdp fabrica)
     : serveis_(serveis), model_(model), fitxer_(std::move(fitxer_ajustos)),
       estacio_(
-          serveis.estat().nom_xarxa, model.dispositius.servidor_xarxa,
+          serveis.estat().nom_xarxa, serveis.dispositius().servidor_xarxa,
           [&model](int16_t item, int16_t variant) { return xarxa::estimul_de_l_exercici(model, item, variant); },
           std::move(fabrica))
 {
@@ -186,7 +186,7 @@ CompanyXarxaUdp::CompanyXarxaUdp(ServeisDispositius& serveis, Model& model, std:
 void CompanyXarxaUdp::llegir_config_xarxa()
 {
     xarxa::Transport t = estacio_.transport();
-    xarxa::llegir_config_xarxa(fitxer_, serveis_.estat(), model_.dispositius, t);
+    xarxa::llegir_config_xarxa(fitxer_, serveis_.estat(), serveis_.dispositius(), t);
     estacio_.posar_transport(t);
 }
 

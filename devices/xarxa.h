@@ -16,7 +16,7 @@
 struct Model;
 struct EstatDispositius;
 struct EstatConnexions;
-class ServeisDispositius;
+class Dispositius;
 
 namespace xarxa {
 
@@ -90,7 +90,7 @@ private:
 // events of its station to the player through the device service's receiver.
 class CompanyXarxaUdp : public CompanyXarxa {
 public:
-    CompanyXarxaUdp(ServeisDispositius& serveis, Model& model, std::string fitxer_ajustos,
+    CompanyXarxaUdp(Dispositius& serveis, Model& model, std::string fitxer_ajustos,
                     udp::FabricaUdp fabrica = udp::enllac_real);
 
     void llegir_config_xarxa() override;
@@ -102,7 +102,7 @@ public:
     const xarxa::Transport& transport() const { return estacio_.transport(); }
 
 private:
-    ServeisDispositius& serveis_;
+    Dispositius& serveis_;
     Model& model_;
     std::string fitxer_;
     xarxa::Estacio estacio_;

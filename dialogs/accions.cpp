@@ -53,7 +53,7 @@ constexpr int marcs_zones[3] = {0, 6, 7};
 
 // ---- Registration ----
 
-void registrar_accions(ObridorsFinestres& obridors, Model& model, ServeisDispositius& dispositius, Caixes& caixes,
+void registrar_accions(ObridorsFinestres& obridors, Model& model, Dispositius& dispositius, Caixes& caixes,
                        Punter& punter, mci::Mci& mci, GanxosAccions ganxos)
 {
     obridors.registrar("ACCIONS", [&model, &dispositius, &caixes, &punter, &mci, ganxos](QWidget* propietari, bool) {
@@ -119,7 +119,7 @@ void obrir_accions(ObridorsFinestres& obridors, QWidget* propietari, const Obrir
 
 // ---- The dialog ----
 
-ACCIONS::ACCIONS(Model& model, ItemExercici& item, UsSonsItem& us, ServeisDispositius& dispositius, Caixes& caixes,
+ACCIONS::ACCIONS(Model& model, ItemExercici& item, UsSonsItem& us, Dispositius& dispositius, Caixes& caixes,
                  Punter& punter, mci::Mci& mci, GanxosAccions ganxos, QWidget* propietari)
     : QDialog(propietari), m_(model), item_(item), us_(us), caixes_(caixes), mci_(mci), ganxos_(std::move(ganxos)),
       registre_(this), copia_(std::make_unique<ItemExercici>())
@@ -154,7 +154,7 @@ QLineEdit* ACCIONS::llista_tecles() const { return teclat_->llista_tecles(); }
 CasellaIcona* ACCIONS::ICO_SER(int i) const { return serie_->ICO_SER(i); }
 QLabel* ACCIONS::INFORMACIO() const { return serie_->INFORMACIO(); }
 
-void ACCIONS::construir(ServeisDispositius& dispositius, Punter& punter)
+void ACCIONS::construir(Dispositius& dispositius, Punter& punter)
 {
     for (int i = 0; i < 10; ++i) {
         auto* f = new QGroupBox(this);

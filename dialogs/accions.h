@@ -35,7 +35,7 @@ class PaginaSons;
 class PaginaTeclat;
 class PaginaZones;
 class Punter;
-class ServeisDispositius;
+class Dispositius;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -64,7 +64,7 @@ struct GanxosAccions {
 // "us_sons_accions" (the edited item's number and sound use; blank ones of the dialog's own when absent). In item
 // mode the dialog is centred over the owner and owned by it. mci: the multimedia layer its media choosers preview
 // sounds through.
-void registrar_accions(ObridorsFinestres& obridors, Model& model, ServeisDispositius& dispositius, Caixes& caixes,
+void registrar_accions(ObridorsFinestres& obridors, Model& model, Dispositius& dispositius, Caixes& caixes,
                        Punter& punter, mci::Mci& mci, GanxosAccions ganxos = {});
 
 // What one opening of the action dialog shows: the mode (0 an item's actions, 1 the card library, 2 the zone
@@ -86,7 +86,7 @@ public:
     // item: the item it edits, in place; us: the item's number and sound use as the editor knows them, kept up to
     // date by the pages; punter: the mouse pointer, busy while a card is read; mci: the multimedia layer its media
     // choosers preview sounds through.
-    ACCIONS(Model& model, ItemExercici& item, UsSonsItem& us, ServeisDispositius& dispositius, Caixes& caixes,
+    ACCIONS(Model& model, ItemExercici& item, UsSonsItem& us, Dispositius& dispositius, Caixes& caixes,
             Punter& punter, mci::Mci& mci, GanxosAccions ganxos = {}, QWidget* propietari = nullptr);
     ~ACCIONS() override;
 
@@ -141,7 +141,7 @@ protected:
     void reject() override;
 
 private:
-    void construir(ServeisDispositius& dispositius, Punter& punter);
+    void construir(Dispositius& dispositius, Punter& punter);
     void construir_tipus();
     void carregar();
     void accio_carregar();

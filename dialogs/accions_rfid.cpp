@@ -34,7 +34,7 @@
 
 using namespace accions_comu;
 
-PaginaRfid::PaginaRfid(ItemExercici& item, Model& model, ServeisDispositius& dispositius, Caixes& caixes,
+PaginaRfid::PaginaRfid(ItemExercici& item, Model& model, Dispositius& dispositius, Caixes& caixes,
                        Punter& punter, PaginaTeclat& teclat, PaginaSerie& serie,
                        formularis::RegistreFormulari& registre, Twips twips, QGroupBox* targetes,
                        QGroupBox* biblioteca, QWidget* finestra)
@@ -153,7 +153,7 @@ rfid::ProtocolRfid& PaginaRfid::protocol_rfid()
         return *p;
     if (!protocol_propi_)
         protocol_propi_ = std::make_unique<rfid::ProtocolRfid>(d_.estat().estat_lector_rfid,
-                                                               m_.dispositius.codi_targeta, ajustos_rfid());
+                                                               d_.dispositius().codi_targeta, ajustos_rfid());
     return *protocol_propi_;
 }
 
@@ -266,7 +266,7 @@ void PaginaRfid::rebre_rfid(const std::string& bytes)
 {
     rfid::ProtocolRfid& p = protocol_rfid();
     int16_t& estat = d_.estat().estat_lector_rfid;
-    std::string& codi = m_.dispositius.codi_targeta;
+    std::string& codi = d_.dispositius().codi_targeta;
     // One byte at a time with the card code emptied before each, as the port's one-character events came; the
     // code is taken the moment a frame completes it, so the next bytes cannot wipe it before the wait looks.
     for (char c : bytes) {
@@ -324,7 +324,7 @@ void PaginaRfid::RFID_acceptar_Click(int index)
         }
         if (protocol_rfid().obrir_lector_rfid(*ctlCom1_, ajustos_rfid().rfid_port, "9600,n,8,1") != 0)
             return;
-        m_.dispositius.codi_targeta.clear();
+        d_.dispositius().codi_targeta.clear();
         rfid_1_->clear();
         codi_llegit_.clear();
         llegint_targeta_ = true;

@@ -16,7 +16,7 @@ class Caixes;
 class PaginaSerie;
 class PaginaTeclat;
 class Punter;
-class ServeisDispositius;
+class Dispositius;
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
@@ -36,7 +36,7 @@ class PaginaRfid : public QObject {
     Q_OBJECT
 public:
     // targetes: frame 8; biblioteca: frame 9; finestra: the dialog, which the file chooser opens over.
-    PaginaRfid(ItemExercici& item, Model& model, ServeisDispositius& dispositius, Caixes& caixes, Punter& punter,
+    PaginaRfid(ItemExercici& item, Model& model, Dispositius& dispositius, Caixes& caixes, Punter& punter,
                PaginaTeclat& teclat, PaginaSerie& serie, formularis::RegistreFormulari& registre,
                accions_comu::Twips twips, QGroupBox* targetes, QGroupBox* biblioteca, QWidget* finestra);
     ~PaginaRfid() override;
@@ -88,7 +88,7 @@ private:
 
     ItemExercici& item_;
     Model& m_;
-    ServeisDispositius& d_;
+    Dispositius& d_;
     Caixes& caixes_;
     Punter& punter_;
     PaginaTeclat& teclat_;

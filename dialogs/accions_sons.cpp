@@ -45,7 +45,7 @@ QString entrada_so(int k)
 
 } // namespace
 
-PaginaSons::PaginaSons(ItemExercici& item, UsSonsItem& us, Model& model, ServeisDispositius& dispositius,
+PaginaSons::PaginaSons(ItemExercici& item, UsSonsItem& us, Model& model, Dispositius& dispositius,
                        mci::Mci& mci, PaginaTeclat& teclat, PaginaSerie& serie, formularis::RegistreFormulari& registre,
                        Twips twips, QGroupBox* caixa, QWidget* finestra)
     : item_(item), us_(us), m_(model), d_(dispositius), mci_(mci), teclat_(teclat), serie_(serie),
@@ -158,7 +158,7 @@ void PaginaSons::preparar()
         decimes_->setEnabled(true);
         Label1_6_->setEnabled(true);
     }
-    if (m_.dispositius.patrons_preparats == -1)
+    if (d_.dispositius().patrons_preparats == -1)
         for (const char* nom : {"CommandGuardar", "CommandObrir", "CommandVeureLesFuncions", "CommandControlDelVolum"})
             boto(nom)->setEnabled(true);
 }
@@ -309,7 +309,7 @@ void PaginaSons::CommandEntrenament_Click()
     }
     boto("CommandControlDelVolum")->setEnabled(true);
     d_.motor().IniciarEntrenament();
-    m_.dispositius.patrons_preparats = 0;
+    d_.dispositius().patrons_preparats = 0;
     finestra_->update();
 }
 
@@ -322,7 +322,7 @@ void PaginaSons::CommandObrir_Click()
         return;
     if (!d_.reconeixement().obrir_patrons_carpeta(cami))
         return;
-    m_.dispositius.patrons_preparats = -1;
+    d_.dispositius().patrons_preparats = -1;
     // The names come through the clipboard only when the engine put them there.
     if (d_.motor().CopiarSonsQueSeReconeixerALaCarpeta())
         posar_sons(b(QGuiApplication::clipboard()->text()));

@@ -14,7 +14,7 @@ struct ItemExercici;
 struct UsSonsItem;
 class PaginaSerie;
 class PaginaTeclat;
-class ServeisDispositius;
+class Dispositius;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -34,7 +34,7 @@ class PaginaSons : public QObject {
 public:
     // us: the edited item's number and sound use, which the page weighs and keeps up to date; finestra: the
     // dialog, whose owner the pattern chooser opens over.
-    PaginaSons(ItemExercici& item, UsSonsItem& us, Model& model, ServeisDispositius& dispositius, mci::Mci& mci,
+    PaginaSons(ItemExercici& item, UsSonsItem& us, Model& model, Dispositius& dispositius, mci::Mci& mci,
                PaginaTeclat& teclat, PaginaSerie& serie, formularis::RegistreFormulari& registre,
                accions_comu::Twips twips, QGroupBox* caixa, QWidget* finestra);
 
@@ -83,7 +83,7 @@ private:
     ItemExercici& item_;
     UsSonsItem& us_;
     Model& m_;
-    ServeisDispositius& d_;
+    Dispositius& d_;
     mci::Mci& mci_;
     PaginaTeclat& teclat_;
     PaginaSerie& serie_;

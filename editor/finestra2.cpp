@@ -4,6 +4,7 @@
 #include "core/model.h"
 #include "core/textos/formulari.h"
 #include "core/textos/textos.h"
+#include "devices/serveis_dispositius.h"
 #include "dialogs/dialegs_comuns.h"
 #include "dialogs/icones.h"
 #include "editor/emergents.h"
@@ -129,8 +130,9 @@ Finestra2::Finestra2(Model& model, planificar& editor, EmergentsEditor& emergent
     omplir_submenu(mn_item_, "mn_item", "Item", m_.n_items(), {});
     omplir_submenu(mn_zona_, "mn_zona", "Zona", m_.n_zones(), missatge(75));
     omplir_submenu(mn_zona_text_, "mn_zona_text", "Zona", m_.n_zones(), missatge(75));
-    omplir_submenu(mn_control_on_, "mn_control_on", "Engegar", m_.dispositius.placa_num_p, {});
-    omplir_submenu(mn_control_off_, "mn_control_off", "Aturar", m_.dispositius.placa_num_p, {});
+    const int16_t sortides_placa = editor_.dispositius().dispositius().placa_num_p;
+    omplir_submenu(mn_control_on_, "mn_control_on", "Engegar", sortides_placa, {});
+    omplir_submenu(mn_control_off_, "mn_control_off", "Aturar", sortides_placa, {});
 
     if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
         move(s->geometry().center() - rect().center());

@@ -7,6 +7,7 @@
 #include "core/textos/avisos.h"
 #include "core/textos/formulari.h"
 #include "core/textos/textos.h"
+#include "devices/serveis_dispositius.h"
 #include "dialogs/accions.h"
 #include "editor/emergents.h"
 #include "editor/llista_accions.h"
@@ -37,11 +38,11 @@
 
 using namespace disseny;
 
-planificar::planificar(Model& model, ObridorsFinestres& obridors, Punter& punter, mci::Mci& mci,
-                       QWidget* propietari, EmergentsEditor* emergents, GanxosPlanificar ganxos)
-    : QDialog(propietari), m_(model), obridors_(obridors), punter_(punter), mci_(mci),
-      emergents_(emergents ? *emergents : EmergentsEditor::reals()), registre_(this), magatzem_(model, mci),
-      temps_(model, magatzem_), ganxos_(std::move(ganxos))
+planificar::planificar(Model& model, Dispositius& dispositius, ObridorsFinestres& obridors, Punter& punter,
+                       mci::Mci& mci, QWidget* propietari, EmergentsEditor* emergents, GanxosPlanificar ganxos)
+    : QDialog(propietari), m_(model), d_(dispositius), obridors_(obridors), punter_(punter), mci_(mci),
+      emergents_(emergents ? *emergents : EmergentsEditor::reals()), registre_(this),
+      magatzem_(model, dispositius, mci), temps_(model, magatzem_), ganxos_(std::move(ganxos))
 {
     setObjectName(QStringLiteral("planificar"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -370,11 +371,12 @@ void planificar::ACC_Click(int index)
     accions_llistar();
 }
 
-void registrar_planificar(ObridorsFinestres& obridors, Model& model, Punter& punter, mci::Mci& mci,
-                          GanxosPlanificar ganxos)
+void registrar_planificar(ObridorsFinestres& obridors, Model& model, Dispositius& dispositius, Punter& punter,
+                          mci::Mci& mci, GanxosPlanificar ganxos)
 {
-    obridors.registrar("planificar", [&obridors, &model, &punter, &mci, ganxos](QWidget* propietari, bool) {
-        auto* w = new planificar(model, obridors, punter, mci, propietari, nullptr, ganxos);
+    obridors.registrar("planificar", [&obridors, &model, &dispositius, &punter, &mci,
+                                      ganxos](QWidget* propietari, bool) {
+        auto* w = new planificar(model, dispositius, obridors, punter, mci, propietari, nullptr, ganxos);
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->exec();
     });

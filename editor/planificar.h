@@ -37,6 +37,7 @@ class Mci;
 }
 class ObridorsFinestres;
 class Punter;
+class Dispositius;
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -59,8 +60,8 @@ struct GanxosPlanificar {
 // Registers how the main window opens the planning window by its design name, "planificar": modally, over the
 // program's model and mouse pointer, destroyed when it closes; it plays and measures media through the
 // multimedia layer mci.
-void registrar_planificar(ObridorsFinestres& obridors, Model& model, Punter& punter, mci::Mci& mci,
-                          GanxosPlanificar ganxos = {});
+void registrar_planificar(ObridorsFinestres& obridors, Model& model, Dispositius& dispositius, Punter& punter,
+                          mci::Mci& mci, GanxosPlanificar ganxos = {});
 
 class PanellLlista;
 class PanellResum;
@@ -71,10 +72,15 @@ public:
     // `punter`: the mouse pointer, where popups open and where it goes when the window closes; `emergents`: the
     // popups, input box and media chooser (the real ones when none is given).
     // Building the window is its load: the undo copy is written, the last item opened, the general boxes filled.
-    // mci: the multimedia layer the window plays, previews and measures media through.
-    planificar(Model& model, ObridorsFinestres& obridors, Punter& punter, mci::Mci& mci, QWidget* propietari = nullptr,
-               EmergentsEditor* emergents = nullptr, GanxosPlanificar ganxos = {});
+    // mci: the multimedia layer the window plays, previews and measures media through; dispositius: the device
+    // service (the undo's sound patterns, the control board's outputs).
+    planificar(Model& model, Dispositius& dispositius, ObridorsFinestres& obridors, Punter& punter,
+               mci::Mci& mci, QWidget* propietari = nullptr, EmergentsEditor* emergents = nullptr,
+               GanxosPlanificar ganxos = {});
     ~planificar() override;
+
+    // The device service the window was made with.
+    Dispositius& dispositius() { return d_; }
 
     // ---- The edited item ----
     // Opens item n (1..n_items) in the edited item and fills every control from it and the general data.
@@ -290,6 +296,7 @@ private:
     void ajustar_barra(int llista);
 
     Model& m_;
+    Dispositius& d_;
     ObridorsFinestres& obridors_;
     Punter& punter_;
     mci::Mci& mci_;

@@ -290,7 +290,7 @@ static int16_t resultat_micro(ContextAvaluacio& c, Decisio& d, int item)
     return pas_decidit(c, d, it, item, f == 1, seguent, "micro");
 }
 
-static int16_t resultat_webcam_mrx(ContextAvaluacio& c, Decisio& d, int item, int x, int y)
+static int16_t resultat_webcam_mrx(ContextAvaluacio& c, Decisio& d, const AjustosWebcam& w, int item, int x, int y)
 {
     const auto copiat = copiar_item(c.m, item);
     if (!copiat)
@@ -299,7 +299,7 @@ static int16_t resultat_webcam_mrx(ContextAvaluacio& c, Decisio& d, int item, in
     int16_t r = 0;
     if (it.opcions_teclat[10] == 1) {
         const std::string seguent = pas_seguent(c.t, it);
-        r = pas(c, d, it, item, codi_webcam(c.m, x, y, seguent), "webcam");
+        r = pas(c, d, it, item, codi_webcam(c.m, w, x, y, seguent), "webcam");
         if (r != 0 && r != -1)
             return r;
     }
@@ -320,7 +320,8 @@ static int16_t resultat_webcam_mrx(ContextAvaluacio& c, Decisio& d, int item, in
     return r;
 }
 
-static int16_t resultat_webcam_zeb(ContextAvaluacio& c, Decisio& d, int item, const PixelsWebcam& pixels)
+static int16_t resultat_webcam_zeb(ContextAvaluacio& c, Decisio& d, const AjustosWebcam& w, int item,
+                                   const PixelsWebcam& pixels)
 {
     const auto copiat = copiar_item(c.m, item);
     if (!copiat)
@@ -329,12 +330,12 @@ static int16_t resultat_webcam_zeb(ContextAvaluacio& c, Decisio& d, int item, co
     int16_t r = 0;
     if (it.opcions_teclat[10] == 1) {
         const std::string seguent = pas_seguent(c.t, it);
-        r = pas(c, d, it, item, codi_webcam(c.m, 0, 0, seguent, pixels), "webcam");
+        r = pas(c, d, it, item, codi_webcam(c.m, w, 0, 0, seguent, pixels), "webcam");
         if (r != 0 && r != -1)
             return r;
     }
     const int32_t mogut = pixels.moviment;
-    const int32_t sensi = c.m.webcam.zeb_sensi;
+    const int32_t sensi = w.zeb_sensi;
     if (mogut < sensi - 1 && r == 0)
         return it.opcions_webcam[2] == 1 ? 1 : 0;
     if (it.opcions_webcam[0] == 1 || it.opcions_webcam[1] == 1)
@@ -394,14 +395,14 @@ Decisio avaluar_micro(ContextAvaluacio& c, int item)
     return decidir([&](Decisio& d) { return resultat_micro(c, d, item); });
 }
 
-Decisio avaluar_webcam_mrx(ContextAvaluacio& c, int item, int x, int y)
+Decisio avaluar_webcam_mrx(ContextAvaluacio& c, const AjustosWebcam& w, int item, int x, int y)
 {
-    return decidir([&](Decisio& d) { return resultat_webcam_mrx(c, d, item, x, y); });
+    return decidir([&](Decisio& d) { return resultat_webcam_mrx(c, d, w, item, x, y); });
 }
 
-Decisio avaluar_webcam_zeb(ContextAvaluacio& c, int item, const PixelsWebcam& pixels)
+Decisio avaluar_webcam_zeb(ContextAvaluacio& c, const AjustosWebcam& w, int item, const PixelsWebcam& pixels)
 {
-    return decidir([&](Decisio& d) { return resultat_webcam_zeb(c, d, item, pixels); });
+    return decidir([&](Decisio& d) { return resultat_webcam_zeb(c, d, w, item, pixels); });
 }
 
 Decisio avaluar_rfid(ContextAvaluacio& c, int item, std::string_view targeta)

@@ -73,10 +73,11 @@ Decisio avaluar_ratoli(ContextAvaluacio& c, int item, int boto, float x, float y
 // estat: the joystick state text (directions, then pressed buttons); joystick: its number.
 Decisio avaluar_joystick(ContextAvaluacio& c, int item, std::string_view estat, int joystick);
 Decisio avaluar_micro(ContextAvaluacio& c, int item);
-// x, y: the colour marker in screen pixels (0, 0 = nothing seen).
-Decisio avaluar_webcam_mrx(ContextAvaluacio& c, int item, int x, int y);
+// w: the webcam's settings and last measure (the device service's); x, y: the colour marker in screen pixels
+// (0, 0 = nothing seen).
+Decisio avaluar_webcam_mrx(ContextAvaluacio& c, const AjustosWebcam& w, int item, int x, int y);
 // pixels: the tracker's counts at its last movement step.
-Decisio avaluar_webcam_zeb(ContextAvaluacio& c, int item, const PixelsWebcam& pixels);
+Decisio avaluar_webcam_zeb(ContextAvaluacio& c, const AjustosWebcam& w, int item, const PixelsWebcam& pixels);
 Decisio avaluar_rfid(ContextAvaluacio& c, int item, std::string_view targeta);
 
 // The level classifier: 1 right, 0 too loud, 2 undecided. Mode 0 judges nivell_so_actual; mode 1 both slots,

@@ -42,7 +42,7 @@ std::string llegir_inici(const char* clau) { return vb::left(ini::llegir(fitxer_
 
 } // namespace
 
-CicleForm1::CicleForm1(Model& model, EstatJugador& estat, ServeisDispositius& dispositius, ControlsForm1& controls,
+CicleForm1::CicleForm1(Model& model, EstatJugador& estat, Dispositius& dispositius, ControlsForm1& controls,
                        MenusForm1& menus, formularis::RegistreFormulari& registre, ControlExecucio& execucio,
                        AccionsMenus& accions, registre::Registre& registre_sistema, Caixes& caixes,
                        Punter& punter)
@@ -91,7 +91,7 @@ bool CicleForm1::pas_carrega()
     con.taula_joystick = {"1234", "1", "2", "3", "4"};
     d_.joysticks().joystick_configuracio();
 
-    nou_exercici(m_);
+    nou_exercici(m_, d_);
 
     if (c_.finestra) {
         const QScreen* pantalla = c_.finestra->screen() ? c_.finestra->screen() : QGuiApplication::primaryScreen();
@@ -107,7 +107,7 @@ bool CicleForm1::pas_carrega()
         c_.ImaTge_fons->setScaledContents(true);
         c_.ImaTge_fons->move(5, 5);
     }
-    estat_menu().menu_general.assign(1, EntradaMenu{});
+    menus_.menu_general().menu_general.assign(1, EntradaMenu{});
     return true;
 }
 
@@ -133,7 +133,7 @@ void CicleForm1::pas_activacio()
         if (QAction* a = menus_.accio("mn_nafuro", 1))
             a->setEnabled(!m_.llista_sons.empty());
     }
-    if (m_.dispositius.patrons_preparats == -1)
+    if (d_.dispositius().patrons_preparats == -1)
         for (int i = 1; i <= 4; ++i)
             if (QAction* a = menus_.accio("mn_nafuro", i))
                 a->setEnabled(true);
@@ -179,7 +179,7 @@ bool CicleForm1::carregar_linia_ordres()
         m_.serveis.critic(avis_no_trobat(cami_carpeta_actual(linia_ordres_, carpeta_inicial_).value_or(cami)));
         return false;
     }
-    return llegir_qbl(m_, cami);
+    return llegir_qbl(m_, d_, cami);
 }
 
 void CicleForm1::posar_linia_ordres(std::string linia)

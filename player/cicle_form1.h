@@ -8,7 +8,7 @@
 #include <string>
 
 struct Model;
-class ServeisDispositius;
+class Dispositius;
 class Caixes;
 class Punter;
 class ControlExecucio;
@@ -24,7 +24,7 @@ class Registre;
 class CicleForm1 {
 public:
     // The menus' handlers open the start window; the registry is where the [RFID] settings look up a port of -1.
-    CicleForm1(Model& model, EstatJugador& estat, ServeisDispositius& dispositius, ControlsForm1& controls,
+    CicleForm1(Model& model, EstatJugador& estat, Dispositius& dispositius, ControlsForm1& controls,
                MenusForm1& menus, formularis::RegistreFormulari& registre, ControlExecucio& execucio,
                AccionsMenus& accions, registre::Registre& registre_sistema, Caixes& caixes, Punter& punter);
 
@@ -46,7 +46,7 @@ private:
     bool carregar_linia_ordres();
     Model& m_;
     EstatJugador& e_;
-    ServeisDispositius& d_;
+    Dispositius& d_;
     ControlsForm1& c_;
     MenusForm1& menus_;
     formularis::RegistreFormulari& registre_;

@@ -3,6 +3,7 @@
 #include "core/fitxer_qbl.h"
 #include "core/llistes.h"
 #include "core/model.h"
+#include "devices/serveis_dispositius.h"
 #include "text/cp1252.h"
 
 #include <QDir>
@@ -106,7 +107,9 @@ std::string escriure_demo(const std::string& carpeta_cp)
 
     const std::string base = cp1252::de_qstring(dir.absolutePath()) + "/";
     Model m;
-    nou_exercici(m);
+    // A scratch model: no device of the program takes part.
+    Dispositius cap_dispositiu;
+    nou_exercici(m, cap_dispositiu);
     m.zones.assign(3, Zona{});
     m.zones[0].dreta = amplada_disseny;
     m.zones[0].baix = alcada_disseny;

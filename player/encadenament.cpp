@@ -72,16 +72,18 @@ std::string normalitzar_cami(const std::string& cami)
 }
 
 Encadenament::Encadenament(Model& model, EstatJugador& jugador, EstatTorn& torn, Caixes& caixes,
-                           CicleExercici& cicle, TornsRun& torns, MenuGeneralRun& menu, Punter& punter)
-    : m_(model), e_(jugador), t_(torn), caixes_(caixes), cicle_(cicle), torns_(torns), menu_(menu), punter_(punter)
+                           CicleExercici& cicle, TornsRun& torns, MenuGeneralRun& menu, Punter& punter,
+                           EstatMenu& estat_menu, DispositiusExercici& dispositius)
+    : m_(model), e_(jugador), t_(torn), caixes_(caixes), cicle_(cicle), torns_(torns), menu_(menu), punter_(punter),
+      estat_menu_(estat_menu), d_(dispositius)
 {
 }
 
 void Encadenament::carregar_qbl(std::string cami)
 {
     // Taken by value: the path may be one of the model's own texts, which the reset empties.
-    nou_exercici(m_);
-    llegir_qbl(m_, cami);
+    nou_exercici(m_, d_);
+    llegir_qbl(m_, d_, cami);
     punter_.mostrar_del_tot();
     if (e_.informe_flag != 0)
         cicle_.prep_informe();
@@ -99,7 +101,7 @@ void Encadenament::ENGEGA_general_home_fitxer()
         return;
     }
     // The general menu's own count: the menu start checks its pages against the same number.
-    int16_t& n_menu = estat_menu().n_menu;
+    int16_t& n_menu = estat_menu_.n_menu;
     const std::string num = ini::llegir(fitxer_ajustos(), "menu", "num");
     if (!num.empty())
         n_menu = vb::cint_sat(vb::val(num));

@@ -17,6 +17,8 @@ class CicleExercici;
 class MenuGeneralRun;
 class TornsRun;
 class Punter;
+struct EstatMenu;
+class DispositiusExercici;
 
 // The exercises of a folder ("*qbl", names compared without regard to case, in name order), as file names.
 std::vector<std::string> llistar_exercicis(const QString& carpeta);
@@ -35,9 +37,11 @@ std::string normalitzar_cami(const std::string& cami);
 class Encadenament {
 public:
     // What chaining starts (the report, the run's stop, a reaction, the general menu) goes through the run's
-    // roles.
+    // roles. estat_menu: the general menu whose count the home action reads; dispositius: the devices' part of a
+    // loaded exercise.
     Encadenament(Model& model, EstatJugador& jugador, EstatTorn& torn, Caixes& caixes, CicleExercici& cicle,
-                 TornsRun& torns, MenuGeneralRun& menu, Punter& punter);
+                 TornsRun& torns, MenuGeneralRun& menu, Punter& punter, EstatMenu& estat_menu,
+                 DispositiusExercici& dispositius);
 
     // Replaces the current exercise by the file; the caller stops the run before and starts it after.
     void carregar_qbl(std::string cami);
@@ -53,4 +57,6 @@ private:
     TornsRun& torns_;
     MenuGeneralRun& menu_;
     Punter& punter_;
+    EstatMenu& estat_menu_;
+    DispositiusExercici& d_;
 };

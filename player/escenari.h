@@ -26,6 +26,7 @@
 #include <vector>
 
 class Punter;
+struct EstatMenu;
 class QLabel;
 class QWidget;
 namespace mci {
@@ -174,7 +175,8 @@ public:
 // Orders (player/ordres.cpp): an order entry of a stimulus or reaction line.
 class OrdresEscena {
 public:
-    explicit OrdresEscena(PantallaEscena& p);
+    // estat_menu: the general menu whose pages the page orders turn.
+    OrdresEscena(PantallaEscena& p, const EstatMenu& estat_menu);
     void executar_ordre(const std::string& entrada);
 
 private:
@@ -186,6 +188,7 @@ private:
     EstatTorn& t_;
     PantallaPartida& pantalla_;
     RolsEscenari& s_;
+    const EstatMenu& estat_menu_;
 };
 
 // Stimulus choice and presentation (player/estimuls.cpp).
@@ -235,8 +238,9 @@ private:
 
 class Escenari {
 public:
+    // estat_menu: the general menu whose pages the page orders turn.
     Escenari(Model& m, EstatTorn& t, PantallaPartida& pantalla, const RolsEscenari& s, Punter& punter,
-             mci::Mci& mci);
+             mci::Mci& mci, const EstatMenu& estat_menu);
 
     // What the stage reaches outside itself.
     const RolsEscenari& rols() const { return rols_; }

@@ -57,7 +57,7 @@ bool segona_de_doble_clic(const std::optional<PremudaRatoli>& anterior, const Pr
 }
 
 RespostesForm1::RespostesForm1(PantallaPartida& pantalla, QLineEdit* fitxa, MenusForm1& menus, Partida& partida,
-                               VistaRespostes& vista, Model& model, ServeisDispositius& dispositius, Caixes& caixes,
+                               VistaRespostes& vista, Model& model, Dispositius& dispositius, Caixes& caixes,
                                QObject* pare)
     : QObject(pare), pantalla_(pantalla), fitxa_(fitxa), menus_(menus), partida_(partida), vista_(vista), m_(model),
       d_(dispositius), caixes_(caixes), torn_(partida.torn()), nivells_(partida.nivells())
@@ -91,12 +91,14 @@ void RespostesForm1::bytes_lector_rfid(const std::string& bytes)
     rfid::ProtocolRfid* protocol = d_.lector_rfid().protocol();
     if (!protocol)
         return;
-    rebre_bytes_rfid(entrada_rfid_, *protocol, d_.estat().estat_lector_rfid, m_.dispositius.codi_targeta, bytes,
+    rebre_bytes_rfid(entrada_rfid_, *protocol, d_.estat().estat_lector_rfid, d_.dispositius().codi_targeta, bytes,
                      [this] { rfid_avaluacio(); });
 }
 
 void RespostesForm1::datagrama_xarxa(const EsdevenimentXarxa& e)
 {
+    // The station's role as the device service has it now.
+    torn_.xarxa.servidor_xarxa = d_.dispositius().servidor_xarxa;
     ContextAvaluacio c = context();
     if (e.resultat == "Estimul_servidor") {
         if (estimul_servidor(c, e.item, e.variant))
@@ -286,7 +288,7 @@ void RespostesForm1::fitxa_focus()
         fitxa->clear();
         vista_.recuperar_focus();
     }
-    m_.dispositius.codi_targeta.clear();
+    d_.dispositius().codi_targeta.clear();
 }
 
 bool RespostesForm1::fitxa_tecla(int tecla)
@@ -296,7 +298,7 @@ bool RespostesForm1::fitxa_tecla(int tecla)
         return false;
     auto* fitxa = qobject_cast<QLineEdit*>(fitxa_.data());
     // The card's code is what the reader typed, as the card library numbers it (the end key is no part of it).
-    m_.dispositius.codi_targeta = fitxa ? cp1252::de_qstring(fitxa->text()) : std::string();
+    d_.dispositius().codi_targeta = fitxa ? cp1252::de_qstring(fitxa->text()) : std::string();
     if (fitxa)
         fitxa->clear();
     rfid_avaluacio();
@@ -310,7 +312,7 @@ bool RespostesForm1::fitxa_tecla(int tecla)
 void RespostesForm1::rfid_avaluacio()
 {
     ContextAvaluacio c = context();
-    std::string& codi = m_.dispositius.codi_targeta;
+    std::string& codi = d_.dispositius().codi_targeta;
     const std::string targeta = codi;
     partida_.execucio().atrapa_si();
     if (codi_rfid(m_, targeta) == m_.home_accio) {

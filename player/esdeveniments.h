@@ -23,7 +23,7 @@
 class Caixes;
 class MenusForm1;
 class Partida;
-class ServeisDispositius;
+class Dispositius;
 class QEvent;
 class QKeyEvent;
 class QMouseEvent;
@@ -63,7 +63,7 @@ public:
     // The answers are judged on the run's state and reach the run through its output; pantalla: what the
     // window shows (a click on a zone's text or the pointer picture); fitxa: the keyboard card reader's box.
     RespostesForm1(PantallaPartida& pantalla, QLineEdit* fitxa, MenusForm1& menus, Partida& partida,
-                   VistaRespostes& vista, Model& model, ServeisDispositius& dispositius, Caixes& caixes, QObject* pare);
+                   VistaRespostes& vista, Model& model, Dispositius& dispositius, Caixes& caixes, QObject* pare);
     ~RespostesForm1() override;
 
     // KeyDown: tecla is the virtual-key code (the keypad's digits become the main digits on the way, as the
@@ -113,7 +113,7 @@ private:
     Partida& partida_;
     VistaRespostes& vista_;
     Model& m_;
-    ServeisDispositius& d_;
+    Dispositius& d_;
     EntradaRfid entrada_rfid_;
     Caixes& caixes_;
     EstatTorn& torn_;

@@ -47,14 +47,15 @@ using InformeTorn = DadesInforme;
 // Network settings of this station ([xarxa]): its name and the winner pictures, copied from the device service
 // at the run start.
 struct AjustosXarxa : ImatgesXarxa {
-    std::string nom_xarxa; // empty: no network play
+    std::string nom_xarxa;      // empty: no network play
+    int16_t servidor_xarxa = 0; // -1 on the network server
 };
 
 // The player's run state with the current question's part, one object that the main window owns and the stage,
 // the timers, chaining and the answer handlers share. The report, the log, flag_estimular and temps_estimul are
 // the player's (EstatJugador); item_actual(0), darrer_item, velocitat, zones_pantalla and the reaction keys
 // (darrera_reaccio_be/mal) live in Model::execucio, since a new exercise resets them; the open medium is
-// kept by the multimedia layer and the general menu's page is estat_menu().pagina_menu.
+// kept by the multimedia layer and the general menu's page is the menus' (MenusForm1::menu_general).
 struct EstatTorn : EstatJugador {
     int16_t variant_actual = 0; // item_actual(1)
     std::string codis_serie;

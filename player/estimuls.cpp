@@ -111,7 +111,7 @@ EstimulsEscena::EstimulsEscena(PantallaEscena& p, OrdresEscena& o, mci::Mci& mci
 void EstimulsEscena::buscar_estimul()
 {
     auto& ex = m_.execucio;
-    const bool servidor = m_.dispositius.servidor_xarxa != 0;
+    const bool servidor = t_.xarxa.servidor_xarxa != 0;
     // A client presents what the server announced; an item or variant from the wire out of range shows nothing.
     if (!t_.xarxa.nom_xarxa.empty() && !servidor) {
         p_.registre("|************ NOU ESTIMUL ************");

@@ -43,7 +43,7 @@ std::string cami_curt(const std::string& cami)
 
 } // namespace
 
-ControlExecucio::ControlExecucio(Model& model, EstatJugador& estat, ServeisDispositius& dispositius,
+ControlExecucio::ControlExecucio(Model& model, EstatJugador& estat, Dispositius& dispositius,
                                  PantallaPartida& pantalla, FinestraPartida& finestra, RellotgesPartida& rellotges,
                                  VistaPartida& vista, TornsRun& torns, Escenari& escenari,
                                  Temporitzadors& temporitzadors, mci::Mci& mci, Caixes& caixes, Punter& punter)
@@ -70,7 +70,7 @@ bool ControlExecucio::engegar_nivell_so()
         avortar(missatge(57) + "\r" + missatge(53));
         return false;
     }
-    if (m_.dispositius.versio_motor_sons >= 89) {
+    if (d_.dispositius().versio_motor_sons >= 89) {
         const auto r = d_.motor().IniciarCapturaNivellDeSo(finestra_.finestra_dispositius());
         // An engine library that cannot be loaded refuses, as the engine's own refusal does.
         if (!r || *r != 0) {
@@ -100,7 +100,7 @@ bool ControlExecucio::engegar_veu()
         avortar(missatge(57) + "\r" + missatge(54));
         return false;
     }
-    if (!m_.fitxer_patrons.empty() || m_.dispositius.patrons_preparats == -1) {
+    if (!m_.fitxer_patrons.empty() || d_.dispositius().patrons_preparats == -1) {
         const auto r = d_.motor().IniciarReconeixement();
         if (r && *r == 0)
             con.estat_reconeixement = -2;
@@ -113,7 +113,7 @@ bool ControlExecucio::engegar_veu()
 void ControlExecucio::engegar_webcam()
 {
     auto& con = d_.estat();
-    auto& w = m_.webcam;
+    auto& w = d_.webcam();
     // Whatever keeps the webcam from starting is told once, at this start, and the run goes on without it.
     const auto no_engega = [this] { caixes_.mostrar(missatge(72), Caixes::Botons::ok, Caixes::Icona::cap); };
     // No camera: no engine is started.
@@ -224,9 +224,9 @@ void ControlExecucio::engegar_exercici()
         r_.t_total.posar_caption(vb::str_single(rellotge()));
 
     if (con.estat_webcam == -1) {
-        const bool mrx = m_.webcam.motor_webcam == "mrx";
-        const int web = mrx ? m_.webcam.wc_retard : m_.webcam.zeb_retard;
-        const int control = mrx ? m_.webcam.wc_retard : arrodonir(m_.webcam.zeb_retard / 2.0);
+        const bool mrx = d_.webcam().motor_webcam == "mrx";
+        const int web = mrx ? d_.webcam().wc_retard : d_.webcam().zeb_retard;
+        const int control = mrx ? d_.webcam().wc_retard : arrodonir(d_.webcam().zeb_retard / 2.0);
         r_.t_web.setInterval(std::max(0, web));
         encendre(r_.t_web);
         r_.t_web_control.setInterval(std::max(0, control));
@@ -295,8 +295,8 @@ void ControlExecucio::exercici_atura()
         r_.t_web_control.stop();
         pantalla_.amagar_cursor_web();
         d_.marcador_color().MRXFinalitza();
-        if (m_.webcam.handle_zeb != 0)
-            d_.seguidor().ZEBDestroy(m_.webcam.handle_zeb);
+        if (d_.webcam().handle_zeb != 0)
+            d_.seguidor().ZEBDestroy(d_.webcam().handle_zeb);
         con.estat_webcam = 0;
     }
     r_.t_joystick.stop();

@@ -33,7 +33,7 @@ namespace {
 // go to the window.
 class EntornForm1 : public mci::EntornReproduccio {
 public:
-    EntornForm1(const Model& m, ServeisDispositius& d, QWidget* finestra) : m_(m), d_(d), finestra_(finestra) {}
+    EntornForm1(const Model& m, Dispositius& d, QWidget* finestra) : m_(m), d_(d), finestra_(finestra) {}
     int16_t estat_reconeixement() const override { return d_.estat().estat_reconeixement; }
     int16_t estat_nivell_so() const override { return m_.estat_nivell_so; }
     void PararReconeixement() override { d_.motor().PararReconeixement(); }
@@ -43,17 +43,18 @@ public:
 
 private:
     const Model& m_;
-    ServeisDispositius& d_;
+    Dispositius& d_;
     QWidget* finestra_;
 };
 
 } // namespace
 
-Form1::Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes, registre::Registre& registre,
+Form1::Form1(Model& model, Dispositius& dispositius, Caixes& caixes, registre::Registre& registre,
              programes::Programes& programes, Punter& punter, mci::Mci& mci, Presentacions* presentacions)
     : m_(model), d_(dispositius), caixes_(caixes), registre_sistema_(registre), programes_(programes),
       punter_(punter), mci_(mci), registre_(this), menus_(*this, registre_),
-      partida_(model, dispositius, caixes, programes, punter, mci, pantalla_, pantalla_, *this, presentacions)
+      partida_(model, dispositius, caixes, programes, punter, mci, pantalla_, pantalla_, *this, menus_.menu_general(),
+               presentacions)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("QUIBOLET"));
@@ -76,7 +77,7 @@ Form1::Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes, regi
         sortint_ = false;
     });
     accions_menus_ = std::make_unique<AccionsMenus>(m_, partida_.torn(), menus_, registre_, partida_.execucio(), d_,
-                                                    caixes_, programes_, obridors_, estat_menu(), this);
+                                                    caixes_, programes_, obridors_, menus_.menu_general(), this);
     // The expected-action dialog, opened by its design name from the planning window.
     registrar_accions(obridors_, m_, d_, caixes_, punter_, mci_);
     // The planning window, opened by its design name from the menus and the start window. When it closes the
@@ -89,12 +90,12 @@ Form1::Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes, regi
     };
     ganxos_planificar.mode_inici = [this](int16_t v) { estat().mode_inici = v; };
     ganxos_planificar.ajuda = [this] { accions_menus_->Ajuda_Click(); };
-    registrar_planificar(obridors_, m_, punter_, mci_, std::move(ganxos_planificar));
+    registrar_planificar(obridors_, m_, d_, punter_, mci_, std::move(ganxos_planificar));
     cicle_ = std::make_unique<CicleForm1>(m_, partida_.torn(), d_, c_, menus_, registre_, partida_.execucio(),
                                           *accions_menus_, registre_sistema_, caixes_, punter_);
-    estat_menu().menu_engegar = [this](int16_t n) { accions_menus_->menu_engegar(n); };
+    menus_.menu_general().menu_engegar = [this](int16_t n) { accions_menus_->menu_engegar(n); };
     // The general menu's pictures and exercises are chosen with the media chooser.
-    estat_menu().triar = [this](std::string_view entrada, std::string_view caption) {
+    menus_.menu_general().triar = [this](std::string_view entrada, std::string_view caption) {
         return triar_fitxer(m_, mci_, entrada, nullptr, caption);
     };
     RegistreFinestres::actual().posar_principal(this, [this] { cicle_->pas_activacio(); });
@@ -106,15 +107,11 @@ Form1::~Form1()
     m_.serveis.posar_titol = nullptr;
     m_.serveis.finestra_maximitzada = nullptr;
     m_.serveis.rectangle_escriptori = nullptr;
-    m_.serveis.joystick_registrar = nullptr;
-    m_.serveis.restaurar_procediments = nullptr;
-    m_.serveis.obrir_patrons_carpeta = nullptr;
-    m_.serveis.enviar_xarxa = nullptr;
     m_.serveis.dialegs.reset();
     m_.serveis.caixes = nullptr;
     m_.serveis.programes = nullptr;
-    estat_menu().menu_engegar = nullptr;
-    estat_menu().triar = nullptr;
+    menus_.menu_general().menu_engegar = nullptr;
+    menus_.menu_general().triar = nullptr;
     d_.posar_receptor(nullptr);
 }
 
@@ -209,16 +206,6 @@ void Form1::instal_lar_serveis_model()
         const QRect r = s->geometry();
         return Rectangle{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
     };
-    m_.serveis.joystick_registrar = [this](int16_t n) { return d_.joysticks().joystick_registrar(n); };
-    m_.serveis.restaurar_procediments = [this] {
-        d_.nivell_so().restaurar_procediments();
-        d_.reconeixement().restaurar_procediments();
-    };
-    m_.serveis.obrir_patrons_carpeta = [this](const std::string& cami) {
-        std::string c = cami;
-        return d_.reconeixement().obrir_patrons_carpeta(c);
-    };
-    m_.serveis.enviar_xarxa = [this](const std::string& text) { d_.xarxa().enviar_xarxa(text); };
     m_.serveis.dialegs = std::make_shared<DialegsQt>();
     m_.serveis.caixes = &caixes_;
     m_.serveis.programes = &programes_;

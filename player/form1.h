@@ -19,7 +19,7 @@
 #include <memory>
 
 struct Model;
-class ServeisDispositius;
+class Dispositius;
 class Caixes;
 class Punter;
 namespace registre {
@@ -41,7 +41,7 @@ public:
     // documents start; punter: the mouse pointer (the run's, the planning window's and the dialogs'); mci: the
     // multimedia layer the run, the planning window and the media choosers play through; presentacions: the
     // run's slide shows and Flash films (nullptr: none play).
-    Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes, registre::Registre& registre,
+    Form1(Model& model, Dispositius& dispositius, Caixes& caixes, registre::Registre& registre,
           programes::Programes& programes, Punter& punter, mci::Mci& mci, Presentacions* presentacions = nullptr);
     ~Form1() override;
 
@@ -55,7 +55,7 @@ public:
     PantallaForm1& pantalla() { return pantalla_; }
     MenusForm1& menus() { return menus_; }
     CicleForm1& cicle() { return *cicle_; }
-    ServeisDispositius& dispositius() { return d_; }
+    Dispositius& dispositius() { return d_; }
     AccionsMenus& accions_menus() { return *accions_menus_; }
     ObridorsFinestres& obridors() { return obridors_; }
     // The run, and its parts as the menus, the start window and tests reach them.
@@ -100,7 +100,7 @@ private:
     void instal_lar_serveis_model();
 
     Model& m_;
-    ServeisDispositius& d_;
+    Dispositius& d_;
     Caixes& caixes_;
     registre::Registre& registre_sistema_;
     programes::Programes& programes_;

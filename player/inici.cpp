@@ -81,9 +81,9 @@ bool nom_valid(const std::string& nom)
     return nom.find_first_of("/\\") == std::string::npos && nom.find('\0') == std::string::npos;
 }
 
-inici::inici(Model& model, EstatJugador& estat, Caixes& caixes, int16_t& n_menu, ServeisInici serveis,
-             QWidget* propietari)
-    : QDialog(propietari), m_(model), e_(estat), caixes_(caixes), n_menu_(n_menu),
+inici::inici(Model& model, EstatJugador& estat, Caixes& caixes, DispositiusExercici& dispositius, int16_t& n_menu,
+             ProcedimentsInici serveis, QWidget* propietari)
+    : QDialog(propietari), m_(model), e_(estat), caixes_(caixes), d_(dispositius), n_menu_(n_menu),
       s_(std::move(serveis)), registre_(this)
 {
     setObjectName(QStringLiteral("inici"));
@@ -330,7 +330,7 @@ void inici::Command1_Click(int index)
                 Caixes::Resposta::ok)
             return;
         QDir::setCurrent(camins::resoldre(carpeta));
-        nou_exercici(m_);
+        nou_exercici(m_, d_);
         desar_qbl(m_, cami);
         m_.modificat = 0;
         descarregar();

@@ -15,6 +15,7 @@
 struct Model;
 struct EstatJugador;
 class Caixes;
+class DispositiusExercici;
 class QFileSystemModel;
 class QLabel;
 class QLineEdit;
@@ -24,7 +25,7 @@ class QRadioButton;
 class QStackedWidget;
 
 // The main window's procedures the start window hands over to.
-struct ServeisInici {
+struct ProcedimentsInici {
     std::function<void()> mn_engegar_Click;
     std::function<void(int n)> menu_engegar;
     std::function<void(int index)> mn_idioma_Click;
@@ -39,9 +40,9 @@ bool nom_valid(const std::string& nom);
 class inici : public QDialog {
     Q_OBJECT
 public:
-    // The save dialog of "..." is the model's (dialegs_de).
-    inici(Model& model, EstatJugador& estat, Caixes& caixes, int16_t& n_menu, ServeisInici serveis,
-          QWidget* propietari);
+    // The save dialog of "..." is the model's (dialegs_de). dispositius: the devices' part of a new exercise.
+    inici(Model& model, EstatJugador& estat, Caixes& caixes, DispositiusExercici& dispositius, int16_t& n_menu,
+          ProcedimentsInici serveis, QWidget* propietari);
     ~inici() override;
 
     void Command1_Click(int index);
@@ -74,8 +75,9 @@ private:
     Model& m_;
     EstatJugador& e_;
     Caixes& caixes_;
+    DispositiusExercici& d_;
     int16_t& n_menu_;
-    ServeisInici s_;
+    ProcedimentsInici s_;
     formularis::RegistreFormulari registre_;
 
     QStackedWidget* frames_ = nullptr;

@@ -100,15 +100,15 @@ int main(int argc, char** argv)
     // Every sound, MIDI file and video of the program plays through this one multimedia layer.
     const std::unique_ptr<mci::Mci> mci = mci::mci_programa();
     // The devices that are here; the others answer "nothing connected".
-    ServeisDispositius dispositius;
-    dispositius.instal_lar(std::make_unique<MarcadorColorMorix>(model->webcam, fitxer_ajustos()));
+    Dispositius dispositius;
+    dispositius.instal_lar(std::make_unique<MarcadorColorMorix>(dispositius.webcam(), fitxer_ajustos()));
     dispositius.instal_lar(std::make_unique<SeguidorZEB>());
     dispositius.instal_lar(std::make_unique<MotorSonsBiblioteca>());
     dispositius.instal_lar(std::make_unique<NivellSoMotor>(dispositius, *model));
-    dispositius.instal_lar(std::make_unique<JoysticksSdl>(dispositius.estat(), model->dispositius));
+    dispositius.instal_lar(std::make_unique<JoysticksSdl>(dispositius.estat(), dispositius.dispositius()));
     dispositius.instal_lar(
-        std::make_unique<LectorRfidSerie>(dispositius, model->dispositius.codi_targeta, ajustos_rfid()));
-    dispositius.instal_lar(std::make_unique<PlacaControlSerie>(dispositius, model->dispositius));
+        std::make_unique<LectorRfidSerie>(dispositius, dispositius.dispositius().codi_targeta, ajustos_rfid()));
+    dispositius.instal_lar(std::make_unique<PlacaControlSerie>(dispositius, dispositius.dispositius()));
     auto company_xarxa = std::make_unique<CompanyXarxaUdp>(dispositius, *model, fitxer_ajustos());
     const CompanyXarxaUdp* xarxa = company_xarxa.get();
     dispositius.instal_lar(std::move(company_xarxa));
@@ -126,7 +126,8 @@ int main(int argc, char** argv)
                          fitxer_ajustos());
     registrar_fxarxa(finestra.obridors(), dispositius, *model, [xarxa] { return xarxa->transport(); });
     dispositius.instal_lar(std::make_unique<ReconeixementSonsMotor>(dispositius, *model, *caixes, &finestra));
-    registrar_frmKRD13Mv2(finestra.obridors(), dispositius, model->dispositius.codi_targeta, *caixes, *programes);
+    registrar_frmKRD13Mv2(finestra.obridors(), dispositius, dispositius.dispositius().codi_targeta, *caixes,
+                          *programes);
     // The whole command line is one exercise path. One the exercise files cannot keep is refused by name (never
     // looked up as '?'), and the program starts as without one.
     QString linia = args.join(QLatin1Char(' '));

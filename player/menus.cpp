@@ -62,7 +62,7 @@ void amb(QAction* a, const std::function<void(QAction*)>& f)
 
 AccionsMenus::AccionsMenus(Model& model, EstatJugador& estat, MenusForm1& menus,
                            formularis::RegistreFormulari& registre, ControlExecucio& execucio,
-                           ServeisDispositius& dispositius, Caixes& caixes, programes::Programes& programes,
+                           Dispositius& dispositius, Caixes& caixes, programes::Programes& programes,
                            ObridorsFinestres& obridors, EstatMenu& menu, QWidget* finestra)
     : m_(model), e_(estat), menus_(menus), registre_(registre), execucio_(execucio), d_(dispositius),
       caixes_(caixes), programes_(programes), obridors_(obridors), finestra_(finestra), menu_(menu)
@@ -144,15 +144,15 @@ void AccionsMenus::mn_DISC_Click(int index)
     case 1: {
         if (avis_modificacions(m_))
             return;
-        nou_exercici(m_);
+        nou_exercici(m_, d_);
         const std::string cami = obrir_fitxer_dialeg(m_, finestra_, carpeta_inicial, filtre, titol);
         if (cami.empty())
             return;
-        llegir_qbl(m_, cami);
+        llegir_qbl(m_, d_, cami);
         posar_titol();
         if (!m_.llista_sons.empty())
             activar_nafuro(1, 1);
-        if (m_.dispositius.patrons_preparats == -1)
+        if (d_.dispositius().patrons_preparats == -1)
             activar_nafuro(1, 4);
         break;
     }
@@ -171,7 +171,7 @@ void AccionsMenus::mn_DISC_Click(int index)
     case 3:
         if (caixes_.mostrar(missatge(94) + missatge(30), Caixes::Botons::ok_cancel, Caixes::Icona::critica) ==
             Caixes::Resposta::ok)
-            llegir_qbl(m_, copia_desfer());
+            llegir_qbl(m_, d_, copia_desfer());
         break;
     case 4: {
         const std::string nom = camins_relatius(m_.fitxer_actual);
@@ -197,12 +197,12 @@ void AccionsMenus::mostrar_inici(bool nou_exercici)
 {
     if (inici_)
         return;
-    ServeisInici s;
+    ProcedimentsInici s;
     s.mn_engegar_Click = [this] { mn_engegar_Click(); };
     s.menu_engegar = [this](int n) { menu_engegar(n); };
     s.mn_idioma_Click = [this](int i) { mn_idioma_Click(i); };
     s.planificar = [this] { obridors_.obrir("planificar", finestra_, true); };
-    auto* w = new inici(m_, e_, caixes_, menu_.n_menu, std::move(s), finestra_);
+    auto* w = new inici(m_, e_, caixes_, d_, menu_.n_menu, std::move(s), finestra_);
     inici_ = w;
     if (nou_exercici)
         w->Command1_Click(0);
@@ -316,7 +316,7 @@ void AccionsMenus::mn_nafuro_Click(int index)
         const std::optional<int16_t> r = motor.ObrirFitxer();
         if (!r || *r == 0)
             return;
-        m_.dispositius.patrons_preparats = -1;
+        d_.dispositius().patrons_preparats = -1;
         // A set whose names the engine does not hand over leaves the list as it was (the clipboard would
         // still hold whatever was there before).
         if (motor.CopiarSonsQueSeReconeixerALaCarpeta())
@@ -330,7 +330,7 @@ void AccionsMenus::mn_nafuro_Click(int index)
             return;
         activar_nafuro(4, 4);
         motor.IniciarEntrenament();
-        m_.dispositius.patrons_preparats = 0;
+        d_.dispositius().patrons_preparats = 0;
         activar_nafuro(2, 3);
         break;
     case 2:
@@ -399,8 +399,8 @@ void AccionsMenus::menu_engegar(int n)
     if (n >= menu_.n_menu)
         return;
     menu_.pagina_menu = static_cast<int16_t>(n);
-    nou_exercici(m_);
-    llegir_qbl(m_, camins::carpeta_programa() + "/qbl.menu");
+    nou_exercici(m_, d_);
+    llegir_qbl(m_, d_, camins::carpeta_programa() + "/qbl.menu");
     carregar_menu(m_, menu_);
     execucio_.engegar_exercici();
 }

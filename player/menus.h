@@ -15,7 +15,7 @@ struct Model;
 struct EstatJugador;
 class MenusForm1;
 class ControlExecucio;
-class ServeisDispositius;
+class Dispositius;
 class Caixes;
 class ObridorsFinestres;
 class QWidget;
@@ -32,7 +32,7 @@ struct EstatMenu;
 class AccionsMenus {
 public:
     AccionsMenus(Model& model, EstatJugador& estat, MenusForm1& menus, formularis::RegistreFormulari& registre,
-                 ControlExecucio& execucio, ServeisDispositius& dispositius, Caixes& caixes,
+                 ControlExecucio& execucio, Dispositius& dispositius, Caixes& caixes,
                  programes::Programes& programes, ObridorsFinestres& obridors, EstatMenu& menu, QWidget* finestra);
     ~AccionsMenus();
 
@@ -86,7 +86,7 @@ private:
     MenusForm1& menus_;
     formularis::RegistreFormulari& registre_;
     ControlExecucio& execucio_;
-    ServeisDispositius& d_;
+    Dispositius& d_;
     Caixes& caixes_;
     programes::Programes& programes_;
     ObridorsFinestres& obridors_;

@@ -2,6 +2,7 @@
 // The main window's menu actions, made once and named as the design names the menu items; the four top-level
 // menus and the general menu's edit popup are assembled from them. Tests and other windows reach an action by
 // its name and element; a submenu is reached the same way (its menu action, whose menu() is the submenu).
+#include "core/menu_general.h"
 #include "platform/formularis.h"
 
 #include <QAction>
@@ -26,6 +27,9 @@ public:
     QMenu* mn_medit() const { return mn_medit_; }
     void mostrar_menus(bool visibles);
     bool menus_visibles() const;
+    // The general menu of exercises: its entries, page and count, which the menu entries edit and the run's
+    // page orders turn.
+    EstatMenu& menu_general() { return menu_general_; }
 
 private:
     QAction* afegir(QMenu* menu, const char* nom, int index, const char* caption);
@@ -39,4 +43,5 @@ private:
     QMenu* mn_id_ = nullptr;
     QMenu* mn_Ajuda_ = nullptr;
     QMenu* mn_medit_ = nullptr;
+    EstatMenu menu_general_;
 };

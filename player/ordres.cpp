@@ -35,7 +35,10 @@ std::string sense_zona(const std::string& arg) { return arg.size() >= 3 ? arg.su
 
 } // namespace
 
-OrdresEscena::OrdresEscena(PantallaEscena& p) : p_(p), m_(p.m_), t_(p.t_), pantalla_(p.pantalla_), s_(p.s_) {}
+OrdresEscena::OrdresEscena(PantallaEscena& p, const EstatMenu& estat_menu)
+    : p_(p), m_(p.m_), t_(p.t_), pantalla_(p.pantalla_), s_(p.s_), estat_menu_(estat_menu)
+{
+}
 
 void OrdresEscena::final_comu()
 {
@@ -134,9 +137,9 @@ void OrdresEscena::executar_ordre(const std::string& entrada)
     } else if (es(8)) {
         text_ordre(atzar, arg);
     } else if (p == "MENU-ANT") {
-        s_.menu.menu_engegar(pagina_anterior(estat_menu().pagina_menu));
+        s_.menu.menu_engegar(pagina_anterior(estat_menu_.pagina_menu));
     } else if (p == "MENU-SEG") {
-        s_.menu.menu_engegar(pagina_seguent(estat_menu().pagina_menu));
+        s_.menu.menu_engegar(pagina_seguent(estat_menu_.pagina_menu));
     } else {
         final_comu();
     }

@@ -139,8 +139,9 @@ PantallaEscena::PantallaEscena(Model& m, EstatTorn& t, PantallaPartida& pantalla
 }
 
 Escenari::Escenari(Model& m, EstatTorn& t, PantallaPartida& pantalla, const RolsEscenari& s, Punter& punter,
-                   mci::Mci& mci)
-    : rols_(s), pantalla_(m, t, pantalla, rols_, punter), ordres_(pantalla_), estimuls_(pantalla_, ordres_, mci),
+                   mci::Mci& mci, const EstatMenu& estat_menu)
+    : rols_(s), pantalla_(m, t, pantalla, rols_, punter), ordres_(pantalla_, estat_menu),
+      estimuls_(pantalla_, ordres_, mci),
       reaccions_(pantalla_, ordres_, estimuls_)
 {
 }

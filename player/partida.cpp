@@ -9,16 +9,16 @@
 #include "player/colors.h"
 #include "player/informe.h"
 
-Partida::Partida(Model& model, ServeisDispositius& dispositius, Caixes& caixes, programes::Programes& programes,
+Partida::Partida(Model& model, Dispositius& dispositius, Caixes& caixes, programes::Programes& programes,
                  Punter& punter, mci::Mci& mci, PantallaPartida& pantalla, FinestraPartida& finestra,
-                 VistaPartida& vista, Presentacions* presentacions)
+                 VistaPartida& vista, EstatMenu& estat_menu, Presentacions* presentacions)
     : m_(model), d_(dispositius), caixes_(caixes), programes_(programes), mci_(mci), pantalla_(pantalla),
       finestra_(finestra), vista_(vista), presentacions_(presentacions),
       execucio_(model, torn_, dispositius, pantalla, finestra, rellotges_, vista, *this, escenari_, temporitzadors_,
                 mci, caixes, punter),
       escenari_(model, torn_, pantalla, RolsEscenari{*this, *this, *this, *this, *this, vista, presentacions}, punter,
-                mci),
-      encadenament_(model, torn_, torn_, caixes, *this, *this, vista, punter),
+                mci, estat_menu),
+      encadenament_(model, torn_, torn_, caixes, *this, *this, vista, punter, estat_menu, dispositius),
       temporitzadors_(model, torn_, torn_, nivells_, pantalla, finestra, rellotges_, dispositius, *this, *this, *this,
                       *this, execucio_, punter)
 {
@@ -31,6 +31,7 @@ void Partida::copiar_xarxa()
     const EstatConnexions& con = d_.estat();
     AjustosXarxa& x = torn_.xarxa;
     x.nom_xarxa = con.nom_xarxa;
+    x.servidor_xarxa = d_.dispositius().servidor_xarxa;
     static_cast<ImatgesXarxa&>(x) = con.imatges_xarxa;
 }
 
@@ -61,7 +62,7 @@ std::string Partida::ajustar_text(const std::string& text, int32_t amplada_twips
     return pantalla_.ajustar_text(m_, text, amplada_twips);
 }
 
-void Partida::enviar_xarxa(const std::string& text) { m_.serveis.enviar(text); }
+void Partida::enviar_xarxa(const std::string& text) { d_.xarxa().enviar_xarxa(text); }
 
 void Partida::activar_t_estimular()
 {
@@ -170,7 +171,7 @@ void Partida::netejar_pantalla()
 
 void Partida::moviment_zones_zeb()
 {
-    ::moviment_zones_zeb(d_.seguidor(), m_, finestra_.mida_pantalla());
+    ::moviment_zones_zeb(d_.seguidor(), m_, d_.webcam(), finestra_.mida_pantalla());
 }
 
 void Partida::prep_informe() { ::prep_informe(torn_.informe, torn_.informe_detall, caixes_); }

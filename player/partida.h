@@ -20,9 +20,10 @@
 #include <string>
 
 struct Model;
-class ServeisDispositius;
+class Dispositius;
 class Caixes;
 class Punter;
+struct EstatMenu;
 namespace programes {
 class Programes;
 }
@@ -36,9 +37,11 @@ class Partida final : public ExecutorRespostes, public CicleExercici, public Tor
 public:
     // programes: how the outside programs that lists name start and close; punter: the mouse pointer the run
     // hides, shows and places; mci: the multimedia layer the run's media play through; pantalla and finestra: the
-    // window's screen and the window itself; presentacions: slide shows and Flash films (nullptr: none play).
-    Partida(Model& model, ServeisDispositius& dispositius, Caixes& caixes, programes::Programes& programes,
+    // window's screen and the window itself; estat_menu: the general menu the page orders turn and the home action
+    // counts; presentacions: slide shows and Flash films (nullptr: none play).
+    Partida(Model& model, Dispositius& dispositius, Caixes& caixes, programes::Programes& programes,
             Punter& punter, mci::Mci& mci, PantallaPartida& pantalla, FinestraPartida& finestra, VistaPartida& vista,
+            EstatMenu& estat_menu,
             Presentacions* presentacions = nullptr);
 
     // Hooks the timers' handlers to the run's timers and the time-limit label; once.
@@ -95,7 +98,7 @@ public:
     void enviar_xarxa(const std::string& text) override;
 
 private:
-    // The station's network name and winner pictures, from the device service into the run state.
+    // The station's network name, role and winner pictures, from the device service into the run state.
     void copiar_xarxa();
     // A completed sequence: Label_par back to automatic size and hidden, the winner picture hidden.
     void serie_completa();
@@ -104,7 +107,7 @@ private:
     FinalReaccio seguir_encert();
 
     Model& m_;
-    ServeisDispositius& d_;
+    Dispositius& d_;
     Caixes& caixes_;
     programes::Programes& programes_;
     mci::Mci& mci_;

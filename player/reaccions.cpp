@@ -71,7 +71,7 @@ ReaccionsEscena::ReaccionsEscena(PantallaEscena& p, OrdresEscena& o, EstimulsEsc
 void ReaccionsEscena::engegar_reforc(int item)
 {
     p_.registre("| BE ");
-    const bool servidor = m_.dispositius.servidor_xarxa != 0;
+    const bool servidor = t_.xarxa.servidor_xarxa != 0;
     if (!t_.xarxa.nom_xarxa.empty() && !servidor)
         s_.xarxa.enviar_xarxa(t_.xarxa.nom_xarxa + "|BE");
     int16_t n = 0;

@@ -27,7 +27,7 @@ void rebre_bytes_rfid(EntradaRfid& e, rfid::ProtocolRfid& protocol, const int16_
 
 bool estimul_servidor(ContextAvaluacio& c, int16_t item, int16_t variant)
 {
-    if (c.m.dispositius.servidor_xarxa == -1)
+    if (c.t.xarxa.servidor_xarxa == -1)
         return false;
     c.m.execucio.item_actual = item;
     c.t.variant_actual = variant;
@@ -37,7 +37,7 @@ bool estimul_servidor(ContextAvaluacio& c, int16_t item, int16_t variant)
 
 Resposta be_xarxa(ContextAvaluacio& c, const std::string& dispositiu)
 {
-    if (c.m.dispositius.servidor_xarxa != -1)
+    if (c.t.xarxa.servidor_xarxa != -1)
         return {};
     c.t.informe.dispositiu = dispositiu;
     c.t.flag_estimular = 0;

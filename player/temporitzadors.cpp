@@ -37,7 +37,7 @@ QPoint centre_zona(int32_t esquerra, int32_t dalt, int32_t dreta, int32_t baix)
 
 Temporitzadors::Temporitzadors(Model& model, EstatJugador& jugador, EstatTorn& torn, NivellsSo& nivells,
                                PantallaPartida& pantalla, FinestraPartida& finestra, RellotgesPartida& rellotges,
-                               ServeisDispositius& dispositius, ExecutorRespostes& respostes, CicleExercici& cicle,
+                               Dispositius& dispositius, ExecutorRespostes& respostes, CicleExercici& cicle,
                                TornsRun& torns, FinestraRun& finestra_run, FocusRun& focus, Punter& punter)
     : m_(model), e_(jugador), t_(torn), nivells_(nivells), pantalla_(pantalla), finestra_(finestra), r_(rellotges),
       d_(dispositius), respostes_(respostes), cicle_(cicle), torns_(torns), finestra_run_(finestra_run),
@@ -141,7 +141,7 @@ void Temporitzadors::t_joystick_Timer()
 {
     if (ocupada())
         return;
-    const int n = m_.dispositius.n_joysticks;
+    const int n = d_.dispositius().n_joysticks;
     for (int b = 1; b <= n; ++b) {
         const std::string s = d_.joysticks().joystick_estat(b);
         if (s.empty())
@@ -215,16 +215,16 @@ void Temporitzadors::t_web_Timer()
 {
     if (ocupada())
         return;
-    const bool mrx = m_.webcam.motor_webcam == "mrx";
+    const bool mrx = d_.webcam().motor_webcam == "mrx";
     int16_t x = 0, y = 0;
     int16_t st = 0;
     PixelsWebcam pixels;
     if (mrx) {
         st = d_.marcador_color().posicio_mrx(y, x);
     } else {
-        st = moviment_zeb(d_.seguidor(), m_.webcam.handle_zeb);
+        st = moviment_zeb(d_.seguidor(), d_.webcam().handle_zeb);
         finestra_run_.moviment_zones_zeb();
-        pixels = mesurar_pixels_webcam(d_.seguidor(), m_.webcam.handle_zeb);
+        pixels = mesurar_pixels_webcam(d_.seguidor(), d_.webcam().handle_zeb);
     }
     const int actual = m_.execucio.item_actual;
     if (st == 0 && actual == 0)
@@ -236,21 +236,24 @@ void Temporitzadors::t_web_Timer()
         return;
     const int xi = x, yi = y;
     despatxar(
-        {"webcam", "webcam"}, true, true, [&] { return codi_webcam(m_, xi, yi, m_.home_accio, pixels); },
-        [&](int item) { return mrx ? avaluar_webcam_mrx(ctx_, item, xi, yi) : avaluar_webcam_zeb(ctx_, item, pixels); });
+        {"webcam", "webcam"}, true, true, [&] { return codi_webcam(m_, d_.webcam(), xi, yi, m_.home_accio, pixels); },
+        [&](int item) {
+            return mrx ? avaluar_webcam_mrx(ctx_, d_.webcam(), item, xi, yi)
+                       : avaluar_webcam_zeb(ctx_, d_.webcam(), item, pixels);
+        });
 }
 
 void Temporitzadors::t_web_control_Timer()
 {
     int32_t x = 0, y = 0;
     int a = 0;
-    if (m_.webcam.motor_webcam == "mrx") {
+    if (d_.webcam().motor_webcam == "mrx") {
         int16_t xs = 0, ys = 0;
         a = d_.marcador_color().posicio_mrx(ys, xs);
         x = xs;
         y = ys;
     } else {
-        a = m_.webcam.zona_mes_moviment;
+        a = d_.webcam().zona_mes_moviment;
         if (a >= 1 && a <= m_.n_zones()) {
             const Zona& z = m_.zones[static_cast<size_t>(a)];
             const QPoint c = centre_zona(z.esquerra, z.dalt, z.dreta, z.baix);

@@ -17,7 +17,7 @@
 struct Model;
 struct EstatJugador;
 struct EstatTorn;
-class ServeisDispositius;
+class Dispositius;
 class Seguidor;
 class Punter;
 
@@ -31,7 +31,7 @@ class Temporitzadors : public QObject {
 public:
     Temporitzadors(Model& model, EstatJugador& jugador, EstatTorn& torn, NivellsSo& nivells,
                    PantallaPartida& pantalla, FinestraPartida& finestra, RellotgesPartida& rellotges,
-                   ServeisDispositius& dispositius, ExecutorRespostes& respostes, CicleExercici& cicle,
+                   Dispositius& dispositius, ExecutorRespostes& respostes, CicleExercici& cicle,
                    TornsRun& torns, FinestraRun& finestra_run, FocusRun& focus, Punter& punter);
 
     // Connects the handlers to the run's timers and to the time-limit label.
@@ -61,7 +61,7 @@ private:
     PantallaPartida& pantalla_;
     FinestraPartida& finestra_;
     RellotgesPartida& r_;
-    ServeisDispositius& d_;
+    Dispositius& d_;
     ExecutorRespostes& respostes_;
     CicleExercici& cicle_;
     TornsRun& torns_;

@@ -513,7 +513,7 @@ void registrar_frmKRD13Mv2(ObridorsFinestres& obridors, std::function<EntornLect
     });
 }
 
-void registrar_frmKRD13Mv2(ObridorsFinestres& obridors, ServeisDispositius& dispositius, std::string& codi_targeta,
+void registrar_frmKRD13Mv2(ObridorsFinestres& obridors, Dispositius& dispositius, std::string& codi_targeta,
                            Caixes& caixes, programes::Programes& programes)
 {
     registrar_frmKRD13Mv2(obridors, [&obridors, &dispositius, &codi_targeta, &caixes, &programes] {

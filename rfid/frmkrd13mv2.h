@@ -155,6 +155,6 @@ public:
 void registrar_frmKRD13Mv2(ObridorsFinestres& obridors, std::function<EntornLector()> entorn);
 // The same for the program: the device service's reader protocol, the model's card code, the [RFID] settings,
 // the program's message boxes (caixes) and document opener (programes).
-class ServeisDispositius;
-void registrar_frmKRD13Mv2(ObridorsFinestres& obridors, ServeisDispositius& dispositius, std::string& codi_targeta,
+class Dispositius;
+void registrar_frmKRD13Mv2(ObridorsFinestres& obridors, Dispositius& dispositius, std::string& codi_targeta,
                            Caixes& caixes, programes::Programes& programes);

@@ -257,49 +257,51 @@ TEST(Codis, MouseCodesAndOverlappingZones)
 TEST(Codis, WebcamCodesAgainstAFakeTracker)
 {
     Model m;
-    m.webcam.motor_webcam = "zeb";
-    m.webcam.handle_zeb = 7;
-    m.webcam.zeb_sensi = 5;
-    m.webcam.zeb_precis = 50;
+    AjustosWebcam w;
+    w.motor_webcam = "zeb";
+    w.handle_zeb = 7;
+    w.zeb_sensi = 5;
+    w.zeb_precis = 50;
     // 4 % of the whole 640 x 480 frame is 12288 pixels: "more than 3 %" starts there. Each code reads its own
     // count.
-    EXPECT_EQ(codi_webcam(m, 0, 0, "WC1", {12288, 0, 0}), "WC1");
-    EXPECT_EQ(codi_webcam(m, 0, 0, "WC1", {0, 12288, 12288}), "   ");
-    EXPECT_EQ(codi_webcam(m, 0, 0, "WC2", {0, 12288, 0}), "   "); // 4 is not below zeb_sensi - 1
-    EXPECT_EQ(codi_webcam(m, 0, 0, "WC1", {12287, 0, 0}), "   ");
-    EXPECT_EQ(codi_webcam(m, 0, 0, "WC2", {0, 12287, 0}), "WC2");
+    EXPECT_EQ(codi_webcam(m, w, 0, 0, "WC1", {12288, 0, 0}), "WC1");
+    EXPECT_EQ(codi_webcam(m, w, 0, 0, "WC1", {0, 12288, 12288}), "   ");
+    EXPECT_EQ(codi_webcam(m, w, 0, 0, "WC2", {0, 12288, 0}), "   "); // 4 is not below zeb_sensi - 1
+    EXPECT_EQ(codi_webcam(m, w, 0, 0, "WC1", {12287, 0, 0}), "   ");
+    EXPECT_EQ(codi_webcam(m, w, 0, 0, "WC2", {0, 12287, 0}), "WC2");
 
     // Zones: more than zeb_precis % of the busiest zone, and more than zeb_sensi.
     m.zones.resize(12); // 11 zones
     m.zones[3].moviment = 40;
-    m.webcam.zona_mes_moviment = 3;
+    w.zona_mes_moviment = 3;
     m.zones[1].moviment = 21;
     m.zones[2].moviment = 20;
-    EXPECT_EQ(codi_webcam(m, 0, 0, "W01"), "W01");
-    EXPECT_EQ(codi_webcam(m, 0, 0, "W02"), "   ");
-    EXPECT_EQ(codi_webcam(m, 0, 0, "W03"), "W03");
-    m.webcam.zeb_sensi = 21;
-    EXPECT_EQ(codi_webcam(m, 0, 0, "W01"), "   ");
+    EXPECT_EQ(codi_webcam(m, w, 0, 0, "W01"), "W01");
+    EXPECT_EQ(codi_webcam(m, w, 0, 0, "W02"), "   ");
+    EXPECT_EQ(codi_webcam(m, w, 0, 0, "W03"), "W03");
+    w.zeb_sensi = 21;
+    EXPECT_EQ(codi_webcam(m, w, 0, 0, "W01"), "   ");
     m.zones[1].moviment = 22;
-    EXPECT_EQ(codi_webcam(m, 0, 0, "W01"), "W01");
+    EXPECT_EQ(codi_webcam(m, w, 0, 0, "W01"), "W01");
     // Zone 10 is also the "up" direction's code; zone 12 does not exist with 11 zones.
     m.zones[10].moviment = 90;
-    EXPECT_EQ(codi_webcam(m, 0, 0, "W0A"), "W0A");
+    EXPECT_EQ(codi_webcam(m, w, 0, 0, "W0A"), "W0A");
     m.zones[11].moviment = 100;
-    EXPECT_EQ(codi_webcam(m, 0, 0, "W0C"), "   ");
+    EXPECT_EQ(codi_webcam(m, w, 0, 0, "W0C"), "   ");
     // A stale busiest-zone number is not read.
-    m.webcam.zona_mes_moviment = 40;
-    EXPECT_EQ(codi_webcam(m, 0, 0, "W0B"), "W0B");
+    w.zona_mes_moviment = 40;
+    EXPECT_EQ(codi_webcam(m, w, 0, 0, "W0B"), "W0B");
 
-    m.webcam.motor_webcam = "";
-    EXPECT_EQ(codi_webcam(m, 0, 0, "W0B"), "   ");
-    EXPECT_EQ(codi_webcam(m, 0, 0, "WC2"), "   ");
+    w.motor_webcam = "";
+    EXPECT_EQ(codi_webcam(m, w, 0, 0, "W0B"), "   ");
+    EXPECT_EQ(codi_webcam(m, w, 0, 0, "WC2"), "   ");
 }
 
 TEST(Codis, WebcamCodesWithTheMarker)
 {
     Model m;
-    m.webcam.motor_webcam = "mrx";
+    AjustosWebcam w;
+    w.motor_webcam = "mrx";
     m.zones.resize(3);
     auto posar = [&](size_t z, int32_t l, int32_t t, int32_t r, int32_t b) {
         m.zones[z].esquerra = l, m.zones[z].dalt = t, m.zones[z].dreta = r, m.zones[z].baix = b;
@@ -307,20 +309,20 @@ TEST(Codis, WebcamCodesWithTheMarker)
     posar(0, 0, 0, 1024, 768);
     posar(1, 100, 100, 200, 200);
     posar(2, 150, 150, 300, 300);
-    EXPECT_EQ(codi_webcam(m, 0, 0, "WC2"), "WC2");
-    EXPECT_EQ(codi_webcam(m, 0, 0, "WC1"), "   ");
-    EXPECT_EQ(codi_webcam(m, 5, 0, "WC1"), "WC1");
-    EXPECT_EQ(codi_webcam(m, 5, 0, "WC2"), "   ");
-    EXPECT_EQ(codi_webcam(m, 100, 100, "W01"), "W01");
-    EXPECT_EQ(codi_webcam(m, 199, 199, "W01"), "W01");
-    EXPECT_EQ(codi_webcam(m, 200, 150, "W01"), "   ");
-    EXPECT_EQ(codi_webcam(m, 200, 150, "W02"), "W02");
+    EXPECT_EQ(codi_webcam(m, w, 0, 0, "WC2"), "WC2");
+    EXPECT_EQ(codi_webcam(m, w, 0, 0, "WC1"), "   ");
+    EXPECT_EQ(codi_webcam(m, w, 5, 0, "WC1"), "WC1");
+    EXPECT_EQ(codi_webcam(m, w, 5, 0, "WC2"), "   ");
+    EXPECT_EQ(codi_webcam(m, w, 100, 100, "W01"), "W01");
+    EXPECT_EQ(codi_webcam(m, w, 199, 199, "W01"), "W01");
+    EXPECT_EQ(codi_webcam(m, w, 200, 150, "W01"), "   ");
+    EXPECT_EQ(codi_webcam(m, w, 200, 150, "W02"), "W02");
     // Diagonal directions read zone 0, the design screen: any marker on it.
-    EXPECT_EQ(codi_webcam(m, 700, 500, "WRD"), "WRD");
-    EXPECT_EQ(codi_webcam(m, 700, 500, "W0R"), "W0R");
-    EXPECT_EQ(codi_webcam(m, 2000, 500, "WRE"), "   ");
-    EXPECT_EQ(codi_webcam(m, 0, 0, "WRE"), "   ");
-    EXPECT_EQ(codi_webcam(m, 150, 150, "W03"), "   ");
+    EXPECT_EQ(codi_webcam(m, w, 700, 500, "WRD"), "WRD");
+    EXPECT_EQ(codi_webcam(m, w, 700, 500, "W0R"), "W0R");
+    EXPECT_EQ(codi_webcam(m, w, 2000, 500, "WRE"), "   ");
+    EXPECT_EQ(codi_webcam(m, w, 0, 0, "WRE"), "   ");
+    EXPECT_EQ(codi_webcam(m, w, 150, 150, "W03"), "   ");
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include "core/model.h"
 #include "core/textos/textos.h"
 #include "support/caixes_enregistrades.h"
+#include "support/dispositius_exercici_gravats.h"
 #include "text/cp1252.h"
 
 #include <QDir>
@@ -52,8 +53,8 @@ inline std::vector<std::string> linies(const std::string& dades)
     return r;
 }
 
-// A program folder and an exercise folder of its own, the model's seams recording, the current folder and
-// language put back at the end.
+// A program folder and an exercise folder of its own, the model's seams and the devices recording, the current
+// folder and language put back at the end.
 class Entorn {
 public:
     Entorn()
@@ -68,7 +69,6 @@ public:
         m->serveis.caixes = caixes.get();
         m->serveis.rectangle_escriptori = [] { return Rectangle{0, 0, 800, 600}; };
         m->serveis.posar_titol = [this](const std::string& t) { titols.push_back(t); };
-        m->serveis.enviar_xarxa = [this](const std::string& t) { enviats.push_back(t); };
         QDir::setCurrent(cp1252::a_qstring(exercicis));
     }
     ~Entorn()
@@ -83,7 +83,9 @@ public:
     QTemporaryDir arrel;
     std::string programa, exercicis;
     std::shared_ptr<CaixesEnregistrades> caixes;
-    std::vector<std::string> titols, enviats;
+    std::vector<std::string> titols;
+    // What the exercise's reset and files asked of the devices.
+    DispositiusExerciciGravats dispositius;
     std::unique_ptr<Model> m;
 
 private:

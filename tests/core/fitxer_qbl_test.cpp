@@ -105,7 +105,7 @@ std::unique_ptr<Model> model_nou(Entorn& e)
 {
     auto m = std::make_unique<Model>();
     m->serveis = e.m->serveis;
-    nou_exercici(*m);
+    nou_exercici(*m, e.dispositius);
     return m;
 }
 
@@ -114,7 +114,7 @@ std::unique_ptr<Model> model_nou(Entorn& e)
 TEST(FitxerQbl, NewExerciseSavesTheFormatsExactBytes)
 {
     Entorn e;
-    nou_exercici(*e.m);
+    nou_exercici(*e.m, e.dispositius);
     const std::string cami = e.exercicis + "/nou.qbl";
     ASSERT_TRUE(desar_qbl(*e.m, cami));
     // Written out from the format's table: header, count, one item of 67 values, the general data, zone 0.
@@ -144,7 +144,7 @@ TEST_P(RoundTrip, RichExerciseReadsBackFieldForField)
 {
     Entorn e;
     idioma() = GetParam();
-    nou_exercici(*e.m);
+    nou_exercici(*e.m, e.dispositius);
     prova::omplir_ric(*e.m, e.exercicis);
     // Saved from another folder: references are stored relative to the file's own folder all the same.
     QDir::setCurrent(cp1252::a_qstring(e.programa));
@@ -161,7 +161,7 @@ TEST_P(RoundTrip, RichExerciseReadsBackFieldForField)
     EXPECT_TRUE(QFileInfo::exists(cp1252::a_qstring(e.exercicis + "/targetes.rfi")));
 
     auto llegit = model_nou(e);
-    ASSERT_TRUE(llegir_qbl(*llegit, cami));
+    ASSERT_TRUE(llegir_qbl(*llegit, e.dispositius, cami));
     EXPECT_TRUE(e.caixes->textos().empty());
     comparar(*e.m, *llegit);
     // Memory holds the user's keywords.
@@ -199,10 +199,10 @@ TEST(FitxerQbl, HeadersTable)
     for (const auto& c : casos) {
         SCOPED_TRACE(c.contingut);
         Entorn e;
-        nou_exercici(*e.m);
+        nou_exercici(*e.m, e.dispositius);
         const std::string cami = e.exercicis + "/h.qbl";
         escriure_fitxer(cami, c.contingut);
-        EXPECT_EQ(llegir_qbl(*e.m, cami), c.llegit);
+        EXPECT_EQ(llegir_qbl(*e.m, e.dispositius, cami), c.llegit);
         EXPECT_EQ(e.m->n_items(), c.n_items);
         if (c.missatge) {
             ASSERT_EQ(e.caixes->textos().size(), 1u);
@@ -228,7 +228,7 @@ TEST(FitxerQbl, HeadersTable)
     for (const auto& l : llengues) {
         idioma() = l.idioma;
         e.caixes->mostrades.clear();
-        EXPECT_FALSE(llegir_qbl(*e.m, absent));
+        EXPECT_FALSE(llegir_qbl(*e.m, e.dispositius, absent));
         ASSERT_EQ(e.caixes->textos().size(), 1u);
         EXPECT_EQ(e.caixes->textos()[0], std::string(l.text) + "\r" + absent);
     }
@@ -240,13 +240,13 @@ TEST(FitxerQbl, OlderVersionsGoToTheirReader)
     Entorn e;
     std::string vist;
     const LectorQblAntic propi = lector_qbl_antic();
-    lector_qbl_antic() = [&](Model&, LectorValors& f, const std::string& capcalera) {
+    lector_qbl_antic() = [&](Model&, DispositiusExercici&, LectorValors& f, const std::string& capcalera) {
         std::string seguent;
         llegir_valor(f, seguent);
         vist = capcalera + "/" + seguent;
     };
     escriure_fitxer(e.exercicis + "/v.qbl", "\"QUIBOLET4_2\"\r\n7\r\n");
-    EXPECT_TRUE(llegir_qbl(*e.m, e.exercicis + "/v.qbl"));
+    EXPECT_TRUE(llegir_qbl(*e.m, e.dispositius, e.exercicis + "/v.qbl"));
     lector_qbl_antic() = propi;
     EXPECT_EQ(vist, "QUIBOLET4_2/7");
 }
@@ -254,7 +254,7 @@ TEST(FitxerQbl, OlderVersionsGoToTheirReader)
 TEST(FitxerQbl, QuotedPathServerBroadcastAndHomeFallback)
 {
     Entorn e;
-    nou_exercici(*e.m);
+    nou_exercici(*e.m, e.dispositius);
     const std::string cami = e.exercicis + "/ex.qbl";
     ASSERT_TRUE(desar_qbl(*e.m, cami));
     // The project's own settings file gives the home values; the program's is the last resort.
@@ -263,28 +263,27 @@ TEST(FitxerQbl, QuotedPathServerBroadcastAndHomeFallback)
     ASSERT_TRUE(ini::escriure(e.programa + "/quibolet.ini", "inici", "home_accio", "T42"));
 
     auto m = model_nou(e);
-    m->dispositius.servidor_xarxa = -1;
     m->temps_consigna = 0;
-    ASSERT_TRUE(llegir_qbl(*m, "\"" + cami + "\""));
+    e.dispositius.carregats.clear();
+    ASSERT_TRUE(llegir_qbl(*m, e.dispositius, "\"" + cami + "\""));
     EXPECT_EQ(m->fitxer_actual, cami);
     EXPECT_EQ(m->carpeta_actual, e.exercicis + "/");
-    ASSERT_EQ(e.enviats.size(), 1u);
-    EXPECT_EQ(e.enviats[0], "SERVIDOR|Load|" + e.exercicis + "/");
+    // The devices hear of the folder (the network server tells its stations).
+    EXPECT_EQ(e.dispositius.carregats, std::vector<std::string>{e.exercicis + "/"});
     EXPECT_EQ(m->home_accio, "T41");
     EXPECT_EQ(m->home_fitxer, e.exercicis + "/casa.qbl");
 
     QFile::remove(cp1252::a_qstring(e.exercicis + "/_projecte.ini"));
     auto m2 = model_nou(e);
-    ASSERT_TRUE(llegir_qbl(*m2, cami));
+    ASSERT_TRUE(llegir_qbl(*m2, e.dispositius, cami));
     EXPECT_EQ(m2->home_accio, "T42");
     EXPECT_EQ(m2->home_fitxer, "");
-    EXPECT_EQ(e.enviats.size(), 1u); // not the server
 }
 
 TEST(FitxerQbl, StoredValuesTheLoaderAdjusts)
 {
     Entorn e;
-    nou_exercici(*e.m);
+    nou_exercici(*e.m, e.dispositius);
     ASSERT_TRUE(ini::escriure(e.programa + "/quibolet.ini", "inici", "so_be", "be.wav"));
     e.m->temps_consigna = 0;     // a 0 cannot survive a load: it reads as 4
     e.m->exercici_seguent = "2"; // a number stays a number
@@ -294,7 +293,7 @@ TEST(FitxerQbl, StoredValuesTheLoaderAdjusts)
     const std::string cami = e.exercicis + "/ex.qbl";
     ASSERT_TRUE(desar_qbl(*e.m, cami));
     auto m = model_nou(e);
-    ASSERT_TRUE(llegir_qbl(*m, cami));
+    ASSERT_TRUE(llegir_qbl(*m, e.dispositius, cami));
     EXPECT_EQ(m->temps_consigna, 4);
     EXPECT_EQ(m->exercici_seguent, "2");
     EXPECT_EQ(m->sequencial, "7");
@@ -307,22 +306,26 @@ TEST(FitxerQbl, StoredValuesTheLoaderAdjusts)
     EXPECT_EQ(l[l.size() - 3], "\"\"");
 }
 
-TEST(FitxerQbl, PatternSetOpensThroughItsSeam)
+TEST(FitxerQbl, PatternSetOpensThroughTheDevices)
 {
     Entorn e;
-    nou_exercici(*e.m);
+    nou_exercici(*e.m, e.dispositius);
     e.m->fitxer_patrons = e.exercicis + "/sons.pat";
     e.m->llista_sons = "1,2,";
     ASSERT_TRUE(desar_qbl(*e.m, e.exercicis + "/ex.qbl"));
     auto m = model_nou(e);
-    std::string obert;
-    m->serveis.obrir_patrons_carpeta = [&](const std::string& c) {
-        obert = c;
-        m->llista_sons = "hola,adeu";
-        return true;
-    };
-    ASSERT_TRUE(llegir_qbl(*m, e.exercicis + "/ex.qbl"));
-    EXPECT_EQ(obert, e.exercicis + "/sons.pat");
+    // The recogniser names the pattern set's sounds in the model as it opens it: the load keeps them.
+    struct PosaSons : prova::DispositiusExerciciGravats {
+        Model* model = nullptr;
+        bool obrir_patrons(const std::string& cami) override
+        {
+            model->llista_sons = "hola,adeu";
+            return DispositiusExerciciGravats::obrir_patrons(cami);
+        }
+    } dispositius;
+    dispositius.model = m.get();
+    ASSERT_TRUE(llegir_qbl(*m, dispositius, e.exercicis + "/ex.qbl"));
+    EXPECT_EQ(dispositius.patrons, std::vector<std::string>{e.exercicis + "/sons.pat"});
     EXPECT_EQ(m->llista_sons, "hola,adeu");
     EXPECT_EQ(prova::linies(llegir_fitxer(e.exercicis + "/ex.qbl"))[2 + 67 + 7], "\"1^2^\"");
 }
@@ -332,7 +335,7 @@ TEST(FitxerQbl, PatternSetOpensThroughItsSeam)
 TEST(FitxerQbl, UndoCopyKeepsTheExerciseFolderAndItsCards)
 {
     Entorn e;
-    nou_exercici(*e.m);
+    nou_exercici(*e.m, e.dispositius);
     prova::omplir_ric(*e.m, e.exercicis, 2, 1);
     e.m->fitxer_actual = e.exercicis + "/ex.qbl";
     e.m->carpeta_actual = e.exercicis + "/";
@@ -351,7 +354,7 @@ TEST(FitxerQbl, UndoCopyKeepsTheExerciseFolderAndItsCards)
     e.m->items[1].estimuls.clear();
     e.m->n_targetes = 1;
     e.m->targetes_rfid = "#X=1#";
-    ASSERT_TRUE(llegir_qbl(*e.m, copia_desfer()));
+    ASSERT_TRUE(llegir_qbl(*e.m, e.dispositius, copia_desfer()));
     comparar(original, *e.m);
     EXPECT_EQ(e.m->fitxer_actual, e.exercicis + "/ex.qbl");
     EXPECT_EQ(e.m->carpeta_actual, e.exercicis + "/");
@@ -362,7 +365,7 @@ TEST(FitxerQbl, UndoCopyKeepsTheExerciseFolderAndItsCards)
 TEST(FitxerQbl, FirstSaveWithCardsNamesTheCardFileAfterThePath)
 {
     Entorn e;
-    nou_exercici(*e.m);
+    nou_exercici(*e.m, e.dispositius);
     e.m->n_targetes = 1;
     e.m->targetes_rfid = "#AB12=1#";
     e.m->targetes_modificades = -1;
@@ -378,13 +381,13 @@ TEST(FitxerQbl, CardFileNamedByAnExerciseMustBeACardFile)
     Entorn e;
     const std::string victima = e.exercicis + "/important.txt";
     escriure_fitxer(victima, "no em toquis");
-    nou_exercici(*e.m);
+    nou_exercici(*e.m, e.dispositius);
     e.m->n_targetes = 1;
     e.m->targetes_rfid = "#AB12=1#";
     e.m->fitxer_targetes = victima;
     ASSERT_TRUE(desar_qbl(*e.m, e.exercicis + "/rebut.qbl")); // unchanged cards: nothing to write
     auto m = model_nou(e);
-    llegir_qbl(*m, e.exercicis + "/rebut.qbl");
+    llegir_qbl(*m, e.dispositius, e.exercicis + "/rebut.qbl");
     m->targetes_rfid = "#AB12=1#";
     m->n_targetes = 1;
     m->targetes_modificades = -1;
@@ -405,7 +408,7 @@ TEST(FitxerQbl, CardFileNamedByAnExerciseMustBeACardFile)
 TEST(FitxerQbl, TextsTheFormatCannotCarry)
 {
     Entorn e;
-    nou_exercici(*e.m);
+    nou_exercici(*e.m, e.dispositius);
     e.m->items[1].reservat = "diu \"hola\"";
     e.m->fitxer_fons = e.exercicis + "/#fons.bmp";
     e.m->zones.push_back(Zona{1, 2, 3, 4, e.exercicis + "/#1.bmp", 0, "_#no", ""});
@@ -415,7 +418,7 @@ TEST(FitxerQbl, TextsTheFormatCannotCarry)
     EXPECT_NE(dades.find("\"diu \x94hola\x94\""), std::string::npos);
     EXPECT_NE(dades.find("\"./#fons.bmp\""), std::string::npos);
     auto m = model_nou(e);
-    ASSERT_TRUE(llegir_qbl(*m, cami));
+    ASSERT_TRUE(llegir_qbl(*m, e.dispositius, cami));
     EXPECT_EQ(m->items[1].reservat, "diu \x94hola\x94");
     EXPECT_EQ(m->fitxer_fons, e.exercicis + "/#fons.bmp");
     ASSERT_EQ(m->n_zones(), 1);
@@ -436,7 +439,7 @@ TEST(FitxerQbl, TextsTheFormatCannotCarry)
     };
     for (const auto& c : casos) {
         auto x = model_nou(e);
-        ASSERT_TRUE(llegir_qbl(*x, cami));
+        ASSERT_TRUE(llegir_qbl(*x, e.dispositius, cami));
         const std::string abans = llegir_fitxer(cami);
         c.posar(*x);
         e.caixes->mostrades.clear();
@@ -453,7 +456,7 @@ TEST(FitxerQbl, SavingIntoAnotherFolderKeepsReferencesValid)
 {
     Entorn e;
     QDir(cp1252::a_qstring(e.exercicis)).mkpath(QStringLiteral("sub"));
-    nou_exercici(*e.m);
+    nou_exercici(*e.m, e.dispositius);
     const std::string sub = e.exercicis + "/sub";
     e.m->fitxer_fons = sub + "/fons.bmp";          // inside the new folder: stored relative
     e.m->so_fons = e.exercicis + "/musica.mid";    // outside it: stays absolute
@@ -465,7 +468,7 @@ TEST(FitxerQbl, SavingIntoAnotherFolderKeepsReferencesValid)
     EXPECT_NE(dades.find("\"fons.bmp\""), std::string::npos);
     EXPECT_NE(dades.find("\"" + e.exercicis + "/musica.mid\""), std::string::npos);
     auto m = model_nou(e);
-    ASSERT_TRUE(llegir_qbl(*m, sub + "/copia.qbl"));
+    ASSERT_TRUE(llegir_qbl(*m, e.dispositius, sub + "/copia.qbl"));
     EXPECT_EQ(m->fitxer_fons, e.m->fitxer_fons);
     EXPECT_EQ(m->so_fons, e.m->so_fons);
     EXPECT_EQ(m->items[1].estimuls, e.m->items[1].estimuls);
@@ -477,7 +480,7 @@ TEST(FitxerQbl, SavingKeepsAPathThatHoldsTheFolderInside)
 {
     Entorn e;
     QDir(cp1252::a_qstring(e.exercicis)).mkpath(QStringLiteral("ex"));
-    nou_exercici(*e.m);
+    nou_exercici(*e.m, e.dispositius);
     const std::string ex = e.exercicis + "/ex";
     const std::string dins = e.exercicis + "/usb" + ex + "/a.bmp";
     e.m->fitxer_fons = dins;
@@ -486,7 +489,7 @@ TEST(FitxerQbl, SavingKeepsAPathThatHoldsTheFolderInside)
     const std::string dades = llegir_fitxer(ex + "/c.qbl");
     EXPECT_NE(dades.find("\"" + dins + "\""), std::string::npos);
     auto m = model_nou(e);
-    ASSERT_TRUE(llegir_qbl(*m, ex + "/c.qbl"));
+    ASSERT_TRUE(llegir_qbl(*m, e.dispositius, ex + "/c.qbl"));
     EXPECT_EQ(m->fitxer_fons, dins);
     EXPECT_EQ(m->items[1].estimuls, e.m->items[1].estimuls);
 }
@@ -494,7 +497,7 @@ TEST(FitxerQbl, SavingKeepsAPathThatHoldsTheFolderInside)
 TEST(FitxerQbl, FailedSaveLeavesTheOldFileWhole)
 {
     Entorn e;
-    nou_exercici(*e.m);
+    nou_exercici(*e.m, e.dispositius);
     const std::string cami = e.exercicis + "/ex.qbl";
     ASSERT_TRUE(desar_qbl(*e.m, cami));
     const std::string abans = llegir_fitxer(cami);
@@ -514,7 +517,7 @@ TEST(FitxerQbl, FailedSaveLeavesTheOldFileWhole)
 TEST(FitxerQbl, SaveThroughALinkWritesTheLinkedFileAndRefusesADevice)
 {
     Entorn e;
-    nou_exercici(*e.m);
+    nou_exercici(*e.m, e.dispositius);
     prova::omplir_ric(*e.m, e.exercicis);
     const std::string real = e.exercicis + "/real.qbl";
     const std::string enllac = e.exercicis + "/enllac.qbl";
@@ -524,7 +527,7 @@ TEST(FitxerQbl, SaveThroughALinkWritesTheLinkedFileAndRefusesADevice)
     const std::string desat = llegir_fitxer(real);
     EXPECT_NE(desat, "<absent>");
     auto m = model_nou(e);
-    ASSERT_TRUE(llegir_qbl(*m, enllac));
+    ASSERT_TRUE(llegir_qbl(*m, e.dispositius, enllac));
     comparar(*e.m, *m);
     // A pipe under an exercise's name is not replaced: the save fails with its message.
     const std::string canonada = e.exercicis + "/canonada.qbl";
@@ -542,8 +545,8 @@ TEST(FitxerQbl, FailedLoadThenSaveNeverOverwritesANewerFile)
     const std::string nou = e.exercicis + "/futur.qbl";
     const std::string contingut = "\"QUIBOLET9.0\"\r\n5\r\n\"el que sigui\"\r\n";
     escriure_fitxer(nou, contingut);
-    nou_exercici(*e.m);
-    EXPECT_FALSE(llegir_qbl(*e.m, nou));
+    nou_exercici(*e.m, e.dispositius);
+    EXPECT_FALSE(llegir_qbl(*e.m, e.dispositius, nou));
     // What the file menu's save does: save to the current file when there is one.
     EXPECT_TRUE(e.m->fitxer_actual.empty());
     EXPECT_TRUE(e.m->carpeta_actual.empty());
@@ -555,7 +558,7 @@ TEST(FitxerQbl, FailedLoadThenSaveNeverOverwritesANewerFile)
 TEST(FitxerQbl, TruncatedFilesGiveZeroAndEmptyForWhatIsMissing)
 {
     Entorn e;
-    nou_exercici(*e.m);
+    nou_exercici(*e.m, e.dispositius);
     prova::omplir_ric(*e.m, e.exercicis);
     const std::string cami = e.exercicis + "/ric.qbl";
     ASSERT_TRUE(desar_qbl(*e.m, cami));
@@ -563,7 +566,7 @@ TEST(FitxerQbl, TruncatedFilesGiveZeroAndEmptyForWhatIsMissing)
     for (std::size_t tall = 0; tall < dades.size(); tall += 37) {
         escriure_fitxer(e.exercicis + "/tallat.qbl", dades.substr(0, tall));
         auto m = model_nou(e);
-        llegir_qbl(*m, e.exercicis + "/tallat.qbl");
+        llegir_qbl(*m, e.dispositius, e.exercicis + "/tallat.qbl");
     }
     // Cut right after the first item's first 20 values: the rest of it is 0 / empty.
     const auto l = linies(dades);
@@ -572,7 +575,7 @@ TEST(FitxerQbl, TruncatedFilesGiveZeroAndEmptyForWhatIsMissing)
         tallat += l[k] + "\r\n";
     escriure_fitxer(e.exercicis + "/tallat.qbl", tallat);
     auto m = model_nou(e);
-    ASSERT_TRUE(llegir_qbl(*m, e.exercicis + "/tallat.qbl"));
+    ASSERT_TRUE(llegir_qbl(*m, e.dispositius, e.exercicis + "/tallat.qbl"));
     EXPECT_EQ(m->n_items(), 3);
     EXPECT_EQ(m->items[1].opcions_teclat, e.m->items[1].opcions_teclat);
     EXPECT_EQ(m->items[1].veus[15], 1);
@@ -598,20 +601,20 @@ TEST(FitxerQbl, GarbageAndHugeLinesNeverCrashOrHang)
         }
         escriure_fitxer(cami, dades);
         auto m = model_nou(e);
-        llegir_qbl(*m, cami);
+        llegir_qbl(*m, e.dispositius, cami);
         EXPECT_LE(m->n_items(), 32767);
     }
     // A 10 MB line: an unclosed quote, then a bare value.
     for (const std::string& cos : {std::string("\"") + std::string(10 << 20, 'x'), std::string(10 << 20, '7')}) {
         escriure_fitxer(cami, "\"QUIBOLET8.2\"\r\n2\r\n" + cos);
         auto m = model_nou(e);
-        EXPECT_TRUE(llegir_qbl(*m, cami));
+        EXPECT_TRUE(llegir_qbl(*m, e.dispositius, cami));
         EXPECT_EQ(m->n_items(), 2);
     }
     // Huge counts with nothing behind them.
     escriure_fitxer(cami, "\"QUIBOLET8.2\"\r\n32767\r\n");
     auto m = model_nou(e);
-    EXPECT_TRUE(llegir_qbl(*m, cami));
+    EXPECT_TRUE(llegir_qbl(*m, e.dispositius, cami));
     EXPECT_EQ(m->n_items(), 32767);
 }
 
@@ -650,7 +653,7 @@ TEST(FitxerQbl, ACountThatCannotBeReadFailsTheLoadAndNoSaveCanOverwriteTheFile)
         e.caixes->mostrades.clear();
         prova::omplir_ric(*m, e.exercicis, 4, 3);
         m->fitxer_actual = e.exercicis + "/abans.qbl";
-        EXPECT_EQ(llegir_qbl(*m, cami), c.llegit);
+        EXPECT_EQ(llegir_qbl(*m, e.dispositius, cami), c.llegit);
         EXPECT_EQ(m->n_items(), c.n_items);
         EXPECT_EQ(m->n_zones(), c.n_zones);
         if (c.llegit) {

@@ -6,6 +6,7 @@
 #include "platform/imatges.h"
 #include "platform/ini.h"
 #include "support/caixes_enregistrades.h"
+#include "support/dispositius_exercici_gravats.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,7 +26,7 @@ protected:
         QDir::setCurrent(dir_.path());
         // The menu exercise: 12 zones, 12 items, saved and read back as the program does.
         Model menu;
-        nou_exercici(menu);
+        nou_exercici(menu, prova::cap_dispositiu());
         menu.zones.resize(13);
         menu.items.resize(13);
         for (int i = 1; i <= 12; ++i) {
@@ -42,8 +43,8 @@ protected:
     Model carregar(int n_menu, int pagina)
     {
         Model m;
-        nou_exercici(m);
-        EXPECT_TRUE(llegir_qbl(m, carpeta_ + "/qbl.menu"));
+        nou_exercici(m, prova::cap_dispositiu());
+        EXPECT_TRUE(llegir_qbl(m, prova::cap_dispositiu(), carpeta_ + "/qbl.menu"));
         e_.n_menu = static_cast<int16_t>(n_menu);
         e_.pagina_menu = static_cast<int16_t>(pagina);
         carregar_menu(m, e_);

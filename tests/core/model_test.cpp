@@ -13,19 +13,12 @@ TEST(Model, NewExercise)
     Entorn e;
     Model& m = *e.m;
     ASSERT_TRUE(ini::escriure(e.programa + "/quibolet.ini", "inici", "so_be", "be.wav"));
-    std::vector<int16_t> joysticks;
-    m.serveis.joystick_registrar = [&](int16_t n) {
-        joysticks.push_back(n);
-        return n < 3; // two joysticks answer
-    };
-    m.dispositius.patrons_preparats = -1;
     prova::omplir_ric(m, e.exercicis);
     m.decimes_reconeixement = 9;
     m.consigna_estimul = 1;
     m.us_rfid = -1;
-    m.webcam.zeb_sensi = 7;
 
-    nou_exercici(m);
+    nou_exercici(m, e.dispositius);
     ASSERT_EQ(m.n_items(), 1);
     EXPECT_EQ(m.items[1].temps_accio, 5);
     EXPECT_EQ(m.items[1].temps_be, 1);
@@ -46,17 +39,14 @@ TEST(Model, NewExercise)
     EXPECT_EQ(m.us_rfid, 0);
     EXPECT_EQ(m.decimes_reconeixement, 9); // kept across exercises
     EXPECT_EQ(m.consigna_estimul, 1);
-    EXPECT_EQ(joysticks, (std::vector<int16_t>{1, 2, 3}));
-    EXPECT_EQ(m.dispositius.sensibilitat_joystick[3], 1);
-    EXPECT_EQ(m.webcam.zeb_sensi, 7);
-    EXPECT_EQ(m.webcam.zeb_precis, 80);
     ASSERT_EQ(e.titols.size(), 1u);
     EXPECT_EQ(e.titols[0], "QUIBOLET - Sense nom");
-    EXPECT_EQ(m.dispositius.patrons_preparats, 0);
+    // The devices reset their part (the device service's tests check what that is), outside a run.
+    EXPECT_EQ(e.dispositius.nous, std::vector<bool>{false});
 
     // The key gone: the exercise has no sound, the installation default stays.
     ASSERT_TRUE(ini::escriure(e.programa + "/quibolet.ini", "inici", "so_be", ""));
-    nou_exercici(m);
+    nou_exercici(m, e.dispositius);
     EXPECT_EQ(m.so_be, "");
     EXPECT_EQ(m.so_be_defecte, e.programa + "/be.wav");
 }
@@ -66,10 +56,10 @@ TEST(Model, NewExerciseDuringARunKeepsCaptionAndPatterns)
     Entorn e;
     Model& m = *e.m;
     m.serveis.finestra_maximitzada = [] { return true; };
-    m.dispositius.patrons_preparats = -1;
-    nou_exercici(m);
+    nou_exercici(m, e.dispositius);
     EXPECT_TRUE(e.titols.empty());
-    EXPECT_EQ(m.dispositius.patrons_preparats, -1);
+    // The devices hear it comes during a run (the sound patterns stay ready).
+    EXPECT_EQ(e.dispositius.nous, std::vector<bool>{true});
 }
 
 TEST(Model, Queries)

@@ -34,14 +34,15 @@ std::string llegir_fitxer(const std::string& cami)
     return f.readAll().toStdString();
 }
 
-// The start-up: the settings read into a fresh model, then the new exercise's defaults.
+// The start-up: the settings read into a fresh device service, then the new exercise's defaults.
 AjustosWebcam arrencada(const std::string& fitxer)
 {
     Model m;
-    MarcadorColorMorix marcador(m.webcam, fitxer);
+    Dispositius d;
+    MarcadorColorMorix marcador(d.webcam(), fitxer);
     marcador.llegir_config_webcam();
-    nou_exercici(m);
-    return m.webcam;
+    nou_exercici(m, d);
+    return d.webcam();
 }
 
 } // namespace
@@ -253,7 +254,7 @@ TEST(MarcadorColor, AFailedStartIsNotTriedAgain)
     QTemporaryDir dir;
     qputenv("QUIBOLET_CARPETA", dir.path().toLocal8Bit());
     AjustosWebcam w;
-    ServeisDispositius serveis;
+    Dispositius serveis;
     serveis.instal_lar(std::make_unique<MarcadorColorMorix>(w, ""));
     ASSERT_TRUE(QFile::copy(QStringLiteral(MORIX_PROVA), dir.filePath(QStringLiteral("libmorix.so"))));
     QLibrary prova(dir.filePath(QStringLiteral("libmorix.so")));

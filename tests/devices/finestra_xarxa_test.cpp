@@ -48,9 +48,10 @@ TEST(FXARXA, XatAmbUnaAltraEstacio)
     const uint16_t p = port_lliure();
     ASSERT_NE(p, 0);
     EstatConnexions con;
+    EstatDispositius dispositius;
     con.nom_xarxa = "vell";
     Model m;
-    FXARXA w(con, m, transport("127.0.0.3", "127.0.0.2", p));
+    FXARXA w(con, dispositius, m, transport("127.0.0.3", "127.0.0.2", p));
     w.show();
     EXPECT_EQ(w.windowTitle(), QString());
     EXPECT_FALSE(w.BtnConectar->isEnabled());
@@ -117,6 +118,7 @@ TEST(FXARXA, DestruidaConnectadaDiuQuit)
     const uint16_t p = port_lliure();
     ASSERT_NE(p, 0);
     EstatConnexions con;
+    EstatDispositius dispositius;
     Model m;
     std::string nom_altre = "anna";
     int16_t servidor = 0;
@@ -126,7 +128,7 @@ TEST(FXARXA, DestruidaConnectadaDiuQuit)
     altra.posar_receptor([&](const xarxa::Rebut& r) { xat_altra.insert(xat_altra.end(), r.xat.begin(), r.xat.end()); });
     altra.connectar("anna");
     {
-        FXARXA w(con, m, transport("127.0.0.3", "127.0.0.2", p));
+        FXARXA w(con, dispositius, m, transport("127.0.0.3", "127.0.0.2", p));
         w.TxtNick->setText(QStringLiteral("pep"));
         w.BtnConectar_Click();
         ASSERT_TRUE(QTest::qWaitFor([&] { return xat_altra.size() == 1; }, 5000));
@@ -154,6 +156,7 @@ TEST(FXARXA, QuitIDisCVanOnVaUser)
         const uint16_t p = port_lliure();
         ASSERT_NE(p, 0);
         EstatConnexions con;
+        EstatDispositius dispositius;
         Model m;
         int16_t servidor = 0;
         std::string nom_b = "anna", nom_c = "joan";
@@ -165,7 +168,7 @@ TEST(FXARXA, QuitIDisCVanOnVaUser)
         xarxa::Estacio e(nom_c, servidor, [](int16_t, int16_t) { return true; });
         e.posar_transport(transport("127.0.0.4", "127.0.0.3", p));
 
-        FXARXA w(con, m, transport("127.0.0.3", "127.0.0.2", p));
+        FXARXA w(con, dispositius, m, transport("127.0.0.3", "127.0.0.2", p));
         w.show();
         QTest::keyClicks(w.TxtNick, QStringLiteral("pep"));
         QTest::mouseClick(w.BtnConectar, Qt::LeftButton);
@@ -194,7 +197,7 @@ TEST(FXARXA, QuitIDisCVanOnVaUser)
 TEST(FXARXA, LObridorEnMostraUna)
 {
     ObridorsFinestres obridors;
-    ServeisDispositius d;
+    Dispositius d;
     Model m;
     registrar_fxarxa(obridors, d, m, [] { return xarxa::Transport{}; });
     const int abans = RegistreFinestres::actual().comptar();

@@ -50,7 +50,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        nou_exercici(m);
+        nou_exercici(m, d);
         entorn.fitxer_ajustos = dir.filePath(QStringLiteral("quibolet.ini")).toStdString();
         entorn.pantalla = [] { return QSize(640, 480); };
         entorn.engegar_morix = [this] { return morix; };
@@ -70,7 +70,7 @@ protected:
 
     QTemporaryDir dir;
     Model m;
-    ServeisDispositiusFals d;
+    DispositiusFals d;
     CaixesEnregistrades caixes;
     Punter punter;
     EntornCalib entorn;
@@ -101,9 +101,9 @@ TEST_F(FinestraCalib, ColourStoredWithoutTheColourLibraryFallsBackToMovementOnce
     RegistreCrides camera;
     auto captura = std::make_unique<CapturaFalsa>(camera);
     captura->connecten = {1};
-    d.instal_lar(std::make_unique<MarcadorColorMorix>(m.webcam, entorn.fitxer_ajustos, entorn.pantalla,
+    d.instal_lar(std::make_unique<MarcadorColorMorix>(d.webcam(), entorn.fitxer_ajustos, entorn.pantalla,
                                                       std::move(captura)));
-    m.webcam.motor_webcam = "mrx";
+    d.webcam().motor_webcam = "mrx";
     auto w = obrir();
     EXPECT_EQ(caixes.textos(), std::vector<std::string>{missatge(72)});
     EXPECT_TRUE(w->T_webcam(1)->isChecked());
@@ -136,7 +136,7 @@ TEST_F(FinestraCalib, NoEngineStoredLeavesBothFramesOffAndStoresNone)
 
 TEST_F(FinestraCalib, DelayBoxes)
 {
-    m.webcam.motor_webcam = "zeb";
+    d.webcam().motor_webcam = "zeb";
     auto w = obrir();
     struct Cas {
         const char* text;
@@ -147,11 +147,11 @@ TEST_F(FinestraCalib, DelayBoxes)
                         Cas{"2.5", "2.5", 2}, Cas{"-5", "100", 100}, Cas{"70000", "100", 100}}) {
         w->Text1()->setText(QString::fromLatin1(c.text));
         EXPECT_EQ(w->Text1()->text().toStdString(), c.mostrat) << c.text;
-        EXPECT_EQ(m.webcam.wc_retard, c.ms) << c.text;
+        EXPECT_EQ(d.webcam().wc_retard, c.ms) << c.text;
         EXPECT_EQ(w->ctrlTimer()->interval(), c.ms) << c.text;
         w->Text2()->setText(QString::fromLatin1(c.text));
         EXPECT_EQ(w->Text2()->text().toStdString(), c.mostrat) << c.text;
-        EXPECT_EQ(m.webcam.zeb_retard, c.ms) << c.text;
+        EXPECT_EQ(d.webcam().zeb_retard, c.ms) << c.text;
     }
     // The movement tick's interval follows its box only while it runs.
     w->Check0()->setChecked(true);
@@ -204,8 +204,8 @@ TEST_F(FinestraCalib, MovementTestInZonesMode)
 {
     auto* s = new SeguidorZones(d.registre);
     d.instal_lar(std::unique_ptr<Seguidor>(s));
-    m.webcam.motor_webcam = "zeb";
-    m.webcam.zeb_sensi = 2;
+    d.webcam().motor_webcam = "zeb";
+    d.webcam().zeb_sensi = 2;
     // Three zones drawn on this 640 x 480 screen.
     m.zones[0].esquerra = 0;
     m.zones[0].dalt = 0;
@@ -226,7 +226,7 @@ TEST_F(FinestraCalib, MovementTestInZonesMode)
     std::map<int32_t, int32_t> per_x;
     const int16_t pct[] = {40, 20, 2};
     for (int i = 1; i <= 3; ++i) {
-        const RectangleCamera r = rectangle_camera(m.zones[static_cast<size_t>(i)], QSize(640, 480), m.webcam);
+        const RectangleCamera r = rectangle_camera(m.zones[static_cast<size_t>(i)], QSize(640, 480), d.webcam());
         per_x[r.x] = (r.amplada * r.alcada * pct[i - 1] + 99) / 100;
     }
     s->per_x = per_x;
@@ -242,7 +242,7 @@ TEST_F(FinestraCalib, MovementTestInZonesMode)
     w->show();
     EXPECT_TRUE(w->web_z(1)->isVisible());
     w->Timer1_Timer();
-    EXPECT_EQ(m.webcam.zona_mes_moviment, 1);
+    EXPECT_EQ(d.webcam().zona_mes_moviment, 1);
     EXPECT_EQ(w->web_z(1)->text(), QStringLiteral("40"));
     EXPECT_EQ(w->web_z(1)->palette().color(QPalette::Window), QColor(255, 0, 0));
     EXPECT_EQ(w->web_z(2)->palette().color(QPalette::Window), QColor(128, 0, 0));
@@ -278,7 +278,7 @@ TEST_F(FinestraCalib, ColourTestShowsTheMirroredMarkerOnTheSnapshot)
     captura->connecten = {0};
     captura->foto = QImage(640, 480, QImage::Format_RGB888);
     captura->foto.fill(QColor(10, 200, 30));
-    d.instal_lar(std::make_unique<MarcadorColorMorix>(m.webcam, entorn.fitxer_ajustos, entorn.pantalla,
+    d.instal_lar(std::make_unique<MarcadorColorMorix>(d.webcam(), entorn.fitxer_ajustos, entorn.pantalla,
                                                       std::move(captura)));
     QLibrary prova(biblioteca);
     ASSERT_TRUE(prova.load());
@@ -286,7 +286,7 @@ TEST_F(FinestraCalib, ColourTestShowsTheMirroredMarkerOnTheSnapshot)
     const auto crides = reinterpret_cast<int32_t (*)()>(prova.resolve("MorixProvaCrides"));
     ASSERT_TRUE(posar && crides);
 
-    m.webcam.motor_webcam = "mrx";
+    d.webcam().motor_webcam = "mrx";
     auto w = obrir();
     EXPECT_TRUE(caixes.textos().empty());
     EXPECT_TRUE(w->F_Color()->isEnabled());
@@ -295,7 +295,7 @@ TEST_F(FinestraCalib, ColourTestShowsTheMirroredMarkerOnTheSnapshot)
     w->WEBCAM_INV_H_Click();
     w->WEBCAM_INV_V()->setChecked(true);
     w->WEBCAM_INV_V_Click();
-    ASSERT_EQ(m.webcam.web_inv_h, 1);
+    ASSERT_EQ(d.webcam().web_inv_h, 1);
 
     w->chkToggleAlarm()->setChecked(true);
     w->chkToggleAlarm_Click();
@@ -329,7 +329,7 @@ TEST_F(FinestraCalib, ColourTestShowsTheMirroredMarkerOnTheSnapshot)
 
 TEST_F(FinestraCalib, AFailedColourStartReleasesTheTest)
 {
-    m.webcam.motor_webcam = "mrx";
+    d.webcam().motor_webcam = "mrx";
     d.marcador_fals().resultat_mrx = 1;
     auto w = obrir();
     d.marcador_fals().resultat_mrx = 0;
@@ -345,7 +345,7 @@ TEST_F(FinestraCalib, AFailedColourStartReleasesTheTest)
 
 TEST_F(FinestraCalib, TheOutsideProgramKeepsTheWindowOpenUntilItEnds)
 {
-    m.webcam.motor_webcam = "mrx";
+    d.webcam().motor_webcam = "mrx";
     d.marcador_fals().resultat_mrx = 1;
     auto w = obrir();
     // Not started: nothing changes, and a further click tries again.
@@ -383,7 +383,7 @@ TEST_F(FinestraCalib, LivePictureAndTranslatedCaptions)
 {
     const std::string abans = idioma();
     idioma() = idioma_galego;
-    m.webcam.motor_webcam = "zeb";
+    d.webcam().motor_webcam = "zeb";
     auto w = obrir();
     EXPECT_EQ(w->Command3()->text(), QStringLiteral("Pechar"));
     EXPECT_EQ(w->f_moviment()->title(), QStringLiteral("Movemento"));
@@ -442,8 +442,8 @@ TEST(CapturaWebcam, DriversAreTriedInOneWindowAndReleasedOnce)
 TEST(CapturaWebcam, TheWindowOpensThroughTheOpenerUnderItsName)
 {
     Model m;
-    nou_exercici(m);
-    ServeisDispositiusFals d;
+    DispositiusFals d;
+    nou_exercici(m, d);
     d.marcador_fals().resultat_captura = 0;
     CaixesEnregistrades caixes;
     QTemporaryDir dir;
@@ -500,7 +500,7 @@ protected:
             z.baix = z.dalt + 240;
             m.zones.push_back(z);
         }
-        m.webcam.motor_webcam = "zeb";
+        d.webcam().motor_webcam = "zeb";
     }
     void TearDown() override
     {
@@ -522,7 +522,7 @@ protected:
 TEST_F(FinestraCalibReal, TheZonesFollowTheCameraThroughTheTracker)
 {
     for (const int16_t inv_v : {0, 1}) {
-        m.webcam.web_inv_v = inv_v;
+        d.webcam().web_inv_v = inv_v;
         auto w = obrir();
         engegar(*w);
         w->M_color_gris(2)->setChecked(true);
@@ -531,7 +531,7 @@ TEST_F(FinestraCalibReal, TheZonesFollowTheCameraThroughTheTracker)
         w->Timer1_Timer();
         // The top-left of the camera's view is the top-left zone, or the bottom-left one mirrored.
         const int mes = inv_v == 0 ? 1 : 3;
-        EXPECT_EQ(m.webcam.zona_mes_moviment, mes);
+        EXPECT_EQ(d.webcam().zona_mes_moviment, mes);
         for (int i = 1; i <= 4; ++i) {
             const QColor esperat = i == mes ? QColor(255, 0, 0) : QColor(255, 255, 255);
             EXPECT_EQ(w->web_z(i)->palette().color(QPalette::Window), esperat) << "zone " << i << " inv " << inv_v;
@@ -575,11 +575,11 @@ TEST(CapturaWebcam, WithoutACameraTheRealLayersKeepWorking)
     QFile::copy(QString::fromLocal8Bit(qgetenv("QUIBOLET_BIN")) + QStringLiteral("/libZEB.so"),
                 dir.filePath(QStringLiteral("libZEB.so")));
     Model m;
-    nou_exercici(m);
-    m.webcam.motor_webcam = "zeb";
+    Dispositius d;
+    nou_exercici(m, d);
+    d.webcam().motor_webcam = "zeb";
     const std::string fitxer = dir.filePath(QStringLiteral("quibolet.ini")).toStdString();
-    ServeisDispositius d;
-    d.instal_lar(std::make_unique<MarcadorColorMorix>(m.webcam, fitxer));
+    d.instal_lar(std::make_unique<MarcadorColorMorix>(d.webcam(), fitxer));
     d.instal_lar(std::make_unique<SeguidorZEB>());
     QWidget pare;
     EXPECT_EQ(d.marcador_color().obrir_captura(&pare), 0);
@@ -642,7 +642,7 @@ TEST(FinestraCalibDecisions, CornersMoveOutwardByQuarter)
 
 TEST_F(FinestraCalib, TheHiddenCalibrationStoresTheCornersWhenConfirmed)
 {
-    m.webcam.motor_webcam = "mrx";
+    d.webcam().motor_webcam = "mrx";
     d.marcador_fals().resultat_mrx = 1;
     d.marcador_fals().fotograma = QImage(640, 480, QImage::Format_RGB888);
     d.marcador_fals().fotograma.fill(Qt::gray);

@@ -105,9 +105,10 @@ TEST(ZonesWebcam, TheZonesFrameIsTheDesignScreen)
     }
     // Zone 4 of a 1024 x 768 design is the bottom-right quarter of the view on a larger screen too.
     Model m;
+    AjustosWebcam w; // the device service's webcam settings and measure
     quatre_quarts(m);
     m.zones[0] = zona(0, 0, 1024, 768);
-    EXPECT_EQ(rectangle_camera(m.zones[4], pantalla_zones(m, gran), m.webcam), (RectangleCamera{320, 240, 319, 239}));
+    EXPECT_EQ(rectangle_camera(m.zones[4], pantalla_zones(m, gran), w), (RectangleCamera{320, 240, 319, 239}));
 }
 
 TEST(ZonesWebcam, PercentagesRoundDown)
@@ -125,34 +126,36 @@ TEST(ZonesWebcam, TheTrackerIsAskedForEachZoneAndTheFirstHighestWins)
     RegistreCrides crides;
     SeguidorPerZones s(crides);
     Model m;
+    AjustosWebcam w; // the device service's webcam settings and measure
     quatre_quarts(m);
-    m.webcam.handle_zeb = 5;
+    w.handle_zeb = 5;
     // The right-hand zones (2 and 4, both at x 320) move alike: the tie keeps the lower number.
     s.per_x = {{320, 15000}};
-    moviment_zones_zeb(s, m, pantalla);
+    moviment_zones_zeb(s, m, w, pantalla);
     EXPECT_EQ(crides, (RegistreCrides{"ZEBGetPixelsNoZero 5 1 240 319 239", "ZEBGetPixelsNoZero 5 320 240 319 239",
                                       "ZEBGetPixelsNoZero 5 1 1 319 239", "ZEBGetPixelsNoZero 5 320 1 319 239"}));
     EXPECT_EQ(m.zones[1].moviment, 0);
     EXPECT_EQ(m.zones[2].moviment, 19); // 15000 / (319 x 239) = 19.67
     EXPECT_EQ(m.zones[3].moviment, 0);
     EXPECT_EQ(m.zones[4].moviment, 19);
-    EXPECT_EQ(m.webcam.zona_mes_moviment, 2);
+    EXPECT_EQ(w.zona_mes_moviment, 2);
 
     // A tie between zones 2 and 3 keeps 2 whatever zone 1 does below them; nothing moving anywhere gives 0.
     Model t;
+    AjustosWebcam wt; // the device service's webcam settings and measure
     t.zones = {Zona{}, zona(0, 0, 300, 300), zona(300, 0, 600, 300), zona(600, 0, 900, 300)};
     SeguidorPerZones s2(crides);
-    const int32_t x2 = rectangle_camera(t.zones[2], pantalla, t.webcam).x;
-    const int32_t x3 = rectangle_camera(t.zones[3], pantalla, t.webcam).x;
+    const int32_t x2 = rectangle_camera(t.zones[2], pantalla, wt).x;
+    const int32_t x3 = rectangle_camera(t.zones[3], pantalla, wt).x;
     s2.per_x = {{x2, 900}, {x3, 900}};
-    moviment_zones_zeb(s2, t, pantalla);
+    moviment_zones_zeb(s2, t, wt, pantalla);
     EXPECT_EQ(t.zones[2].moviment, t.zones[3].moviment);
     EXPECT_GT(t.zones[2].moviment, 0);
-    EXPECT_EQ(t.webcam.zona_mes_moviment, 2);
+    EXPECT_EQ(wt.zona_mes_moviment, 2);
     s2.per_x.clear();
-    moviment_zones_zeb(s2, t, pantalla);
+    moviment_zones_zeb(s2, t, wt, pantalla);
     EXPECT_EQ(t.zones[2].moviment, 0);
-    EXPECT_EQ(t.webcam.zona_mes_moviment, 0);
+    EXPECT_EQ(wt.zona_mes_moviment, 0);
 }
 
 namespace {
@@ -208,22 +211,23 @@ TEST_F(SeguidorReal, MovementTopLeftOfTheCameraLightsTheZoneTheFlagsSay)
     camera({gris(), bloc_dalt_esquerra()});
     SeguidorZEB s;
     Model m;
+    AjustosWebcam w; // the device service's webcam settings and measure
     quatre_quarts(m);
-    m.webcam.handle_zeb = s.ZEBCreate();
-    ASSERT_GE(m.webcam.handle_zeb, 1) << s.error();
-    ASSERT_EQ(s.ZEBInitializeWebcam(m.webcam.handle_zeb, 0, 0, 0), 0);
-    EXPECT_EQ(moviment_zeb(s, m.webcam.handle_zeb), 1); // the first frame: nothing to compare with yet
-    EXPECT_EQ(moviment_zeb(s, m.webcam.handle_zeb), 1);
+    w.handle_zeb = s.ZEBCreate();
+    ASSERT_GE(w.handle_zeb, 1) << s.error();
+    ASSERT_EQ(s.ZEBInitializeWebcam(w.handle_zeb, 0, 0, 0), 0);
+    EXPECT_EQ(moviment_zeb(s, w.handle_zeb), 1); // the first frame: nothing to compare with yet
+    EXPECT_EQ(moviment_zeb(s, w.handle_zeb), 1);
 
     struct Cas {
         int16_t inv_v, inv_h;
         int16_t zona;
     };
     for (const Cas c : {Cas{0, 0, 1}, Cas{1, 0, 3}, Cas{0, 1, 2}, Cas{1, 1, 4}}) {
-        m.webcam.web_inv_v = c.inv_v;
-        m.webcam.web_inv_h = c.inv_h;
-        moviment_zones_zeb(s, m, pantalla);
-        EXPECT_EQ(m.webcam.zona_mes_moviment, c.zona) << "flags " << c.inv_v << c.inv_h;
+        w.web_inv_v = c.inv_v;
+        w.web_inv_h = c.inv_h;
+        moviment_zones_zeb(s, m, w, pantalla);
+        EXPECT_EQ(w.zona_mes_moviment, c.zona) << "flags " << c.inv_v << c.inv_h;
         for (int i = 1; i <= 4; ++i) {
             if (i == c.zona)
                 EXPECT_GT(m.zones[static_cast<size_t>(i)].moviment, 0);
@@ -232,14 +236,14 @@ TEST_F(SeguidorReal, MovementTopLeftOfTheCameraLightsTheZoneTheFlagsSay)
         }
     }
     // The whole frame's count, as the player reads it, sees the same outline.
-    EXPECT_GT(s.ZEBGetPixelsNoZero(m.webcam.handle_zeb, 1, 1, 638, 478), 0);
-    const QImage moviment = s.ZEBGetWindowsPicture(m.webcam.handle_zeb, 2, 0);
+    EXPECT_GT(s.ZEBGetPixelsNoZero(w.handle_zeb, 1, 1, 638, 478), 0);
+    const QImage moviment = s.ZEBGetWindowsPicture(w.handle_zeb, 2, 0);
     ASSERT_FALSE(moviment.isNull());
     EXPECT_EQ(moviment.size(), QSize(640, 480));
     // The picture comes the right way up: the outline is in its top-left quarter, none at the bottom-right.
     EXPECT_NE(moviment.pixelColor(60, 40 + 70), QColor(Qt::black));
     EXPECT_EQ(moviment.pixelColor(500, 400), QColor(Qt::black));
-    s.ZEBDestroy(m.webcam.handle_zeb);
+    s.ZEBDestroy(w.handle_zeb);
 }
 
 TEST_F(SeguidorReal, NoMovementNoTrackerAndNoCamera)
@@ -247,33 +251,34 @@ TEST_F(SeguidorReal, NoMovementNoTrackerAndNoCamera)
     camera({gris(), gris(), gris()});
     SeguidorZEB s;
     Model m;
+    AjustosWebcam w; // the device service's webcam settings and measure
     quatre_quarts(m);
-    m.webcam.handle_zeb = s.ZEBCreate();
-    ASSERT_EQ(s.ZEBInitializeWebcam(m.webcam.handle_zeb, 0, 0, 0), 0);
-    moviment_zeb(s, m.webcam.handle_zeb);
-    moviment_zeb(s, m.webcam.handle_zeb);
-    moviment_zones_zeb(s, m, pantalla);
+    w.handle_zeb = s.ZEBCreate();
+    ASSERT_EQ(s.ZEBInitializeWebcam(w.handle_zeb, 0, 0, 0), 0);
+    moviment_zeb(s, w.handle_zeb);
+    moviment_zeb(s, w.handle_zeb);
+    moviment_zones_zeb(s, m, w, pantalla);
     for (int i = 1; i <= 4; ++i)
         EXPECT_EQ(m.zones[static_cast<size_t>(i)].moviment, 0);
-    EXPECT_EQ(m.webcam.zona_mes_moviment, 0);
-    s.ZEBDestroy(m.webcam.handle_zeb);
+    EXPECT_EQ(w.zona_mes_moviment, 0);
+    s.ZEBDestroy(w.handle_zeb);
 
     // Handle 0: every count 0, the movement step refused.
-    m.webcam.handle_zeb = 0;
+    w.handle_zeb = 0;
     EXPECT_EQ(moviment_zeb(s, 0), 0);
-    moviment_zones_zeb(s, m, pantalla);
-    EXPECT_EQ(m.webcam.zona_mes_moviment, 0);
+    moviment_zones_zeb(s, m, w, pantalla);
+    EXPECT_EQ(w.zona_mes_moviment, 0);
 
     // No camera at all: the tracker is made, its camera does not open, and nothing moves.
     qputenv("ZEB_CAMERA", carpeta_.filePath(QStringLiteral("no_camera%03d.png")).toLocal8Bit());
-    m.webcam.handle_zeb = s.ZEBCreate();
-    EXPECT_EQ(s.ZEBInitializeWebcam(m.webcam.handle_zeb, 0, 0, 0), -1);
-    moviment_zeb(s, m.webcam.handle_zeb);
-    EXPECT_EQ(s.ZEBGetPixelsNoZero(m.webcam.handle_zeb, 1, 1, 638, 478), 0);
-    moviment_zones_zeb(s, m, pantalla);
-    EXPECT_EQ(m.webcam.zona_mes_moviment, 0);
-    EXPECT_TRUE(s.ZEBGetWindowsPicture(m.webcam.handle_zeb, 0, 0).isNull());
-    s.ZEBDestroy(m.webcam.handle_zeb);
+    w.handle_zeb = s.ZEBCreate();
+    EXPECT_EQ(s.ZEBInitializeWebcam(w.handle_zeb, 0, 0, 0), -1);
+    moviment_zeb(s, w.handle_zeb);
+    EXPECT_EQ(s.ZEBGetPixelsNoZero(w.handle_zeb, 1, 1, 638, 478), 0);
+    moviment_zones_zeb(s, m, w, pantalla);
+    EXPECT_EQ(w.zona_mes_moviment, 0);
+    EXPECT_TRUE(s.ZEBGetWindowsPicture(w.handle_zeb, 0, 0).isNull());
+    s.ZEBDestroy(w.handle_zeb);
 }
 
 TEST(SeguidorAbsent, AMissingLibraryAnswersAsNothingConnected)

@@ -71,7 +71,7 @@ protected:
     QLibrary lib;
     QWidget finestra;
     Model m;
-    ServeisDispositius d;
+    Dispositius d;
     ReceptorGravat receptor;
     CaixesEnregistrades caixes;
     ReconeixementSonsMotor* rec = nullptr;
@@ -110,7 +110,7 @@ TEST_F(Enllac, AStartSplitsTheListAndRoutesTheNotifications)
     EXPECT_EQ(c.crides, (std::vector<std::string>{"IniciarUnitReconeixementDeSonsSenseQuadreInicial 32 " + quaranta,
                                                   "NumeroVersio", "AssignarNumeroDeDecimesDeSegonDereconeixement 14"}));
     EXPECT_EQ(c.finestra, uintptr_t(finestra.winId()));
-    EXPECT_EQ(m.dispositius.versio_motor_sons, 89.0f);
+    EXPECT_EQ(d.dispositius().versio_motor_sons, 89.0f);
     EXPECT_EQ(rec->llista_sons()[31], "1");
     EXPECT_EQ(rec->llista_sons()[32], "2,3,4,5,6,7,8,9,0");
     EXPECT_NE(d.estat().proc_anterior_sons, 0);
@@ -143,9 +143,9 @@ TEST_F(Enllac, TheEndOfTrainingEnablesThePatternCommandsOnce)
     RegistreFinestres::actual().registrar(&accions);
     m.llista_sons = "A,I";
     ASSERT_TRUE(rec->engegar_reconeixement_sons());
-    EXPECT_EQ(m.dispositius.patrons_preparats, 0);
+    EXPECT_EQ(d.dispositius().patrons_preparats, 0);
     control().notificar(-1, 0);
-    EXPECT_EQ(m.dispositius.patrons_preparats, -1);
+    EXPECT_EQ(d.dispositius().patrons_preparats, -1);
     control().notificar(-1, 0);
     QTest::qWait(20);
     EXPECT_EQ(receptor.entrenats, 1);
@@ -216,13 +216,13 @@ TEST_F(Enllac, RefusalsAndTheirMessages)
     m.llista_sons = "A,I";
     c.resultat_unitat = 3;
     EXPECT_FALSE(rec->engegar_reconeixement_sons());
-    EXPECT_EQ(m.dispositius.versio_motor_sons, 0.0f);
+    EXPECT_EQ(d.dispositius().versio_motor_sons, 0.0f);
     EXPECT_EQ(d.estat().proc_anterior_sons, 0);
     EXPECT_EQ(textos(), (std::vector<std::string>{missatge(56), missatge(55)}));
 
     c.versio = 88;
     EXPECT_EQ(nivell->engegar_nivell_so(&finestra), std::optional<std::string>(missatge(51)));
-    EXPECT_EQ(m.dispositius.versio_motor_sons, 88.0f);
+    EXPECT_EQ(d.dispositius().versio_motor_sons, 88.0f);
     c.versio = 89;
     c.resultat_nivell = 1;
     EXPECT_EQ(nivell->engegar_nivell_so(&finestra), std::optional<std::string>(missatge(52)));
@@ -253,7 +253,7 @@ TEST_F(Enllac, OpeningAPatternSetThroughTheClipboard)
     EXPECT_EQ(c.cami_llegit, "/sons/\xC3\xA0" "bc.SvrSR02");
     EXPECT_EQ(m.llista_sons, "X,Y");
     EXPECT_EQ(m.fitxer_patrons, cami);
-    EXPECT_EQ(m.dispositius.patrons_preparats, -1);
+    EXPECT_EQ(d.dispositius().patrons_preparats, -1);
     // Elements 1..32 keep the names of the unit start.
     c.notificar(2, 0);
     QTest::qWait(20);

@@ -89,7 +89,7 @@ protected:
     Model m;
     ItemExercici editat;
     UsSonsItem us;
-    ServeisDispositius d;
+    Dispositius d;
     CaixesEnregistrades caixes;
     Punter punter;
     mci::MciGravador gravador_mci;
@@ -116,14 +116,14 @@ TEST_F(AccionsMotor, OpeningAPatternSetTakesItsSoundsFromTheClipboard)
     EXPECT_NE(dialegs->fitxers[0].filtre.find("SonsSvrSR02"), std::string::npos); // the pattern-set chooser
     EXPECT_EQ(b(w->pagina_sons().fitxer_so()->text()), cami);
     EXPECT_EQ(control().cami_llegit, cami);
-    EXPECT_EQ(m.dispositius.patrons_preparats, -1);
+    EXPECT_EQ(d.dispositius().patrons_preparats, -1);
     EXPECT_EQ(b(w->pagina_sons().sons()->text()), "sol,lluna");
     for (const char* nom : {"CommandGuardar", "CommandVeureLesFuncions", "CommandControlDelVolum"})
         EXPECT_TRUE(w->pagina_sons().boto(nom)->isEnabled()) << nom;
 
     // An engine that refuses the set: the label and the buttons stay, the chosen name is kept.
     delete w.data();
-    m.dispositius.patrons_preparats = 0;
+    d.dispositius().patrons_preparats = 0;
     control().resultat_obrir = 0;
     obrir();
     dialegs->respostes_fitxer = {"/nowhere/altre.SonsSvrSR02"};
@@ -131,7 +131,7 @@ TEST_F(AccionsMotor, OpeningAPatternSetTakesItsSoundsFromTheClipboard)
     EXPECT_EQ(b(w->pagina_sons().fitxer_so()->text()), "/nowhere/altre.SonsSvrSR02");
     EXPECT_EQ(b(w->pagina_sons().sons()->text()), "sol,lluna");
     EXPECT_FALSE(w->pagina_sons().boto("CommandGuardar")->isEnabled());
-    EXPECT_EQ(m.dispositius.patrons_preparats, 0);
+    EXPECT_EQ(d.dispositius().patrons_preparats, 0);
 }
 
 TEST_F(AccionsMotor, WithoutTheEngineNothingStartsAndTheDialogGoesOn)
@@ -145,10 +145,10 @@ TEST_F(AccionsMotor, WithoutTheEngineNothingStartsAndTheDialogGoesOn)
     dialegs->respostes_fitxer = {"/tmp/x.SonsSvrSR02"};
     w->pagina_sons().CommandObrir_Click();
     EXPECT_EQ(b(w->pagina_sons().sons()->text()), "A,I");
-    EXPECT_EQ(m.dispositius.patrons_preparats, 0);
+    EXPECT_EQ(d.dispositius().patrons_preparats, 0);
     w->pagina_sons().CommandEntrenament_Click();
     EXPECT_EQ(d.estat().estat_reconeixement, 0);
-    EXPECT_EQ(m.dispositius.patrons_preparats, 0);
+    EXPECT_EQ(d.dispositius().patrons_preparats, 0);
     // The refusals were reported, and the dialog still works.
     EXPECT_FALSE(caixes.mostrades.empty());
     w->Canc_Click(1);
@@ -194,7 +194,7 @@ TEST_F(AccionsMotor, TrainingOnTheRigsMicrophoneEnablesThePatternButtons)
     w->pagina_sons().sons()->setText(QStringLiteral("1,2"));
     w->pagina_sons().CommandEntrenament_Click();
     ASSERT_EQ(d.estat().estat_reconeixement, -1) << caixes_motor.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(m.dispositius.patrons_preparats, 0);
+    EXPECT_EQ(d.dispositius().patrons_preparats, 0);
     QTest::qWait(300);
     auto tocar = [this](const std::vector<uint8_t>& mostres) {
         static int n = 0;
@@ -215,11 +215,11 @@ TEST_F(AccionsMotor, TrainingOnTheRigsMicrophoneEnablesThePatternButtons)
     prova::afegir(entrenament, i);
     auto p = tocar(entrenament);
     // A word the segmentation joined to the one before it is asked for again.
-    for (int k = 0; k < 3 && !QTest::qWaitFor([&] { return m.dispositius.patrons_preparats == -1; }, 10000); ++k) {
+    for (int k = 0; k < 3 && !QTest::qWaitFor([&] { return d.dispositius().patrons_preparats == -1; }, 10000); ++k) {
         p->waitForFinished(5000);
         p = tocar(i);
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m.dispositius.patrons_preparats == -1; }, 10000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d.dispositius().patrons_preparats == -1; }, 10000))
         << caixes_motor.join(QLatin1Char('|')).toStdString();
     p->waitForFinished(5000);
     // The binding enables the dialog's buttons by their names when the training ends.

@@ -299,7 +299,7 @@ TEST_F(Pagina, TheSoundLevelLoadsIsClampedAndSwitchedOffAndExcludesThePatternBut
 {
     item.nivell_so = {1, 10, 90};
     item.veus[2] = 1;
-    ServeisDispositiusFals d;
+    DispositiusFals d;
     mci::MciGravador gravador_mci;
     teclat_i_serie();
     PaginaSons sons(item, us, m, d, gravador_mci, *teclat, *serie, registre, twips, caixes_marc[3], &finestra);
@@ -348,7 +348,7 @@ TEST_F(Pagina, CardsLoadChooseAndTheLibraryRefusesWhatItCannotKeep)
     m.targetes_rfid = "#0A1B2C=1#0D0E0F=2#";
     m.n_targetes = 2;
     item.targetes = "I02";
-    ServeisDispositiusFals d;
+    DispositiusFals d;
     CaixesEnregistrades caixes;
     Punter punter;
     teclat_i_serie();
@@ -402,7 +402,7 @@ TEST(AccionsHost, EditsTheItemItIsGivenAndPutsItBackOnCancel)
     const std::string anterior = idioma();
     idioma() = idioma_catala;
     Model m;
-    ServeisDispositiusFals d;
+    DispositiusFals d;
     CaixesEnregistrades caixes;
     Punter punter;
     mci::MciGravador gravador_mci;

@@ -129,7 +129,7 @@ protected:
 
     ItemExercici editat;
     UsSonsItem us;
-    ServeisDispositiusFals d;
+    DispositiusFals d;
     CaixesEnregistrades caixes;
     Punter punter;
     mci::MciGravador gravador_mci;

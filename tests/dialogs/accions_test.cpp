@@ -90,7 +90,7 @@ protected:
 
     ItemExercici editat;
     UsSonsItem us;
-    ServeisDispositiusFals d;
+    DispositiusFals d;
     CaixesEnregistrades caixes;
     Punter punter;
     mci::MciGravador gravador_mci;
@@ -462,7 +462,7 @@ TEST(RegistrarAccions, OpensTheDialogByItsDesignNameOnTheOwnersKind)
     Model m;
     ItemExercici editat;
     UsSonsItem us;
-    ServeisDispositius d;
+    Dispositius d;
     CaixesEnregistrades caixes;
     mci::MciGravador gravador_mci;
     ObridorsFinestres obridors;
@@ -507,7 +507,7 @@ TEST(RegistrarAccions, TheSoundPageWorksOnTheOwnersNumberAndSoundUse)
         m.llista_sons = "3,5,";
         ItemExercici editat = m.items[1];
         UsSonsItem us{c.numero, -1, -1, 0};
-        ServeisDispositiusFals d;
+        DispositiusFals d;
         CaixesEnregistrades caixes;
         mci::MciGravador gravador_mci;
         ObridorsFinestres obridors;
@@ -1057,7 +1057,7 @@ TEST_F(Accions, TrainingAndThePatternButtonsThroughTheBinding)
     EXPECT_TRUE(d.ha_cridat("engegar_reconeixement_sons"));
     EXPECT_TRUE(d.ha_cridat("IniciarEntrenament"));
     EXPECT_EQ(d.estat().estat_reconeixement, -1);
-    EXPECT_EQ(m.dispositius.patrons_preparats, 0);
+    EXPECT_EQ(d.dispositius().patrons_preparats, 0);
     EXPECT_TRUE(w->pagina_sons().boto("CommandControlDelVolum")->isEnabled());
     w->pagina_sons().CommandGuardar_Click();
     w->pagina_sons().CommandVeureLesFuncions_Click();

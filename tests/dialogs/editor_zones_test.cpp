@@ -15,6 +15,7 @@
 #include "platform/obridors.h"
 #include "platform/punter.h"
 #include "support/caixes_enregistrades.h"
+#include "support/dispositius_exercici_gravats.h"
 #include "support/dispositius_fals.h"
 #include "support/mci_gravador.h"
 #include "support/modal.h"
@@ -250,7 +251,7 @@ protected:
 
     ItemExercici editat;
     UsSonsItem us;
-    ServeisDispositiusFals d;
+    DispositiusFals d;
     CaixesEnregistrades caixes;
     Punter punter;
     mci::MciGravador gravador_mci;
@@ -720,7 +721,7 @@ TEST_F(EditorZonesProva, TheSavedExerciseReadsBackWithTheZones)
     const std::string cami = b(carpeta_.filePath(QStringLiteral("zones.qbl")));
     ASSERT_TRUE(desar_qbl(m, cami));
     Model llegit;
-    ASSERT_TRUE(llegir_qbl(llegit, cami));
+    ASSERT_TRUE(llegir_qbl(llegit, prova::cap_dispositiu(), cami));
     EXPECT_EQ(rects(llegit), dibuixades);
     EXPECT_EQ(llegit.zones[1].text, "PEU_Esquerra");
 }

@@ -3,6 +3,7 @@
 // "menu" opens the order menu and its item submenu too. Run it on a real display or under Xvfb
 // (xvfb-run -a -s "-screen 0 1024x768x24"); with "menu" take the picture of the whole screen instead.
 #include "core/model.h"
+#include "devices/serveis_dispositius.h"
 #include "core/textos/textos.h"
 #include "editor/emergents.h"
 #include "editor/finestra2.h"
@@ -39,14 +40,15 @@ int main(int argc, char** argv)
 
     const std::string S = "\xBB";
     Model m;
+    Dispositius dispositius;
     m.items.resize(4);
     m.zones.resize(3);
-    m.dispositius.placa_num_p = 2;
+    dispositius.dispositius().placa_num_p = 2;
     m.items[1].estimuls = "1" + S + "gos.jpg" + S + "borda.wav";
     ObridorsFinestres obridors;
     Punter punter;
     const std::unique_ptr<mci::Mci> capa_mci = mci::mci_programa();
-    planificar w(m, obridors, punter, *capa_mci);
+    planificar w(m, dispositius, obridors, punter, *capa_mci);
     mostrar_llistes(w, m, 1);
     w.et_inf_Click(1);
     w.show();

@@ -3,6 +3,7 @@
 //                      <panel 0 general, 1 stimuli, 2 actions, 3 good, 4 bad, 5 overview, 6 the time panel> <file.png>
 // Run it on a real display or under Xvfb (xvfb-run -a -s "-screen 0 1024x768x24").
 #include "text/cp1252.h"
+#include "devices/serveis_dispositius.h"
 #include "core/model.h"
 #include "core/textos/textos.h"
 #include "editor/planificar.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv)
 
     const std::string S = "\xBB";
     Model m;
+    Dispositius dispositius;
     ItemExercici& it = m.items[1];
     const std::string espera = missatge(65) + "_20";
     it.estimuls = "3" + S + "gos.jpg" + S + "borda.wav" + S + espera + S + "Hola" + S + "peix.gif" + S + "mar.mp3" +
@@ -51,7 +53,7 @@ int main(int argc, char** argv)
     ObridorsFinestres obridors;
     Punter punter;
     const std::unique_ptr<mci::Mci> capa_mci = mci::mci_programa();
-    planificar w(m, obridors, punter, *capa_mci);
+    planificar w(m, dispositius, obridors, punter, *capa_mci);
     mostrar_llistes(w, m, 1);
     w.traduir();
     w.item_carregar(1);

@@ -1,6 +1,7 @@
 // The order-cell window over a real planning window (offscreen): every kind of order written into a cell and
 // read back from the item's lines, the submenus by the exercise's counts, and the re-edit of a filled cell.
 #include "core/model.h"
+#include "devices/serveis_dispositius.h"
 #include "core/textos/textos.h"
 #include "editor/finestra2.h"
 #include "dialogs/paraules.h"
@@ -56,7 +57,7 @@ protected:
     Finestra2& obrir(int llista = llista_estimuls, int fila = 1, int columna = 3, const std::string& text = {})
     {
         if (!w) {
-            w = std::make_unique<planificar>(m, obridors, punter, gravador_mci, nullptr, &e);
+            w = std::make_unique<planificar>(m, dispositius, obridors, punter, gravador_mci, nullptr, &e);
             mostrar_llistes(*w, m, 1);
         }
         w->ordres().llista_objectiu = llista;
@@ -76,6 +77,8 @@ protected:
     Punter punter;
     EmergentsGuionats e;
     mci::MciGravador gravador_mci;
+    // The device service, with nothing connected.
+    Dispositius dispositius;
     std::shared_ptr<DialegsGuionats> dialegs;
     std::unique_ptr<planificar> w;
     std::unique_ptr<Finestra2> f;
@@ -231,7 +234,7 @@ TEST_F(Finestra2Prova, EveryOrderKind)
         {"output off", [](Finestra2& f) { f.mn_control_off_Click(1); f.Canc_Click(1); }, "Control OFF_002"},
         {"cancel", [](Finestra2& f) { f.mn_item_Click(0); f.Canc_Click(0); }, ""},
     };
-    m.dispositius.placa_num_p = 2;
+    dispositius.dispositius().placa_num_p = 2;
     for (const auto& c : casos) {
         // Good reactions, row 1 after its last entry.
         m.linies_be = {"", "G.wav"};
@@ -291,7 +294,7 @@ TEST_F(Finestra2Prova, SubmenusFollowTheCounts)
     EXPECT_FALSE(f.mn_ord(1)->isVisible());
 
     m.zones.resize(3);
-    m.dispositius.placa_num_p = 2;
+    dispositius.dispositius().placa_num_p = 2;
     Finestra2& g = obrir();
     auto textos_g = [&g](const char* nom) {
         std::vector<std::string> v;
@@ -381,7 +384,7 @@ TEST_F(Finestra2Prova, FileButtonsOpenTheExerciseFolderWithTheirType)
     }
     QDir::setCurrent(carpeta.path());
     m.carpeta_actual = de_qstring(carpeta.path()) + "/";
-    w = std::make_unique<planificar>(m, obridors, punter, gravador_mci, nullptr, &e);
+    w = std::make_unique<planificar>(m, dispositius, obridors, punter, gravador_mci, nullptr, &e);
     mostrar_llistes(*w, m, 1);
     w->ordres().llista_objectiu = llista_estimuls;
 

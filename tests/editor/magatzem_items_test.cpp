@@ -5,6 +5,7 @@
 #include "core/textos/textos.h"
 #include "editor/magatzem_items.h"
 #include "support/caixes_enregistrades.h"
+#include "support/dispositius_exercici_gravats.h"
 #include "support/mci_gravador.h"
 #include "../core/idioma_prova.h"
 
@@ -55,7 +56,7 @@ protected:
 
 TEST_F(Magatzem, LoadAndStoreRoundTripTheItemAndItsLines)
 {
-    MagatzemItems g(m, gravador_mci);
+    MagatzemItems g(m, prova::cap_dispositiu(), gravador_mci);
     g.carregar(2);
     // The actions in the editor's form, the lists split into lines and counted for the grids.
     EXPECT_EQ(g.item().llista_codis, convertir_accions("H1E", 1).value());
@@ -105,7 +106,7 @@ TEST_F(Magatzem, AnApplyToAllAsksOnceAndARefusalClearsTheChoice)
         SCOPED_TRACE(c.nom);
         caixes.mostrades.clear();
         caixes.respostes = {c.resposta};
-        MagatzemItems g(m, gravador_mci);
+        MagatzemItems g(m, prova::cap_dispositiu(), gravador_mci);
         g.carregar(1);
         g.marcar_tots(llista_be, c.marcada);
         EXPECT_EQ(m.modificar_tots_be, c.marcada ? -1 : 0);
@@ -136,7 +137,7 @@ TEST_F(Magatzem, ANewItemAndTheClipboard)
     EXPECT_FLOAT_EQ(nou.temps_accio, 7);
     EXPECT_FLOAT_EQ(nou.temps_be, 2);
 
-    MagatzemItems g(m, gravador_mci);
+    MagatzemItems g(m, prova::cap_dispositiu(), gravador_mci);
     g.carregar(2);
     EXPECT_FALSE(g.porta_retalls());
     g.copiar();
@@ -159,7 +160,7 @@ TEST_F(Magatzem, TheSoundUsageFlagsFollowTheLoadedItem)
     m.llista_sons = "sol,lluna";
     m.items[1].veus[2] = 1;
     m.items[3].nivell_so[0] = 1;
-    MagatzemItems g(m, gravador_mci);
+    MagatzemItems g(m, prova::cap_dispositiu(), gravador_mci);
     g.carregar(1);
     EXPECT_EQ(g.us_sons().numero, 1);
     EXPECT_EQ(g.us_sons().veu_item, -1);

@@ -10,6 +10,7 @@
 #include "editor/panell_general.h"
 #include "editor/panell_llista.h"
 #include "platform/formularis.h"
+#include "support/dispositius_exercici_gravats.h"
 #include "support/emergents_guionats.h"
 #include "support/mci_gravador.h"
 #include "../core/idioma_prova.h"
@@ -132,7 +133,7 @@ TEST_F(Panells, AListPanelPaintsTheGridState)
 
 TEST_F(Panells, TheGeneralPanelChangesTheModelOnAClickAndShowsIt)
 {
-    MagatzemItems magatzem(m, gravador_mci);
+    MagatzemItems magatzem(m, prova::cap_dispositiu(), gravador_mci);
     CaixesTemps temps(m, magatzem);
     EmergentsGuionats e;
     PanellGeneral g(m, gravador_mci, e, &finestra, twips, registre, temps.retard(), temps.barres());
@@ -173,7 +174,7 @@ TEST_F(Panells, TheGeneralPanelChangesTheModelOnAClickAndShowsIt)
 
 TEST_F(Panells, ATypedTimeBoxRunsTheRulesWhenLeft)
 {
-    MagatzemItems magatzem(m, gravador_mci);
+    MagatzemItems magatzem(m, prova::cap_dispositiu(), gravador_mci);
     CaixesTemps temps(m, magatzem);
     EmergentsGuionats e;
     PanellGeneral g(m, gravador_mci, e, &finestra, twips, registre, temps.retard(), temps.barres());

@@ -2,6 +2,7 @@
 // time rules driven through the boxes and their scroll bars, the time panel's apply-to-all box, what follows the
 // exercise, the colour and font dialogs, and a new background picture rescaling the zones when the window closes.
 #include "core/model.h"
+#include "devices/serveis_dispositius.h"
 #include "core/textos/textos.h"
 #include "dialogs/accions.h"
 #include "dialogs/editor_zones.h"
@@ -51,7 +52,7 @@ protected:
     }
     void obrir()
     {
-        w = std::make_unique<planificar>(m, obridors, punter, gravador_mci, nullptr, &e);
+        w = std::make_unique<planificar>(m, dispositius, obridors, punter, gravador_mci, nullptr, &e);
         w->show();
     }
     std::string text(int caixa) const { return w->retard(caixa)->text().toStdString(); }
@@ -71,6 +72,8 @@ protected:
     ObridorsFinestres obridors;
     Punter punter;
     mci::MciGravador gravador_mci;
+    // The device service, with nothing connected.
+    Dispositius dispositius;
     std::unique_ptr<planificar> w;
 };
 
@@ -329,7 +332,7 @@ TEST_F(GeneralPlanificar, TheMenusOpenTheActionDialogsModesAndTheHelp)
     int ajudes = 0;
     GanxosPlanificar s;
     s.ajuda = [&ajudes] { ++ajudes; };
-    w = std::make_unique<planificar>(m, obridors, punter, gravador_mci, nullptr, &e, s);
+    w = std::make_unique<planificar>(m, dispositius, obridors, punter, gravador_mci, nullptr, &e, s);
     w->accio(QStringLiteral("mn_czones"))->trigger();
     w->accio(QStringLiteral("mn_c_rfid"))->trigger();
     w->accio(QStringLiteral("ajuda"))->trigger();
@@ -371,7 +374,7 @@ TEST_F(GeneralPlanificar, PointingAtAMediaButtonShowsItsFile)
 // is the exercise's, and Sortir closes it.
 TEST_F(GeneralPlanificar, CreateZonesOpensTheZoneEditor)
 {
-    ServeisDispositiusFals d;
+    DispositiusFals d;
     registrar_accions(obridors, m, d, caixes, punter, gravador_mci);
     obrir();
     bool vist = false;
@@ -402,7 +405,7 @@ namespace {
 // keyboard page; an empty cell opens the kind chooser, also right after the keyboard page was cancelled.
 TEST_F(GeneralPlanificar, AnEmptyActionCellOpensTheKindChooser)
 {
-    ServeisDispositiusFals d;
+    DispositiusFals d;
     registrar_accions(obridors, m, d, caixes, punter, gravador_mci);
     obrir();
     w->accio(QStringLiteral("menu1"), 3)->trigger();

@@ -2,6 +2,7 @@
 // own: opening on the last item, storing with its refusals and its time rules, moving between items, adding,
 // deleting, undo, the item clipboard, the apply-to-all choices and closing.
 #include "core/codis.h"
+#include "devices/serveis_dispositius.h"
 #include "core/fitxer_qbl.h"
 #include "core/model.h"
 #include "core/reproduir.h"
@@ -13,6 +14,7 @@
 #include "editor/planificar.h"
 #include "platform/obridors.h"
 #include "platform/punter.h"
+#include "support/dispositius_exercici_gravats.h"
 #include "text/cp1252.h"
 #include "support/caixes_enregistrades.h"
 #include "support/caixes_reals.h"
@@ -120,7 +122,7 @@ protected:
     }
     void obrir()
     {
-        w = std::make_unique<planificar>(m, obridors, punter, gravador_mci, nullptr, &e, ganxos);
+        w = std::make_unique<planificar>(m, dispositius, obridors, punter, gravador_mci, nullptr, &e, ganxos);
         w->show();
     }
     // Gives every item a stimulus and a bad reaction of its own ("a_e.bmp", "a_m.bmp" for item 1), so that a list
@@ -150,8 +152,8 @@ protected:
     {
         EXPECT_TRUE(desar_qbl(m, f("prova.qbl")));
         auto r = std::make_unique<Model>();
-        nou_exercici(*r);
-        EXPECT_TRUE(llegir_qbl(*r, f("prova.qbl")));
+        nou_exercici(*r, prova::cap_dispositiu());
+        EXPECT_TRUE(llegir_qbl(*r, prova::cap_dispositiu(), f("prova.qbl")));
         return r;
     }
     // Clicks the navigator's arrows towards item n until it is shown, or until a click moves nothing.
@@ -171,6 +173,8 @@ protected:
     ObridorsFinestres obridors;
     Punter punter;
     mci::MciGravador gravador_mci;
+    // The device service, with nothing connected.
+    Dispositius dispositius;
     GanxosPlanificar ganxos;
     int16_t mode_inici = 0;
     int centres = 0;
@@ -182,8 +186,8 @@ TEST_F(ItemsPlanificar, OpensOnTheLastItemOfARealFile)
     items({"a", "b", "c"});
     m.items[3].llista_codis = "H1E";
     ASSERT_TRUE(desar_qbl(m, f("prova.qbl")));
-    nou_exercici(m);
-    ASSERT_TRUE(llegir_qbl(m, f("prova.qbl")));
+    nou_exercici(m, dispositius);
+    ASSERT_TRUE(llegir_qbl(m, dispositius, f("prova.qbl")));
     obrir();
     EXPECT_EQ(w->Label2()->text(), QStringLiteral("3"));
     EXPECT_EQ(w->HScroll1()->value(), 3);
@@ -209,7 +213,7 @@ TEST_F(ItemsPlanificar, ASoundTakenOffTheShownItemStaysListedWhileAnotherItemUse
     m.items[1].veus[5] = 1;
     m.items[3].veus[3] = m.items[3].veus[5] = 1;
     m.llista_sons = "3,5,";
-    ServeisDispositiusFals d;
+    DispositiusFals d;
     registrar_accions(obridors, m, d, caixes, punter, gravador_mci);
     obrir(); // on item 3
     bool vist = false;
@@ -446,8 +450,8 @@ TEST_F(ItemsPlanificar, UndoBringsBackTheCopyWithItsMediaInTheExerciseFolder)
     ASSERT_TRUE(so.open(QIODevice::WriteOnly));
     so.close();
     ASSERT_TRUE(desar_qbl(m, f("prova.qbl")));
-    nou_exercici(m);
-    ASSERT_TRUE(llegir_qbl(m, f("prova.qbl")));
+    nou_exercici(m, dispositius);
+    ASSERT_TRUE(llegir_qbl(m, dispositius, f("prova.qbl")));
     m.modificar_tots_temps = 0;
     const std::vector<ItemExercici> oberts = m.items;
     obrir();
@@ -712,8 +716,8 @@ TEST_F(ItemsPlanificar, CancelOnApplyToAllClearsTheBoxAndTheChoice)
         EXPECT_EQ(m.*c.modificar, 0) << c.missatge;
         w.reset();
         ASSERT_TRUE(desar_qbl(m, f("prova.qbl")));
-        nou_exercici(m);
-        ASSERT_TRUE(llegir_qbl(m, f("prova.qbl")));
+        nou_exercici(m, dispositius);
+        ASSERT_TRUE(llegir_qbl(m, dispositius, f("prova.qbl")));
         m.modificar_tots_temps = 0;
         EXPECT_EQ(m.*c.modificar, 0) << c.missatge;
         obrir();

@@ -2,6 +2,7 @@
 // drag and its drop, opening a cell, the action grid's series, and the instruction row. The popups, the input
 // box and the chooser answer from a script; the order-cell window and the action dialog are driven while modal.
 #include "core/fitxer_qbl.h"
+#include "devices/serveis_dispositius.h"
 #include "core/model.h"
 #include "core/textos/textos.h"
 #include "editor/edicio_ordres.h"
@@ -83,7 +84,7 @@ protected:
         it.opcions_teclat[0] = 1;
         it.serie = serie;
         m.consigna = consigna;
-        w = std::make_unique<planificar>(m, obridors, punter, gravador_mci, nullptr, &e);
+        w = std::make_unique<planificar>(m, dispositius, obridors, punter, gravador_mci, nullptr, &e);
         mostrar_llistes(*w, m, 1);
         w->menu1_Click(0); // the instruction row's panel
         w->show();
@@ -100,6 +101,8 @@ protected:
     Punter punter;
     EmergentsGuionats e;
     mci::MciGravador gravador_mci;
+    // The device service, with nothing connected.
+    Dispositius dispositius;
     std::unique_ptr<planificar> w;
 };
 

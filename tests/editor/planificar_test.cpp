@@ -1,6 +1,7 @@
 // The planning window on the offscreen platform: its grids painted from a model whose item lists were split as
 // the item load splits them, with paging, scrolling, the overview strips, the instruction row and the action list.
 #include "text/cp1252.h"
+#include "devices/serveis_dispositius.h"
 #include "core/model.h"
 #include "core/textos/textos.h"
 #include "editor/planificar.h"
@@ -72,7 +73,7 @@ protected:
         it.opcions_teclat[0] = 1;
         it.opcions_ratoli[1] = 1;
         m.consigna = consigna;
-        w = std::make_unique<planificar>(m, obridors, punter, gravador_mci);
+        w = std::make_unique<planificar>(m, dispositius, obridors, punter, gravador_mci);
         mostrar_llistes(*w, m, 1);
         w->show();
     }
@@ -94,6 +95,8 @@ protected:
     ObridorsFinestres obridors;
     Punter punter;
     mci::MciGravador gravador_mci;
+    // The device service, with nothing connected.
+    Dispositius dispositius;
     std::unique_ptr<planificar> w;
 };
 
@@ -374,7 +377,9 @@ TEST(RegistrarPlanificar, OpensTheWindowByItsDesignName)
     ObridorsFinestres obridors;
     Punter punter;
     mci::MciGravador gravador_mci;
-    registrar_planificar(obridors, m, punter, gravador_mci);
+    // The device service, with nothing connected.
+    Dispositius dispositius;
+    registrar_planificar(obridors, m, dispositius, punter, gravador_mci);
     EXPECT_TRUE(obridors.registrat("planificar"));
     bool vista = false;
     en_modal<planificar>([&vista](planificar* w) {

@@ -30,6 +30,8 @@ struct Banc {
     EstatTorn t;
     NivellsSo n;
     ContextAvaluacio c{m, t, n};
+    // The webcam's settings and last measure, as the device service keeps them.
+    AjustosWebcam w;
 
     Banc()
     {
@@ -285,50 +287,50 @@ TEST(AvaluarJoystick, OpcionsICodis)
 TEST(AvaluarWebcam, Mrx)
 {
     Banc b;
-    b.m.webcam.motor_webcam = "mrx";
+    b.w.motor_webcam = "mrx";
     b.zones({{100, 100, 200, 200}});
     ItemExercici& it = b.item(2);
-    EXPECT_EQ(codi(avaluar_webcam_mrx(b.c, 2, 0, 0)), 0);
+    EXPECT_EQ(codi(avaluar_webcam_mrx(b.c, b.w, 2, 0, 0)), 0);
     it.opcions_webcam[2] = 1;
-    EXPECT_EQ(codi(avaluar_webcam_mrx(b.c, 2, 0, 0)), 1); // nothing seen
+    EXPECT_EQ(codi(avaluar_webcam_mrx(b.c, b.w, 2, 0, 0)), 1); // nothing seen
     it.opcions_webcam[0] = 1;
-    EXPECT_EQ(codi(avaluar_webcam_mrx(b.c, 2, 500, 500)), 1);
+    EXPECT_EQ(codi(avaluar_webcam_mrx(b.c, b.w, 2, 500, 500)), 1);
     it.opcions_webcam[11] = 1;
     it.zones_webcam = "W05W01";
-    EXPECT_EQ(codi(avaluar_webcam_mrx(b.c, 2, 150, 150)), 2);
+    EXPECT_EQ(codi(avaluar_webcam_mrx(b.c, b.w, 2, 150, 150)), 2);
     // The zone flag set and no zone hit: the plain options are not tried.
-    EXPECT_EQ(codi(avaluar_webcam_mrx(b.c, 2, 500, 500)), 0);
+    EXPECT_EQ(codi(avaluar_webcam_mrx(b.c, b.w, 2, 500, 500)), 0);
 }
 
 TEST(AvaluarWebcam, Zeb)
 {
     Banc b;
-    b.m.webcam.motor_webcam = "zeb";
-    b.m.webcam.handle_zeb = 7;
-    b.m.webcam.zeb_sensi = 10;
+    b.w.motor_webcam = "zeb";
+    b.w.handle_zeb = 7;
+    b.w.zeb_sensi = 10;
     // The evaluator reads the count of its own part of the frame.
     PixelsWebcam pixels{100000, 100000, 5};
     b.zones({{0, 0, 10, 10}, {10, 10, 20, 20}});
     ItemExercici& it = b.item(1);
-    EXPECT_EQ(codi(avaluar_webcam_zeb(b.c, 1, pixels)), 0);
+    EXPECT_EQ(codi(avaluar_webcam_zeb(b.c, b.w, 1, pixels)), 0);
     it.opcions_webcam[2] = 1;
-    EXPECT_EQ(codi(avaluar_webcam_zeb(b.c, 1, pixels)), 1); // 5 < 10 - 1
+    EXPECT_EQ(codi(avaluar_webcam_zeb(b.c, b.w, 1, pixels)), 1); // 5 < 10 - 1
     pixels.moviment = 9;
-    EXPECT_EQ(codi(avaluar_webcam_zeb(b.c, 1, pixels)), 0);
+    EXPECT_EQ(codi(avaluar_webcam_zeb(b.c, b.w, 1, pixels)), 0);
     it.opcions_webcam[1] = 1;
-    EXPECT_EQ(codi(avaluar_webcam_zeb(b.c, 1, pixels)), 1);
+    EXPECT_EQ(codi(avaluar_webcam_zeb(b.c, b.w, 1, pixels)), 1);
     it.opcions_webcam[11] = 1;
     it.zones_webcam = "W01W02";
     b.m.zones[2].moviment = 11;
-    EXPECT_EQ(codi(avaluar_webcam_zeb(b.c, 1, pixels)), 1 /* item 1 */);
+    EXPECT_EQ(codi(avaluar_webcam_zeb(b.c, b.w, 1, pixels)), 1 /* item 1 */);
     b.m.zones[2].moviment = 10;
     it.opcions_webcam[1] = 0;
-    EXPECT_EQ(codi(avaluar_webcam_zeb(b.c, 1, pixels)), 0);
+    EXPECT_EQ(codi(avaluar_webcam_zeb(b.c, b.w, 1, pixels)), 0);
     ItemExercici& i3 = b.item(3);
     i3.opcions_webcam[11] = 1;
     i3.zones_webcam = "W02";
     b.m.zones[2].moviment = 50;
-    EXPECT_EQ(codi(avaluar_webcam_zeb(b.c, 3, pixels)), 3);
+    EXPECT_EQ(codi(avaluar_webcam_zeb(b.c, b.w, 3, pixels)), 3);
 }
 
 TEST(AvaluarRfid, TargetesISerie)

@@ -39,7 +39,7 @@ protected:
         ASSERT_TRUE(pty.valid());
         ASSERT_TRUE(ini::escriure(fitxer_ajustos(), "ports", "COM" + std::to_string(port_lector), pty.cami()));
         dispositius.instal_lar(
-            std::make_unique<LectorRfidSerie>(dispositius, m.dispositius.codi_targeta, ajustos_rfid()));
+            std::make_unique<LectorRfidSerie>(dispositius, dispositius.dispositius().codi_targeta, ajustos_rfid()));
         cwd_ = QDir::currentPath();
         QDir::setCurrent(carpeta.path());
     }

@@ -40,8 +40,6 @@ struct Escena : MediaEscena,
                 MenuGeneralRun {
     explicit Escena(int w = 1024, int h = 768, int n_zones = 0)
     {
-        // The menu page is the program's; each scene starts from none.
-        estat_menu().pagina_menu = 0;
         finestra = std::make_unique<QWidget>();
         finestra->setFixedSize(w, h);
         auto etiqueta = [&] {
@@ -67,7 +65,6 @@ struct Escena : MediaEscena,
     ~Escena() override
     {
         Atzar::instal_lar(nullptr);
-        estat_menu().pagina_menu = 0;
     }
 
     Escenari& e()
@@ -75,7 +72,7 @@ struct Escena : MediaEscena,
         if (!escenari)
             escenari = std::make_unique<Escenari>(m, t, pantalla,
                                                   RolsEscenari{*this, *this, *this, *this, *this, *this, gravades.get()},
-                                                  *punter, gravador_mci);
+                                                  *punter, gravador_mci, menu);
         return *escenari;
     }
 
@@ -144,6 +141,8 @@ struct Escena : MediaEscena,
     ControlsForm1 c;
     // The run's screen on those controls, as the stage sees the window.
     PantallaForm1 pantalla{c};
+    // The general menu whose pages the page orders turn; each scene starts from none.
+    EstatMenu menu;
     // The multimedia commands the stage sends itself.
     mci::MciGravador gravador_mci;
     // Set by a test: the text wrapping, and what playing a medium does instead of being written down.

@@ -16,6 +16,7 @@
 #include "text/vbtext.h"
 
 #include "player/capa_zones.h"
+#include "support/dispositius_exercici_gravats.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -52,7 +53,7 @@ protected:
         m.fitxer_actual = "/exercicis/prova.qbl";
         // The home action from the home exercise with no general menu: it says so in a box.
         m.home_fitxer = m.fitxer_actual;
-        estat_menu().n_menu = 0;
+        w.menus().menu_general().n_menu = 0;
         w.menus().mostrar_menus(false);
         w.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
@@ -177,7 +178,7 @@ TEST_F(Esdeveniments, TeclatIJoystickPerLaMateixaSortida)
     w.estat().informe.n_no_respostes = 1;
     tecla(Qt::Key_A);
     EXPECT_EQ(informe().dispositiu, "Teclat");
-    m.dispositius.n_joysticks = 1;
+    dispositius.dispositius().n_joysticks = 1;
     dispositius.joysticks_fals().estats_joystick = {{"A"}};
     w.temporitzadors().t_joystick_Timer();
     EXPECT_EQ(informe().dispositiu, "joystic1");
@@ -407,7 +408,7 @@ TEST_F(Esdeveniments, LectorDeTargetesPerTeclat)
     EXPECT_EQ(informe().n_be, 1);
     EXPECT_EQ(informe().n_mal, 0);
     EXPECT_EQ(informe().dispositiu, "RFID");
-    EXPECT_TRUE(m.dispositius.codi_targeta.empty());
+    EXPECT_TRUE(dispositius.dispositius().codi_targeta.empty());
     EXPECT_FALSE(fitxa->isEnabled());
     EXPECT_TRUE(fitxa->text().isEmpty());
 }
@@ -426,7 +427,7 @@ TEST_F(Esdeveniments, TargetaJutjadaPerLaFitxaRfid)
     tecla(Qt::Key_Return);
     EXPECT_EQ(informe().n_be, 1);
     EXPECT_EQ(informe().dispositiu, "RFID");
-    EXPECT_TRUE(m.dispositius.codi_targeta.empty());
+    EXPECT_TRUE(dispositius.dispositius().codi_targeta.empty());
     // With a serial reader configured the box gives the focus back at once.
     ajustos_rfid().rfid_lector = "COMM";
     tecla(Qt::Key_F12);
@@ -538,7 +539,7 @@ TEST_F(Esdeveniments, ExerciciDesatIObertPerLaLiniaDOrdres)
     const std::string be = so("be.wav");
     const std::string mal = so("mal.wav");
     Model e;
-    nou_exercici(e);
+    nou_exercici(e, prova::cap_dispositiu());
     e.items.resize(3);
     e.items[1].estimuls = "1" + sep + imatge("e1.jpg", Qt::blue);
     e.items[1].opcions_teclat[4] = 1; // F1..F12
@@ -585,7 +586,7 @@ TEST_F(Esdeveniments, ClicsSobreZonesDUnFitxer)
 {
     const std::string sep(1, '\xBB');
     Model e;
-    nou_exercici(e);
+    nou_exercici(e, prova::cap_dispositiu());
     e.items[1].estimuls = "1" + sep + "CENTRAT_Toca";
     e.items[1].opcions_teclat[3] = 1;
     e.items[1].llista_codis = "Z02";

@@ -133,7 +133,7 @@ TEST(BuscarEstimul, XarxaIRegistre)
         items(es.m, {"1»a", "1»b", "2»c|d"});
         es.m.sequencial = "1";
         es.m.execucio.darrer_item = 1;
-        es.m.dispositius.servidor_xarxa = -1;
+        es.t.xarxa.servidor_xarxa = -1;
         es.t.xarxa.nom_xarxa = "Servidor";
         es.atzar({0.7}, 0.0); // variant 2 of 2
         es.e().estimuls().buscar_estimul();

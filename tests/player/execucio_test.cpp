@@ -56,7 +56,7 @@ TEST_F(Engegada, NivellAmbElMotorJaEngegat)
 {
     amb_estimul();
     usa_nivell();
-    m.dispositius.versio_motor_sons = 89;
+    dispositius.dispositius().versio_motor_sons = 89;
     f->execucio().engegar_exercici();
     EXPECT_TRUE(caixes.mostrades.empty());
     EXPECT_EQ(m.estat_nivell_so, -2);
@@ -85,7 +85,7 @@ TEST_F(Engegada, NivellRefusatPelMotor)
         caixes.mostrades.clear();
         m.estat_nivell_so = 0;
         dispositius.estat().proc_anterior_nivell = 0;
-        m.dispositius.versio_motor_sons = c.versio;
+        dispositius.dispositius().versio_motor_sons = c.versio;
         dispositius.motor_fals().resultat_nivell = c.captura;
         dispositius.nivell_fals().resultat_nivell_so = c.enllac;
         f->execucio().engegar_exercici();
@@ -124,7 +124,7 @@ TEST_F(Engegada, VeuEngegadaISensePatronsNoEngega)
     usa_veu();
     f->execucio().engegar_exercici();
     EXPECT_FALSE(dispositius.ha_cridat("IniciarReconeixement"));
-    m.dispositius.patrons_preparats = -1;
+    dispositius.dispositius().patrons_preparats = -1;
     f->execucio().engegar_exercici();
     EXPECT_EQ(dispositius.estat().estat_reconeixement, -2);
     EXPECT_TRUE(caixes.mostrades.empty());
@@ -161,7 +161,7 @@ TEST_F(Engegada, WebcamQueNoEngegaAvisaUnCop)
         dispositius.marcador_fals().resultat_mrx = c.mrx;
         dispositius.seguidor_fals().handle = c.handle;
         dispositius.seguidor_fals().resultat_webcam = c.camera_seguidor;
-        m.webcam.motor_webcam = c.motor;
+        dispositius.webcam().motor_webcam = c.motor;
         f->execucio().engegar_exercici();
         EXPECT_EQ(textos(), V{missatge(72)});
         EXPECT_EQ(dispositius.ha_cridat("ZEBCreate"), c.seguidor_cridat);
@@ -189,12 +189,12 @@ TEST_F(Engegada, WebcamZeb)
         f->execucio().exercici_atura();
         dispositius.estat().estat_webcam = 0;
         caixes.mostrades.clear();
-        m.webcam.motor_webcam.clear();
-        m.webcam.zeb_retard = c.retard;
-        m.webcam.zeb_sensi = 1;
+        dispositius.webcam().motor_webcam.clear();
+        dispositius.webcam().zeb_retard = c.retard;
+        dispositius.webcam().zeb_sensi = 1;
         dispositius.seguidor_fals().handle = c.handle;
         f->execucio().engegar_exercici();
-        EXPECT_EQ(m.webcam.motor_webcam, "zeb");
+        EXPECT_EQ(dispositius.webcam().motor_webcam, "zeb");
         EXPECT_EQ(dispositius.estat().estat_webcam, c.estat) << c.handle;
         EXPECT_EQ(textos(), c.estat == 1 ? V{missatge(72)} : V{}) << c.handle;
         EXPECT_TRUE(dispositius.ha_cridat("ZEBInitializeWebcam " + std::to_string(c.handle) + " 0 0 0"));
@@ -203,7 +203,7 @@ TEST_F(Engegada, WebcamZeb)
         if (c.web_ms > 0) {
             EXPECT_EQ(f->partida().rellotges().t_web.interval(), c.web_ms);
             EXPECT_EQ(f->partida().rellotges().t_web_control.interval(), c.control_ms);
-            EXPECT_EQ(m.webcam.zeb_sensi, 2);
+            EXPECT_EQ(dispositius.webcam().zeb_sensi, 2);
         }
     }
 }
@@ -232,8 +232,8 @@ TEST_F(Engegada, AlDavantDesDeLEngegada)
 TEST_F(Engegada, WebcamMrx)
 {
     usa_webcam();
-    m.webcam.motor_webcam = "mrx";
-    m.webcam.wc_retard = 120;
+    dispositius.webcam().motor_webcam = "mrx";
+    dispositius.webcam().wc_retard = 120;
     dispositius.marcador_fals().resultat_mrx = 1;
     f->execucio().engegar_exercici();
     EXPECT_EQ(dispositius.estat().estat_webcam, -2);
@@ -375,8 +375,8 @@ TEST_F(Engegada, AturadaTornaCadaEstat)
     m.items.push_back(ItemExercici{});
     m.items[2].serie = "V01";
     m.items[2].opcions_webcam[1] = 1;
-    m.dispositius.versio_motor_sons = 89;
-    m.dispositius.patrons_preparats = -1;
+    dispositius.dispositius().versio_motor_sons = 89;
+    dispositius.dispositius().patrons_preparats = -1;
     m.us_rfid = 1;
     m.us_escaneig = 1;
     m.zones.push_back(Zona{});

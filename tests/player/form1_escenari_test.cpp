@@ -19,6 +19,7 @@
 #include "support/mci_gravador.h"
 
 #include "player/capa_zones.h"
+#include "support/dispositius_exercici_gravats.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -67,7 +68,7 @@ protected:
     std::string exercici(const char* nom, const std::vector<ItemExercici>& items, const std::string& sequencial = "1")
     {
         Model e;
-        nou_exercici(e);
+        nou_exercici(e, prova::cap_dispositiu());
         e.items.resize(items.size() + 1);
         for (size_t i = 0; i < items.size(); ++i)
             e.items[i + 1] = items[i];
@@ -79,7 +80,7 @@ protected:
         EXPECT_TRUE(desar_qbl(e, c));
         return c;
     }
-    void obrir(const std::string& c) { ASSERT_TRUE(llegir_qbl(m, c)); }
+    void obrir(const std::string& c) { ASSERT_TRUE(llegir_qbl(m, dispositius, c)); }
     static ItemExercici item(const std::string& estimuls, float durada, float accio)
     {
         ItemExercici it;
@@ -181,7 +182,7 @@ TEST_F(EscenariForm1Prova, EtiquetaAmbElColorActualDeLaFinestra)
 TEST_F(EscenariForm1Prova, OrdresIAnunciDelServidor)
 {
     obrir(exercici("o.qbl", {item("1" + sep() + "COLOR_65280" + sep() + "CENTRAT_Hola" + sep() + "ZTEXT_CENTRAT_Nou001", 0, 5)}));
-    m.dispositius.servidor_xarxa = -1;
+    dispositius.dispositius().servidor_xarxa = -1;
     dispositius.estat().nom_xarxa = "Servidor";
     f->execucio().engegar_exercici();
 
@@ -207,7 +208,7 @@ TEST_F(EscenariForm1Prova, EncertDUnClientAmbLaImatgeDelGuanyador)
     ASSERT_TRUE(ini::escriure(ini, "xarxa", "n_jugador", "1"));
     ASSERT_TRUE(ini::escriure(ini, "xarxa", "1jugador", "anna|" + g));
     xarxa::Transport t;
-    xarxa::llegir_config_xarxa(ini, dispositius.estat(), m.dispositius, t);
+    xarxa::llegir_config_xarxa(ini, dispositius.estat(), dispositius.dispositius(), t);
     obrir(exercici("x.qbl", {item("1" + sep() + "CENTRAT_Hola", 0, 5)}));
     f->execucio().engegar_exercici();
     EXPECT_EQ(f->torn().xarxa.jugadors.at(1).second, g);
@@ -260,7 +261,7 @@ TEST_F(EscenariForm1Prova, ReaccioBeAmbLimitTornaATemps)
     EXPECT_NE(log.find("be.jpg" + sep()), std::string::npos);
 
     m.execucio.darrera_reaccio_mal = "1R3";
-    nou_exercici(m);
+    nou_exercici(m, dispositius);
     EXPECT_EQ(m.execucio.darrera_reaccio_be, "");
     EXPECT_EQ(m.execucio.darrera_reaccio_mal, "");
 }

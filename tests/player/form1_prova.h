@@ -166,7 +166,7 @@ protected:
 
     QTemporaryDir carpeta;
     Model m;
-    ServeisDispositiusFals dispositius;
+    DispositiusFals dispositius;
     CaixesEnregistrades caixes;
     std::vector<int> finals;
     // Slide shows and films for the window made next (none by default).

@@ -12,6 +12,7 @@
 #include "platform/punter.h"
 #include "platform/traduccions_qt.h"
 #include "player/form1.h"
+#include "support/dispositius_exercici_gravats.h"
 #include "support/dispositius_fals.h"
 #include "support/modal.h"
 
@@ -31,9 +32,10 @@ namespace {
 
 TEST_F(Form1Prova, EstatInicialSenseAjustos)
 {
-    estat_menu().menu_general.assign(3, EntradaMenu{"a.wav", "a.bmp", "a.qbl"});
+    EstatMenu& menu = finestra().menus().menu_general();
+    menu.menu_general.assign(3, EntradaMenu{"a.wav", "a.bmp", "a.qbl"});
     ASSERT_TRUE(finestra().carregar(""));
-    EXPECT_EQ(estat_menu().menu_general, std::vector<EntradaMenu>(1)); // the general-menu table back to element 0
+    EXPECT_EQ(menu.menu_general, std::vector<EntradaMenu>(1)); // the general-menu table back to element 0
     EXPECT_EQ(idioma(), "catala");
     EXPECT_TRUE(f->menus().accio("mn_idioma", 0)->isChecked());
     EXPECT_FALSE(f->menus().accio("mn_idioma", 1)->isChecked());
@@ -138,7 +140,7 @@ TEST_F(Form1Prova, MenusDePatronsAmbElMotor)
     EXPECT_TRUE(f->menus().accio("mn_nafuro", 0)->isEnabled());
     EXPECT_TRUE(f->menus().accio("mn_nafuro", 1)->isEnabled());
     EXPECT_FALSE(f->menus().accio("mn_nafuro", 2)->isEnabled());
-    m.dispositius.patrons_preparats = -1;
+    dispositius.dispositius().patrons_preparats = -1;
     f->cicle().pas_activacio();
     EXPECT_TRUE(f->menus().accio("mn_nafuro", 4)->isEnabled());
 }
@@ -147,7 +149,7 @@ TEST_F(Form1Prova, LiniaOrdresEngegaUnSolCop)
 {
     {
         Model ex;
-        nou_exercici(ex);
+        nou_exercici(ex, prova::cap_dispositiu());
         ex.temps_total = 30;
         amb_estimul(ex, 1);
         ASSERT_TRUE(desar_qbl(ex, cami("a.qbl").toStdString()));
@@ -177,7 +179,7 @@ TEST_F(Form1Prova, LaPrimeraEngegadaNoEsRepeteixDinsDeSiMateixa)
     const std::string so_estimul = so("res.wav");
     {
         Model ex;
-        nou_exercici(ex);
+        nou_exercici(ex, prova::cap_dispositiu());
         ex.items[1].estimuls = "1\xBB" + so_estimul;
         ex.items[1].durada_estimul = 0;
         ASSERT_TRUE(desar_qbl(ex, cami("res.qbl").toStdString()));

@@ -9,6 +9,7 @@
 #include "platform/ini.h"
 #include "player/inici.h"
 #include "support/dialegs_guionats.h"
+#include "support/dispositius_exercici_gravats.h"
 #include "support/modal.h"
 #include "support/teclejar.h"
 #include "text/cp1252.h"
@@ -42,7 +43,7 @@ protected:
     inici& finestra_inici()
     {
         if (!w) {
-            ServeisInici s;
+            ProcedimentsInici s;
             s.mn_engegar_Click = [this] { crides.push_back("mn_engegar_Click"); };
             s.menu_engegar = [this](int n) { crides.push_back("menu_engegar " + std::to_string(n)); };
             s.mn_idioma_Click = [this](int i) {
@@ -52,7 +53,7 @@ protected:
                 ini::escriure(cp1252::de_qstring(cami("quibolet.ini")), "inici", "idioma", idioma());
             };
             s.planificar = [this] { crides.push_back("planificar " + m.fitxer_actual); };
-            w = std::make_unique<inici>(m, estat, caixes, n_menu, std::move(s), nullptr);
+            w = std::make_unique<inici>(m, estat, caixes, dispositius, n_menu, std::move(s), nullptr);
             crides.clear();
         }
         return *w;
@@ -64,6 +65,8 @@ protected:
     std::shared_ptr<DialegsGuionats> dialegs_compartits = std::make_shared<DialegsGuionats>();
     DialegsGuionats& dialegs = *dialegs_compartits;
     int16_t n_menu = 0;
+    // What a new exercise asks of the devices.
+    prova::DispositiusExerciciGravats dispositius;
     std::vector<std::string> crides;
     std::unique_ptr<inici> w;
 };
@@ -134,8 +137,8 @@ TEST_F(IniciProva, NouProjecte)
     EXPECT_FALSE(carregada());
     // The exercise loader finds the project's home action in the same file.
     Model llegit;
-    nou_exercici(llegit);
-    EXPECT_TRUE(llegir_qbl(llegit, fitxer("classe/_classe.qbl")));
+    nou_exercici(llegit, prova::cap_dispositiu());
+    EXPECT_TRUE(llegir_qbl(llegit, prova::cap_dispositiu(), fitxer("classe/_classe.qbl")));
 }
 
 TEST_F(IniciProva, ProjecteExistentORefusat)
@@ -207,9 +210,9 @@ TEST_F(IniciProva, EnterALaPreguntaDeSubstituirNoEsborra)
     ASSERT_TRUE(QDir(carpeta.path()).mkpath(QStringLiteral("ex")));
     escriure(cami("ex/prova.qbl"), "vell");
     auto reals = caixes_qt();
-    ServeisInici s;
+    ProcedimentsInici s;
     s.planificar = [this] { crides.push_back("planificar"); };
-    inici i(m, estat, *reals, n_menu, std::move(s), nullptr);
+    inici i(m, estat, *reals, dispositius, n_menu, std::move(s), nullptr);
     i.Command1_Click(0);
     i.posar_carpeta_dir1(cami("ex"));
     i.Text1()->setText(QStringLiteral("prova"));

@@ -12,6 +12,7 @@
 #include "platform/programes.h"
 #include "player/esdeveniments.h"
 #include "support/dialegs_guionats.h"
+#include "support/dispositius_exercici_gravats.h"
 #include "support/modal.h"
 #include "support/teclejar.h"
 #include "support/programes_gravats.h"
@@ -74,7 +75,7 @@ protected:
     void desar_exercici(const char* nom, int items)
     {
         Model ex;
-        nou_exercici(ex);
+        nou_exercici(ex, prova::cap_dispositiu());
         ex.items.resize(static_cast<size_t>(items) + 1);
         ASSERT_TRUE(desar_qbl(ex, fitxer(nom)));
     }
@@ -149,8 +150,8 @@ TEST_F(MenusProva, DesarAfegeixQblINomesSiNoAcabaExactament)
     EXPECT_EQ(QDir(cami("x")).entryList(QDir::Files, QDir::Name),
               ql({"B.QBL.qbl", "a.qbl", "c.qbl"}));
     Model llegit;
-    nou_exercici(llegit);
-    ASSERT_TRUE(llegir_qbl(llegit, fitxer("x/a.qbl")));
+    nou_exercici(llegit, prova::cap_dispositiu());
+    ASSERT_TRUE(llegir_qbl(llegit, prova::cap_dispositiu(), fitxer("x/a.qbl")));
     EXPECT_EQ(llegit.n_items(), 3);
     // The save dialog offers the current file and starts in the program folder.
     ASSERT_EQ(dialegs->fitxers.size(), 3u);
@@ -167,7 +168,7 @@ TEST_F(MenusProva, ObrirCancel_latDeixaUnExerciciBuit)
     dialegs->respostes_fitxer = {""};
     accio("mn_disc", 1)->trigger();
     Model nou;
-    nou_exercici(nou);
+    nou_exercici(nou, prova::cap_dispositiu());
     EXPECT_EQ(m.n_items(), nou.n_items());
     EXPECT_TRUE(m.fitxer_actual.empty());
     // Planificar and Engegar with no exercise ask for one first; cancelled, nothing more happens.
@@ -195,7 +196,7 @@ TEST_F(MenusProva, RecuperarLaCopiaDeSeguretat)
     w();
     {
         Model copia;
-        nou_exercici(copia);
+        nou_exercici(copia, prova::cap_dispositiu());
         copia.items.resize(6);
         ASSERT_TRUE(desar_qbl(copia, copia_desfer()));
     }
@@ -564,13 +565,13 @@ TEST_F(MenusProva, PopupDEdicioDelMenuGeneral)
     w();
     accio("mn_menu_cfg")->trigger();
     EXPECT_EQ(w().accions_menus().configurar_menu(), -1);
-    estat_menu().menu_general.at(0) = {};
+    w().menus().menu_general().menu_general.at(0) = {};
     w().obrir_mn_medit(3);
-    EXPECT_EQ(estat_menu().zona_menu_clicada, 3);
+    EXPECT_EQ(w().menus().menu_general().zona_menu_clicada, 3);
     EXPECT_TRUE(w().menus().mn_medit()->isVisible());
     EXPECT_FALSE(accio("mn_m_edit", 4)->isEnabled());
     w().menus().mn_medit()->hide();
-    estat_menu().menu_general.at(0).qbl = "a.qbl";
+    w().menus().menu_general().menu_general.at(0).qbl = "a.qbl";
     w().accions_menus().obrir_mn_medit(2);
     EXPECT_TRUE(accio("mn_m_edit", 4)->isEnabled());
     w().menus().mn_medit()->hide();
@@ -604,13 +605,13 @@ TEST_F(MenusProva, PatronsDeSons)
     EXPECT_EQ(engegades(), 2); // already started
     EXPECT_TRUE(dispositius.ha_cridat("CopiarSonsQueSeReconeixerALaCarpeta"));
     EXPECT_EQ(m.llista_sons, "hola,adeu");
-    EXPECT_EQ(m.dispositius.patrons_preparats, -1);
+    EXPECT_EQ(dispositius.dispositius().patrons_preparats, -1);
     for (int i = 1; i <= 4; ++i)
         EXPECT_TRUE(accio("mn_nafuro", i)->isEnabled());
     accio("mn_nafuro", 1)->trigger();
     EXPECT_EQ(engegades(), 2);
     EXPECT_TRUE(dispositius.ha_cridat("IniciarEntrenament"));
-    EXPECT_EQ(m.dispositius.patrons_preparats, 0);
+    EXPECT_EQ(dispositius.dispositius().patrons_preparats, 0);
     accio("mn_nafuro", 2)->trigger();
     accio("mn_nafuro", 3)->trigger();
     EXPECT_TRUE(dispositius.ha_cridat("VeureFinestraGrafiques"));

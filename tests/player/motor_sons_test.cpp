@@ -12,6 +12,7 @@
 #include "engine/missatge_motor.h"
 #include "engine/paraules_prova.h"
 #include "support/altaveu.h"
+#include "support/dispositius_exercici_gravats.h"
 
 #include <QAction>
 #include <QApplication>
@@ -91,7 +92,7 @@ protected:
     void obrir(int veu)
     {
         Model e;
-        nou_exercici(e);
+        nou_exercici(e, prova::cap_dispositiu());
         ItemExercici it;
         it.estimuls = "1\xBB" "CENTRAT_Digues";
         it.durada_estimul = 0;
@@ -106,7 +107,7 @@ protected:
         e.zones[0] = prova::zona_rect(0, 0, 1024, 768);
         const std::string c = cami("e.qbl").toStdString();
         ASSERT_TRUE(desar_qbl(e, c));
-        ASSERT_TRUE(llegir_qbl(m, c));
+        ASSERT_TRUE(llegir_qbl(m, dispositius, c));
     }
     // u8 samples played on the rig's loudspeaker.
     std::unique_ptr<QProcess> tocar(const std::vector<uint8_t>& mostres)
@@ -148,7 +149,7 @@ TEST_F(MotorSonsViu, ATrainedSoundAnswersAnItemOfARun)
     m.llista_sons = "1,2";
     f->accions_menus().mn_nafuro_Click(1);
     ASSERT_EQ(dispositius.estat().estat_reconeixement, -1) << caixes_motor.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(m.dispositius.versio_motor_sons, 89.0f);
+    EXPECT_EQ(dispositius.dispositius().versio_motor_sons, 89.0f);
     struct Espia : QObject {
         int nivells = 0, maxim = 0;
         std::vector<int> altres;
@@ -171,11 +172,11 @@ TEST_F(MotorSonsViu, ATrainedSoundAnswersAnItemOfARun)
     prova::afegir(entrenament, i);
     auto p = tocar(entrenament);
     // A word the segmentation joined to the one before it is asked for again: "i" is heard once more.
-    for (int k = 0; k < 3 && !QTest::qWaitFor([&] { return m.dispositius.patrons_preparats == -1; }, 10000); ++k) {
+    for (int k = 0; k < 3 && !QTest::qWaitFor([&] { return dispositius.dispositius().patrons_preparats == -1; }, 10000); ++k) {
         p->waitForFinished(5000);
         p = tocar(i);
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m.dispositius.patrons_preparats == -1; }, 10000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dispositius.dispositius().patrons_preparats == -1; }, 10000))
         << caixes_motor.join(QLatin1Char('|')).toStdString() << " levels " << espia.nivells << " max " << espia.maxim
         << " others " << espia.altres.size();
     p->waitForFinished(5000);

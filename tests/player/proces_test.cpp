@@ -7,6 +7,7 @@
 #include "core/textos/textos.h"
 #include "platform/ini.h"
 #include "player/diapositives_prova.h"
+#include "support/dispositius_exercici_gravats.h"
 #include "support/processos.h"
 #include "text/cp1252.h"
 
@@ -144,7 +145,7 @@ protected:
     QString exercici(const std::vector<ItemExercici>& items)
     {
         Model m;
-        nou_exercici(m);
+        nou_exercici(m, prova::cap_dispositiu());
         m.sequencial = "1";
         m.zones.assign(1, Zona{});
         m.zones[0].dreta = 1024;
@@ -328,7 +329,7 @@ TEST_F(Proces, TantesZonesComElFitxerAdmet)
     };
     const QColor sol(250, 200, 40), casa(220, 80, 70), groc(255, 255, 0);
     Model e;
-    nou_exercici(e);
+    nou_exercici(e, prova::cap_dispositiu());
     e.items.resize(2);
     ItemExercici& it = e.items[1];
     it.estimuls = "1\xBB" + imatge("estimul.bmp", sol);
@@ -396,8 +397,8 @@ TEST_F(Proces, WebcamSenseCameraAvisaUnCopISegueix)
 {
     const std::string demo = cp1252::de_qstring(QDir(arrel.path()).filePath(QStringLiteral("aqui/ex/demo.qbl")));
     Model m;
-    nou_exercici(m);
-    ASSERT_TRUE(llegir_qbl(m, demo));
+    nou_exercici(m, prova::cap_dispositiu());
+    ASSERT_TRUE(llegir_qbl(m, prova::cap_dispositiu(), demo));
     ASSERT_GE(m.n_items(), 2);
     m.items[static_cast<size_t>(m.n_items())].opcions_webcam[1] = 1;
     ASSERT_TRUE(desar_qbl(m, demo));
@@ -429,7 +430,7 @@ void escriure_exercici(const QString& fitxer, const std::string& reaccio_be,
     targeta.fill(QColor(220, 40, 40));
     ASSERT_TRUE(targeta.save(QFileInfo(fitxer).dir().filePath(QStringLiteral("estimul.bmp"))));
     Model m;
-    nou_exercici(m);
+    nou_exercici(m, prova::cap_dispositiu());
     m.zones.assign(1, Zona{});
     m.zones[0].dreta = 1024;
     m.zones[0].baix = 768;

@@ -95,9 +95,9 @@ TEST(Ordres, ColorsSaltsIEspera)
     e.ordres().executar_ordre("ESPERA_x");
     EXPECT_LE(r.elapsed(), 100);
 
-    estat_menu().pagina_menu = 0;
+    es.menu.pagina_menu = 0;
     e.ordres().executar_ordre("MENU-SEG_");
-    estat_menu().pagina_menu = 21;
+    es.menu.pagina_menu = 21;
     e.ordres().executar_ordre("MENU-ANT_");
     EXPECT_EQ(es.crides, (std::vector<std::string>{"menu_engegar 11", "menu_engegar 11"}));
 }
@@ -320,7 +320,7 @@ TEST(Reaccions, Xarxa)
     }
     {
         Escena es;
-        es.m.dispositius.servidor_xarxa = -1;
+        es.t.xarxa.servidor_xarxa = -1;
         es.t.xarxa.nom_xarxa = "Servidor";
         es.t.xarxa.jugadors = {{"GRUP1", es.imatge("g.bmp", 30, 20)}};
         es.m.items[1].temps_be = 0; // with a limit the end of the reaction hides the winner again

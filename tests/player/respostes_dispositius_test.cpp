@@ -11,6 +11,7 @@
 #include "platform/ini.h"
 #include "player/esdeveniments.h"
 #include "player/respostes_dispositius.h"
+#include "support/dispositius_exercici_gravats.h"
 #include "support/lector_simulat.h"
 #include "support/pseudoterminal.h"
 
@@ -48,7 +49,7 @@ TEST(RespostesXarxa, EstimulDelServidor)
     EXPECT_EQ(b.t.informe_detall.substr(0, 2), "\r\n");
 
     Banc s;
-    s.m.dispositius.servidor_xarxa = -1;
+    s.t.xarxa.servidor_xarxa = -1;
     EXPECT_FALSE(estimul_servidor(s.c, 2, 1));
     EXPECT_EQ(s.m.execucio.item_actual, 0);
     EXPECT_TRUE(s.t.informe_detall.empty());
@@ -59,7 +60,7 @@ TEST(RespostesXarxa, EstimulDelServidor)
 TEST(RespostesXarxa, BeDUnaAltraEstacio)
 {
     Banc b;
-    b.m.dispositius.servidor_xarxa = -1;
+    b.t.xarxa.servidor_xarxa = -1;
     b.m.execucio.item_actual = 3;
     b.t.flag_estimular = -1;
     EXPECT_EQ(be_xarxa(b.c, "anna"), (Resposta{Reaccio::encert, 3, {}, false, "be.wav", true}));
@@ -104,7 +105,7 @@ protected:
         ASSERT_TRUE(pty.valid());
         ASSERT_TRUE(ini::escriure(fitxer_ajustos(), "ports", "COM" + std::to_string(port_lector), pty.cami()));
         dispositius.instal_lar(
-            std::make_unique<LectorRfidSerie>(dispositius, m.dispositius.codi_targeta, ajustos_rfid()));
+            std::make_unique<LectorRfidSerie>(dispositius, dispositius.dispositius().codi_targeta, ajustos_rfid()));
     }
     void TearDown() override
     {
@@ -166,7 +167,7 @@ TEST_F(LectorSerie, TargetesComARespostes)
     ASSERT_TRUE(QTest::qWaitFor([&] { return informe().n_respostes == 1; }, 5000));
     EXPECT_EQ(informe().n_be, 1);
     EXPECT_EQ(informe().dispositiu, "RFID");
-    EXPECT_TRUE(m.dispositius.codi_targeta.empty());
+    EXPECT_TRUE(dispositius.dispositius().codi_targeta.empty());
 
     m.execucio.item_actual = 1;
     lector.uid = std::string("\x04\x00\x11\x22", 4);
@@ -207,7 +208,7 @@ TEST_F(LectorSerie, DuesTargetesIEnllacNoSerie)
     lector.posar_targeta();
     QTest::qWait(300);
     EXPECT_EQ(informe().n_respostes, 2);
-    EXPECT_TRUE(m.dispositius.codi_targeta.empty());
+    EXPECT_TRUE(dispositius.dispositius().codi_targeta.empty());
     dispositius.estat().estat_lector_rfid = 1;
 
     lector.corrompre = 1;
@@ -221,7 +222,7 @@ TEST_F(LectorSerie, DuesTargetesIEnllacNoSerie)
 TEST_F(LectorSerie, LaTargetaQueEncadenaEsGasta)
 {
     Model casa;
-    nou_exercici(casa);
+    nou_exercici(casa, prova::cap_dispositiu());
     amb_estimul(casa, 1);
     casa.items[1].targetes = "I07";
     casa.items[1].temps_mal = 0; // a wrong answer's reaction must not wait on the test's clock
@@ -246,7 +247,7 @@ TEST_F(LectorSerie, LaTargetaQueEncadenaEsGasta)
     EXPECT_EQ(informe().n_respostes, 0);
     EXPECT_EQ(informe().n_mal, 0);
     EXPECT_EQ(m.execucio.item_actual, 1);
-    EXPECT_TRUE(m.dispositius.codi_targeta.empty());
+    EXPECT_TRUE(dispositius.dispositius().codi_targeta.empty());
 }
 
 // With no reader connected the window's handler does nothing.
@@ -255,7 +256,7 @@ TEST_F(LectorSerie, SenseLector)
     Form1& w = jugador();
     dispositius.instal_lar(std::unique_ptr<LectorRfid>());
     w.respostes().bytes_lector_rfid(lector.trama_targeta());
-    EXPECT_TRUE(m.dispositius.codi_targeta.empty());
+    EXPECT_TRUE(dispositius.dispositius().codi_targeta.empty());
     EXPECT_EQ(informe().n_respostes, 0);
 }
 
@@ -343,7 +344,7 @@ TEST_F(XarxaForm1, ElServidorComptaLEncertDelClient)
     dispositius.instal_lar(std::make_unique<CompanyXarxaUdp>(dispositius, m, ini));
     Form1& w = jugador();
     en_marxa();
-    EXPECT_EQ(m.dispositius.servidor_xarxa, -1);
+    EXPECT_EQ(dispositius.dispositius().servidor_xarxa, -1);
     m.items.assign(2, ItemExercici{});
     amb_estimul(1);
     m.execucio.item_actual = 1;

@@ -18,6 +18,7 @@
 #include "player/temporitzadors.h"
 #include "player/zones_prova.h"
 #include "support/caixes_enregistrades.h"
+#include "support/dispositius_exercici_gravats.h"
 #include "support/dispositius_fals.h"
 #include "support/sortida_anotada.h"
 #include "text/vbtext.h"
@@ -71,7 +72,7 @@ protected:
     std::string exercici(const char* nom, int n = 1)
     {
         Model e;
-        nou_exercici(e);
+        nou_exercici(e, prova::cap_dispositiu());
         e.items.resize(static_cast<size_t>(n) + 1);
         const std::string c = cami(nom);
         EXPECT_TRUE(desar_qbl(e, c));
@@ -97,14 +98,15 @@ protected:
     // The run's screen on those controls, and the run's timers.
     PantallaForm1 pantalla{c};
     RellotgesPartida r;
-    ServeisDispositiusFals d;
+    DispositiusFals d;
     CaixesEnregistrades caixes;
     std::vector<std::string> crides;
     SortidaAnotada s{crides, finestra, m, t};
     // The pointer the timers place: it records where.
     PunterGravador punter;
     Temporitzadors temps{m, e, t, n, pantalla, pantalla, r, d, s, s, s, s, s, punter};
-    Encadenament enc{m, e, t, caixes, s, s, s, punter};
+    EstatMenu menu;
+    Encadenament enc{m, e, t, caixes, s, s, s, punter, menu, d};
 };
 
 // The limit passes on the first tick that exceeds it; that tick presents nothing on the stopped run.
@@ -190,8 +192,8 @@ TEST_F(Temporitzats, ElLimitEncadenaAlSeguentDeLaCarpeta)
     exercici("A.qbl");
     const std::string b = exercici("B.qbl");
     exercici("C.qbl", 3);
-    nou_exercici(m);
-    ASSERT_TRUE(llegir_qbl(m, b));
+    nou_exercici(m, d);
+    ASSERT_TRUE(llegir_qbl(m, d, b));
     m.exercici_seguent = " 1";
     m.temps_total = 10;
     e.informe_flag = -1;
@@ -210,8 +212,8 @@ TEST_F(Temporitzats, ElLimitAmbAtzarIAmbFitxerDonat)
     const std::string a = exercici("A.qbl");
     exercici("B.qbl", 2);
     exercici("C.qbl", 4);
-    nou_exercici(m);
-    ASSERT_TRUE(llegir_qbl(m, a));
+    nou_exercici(m, d);
+    ASSERT_TRUE(llegir_qbl(m, d, a));
     m.exercici_seguent = "2";
     atzar = {0.0}; // n = 0: the first file, which is current: the next one
     r.t_total.posar_caption("-1");
@@ -271,7 +273,7 @@ TEST_F(Temporitzats, NivellIndecisNoFaResISenseItemCompta)
 // "D1": right and button 1 are two steps of the sequence in one poll.
 TEST_F(Temporitzats, JoystickD1DonaDosPassos)
 {
-    m.dispositius.n_joysticks = 2;
+    d.dispositius().n_joysticks = 2;
     item(1).opcions_teclat[10] = 1;
     item(1).serie = "J0DJ01J0A";
     m.execucio.item_actual = 1;
@@ -288,7 +290,7 @@ TEST_F(Temporitzats, JoystickD1DonaDosPassos)
 
 TEST_F(Temporitzats, JoystickCodiDeCasaIMenusOberts)
 {
-    m.dispositius.n_joysticks = 1;
+    d.dispositius().n_joysticks = 1;
     m.home_accio = "J0A";
     item(1).opcions_joystick[0] = 1;
     d.joysticks_fals().estats_joystick = {{"A", "A"}};
@@ -304,9 +306,9 @@ TEST_F(Temporitzats, JoystickCodiDeCasaIMenusOberts)
 // The tracker: a movement item answered when something moves, a "no movement" item on the first still tick.
 TEST_F(Temporitzats, WebcamMovimentIQuietud)
 {
-    m.webcam.motor_webcam = "zeb";
-    m.webcam.handle_zeb = 7;
-    m.webcam.zeb_sensi = 2;
+    d.webcam().motor_webcam = "zeb";
+    d.webcam().handle_zeb = 7;
+    d.webcam().zeb_sensi = 2;
     item(1).opcions_webcam[0] = 1;
     item(2).opcions_webcam[2] = 1;
 
@@ -358,9 +360,9 @@ TEST_F(WebcamForm1, ElsPixelsMogutsArribenALAvaluadorIAlCodi)
     m.items[1].opcions_webcam[0] = 1; // any movement answers
     m.items[2].opcions_teclat[10] = 1;
     m.items[2].serie = "WC1"; // a sequence of one step: movement over the top of the frame
-    m.webcam.motor_webcam = "zeb";
-    m.webcam.handle_zeb = 1;
-    m.webcam.zeb_sensi = 2;
+    dispositius.webcam().motor_webcam = "zeb";
+    dispositius.webcam().handle_zeb = 1;
+    dispositius.webcam().zeb_sensi = 2;
     SeguidorFals& seguidor = dispositius.seguidor_fals();
     seguidor.resultat_moviment = 0;
     seguidor.pixels = 40000;
@@ -388,7 +390,7 @@ TEST_F(WebcamForm1, ElsPixelsMogutsArribenALAvaluadorIAlCodi)
 
 TEST_F(Temporitzats, WebcamSenseCodiDeCasaNoFaLaProva)
 {
-    m.webcam.motor_webcam = "mrx";
+    d.webcam().motor_webcam = "mrx";
     item(1).opcions_webcam[0] = 1;
     m.execucio.item_actual = 1;
     d.marcador_fals().resultat_posicio_mrx = 1;
@@ -407,12 +409,12 @@ TEST_F(Temporitzats, CursorWebAlMigDeLaZonaMesMoguda)
 {
     m.zones.resize(3);
     m.zones[2] = zona_rect(101, 50, 200, 151);
-    m.webcam.motor_webcam = "zeb";
-    m.webcam.zona_mes_moviment = 2;
+    d.webcam().motor_webcam = "zeb";
+    d.webcam().zona_mes_moviment = 2;
     temps.t_web_control_Timer();
     EXPECT_TRUE(c.web_cursor->isVisible());
     EXPECT_EQ(c.web_cursor->pos(), QPoint(150, 100)); // 150.5 and 100.5: halves to even
-    m.webcam.zona_mes_moviment = 0;
+    d.webcam().zona_mes_moviment = 0;
     temps.t_web_control_Timer();
     EXPECT_FALSE(c.web_cursor->isVisible());
 }
@@ -465,15 +467,15 @@ protected:
         casa = exercici("casa.qbl", 2);
         altre = exercici("altre.qbl", 5);
         s.reaccions_encadenen = true;
-        nou_exercici(m);
-        estat_menu().n_menu = 0;
+        nou_exercici(m, d);
+        menu.n_menu = 0;
     }
     std::string casa, altre;
 };
 
 TEST_F(AccioCasa, DUnAltreExerciciALExerciciDeCasa)
 {
-    ASSERT_TRUE(llegir_qbl(m, altre));
+    ASSERT_TRUE(llegir_qbl(m, d, altre));
     m.home_fitxer = casa;
     enc.ENGEGA_general_home_fitxer();
     EXPECT_EQ(crides, (std::vector<std::string>{"reaccio 1.000000", "atura", "engegar_exercici"}));
@@ -485,7 +487,7 @@ TEST_F(AccioCasa, DUnAltreExerciciALExerciciDeCasa)
 TEST_F(AccioCasa, DesDeLExerciciDeCasaAlMenuGeneral)
 {
     ASSERT_TRUE(ini::escriure(fitxer_ajustos(), "menu", "num", "3"));
-    ASSERT_TRUE(llegir_qbl(m, casa));
+    ASSERT_TRUE(llegir_qbl(m, d, casa));
     // The same file spelt the Windows way, through "." and ".."
     std::string windows = carpeta.path().toStdString() + "\\sub\\..\\.\\casa.qbl";
     QDir(carpeta.path()).mkdir(QStringLiteral("sub"));
@@ -495,23 +497,23 @@ TEST_F(AccioCasa, DesDeLExerciciDeCasaAlMenuGeneral)
     // The run is stopped before the menu starts its own.
     EXPECT_EQ(crides, (std::vector<std::string>{"atura", "menu_engegar 0", "descarregar_inici"}));
     EXPECT_EQ(e.mode_inici, 0);
-    EXPECT_EQ(estat_menu().n_menu, 3);
+    EXPECT_EQ(menu.n_menu, 3);
     EXPECT_TRUE(caixes.mostrades.empty());
 }
 
 TEST_F(AccioCasa, SenseMenuMissatge92)
 {
     ASSERT_TRUE(ini::escriure(fitxer_ajustos(), "menu", "num", "0"));
-    ASSERT_TRUE(llegir_qbl(m, casa));
+    ASSERT_TRUE(llegir_qbl(m, d, casa));
     m.home_fitxer = casa;
-    estat_menu().n_menu = 4;
+    menu.n_menu = 4;
     enc.ENGEGA_general_home_fitxer();
     ASSERT_EQ(caixes.mostrades.size(), 1u);
     EXPECT_EQ(caixes.mostrades[0].text, missatge(92));
     EXPECT_TRUE(crides.empty());
     // A missing key keeps the count read before.
     ASSERT_TRUE(ini::escriure(fitxer_ajustos(), "menu", "num", ""));
-    estat_menu().n_menu = 2;
+    menu.n_menu = 2;
     enc.ENGEGA_general_home_fitxer();
     EXPECT_TRUE(ha_cridat("menu_engegar 0"));
 }
@@ -541,7 +543,7 @@ TEST_F(Form1Prova, ElLimitDeLaFinestraEncadena)
 {
     Form1& w = jugador();
     Model fitxer;
-    nou_exercici(fitxer);
+    nou_exercici(fitxer, prova::cap_dispositiu());
     fitxer.items.resize(4);
     const std::string seguent = cami("seguent.qbl").toStdString();
     ASSERT_TRUE(desar_qbl(fitxer, seguent));

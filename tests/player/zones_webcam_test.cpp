@@ -69,7 +69,7 @@ TEST_F(ZonesWebcam, DISABLED_UnaPantalla)
     std::vector<std::string> registre_captura;
     auto captura = std::make_unique<CapturaFalsa>(registre_captura);
     captura->connecten = {0};
-    dispositius.instal_lar(std::make_unique<MarcadorColorMorix>(m.webcam, fitxer_ajustos(), nullptr, std::move(captura)));
+    dispositius.instal_lar(std::make_unique<MarcadorColorMorix>(dispositius.webcam(), fitxer_ajustos(), nullptr, std::move(captura)));
     dispositius.instal_lar(std::make_unique<SeguidorZEB>());
 
     Form1& w = jugador();
@@ -83,12 +83,12 @@ TEST_F(ZonesWebcam, DISABLED_UnaPantalla)
     // The reactions do not wait on the test's clock.
     it.temps_be = 0;
     it.temps_mal = 0;
-    m.webcam.motor_webcam = "zeb";
-    m.webcam.zeb_retard = 60;
-    m.webcam.zeb_sensi = 2;
-    m.webcam.zeb_precis = 50;
-    m.webcam.web_inv_v = 0;
-    m.webcam.web_inv_h = 0;
+    dispositius.webcam().motor_webcam = "zeb";
+    dispositius.webcam().zeb_retard = 60;
+    dispositius.webcam().zeb_sensi = 2;
+    dispositius.webcam().zeb_precis = 50;
+    dispositius.webcam().web_inv_v = 0;
+    dispositius.webcam().web_inv_h = 0;
     w.execucio().engegar_exercici();
     ASSERT_EQ(dispositius.estat().estat_webcam, -2) << "the tracker did not start";
     const InformeTorn& informe = w.estat().informe;

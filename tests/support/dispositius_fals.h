@@ -1,6 +1,6 @@
 #pragma once
 // Recording fakes of the devices: every call is logged by name (with its arguments) into one log shared by the
-// whole service, and answers what the test set beforehand. ServeisDispositiusFals is the device service with a
+// whole service, and answers what the test set beforehand. DispositiusFals is the device service with a
 // fake of each device installed.
 #include "devices/serveis_dispositius.h"
 
@@ -363,9 +363,9 @@ private:
     RegistreCrides& registre_;
 };
 
-class ServeisDispositiusFals : public ServeisDispositius {
+class DispositiusFals : public Dispositius {
 public:
-    ServeisDispositiusFals()
+    DispositiusFals()
     {
         motor_ = instal(std::make_unique<MotorSonsFals>(registre));
         nivell_ = instal(std::make_unique<NivellSoFals>(registre, estat()));

@@ -4,6 +4,7 @@
 #include "core/codis.h"
 #include "core/model.h"
 #include "devices/seguidor_zeb.h"
+#include "devices/serveis_dispositius.h"
 
 #include <QColor>
 #include <QImage>
@@ -36,7 +37,9 @@ void BM_PollWebcam16Zones(benchmark::State& state)
     qputenv("QUIBOLET_CARPETA", QUIBOLET_BIN_DIR);
 
     Model m;
-    nou_exercici(m);
+    Dispositius d;
+    nou_exercici(m, d);
+    AjustosWebcam& w = d.webcam();
     for (int i = 0; i < 16; ++i) {
         Zona z;
         z.esquerra = (i % 4) * 256;
@@ -52,7 +55,7 @@ void BM_PollWebcam16Zones(benchmark::State& state)
         state.SkipWithError("no tracker");
         return;
     }
-    m.webcam.handle_zeb = h;
+    w.handle_zeb = h;
     int frame = 0;
     int64_t moguts = 0;
     for (auto _ : state) {
@@ -63,11 +66,11 @@ void BM_PollWebcam16Zones(benchmark::State& state)
             state.ResumeTiming();
         }
         moviment_zeb(s, h);
-        moviment_zones_zeb(s, m, QSize(1024, 768));
+        moviment_zones_zeb(s, m, w, QSize(1024, 768));
         const PixelsWebcam p{s.ZEBGetPixelsNoZero(h, 0, 0, 640, 380), s.ZEBGetPixelsNoZero(h, 0, 0, 638, 478),
                              s.ZEBGetPixelsNoZero(h, 1, 1, 638, 468)};
-        benchmark::DoNotOptimize(codi_webcam(m, 0, 0, "WC1", p));
-        moguts += m.webcam.zona_mes_moviment != 0;
+        benchmark::DoNotOptimize(codi_webcam(m, w, 0, 0, "WC1", p));
+        moguts += w.zona_mes_moviment != 0;
     }
     state.counters["frames_with_movement"] = static_cast<double>(moguts);
     s.ZEBDestroy(h);

@@ -5,6 +5,7 @@
 #include "core/model.h"
 
 #include "core/exercici_prova.h"
+#include "support/dispositius_exercici_gravats.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -30,7 +31,7 @@ struct Banc {
         qputenv("QUIBOLET_CARPETA", arrel.path().toLocal8Bit());
         QDir::setCurrent(arrel.path());
         m.serveis.rectangle_escriptori = [] { return Rectangle{0, 0, 1024, 768}; };
-        nou_exercici(m);
+        nou_exercici(m, prova::cap_dispositiu());
         prova::omplir_ric(m, carpeta, 300, 50);
     }
 };
@@ -61,8 +62,8 @@ void BM_llegir_qbl(benchmark::State& st)
     for (auto _ : st) {
         Model m;
         m.serveis = b.m.serveis;
-        nou_exercici(m);
-        benchmark::DoNotOptimize(llegir_qbl(m, cami));
+        nou_exercici(m, prova::cap_dispositiu());
+        benchmark::DoNotOptimize(llegir_qbl(m, prova::cap_dispositiu(), cami));
     }
 }
 BENCHMARK(BM_llegir_qbl)->Unit(benchmark::kMillisecond);
@@ -130,9 +131,9 @@ void BM_llegir_qbl_relacio(benchmark::State& st)
         // The load alone: the new exercise it starts from is made first, as the program makes it first.
         Model m;
         m.serveis = b.m.serveis;
-        nou_exercici(m);
+        nou_exercici(m, prova::cap_dispositiu());
         t.restart();
-        benchmark::DoNotOptimize(llegir_qbl(m, cami));
+        benchmark::DoNotOptimize(llegir_qbl(m, prova::cap_dispositiu(), cami));
         carrega.push_back(t.nsecsElapsed());
     }
     const double p = mediana(pla), c = mediana(carrega);

@@ -1,6 +1,7 @@
 // Moving between items in the planning window over an exercise of 500 items: each move commits the time boxes,
 // stores the shown item (with the full undo copy written) and opens the next one.
 #include "core/model.h"
+#include "devices/serveis_dispositius.h"
 #include "editor/planificar.h"
 #include "platform/obridors.h"
 #include "platform/mci.h"
@@ -31,8 +32,9 @@ static void BM_NavegarItems500(benchmark::State& estat)
     }
     ObridorsFinestres obridors;
     Punter punter;
+    Dispositius dispositius;
     const std::unique_ptr<mci::Mci> capa_mci = mci::mci_programa();
-    planificar w(m, obridors, punter, *capa_mci);
+    planificar w(m, dispositius, obridors, punter, *capa_mci);
     int n = 1;
     for (auto _ : estat) {
         n = n % 500 + 1;

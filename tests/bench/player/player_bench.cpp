@@ -9,6 +9,7 @@
 #include "player/demo.h"
 #include "player/form1.h"
 #include "support/caixes_enregistrades.h"
+#include "support/dispositius_exercici_gravats.h"
 #include "support/dispositius_fals.h"
 
 #include <QApplication>
@@ -45,7 +46,7 @@ struct FinestraBuida {
     }
     QTemporaryDir carpeta;
     Model m;
-    ServeisDispositiusFals dispositius;
+    DispositiusFals dispositius;
     CaixesEnregistrades caixes;
     // The registry store of this program folder.
     registre::RegistreFitxer registre{carpeta.path().toStdString() + "/quibolet.reg"};
@@ -115,7 +116,7 @@ std::string exercici_amb_zones(const QTemporaryDir& carpeta, int zones, float te
     };
     const std::string sep(1, '\xBB');
     Model e;
-    nou_exercici(e);
+    nou_exercici(e, prova::cap_dispositiu());
     e.items.resize(2);
     ItemExercici& it = e.items[1];
     it.estimuls = "1" + sep + imatge("estimul.jpg", 200, 200, Qt::blue);
@@ -259,7 +260,7 @@ void BM_EngegarExercici(benchmark::State& state)
     }
     m.items[1].nivell_so[0] = 1;
     m.items[1].opcions_webcam[1] = 1;
-    m.dispositius.versio_motor_sons = 89;
+    b.dispositius.dispositius().versio_motor_sons = 89;
     m.us_escaneig = 1;
     m.us_rfid = 1;
     double aturada_ms = 0;
@@ -472,8 +473,8 @@ void BM_MemoriaEnUnaLlargaSessio(benchmark::State& state)
     }
     {
         Model d;
-        nou_exercici(d);
-        if (!llegir_qbl(d, demo + "/demo.qbl")) {
+        nou_exercici(d, prova::cap_dispositiu());
+        if (!llegir_qbl(d, prova::cap_dispositiu(), demo + "/demo.qbl")) {
             state.SkipWithError("the demo could not be read");
             return;
         }
@@ -485,7 +486,7 @@ void BM_MemoriaEnUnaLlargaSessio(benchmark::State& state)
         }
     }
     Model m;
-    ServeisDispositiusFals dispositius;
+    DispositiusFals dispositius;
     CaixesEnregistrades caixes;
     const std::unique_ptr<registre::Registre> registre = registre::registre_programa();
     const std::unique_ptr<programes::Programes> programes = programes::programes_sistema();

@@ -5,6 +5,7 @@
 #include "core/fitxer_rfid.h"
 #include "core/model.h"
 #include "support/caixes_enregistrades.h"
+#include "support/dispositius_exercici_gravats.h"
 #include "text/cp1252.h"
 
 #include <QCoreApplication>
@@ -60,7 +61,7 @@ std::unique_ptr<Model> model_nou()
     static Silenci silenci;
     m->serveis.caixes = &silenci;
     m->serveis.rectangle_escriptori = [] { return Rectangle{0, 0, 800, 600}; };
-    nou_exercici(*m);
+    nou_exercici(*m, prova::cap_dispositiu());
     return m;
 }
 
@@ -83,14 +84,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dades, size_t n)
     const std::string cami = e.carpeta + "/f.qbl";
     escriure(cami, dades + 1, n - 1);
     auto m = model_nou();
-    if (!llegir_qbl(*m, cami) || m->n_items() > 2000)
+    if (!llegir_qbl(*m, prova::cap_dispositiu(), cami) || m->n_items() > 2000)
         return 0;
     m->targetes_modificades = 0; // the card file is not part of this check
     const std::string a = e.carpeta + "/a.qbl", b = e.carpeta + "/b.qbl";
     if (!desar_qbl(*m, a))
         return 0;
     auto m2 = model_nou();
-    if (!llegir_qbl(*m2, a))
+    if (!llegir_qbl(*m2, prova::cap_dispositiu(), a))
         std::abort();
     m2->targetes_modificades = 0;
     if (!desar_qbl(*m2, b))

@@ -5,6 +5,7 @@
 #include "core/fitxer_qbl.h"
 #include "core/model.h"
 #include "player/reproductor_web.h"
+#include "support/dispositius_exercici_gravats.h"
 #include "web/swf_prova.h"
 
 #include <QDir>
@@ -83,7 +84,7 @@ protected:
         be.fill(verd);
         EXPECT_TRUE(be.save(d.filePath(QStringLiteral("ex/be.jpg"))));
         Model e;
-        nou_exercici(e);
+        nou_exercici(e, prova::cap_dispositiu());
         e.items.resize(2);
         ItemExercici& it = e.items[1];
         const std::string sep(1, '\xBB');
