@@ -28,7 +28,6 @@ std::optional<Rectangle> Serveis::escriptori() const
     return Rectangle{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
 }
 
-
 void Serveis::critic(const std::string& text) const
 {
     if (caixes) {

@@ -50,7 +50,6 @@ struct Serveis {
     // The desktop's rectangle; empty answer (or no seam and no screen) keeps the old value.
     std::function<std::optional<Rectangle>()> rectangle_escriptori;
 
-
     std::shared_ptr<Dialegs> dialegs;
     // The program's message boxes (not owned; the main window installs its own).
     Caixes* caixes = nullptr;

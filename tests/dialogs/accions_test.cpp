@@ -461,7 +461,6 @@ TEST(RegistrarAccions, OpensTheDialogByItsDesignNameOnTheOwnersKind)
 {
     Model m;
     ItemExercici editat;
-    UsSonsItem us;
     Dispositius d;
     CaixesEnregistrades caixes;
     mci::MciGravador gravador_mci;

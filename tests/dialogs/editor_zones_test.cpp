@@ -85,7 +85,6 @@ TEST(ZonesDecisions, NewZoneNumber)
 {
     Model m;
     ItemExercici editat;
-    UsSonsItem us;
     EXPECT_EQ(busca_zona(m), 1);
     posar(m, 1, {1, 1, 10, 10});
     posar(m, 2, {0, 0, 0, 0});
