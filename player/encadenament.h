@@ -19,6 +19,7 @@ class TornsRun;
 class Punter;
 struct EstatMenu;
 class DispositiusExercici;
+class FinestraExercici;
 
 // The exercises of a folder ("*qbl", names compared without regard to case, in name order), as file names.
 std::vector<std::string> llistar_exercicis(const QString& carpeta);
@@ -37,11 +38,11 @@ std::string normalitzar_cami(const std::string& cami);
 class Encadenament {
 public:
     // What chaining starts (the report, the run's stop, a reaction, the general menu) goes through the run's
-    // roles. estat_menu: the general menu whose count the home action reads; dispositius: the devices' part of a
-    // loaded exercise.
+    // roles. estat_menu: the general menu whose count the home action reads; finestra and dispositius: the main
+    // window's and the devices' part of a loaded exercise.
     Encadenament(Model& model, EstatJugador& jugador, EstatTorn& torn, Caixes& caixes, CicleExercici& cicle,
                  TornsRun& torns, MenuGeneralRun& menu, Punter& punter, EstatMenu& estat_menu,
-                 DispositiusExercici& dispositius);
+                 FinestraExercici& finestra, DispositiusExercici& dispositius);
 
     // Replaces the current exercise by the file; the caller stops the run before and starts it after.
     void carregar_qbl(std::string cami);
@@ -58,5 +59,6 @@ private:
     MenuGeneralRun& menu_;
     Punter& punter_;
     EstatMenu& estat_menu_;
+    FinestraExercici& finestra_;
     DispositiusExercici& d_;
 };

@@ -9,16 +9,17 @@
 #include "player/colors.h"
 #include "player/informe.h"
 
-Partida::Partida(Model& model, Dispositius& dispositius, Caixes& caixes, programes::Programes& programes,
-                 Punter& punter, mci::Mci& mci, PantallaPartida& pantalla, FinestraPartida& finestra,
-                 VistaPartida& vista, EstatMenu& estat_menu, Presentacions* presentacions)
+Partida::Partida(Model& model, FinestraExercici& finestra_exercici, Dispositius& dispositius, Caixes& caixes,
+                 programes::Programes& programes, Punter& punter, mci::Mci& mci, PantallaPartida& pantalla,
+                 FinestraPartida& finestra, VistaPartida& vista, EstatMenu& estat_menu, Presentacions* presentacions)
     : m_(model), d_(dispositius), caixes_(caixes), programes_(programes), mci_(mci), pantalla_(pantalla),
       finestra_(finestra), vista_(vista), presentacions_(presentacions),
       execucio_(model, torn_, dispositius, pantalla, finestra, rellotges_, vista, *this, escenari_, temporitzadors_,
                 mci, caixes, punter),
       escenari_(model, torn_, pantalla, RolsEscenari{*this, *this, *this, *this, *this, vista, presentacions}, punter,
                 mci, estat_menu),
-      encadenament_(model, torn_, torn_, caixes, *this, *this, vista, punter, estat_menu, dispositius),
+      encadenament_(model, torn_, torn_, caixes, *this, *this, vista, punter, estat_menu, finestra_exercici,
+                    dispositius),
       temporitzadors_(model, torn_, torn_, nivells_, pantalla, finestra, rellotges_, dispositius, *this, *this, *this,
                       *this, execucio_, punter)
 {

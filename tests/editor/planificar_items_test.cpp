@@ -20,6 +20,7 @@
 #include "support/caixes_reals.h"
 #include "support/dispositius_fals.h"
 #include "support/emergents_guionats.h"
+#include "support/finestra_exercici_gravada.h"
 #include "support/mci_gravador.h"
 #include "support/modal.h"
 #include "../core/idioma_prova.h"
@@ -122,7 +123,8 @@ protected:
     }
     void obrir()
     {
-        w = std::make_unique<planificar>(m, dispositius, obridors, punter, gravador_mci, nullptr, &e, ganxos);
+        w = std::make_unique<planificar>(m, prova::cap_finestra(), dispositius, obridors, punter, gravador_mci,
+                                         nullptr, &e, ganxos);
         w->show();
     }
     // Gives every item a stimulus and a bad reaction of its own ("a_e.bmp", "a_m.bmp" for item 1), so that a list
@@ -150,10 +152,10 @@ protected:
     // The exercise saved and read back into a new model.
     std::unique_ptr<Model> recarregat()
     {
-        EXPECT_TRUE(desar_qbl(m, f("prova.qbl")));
+        EXPECT_TRUE(desar_qbl(m, prova::cap_finestra(), f("prova.qbl")));
         auto r = std::make_unique<Model>();
-        nou_exercici(*r, prova::cap_dispositiu());
-        EXPECT_TRUE(llegir_qbl(*r, prova::cap_dispositiu(), f("prova.qbl")));
+        nou_exercici(*r, prova::cap_finestra(), prova::cap_dispositiu());
+        EXPECT_TRUE(llegir_qbl(*r, prova::cap_finestra(), prova::cap_dispositiu(), f("prova.qbl")));
         return r;
     }
     // Clicks the navigator's arrows towards item n until it is shown, or until a click moves nothing.
@@ -185,9 +187,9 @@ TEST_F(ItemsPlanificar, OpensOnTheLastItemOfARealFile)
 {
     items({"a", "b", "c"});
     m.items[3].llista_codis = "H1E";
-    ASSERT_TRUE(desar_qbl(m, f("prova.qbl")));
-    nou_exercici(m, dispositius);
-    ASSERT_TRUE(llegir_qbl(m, dispositius, f("prova.qbl")));
+    ASSERT_TRUE(desar_qbl(m, prova::cap_finestra(), f("prova.qbl")));
+    nou_exercici(m, prova::cap_finestra(), dispositius);
+    ASSERT_TRUE(llegir_qbl(m, prova::cap_finestra(), dispositius, f("prova.qbl")));
     obrir();
     EXPECT_EQ(w->Label2()->text(), QStringLiteral("3"));
     EXPECT_EQ(w->HScroll1()->value(), 3);
@@ -214,7 +216,7 @@ TEST_F(ItemsPlanificar, ASoundTakenOffTheShownItemStaysListedWhileAnotherItemUse
     m.items[3].veus[3] = m.items[3].veus[5] = 1;
     m.llista_sons = "3,5,";
     DispositiusFals d;
-    registrar_accions(obridors, m, d, caixes, punter, gravador_mci);
+    registrar_accions(obridors, m, prova::cap_finestra(), d, caixes, punter, gravador_mci);
     obrir(); // on item 3
     bool vist = false;
     en_modal<ACCIONS>([&vist](ACCIONS* a) {
@@ -449,9 +451,9 @@ TEST_F(ItemsPlanificar, UndoBringsBackTheCopyWithItsMediaInTheExerciseFolder)
     QFile so(QString::fromStdString(f("be.wav")));
     ASSERT_TRUE(so.open(QIODevice::WriteOnly));
     so.close();
-    ASSERT_TRUE(desar_qbl(m, f("prova.qbl")));
-    nou_exercici(m, dispositius);
-    ASSERT_TRUE(llegir_qbl(m, dispositius, f("prova.qbl")));
+    ASSERT_TRUE(desar_qbl(m, prova::cap_finestra(), f("prova.qbl")));
+    nou_exercici(m, prova::cap_finestra(), dispositius);
+    ASSERT_TRUE(llegir_qbl(m, prova::cap_finestra(), dispositius, f("prova.qbl")));
     m.modificar_tots_temps = 0;
     const std::vector<ItemExercici> oberts = m.items;
     obrir();
@@ -715,9 +717,9 @@ TEST_F(ItemsPlanificar, CancelOnApplyToAllClearsTheBoxAndTheChoice)
         EXPECT_FALSE(w->tots(c.llista)->isChecked()) << c.missatge;
         EXPECT_EQ(m.*c.modificar, 0) << c.missatge;
         w.reset();
-        ASSERT_TRUE(desar_qbl(m, f("prova.qbl")));
-        nou_exercici(m, dispositius);
-        ASSERT_TRUE(llegir_qbl(m, dispositius, f("prova.qbl")));
+        ASSERT_TRUE(desar_qbl(m, prova::cap_finestra(), f("prova.qbl")));
+        nou_exercici(m, prova::cap_finestra(), dispositius);
+        ASSERT_TRUE(llegir_qbl(m, prova::cap_finestra(), dispositius, f("prova.qbl")));
         m.modificar_tots_temps = 0;
         EXPECT_EQ(m.*c.modificar, 0) << c.missatge;
         obrir();
