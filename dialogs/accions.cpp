@@ -26,6 +26,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <utility>
+
 using namespace accions_comu;
 
 namespace {
@@ -57,22 +59,26 @@ void registrar_accions(ObridorsFinestres& obridors, Model& model, const Finestra
     obridors.registrar("ACCIONS", [&model, &finestra, &dispositius, &caixes, &punter, &mci,
                                    ganxos](QWidget* propietari, bool) {
         const QVariant mode = propietari ? propietari->property("mode_accions") : QVariant();
-        // The edited item the owner hands over; without one, a blank item that goes with the dialog.
-        auto* item = propietari ? static_cast<ItemExercici*>(propietari->property("item_accions").value<void*>())
-                                : nullptr;
-        ItemExercici* propi = item ? nullptr : new ItemExercici;
-        if (propi)
-            item = propi;
-        auto amb_propi = [propi](ACCIONS* d) {
-            if (propi)
-                QObject::connect(d, &QObject::destroyed, [propi] { delete propi; });
+        // The edited item and its sound use the owner hands over; without them, blank ones that go with the dialog.
+        auto donat = [propietari](const char* nom) {
+            return propietari ? propietari->property(nom).value<void*>() : nullptr;
+        };
+        auto* item = static_cast<ItemExercici*>(donat("item_accions"));
+        auto* us = static_cast<UsSonsItem*>(donat("us_sons_accions"));
+        auto* propis = new std::pair<ItemExercici, UsSonsItem>;
+        if (!item)
+            item = &propis->first;
+        if (!us)
+            us = &propis->second;
+        auto amb_propi = [propis](ACCIONS* d) {
+            QObject::connect(d, &QObject::destroyed, [propis] { delete propis; });
             return d;
         };
         const int m = mode.isValid() ? mode.toInt() : 0;
         if (m == 1 || m == 2) {
             // The card library and the zone editor are shown with no owner.
-            auto* d =
-                amb_propi(new ACCIONS(model, *item, finestra, dispositius, caixes, punter, mci, ganxos, nullptr));
+            auto* d = amb_propi(
+                new ACCIONS(model, *item, *us, finestra, dispositius, caixes, punter, mci, ganxos, nullptr));
             if (m == 1) {
                 d->Form_Activate();
                 d->Canc_Click(8);
@@ -87,7 +93,8 @@ void registrar_accions(ObridorsFinestres& obridors, Model& model, const Finestra
             d->exec();
             return;
         }
-        auto* d = amb_propi(new ACCIONS(model, *item, finestra, dispositius, caixes, punter, mci, ganxos, propietari));
+        auto* d = amb_propi(
+            new ACCIONS(model, *item, *us, finestra, dispositius, caixes, punter, mci, ganxos, propietari));
         const QVariant tipus = propietari ? propietari->property("tipus_accio") : QVariant();
         const QVariant titol = propietari ? propietari->property("titol_accions") : QVariant();
         d->mostrar_tipus(tipus.isValid() ? tipus.toInt() : 5, titol.isValid() ? titol.toString() : QString(),
@@ -98,12 +105,14 @@ void registrar_accions(ObridorsFinestres& obridors, Model& model, const Finestra
 
 void obrir_accions(ObridorsFinestres& obridors, QWidget* propietari, const ObrirAccions& obrir)
 {
-    static const char* const noms[] = {"mode_accions", "tipus_accio", "titol_accions", "item_accions"};
+    static const char* const noms[] = {"mode_accions", "tipus_accio", "titol_accions", "item_accions",
+                                       "us_sons_accions"};
     if (propietari) {
         propietari->setProperty(noms[0], obrir.mode);
         propietari->setProperty(noms[1], obrir.tipus);
         propietari->setProperty(noms[2], obrir.titol);
         propietari->setProperty(noms[3], QVariant::fromValue(static_cast<void*>(obrir.item)));
+        propietari->setProperty(noms[4], QVariant::fromValue(static_cast<void*>(obrir.us)));
     }
     obridors.obrir("ACCIONS", propietari, true);
     if (propietari)
@@ -113,9 +122,10 @@ void obrir_accions(ObridorsFinestres& obridors, QWidget* propietari, const Obrir
 
 // ---- The dialog ----
 
-ACCIONS::ACCIONS(Model& model, ItemExercici& item, const FinestraExercici& finestra, Dispositius& dispositius,
-                 Caixes& caixes, Punter& punter, mci::Mci& mci, GanxosAccions ganxos, QWidget* propietari)
-    : QDialog(propietari), m_(model), item_(item), finestra_(finestra), caixes_(caixes), mci_(mci),
+ACCIONS::ACCIONS(Model& model, ItemExercici& item, UsSonsItem& us, const FinestraExercici& finestra,
+                 Dispositius& dispositius, Caixes& caixes, Punter& punter, mci::Mci& mci, GanxosAccions ganxos,
+                 QWidget* propietari)
+    : QDialog(propietari), m_(model), item_(item), us_(us), finestra_(finestra), caixes_(caixes), mci_(mci),
       ganxos_(std::move(ganxos)), registre_(this), copia_(std::make_unique<ItemExercici>())
 {
     setObjectName(QStringLiteral("ACCIONS"));
@@ -163,13 +173,13 @@ void ACCIONS::construir(Dispositius& dispositius, Punter& punter)
     registre_.afegir("Frame1", 3, Frame1(3));
 
     teclat_ = std::make_unique<PaginaTeclat>(item_, registre_, twips_, Frame1(1), this);
-    serie_ = std::make_unique<PaginaSerie>(item_, m_, *teclat_, registre_, twips_, this);
+    serie_ = std::make_unique<PaginaSerie>(item_, us_, *teclat_, registre_, twips_, this);
     for (int z = 0; z < 3; ++z)
         zones_[static_cast<size_t>(z)] = std::make_unique<PaginaZones>(marcs_zones[z], item_, m_, finestra_, *teclat_,
                                                                        *serie_, registre_, twips_,
                                                                        Frame1(marcs_zones[z]));
     joystick_ = std::make_unique<PaginaJoystick>(item_, *teclat_, *serie_, registre_, twips_, Frame1(2));
-    sons_ = std::make_unique<PaginaSons>(item_, m_, dispositius, mci_, *teclat_, *serie_, registre_, twips_,
+    sons_ = std::make_unique<PaginaSons>(item_, us_, m_, dispositius, mci_, *teclat_, *serie_, registre_, twips_,
                                          Frame1(3), this);
     rfid_ = std::make_unique<PaginaRfid>(item_, m_, dispositius, caixes_, punter, *teclat_, *serie_, registre_,
                                          twips_, Frame1(8), Frame1(9), this);

@@ -9,6 +9,7 @@
 #include "dialogs/accions_comu.h"
 #include "dialogs/accions_decisions.h"
 #include "dialogs/dimensionar.h"
+#include "dialogs/us_sons_item.h"
 #include "platform/controls.h"
 #include "platform/formularis.h"
 
@@ -60,8 +61,10 @@ struct GanxosAccions {
 // obrir_accions sets for each opening:
 // "mode_accions" (0 item, 1 card library, 2 zone editor; item when absent), "tipus_accio" (the kind shown in
 // item mode; the kind chooser when absent), "titol_accions" (the caption the owner gives; the kind word's
-// caption when absent) and "item_accions" (the edited item; a blank one of the dialog's own when absent). In item mode the dialog is centred over the owner and owned by it. mci: the multimedia
-// layer its media choosers preview sounds through.
+// caption when absent), "item_accions" (the edited item; a blank one of the dialog's own when absent) and
+// "us_sons_accions" (the edited item's number and sound use; blank ones of the dialog's own when absent). In item
+// mode the dialog is centred over the owner and owned by it. mci: the multimedia layer its media choosers preview
+// sounds through.
 void registrar_accions(ObridorsFinestres& obridors, Model& model, const FinestraExercici& finestra,
                        Dispositius& dispositius, Caixes& caixes, Punter& punter, mci::Mci& mci,
                        GanxosAccions ganxos = {});
@@ -73,6 +76,7 @@ struct ObrirAccions {
     int tipus = 5;
     QString titol;
     ItemExercici* item = nullptr; // the edited item the dialog works on (a blank one of its own when none)
+    UsSonsItem* us = nullptr;     // its number and sound use (blank ones of its own when none)
 };
 // Opens the action dialog modally over `propietari` with exactly these choices: every opening states all of them
 // and the owner keeps none of them afterwards, so that one opening never shows what the one before chose.
@@ -81,11 +85,12 @@ void obrir_accions(ObridorsFinestres& obridors, QWidget* propietari, const Obrir
 class ACCIONS : public QDialog {
     Q_OBJECT
 public:
-    // item: the item it edits, in place; finestra: the main window, whose desktop the zones are drawn on; punter:
-    // the mouse pointer, busy while a card is read; mci: the multimedia layer its media choosers preview sounds
-    // through.
-    ACCIONS(Model& model, ItemExercici& item, const FinestraExercici& finestra, Dispositius& dispositius,
-            Caixes& caixes, Punter& punter, mci::Mci& mci, GanxosAccions ganxos = {}, QWidget* propietari = nullptr);
+    // item: the item it edits, in place; us: the item's number and sound use as the editor knows them, kept up to
+    // date by the pages; finestra: the main window, whose desktop the zones are drawn on; punter: the mouse
+    // pointer, busy while a card is read; mci: the multimedia layer its media choosers preview sounds through.
+    ACCIONS(Model& model, ItemExercici& item, UsSonsItem& us, const FinestraExercici& finestra,
+            Dispositius& dispositius, Caixes& caixes, Punter& punter, mci::Mci& mci, GanxosAccions ganxos = {},
+            QWidget* propietari = nullptr);
     ~ACCIONS() override;
 
     // Opens on one kind as the planning window does (frame shown, caption, layout, centred over `centre`).
@@ -151,6 +156,7 @@ private:
 
     Model& m_;
     ItemExercici& item_;
+    UsSonsItem& us_;
     const FinestraExercici& finestra_;
     Caixes& caixes_;
     mci::Mci& mci_;

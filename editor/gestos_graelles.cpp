@@ -4,7 +4,6 @@
 #include "core/llistes.h"
 #include "core/model.h"
 #include "core/textos/textos.h"
-#include "dialogs/accions.h"
 #include "dialogs/icones.h"
 #include "editor/edicio_ordres.h"
 #include "editor/emergents.h"
@@ -21,9 +20,9 @@
 
 #include <algorithm>
 
-GestosGraelles::GestosGraelles(planificar& finestra, Model& m, MagatzemItems& magatzem, ObridorsFinestres& obridors,
-                               EmergentsEditor& emergents, mci::Mci& mci, formularis::RegistreFormulari& registre)
-    : w_(finestra), m_(m), magatzem_(magatzem), obridors_(obridors), emergents_(emergents), mci_(mci)
+GestosGraelles::GestosGraelles(planificar& finestra, Model& m, MagatzemItems& magatzem, EmergentsEditor& emergents,
+                               mci::Mci& mci, formularis::RegistreFormulari& registre)
+    : w_(finestra), m_(m), magatzem_(magatzem), emergents_(emergents), mci_(mci)
 {
     // The cell menu, shown only as a popup.
     amagat_ = new QMenu(QStringLiteral("amagat"), &w_);
@@ -85,7 +84,7 @@ void GestosGraelles::MouseDown(int l, int index, int boto)
         if (l == llista_accio) {
             ressaltar(l, index);
             ordres().llista_objectiu = l;
-            obrir_accions(obridors_, &w_, {0, 5, {}, &magatzem_.item()}); // the kind chooser
+            w_.obrir_dialeg_accions(0, 5); // the kind chooser
             w_.accions_llistar();
             ordres().llista_objectiu = 0;
             return;
@@ -383,7 +382,7 @@ void GestosGraelles::ord_acc_DblClick(int index)
         }
         w_.ACC_Click(pagina);
     } else {
-        obrir_accions(obridors_, &w_, {0, 5, {}, &magatzem_.item()}); // the kind chooser
+        w_.obrir_dialeg_accions(0, 5); // the kind chooser
     }
     w_.accions_llistar();
     ordres().llista_objectiu = 0;

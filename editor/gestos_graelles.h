@@ -14,7 +14,6 @@ class EdicioOrdres;
 class EmergentsEditor;
 class MagatzemItems;
 struct Model;
-class ObridorsFinestres;
 class QAction;
 class QMenu;
 class planificar;
@@ -27,8 +26,8 @@ class Mci;
 
 class GestosGraelles {
 public:
-    GestosGraelles(planificar& finestra, Model& m, MagatzemItems& magatzem, ObridorsFinestres& obridors,
-                   EmergentsEditor& emergents, mci::Mci& mci, formularis::RegistreFormulari& registre);
+    GestosGraelles(planificar& finestra, Model& m, MagatzemItems& magatzem, EmergentsEditor& emergents, mci::Mci& mci,
+                   formularis::RegistreFormulari& registre);
 
     // A press (button 1 left, 2 right), the pointer moving with buttons held (1 left, 2 right, 0 none), and a
     // double click, on list `llista`'s cell of control index `index` (1..28, 31..37 the overview).
@@ -69,7 +68,6 @@ private:
     planificar& w_;
     Model& m_;
     MagatzemItems& magatzem_;
-    ObridorsFinestres& obridors_;
     EmergentsEditor& emergents_;
     mci::Mci& mci_;
     QMenu* amagat_ = nullptr;

@@ -40,10 +40,10 @@ using namespace disseny;
 
 planificar::planificar(Model& model, FinestraExercici& finestra, Dispositius& dispositius,
                        ObridorsFinestres& obridors, Punter& punter, mci::Mci& mci, QWidget* propietari,
-                       EmergentsEditor* emergents, ServeisPlanificar serveis)
+                       EmergentsEditor* emergents, GanxosPlanificar ganxos)
     : QDialog(propietari), m_(model), d_(dispositius), obridors_(obridors), punter_(punter), mci_(mci),
       emergents_(emergents ? *emergents : EmergentsEditor::reals()), registre_(this),
-      magatzem_(model, finestra, dispositius, mci), temps_(model, magatzem_), serveis_(std::move(serveis))
+      magatzem_(model, finestra, dispositius, mci), temps_(model, magatzem_), ganxos_(std::move(ganxos))
 {
     setObjectName(QStringLiteral("planificar"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -90,7 +90,7 @@ planificar::planificar(Model& model, FinestraExercici& finestra, Dispositius& di
     connect(resum_.get(), &PanellResum::mes_clicat, this, [this](int t) { frame_t_mes_Click(t); });
 
     // The grids' mouse.
-    gestos_ = std::make_unique<GestosGraelles>(*this, m_, magatzem_, obridors_, emergents_, mci_, registre_);
+    gestos_ = std::make_unique<GestosGraelles>(*this, m_, magatzem_, emergents_, mci_, registre_);
     auto connectar = [this](CelLesRatoli* cel_les, int l) {
         GestosGraelles* g = gestos_.get();
         connect(cel_les, &CelLesRatoli::premuda, this, [g, l](int i, int boto) { g->MouseDown(l, i, boto); });
@@ -114,13 +114,11 @@ planificar::planificar(Model& model, FinestraExercici& finestra, Dispositius& di
     obrir_panell(general_->panell(), 4);
     // One of the program's loaded windows from now until it goes.
     RegistreFinestres::actual().registrar(this);
-    m_.serveis.item_editor_actual = [this] { return static_cast<int16_t>(item_mostrat()); };
     Form_Load();
 }
 
 planificar::~planificar()
 {
-    m_.serveis.item_editor_actual = nullptr;
     RegistreFinestres::actual().descarregar(this);
 }
 
@@ -369,18 +367,17 @@ void planificar::ACC_Click(int index)
     }
     if (index < 0 || index > 8 || index == 4)
         return;
-    obrir_accions(obridors_, this,
-                  {0, index, cp1252::a_qstring(titol_accions(index, cp1252::de_qstring(etiqueta_->text()))),
-                   &magatzem_.item()});
+    obrir_dialeg_accions(0, index,
+                         cp1252::a_qstring(titol_accions(index, cp1252::de_qstring(etiqueta_->text()))));
     accions_llistar();
 }
 
 void registrar_planificar(ObridorsFinestres& obridors, Model& model, FinestraExercici& finestra,
-                          Dispositius& dispositius, Punter& punter, mci::Mci& mci, ServeisPlanificar serveis)
+                          Dispositius& dispositius, Punter& punter, mci::Mci& mci, GanxosPlanificar ganxos)
 {
     obridors.registrar("planificar", [&obridors, &model, &finestra, &dispositius, &punter, &mci,
-                                      serveis](QWidget* propietari, bool) {
-        auto* w = new planificar(model, finestra, dispositius, obridors, punter, mci, propietari, nullptr, serveis);
+                                      ganxos](QWidget* propietari, bool) {
+        auto* w = new planificar(model, finestra, dispositius, obridors, punter, mci, propietari, nullptr, ganxos);
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->exec();
     });
@@ -547,11 +544,11 @@ bool planificar::Form_Unload()
         treure_item_sense_accions(m_.items, item_mostrat());
     }
     descarregada_ = true;
-    if (serveis_.centre_punter)
-        if (const std::optional<QPoint> p = serveis_.centre_punter())
+    if (ganxos_.centre_punter)
+        if (const std::optional<QPoint> p = ganxos_.centre_punter())
             punter_.situar(*p);
-    if (serveis_.mode_inici)
-        serveis_.mode_inici(2);
+    if (ganxos_.mode_inici)
+        ganxos_.mode_inici(2);
     return true;
 }
 
@@ -592,15 +589,20 @@ void planificar::mn_czones_Click()
 {
     if (general_->fons_canviat() == 1)
         general_->ajustar_zones();
-    obrir_accions(obridors_, this, {2, 5, {}, &magatzem_.item()});
+    obrir_dialeg_accions(2, 5);
 }
 
-void planificar::mn_c_rfid_Click() { obrir_accions(obridors_, this, {1, 5, {}, &magatzem_.item()}); }
+void planificar::mn_c_rfid_Click() { obrir_dialeg_accions(1, 5); }
+
+void planificar::obrir_dialeg_accions(int mode, int tipus, const QString& titol)
+{
+    obrir_accions(obridors_, this, {mode, tipus, titol, &magatzem_.item(), &magatzem_.us_sons()});
+}
 
 void planificar::ajuda_Click()
 {
-    if (serveis_.ajuda)
-        serveis_.ajuda();
+    if (ganxos_.ajuda)
+        ganxos_.ajuda();
 }
 
 void planificar::quant_a_Click()

@@ -48,10 +48,10 @@ class QAction;
 class QMenuBar;
 class QRadioButton;
 
-// What the planning window asks of the main window: where the pointer goes when the window closes (the centre of
-// the main window's pointer picture, screen pixels), the start mode the main window reads at its next activation,
-// and the program's help. Any of them may be left empty.
-struct ServeisPlanificar {
+// The planning window's hooks into the main window, which installs them: where the pointer goes when the window
+// closes (the centre of the main window's pointer picture, screen pixels), the start mode the main window reads
+// at its next activation, and the program's help. Any of them may be left empty.
+struct GanxosPlanificar {
     std::function<std::optional<QPoint>()> centre_punter;
     std::function<void(int16_t)> mode_inici;
     std::function<void()> ajuda;
@@ -61,7 +61,7 @@ struct ServeisPlanificar {
 // program's model and mouse pointer, destroyed when it closes; it plays and measures media through the
 // multimedia layer mci.
 void registrar_planificar(ObridorsFinestres& obridors, Model& model, FinestraExercici& finestra,
-                          Dispositius& dispositius, Punter& punter, mci::Mci& mci, ServeisPlanificar serveis = {});
+                          Dispositius& dispositius, Punter& punter, mci::Mci& mci, GanxosPlanificar ganxos = {});
 
 class PanellLlista;
 class PanellResum;
@@ -77,7 +77,7 @@ public:
     // caption, the desktop the zones are fitted to).
     planificar(Model& model, FinestraExercici& finestra, Dispositius& dispositius, ObridorsFinestres& obridors,
                Punter& punter, mci::Mci& mci, QWidget* propietari = nullptr, EmergentsEditor* emergents = nullptr,
-               ServeisPlanificar serveis = {});
+               GanxosPlanificar ganxos = {});
     ~planificar() override;
 
     // The device service the window was made with.
@@ -137,6 +137,9 @@ public:
     void so_Click() { general_->so_Click(); }
     void ajustar_zones() { general_->ajustar_zones(); }
     int16_t fons_canviat() const { return general_->fons_canviat(); }
+    // The action dialog over this window, on the edited item with its number and sound use: mode 0 the item's
+    // actions (kind 0..8, 5 the kind chooser; caption "" the kind's own), 1 the card library, 2 the zone editor.
+    void obrir_dialeg_accions(int mode, int tipus, const QString& titol = {});
     // "Crear Zones " and "Crear Biblioteca RFID": the action dialog in its zone and card modes.
     void mn_czones_Click();
     void mn_c_rfid_Click();
@@ -313,7 +316,7 @@ private:
     QFrame* Frame_t_ = nullptr;
     QLabel* etiqueta_ = nullptr;
     MatriuControls<QLabel> et_inf_{"et_inf"};
-    ServeisPlanificar serveis_;
+    GanxosPlanificar ganxos_;
     std::unique_ptr<MenusPlanificar> menus_;
     bool descarregada_ = false;
     // What the shown item and its panels held when they were loaded: closing asks about lost changes only
