@@ -198,7 +198,7 @@ void ReaccionsEscena::executar_reaccio(const std::string& linia, float limit)
         }
         case TipusEntrada::exercici:
             s_.cicle.exercici_atura();
-            s_.cicle.carregar_qbl(entrada);
+            s_.encadenament.carregar_qbl(entrada);
             m_.execucio.darrer_item = -1;
             t_.salt_pendent.clear();
             s_.finestra.activar_t_estimular();

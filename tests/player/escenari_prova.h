@@ -37,6 +37,7 @@ struct Escena : MediaEscena,
                 FinestraEscena,
                 XarxaEscena,
                 CicleExercici,
+                EncadenamentRun,
                 MenuGeneralRun {
     explicit Escena(int w = 1024, int h = 768, int n_zones = 0)
     {
@@ -71,7 +72,7 @@ struct Escena : MediaEscena,
     {
         if (!escenari)
             escenari = std::make_unique<Escenari>(m, t, pantalla,
-                                                  RolsEscenari{*this, *this, *this, *this, *this, *this, gravades.get()},
+                                                  RolsEscenari{*this, *this, *this, *this, *this, *this, *this, gravades.get()},
                                                   *punter, gravador_mci, menu);
         return *escenari;
     }
@@ -128,12 +129,11 @@ struct Escena : MediaEscena,
     void enviar_xarxa(const std::string& t) override { enviats.push_back(t); }
     void exercici_atura() override { crides.push_back("exercici_atura"); }
     void engegar_exercici() override { crides.push_back("engegar_exercici"); }
-    void carregar_qbl(const std::string& f) override { crides.push_back("carregar_qbl " + f); }
+    void carregar_qbl(std::string f) override { crides.push_back("carregar_qbl " + f); }
     void menu_engegar(int n) override { crides.push_back("menu_engegar " + std::to_string(n)); }
     void activar_t_estimular() override { crides.push_back("t_estimular"); }
     int interval_t_estimular() override { return 100; }
-    void engegar_home() override { crides.push_back("engegar_home"); }
-    void prep_informe() override { crides.push_back("prep_informe"); }
+    void ENGEGA_general_home_fitxer() override { crides.push_back("engegar_home"); }
     void descarregar_inici() override { crides.push_back("descarregar_inici"); }
 
     Model m;
