@@ -7,6 +7,9 @@
 #include "devices/serveis_dispositius.h"
 #include "platform/mci.h"
 
+// Each part is handed the parts that own what it asks for. Some are handed before they are built (the run control
+// gets the stage and the timers, the stage gets chaining): only references are kept, none used before the run
+// object is whole.
 Partida::Partida(Model& model, Dispositius& dispositius, Caixes& caixes, programes::Programes& programes,
                  Punter& punter, mci::Mci& mci, PantallaPartida& pantalla, FinestraPartida& finestra,
                  VistaPartida& vista, EstatMenu& estat_menu, Presentacions* presentacions)
