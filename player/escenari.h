@@ -28,6 +28,7 @@
 class Punter;
 struct EstatMenu;
 class QLabel;
+class QTimer;
 class QWidget;
 namespace mci {
 class Mci;
@@ -63,15 +64,12 @@ public:
     virtual bool finestra_existeix(int64_t finestra) = 0;
 };
 
-// The main window's zone texts, text wrapping (widths in twips) and stimulus timer.
+// The main window's zone texts and text wrapping (widths in twips).
 class FinestraEscena {
 public:
     virtual ~FinestraEscena() = default;
     virtual void situar_text_zona(int zona) = 0;
     virtual std::string ajustar_text(const std::string& text, int32_t amplada_twips) = 0;
-    virtual void activar_t_estimular() = 0;
-    // The stimulus timer's interval in ms.
-    virtual int interval_t_estimular() = 0;
 };
 
 // Network partner: sends one game text ("Mens" goes in front on the wire).
@@ -92,6 +90,8 @@ struct RolsEscenari {
     CicleExercici& cicle;
     EncadenamentRun& encadenament;
     MenuGeneralRun& menu;
+    // The run's stimulus timer: started again after a reaction that jumps, its interval the pause order's unit.
+    QTimer& t_estimular;
     // Slide shows and Flash films; nullptr: none play.
     Presentacions* presentacions = nullptr;
 };

@@ -18,8 +18,9 @@ Partida::Partida(Model& model, Dispositius& dispositius, Caixes& caixes, program
       execucio_(model, torn_, dispositius, pantalla, finestra, rellotges_, vista, *this, escenari_, temporitzadors_,
                 mci, caixes, punter),
       escenari_(model, torn_, pantalla,
-                RolsEscenari{*this, *this, *this, *this, execucio_, encadenament_, vista, presentacions}, punter, mci,
-                estat_menu),
+                RolsEscenari{*this, *this, *this, *this, execucio_, encadenament_, vista, rellotges_.t_estimular,
+                             presentacions},
+                punter, mci, estat_menu),
       encadenament_(model, torn_, torn_, caixes, execucio_, escenari_.reaccions(), vista, punter, estat_menu,
                     dispositius),
       temporitzadors_(model, torn_, torn_, nivells_, pantalla, finestra, rellotges_, dispositius, *this, execucio_,
@@ -66,14 +67,6 @@ std::string Partida::ajustar_text(const std::string& text, int32_t amplada_twips
 }
 
 void Partida::enviar_xarxa(const std::string& text) { d_.xarxa().enviar_xarxa(text); }
-
-void Partida::activar_t_estimular()
-{
-    if (!rellotges_.t_estimular.isActive())
-        rellotges_.t_estimular.start();
-}
-
-int Partida::interval_t_estimular() { return rellotges_.t_estimular.interval(); }
 
 void Partida::reproduir_fitxer(const std::string& entrada) { ::reproduir_fitxer(mci_, entrada); }
 

@@ -77,8 +77,6 @@ public:
     // The zone's text on its rectangle as scaled to the window (zones_pantalla); no rectangle, no text.
     void situar_text_zona(int zona) override;
     std::string ajustar_text(const std::string& text, int32_t amplada_twips) override;
-    void activar_t_estimular() override;
-    int interval_t_estimular() override;
     void enviar_xarxa(const std::string& text) override;
 
 private:
