@@ -272,7 +272,7 @@ LectorQblAntic& lector_qbl_antic()
     return lector;
 }
 
-bool desar_qbl(Model& m, const std::string& cami)
+bool desar_qbl(Model& m, FinestraExercici& finestra, const std::string& cami)
 {
     const bool desfer = cami == copia_desfer();
     // References are kept relative to the folder the file goes to, so that they resolve when it is opened
@@ -400,14 +400,14 @@ bool desar_qbl(Model& m, const std::string& cami)
 
     if (!desfer) {
         m.fitxer_targetes = fitxer_targetes;
-        m.serveis.titol("QUIBOLET - " + cami);
+        finestra.posar_titol("QUIBOLET - " + cami);
         m.fitxer_actual = cami;
         m.carpeta_actual = carpeta + (carpeta == "/" ? "" : "/");
     }
     return ok;
 }
 
-bool llegir_qbl(Model& m, DispositiusExercici& dispositius, const std::string& cami_donat)
+bool llegir_qbl(Model& m, FinestraExercici& finestra, DispositiusExercici& dispositius, const std::string& cami_donat)
 {
     std::string cami = cami_donat;
     if (!cami.empty() && cami.front() == '"')
@@ -463,7 +463,7 @@ bool llegir_qbl(Model& m, DispositiusExercici& dispositius, const std::string& c
         for (const char* a : antigues)
             if (capcalera == a) {
                 if (auto& lector = lector_qbl_antic()) {
-                    lector(m, dispositius, f, capcalera);
+                    lector(m, finestra, dispositius, f, capcalera);
                     llegit = true;
                 }
                 break;
@@ -473,7 +473,7 @@ bool llegir_qbl(Model& m, DispositiusExercici& dispositius, const std::string& c
     if (f.malmes()) {
         // A count that cannot be read: what was read is not the file. The new exercise takes its place, so that
         // no later save can write the half that was read over the file.
-        nou_exercici(m, dispositius);
+        nou_exercici(m, finestra, dispositius);
         m.serveis.critic(missatge(45) + "\r" + cami);
         return false;
     }

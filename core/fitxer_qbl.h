@@ -7,17 +7,18 @@
 struct Model;
 class LectorValors;
 class DispositiusExercici;
+class FinestraExercici;
 
 // Writes the model as version 8.2 (and its card file when needed), atomically. False, with a message shown,
 // when the exercise or its card file was not written; a failed exercise write leaves the old file whole and
 // the current-file state as it was. References are stored relative to the folder of the file being written
 // (the undo copy: relative to the current folder).
-bool desar_qbl(Model& m, const std::string& cami);
+bool desar_qbl(Model& m, FinestraExercici& finestra, const std::string& cami);
 
 // Fills the model from the file (callers reset it with nou_exercici first, except the undo). True when the
 // file carried an exercise of a known version. Never throws. dispositius: where the exercise's sound patterns
 // open and a network server tells its stations of the load.
-bool llegir_qbl(Model& m, DispositiusExercici& dispositius, const std::string& cami);
+bool llegir_qbl(Model& m, FinestraExercici& finestra, DispositiusExercici& dispositius, const std::string& cami);
 
 // The undo copy and its card file.
 std::string copia_desfer();
@@ -25,5 +26,6 @@ std::string targetes_desfer();
 
 // The reader of versions 1 to 7.2, continuing after the header; none installed reads nothing more.
 using LectorQblAntic =
-    std::function<void(Model& m, DispositiusExercici& dispositius, LectorValors& f, const std::string& capcalera)>;
+    std::function<void(Model& m, const FinestraExercici& finestra, DispositiusExercici& dispositius, LectorValors& f,
+                       const std::string& capcalera)>;
 LectorQblAntic& lector_qbl_antic();

@@ -92,7 +92,7 @@ void carregar_menu(Model& m, const EstatMenu& e)
     }
 }
 
-void triar_fitxer_menu(Model& /*m*/, EstatMenu& e, int16_t& posicio, int mode)
+void triar_fitxer_menu(Model& /*m*/, EstatMenu& e, TriadorMenu& triador, int16_t& posicio, int mode)
 {
     const std::string caption = missatge(89);
     if (posicio > e.n_menu) {
@@ -103,7 +103,7 @@ void triar_fitxer_menu(Model& /*m*/, EstatMenu& e, int16_t& posicio, int mode)
         e.menu_general.resize(static_cast<size_t>(std::max<int>(posicio, e.n_menu)) + 1);
     if (posicio < 1)
         return;
-    auto triar = [&](const std::string& entrada) { return e.triar ? e.triar(entrada, caption) : std::string(); };
+    auto triar = [&](const std::string& entrada) { return triador.triar(entrada, caption); };
     EntradaMenu& entrada = e.menu_general[static_cast<size_t>(posicio)];
     if (mode == 0) {
         if (std::string r = triar(entrada.graf); !r.empty())
@@ -115,7 +115,7 @@ void triar_fitxer_menu(Model& /*m*/, EstatMenu& e, int16_t& posicio, int mode)
     }
 }
 
-bool editar_menu(Model& m, EstatMenu& e, int operacio)
+bool editar_menu(Model& m, EstatMenu& e, EngegadorMenu& engegador, TriadorMenu& triador, int operacio)
 {
     if (operacio < 1 || operacio > 6)
         return true;
@@ -162,7 +162,7 @@ bool editar_menu(Model& m, EstatMenu& e, int operacio)
         break;
     case 3:
     case 4:
-        triar_fitxer_menu(m, e, p, operacio - 3);
+        triar_fitxer_menu(m, e, triador, p, operacio - 3);
         nou = e.n_menu;
         des_de = fins = p;
         break;
@@ -184,7 +184,6 @@ bool editar_menu(Model& m, EstatMenu& e, int operacio)
     // A menu edit the settings file did not take would be gone at the next start: say so.
     if (!ok)
         m.serveis.critic(avis_no_desat(fitxer_ajustos()));
-    if (e.menu_engegar)
-        e.menu_engegar(e.pagina_menu);
+    engegador.menu_engegar(e.pagina_menu);
     return ok;
 }

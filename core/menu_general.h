@@ -5,7 +5,6 @@
 #include "core/model.h"
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,12 +22,22 @@ struct EstatMenu {
     int16_t n_menu = 0;
     int16_t pagina_menu = 0;       // the offset the page was started with: 0, 11, 21, 31 ...
     int16_t zona_menu_clicada = 0; // the zone under the last right click
+};
 
-    // Restarts the page at an offset (the main window's menu start). Nothing when not installed.
-    std::function<void(int16_t pagina)> menu_engegar;
-    // Chooses a file (the media chooser, installed by the window that edits the menu); nothing is chosen when
-    // not installed.
-    std::function<std::string(std::string_view entrada, std::string_view caption)> triar;
+// The page start an edit that wrote restarts: the main window's menus implement it.
+class EngegadorMenu {
+public:
+    virtual ~EngegadorMenu() = default;
+    // Starts the page at a first-entry offset.
+    virtual void menu_engegar(int desplacament) = 0;
+};
+
+// The chooser an edit picks an entry's picture or exercise with: the media chooser in the program.
+class TriadorMenu {
+public:
+    virtual ~TriadorMenu() = default;
+    // A file chosen starting from `entrada`, under `caption`; empty when nothing was chosen.
+    virtual std::string triar(std::string_view entrada, std::string_view caption) = 0;
 };
 
 // The page pictures in the program folder, made when missing; false when they could not be written.
@@ -37,8 +46,9 @@ bool crear_imatges_menu(const std::string& carpeta);
 // Lays page pagina_menu into the loaded menu exercise.
 void carregar_menu(Model& m, const EstatMenu& e);
 // 1 insert, 2 delete, 3 choose picture, 4 choose exercise, 5 copy, 6 paste the entry under zona_menu_clicada.
-// False when the settings file could not be written.
-bool editar_menu(Model& m, EstatMenu& e, int operacio);
+// An edit that reached the settings file restarts the page through `engegador`. False when the settings file
+// could not be written.
+bool editar_menu(Model& m, EstatMenu& e, EngegadorMenu& engegador, TriadorMenu& triador, int operacio);
 // Chooses the picture (mode 0) or the exercise (mode 1) of the entry at `posicio`; a position past the last
 // entry appends one and moves there. A cancelled choice keeps what the entry had.
-void triar_fitxer_menu(Model& m, EstatMenu& e, int16_t& posicio, int mode);
+void triar_fitxer_menu(Model& m, EstatMenu& e, TriadorMenu& triador, int16_t& posicio, int mode);

@@ -13,7 +13,7 @@ Model::Model()
     items[1].temps_mal = 1;
 }
 
-void nou_exercici(Model& m, DispositiusExercici& dispositius)
+void nou_exercici(Model& m, FinestraExercici& finestra, DispositiusExercici& dispositius)
 {
     m.items.assign(2, ItemExercici{});
     m.escala_pantalla = 1;
@@ -80,7 +80,7 @@ void nou_exercici(Model& m, DispositiusExercici& dispositius)
     m.linies_estimuls.assign(1, {});
 
     // The current screen becomes the design screen.
-    const Rectangle r = m.serveis.escriptori().value_or(anterior);
+    const Rectangle r = finestra.escriptori().value_or(anterior);
     m.zones[0].esquerra = r.esquerra;
     m.zones[0].dalt = r.dalt;
     m.zones[0].dreta = r.dreta;
@@ -96,9 +96,9 @@ void nou_exercici(Model& m, DispositiusExercici& dispositius)
     m.execucio.escaneig_tipus = 0;
 
     // During a run the window is maximised: its caption and the pattern set stay.
-    const bool durant_execucio = m.serveis.maximitzada();
+    const bool durant_execucio = finestra.maximitzada();
     if (!durant_execucio)
-        m.serveis.titol("QUIBOLET - Sense nom");
+        finestra.posar_titol("QUIBOLET - Sense nom");
     dispositius.nou_exercici(durant_execucio);
 }
 

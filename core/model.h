@@ -150,7 +150,7 @@ struct Model {
 };
 
 // A new, empty exercise; the devices reset their part (dispositius: the device service).
-void nou_exercici(Model& m, DispositiusExercici& dispositius);
+void nou_exercici(Model& m, FinestraExercici& finestra, DispositiusExercici& dispositius);
 
 bool altres_items_webcam(const Model& m, int n);
 bool altres_items_nivell_so(const Model& m, int n);

@@ -134,7 +134,7 @@ void llegir_item(Model& m, LectorValors& f, ItemExercici& it, Versio v)
         m.estat_nivell_so = -1;
 }
 
-void llegir_zones(Model& m, LectorValors& f, Versio v)
+void llegir_zones(Model& m, const FinestraExercici& finestra, LectorValors& f, Versio v)
 {
     int16_t n_zones = 0;
     llegir_numero_text(f, n_zones);
@@ -142,7 +142,7 @@ void llegir_zones(Model& m, LectorValors& f, Versio v)
     if (n_zones >= 0)
         m.zones.assign(static_cast<std::size_t>(n_zones) + 1, Zona{});
     Zona& z0 = m.zones[0];
-    const std::optional<Rectangle> pantalla = m.serveis.escriptori();
+    const std::optional<Rectangle> pantalla = finestra.escriptori();
     const Rectangle s = pantalla.value_or(Rectangle{anterior.esquerra, anterior.dalt, anterior.dreta, anterior.baix});
     z0.esquerra = s.esquerra;
     z0.dalt = s.dalt;
@@ -238,7 +238,7 @@ void llegir_general(Model& m, DispositiusExercici& d, LectorValors& f, Versio v)
     }
 }
 
-void llegir_versio(Model& m, DispositiusExercici& d, LectorValors& f, Versio v)
+void llegir_versio(Model& m, const FinestraExercici& finestra, DispositiusExercici& d, LectorValors& f, Versio v)
 {
     int16_t n_items = static_cast<int16_t>(m.n_items());
     if (!f.al_final()) {
@@ -255,7 +255,7 @@ void llegir_versio(Model& m, DispositiusExercici& d, LectorValors& f, Versio v)
         llegir_general(m, d, f, v);
 
     if (v >= v5) {
-        llegir_zones(m, f, v);
+        llegir_zones(m, finestra, f, v);
         std::string seguent;
         if (auto s = f.seguent()) {
             seguent = s->text;
@@ -286,62 +286,69 @@ void llegir_versio(Model& m, DispositiusExercici& d, LectorValors& f, Versio v)
     }
 }
 
-void llegir_si(Model& m, DispositiusExercici& d, LectorValors& f, const std::string& capcalera,
-               std::initializer_list<Versio> versions)
+void llegir_si(Model& m, const FinestraExercici& finestra, DispositiusExercici& d, LectorValors& f,
+               const std::string& capcalera, std::initializer_list<Versio> versions)
 {
     if (auto v = versio_de(capcalera); v && te(*v, versions))
-        llegir_versio(m, d, f, *v);
+        llegir_versio(m, finestra, d, f, *v);
 }
 
 } // namespace
 
-void llegir_qbl_v1(Model& m, DispositiusExercici& d, LectorValors& f, const std::string& c)
+void llegir_qbl_v1(Model& m, const FinestraExercici& finestra, DispositiusExercici& d, LectorValors& f,
+                   const std::string& c)
 {
-    llegir_si(m, d, f, c, {v1});
+    llegir_si(m, finestra, d, f, c, {v1});
 }
 
-void llegir_qbl_v2(Model& m, DispositiusExercici& d, LectorValors& f, const std::string& c)
+void llegir_qbl_v2(Model& m, const FinestraExercici& finestra, DispositiusExercici& d, LectorValors& f,
+                   const std::string& c)
 {
-    llegir_si(m, d, f, c, {v2});
+    llegir_si(m, finestra, d, f, c, {v2});
 }
 
-void llegir_qbl_v3(Model& m, DispositiusExercici& d, LectorValors& f, const std::string& c)
+void llegir_qbl_v3(Model& m, const FinestraExercici& finestra, DispositiusExercici& d, LectorValors& f,
+                   const std::string& c)
 {
-    llegir_si(m, d, f, c, {v3});
+    llegir_si(m, finestra, d, f, c, {v3});
 }
 
-void llegir_qbl_v4(Model& m, DispositiusExercici& d, LectorValors& f, const std::string& c)
+void llegir_qbl_v4(Model& m, const FinestraExercici& finestra, DispositiusExercici& d, LectorValors& f,
+                   const std::string& c)
 {
-    llegir_si(m, d, f, c, {v4, v4_1, v4_2});
+    llegir_si(m, finestra, d, f, c, {v4, v4_1, v4_2});
 }
 
-void llegir_qbl_v5_6(Model& m, DispositiusExercici& d, LectorValors& f, const std::string& c)
+void llegir_qbl_v5_6(Model& m, const FinestraExercici& finestra, DispositiusExercici& d, LectorValors& f,
+                     const std::string& c)
 {
-    llegir_si(m, d, f, c, {v5, v6, v6_1});
+    llegir_si(m, finestra, d, f, c, {v5, v6, v6_1});
 }
 
-void llegir_qbl_v7(Model& m, DispositiusExercici& d, LectorValors& f, const std::string& c)
+void llegir_qbl_v7(Model& m, const FinestraExercici& finestra, DispositiusExercici& d, LectorValors& f,
+                   const std::string& c)
 {
-    llegir_si(m, d, f, c, {v7, v7_1, v7_2});
+    llegir_si(m, finestra, d, f, c, {v7, v7_1, v7_2});
 }
 
-void llegir_qbl_antic(Model& m, DispositiusExercici& d, LectorValors& f, const std::string& capcalera)
+void llegir_qbl_antic(Model& m, const FinestraExercici& finestra, DispositiusExercici& d, LectorValors& f,
+                      const std::string& capcalera)
 {
     auto v = versio_de(capcalera);
     if (!v)
         return;
     if (*v == v1)
-        llegir_qbl_v1(m, d, f, capcalera);
+        llegir_qbl_v1(m, finestra, d, f, capcalera);
     else if (*v == v2)
-        llegir_qbl_v2(m, d, f, capcalera);
+        llegir_qbl_v2(m, finestra, d, f, capcalera);
     else if (*v == v3)
-        llegir_qbl_v3(m, d, f, capcalera);
+        llegir_qbl_v3(m, finestra, d, f, capcalera);
     else if (*v <= v4_2)
-        llegir_qbl_v4(m, d, f, capcalera);
+        llegir_qbl_v4(m, finestra, d, f, capcalera);
     else if (*v <= v6_1)
-        llegir_qbl_v5_6(m, d, f, capcalera);
+        llegir_qbl_v5_6(m, finestra, d, f, capcalera);
     else
-        llegir_qbl_v7(m, d, f, capcalera);
+        llegir_qbl_v7(m, finestra, d, f, capcalera);
 }
 
 void convertir_sons_antics(Model& m)

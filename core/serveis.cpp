@@ -2,31 +2,7 @@
 
 #include "text/cp1252.h"
 
-#include <QGuiApplication>
-#include <QScreen>
-
 #include <cstdio>
-
-void Serveis::titol(const std::string& t) const
-{
-    if (posar_titol)
-        posar_titol(t);
-}
-
-bool Serveis::maximitzada() const { return finestra_maximitzada ? finestra_maximitzada() : false; }
-
-std::optional<Rectangle> Serveis::escriptori() const
-{
-    if (rectangle_escriptori)
-        return rectangle_escriptori();
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        return std::nullopt;
-    const QScreen* pantalla = QGuiApplication::primaryScreen();
-    if (!pantalla)
-        return std::nullopt;
-    const QRect g = pantalla->geometry();
-    return Rectangle{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
-}
 
 int16_t Serveis::item_editor() const { return item_editor_actual ? item_editor_actual() : 0; }
 

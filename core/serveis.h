@@ -1,7 +1,8 @@
 #pragma once
 // What the model and its files ask of the rest of the program. The devices are reached through
-// DispositiusExercici, which the device service implements and which is handed to the functions that need it.
-// Serveis holds the rest (main window, editor, message boxes, dialogs, outside programs): each member is a
+// DispositiusExercici, which the device service implements and which is handed to the functions that need it;
+// the main window likewise through FinestraExercici.
+// Serveis holds the rest (editor, message boxes, dialogs, outside programs): each member is a
 // seam, empty by default, that does nothing and answers the neutral value, so the core runs and tests before its
 // owners exist; the owners install the real ones, tests install fakes.
 #include <cstdint>
@@ -43,13 +44,20 @@ public:
     virtual void exercici_carregat(const std::string& carpeta) = 0;
 };
 
-struct Serveis {
-    // Main window.
-    std::function<void(const std::string& titol)> posar_titol;
-    std::function<bool()> finestra_maximitzada;
-    // The desktop's rectangle; empty answer (or no seam and no screen) keeps the old value.
-    std::function<std::optional<Rectangle>()> rectangle_escriptori;
+// What a new exercise, the exercise file and the zone editors ask of the main window: the main window
+// implements it.
+class FinestraExercici {
+public:
+    virtual ~FinestraExercici() = default;
+    // The window's caption ("QUIBOLET - " and the exercise's file).
+    virtual void posar_titol(const std::string& titol) = 0;
+    // During a run the window is maximised.
+    virtual bool maximitzada() const = 0;
+    // The desktop's rectangle (the window's screen); none, when there is no screen, keeps the old value.
+    virtual std::optional<Rectangle> escriptori() const = 0;
+};
 
+struct Serveis {
     // Editor: the number of the item shown in its item navigator.
     std::function<int16_t()> item_editor_actual;
 
@@ -61,9 +69,6 @@ struct Serveis {
     programes::Programes* programes = nullptr;
 
     // Calls that fall back to the neutral answer when no seam is installed.
-    void titol(const std::string& t) const;
-    bool maximitzada() const;
-    std::optional<Rectangle> escriptori() const;
     int16_t item_editor() const;
     // A box with the critical-error icon and OK. Without boxes the text goes to the standard error stream, so
     // that it is never lost silently.

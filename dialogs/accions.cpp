@@ -51,10 +51,11 @@ constexpr int marcs_zones[3] = {0, 6, 7};
 
 // ---- Registration ----
 
-void registrar_accions(ObridorsFinestres& obridors, Model& model, Dispositius& dispositius, Caixes& caixes,
-                       Punter& punter, mci::Mci& mci, GanxosAccions ganxos)
+void registrar_accions(ObridorsFinestres& obridors, Model& model, const FinestraExercici& finestra,
+                       Dispositius& dispositius, Caixes& caixes, Punter& punter, mci::Mci& mci, GanxosAccions ganxos)
 {
-    obridors.registrar("ACCIONS", [&model, &dispositius, &caixes, &punter, &mci, ganxos](QWidget* propietari, bool) {
+    obridors.registrar("ACCIONS", [&model, &finestra, &dispositius, &caixes, &punter, &mci,
+                                   ganxos](QWidget* propietari, bool) {
         const QVariant mode = propietari ? propietari->property("mode_accions") : QVariant();
         // The edited item the owner hands over; without one, a blank item that goes with the dialog.
         auto* item = propietari ? static_cast<ItemExercici*>(propietari->property("item_accions").value<void*>())
@@ -70,7 +71,8 @@ void registrar_accions(ObridorsFinestres& obridors, Model& model, Dispositius& d
         const int m = mode.isValid() ? mode.toInt() : 0;
         if (m == 1 || m == 2) {
             // The card library and the zone editor are shown with no owner.
-            auto* d = amb_propi(new ACCIONS(model, *item, dispositius, caixes, punter, mci, ganxos, nullptr));
+            auto* d =
+                amb_propi(new ACCIONS(model, *item, finestra, dispositius, caixes, punter, mci, ganxos, nullptr));
             if (m == 1) {
                 d->Form_Activate();
                 d->Canc_Click(8);
@@ -85,7 +87,7 @@ void registrar_accions(ObridorsFinestres& obridors, Model& model, Dispositius& d
             d->exec();
             return;
         }
-        auto* d = amb_propi(new ACCIONS(model, *item, dispositius, caixes, punter, mci, ganxos, propietari));
+        auto* d = amb_propi(new ACCIONS(model, *item, finestra, dispositius, caixes, punter, mci, ganxos, propietari));
         const QVariant tipus = propietari ? propietari->property("tipus_accio") : QVariant();
         const QVariant titol = propietari ? propietari->property("titol_accions") : QVariant();
         d->mostrar_tipus(tipus.isValid() ? tipus.toInt() : 5, titol.isValid() ? titol.toString() : QString(),
@@ -111,10 +113,10 @@ void obrir_accions(ObridorsFinestres& obridors, QWidget* propietari, const Obrir
 
 // ---- The dialog ----
 
-ACCIONS::ACCIONS(Model& model, ItemExercici& item, Dispositius& dispositius, Caixes& caixes, Punter& punter,
-                 mci::Mci& mci, GanxosAccions ganxos, QWidget* propietari)
-    : QDialog(propietari), m_(model), item_(item), caixes_(caixes), mci_(mci), ganxos_(std::move(ganxos)),
-      registre_(this), copia_(std::make_unique<ItemExercici>())
+ACCIONS::ACCIONS(Model& model, ItemExercici& item, const FinestraExercici& finestra, Dispositius& dispositius,
+                 Caixes& caixes, Punter& punter, mci::Mci& mci, GanxosAccions ganxos, QWidget* propietari)
+    : QDialog(propietari), m_(model), item_(item), finestra_(finestra), caixes_(caixes), mci_(mci),
+      ganxos_(std::move(ganxos)), registre_(this), copia_(std::make_unique<ItemExercici>())
 {
     setObjectName(QStringLiteral("ACCIONS"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -163,8 +165,9 @@ void ACCIONS::construir(Dispositius& dispositius, Punter& punter)
     teclat_ = std::make_unique<PaginaTeclat>(item_, registre_, twips_, Frame1(1), this);
     serie_ = std::make_unique<PaginaSerie>(item_, m_, *teclat_, registre_, twips_, this);
     for (int z = 0; z < 3; ++z)
-        zones_[static_cast<size_t>(z)] = std::make_unique<PaginaZones>(marcs_zones[z], item_, m_, *teclat_, *serie_,
-                                                                       registre_, twips_, Frame1(marcs_zones[z]));
+        zones_[static_cast<size_t>(z)] = std::make_unique<PaginaZones>(marcs_zones[z], item_, m_, finestra_, *teclat_,
+                                                                       *serie_, registre_, twips_,
+                                                                       Frame1(marcs_zones[z]));
     joystick_ = std::make_unique<PaginaJoystick>(item_, *teclat_, *serie_, registre_, twips_, Frame1(2));
     sons_ = std::make_unique<PaginaSons>(item_, m_, dispositius, mci_, *teclat_, *serie_, registre_, twips_,
                                          Frame1(3), this);
@@ -387,7 +390,7 @@ void ACCIONS::Form_Activate()
 void ACCIONS::CREAR_ZONES_Click(int)
 {
     if (!editor_zones_)
-        editor_zones_ = new EditorZones(m_, mci_, *this);
+        editor_zones_ = new EditorZones(m_, finestra_, mci_, *this);
     editor_zones_->CREAR_ZONES_Click();
 }
 

@@ -35,6 +35,7 @@ class PaginaTeclat;
 class PaginaZones;
 class Punter;
 class Dispositius;
+class FinestraExercici;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -61,8 +62,9 @@ struct GanxosAccions {
 // item mode; the kind chooser when absent), "titol_accions" (the caption the owner gives; the kind word's
 // caption when absent) and "item_accions" (the edited item; a blank one of the dialog's own when absent). In item mode the dialog is centred over the owner and owned by it. mci: the multimedia
 // layer its media choosers preview sounds through.
-void registrar_accions(ObridorsFinestres& obridors, Model& model, Dispositius& dispositius, Caixes& caixes,
-                       Punter& punter, mci::Mci& mci, GanxosAccions ganxos = {});
+void registrar_accions(ObridorsFinestres& obridors, Model& model, const FinestraExercici& finestra,
+                       Dispositius& dispositius, Caixes& caixes, Punter& punter, mci::Mci& mci,
+                       GanxosAccions ganxos = {});
 
 // What one opening of the action dialog shows: the mode (0 an item's actions, 1 the card library, 2 the zone
 // editor) and, for an item, the kind (0..8, 5 the kind chooser) and the caption ("" the kind's own).
@@ -79,10 +81,11 @@ void obrir_accions(ObridorsFinestres& obridors, QWidget* propietari, const Obrir
 class ACCIONS : public QDialog {
     Q_OBJECT
 public:
-    // item: the item it edits, in place; punter: the mouse pointer, busy while a card is read; mci: the multimedia
-    // layer its media choosers preview sounds through.
-    ACCIONS(Model& model, ItemExercici& item, Dispositius& dispositius, Caixes& caixes, Punter& punter,
-            mci::Mci& mci, GanxosAccions ganxos = {}, QWidget* propietari = nullptr);
+    // item: the item it edits, in place; finestra: the main window, whose desktop the zones are drawn on; punter:
+    // the mouse pointer, busy while a card is read; mci: the multimedia layer its media choosers preview sounds
+    // through.
+    ACCIONS(Model& model, ItemExercici& item, const FinestraExercici& finestra, Dispositius& dispositius,
+            Caixes& caixes, Punter& punter, mci::Mci& mci, GanxosAccions ganxos = {}, QWidget* propietari = nullptr);
     ~ACCIONS() override;
 
     // Opens on one kind as the planning window does (frame shown, caption, layout, centred over `centre`).
@@ -148,6 +151,7 @@ private:
 
     Model& m_;
     ItemExercici& item_;
+    const FinestraExercici& finestra_;
     Caixes& caixes_;
     mci::Mci& mci_;
     GanxosAccions ganxos_;

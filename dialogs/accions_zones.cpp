@@ -48,9 +48,10 @@ bool buida(const Zona& z) { return static_cast<int64_t>(z.esquerra) + z.dalt + z
 
 } // namespace
 
-PaginaZones::PaginaZones(int marc, ItemExercici& item, Model& model, PaginaTeclat& teclat, PaginaSerie& serie,
-                         formularis::RegistreFormulari& registre, Twips twips, QGroupBox* caixa)
-    : marc_(marc), item_(item), m_(model), teclat_(teclat), serie_(serie), registre_(registre),
+PaginaZones::PaginaZones(int marc, ItemExercici& item, Model& model, const FinestraExercici& finestra,
+                         PaginaTeclat& teclat, PaginaSerie& serie, formularis::RegistreFormulari& registre,
+                         Twips twips, QGroupBox* caixa)
+    : marc_(marc), item_(item), m_(model), finestra_(finestra), teclat_(teclat), serie_(serie), registre_(registre),
       twips_(twips), caixa_(caixa), opcions_(marc == 0 ? "ratoli" : "web"), botons_(marc == 0 ? "mouse" : "B_web")
 {
 }
@@ -197,7 +198,7 @@ void PaginaZones::revisar_opcio_zones()
 void PaginaZones::omplir_visor(bool amb_fons)
 {
     int ample = 1024, alt = 768;
-    if (const auto e = m_.serveis.escriptori(); e && e->dreta > e->esquerra && e->baix > e->dalt) {
+    if (const auto e = finestra_.escriptori(); e && e->dreta > e->esquerra && e->baix > e->dalt) {
         ample = e->dreta - e->esquerra;
         alt = e->baix - e->dalt;
     }

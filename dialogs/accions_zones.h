@@ -12,6 +12,7 @@
 
 struct Model;
 struct ItemExercici;
+class FinestraExercici;
 class PaginaSerie;
 class PaginaTeclat;
 class QCheckBox;
@@ -28,8 +29,10 @@ class RegistreFormulari;
 class PaginaZones : public QObject {
     Q_OBJECT
 public:
-    // marc: the frame's number (0 mouse, 6 webcam, 7 scan), whose group box is `caixa`.
-    PaginaZones(int marc, ItemExercici& item, Model& model, PaginaTeclat& teclat, PaginaSerie& serie,
+    // marc: the frame's number (0 mouse, 6 webcam, 7 scan), whose group box is `caixa`; finestra: the main window,
+    // whose desktop the zone viewer scales.
+    PaginaZones(int marc, ItemExercici& item, Model& model, const FinestraExercici& finestra, PaginaTeclat& teclat,
+                PaginaSerie& serie,
                 formularis::RegistreFormulari& registre, accions_comu::Twips twips, QGroupBox* caixa);
 
     int marc() const { return marc_; }
@@ -82,6 +85,7 @@ private:
     const int marc_;
     ItemExercici& item_;
     Model& m_;
+    const FinestraExercici& finestra_;
     PaginaTeclat& teclat_;
     PaginaSerie& serie_;
     formularis::RegistreFormulari& registre_;

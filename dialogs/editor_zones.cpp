@@ -39,8 +39,8 @@ QString qu(std::string_view utf8) { return cp1252::a_qstring(cp1252::de_utf8(utf
 
 } // namespace
 
-EditorZones::EditorZones(Model& model, mci::Mci& mci, ACCIONS& accions)
-    : QWidget(&accions), m_(model), mci_(mci), acc_(accions), etiquetes_(*this, *this)
+EditorZones::EditorZones(Model& model, const FinestraExercici& finestra, mci::Mci& mci, ACCIONS& accions)
+    : QWidget(&accions), m_(model), finestra_(finestra), mci_(mci), acc_(accions), etiquetes_(*this, *this)
 {
     setObjectName(QStringLiteral("superficie_zones"));
     registre_.posar_finestra(&accions);
@@ -176,7 +176,7 @@ void EditorZones::posar_picFlag(const std::string& entrada)
 
 void EditorZones::dibuixar_zones()
 {
-    if (const auto e = m_.serveis.escriptori(); e && e->dreta > e->esquerra && e->baix > e->dalt)
+    if (const auto e = finestra_.escriptori(); e && e->dreta > e->esquerra && e->baix > e->dalt)
         rect_escriptori = *e;
     else
         rect_escriptori = Rectangle{0, 0, 32767, 32767};

@@ -38,8 +38,9 @@ class EditorZones : public QWidget {
 public:
     // The drawing surface over the dialog's client area, with the zone menu in the dialog's menu bar and the
     // subdivision box in its frame 4.
-    // mci: the multimedia layer the zone picture chooser previews sounds through.
-    EditorZones(Model& model, mci::Mci& mci, ACCIONS& accions);
+    // finestra: the main window, whose desktop the zones are drawn on; mci: the multimedia layer the zone picture
+    // chooser previews sounds through.
+    EditorZones(Model& model, const FinestraExercici& finestra, mci::Mci& mci, ACCIONS& accions);
     ~EditorZones() override;
 
     // Enters (or rebuilds) the editor: the dialog maximised, its frame controls hidden, the surface drawn.
@@ -116,6 +117,7 @@ private:
     void desar_marc();
 
     Model& m_;
+    const FinestraExercici& finestra_;
     mci::Mci& mci_;
     ACCIONS& acc_;
     formularis::RegistreFormulari registre_;

@@ -2,6 +2,7 @@
 // Choosing the file of a list entry, a background or zone picture, a background sound, the next exercise or a
 // sound-pattern set: the chooser window for the media kinds, the open dialog for the rest, and the copy of a
 // file from outside into the exercise's folder.
+#include "core/menu_general.h"
 #include "core/model.h"
 
 #include <string>
@@ -19,6 +20,20 @@ class Mci;
 // files cannot keep is refused with the model's box (Serveis::critic), and nothing is chosen.
 std::string triar_fitxer(Model& m, mci::Mci& mci, std::string_view entrada, QWidget* propietari,
                          std::string_view caption);
+// The general menu's chooser: the chooser window, with no owner.
+class TriadorMenuMedia : public TriadorMenu {
+public:
+    TriadorMenuMedia(Model& m, mci::Mci& mci) : m_(m), mci_(mci) {}
+    std::string triar(std::string_view entrada, std::string_view caption) override
+    {
+        return triar_fitxer(m_, mci_, entrada, nullptr, caption);
+    }
+
+private:
+    Model& m_;
+    mci::Mci& mci_;
+};
+
 // The open-dialog branch: the full path for the sound-pattern sets (message 9), else the bare file name
 // (only when it has an extension); "" when cancelled.
 std::string triar_fitxer_dialeg(Model& m, std::string_view entrada, QWidget* propietari, std::string_view caption);

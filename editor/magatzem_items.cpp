@@ -26,14 +26,14 @@ ItemExercici item_nou(const Model& m)
     return nou;
 }
 
-MagatzemItems::MagatzemItems(Model& m, DispositiusExercici& dispositius, mci::Mci& mci)
-    : m_(m), d_(dispositius), mci_(mci), ordres_(m, mci, editat_)
+MagatzemItems::MagatzemItems(Model& m, FinestraExercici& finestra, DispositiusExercici& dispositius, mci::Mci& mci)
+    : m_(m), finestra_(finestra), d_(dispositius), mci_(mci), ordres_(m, mci, editat_)
 {
 }
 
-void MagatzemItems::desar_desfer() { desar_qbl(m_, copia_desfer()); }
+void MagatzemItems::desar_desfer() { desar_qbl(m_, finestra_, copia_desfer()); }
 
-void MagatzemItems::desfer() { llegir_qbl(m_, d_, copia_desfer()); }
+void MagatzemItems::desfer() { llegir_qbl(m_, finestra_, d_, copia_desfer()); }
 
 void MagatzemItems::carregar(int n)
 {

@@ -27,9 +27,9 @@ struct TotsPendents {
 
 class MagatzemItems {
 public:
-    // mci: the multimedia layer the stored lists' lengths are measured through; dispositius: the devices' part of
-    // reading the undo copy back (its sound patterns).
-    MagatzemItems(Model& m, DispositiusExercici& dispositius, mci::Mci& mci);
+    // mci: the multimedia layer the stored lists' lengths are measured through; finestra and dispositius: the main
+    // window's and the devices' part of writing and reading the undo copy back (its sound patterns).
+    MagatzemItems(Model& m, FinestraExercici& finestra, DispositiusExercici& dispositius, mci::Mci& mci);
 
     ItemExercici& item() { return editat_; }
     const ItemExercici& item() const { return editat_; }
@@ -66,6 +66,7 @@ public:
 
 private:
     Model& m_;
+    FinestraExercici& finestra_;
     DispositiusExercici& d_;
     mci::Mci& mci_;
     ItemExercici editat_;

@@ -30,10 +30,12 @@
 
 using namespace disseny;
 
-PanellGeneral::PanellGeneral(Model& m, mci::Mci& mci, EmergentsEditor& emergents, QWidget* finestra,
-                             const Twips& twips, formularis::RegistreFormulari& registre,
-                             MatriuControls<QLineEdit>& retard, MatriuControls<BarraDesplacament>& barres)
-    : m_(m), mci_(mci), emergents_(emergents), finestra_(finestra), twips_(twips)
+PanellGeneral::PanellGeneral(Model& m, const FinestraExercici& finestra_exercici, mci::Mci& mci,
+                             EmergentsEditor& emergents, QWidget* finestra, const Twips& twips,
+                             formularis::RegistreFormulari& registre, MatriuControls<QLineEdit>& retard,
+                             MatriuControls<BarraDesplacament>& barres)
+    : m_(m), finestra_exercici_(finestra_exercici), mci_(mci), emergents_(emergents), finestra_(finestra),
+      twips_(twips)
 {
     panell_ = new QFrame(finestra);
     panell_->setObjectName(QStringLiteral("Frame0"));
@@ -472,7 +474,7 @@ void PanellGeneral::frame6_t_Click(int index)
 void PanellGeneral::ajustar_zones()
 {
     // Without a screen size, or a picture that gives none, the zones stay as they are.
-    const std::optional<Rectangle> r = m_.serveis.escriptori();
+    const std::optional<Rectangle> r = finestra_exercici_.escriptori();
     if (r && r->dreta > 0 && r->baix > 0)
         if (const std::optional<QSize> mida = mida_disseny(m_.fitxer_fons, QSize(r->dreta, r->baix), imatges::mida))
             reescalar_zones(m_.zones, *mida);

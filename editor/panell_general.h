@@ -28,9 +28,11 @@ class PanellGeneral : public CelLesRatoli {
     Q_OBJECT
 public:
     // Builds the panel, hidden, in `finestra` (the owner of the choosers it opens). Its time boxes go into `retard`
-    // (0, 1, 2, 6 on the time panel, 8 the instruction's) and their bars into `barres`.
-    PanellGeneral(Model& m, mci::Mci& mci, EmergentsEditor& emergents, QWidget* finestra, const disseny::Twips& twips,
-                  formularis::RegistreFormulari& registre, MatriuControls<QLineEdit>& retard,
+    // (0, 1, 2, 6 on the time panel, 8 the instruction's) and their bars into `barres`. finestra_exercici: the main
+    // window, whose desktop a new background picture fits the zones to.
+    PanellGeneral(Model& m, const FinestraExercici& finestra_exercici, mci::Mci& mci, EmergentsEditor& emergents,
+                  QWidget* finestra, const disseny::Twips& twips, formularis::RegistreFormulari& registre,
+                  MatriuControls<QLineEdit>& retard,
                   MatriuControls<BarraDesplacament>& barres);
 
     // Shows the model's general data: the font and background previews, the window choices, the time limit and
@@ -92,6 +94,7 @@ private:
     void mostrar_inf_con(const std::string& text, QPoint lloc);
 
     Model& m_;
+    const FinestraExercici& finestra_exercici_;
     mci::Mci& mci_;
     EmergentsEditor& emergents_;
     QWidget* finestra_;

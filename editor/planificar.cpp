@@ -38,11 +38,12 @@
 
 using namespace disseny;
 
-planificar::planificar(Model& model, Dispositius& dispositius, ObridorsFinestres& obridors, Punter& punter,
-                       mci::Mci& mci, QWidget* propietari, EmergentsEditor* emergents, ServeisPlanificar serveis)
+planificar::planificar(Model& model, FinestraExercici& finestra, Dispositius& dispositius,
+                       ObridorsFinestres& obridors, Punter& punter, mci::Mci& mci, QWidget* propietari,
+                       EmergentsEditor* emergents, ServeisPlanificar serveis)
     : QDialog(propietari), m_(model), d_(dispositius), obridors_(obridors), punter_(punter), mci_(mci),
       emergents_(emergents ? *emergents : EmergentsEditor::reals()), registre_(this),
-      magatzem_(model, dispositius, mci), temps_(model, magatzem_), serveis_(std::move(serveis))
+      magatzem_(model, finestra, dispositius, mci), temps_(model, magatzem_), serveis_(std::move(serveis))
 {
     setObjectName(QStringLiteral("planificar"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -80,8 +81,8 @@ planificar::planificar(Model& model, Dispositius& dispositius, ObridorsFinestres
         connect(p.get(), &PanellLlista::desplacada, this, [this, l] { VScroll_Change(l); });
         connect(p.get(), &PanellLlista::tots_clicat, this, [this, l] { tots_Click(l); });
     }
-    general_ = std::make_unique<PanellGeneral>(m_, mci_, emergents_, this, twips_, registre_, temps_.retard(),
-                                               temps_.barres());
+    general_ = std::make_unique<PanellGeneral>(m_, finestra, mci_, emergents_, this, twips_, registre_,
+                                               temps_.retard(), temps_.barres());
     temps_.connectar(general_->tots_temps());
     connect(general_.get(), &PanellGeneral::tots_temps_clicat, this, [this] { temps_.tots_temps_Click(); });
     resum_ = std::make_unique<PanellResum>(this, llistes_, twips_, registre_);
@@ -374,12 +375,12 @@ void planificar::ACC_Click(int index)
     accions_llistar();
 }
 
-void registrar_planificar(ObridorsFinestres& obridors, Model& model, Dispositius& dispositius, Punter& punter,
-                          mci::Mci& mci, ServeisPlanificar serveis)
+void registrar_planificar(ObridorsFinestres& obridors, Model& model, FinestraExercici& finestra,
+                          Dispositius& dispositius, Punter& punter, mci::Mci& mci, ServeisPlanificar serveis)
 {
-    obridors.registrar("planificar", [&obridors, &model, &dispositius, &punter, &mci,
+    obridors.registrar("planificar", [&obridors, &model, &finestra, &dispositius, &punter, &mci,
                                       serveis](QWidget* propietari, bool) {
-        auto* w = new planificar(model, dispositius, obridors, punter, mci, propietari, nullptr, serveis);
+        auto* w = new planificar(model, finestra, dispositius, obridors, punter, mci, propietari, nullptr, serveis);
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->exec();
     });

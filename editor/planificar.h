@@ -60,8 +60,8 @@ struct ServeisPlanificar {
 // Registers how the main window opens the planning window by its design name, "planificar": modally, over the
 // program's model and mouse pointer, destroyed when it closes; it plays and measures media through the
 // multimedia layer mci.
-void registrar_planificar(ObridorsFinestres& obridors, Model& model, Dispositius& dispositius, Punter& punter,
-                          mci::Mci& mci, ServeisPlanificar serveis = {});
+void registrar_planificar(ObridorsFinestres& obridors, Model& model, FinestraExercici& finestra,
+                          Dispositius& dispositius, Punter& punter, mci::Mci& mci, ServeisPlanificar serveis = {});
 
 class PanellLlista;
 class PanellResum;
@@ -73,9 +73,10 @@ public:
     // popups, input box and media chooser (the real ones when none is given).
     // Building the window is its load: the undo copy is written, the last item opened, the general boxes filled.
     // mci: the multimedia layer the window plays, previews and measures media through; dispositius: the device
-    // service (the undo's sound patterns, the control board's outputs).
-    planificar(Model& model, Dispositius& dispositius, ObridorsFinestres& obridors, Punter& punter,
-               mci::Mci& mci, QWidget* propietari = nullptr, EmergentsEditor* emergents = nullptr,
+    // service (the undo's sound patterns, the control board's outputs); finestra: the main window (the undo's
+    // caption, the desktop the zones are fitted to).
+    planificar(Model& model, FinestraExercici& finestra, Dispositius& dispositius, ObridorsFinestres& obridors,
+               Punter& punter, mci::Mci& mci, QWidget* propietari = nullptr, EmergentsEditor* emergents = nullptr,
                ServeisPlanificar serveis = {});
     ~planificar() override;
 

@@ -42,12 +42,13 @@ std::string llegir_inici(const char* clau) { return vb::left(ini::llegir(fitxer_
 
 } // namespace
 
-CicleForm1::CicleForm1(Model& model, EstatJugador& estat, Dispositius& dispositius, ControlsForm1& controls,
-                       MenusForm1& menus, formularis::RegistreFormulari& registre, ControlExecucio& execucio,
-                       AccionsMenus& accions, registre::Registre& registre_sistema, Caixes& caixes,
-                       Punter& punter)
-    : m_(model), e_(estat), d_(dispositius), c_(controls), menus_(menus), registre_(registre), execucio_(execucio),
-      accions_(accions), registre_sistema_(registre_sistema), caixes_(caixes), punter_(punter)
+CicleForm1::CicleForm1(Model& model, EstatJugador& estat, FinestraExercici& finestra_exercici,
+                       Dispositius& dispositius, ControlsForm1& controls, MenusForm1& menus,
+                       formularis::RegistreFormulari& registre, ControlExecucio& execucio, AccionsMenus& accions,
+                       registre::Registre& registre_sistema, Caixes& caixes, Punter& punter)
+    : m_(model), e_(estat), finestra_exercici_(finestra_exercici), d_(dispositius), c_(controls), menus_(menus),
+      registre_(registre), execucio_(execucio), accions_(accions), registre_sistema_(registre_sistema),
+      caixes_(caixes), punter_(punter)
 {
 }
 
@@ -91,7 +92,7 @@ bool CicleForm1::pas_carrega()
     con.taula_joystick = {"1234", "1", "2", "3", "4"};
     d_.joysticks().joystick_configuracio();
 
-    nou_exercici(m_, d_);
+    nou_exercici(m_, finestra_exercici_, d_);
 
     if (c_.finestra) {
         const QScreen* pantalla = c_.finestra->screen() ? c_.finestra->screen() : QGuiApplication::primaryScreen();
@@ -179,7 +180,7 @@ bool CicleForm1::carregar_linia_ordres()
         m_.serveis.critic(avis_no_trobat(cami_carpeta_actual(linia_ordres_, carpeta_inicial_).value_or(cami)));
         return false;
     }
-    return llegir_qbl(m_, d_, cami);
+    return llegir_qbl(m_, finestra_exercici_, d_, cami);
 }
 
 void CicleForm1::posar_linia_ordres(std::string linia)

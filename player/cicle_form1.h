@@ -9,6 +9,7 @@
 
 struct Model;
 class Dispositius;
+class FinestraExercici;
 class Caixes;
 class Punter;
 class ControlExecucio;
@@ -23,10 +24,12 @@ class Registre;
 
 class CicleForm1 {
 public:
-    // The menus' handlers open the start window; the registry is where the [RFID] settings look up a port of -1.
-    CicleForm1(Model& model, EstatJugador& estat, Dispositius& dispositius, ControlsForm1& controls,
-               MenusForm1& menus, formularis::RegistreFormulari& registre, ControlExecucio& execucio,
-               AccionsMenus& accions, registre::Registre& registre_sistema, Caixes& caixes, Punter& punter);
+    // The menus' handlers open the start window; the registry is where the [RFID] settings look up a port of -1;
+    // finestra_exercici: the main window's part of a new or loaded exercise.
+    CicleForm1(Model& model, EstatJugador& estat, FinestraExercici& finestra_exercici, Dispositius& dispositius,
+               ControlsForm1& controls, MenusForm1& menus, formularis::RegistreFormulari& registre,
+               ControlExecucio& execucio, AccionsMenus& accions, registre::Registre& registre_sistema, Caixes& caixes,
+               Punter& punter);
 
     // The command line (one exercise path), empty when none.
     // Also keeps the folder the program was started in, where a relative command-line path is looked for first.
@@ -46,6 +49,7 @@ private:
     bool carregar_linia_ordres();
     Model& m_;
     EstatJugador& e_;
+    FinestraExercici& finestra_exercici_;
     Dispositius& d_;
     ControlsForm1& c_;
     MenusForm1& menus_;

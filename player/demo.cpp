@@ -88,6 +88,15 @@ std::string llista(const std::vector<std::string>& linies)
     return text;
 }
 
+// The demo is made before (and without) the main window: nothing is captioned, it is no run, and the design
+// screen is set below, whatever the desktop.
+class SenseFinestra : public FinestraExercici {
+public:
+    void posar_titol(const std::string&) override {}
+    bool maximitzada() const override { return false; }
+    std::optional<Rectangle> escriptori() const override { return std::nullopt; }
+};
+
 } // namespace
 
 std::string escriure_demo(const std::string& carpeta_cp)
@@ -107,9 +116,10 @@ std::string escriure_demo(const std::string& carpeta_cp)
 
     const std::string base = cp1252::de_qstring(dir.absolutePath()) + "/";
     Model m;
-    // A scratch model: no device of the program takes part.
+    // A scratch model: no window or device of the program takes part.
+    SenseFinestra cap_finestra;
     Dispositius cap_dispositiu;
-    nou_exercici(m, cap_dispositiu);
+    nou_exercici(m, cap_finestra, cap_dispositiu);
     m.zones.assign(3, Zona{});
     m.zones[0].dreta = amplada_disseny;
     m.zones[0].baix = alcada_disseny;
@@ -151,7 +161,7 @@ std::string escriure_demo(const std::string& carpeta_cp)
         it.reaccions_be = llista({be});
         it.reaccions_mal = llista({"CENTRAT_Torna-hi"});
     }
-    if (!desar_qbl(m, base + "demo.qbl"))
+    if (!desar_qbl(m, cap_finestra, base + "demo.qbl"))
         return "Cannot write " + base + "demo.qbl";
     return {};
 }

@@ -73,18 +73,17 @@ std::string normalitzar_cami(const std::string& cami)
 
 Encadenament::Encadenament(Model& model, EstatJugador& jugador, EstatTorn& torn, Caixes& caixes,
                            CicleExercici& cicle, ReaccionsRun& reaccions, MenuGeneralRun& menu, Punter& punter,
-                           EstatMenu& estat_menu, DispositiusExercici& dispositius)
+                           EstatMenu& estat_menu, FinestraExercici& finestra, DispositiusExercici& dispositius)
     : m_(model), e_(jugador), t_(torn), caixes_(caixes), cicle_(cicle), reaccions_(reaccions), menu_(menu),
-      punter_(punter),
-      estat_menu_(estat_menu), d_(dispositius)
+      punter_(punter), estat_menu_(estat_menu), finestra_(finestra), d_(dispositius)
 {
 }
 
 void Encadenament::carregar_qbl(std::string cami)
 {
     // Taken by value: the path may be one of the model's own texts, which the reset empties.
-    nou_exercici(m_, d_);
-    llegir_qbl(m_, d_, cami);
+    nou_exercici(m_, finestra_, d_);
+    llegir_qbl(m_, finestra_, d_, cami);
     punter_.mostrar_del_tot();
     if (e_.informe_flag != 0)
         prep_informe(t_.informe, t_.informe_detall, caixes_);

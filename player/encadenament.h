@@ -18,6 +18,7 @@ class Atzar;
 class Punter;
 struct EstatMenu;
 class DispositiusExercici;
+class FinestraExercici;
 
 // The exercises of a folder ("*qbl", names compared without regard to case, in name order), as file names.
 std::vector<std::string> llistar_exercicis(const QString& carpeta);
@@ -37,10 +38,10 @@ class Encadenament final : public EncadenamentRun {
 public:
     // What chaining starts (the run's stop, a reaction, the general menu) goes through the roles of their owners;
     // the report shows in the program's boxes. estat_menu: the general menu whose count the home action reads;
-    // dispositius: the devices' part of a loaded exercise.
+    // finestra and dispositius: the main window's and the devices' part of a loaded exercise.
     Encadenament(Model& model, EstatJugador& jugador, EstatTorn& torn, Caixes& caixes, CicleExercici& cicle,
                  ReaccionsRun& reaccions, MenuGeneralRun& menu, Punter& punter, EstatMenu& estat_menu,
-                 DispositiusExercici& dispositius);
+                 FinestraExercici& finestra, DispositiusExercici& dispositius);
 
     void carregar_qbl(std::string cami) override;
     void ENGEGA_general_home_fitxer() override;
@@ -55,5 +56,6 @@ private:
     MenuGeneralRun& menu_;
     Punter& punter_;
     EstatMenu& estat_menu_;
+    FinestraExercici& finestra_;
     DispositiusExercici& d_;
 };

@@ -50,11 +50,12 @@ private:
 } // namespace
 
 Form1::Form1(Model& model, Dispositius& dispositius, Caixes& caixes, registre::Registre& registre,
-             programes::Programes& programes, Punter& punter, mci::Mci& mci, Presentacions* presentacions)
+             programes::Programes& programes, Punter& punter, mci::Mci& mci, Presentacions* presentacions,
+             TriadorMenu* triador_menu)
     : m_(model), d_(dispositius), caixes_(caixes), registre_sistema_(registre), programes_(programes),
       punter_(punter), mci_(mci), registre_(this), menus_(*this, registre_),
-      partida_(model, dispositius, caixes, programes, punter, mci, pantalla_, pantalla_, *this, menus_.menu_general(),
-               presentacions)
+      partida_(model, *this, dispositius, caixes, programes, punter, mci, pantalla_, pantalla_, *this,
+               menus_.menu_general(), presentacions)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("QUIBOLET"));
@@ -76,10 +77,16 @@ Form1::Form1(Model& model, Dispositius& dispositius, Caixes& caixes, registre::R
         cicle_->pas_descarrega();
         sortint_ = false;
     });
-    accions_menus_ = std::make_unique<AccionsMenus>(m_, partida_.torn(), menus_, registre_, partida_.execucio(), d_,
-                                                    caixes_, programes_, obridors_, menus_.menu_general(), this);
+    // The general menu's pictures and exercises are chosen with the media chooser, unless another was given.
+    if (!triador_menu) {
+        triador_media_ = std::make_unique<TriadorMenuMedia>(m_, mci_);
+        triador_menu = triador_media_.get();
+    }
+    accions_menus_ = std::make_unique<AccionsMenus>(m_, partida_.torn(), menus_, registre_, partida_.execucio(),
+                                                    *this, d_, caixes_, programes_, obridors_, menus_.menu_general(),
+                                                    *triador_menu, this);
     // The expected-action dialog, opened by its design name from the planning window.
-    registrar_accions(obridors_, m_, d_, caixes_, punter_, mci_);
+    registrar_accions(obridors_, m_, *this, d_, caixes_, punter_, mci_);
     // The planning window, opened by its design name from the menus and the start window. When it closes the
     // pointer goes onto the pointer picture and the next activation knows the editor was there.
     ServeisPlanificar serveis_planificar;
@@ -90,28 +97,18 @@ Form1::Form1(Model& model, Dispositius& dispositius, Caixes& caixes, registre::R
     };
     serveis_planificar.mode_inici = [this](int16_t v) { estat().mode_inici = v; };
     serveis_planificar.ajuda = [this] { accions_menus_->Ajuda_Click(); };
-    registrar_planificar(obridors_, m_, d_, punter_, mci_, std::move(serveis_planificar));
-    cicle_ = std::make_unique<CicleForm1>(m_, partida_.torn(), d_, c_, menus_, registre_, partida_.execucio(),
+    registrar_planificar(obridors_, m_, *this, d_, punter_, mci_, std::move(serveis_planificar));
+    cicle_ = std::make_unique<CicleForm1>(m_, partida_.torn(), *this, d_, c_, menus_, registre_, partida_.execucio(),
                                           *accions_menus_, registre_sistema_, caixes_, punter_);
-    menus_.menu_general().menu_engegar = [this](int16_t n) { accions_menus_->menu_engegar(n); };
-    // The general menu's pictures and exercises are chosen with the media chooser.
-    menus_.menu_general().triar = [this](std::string_view entrada, std::string_view caption) {
-        return triar_fitxer(m_, mci_, entrada, nullptr, caption);
-    };
     RegistreFinestres::actual().posar_principal(this, [this] { cicle_->pas_activacio(); });
 }
 
 Form1::~Form1()
 {
     mci_.posar_entorn(nullptr);
-    m_.serveis.posar_titol = nullptr;
-    m_.serveis.finestra_maximitzada = nullptr;
-    m_.serveis.rectangle_escriptori = nullptr;
     m_.serveis.dialegs.reset();
     m_.serveis.caixes = nullptr;
     m_.serveis.programes = nullptr;
-    menus_.menu_general().menu_engegar = nullptr;
-    menus_.menu_general().triar = nullptr;
     d_.posar_receptor(nullptr);
 }
 
@@ -197,15 +194,6 @@ void Form1::crear_controls()
 
 void Form1::instal_lar_serveis_model()
 {
-    m_.serveis.posar_titol = [this](const std::string& t) { posar_titol(t); };
-    m_.serveis.finestra_maximitzada = [this] { return isMaximized(); };
-    m_.serveis.rectangle_escriptori = [this]() -> std::optional<Rectangle> {
-        const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-        if (!s)
-            return std::nullopt;
-        const QRect r = s->geometry();
-        return Rectangle{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
-    };
     m_.serveis.dialegs = std::make_shared<DialegsQt>();
     m_.serveis.caixes = &caixes_;
     m_.serveis.programes = &programes_;
@@ -241,6 +229,15 @@ void Form1::restaurar_finestra()
 }
 
 void Form1::posar_titol(const std::string& titol) { setWindowTitle(cp1252::a_qstring(titol)); }
+
+std::optional<Rectangle> Form1::escriptori() const
+{
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s)
+        return std::nullopt;
+    const QRect r = s->geometry();
+    return Rectangle{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
 
 void Form1::activar_patrons(int des_de, int fins_a)
 {

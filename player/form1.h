@@ -2,7 +2,8 @@
 // The main window, where the pupil plays: the view. It owns its controls and hands what happens on them on: the
 // pupil's keys, clicks and cards to RespostesForm1, the menus to MenusForm1 and AccionsMenus, its life (load,
 // activation, unload, resize) to CicleForm1, and the run itself (stage, timers, chaining, run control) to the
-// run object, Partida, for which it is the view (VistaPartida).
+// run object, Partida, for which it is the view (VistaPartida). A new exercise, the exercise file and the zone
+// editors ask it for its caption, state and screen (FinestraExercici).
 #include "platform/formularis.h"
 #include "player/cicle_form1.h"
 #include "player/controls_form1.h"
@@ -33,7 +34,7 @@ class EntornReproduccio;
 class Mci;
 }
 
-class Form1 : public QMainWindow, public VistaPartida, public VistaRespostes {
+class Form1 : public QMainWindow, public VistaPartida, public VistaRespostes, public FinestraExercici {
     Q_OBJECT
 
 public:
@@ -41,8 +42,10 @@ public:
     // documents start; punter: the mouse pointer (the run's, the planning window's and the dialogs'); mci: the
     // multimedia layer the run, the planning window and the media choosers play through; presentacions: the
     // run's slide shows and Flash films (nullptr: none play).
+    // triador_menu: the chooser the general menu's edits pick files with (nullptr: the media chooser).
     Form1(Model& model, Dispositius& dispositius, Caixes& caixes, registre::Registre& registre,
-          programes::Programes& programes, Punter& punter, mci::Mci& mci, Presentacions* presentacions = nullptr);
+          programes::Programes& programes, Punter& punter, mci::Mci& mci, Presentacions* presentacions = nullptr,
+          TriadorMenu* triador_menu = nullptr);
     ~Form1() override;
 
     // The load step; false when another copy runs (the program has been ended).
@@ -79,12 +82,17 @@ public:
 
     // The view of the answers.
     void restaurar_finestra() override;
+    // The view of the answers, and of a new exercise and the exercise file (its caption).
     void posar_titol(const std::string& titol) override;
     void repintar() override { update(); }
     void recuperar_focus() override { setFocus(); }
     void activar_patrons(int des_de, int fins_a) override;
     bool configurant_menu_general() const override;
     void obrir_mn_medit(int16_t zona) override;
+
+    // What a new exercise, the exercise file and the zone editors ask of the main window.
+    bool maximitzada() const override { return isMaximized(); }
+    std::optional<Rectangle> escriptori() const override;
 
 signals:
     // The run is about to look for its next stimulus (at the run start, after an answer, at a stimulus's end).
@@ -114,6 +122,8 @@ private:
     // The run: its state, stage, timers, chaining and run control, on this window's controls.
     Partida partida_;
     ObridorsFinestres obridors_;
+    // The media chooser, when none was given.
+    std::unique_ptr<TriadorMenu> triador_media_;
     std::unique_ptr<AccionsMenus> accions_menus_;
     // Made once the menus' handlers are, which open the start window.
     std::unique_ptr<CicleForm1> cicle_;

@@ -81,10 +81,10 @@ bool nom_valid(const std::string& nom)
     return nom.find_first_of("/\\") == std::string::npos && nom.find('\0') == std::string::npos;
 }
 
-inici::inici(Model& model, EstatJugador& estat, Caixes& caixes, DispositiusExercici& dispositius, int16_t& n_menu,
-             ProcedimentsInici serveis, QWidget* propietari)
-    : QDialog(propietari), m_(model), e_(estat), caixes_(caixes), d_(dispositius), n_menu_(n_menu),
-      s_(std::move(serveis)), registre_(this)
+inici::inici(Model& model, EstatJugador& estat, Caixes& caixes, FinestraExercici& finestra,
+             DispositiusExercici& dispositius, int16_t& n_menu, ProcedimentsInici serveis, QWidget* propietari)
+    : QDialog(propietari), m_(model), e_(estat), caixes_(caixes), finestra_(finestra), d_(dispositius),
+      n_menu_(n_menu), s_(std::move(serveis)), registre_(this)
 {
     setObjectName(QStringLiteral("inici"));
     // No maximise or minimise button.
@@ -330,8 +330,8 @@ void inici::Command1_Click(int index)
                 Caixes::Resposta::ok)
             return;
         QDir::setCurrent(camins::resoldre(carpeta));
-        nou_exercici(m_, d_);
-        desar_qbl(m_, cami);
+        nou_exercici(m_, finestra_, d_);
+        desar_qbl(m_, finestra_, cami);
         m_.modificat = 0;
         descarregar();
         if (!m_.fitxer_actual.empty() && s_.planificar)

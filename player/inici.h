@@ -16,6 +16,7 @@ struct Model;
 struct EstatJugador;
 class Caixes;
 class DispositiusExercici;
+class FinestraExercici;
 class QFileSystemModel;
 class QLabel;
 class QLineEdit;
@@ -40,9 +41,10 @@ bool nom_valid(const std::string& nom);
 class inici : public QDialog {
     Q_OBJECT
 public:
-    // The save dialog of "..." is the model's (dialegs_de). dispositius: the devices' part of a new exercise.
-    inici(Model& model, EstatJugador& estat, Caixes& caixes, DispositiusExercici& dispositius, int16_t& n_menu,
-          ProcedimentsInici serveis, QWidget* propietari);
+    // The save dialog of "..." is the model's (dialegs_de). finestra and dispositius: the main window's and the
+    // devices' part of a new exercise.
+    inici(Model& model, EstatJugador& estat, Caixes& caixes, FinestraExercici& finestra,
+          DispositiusExercici& dispositius, int16_t& n_menu, ProcedimentsInici serveis, QWidget* propietari);
     ~inici() override;
 
     void Command1_Click(int index);
@@ -75,6 +77,7 @@ private:
     Model& m_;
     EstatJugador& e_;
     Caixes& caixes_;
+    FinestraExercici& finestra_;
     DispositiusExercici& d_;
     int16_t& n_menu_;
     ProcedimentsInici s_;

@@ -4,6 +4,8 @@
 // MenusForm1; connectar() hooks each one to its handler here, once. The public handlers are the main window's
 // public procedures that other windows call (the start window, the editor's test run, the orders that turn the
 // general menu's pages).
+#include "core/menu_general.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -16,6 +18,7 @@ struct EstatJugador;
 class MenusForm1;
 class ControlExecucio;
 class Dispositius;
+class FinestraExercici;
 class Caixes;
 class ObridorsFinestres;
 class QWidget;
@@ -27,13 +30,12 @@ namespace programes {
 class Programes;
 }
 
-struct EstatMenu;
-
-class AccionsMenus {
+class AccionsMenus : public EngegadorMenu {
 public:
     AccionsMenus(Model& model, EstatJugador& estat, MenusForm1& menus, formularis::RegistreFormulari& registre,
-                 ControlExecucio& execucio, Dispositius& dispositius, Caixes& caixes,
-                 programes::Programes& programes, ObridorsFinestres& obridors, EstatMenu& menu, QWidget* finestra);
+                 ControlExecucio& execucio, FinestraExercici& finestra_exercici, Dispositius& dispositius,
+                 Caixes& caixes, programes::Programes& programes, ObridorsFinestres& obridors, EstatMenu& menu,
+                 TriadorMenu& triador, QWidget* finestra);
     ~AccionsMenus();
 
     EstatMenu& menu_general() { return menu_; }
@@ -50,7 +52,8 @@ public:
     void mn_DISC_Click(int index);
     void mn_engegar_Click();
     void mn_idioma_Click(int index);
-    void menu_engegar(int n);
+    // Also where an edit of the general menu restarts its page.
+    void menu_engegar(int n) override;
 
     // The other entries.
     void mn_inici_Click();
@@ -86,12 +89,15 @@ private:
     MenusForm1& menus_;
     formularis::RegistreFormulari& registre_;
     ControlExecucio& execucio_;
+    FinestraExercici& finestra_exercici_;
     Dispositius& d_;
     Caixes& caixes_;
     programes::Programes& programes_;
     ObridorsFinestres& obridors_;
     QWidget* finestra_;
     EstatMenu& menu_;
+    // The media chooser the general menu's edits pick files with.
+    TriadorMenu& triador_;
     int16_t configurar_menu_ = 0;
     inici* inici_ = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "core/textos/textos.h"
 #include "support/caixes_enregistrades.h"
 #include "support/dispositius_exercici_gravats.h"
+#include "support/finestra_exercici_gravada.h"
 #include "text/cp1252.h"
 
 #include <QDir>
@@ -53,8 +54,8 @@ inline std::vector<std::string> linies(const std::string& dades)
     return r;
 }
 
-// A program folder and an exercise folder of its own, the model's seams and the devices recording, the current
-// folder and language put back at the end.
+// A program folder and an exercise folder of its own, the model's seams, the main window and the devices
+// recording, the current folder and language put back at the end.
 class Entorn {
 public:
     Entorn()
@@ -67,8 +68,7 @@ public:
         caixes = std::make_shared<CaixesEnregistrades>();
         m = std::make_unique<Model>();
         m->serveis.caixes = caixes.get();
-        m->serveis.rectangle_escriptori = [] { return Rectangle{0, 0, 800, 600}; };
-        m->serveis.posar_titol = [this](const std::string& t) { titols.push_back(t); };
+        finestra.rectangle = Rectangle{0, 0, 800, 600};
         QDir::setCurrent(cp1252::a_qstring(exercicis));
     }
     ~Entorn()
@@ -83,7 +83,8 @@ public:
     QTemporaryDir arrel;
     std::string programa, exercicis;
     std::shared_ptr<CaixesEnregistrades> caixes;
-    std::vector<std::string> titols;
+    // What the exercise's reset and files asked of the main window (the captions set).
+    FinestraExerciciGravada finestra;
     // What the exercise's reset and files asked of the devices.
     DispositiusExerciciGravats dispositius;
     std::unique_ptr<Model> m;

@@ -7,6 +7,8 @@
 #include "platform/ini.h"
 #include "support/caixes_enregistrades.h"
 #include "support/dispositius_exercici_gravats.h"
+#include "support/finestra_exercici_gravada.h"
+#include "support/menu_gravat.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,14 +28,14 @@ protected:
         QDir::setCurrent(dir_.path());
         // The menu exercise: 12 zones, 12 items, saved and read back as the program does.
         Model menu;
-        nou_exercici(menu, prova::cap_dispositiu());
+        nou_exercici(menu, prova::cap_finestra(), prova::cap_dispositiu());
         menu.zones.resize(13);
         menu.items.resize(13);
         for (int i = 1; i <= 12; ++i) {
             menu.zones[static_cast<size_t>(i)] = Zona{i * 10, 0, i * 10 + 9, 9, "", 0, "", ""};
             menu.items[static_cast<size_t>(i)].reaccions_be = "";
         }
-        ASSERT_TRUE(desar_qbl(menu, carpeta_ + "/qbl.menu"));
+        ASSERT_TRUE(desar_qbl(menu, prova::cap_finestra(), carpeta_ + "/qbl.menu"));
     }
     void TearDown() override
     {
@@ -43,8 +45,8 @@ protected:
     Model carregar(int n_menu, int pagina)
     {
         Model m;
-        nou_exercici(m, prova::cap_dispositiu());
-        EXPECT_TRUE(llegir_qbl(m, prova::cap_dispositiu(), carpeta_ + "/qbl.menu"));
+        nou_exercici(m, prova::cap_finestra(), prova::cap_dispositiu());
+        EXPECT_TRUE(llegir_qbl(m, prova::cap_finestra(), prova::cap_dispositiu(), carpeta_ + "/qbl.menu"));
         e_.n_menu = static_cast<int16_t>(n_menu);
         e_.pagina_menu = static_cast<int16_t>(pagina);
         carregar_menu(m, e_);
@@ -66,6 +68,9 @@ protected:
     QString anterior_;
     std::string carpeta_;
     EstatMenu e_;
+    // The page restarts and the file choices the edits asked for.
+    prova::EngegadorMenuGravat engegador_;
+    prova::TriadorMenuGravat triador_;
 };
 
 } // namespace
@@ -117,13 +122,11 @@ TEST_F(Menu, TaulaDePagines)
 TEST_F(Menu, EliminarInserirCopiarEnganxar)
 {
     entrades(5);
-    int reinicis = 0;
-    e_.menu_engegar = [&](int16_t) { ++reinicis; };
     e_.n_menu = 5;
     e_.pagina_menu = 0;
     e_.zona_menu_clicada = 2;
     Model m;
-    ASSERT_TRUE(editar_menu(m, e_, 2));
+    ASSERT_TRUE(editar_menu(m, e_, engegador_, triador_, 2));
     EXPECT_EQ(clau("num"), "4");
     EXPECT_EQ(e_.n_menu, 4);
     EXPECT_EQ(clau("1graf"), "g1.gif");
@@ -135,21 +138,21 @@ TEST_F(Menu, EliminarInserirCopiarEnganxar)
 
     // Copy entry 1, paste it at zone 3 of the first page.
     e_.zona_menu_clicada = 1;
-    ASSERT_TRUE(editar_menu(m, e_, 5));
+    ASSERT_TRUE(editar_menu(m, e_, engegador_, triador_, 5));
     EXPECT_EQ(e_.menu_general[0].graf, "g1.gif");
     e_.zona_menu_clicada = 3;
-    ASSERT_TRUE(editar_menu(m, e_, 6));
+    ASSERT_TRUE(editar_menu(m, e_, engegador_, triador_, 6));
     EXPECT_EQ(clau("num"), "5");
     EXPECT_EQ(clau("3graf"), "g1.gif");
     EXPECT_EQ(clau("4graf"), "g4.gif");
     EXPECT_EQ(clau("5graf"), "g5.gif");
     EXPECT_EQ(e_.menu_general[0], EntradaMenu{});
-    EXPECT_EQ(reinicis, 2); // copy restarts nothing
+    EXPECT_EQ(engegador_.pagines.size(), 2u); // copy restarts nothing
 
     // Insert on the second page: zone 2 is entry 12 ... here past the end, so after the last entry.
     e_.pagina_menu = 11;
     e_.zona_menu_clicada = 2;
-    ASSERT_TRUE(editar_menu(m, e_, 1));
+    ASSERT_TRUE(editar_menu(m, e_, engegador_, triador_, 1));
     EXPECT_EQ(clau("num"), "6");
     EXPECT_EQ(clau("6graf"), "");
     EXPECT_EQ(clau("5graf"), "g5.gif");
@@ -160,35 +163,28 @@ TEST_F(Menu, MenuBuitTreballaAmbDotzeEntrades)
     Model m;
     e_.n_menu = 0;
     e_.zona_menu_clicada = 4;
-    ASSERT_TRUE(editar_menu(m, e_, 1));
+    ASSERT_TRUE(editar_menu(m, e_, engegador_, triador_, 1));
     EXPECT_EQ(clau("num"), "13");
 }
 
 TEST_F(Menu, TriarImatgeIExercici)
 {
     entrades(3);
-    std::vector<std::string> vistos;
-    std::vector<std::string> respostes = {carpeta_ + "/nova.gif", "", carpeta_ + "/sub/ex.qbl"};
-    e_.triar = [&](std::string_view entrada, std::string_view caption) {
-        EXPECT_EQ(caption, missatge(89));
-        vistos.emplace_back(entrada);
-        std::string r = respostes.front();
-        respostes.erase(respostes.begin());
-        return r;
-    };
+    const std::vector<std::string>& vistos = triador_.entrades;
+    triador_.respostes = {carpeta_ + "/nova.gif", "", carpeta_ + "/sub/ex.qbl"};
     Model m;
     e_.n_menu = 3;
     // Past the end: appends entry 4, and the count is written.
     e_.zona_menu_clicada = 7;
-    ASSERT_TRUE(editar_menu(m, e_, 3));
+    ASSERT_TRUE(editar_menu(m, e_, engegador_, triador_, 3));
     EXPECT_EQ(clau("num"), "4");
     EXPECT_EQ(clau("4graf"), "nova.gif");
     // A cancelled choice keeps the old picture.
     e_.zona_menu_clicada = 2;
-    ASSERT_TRUE(editar_menu(m, e_, 3));
+    ASSERT_TRUE(editar_menu(m, e_, engegador_, triador_, 3));
     EXPECT_EQ(clau("2graf"), "g2.gif");
     // The exercise starts from the current one made absolute.
-    ASSERT_TRUE(editar_menu(m, e_, 4));
+    ASSERT_TRUE(editar_menu(m, e_, engegador_, triador_, 4));
     EXPECT_EQ(clau("2qbl"), "sub/ex.qbl");
     ASSERT_EQ(vistos.size(), 3u);
     EXPECT_EQ(vistos[0], "");
@@ -196,9 +192,10 @@ TEST_F(Menu, TriarImatgeIExercici)
     EXPECT_EQ(vistos[2], carpeta_ + "/e2.qbl");
     // An entry without an exercise starts from "*.qbl".
     e_.zona_menu_clicada = 4;
-    respostes = {""};
-    ASSERT_TRUE(editar_menu(m, e_, 4));
+    triador_.respostes = {""};
+    ASSERT_TRUE(editar_menu(m, e_, engegador_, triador_, 4));
     EXPECT_EQ(vistos.back(), "*.qbl");
+    EXPECT_EQ(triador_.captions, std::vector<std::string>(4, missatge(89)));
 }
 
 TEST_F(Menu, EditsReadTheSettingsFileAfreshAndAFailedWriteIsReported)
@@ -211,7 +208,7 @@ TEST_F(Menu, EditsReadTheSettingsFileAfreshAndAFailedWriteIsReported)
     // Left-overs of an earlier edit in memory: the settings file's (empty) keys win.
     e_.menu_general.assign(6, EntradaMenu{"vell.wav", "vell.gif", "vell.qbl"});
     e_.zona_menu_clicada = 1;
-    ASSERT_TRUE(editar_menu(m, e_, 1));
+    ASSERT_TRUE(editar_menu(m, e_, engegador_, triador_, 1));
     EXPECT_EQ(clau("num"), "4");
     EXPECT_EQ(clau("1graf"), "");
     EXPECT_EQ(clau("2graf"), "g1.gif");
@@ -223,7 +220,7 @@ TEST_F(Menu, EditsReadTheSettingsFileAfreshAndAFailedWriteIsReported)
     const std::string fitxer = fitxer_ajustos();
     qputenv("QUIBOLET_CARPETA", (dir_.path() + QStringLiteral("/no-hi-es")).toUtf8());
     e_.zona_menu_clicada = 2;
-    EXPECT_FALSE(editar_menu(m, e_, 2));
+    EXPECT_FALSE(editar_menu(m, e_, engegador_, triador_, 2));
     ASSERT_EQ(caixes.textos().size(), 1u);
     EXPECT_NE(caixes.textos()[0].find(fitxer_ajustos()), std::string::npos);
     EXPECT_EQ(ini::llegir(fitxer, "menu", "num"), "4");

@@ -18,7 +18,7 @@ TEST(Model, NewExercise)
     m.consigna_estimul = 1;
     m.us_rfid = -1;
 
-    nou_exercici(m, e.dispositius);
+    nou_exercici(m, e.finestra, e.dispositius);
     ASSERT_EQ(m.n_items(), 1);
     EXPECT_EQ(m.items[1].temps_accio, 5);
     EXPECT_EQ(m.items[1].temps_be, 1);
@@ -39,14 +39,14 @@ TEST(Model, NewExercise)
     EXPECT_EQ(m.us_rfid, 0);
     EXPECT_EQ(m.decimes_reconeixement, 9); // kept across exercises
     EXPECT_EQ(m.consigna_estimul, 1);
-    ASSERT_EQ(e.titols.size(), 1u);
-    EXPECT_EQ(e.titols[0], "QUIBOLET - Sense nom");
+    ASSERT_EQ(e.finestra.titols.size(), 1u);
+    EXPECT_EQ(e.finestra.titols[0], "QUIBOLET - Sense nom");
     // The devices reset their part (the device service's tests check what that is), outside a run.
     EXPECT_EQ(e.dispositius.nous, std::vector<bool>{false});
 
     // The key gone: the exercise has no sound, the installation default stays.
     ASSERT_TRUE(ini::escriure(e.programa + "/quibolet.ini", "inici", "so_be", ""));
-    nou_exercici(m, e.dispositius);
+    nou_exercici(m, e.finestra, e.dispositius);
     EXPECT_EQ(m.so_be, "");
     EXPECT_EQ(m.so_be_defecte, e.programa + "/be.wav");
 }
@@ -55,9 +55,9 @@ TEST(Model, NewExerciseDuringARunKeepsCaptionAndPatterns)
 {
     Entorn e;
     Model& m = *e.m;
-    m.serveis.finestra_maximitzada = [] { return true; };
-    nou_exercici(m, e.dispositius);
-    EXPECT_TRUE(e.titols.empty());
+    e.finestra.maximitzada_resposta = true;
+    nou_exercici(m, e.finestra, e.dispositius);
+    EXPECT_TRUE(e.finestra.titols.empty());
     // The devices hear it comes during a run (the sound patterns stay ready).
     EXPECT_EQ(e.dispositius.nous, std::vector<bool>{true});
 }

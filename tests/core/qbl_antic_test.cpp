@@ -37,15 +37,16 @@ Carrega carregar(Entorn& e, std::string_view utf8, Rectangle pantalla = {0, 0, 1
     Carrega c;
     c.m = std::make_unique<Model>();
     c.m->serveis = e.m->serveis;
-    c.m->serveis.rectangle_escriptori = [pantalla] { return pantalla; };
+    FinestraExerciciGravada finestra;
+    finestra.rectangle = pantalla;
     // The pattern folders this load opens.
     e.dispositius.patrons.clear();
-    nou_exercici(*c.m, e.dispositius);
+    nou_exercici(*c.m, finestra, e.dispositius);
     if (abans)
         abans(*c.m);
     const std::string cami = e.exercicis + "/antic.qbl";
     escriure_fitxer(cami, fitxer(utf8));
-    EXPECT_TRUE(llegir_qbl(*c.m, e.dispositius, cami));
+    EXPECT_TRUE(llegir_qbl(*c.m, finestra, e.dispositius, cami));
     c.carpeta = carpeta_treball() + "/";
     c.patrons = e.dispositius.patrons;
     return c;
@@ -368,10 +369,10 @@ TEST(QblAntic, EveryHeaderLoadsAMinimalFile)
     // The readers answer only to their own headers.
     Model m;
     LectorValors f(std::string("3\r\n"));
-    llegir_qbl_v1(m, e.dispositius, f, "QUIBOLET2");
-    llegir_qbl_v7(m, e.dispositius, f, "QUIBOLET8.2");
+    llegir_qbl_v1(m, e.finestra, e.dispositius, f, "QUIBOLET2");
+    llegir_qbl_v7(m, e.finestra, e.dispositius, f, "QUIBOLET8.2");
     EXPECT_EQ(m.n_items(), 1);
-    llegir_qbl_v5_6(m, e.dispositius, f, "QUIBOLET6.1");
+    llegir_qbl_v5_6(m, e.finestra, e.dispositius, f, "QUIBOLET6.1");
     EXPECT_EQ(m.n_items(), 3);
 }
 
@@ -396,8 +397,8 @@ TEST(QblAntic, GarbageAndTruncatedFilesNeverCrash)
             escriure_fitxer(cami, cap + cos.substr(0, n));
             auto m = std::make_unique<Model>();
             m->serveis = e.m->serveis;
-            nou_exercici(*m, e.dispositius);
-            llegir_qbl(*m, e.dispositius, cami);
+            nou_exercici(*m, e.finestra, e.dispositius);
+            llegir_qbl(*m, e.finestra, e.dispositius, cami);
             ASSERT_GE(m->n_zones(), 0);
         }
     }
@@ -412,8 +413,8 @@ TEST(QblAntic, GarbageAndTruncatedFilesNeverCrash)
         escriure_fitxer(cami, dades);
         auto m = std::make_unique<Model>();
         m->serveis = e.m->serveis;
-        nou_exercici(*m, e.dispositius);
-        llegir_qbl(*m, e.dispositius, cami);
+        nou_exercici(*m, e.finestra, e.dispositius);
+        llegir_qbl(*m, e.finestra, e.dispositius, cami);
         EXPECT_LE(m->n_items(), 32767);
     }
     for (const char* cas : {"32767\r\n", "-5\r\n", "0\r\n255,\"A\",1,1,1,1,1,\"\",\"\",1,1,1,\"\",\"\",\"\",\"\",\"\","
@@ -422,9 +423,9 @@ TEST(QblAntic, GarbageAndTruncatedFilesNeverCrash)
             escriure_fitxer(cami, "\"" + std::string(capcalera) + "\"\r\n" + cas);
             auto m = std::make_unique<Model>();
             m->serveis = e.m->serveis;
-            nou_exercici(*m, e.dispositius);
+            nou_exercici(*m, e.finestra, e.dispositius);
             // A negative count cannot be read: the load fails and the model is the new exercise.
-            EXPECT_EQ(llegir_qbl(*m, e.dispositius, cami), std::string(cas) != "-5\r\n");
+            EXPECT_EQ(llegir_qbl(*m, e.finestra, e.dispositius, cami), std::string(cas) != "-5\r\n");
             EXPECT_LE(m->n_items(), 32767);
         }
     }
@@ -446,12 +447,12 @@ TEST(QblAntic, AnOldFileSavedAsCurrentReadsBackTheSame)
             SCOPED_TRACE(std::string(capcalera) + " " + seq);
             auto l = carregar(e, "\"" + std::string(capcalera) + "\"\n" + vb::replace(cos, "SEQ", seq));
             const std::string a = e.exercicis + "/a.qbl", b = e.exercicis + "/b.qbl";
-            ASSERT_TRUE(desar_qbl(*l.m, a));
+            ASSERT_TRUE(desar_qbl(*l.m, e.finestra, a));
             auto m2 = std::make_unique<Model>();
             m2->serveis = l.m->serveis;
-            nou_exercici(*m2, e.dispositius);
-            ASSERT_TRUE(llegir_qbl(*m2, e.dispositius, a));
-            ASSERT_TRUE(desar_qbl(*m2, b));
+            nou_exercici(*m2, e.finestra, e.dispositius);
+            ASSERT_TRUE(llegir_qbl(*m2, e.finestra, e.dispositius, a));
+            ASSERT_TRUE(desar_qbl(*m2, e.finestra, b));
             EXPECT_EQ(llegir_fitxer(a), llegir_fitxer(b));
         }
 }

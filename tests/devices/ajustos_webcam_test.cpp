@@ -5,6 +5,7 @@
 #include "devices/serveis_dispositius.h"
 #include "platform/ini.h"
 #include "support/caixes_enregistrades.h"
+#include "support/finestra_exercici_gravada.h"
 
 #include <QFile>
 #include <QLibrary>
@@ -41,7 +42,7 @@ AjustosWebcam arrencada(const std::string& fitxer)
     Dispositius d;
     MarcadorColorMorix marcador(d.webcam(), fitxer);
     marcador.llegir_config_webcam();
-    nou_exercici(m, d);
+    nou_exercici(m, prova::cap_finestra(), d);
     return d.webcam();
 }
 

@@ -15,6 +15,7 @@
 #include "support/caixes_enregistrades.h"
 #include "support/captura_falsa.h"
 #include "support/dispositius_fals.h"
+#include "support/finestra_exercici_gravada.h"
 #include "support/programes_gravats.h"
 #include "support/modal.h"
 
@@ -50,7 +51,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        nou_exercici(m, d);
+        nou_exercici(m, prova::cap_finestra(), d);
         entorn.fitxer_ajustos = dir.filePath(QStringLiteral("quibolet.ini")).toStdString();
         entorn.pantalla = [] { return QSize(640, 480); };
         entorn.engegar_morix = [this] { return morix; };
@@ -443,7 +444,7 @@ TEST(CapturaWebcam, TheWindowOpensThroughTheOpenerUnderItsName)
 {
     Model m;
     DispositiusFals d;
-    nou_exercici(m, d);
+    nou_exercici(m, prova::cap_finestra(), d);
     d.marcador_fals().resultat_captura = 0;
     CaixesEnregistrades caixes;
     QTemporaryDir dir;
@@ -576,7 +577,7 @@ TEST(CapturaWebcam, WithoutACameraTheRealLayersKeepWorking)
                 dir.filePath(QStringLiteral("libZEB.so")));
     Model m;
     Dispositius d;
-    nou_exercici(m, d);
+    nou_exercici(m, prova::cap_finestra(), d);
     d.webcam().motor_webcam = "zeb";
     const std::string fitxer = dir.filePath(QStringLiteral("quibolet.ini")).toStdString();
     d.instal_lar(std::make_unique<MarcadorColorMorix>(d.webcam(), fitxer));

@@ -13,6 +13,7 @@
 #include "support/altaveu.h"
 #include "support/caixes_enregistrades.h"
 #include "support/dialegs_guionats.h"
+#include "support/finestra_exercici_gravada.h"
 #include "support/mci_gravador.h"
 #include "support/motor_fals.h"
 #include "text/cp1252.h"
@@ -77,7 +78,7 @@ protected:
     }
     void obrir()
     {
-        w = new ACCIONS(m, editat, d, caixes, punter, gravador_mci, {}, &host);
+        w = new ACCIONS(m, editat, prova::cap_finestra(), d, caixes, punter, gravador_mci, {}, &host);
         w->Canc_Click(5);
         w->show();
     }

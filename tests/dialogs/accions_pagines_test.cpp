@@ -17,6 +17,7 @@
 #include "platform/punter.h"
 #include "support/caixes_enregistrades.h"
 #include "support/dispositius_fals.h"
+#include "support/finestra_exercici_gravada.h"
 #include "support/entrades_llista.h"
 #include "support/mci_gravador.h"
 #include "text/cp1252.h"
@@ -80,6 +81,8 @@ protected:
     }
 
     Model m;
+    // The main window: the desktop the zones are drawn on.
+    prova::FinestraExerciciGravada principal;
     ItemExercici item;
     QWidget finestra;
     formularis::RegistreFormulari registre{&finestra};
@@ -214,11 +217,11 @@ TEST_F(Pagina, ZonesLoadChooseByAClickOnTheViewerAndRemoveByKey)
     zona(1, 10, 10, 100, 100);
     zona(3, 200, 50, 400, 300);
     zona(5, 500, 500, 900, 700);
-    m.serveis.rectangle_escriptori = [] { return std::optional<Rectangle>(Rectangle{0, 0, 1000, 750}); };
+    principal.rectangle = Rectangle{0, 0, 1000, 750};
     item.zones_ratoli = "H01";
     item.opcions_ratoli = {0, 1, 0, 1};
     teclat_i_serie();
-    PaginaZones ratoli(0, item, m, *teclat, *serie, registre, twips, caixes_marc[0]);
+    PaginaZones ratoli(0, item, m, principal, *teclat, *serie, registre, twips, caixes_marc[0]);
     ratoli.construir();
     ratoli.omplir_tria();
     ratoli.carregar();
@@ -262,7 +265,7 @@ TEST_F(Pagina, ZonesLoadChooseByAClickOnTheViewerAndRemoveByKey)
 TEST_F(Pagina, OptionButtonsSwitchTheItemsOptionOrPutItIntoTheSeries)
 {
     teclat_i_serie();
-    PaginaZones web(6, item, m, *teclat, *serie, registre, twips, caixes_marc[6]);
+    PaginaZones web(6, item, m, principal, *teclat, *serie, registre, twips, caixes_marc[6]);
     web.construir();
     web.carregar();
     PaginaJoystick joystick(item, *teclat, *serie, registre, twips, caixes_marc[2]);
@@ -408,7 +411,7 @@ TEST(AccionsHost, EditsTheItemItIsGivenAndPutsItBackOnCancel)
     ItemExercici item;
     item.zones_ratoli = "H01";
     for (int resultat : {0, 1}) {
-        auto* w = new ACCIONS(m, item, d, caixes, punter, gravador_mci);
+        auto* w = new ACCIONS(m, item, prova::cap_finestra(), d, caixes, punter, gravador_mci);
         w->show();
         w->Canc_Click(2);
         clic(w->pagina_teclat().Command1(4)); // F2

@@ -15,6 +15,7 @@
 #include "support/dialegs_guionats.h"
 #include "support/dispositius_fals.h"
 #include "support/entrades_llista.h"
+#include "support/finestra_exercici_gravada.h"
 #include "support/mci_gravador.h"
 #include "text/cp1252.h"
 
@@ -91,7 +92,7 @@ protected:
 
     ACCIONS& obrir()
     {
-        w = new ACCIONS(m, editat, d, caixes, punter, gravador_mci);
+        w = new ACCIONS(m, editat, prova::cap_finestra(), d, caixes, punter, gravador_mci);
         w->show();
         return *w;
     }

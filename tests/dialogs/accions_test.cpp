@@ -20,6 +20,7 @@
 #include "platform/punter.h"
 #include "support/caixes_enregistrades.h"
 #include "support/dispositius_fals.h"
+#include "support/finestra_exercici_gravada.h"
 #include "support/entrades_llista.h"
 #include "support/mci_gravador.h"
 #include "support/modal.h"
@@ -74,7 +75,7 @@ protected:
     }
     ACCIONS* obrir()
     {
-        w = new ACCIONS(m, editat, d, caixes, punter, gravador_mci);
+        w = new ACCIONS(m, editat, principal, d, caixes, punter, gravador_mci);
         w->show();
         return w;
     }
@@ -87,6 +88,8 @@ protected:
     ItemExercici& it() { return editat; }
 
     Model m;
+    // The main window: the desktop the zones are drawn on.
+    prova::FinestraExerciciGravada principal;
 
     ItemExercici editat;
     DispositiusFals d;
@@ -465,7 +468,7 @@ TEST(RegistrarAccions, OpensTheDialogByItsDesignNameOnTheOwnersKind)
     mci::MciGravador gravador_mci;
     ObridorsFinestres obridors;
     Punter punter;
-    registrar_accions(obridors, m, d, caixes, punter, gravador_mci);
+    registrar_accions(obridors, m, prova::cap_finestra(), d, caixes, punter, gravador_mci);
     EXPECT_TRUE(obridors.registrat("ACCIONS"));
     QWidget editor;
     editor.setGeometry(100, 100, 600, 500);
@@ -751,7 +754,7 @@ TEST_F(Accions, RemovingZones)
 
 TEST_F(Accions, ZoneViewersShowALabelPerZoneAndAClickChoosesIt)
 {
-    m.serveis.rectangle_escriptori = [] { return std::optional<Rectangle>(Rectangle{0, 0, 1000, 750}); };
+    principal.rectangle = Rectangle{0, 0, 1000, 750};
     obrir();
     w->Canc_Click(3);
     for (int marc : {0, 6, 7}) {

@@ -17,6 +17,7 @@
 #include "support/caixes_enregistrades.h"
 #include "support/dispositius_exercici_gravats.h"
 #include "support/dispositius_fals.h"
+#include "support/finestra_exercici_gravada.h"
 #include "support/mci_gravador.h"
 #include "support/modal.h"
 #include "text/cp1252.h"
@@ -203,7 +204,7 @@ protected:
         qputenv("QUIBOLET_CARPETA", carpeta_.path().toLocal8Bit());
         m.zones[0].dreta = 800;
         m.zones[0].baix = 600;
-        m.serveis.rectangle_escriptori = [] { return std::optional<Rectangle>(Rectangle{0, 0, 1024, 768}); };
+        principal.rectangle = Rectangle{0, 0, 1024, 768};
     }
     void TearDown() override
     {
@@ -214,7 +215,7 @@ protected:
     // The dialog on the mouse frame, then in the zone editor.
     EditorZones* entrar()
     {
-        w = new ACCIONS(m, editat, d, caixes, punter, gravador_mci);
+        w = new ACCIONS(m, editat, principal, d, caixes, punter, gravador_mci);
         w->show();
         w->Canc_Click(3);
         w->CREAR_ZONES_Click(0);
@@ -247,6 +248,8 @@ protected:
     }
 
     Model m;
+    // The main window: the desktop the zones are drawn on.
+    prova::FinestraExerciciGravada principal;
 
     ItemExercici editat;
     DispositiusFals d;
@@ -551,7 +554,7 @@ TEST_F(EditorZonesProva, TheBackgroundPictureWithNoZoneSelected)
 {
     // Owned by an editor window: its background button runs.
     FinestraEditorProva finestra;
-    w = new ACCIONS(m, editat, d, caixes, punter, gravador_mci, {}, &finestra);
+    w = new ACCIONS(m, editat, principal, d, caixes, punter, gravador_mci, {}, &finestra);
     w->show();
     w->Canc_Click(3);
     w->CREAR_ZONES_Click(0);
@@ -625,7 +628,7 @@ TEST_F(EditorZonesProva, LeavingRebuildsTheChoosers)
     posar(m, 1, {10, 10, 100, 80});
     posar(m, 2, {0, 0, 0, 0});
     posar(m, 3, {200, 10, 300, 80});
-    w = new ACCIONS(m, editat, d, caixes, punter, gravador_mci);
+    w = new ACCIONS(m, editat, principal, d, caixes, punter, gravador_mci);
     w->show();
     w->Canc_Click(3); // the mouse frame
     EXPECT_EQ(w->pagina_zones(0).tria_zones()->count(), 3);
@@ -664,7 +667,7 @@ TEST_F(EditorZonesProva, TheCreateZonesModeThroughTheOpener)
     m.zones[0].baix = 1200;
     ObridorsFinestres obridors;
     Punter punter;
-    registrar_accions(obridors, m, d, caixes, punter, gravador_mci);
+    registrar_accions(obridors, m, principal, d, caixes, punter, gravador_mci);
     QWidget propietari;
     propietari.setProperty("mode_accions", 2);
     bool vist = false;
@@ -717,9 +720,9 @@ TEST_F(EditorZonesProva, TheSavedExerciseReadsBackWithTheZones)
     const std::vector<Rect> dibuixades = rects(m);
     ASSERT_EQ(dibuixades.size(), 3u);
     const std::string cami = b(carpeta_.filePath(QStringLiteral("zones.qbl")));
-    ASSERT_TRUE(desar_qbl(m, cami));
+    ASSERT_TRUE(desar_qbl(m, prova::cap_finestra(), cami));
     Model llegit;
-    ASSERT_TRUE(llegir_qbl(llegit, prova::cap_dispositiu(), cami));
+    ASSERT_TRUE(llegir_qbl(llegit, prova::cap_finestra(), prova::cap_dispositiu(), cami));
     EXPECT_EQ(rects(llegit), dibuixades);
     EXPECT_EQ(llegit.zones[1].text, "PEU_Esquerra");
 }

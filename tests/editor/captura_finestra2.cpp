@@ -14,6 +14,7 @@
 #include "platform/mci.h"
 #include "platform/punter.h"
 #include "text/cp1252.h"
+#include "support/finestra_exercici_gravada.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -48,7 +49,7 @@ int main(int argc, char** argv)
     ObridorsFinestres obridors;
     Punter punter;
     const std::unique_ptr<mci::Mci> capa_mci = mci::mci_programa();
-    planificar w(m, dispositius, obridors, punter, *capa_mci);
+    planificar w(m, prova::cap_finestra(), dispositius, obridors, punter, *capa_mci);
     mostrar_llistes(w, m, 1);
     w.et_inf_Click(1);
     w.show();

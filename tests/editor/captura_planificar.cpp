@@ -11,6 +11,7 @@
 #include "platform/obridors.h"
 #include "platform/mci.h"
 #include "platform/punter.h"
+#include "support/finestra_exercici_gravada.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -53,7 +54,7 @@ int main(int argc, char** argv)
     ObridorsFinestres obridors;
     Punter punter;
     const std::unique_ptr<mci::Mci> capa_mci = mci::mci_programa();
-    planificar w(m, dispositius, obridors, punter, *capa_mci);
+    planificar w(m, prova::cap_finestra(), dispositius, obridors, punter, *capa_mci);
     mostrar_llistes(w, m, 1);
     w.traduir();
     w.item_carregar(1);

@@ -11,6 +11,7 @@
 #include "platform/punter.h"
 #include "support/dialegs_guionats.h"
 #include "support/emergents_guionats.h"
+#include "support/finestra_exercici_gravada.h"
 #include "support/mci_gravador.h"
 #include "support/modal.h"
 #include "text/cp1252.h"
@@ -57,7 +58,8 @@ protected:
     Finestra2& obrir(int llista = llista_estimuls, int fila = 1, int columna = 3, const std::string& text = {})
     {
         if (!w) {
-            w = std::make_unique<planificar>(m, dispositius, obridors, punter, gravador_mci, nullptr, &e);
+            w = std::make_unique<planificar>(m, prova::cap_finestra(), dispositius, obridors, punter, gravador_mci,
+                                             nullptr, &e);
             mostrar_llistes(*w, m, 1);
         }
         w->ordres().llista_objectiu = llista;
@@ -384,7 +386,8 @@ TEST_F(Finestra2Prova, FileButtonsOpenTheExerciseFolderWithTheirType)
     }
     QDir::setCurrent(carpeta.path());
     m.carpeta_actual = de_qstring(carpeta.path()) + "/";
-    w = std::make_unique<planificar>(m, dispositius, obridors, punter, gravador_mci, nullptr, &e);
+    w = std::make_unique<planificar>(m, prova::cap_finestra(), dispositius, obridors, punter, gravador_mci, nullptr,
+                                     &e);
     mostrar_llistes(*w, m, 1);
     w->ordres().llista_objectiu = llista_estimuls;
 

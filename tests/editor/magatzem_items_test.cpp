@@ -6,6 +6,7 @@
 #include "editor/magatzem_items.h"
 #include "support/caixes_enregistrades.h"
 #include "support/dispositius_exercici_gravats.h"
+#include "support/finestra_exercici_gravada.h"
 #include "support/mci_gravador.h"
 #include "../core/idioma_prova.h"
 
@@ -56,7 +57,7 @@ protected:
 
 TEST_F(Magatzem, LoadAndStoreRoundTripTheItemAndItsLines)
 {
-    MagatzemItems g(m, prova::cap_dispositiu(), gravador_mci);
+    MagatzemItems g(m, prova::cap_finestra(), prova::cap_dispositiu(), gravador_mci);
     g.carregar(2);
     // The actions in the editor's form, the lists split into lines and counted for the grids.
     EXPECT_EQ(g.item().llista_codis, convertir_accions("H1E", 1).value());
@@ -106,7 +107,7 @@ TEST_F(Magatzem, AnApplyToAllAsksOnceAndARefusalClearsTheChoice)
         SCOPED_TRACE(c.nom);
         caixes.mostrades.clear();
         caixes.respostes = {c.resposta};
-        MagatzemItems g(m, prova::cap_dispositiu(), gravador_mci);
+        MagatzemItems g(m, prova::cap_finestra(), prova::cap_dispositiu(), gravador_mci);
         g.carregar(1);
         g.marcar_tots(llista_be, c.marcada);
         EXPECT_EQ(m.modificar_tots_be, c.marcada ? -1 : 0);
@@ -137,7 +138,7 @@ TEST_F(Magatzem, ANewItemAndTheClipboard)
     EXPECT_FLOAT_EQ(nou.temps_accio, 7);
     EXPECT_FLOAT_EQ(nou.temps_be, 2);
 
-    MagatzemItems g(m, prova::cap_dispositiu(), gravador_mci);
+    MagatzemItems g(m, prova::cap_finestra(), prova::cap_dispositiu(), gravador_mci);
     g.carregar(2);
     EXPECT_FALSE(g.porta_retalls());
     g.copiar();
@@ -160,7 +161,7 @@ TEST_F(Magatzem, TheSoundUsageFlagsFollowTheLoadedItem)
     m.llista_sons = "sol,lluna";
     m.items[1].veus[2] = 1;
     m.items[3].nivell_so[0] = 1;
-    MagatzemItems g(m, prova::cap_dispositiu(), gravador_mci);
+    MagatzemItems g(m, prova::cap_finestra(), prova::cap_dispositiu(), gravador_mci);
     g.carregar(1);
     EXPECT_EQ(m.us_veu_item, -1);
     EXPECT_EQ(m.us_veu_altres_items, 0);

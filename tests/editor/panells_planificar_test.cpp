@@ -12,6 +12,7 @@
 #include "platform/formularis.h"
 #include "support/dispositius_exercici_gravats.h"
 #include "support/emergents_guionats.h"
+#include "support/finestra_exercici_gravada.h"
 #include "support/mci_gravador.h"
 #include "../core/idioma_prova.h"
 
@@ -133,10 +134,11 @@ TEST_F(Panells, AListPanelPaintsTheGridState)
 
 TEST_F(Panells, TheGeneralPanelChangesTheModelOnAClickAndShowsIt)
 {
-    MagatzemItems magatzem(m, prova::cap_dispositiu(), gravador_mci);
+    MagatzemItems magatzem(m, prova::cap_finestra(), prova::cap_dispositiu(), gravador_mci);
     CaixesTemps temps(m, magatzem);
     EmergentsGuionats e;
-    PanellGeneral g(m, gravador_mci, e, &finestra, twips, registre, temps.retard(), temps.barres());
+    PanellGeneral g(m, prova::cap_finestra(), gravador_mci, e, &finestra, twips, registre, temps.retard(),
+                    temps.barres());
     temps.connectar(g.tots_temps());
     m.modus_finestra = 0;
     m.ajust_fons = 1;
@@ -174,10 +176,11 @@ TEST_F(Panells, TheGeneralPanelChangesTheModelOnAClickAndShowsIt)
 
 TEST_F(Panells, ATypedTimeBoxRunsTheRulesWhenLeft)
 {
-    MagatzemItems magatzem(m, prova::cap_dispositiu(), gravador_mci);
+    MagatzemItems magatzem(m, prova::cap_finestra(), prova::cap_dispositiu(), gravador_mci);
     CaixesTemps temps(m, magatzem);
     EmergentsGuionats e;
-    PanellGeneral g(m, gravador_mci, e, &finestra, twips, registre, temps.retard(), temps.barres());
+    PanellGeneral g(m, prova::cap_finestra(), gravador_mci, e, &finestra, twips, registre, temps.retard(),
+                    temps.barres());
     MatriuControls<QLineEdit>& retard = temps.retard();
     PanellLlista be(llista_be, &finestra, twips, registre, retard);
     PanellLlista mal(llista_mal, &finestra, twips, registre, retard);

@@ -12,6 +12,7 @@
 #include "support/caixes_enregistrades.h"
 #include "support/dialegs_guionats.h"
 #include "support/dispositius_fals.h"
+#include "support/finestra_exercici_gravada.h"
 #include "support/emergents_guionats.h"
 #include "support/mci_gravador.h"
 #include "support/modal.h"
@@ -52,7 +53,7 @@ protected:
     }
     void obrir()
     {
-        w = std::make_unique<planificar>(m, dispositius, obridors, punter, gravador_mci, nullptr, &e);
+        w = std::make_unique<planificar>(m, principal, dispositius, obridors, punter, gravador_mci, nullptr, &e);
         w->show();
     }
     std::string text(int caixa) const { return w->retard(caixa)->text().toStdString(); }
@@ -66,6 +67,8 @@ protected:
     }
 
     Model m;
+    // The main window: the desktop the zones are drawn on.
+    prova::FinestraExerciciGravada principal;
     CaixesEnregistrades caixes;
     std::shared_ptr<DialegsGuionats> dialegs = std::make_shared<DialegsGuionats>();
     EmergentsGuionats e;
@@ -297,7 +300,7 @@ TEST_F(GeneralPlanificar, ANewBackgroundRescalesTheZonesWhenTheWindowCloses)
     QImage im(400, 600, QImage::Format_RGB32);
     im.fill(Qt::white);
     ASSERT_TRUE(im.save(QString::fromStdString(fons)));
-    m.serveis.rectangle_escriptori = [] { return std::optional<Rectangle>(Rectangle{0, 0, 1024, 768}); };
+    principal.rectangle = Rectangle{0, 0, 1024, 768};
     m.zones[0].dreta = 1024, m.zones[0].baix = 768;
     Zona z;
     z.esquerra = 100, z.dalt = 100, z.dreta = 300, z.baix = 200;
@@ -332,7 +335,7 @@ TEST_F(GeneralPlanificar, TheMenusOpenTheActionDialogsModesAndTheHelp)
     int ajudes = 0;
     ServeisPlanificar s;
     s.ajuda = [&ajudes] { ++ajudes; };
-    w = std::make_unique<planificar>(m, dispositius, obridors, punter, gravador_mci, nullptr, &e, s);
+    w = std::make_unique<planificar>(m, principal, dispositius, obridors, punter, gravador_mci, nullptr, &e, s);
     w->accio(QStringLiteral("mn_czones"))->trigger();
     w->accio(QStringLiteral("mn_c_rfid"))->trigger();
     w->accio(QStringLiteral("ajuda"))->trigger();
@@ -375,7 +378,7 @@ TEST_F(GeneralPlanificar, PointingAtAMediaButtonShowsItsFile)
 TEST_F(GeneralPlanificar, CreateZonesOpensTheZoneEditor)
 {
     DispositiusFals d;
-    registrar_accions(obridors, m, d, caixes, punter, gravador_mci);
+    registrar_accions(obridors, m, principal, d, caixes, punter, gravador_mci);
     obrir();
     bool vist = false;
     en_modal<ACCIONS>([&](ACCIONS* a) {
@@ -406,7 +409,7 @@ namespace {
 TEST_F(GeneralPlanificar, AnEmptyActionCellOpensTheKindChooser)
 {
     DispositiusFals d;
-    registrar_accions(obridors, m, d, caixes, punter, gravador_mci);
+    registrar_accions(obridors, m, principal, d, caixes, punter, gravador_mci);
     obrir();
     w->accio(QStringLiteral("menu1"), 3)->trigger();
     int teclat = 1;

@@ -17,6 +17,7 @@
 #include "support/caixes_enregistrades.h"
 #include "support/caixes_reals.h"
 #include "support/emergents_guionats.h"
+#include "support/finestra_exercici_gravada.h"
 #include "support/mci_gravador.h"
 #include "support/modal.h"
 #include "../core/idioma_prova.h"
@@ -118,7 +119,8 @@ protected:
     }
     void obrir()
     {
-        w = std::make_unique<planificar>(m, dispositius, obridors, punter, gravador_mci, nullptr, &e, serveis);
+        w = std::make_unique<planificar>(m, prova::cap_finestra(), dispositius, obridors, punter, gravador_mci,
+                                         nullptr, &e, serveis);
         w->show();
     }
     // Gives every item a stimulus and a bad reaction of its own ("a_e.bmp", "a_m.bmp" for item 1), so that a list
@@ -146,10 +148,10 @@ protected:
     // The exercise saved and read back into a new model.
     std::unique_ptr<Model> recarregat()
     {
-        EXPECT_TRUE(desar_qbl(m, f("prova.qbl")));
+        EXPECT_TRUE(desar_qbl(m, prova::cap_finestra(), f("prova.qbl")));
         auto r = std::make_unique<Model>();
-        nou_exercici(*r, prova::cap_dispositiu());
-        EXPECT_TRUE(llegir_qbl(*r, prova::cap_dispositiu(), f("prova.qbl")));
+        nou_exercici(*r, prova::cap_finestra(), prova::cap_dispositiu());
+        EXPECT_TRUE(llegir_qbl(*r, prova::cap_finestra(), prova::cap_dispositiu(), f("prova.qbl")));
         return r;
     }
     // Clicks the navigator's arrows towards item n until it is shown, or until a click moves nothing.
@@ -181,9 +183,9 @@ TEST_F(ItemsPlanificar, OpensOnTheLastItemOfARealFile)
 {
     items({"a", "b", "c"});
     m.items[3].llista_codis = "H1E";
-    ASSERT_TRUE(desar_qbl(m, f("prova.qbl")));
-    nou_exercici(m, dispositius);
-    ASSERT_TRUE(llegir_qbl(m, dispositius, f("prova.qbl")));
+    ASSERT_TRUE(desar_qbl(m, prova::cap_finestra(), f("prova.qbl")));
+    nou_exercici(m, prova::cap_finestra(), dispositius);
+    ASSERT_TRUE(llegir_qbl(m, prova::cap_finestra(), dispositius, f("prova.qbl")));
     obrir();
     EXPECT_EQ(w->Label2()->text(), QStringLiteral("3"));
     EXPECT_EQ(w->HScroll1()->value(), 3);
@@ -414,9 +416,9 @@ TEST_F(ItemsPlanificar, UndoBringsBackTheCopyWithItsMediaInTheExerciseFolder)
     QFile so(QString::fromStdString(f("be.wav")));
     ASSERT_TRUE(so.open(QIODevice::WriteOnly));
     so.close();
-    ASSERT_TRUE(desar_qbl(m, f("prova.qbl")));
-    nou_exercici(m, dispositius);
-    ASSERT_TRUE(llegir_qbl(m, dispositius, f("prova.qbl")));
+    ASSERT_TRUE(desar_qbl(m, prova::cap_finestra(), f("prova.qbl")));
+    nou_exercici(m, prova::cap_finestra(), dispositius);
+    ASSERT_TRUE(llegir_qbl(m, prova::cap_finestra(), dispositius, f("prova.qbl")));
     m.modificar_tots_temps = 0;
     const std::vector<ItemExercici> oberts = m.items;
     obrir();
@@ -680,9 +682,9 @@ TEST_F(ItemsPlanificar, CancelOnApplyToAllClearsTheBoxAndTheChoice)
         EXPECT_FALSE(w->tots(c.llista)->isChecked()) << c.missatge;
         EXPECT_EQ(m.*c.modificar, 0) << c.missatge;
         w.reset();
-        ASSERT_TRUE(desar_qbl(m, f("prova.qbl")));
-        nou_exercici(m, dispositius);
-        ASSERT_TRUE(llegir_qbl(m, dispositius, f("prova.qbl")));
+        ASSERT_TRUE(desar_qbl(m, prova::cap_finestra(), f("prova.qbl")));
+        nou_exercici(m, prova::cap_finestra(), dispositius);
+        ASSERT_TRUE(llegir_qbl(m, prova::cap_finestra(), dispositius, f("prova.qbl")));
         m.modificar_tots_temps = 0;
         EXPECT_EQ(m.*c.modificar, 0) << c.missatge;
         obrir();

@@ -12,6 +12,7 @@
 #include "platform/punter.h"
 #include "support/dialegs_guionats.h"
 #include "support/emergents_guionats.h"
+#include "support/finestra_exercici_gravada.h"
 #include "support/mci_gravador.h"
 #include "support/modal.h"
 #include "text/cp1252.h"
@@ -84,7 +85,8 @@ protected:
         it.opcions_teclat[0] = 1;
         it.serie = serie;
         m.consigna = consigna;
-        w = std::make_unique<planificar>(m, dispositius, obridors, punter, gravador_mci, nullptr, &e);
+        w = std::make_unique<planificar>(m, prova::cap_finestra(), dispositius, obridors, punter, gravador_mci,
+                                         nullptr, &e);
         mostrar_llistes(*w, m, 1);
         w->menu1_Click(0); // the instruction row's panel
         w->show();

@@ -10,6 +10,7 @@
 #include "platform/obridors.h"
 #include "platform/punter.h"
 #include "support/caixes_enregistrades.h"
+#include "support/finestra_exercici_gravada.h"
 #include "support/mci_gravador.h"
 #include "support/modal.h"
 #include "../core/idioma_prova.h"
@@ -73,7 +74,7 @@ protected:
         it.opcions_teclat[0] = 1;
         it.opcions_ratoli[1] = 1;
         m.consigna = consigna;
-        w = std::make_unique<planificar>(m, dispositius, obridors, punter, gravador_mci);
+        w = std::make_unique<planificar>(m, prova::cap_finestra(), dispositius, obridors, punter, gravador_mci);
         mostrar_llistes(*w, m, 1);
         w->show();
     }
@@ -379,7 +380,7 @@ TEST(RegistrarPlanificar, OpensTheWindowByItsDesignName)
     mci::MciGravador gravador_mci;
     // The device service, with nothing connected.
     Dispositius dispositius;
-    registrar_planificar(obridors, m, dispositius, punter, gravador_mci);
+    registrar_planificar(obridors, m, prova::cap_finestra(), dispositius, punter, gravador_mci);
     EXPECT_TRUE(obridors.registrat("planificar"));
     bool vista = false;
     en_modal<planificar>([&vista](planificar* w) {

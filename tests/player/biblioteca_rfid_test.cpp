@@ -9,6 +9,7 @@
 #include "dialogs/accions_rfid.h"
 #include "platform/ini.h"
 #include "player/esdeveniments.h"
+#include "support/finestra_exercici_gravada.h"
 #include "support/lector_simulat.h"
 #include "support/pseudoterminal.h"
 
@@ -68,7 +69,7 @@ protected:
         m.n_targetes = 0;
         ASSERT_TRUE(llegir_rfid(m, carpeta_exercici + "targetes.RFI"));
         ASSERT_EQ(m.n_targetes, 2);
-        auto* a = new ACCIONS(m, editat, dispositius, caixes, *punter, gravador_mci);
+        auto* a = new ACCIONS(m, editat, prova::cap_finestra(), dispositius, caixes, *punter, gravador_mci);
         a->Canc_Click(8);
         a->pagina_rfid().Escollir_RFID()->setCurrentIndex(2);
         a->pagina_rfid().Escollir_RFID_Click();
@@ -92,7 +93,7 @@ TEST_F(BibliotecaRfid, CardsNumberedInTheLibraryAnswerTheItem)
 
     // The library: two cards from the reader, numbered 1 and 2, kept in targetes.RFI.
     {
-        auto* a = new ACCIONS(m, editat, dispositius, caixes, *punter, gravador_mci);
+        auto* a = new ACCIONS(m, editat, prova::cap_finestra(), dispositius, caixes, *punter, gravador_mci);
         a->Canc_Click(8);
         a->pagina_rfid().Command3_Click();
         for (const auto& [uid, n] : {std::pair{uid_a, "1"}, std::pair{uid_b, "2"}}) {
@@ -145,7 +146,7 @@ TEST_F(BibliotecaRfid, TypedCardsNumberedInTheLibraryAnswerTheItem)
     ajustos_rfid().rfid_key_code_f = 13;
 
     {
-        auto* a = new ACCIONS(m, editat, dispositius, caixes, *punter, gravador_mci);
+        auto* a = new ACCIONS(m, editat, prova::cap_finestra(), dispositius, caixes, *punter, gravador_mci);
         a->Canc_Click(8);
         a->pagina_rfid().Command3_Click();
         EXPECT_FALSE(a->pagina_rfid().RFID_acceptar(2)->isEnabled());

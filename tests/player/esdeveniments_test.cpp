@@ -17,6 +17,7 @@
 
 #include "player/capa_zones.h"
 #include "support/dispositius_exercici_gravats.h"
+#include "support/finestra_exercici_gravada.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -88,7 +89,7 @@ protected:
     // start reads it and presents item 1. The run's clock moves on.
     void engegar_des_del_fitxer(Model& e, const std::string& qbl)
     {
-        ASSERT_TRUE(desar_qbl(e, qbl));
+        ASSERT_TRUE(desar_qbl(e, prova::cap_finestra(), qbl));
         rellotge = std::make_unique<QTimer>();
         QObject::connect(rellotge.get(), &QTimer::timeout, [this] { ara += 0.01; });
         rellotge->start(2);
@@ -539,7 +540,7 @@ TEST_F(Esdeveniments, ExerciciDesatIObertPerLaLiniaDOrdres)
     const std::string be = so("be.wav");
     const std::string mal = so("mal.wav");
     Model e;
-    nou_exercici(e, prova::cap_dispositiu());
+    nou_exercici(e, prova::cap_finestra(), prova::cap_dispositiu());
     e.items.resize(3);
     e.items[1].estimuls = "1" + sep + imatge("e1.jpg", Qt::blue);
     e.items[1].opcions_teclat[4] = 1; // F1..F12
@@ -586,7 +587,7 @@ TEST_F(Esdeveniments, ClicsSobreZonesDUnFitxer)
 {
     const std::string sep(1, '\xBB');
     Model e;
-    nou_exercici(e, prova::cap_dispositiu());
+    nou_exercici(e, prova::cap_finestra(), prova::cap_dispositiu());
     e.items[1].estimuls = "1" + sep + "CENTRAT_Toca";
     e.items[1].opcions_teclat[3] = 1;
     e.items[1].llista_codis = "Z02";

@@ -16,6 +16,7 @@
 #include "player/partida.h"
 #include "player/esdeveniments.h"
 #include "player/zones_prova.h"
+#include "support/finestra_exercici_gravada.h"
 #include "support/mci_gravador.h"
 
 #include "player/capa_zones.h"
@@ -68,7 +69,7 @@ protected:
     std::string exercici(const char* nom, const std::vector<ItemExercici>& items, const std::string& sequencial = "1")
     {
         Model e;
-        nou_exercici(e, prova::cap_dispositiu());
+        nou_exercici(e, prova::cap_finestra(), prova::cap_dispositiu());
         e.items.resize(items.size() + 1);
         for (size_t i = 0; i < items.size(); ++i)
             e.items[i + 1] = items[i];
@@ -77,10 +78,10 @@ protected:
         e.zones.push_back(prova::zona_rect(100, 100, 300, 200));
         e.zones[1].text = "CENTRAT_Zona u";
         const std::string c = fitxer(nom);
-        EXPECT_TRUE(desar_qbl(e, c));
+        EXPECT_TRUE(desar_qbl(e, prova::cap_finestra(), c));
         return c;
     }
-    void obrir(const std::string& c) { ASSERT_TRUE(llegir_qbl(m, dispositius, c)); }
+    void obrir(const std::string& c) { ASSERT_TRUE(llegir_qbl(m, *f, dispositius, c)); }
     static ItemExercici item(const std::string& estimuls, float durada, float accio)
     {
         ItemExercici it;
@@ -261,7 +262,7 @@ TEST_F(EscenariForm1Prova, ReaccioBeAmbLimitTornaATemps)
     EXPECT_NE(log.find("be.jpg" + sep()), std::string::npos);
 
     m.execucio.darrera_reaccio_mal = "1R3";
-    nou_exercici(m, dispositius);
+    nou_exercici(m, *f, dispositius);
     EXPECT_EQ(m.execucio.darrera_reaccio_be, "");
     EXPECT_EQ(m.execucio.darrera_reaccio_mal, "");
 }

@@ -71,7 +71,7 @@ protected:
     {
         if (!f) {
             f = std::make_unique<Form1>(m, dispositius, caixes, *registre, *programes, *punter, gravador_mci,
-                                        presentacions);
+                                        presentacions, triador_menu);
             // The start window is modal: each one that comes up is counted and closed, as the pupil would close
             // it, unless the test drives it itself (tancar_inici false).
             vigilant_inici = std::make_unique<QTimer>();
@@ -171,6 +171,9 @@ protected:
     std::vector<int> finals;
     // Slide shows and films for the window made next (none by default).
     Presentacions* presentacions = nullptr;
+    // The chooser the general menu's edits pick files with, for the window made next (the media chooser by
+    // default).
+    TriadorMenu* triador_menu = nullptr;
     int inicis = 0;
     bool tancar_inici = true;
     std::unique_ptr<QTimer> vigilant_inici;

@@ -14,11 +14,13 @@
 #include "player/form1.h"
 #include "support/dispositius_exercici_gravats.h"
 #include "support/dispositius_fals.h"
+#include "support/finestra_exercici_gravada.h"
 #include "support/modal.h"
 
 #include <QDialog>
 #include <QFileDialog>
 #include <QLabel>
+#include <QScreen>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QDir>
@@ -131,6 +133,27 @@ TEST_F(Form1Prova, ActivacioTitolIVelocitats)
     EXPECT_FALSE(f->menus().accio("mn_nafuro", 1)->isEnabled());
 }
 
+// A new exercise asks the main window itself: its caption (kept while the window is maximised, during a run) and
+// the desktop of its screen, which becomes the design screen.
+TEST_F(Form1Prova, UnExerciciNouPreguntaALaFinestra)
+{
+    Form1& w = finestra();
+    w.setWindowTitle(QStringLiteral("QUIBOLET - abans.qbl"));
+    nou_exercici(m, w, dispositius);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("QUIBOLET - Sense nom"));
+    ASSERT_NE(w.screen(), nullptr);
+    const QRect g = w.screen()->geometry();
+    EXPECT_EQ(m.zones[0].esquerra, g.left());
+    EXPECT_EQ(m.zones[0].dalt, g.top());
+    EXPECT_EQ(m.zones[0].dreta, g.left() + g.width());
+    EXPECT_EQ(m.zones[0].baix, g.top() + g.height());
+
+    w.showMaximized();
+    w.setWindowTitle(QStringLiteral("QUIBOLET - abans.qbl"));
+    nou_exercici(m, w, dispositius);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("QUIBOLET - abans.qbl"));
+}
+
 TEST_F(Form1Prova, MenusDePatronsAmbElMotor)
 {
     escriure(cami(nom_biblioteca_motor), "");
@@ -149,10 +172,10 @@ TEST_F(Form1Prova, LiniaOrdresEngegaUnSolCop)
 {
     {
         Model ex;
-        nou_exercici(ex, prova::cap_dispositiu());
+        nou_exercici(ex, prova::cap_finestra(), prova::cap_dispositiu());
         ex.temps_total = 30;
         amb_estimul(ex, 1);
-        ASSERT_TRUE(desar_qbl(ex, cami("a.qbl").toStdString()));
+        ASSERT_TRUE(desar_qbl(ex, prova::cap_finestra(), cami("a.qbl").toStdString()));
     }
     ASSERT_TRUE(finestra().carregar("\\a.qbl"));
     rellotge_en_marxa();
@@ -179,10 +202,10 @@ TEST_F(Form1Prova, LaPrimeraEngegadaNoEsRepeteixDinsDeSiMateixa)
     const std::string so_estimul = so("res.wav");
     {
         Model ex;
-        nou_exercici(ex, prova::cap_dispositiu());
+        nou_exercici(ex, prova::cap_finestra(), prova::cap_dispositiu());
         ex.items[1].estimuls = "1\xBB" + so_estimul;
         ex.items[1].durada_estimul = 0;
-        ASSERT_TRUE(desar_qbl(ex, cami("res.qbl").toStdString()));
+        ASSERT_TRUE(desar_qbl(ex, prova::cap_finestra(), cami("res.qbl").toStdString()));
     }
     ASSERT_TRUE(finestra().carregar("\\res.qbl"));
     rellotge_en_marxa();

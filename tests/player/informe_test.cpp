@@ -5,6 +5,7 @@
 #include "core/textos/textos.h"
 #include "player/informe.h"
 #include "support/dispositius_exercici_gravats.h"
+#include "support/finestra_exercici_gravada.h"
 #include "text/cp1252.h"
 
 #include <QClipboard>
@@ -89,11 +90,11 @@ TEST_F(Form1Prova, VeureInformeDUnTorn)
     qputenv("QUIBOLET_EDITOR", editor.toUtf8());
     {
         Model ex;
-        nou_exercici(ex, prova::cap_dispositiu());
-        ASSERT_TRUE(desar_qbl(ex, cp1252::de_qstring(cami("prova.qbl"))));
+        nou_exercici(ex, prova::cap_finestra(), prova::cap_dispositiu());
+        ASSERT_TRUE(desar_qbl(ex, prova::cap_finestra(), cp1252::de_qstring(cami("prova.qbl"))));
     }
     Form1& w = jugador();
-    ASSERT_TRUE(llegir_qbl(m, prova::cap_dispositiu(), cp1252::de_qstring(cami("prova.qbl"))));
+    ASSERT_TRUE(llegir_qbl(m, prova::cap_finestra(), prova::cap_dispositiu(), cp1252::de_qstring(cami("prova.qbl"))));
     ara = 36000.4;
     w.execucio().engegar_exercici();
     EstatJugador& e = w.estat();

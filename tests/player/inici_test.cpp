@@ -10,6 +10,7 @@
 #include "player/inici.h"
 #include "support/dialegs_guionats.h"
 #include "support/dispositius_exercici_gravats.h"
+#include "support/finestra_exercici_gravada.h"
 #include "support/modal.h"
 #include "support/teclejar.h"
 #include "text/cp1252.h"
@@ -53,7 +54,8 @@ protected:
                 ini::escriure(cp1252::de_qstring(cami("quibolet.ini")), "inici", "idioma", idioma());
             };
             s.planificar = [this] { crides.push_back("planificar " + m.fitxer_actual); };
-            w = std::make_unique<inici>(m, estat, caixes, dispositius, n_menu, std::move(s), nullptr);
+            w = std::make_unique<inici>(m, estat, caixes, prova::cap_finestra(), dispositius, n_menu, std::move(s),
+                                        nullptr);
             crides.clear();
         }
         return *w;
@@ -137,8 +139,8 @@ TEST_F(IniciProva, NouProjecte)
     EXPECT_FALSE(carregada());
     // The exercise loader finds the project's home action in the same file.
     Model llegit;
-    nou_exercici(llegit, prova::cap_dispositiu());
-    EXPECT_TRUE(llegir_qbl(llegit, prova::cap_dispositiu(), fitxer("classe/_classe.qbl")));
+    nou_exercici(llegit, prova::cap_finestra(), prova::cap_dispositiu());
+    EXPECT_TRUE(llegir_qbl(llegit, prova::cap_finestra(), prova::cap_dispositiu(), fitxer("classe/_classe.qbl")));
 }
 
 TEST_F(IniciProva, ProjecteExistentORefusat)
@@ -212,7 +214,7 @@ TEST_F(IniciProva, EnterALaPreguntaDeSubstituirNoEsborra)
     auto reals = caixes_qt();
     ProcedimentsInici s;
     s.planificar = [this] { crides.push_back("planificar"); };
-    inici i(m, estat, *reals, dispositius, n_menu, std::move(s), nullptr);
+    inici i(m, estat, *reals, prova::cap_finestra(), dispositius, n_menu, std::move(s), nullptr);
     i.Command1_Click(0);
     i.posar_carpeta_dir1(cami("ex"));
     i.Text1()->setText(QStringLiteral("prova"));

@@ -13,6 +13,8 @@
 #include "player/esdeveniments.h"
 #include "support/dialegs_guionats.h"
 #include "support/dispositius_exercici_gravats.h"
+#include "support/finestra_exercici_gravada.h"
+#include "support/menu_gravat.h"
 #include "support/modal.h"
 #include "support/teclejar.h"
 #include "support/programes_gravats.h"
@@ -75,9 +77,9 @@ protected:
     void desar_exercici(const char* nom, int items)
     {
         Model ex;
-        nou_exercici(ex, prova::cap_dispositiu());
+        nou_exercici(ex, prova::cap_finestra(), prova::cap_dispositiu());
         ex.items.resize(static_cast<size_t>(items) + 1);
-        ASSERT_TRUE(desar_qbl(ex, fitxer(nom)));
+        ASSERT_TRUE(desar_qbl(ex, prova::cap_finestra(), fitxer(nom)));
     }
     // A home folder of the test's own (its desktop and applications folders), and a.qbl saved and opened.
     QString casa_i_exercici()
@@ -150,8 +152,8 @@ TEST_F(MenusProva, DesarAfegeixQblINomesSiNoAcabaExactament)
     EXPECT_EQ(QDir(cami("x")).entryList(QDir::Files, QDir::Name),
               ql({"B.QBL.qbl", "a.qbl", "c.qbl"}));
     Model llegit;
-    nou_exercici(llegit, prova::cap_dispositiu());
-    ASSERT_TRUE(llegir_qbl(llegit, prova::cap_dispositiu(), fitxer("x/a.qbl")));
+    nou_exercici(llegit, prova::cap_finestra(), prova::cap_dispositiu());
+    ASSERT_TRUE(llegir_qbl(llegit, prova::cap_finestra(), prova::cap_dispositiu(), fitxer("x/a.qbl")));
     EXPECT_EQ(llegit.n_items(), 3);
     // The save dialog offers the current file and starts in the program folder.
     ASSERT_EQ(dialegs->fitxers.size(), 3u);
@@ -168,7 +170,7 @@ TEST_F(MenusProva, ObrirCancel_latDeixaUnExerciciBuit)
     dialegs->respostes_fitxer = {""};
     accio("mn_disc", 1)->trigger();
     Model nou;
-    nou_exercici(nou, prova::cap_dispositiu());
+    nou_exercici(nou, prova::cap_finestra(), prova::cap_dispositiu());
     EXPECT_EQ(m.n_items(), nou.n_items());
     EXPECT_TRUE(m.fitxer_actual.empty());
     // Planificar and Engegar with no exercise ask for one first; cancelled, nothing more happens.
@@ -196,9 +198,9 @@ TEST_F(MenusProva, RecuperarLaCopiaDeSeguretat)
     w();
     {
         Model copia;
-        nou_exercici(copia, prova::cap_dispositiu());
+        nou_exercici(copia, prova::cap_finestra(), prova::cap_dispositiu());
         copia.items.resize(6);
-        ASSERT_TRUE(desar_qbl(copia, copia_desfer()));
+        ASSERT_TRUE(desar_qbl(copia, prova::cap_finestra(), copia_desfer()));
     }
     caixes.respostes = {Caixes::Resposta::cancel, Caixes::Resposta::ok};
     accio("mn_disc", 3)->trigger();
@@ -414,6 +416,8 @@ TEST_F(MenusProva, EscriptoriQueNoExisteEsCreaIElQueNoEsPotCrearEsDiu)
 
 TEST_F(MenusProva, MenuGeneral)
 {
+    prova::TriadorMenuGravat triador;
+    triador_menu = &triador;
     w();
     accio("mn_menu_cfg")->trigger();
     EXPECT_EQ(w().accions_menus().configurar_menu(), -1);
@@ -449,9 +453,8 @@ TEST_F(MenusProva, MenuGeneral)
     e.n_menu = 2;
     e.pagina_menu = 0;
     e.zona_menu_clicada = 1;
-    e.triar = [this](std::string_view entrada, std::string_view) {
-        return fitxer(entrada.find("qbl") != std::string_view::npos ? "d.qbl" : "c.png");
-    };
+    // The picture, then the exercise.
+    triador.respostes = {fitxer("c.png"), fitxer("d.qbl")};
     auto entrades = [&] {
         std::vector<std::string> r;
         const int n = static_cast<int>(vb::val(ini::llegir(ini, "menu", "num")));
@@ -489,6 +492,10 @@ TEST_F(MenusProva, MenuGeneral)
     accio("mn_m_edit", 5)->trigger();
     EXPECT_EQ(entrades().size(), 3u);
     EXPECT_EQ(w().execucio().engegades(), 6);
+    // The picture's choice starts from the entry's picture, the exercise's from its exercise.
+    ASSERT_EQ(triador.entrades.size(), 2u);
+    EXPECT_EQ(triador.entrades[0].find("qbl"), std::string::npos);
+    EXPECT_NE(triador.entrades[1].find("qbl"), std::string::npos);
 }
 
 // Editar › Imatge on a zone of the general menu, in the real media chooser: a picture whose name the exercise

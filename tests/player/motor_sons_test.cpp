@@ -13,6 +13,7 @@
 #include "engine/paraules_prova.h"
 #include "support/altaveu.h"
 #include "support/dispositius_exercici_gravats.h"
+#include "support/finestra_exercici_gravada.h"
 
 #include <QAction>
 #include <QApplication>
@@ -92,7 +93,7 @@ protected:
     void obrir(int veu)
     {
         Model e;
-        nou_exercici(e, prova::cap_dispositiu());
+        nou_exercici(e, prova::cap_finestra(), prova::cap_dispositiu());
         ItemExercici it;
         it.estimuls = "1\xBB" "CENTRAT_Digues";
         it.durada_estimul = 0;
@@ -106,8 +107,8 @@ protected:
         e.sequencial = "1";
         e.zones[0] = prova::zona_rect(0, 0, 1024, 768);
         const std::string c = cami("e.qbl").toStdString();
-        ASSERT_TRUE(desar_qbl(e, c));
-        ASSERT_TRUE(llegir_qbl(m, dispositius, c));
+        ASSERT_TRUE(desar_qbl(e, prova::cap_finestra(), c));
+        ASSERT_TRUE(llegir_qbl(m, *f, dispositius, c));
     }
     // u8 samples played on the rig's loudspeaker.
     std::unique_ptr<QProcess> tocar(const std::vector<uint8_t>& mostres)

@@ -114,9 +114,9 @@ TEST_F(PlanificarEscenari, AnExerciseBuiltInTheEditorIsSavedReadBackAndRun)
     // A new exercise in its folder, as the start window makes one.
     QDir::setCurrent(carpeta.path());
     const std::string qbl = fitxer("nou.qbl");
-    nou_exercici(m, dispositius);
+    nou_exercici(m, *f, dispositius);
     m.modificar_tots_temps = 0;
-    ASSERT_TRUE(desar_qbl(m, qbl));
+    ASSERT_TRUE(desar_qbl(m, *f, qbl));
     ASSERT_EQ(m.fitxer_actual, qbl);
 
     bool editat = false;
@@ -153,9 +153,9 @@ TEST_F(PlanificarEscenari, AnExerciseBuiltInTheEditorIsSavedReadBackAndRun)
     const QPoint centre = imatge1->mapToGlobal(imatge1->rect().center());
     EXPECT_NE(std::find(gravador->llocs.begin(), gravador->llocs.end(), centre), gravador->llocs.end());
 
-    ASSERT_TRUE(desar_qbl(m, qbl));
-    nou_exercici(m, dispositius);
-    ASSERT_TRUE(llegir_qbl(m, dispositius, qbl));
+    ASSERT_TRUE(desar_qbl(m, *f, qbl));
+    nou_exercici(m, *f, dispositius);
+    ASSERT_TRUE(llegir_qbl(m, *f, dispositius, qbl));
     ASSERT_EQ(m.n_items(), 2);
     const ItemExercici& u = m.items[1];
     EXPECT_EQ(u.opcions_teclat[0], 1);

@@ -8,6 +8,7 @@
 #include "platform/ini.h"
 #include "player/diapositives_prova.h"
 #include "support/dispositius_exercici_gravats.h"
+#include "support/finestra_exercici_gravada.h"
 #include "support/processos.h"
 #include "text/cp1252.h"
 
@@ -145,7 +146,7 @@ protected:
     QString exercici(const std::vector<ItemExercici>& items)
     {
         Model m;
-        nou_exercici(m, prova::cap_dispositiu());
+        nou_exercici(m, prova::cap_finestra(), prova::cap_dispositiu());
         m.sequencial = "1";
         m.zones.assign(1, Zona{});
         m.zones[0].dreta = 1024;
@@ -156,7 +157,7 @@ protected:
             m.items.push_back(it);
         }
         const QString fitxer = cami(QStringLiteral("aqui/ex/mostres.qbl"));
-        EXPECT_TRUE(desar_qbl(m, cp1252::de_qstring(fitxer)));
+        EXPECT_TRUE(desar_qbl(m, prova::cap_finestra(), cp1252::de_qstring(fitxer)));
         return fitxer;
     }
     // A list of one line, its entries joined by 187.
@@ -329,7 +330,7 @@ TEST_F(Proces, TantesZonesComElFitxerAdmet)
     };
     const QColor sol(250, 200, 40), casa(220, 80, 70), groc(255, 255, 0);
     Model e;
-    nou_exercici(e, prova::cap_dispositiu());
+    nou_exercici(e, prova::cap_finestra(), prova::cap_dispositiu());
     e.items.resize(2);
     ItemExercici& it = e.items[1];
     it.estimuls = "1\xBB" + imatge("estimul.bmp", sol);
@@ -359,7 +360,7 @@ TEST_F(Proces, TantesZonesComElFitxerAdmet)
     e.zones[n - 1] = {20, 20, 300, 120, "", 0, "CENTRAT_Penultima", ""};
     e.zones[n] = {704, 20, 1004, 120, "", 0, "Darrera", ""};
     const QString fitxer = d.filePath(QStringLiteral("zones.qbl"));
-    ASSERT_TRUE(desar_qbl(e, cp1252::de_qstring(fitxer)));
+    ASSERT_TRUE(desar_qbl(e, prova::cap_finestra(), cp1252::de_qstring(fitxer)));
     engegar({fitxer});
 
     QImage vista;
@@ -397,11 +398,11 @@ TEST_F(Proces, WebcamSenseCameraAvisaUnCopISegueix)
 {
     const std::string demo = cp1252::de_qstring(QDir(arrel.path()).filePath(QStringLiteral("aqui/ex/demo.qbl")));
     Model m;
-    nou_exercici(m, prova::cap_dispositiu());
-    ASSERT_TRUE(llegir_qbl(m, prova::cap_dispositiu(), demo));
+    nou_exercici(m, prova::cap_finestra(), prova::cap_dispositiu());
+    ASSERT_TRUE(llegir_qbl(m, prova::cap_finestra(), prova::cap_dispositiu(), demo));
     ASSERT_GE(m.n_items(), 2);
     m.items[static_cast<size_t>(m.n_items())].opcions_webcam[1] = 1;
-    ASSERT_TRUE(desar_qbl(m, demo));
+    ASSERT_TRUE(desar_qbl(m, prova::cap_finestra(), demo));
 
     ASSERT_NO_FATAL_FAILURE(demo_fins_al_segon_item());
     const QString esperat = QStringLiteral("0|") + cp1252::a_qstring(missatges_catala(72)) + QLatin1Char('\n');
@@ -430,7 +431,7 @@ void escriure_exercici(const QString& fitxer, const std::string& reaccio_be,
     targeta.fill(QColor(220, 40, 40));
     ASSERT_TRUE(targeta.save(QFileInfo(fitxer).dir().filePath(QStringLiteral("estimul.bmp"))));
     Model m;
-    nou_exercici(m, prova::cap_dispositiu());
+    nou_exercici(m, prova::cap_finestra(), prova::cap_dispositiu());
     m.zones.assign(1, Zona{});
     m.zones[0].dreta = 1024;
     m.zones[0].baix = 768;
@@ -445,7 +446,7 @@ void escriure_exercici(const QString& fitxer, const std::string& reaccio_be,
     it.reaccions_be = "1" + std::string(1, separador_element) + reaccio_be;
     if (ajustar)
         ajustar(m);
-    ASSERT_TRUE(desar_qbl(m, cp1252::de_qstring(fitxer)));
+    ASSERT_TRUE(desar_qbl(m, prova::cap_finestra(), cp1252::de_qstring(fitxer)));
 }
 
 // A text that follows a picture or a sound in a good reaction is on the screen while the reaction lasts, whole and

@@ -12,6 +12,7 @@
 #include "player/esdeveniments.h"
 #include "player/respostes_dispositius.h"
 #include "support/dispositius_exercici_gravats.h"
+#include "support/finestra_exercici_gravada.h"
 #include "support/lector_simulat.h"
 #include "support/pseudoterminal.h"
 
@@ -222,14 +223,14 @@ TEST_F(LectorSerie, DuesTargetesIEnllacNoSerie)
 TEST_F(LectorSerie, LaTargetaQueEncadenaEsGasta)
 {
     Model casa;
-    nou_exercici(casa, prova::cap_dispositiu());
+    nou_exercici(casa, prova::cap_finestra(), prova::cap_dispositiu());
     amb_estimul(casa, 1);
     casa.items[1].targetes = "I07";
     casa.items[1].temps_mal = 0; // a wrong answer's reaction must not wait on the test's clock
     casa.zones[0].dreta = 1024;
     casa.zones[0].baix = 768;
     const std::string cami_casa = cami("casa.qbl").toStdString();
-    ASSERT_TRUE(desar_qbl(casa, cami_casa));
+    ASSERT_TRUE(desar_qbl(casa, prova::cap_finestra(), cami_casa));
 
     en_joc(1);
     const std::string uid("\x04\xC1\x5E\x22", 4);

@@ -20,6 +20,7 @@
 #include "support/caixes_enregistrades.h"
 #include "support/dispositius_exercici_gravats.h"
 #include "support/dispositius_fals.h"
+#include "support/finestra_exercici_gravada.h"
 #include "support/sortida_anotada.h"
 #include "text/vbtext.h"
 
@@ -73,10 +74,10 @@ protected:
     std::string exercici(const char* nom, int n = 1)
     {
         Model e;
-        nou_exercici(e, prova::cap_dispositiu());
+        nou_exercici(e, prova::cap_finestra(), prova::cap_dispositiu());
         e.items.resize(static_cast<size_t>(n) + 1);
         const std::string c = cami(nom);
-        EXPECT_TRUE(desar_qbl(e, c));
+        EXPECT_TRUE(desar_qbl(e, prova::cap_finestra(), c));
         return c;
     }
     ItemExercici& item(int i)
@@ -107,7 +108,7 @@ protected:
     PunterGravador punter;
     Temporitzadors temps{m, e, t, n, pantalla, pantalla, r, d, s, s, s, s, s, s, s, s, punter};
     EstatMenu menu;
-    Encadenament enc{m, e, t, caixes, s, s, s, punter, menu, d};
+    Encadenament enc{m, e, t, caixes, s, s, s, punter, menu, prova::cap_finestra(), d};
 };
 
 // The limit passes on the first tick that exceeds it; that tick presents nothing on the stopped run.
@@ -193,8 +194,8 @@ TEST_F(Temporitzats, ElLimitEncadenaAlSeguentDeLaCarpeta)
     exercici("A.qbl");
     const std::string b = exercici("B.qbl");
     exercici("C.qbl", 3);
-    nou_exercici(m, d);
-    ASSERT_TRUE(llegir_qbl(m, d, b));
+    nou_exercici(m, prova::cap_finestra(), d);
+    ASSERT_TRUE(llegir_qbl(m, prova::cap_finestra(), d, b));
     m.exercici_seguent = " 1";
     m.temps_total = 10;
     e.informe_flag = -1;
@@ -216,8 +217,8 @@ TEST_F(Temporitzats, ElLimitAmbAtzarIAmbFitxerDonat)
     const std::string a = exercici("A.qbl");
     exercici("B.qbl", 2);
     exercici("C.qbl", 4);
-    nou_exercici(m, d);
-    ASSERT_TRUE(llegir_qbl(m, d, a));
+    nou_exercici(m, prova::cap_finestra(), d);
+    ASSERT_TRUE(llegir_qbl(m, prova::cap_finestra(), d, a));
     m.exercici_seguent = "2";
     atzar = {0.0}; // n = 0: the first file, which is current: the next one
     r.t_total.posar_caption("-1");
@@ -479,7 +480,7 @@ protected:
         casa = exercici("casa.qbl", 2);
         altre = exercici("altre.qbl", 5);
         s.reaccions_encadenen = true;
-        nou_exercici(m, d);
+        nou_exercici(m, prova::cap_finestra(), d);
         menu.n_menu = 0;
     }
     std::string casa, altre;
@@ -487,7 +488,7 @@ protected:
 
 TEST_F(AccioCasa, DUnAltreExerciciALExerciciDeCasa)
 {
-    ASSERT_TRUE(llegir_qbl(m, d, altre));
+    ASSERT_TRUE(llegir_qbl(m, prova::cap_finestra(), d, altre));
     m.home_fitxer = casa;
     enc.ENGEGA_general_home_fitxer();
     EXPECT_EQ(crides, (std::vector<std::string>{"reaccio 1.000000", "atura", "engegar_exercici"}));
@@ -499,7 +500,7 @@ TEST_F(AccioCasa, DUnAltreExerciciALExerciciDeCasa)
 TEST_F(AccioCasa, DesDeLExerciciDeCasaAlMenuGeneral)
 {
     ASSERT_TRUE(ini::escriure(fitxer_ajustos(), "menu", "num", "3"));
-    ASSERT_TRUE(llegir_qbl(m, d, casa));
+    ASSERT_TRUE(llegir_qbl(m, prova::cap_finestra(), d, casa));
     // The same file spelt the Windows way, through "." and ".."
     std::string windows = carpeta.path().toStdString() + "\\sub\\..\\.\\casa.qbl";
     QDir(carpeta.path()).mkdir(QStringLiteral("sub"));
@@ -516,7 +517,7 @@ TEST_F(AccioCasa, DesDeLExerciciDeCasaAlMenuGeneral)
 TEST_F(AccioCasa, SenseMenuMissatge92)
 {
     ASSERT_TRUE(ini::escriure(fitxer_ajustos(), "menu", "num", "0"));
-    ASSERT_TRUE(llegir_qbl(m, d, casa));
+    ASSERT_TRUE(llegir_qbl(m, prova::cap_finestra(), d, casa));
     m.home_fitxer = casa;
     menu.n_menu = 4;
     enc.ENGEGA_general_home_fitxer();
@@ -555,10 +556,10 @@ TEST_F(Form1Prova, ElLimitDeLaFinestraEncadena)
 {
     Form1& w = jugador();
     Model fitxer;
-    nou_exercici(fitxer, prova::cap_dispositiu());
+    nou_exercici(fitxer, prova::cap_finestra(), prova::cap_dispositiu());
     fitxer.items.resize(4);
     const std::string seguent = cami("seguent.qbl").toStdString();
-    ASSERT_TRUE(desar_qbl(fitxer, seguent));
+    ASSERT_TRUE(desar_qbl(fitxer, prova::cap_finestra(), seguent));
     w.execucio().engegar_exercici();
     const int engegades = w.execucio().engegades();
     m.exercici_seguent = seguent;

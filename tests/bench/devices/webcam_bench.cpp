@@ -5,6 +5,7 @@
 #include "core/model.h"
 #include "devices/seguidor_zeb.h"
 #include "devices/serveis_dispositius.h"
+#include "support/finestra_exercici_gravada.h"
 
 #include <QColor>
 #include <QImage>
@@ -38,7 +39,7 @@ void BM_PollWebcam16Zones(benchmark::State& state)
 
     Model m;
     Dispositius d;
-    nou_exercici(m, d);
+    nou_exercici(m, prova::cap_finestra(), d);
     AjustosWebcam& w = d.webcam();
     for (int i = 0; i < 16; ++i) {
         Zona z;

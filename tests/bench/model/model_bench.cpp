@@ -6,6 +6,7 @@
 
 #include "core/exercici_prova.h"
 #include "support/dispositius_exercici_gravats.h"
+#include "support/finestra_exercici_gravada.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,13 +26,14 @@ struct Banc {
                                                                    : QDir::tempPath() + QStringLiteral("/quibolet-XXXXXX")};
     std::string carpeta = prova::bytes(arrel.path());
     Model m;
+    prova::FinestraExerciciGravada finestra;
 
     Banc()
     {
         qputenv("QUIBOLET_CARPETA", arrel.path().toLocal8Bit());
         QDir::setCurrent(arrel.path());
-        m.serveis.rectangle_escriptori = [] { return Rectangle{0, 0, 1024, 768}; };
-        nou_exercici(m, prova::cap_dispositiu());
+        finestra.rectangle = Rectangle{0, 0, 1024, 768};
+        nou_exercici(m, finestra, prova::cap_dispositiu());
         prova::omplir_ric(m, carpeta, 300, 50);
     }
 };
@@ -41,7 +43,7 @@ void BM_desar_qbl(benchmark::State& st)
     Banc b;
     const std::string cami = b.carpeta + "/gran.qbl";
     for (auto _ : st)
-        benchmark::DoNotOptimize(desar_qbl(b.m, cami));
+        benchmark::DoNotOptimize(desar_qbl(b.m, b.finestra, cami));
     st.counters["bytes"] = static_cast<double>(QFileInfo(cp1252::a_qstring(cami)).size());
 }
 BENCHMARK(BM_desar_qbl)->Unit(benchmark::kMillisecond);
@@ -50,7 +52,7 @@ void BM_desar_copia_desfer(benchmark::State& st)
 {
     Banc b;
     for (auto _ : st)
-        benchmark::DoNotOptimize(desar_qbl(b.m, copia_desfer()));
+        benchmark::DoNotOptimize(desar_qbl(b.m, b.finestra, copia_desfer()));
 }
 BENCHMARK(BM_desar_copia_desfer)->Unit(benchmark::kMillisecond);
 
@@ -58,12 +60,12 @@ void BM_llegir_qbl(benchmark::State& st)
 {
     Banc b;
     const std::string cami = b.carpeta + "/gran.qbl";
-    desar_qbl(b.m, cami);
+    desar_qbl(b.m, b.finestra, cami);
     for (auto _ : st) {
         Model m;
         m.serveis = b.m.serveis;
-        nou_exercici(m, prova::cap_dispositiu());
-        benchmark::DoNotOptimize(llegir_qbl(m, prova::cap_dispositiu(), cami));
+        nou_exercici(m, prova::cap_finestra(), prova::cap_dispositiu());
+        benchmark::DoNotOptimize(llegir_qbl(m, prova::cap_finestra(), prova::cap_dispositiu(), cami));
     }
 }
 BENCHMARK(BM_llegir_qbl)->Unit(benchmark::kMillisecond);
@@ -117,7 +119,7 @@ void BM_llegir_qbl_relacio(benchmark::State& st)
 {
     Banc b;
     const std::string cami = b.carpeta + "/gran.qbl";
-    desar_qbl(b.m, cami);
+    desar_qbl(b.m, b.finestra, cami);
     std::vector<int64_t> pla, carrega;
     std::string bytes;
     std::vector<std::string_view> camps;
@@ -131,9 +133,9 @@ void BM_llegir_qbl_relacio(benchmark::State& st)
         // The load alone: the new exercise it starts from is made first, as the program makes it first.
         Model m;
         m.serveis = b.m.serveis;
-        nou_exercici(m, prova::cap_dispositiu());
+        nou_exercici(m, prova::cap_finestra(), prova::cap_dispositiu());
         t.restart();
-        benchmark::DoNotOptimize(llegir_qbl(m, prova::cap_dispositiu(), cami));
+        benchmark::DoNotOptimize(llegir_qbl(m, prova::cap_finestra(), prova::cap_dispositiu(), cami));
         carrega.push_back(t.nsecsElapsed());
     }
     const double p = mediana(pla), c = mediana(carrega);

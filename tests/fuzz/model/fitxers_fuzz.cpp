@@ -6,6 +6,7 @@
 #include "core/model.h"
 #include "support/caixes_enregistrades.h"
 #include "support/dispositius_exercici_gravats.h"
+#include "support/finestra_exercici_gravada.h"
 #include "text/cp1252.h"
 
 #include <QCoreApplication>
@@ -55,13 +56,23 @@ std::string llegir(const std::string& cami)
     return std::string(b.constData(), static_cast<std::size_t>(b.size()));
 }
 
+// The main window's part: an 800 x 600 desktop.
+prova::FinestraExerciciGravada& finestra()
+{
+    static prova::FinestraExerciciGravada f = [] {
+        prova::FinestraExerciciGravada r;
+        r.rectangle = Rectangle{0, 0, 800, 600};
+        return r;
+    }();
+    return f;
+}
+
 std::unique_ptr<Model> model_nou()
 {
     auto m = std::make_unique<Model>();
     static Silenci silenci;
     m->serveis.caixes = &silenci;
-    m->serveis.rectangle_escriptori = [] { return Rectangle{0, 0, 800, 600}; };
-    nou_exercici(*m, prova::cap_dispositiu());
+    nou_exercici(*m, finestra(), prova::cap_dispositiu());
     return m;
 }
 
@@ -84,17 +95,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dades, size_t n)
     const std::string cami = e.carpeta + "/f.qbl";
     escriure(cami, dades + 1, n - 1);
     auto m = model_nou();
-    if (!llegir_qbl(*m, prova::cap_dispositiu(), cami) || m->n_items() > 2000)
+    if (!llegir_qbl(*m, finestra(), prova::cap_dispositiu(), cami) || m->n_items() > 2000)
         return 0;
     m->targetes_modificades = 0; // the card file is not part of this check
     const std::string a = e.carpeta + "/a.qbl", b = e.carpeta + "/b.qbl";
-    if (!desar_qbl(*m, a))
+    if (!desar_qbl(*m, finestra(), a))
         return 0;
     auto m2 = model_nou();
-    if (!llegir_qbl(*m2, prova::cap_dispositiu(), a))
+    if (!llegir_qbl(*m2, finestra(), prova::cap_dispositiu(), a))
         std::abort();
     m2->targetes_modificades = 0;
-    if (!desar_qbl(*m2, b))
+    if (!desar_qbl(*m2, finestra(), b))
         std::abort();
     if (llegir(a) != llegir(b)) {
         std::fprintf(stderr, "saved twice, different bytes\n");

@@ -6,6 +6,7 @@
 #include "core/model.h"
 #include "player/reproductor_web.h"
 #include "support/dispositius_exercici_gravats.h"
+#include "support/finestra_exercici_gravada.h"
 #include "web/swf_prova.h"
 
 #include <QDir>
@@ -84,7 +85,7 @@ protected:
         be.fill(verd);
         EXPECT_TRUE(be.save(d.filePath(QStringLiteral("ex/be.jpg"))));
         Model e;
-        nou_exercici(e, prova::cap_dispositiu());
+        nou_exercici(e, prova::cap_finestra(), prova::cap_dispositiu());
         e.items.resize(2);
         ItemExercici& it = e.items[1];
         const std::string sep(1, '\xBB');
@@ -98,7 +99,7 @@ protected:
         e.zones[0].dreta = 1024;
         e.zones[0].baix = 768;
         exercici = d.filePath(QStringLiteral("ex/film.qbl"));
-        EXPECT_TRUE(desar_qbl(e, exercici.toStdString()));
+        EXPECT_TRUE(desar_qbl(e, prova::cap_finestra(), exercici.toStdString()));
     }
     void TearDown() override
     {
