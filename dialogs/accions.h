@@ -17,7 +17,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -49,12 +48,7 @@ class Mci;
 
 enum class ModeAccions { accions_item, biblioteca_rfid, crear_zones };
 
-// The planning window's background picture button, which the zone menu runs when no zone is selected.
-class ACCIONS;
 class EditorZones;
-struct GanxosAccions {
-    std::function<void(ACCIONS&)> buto_fons; // chooses the background picture
-};
 
 // Registers "ACCIONS" with the window opener. The opener reads what to open from its owner's properties, which
 // obrir_accions sets for each opening:
@@ -63,8 +57,7 @@ struct GanxosAccions {
 // caption when absent) and "item_accions" (the edited item; a blank one of the dialog's own when absent). In item mode the dialog is centred over the owner and owned by it. mci: the multimedia
 // layer its media choosers preview sounds through.
 void registrar_accions(ObridorsFinestres& obridors, Model& model, const FinestraExercici& finestra,
-                       Dispositius& dispositius, Caixes& caixes, Punter& punter, mci::Mci& mci,
-                       GanxosAccions ganxos = {});
+                       Dispositius& dispositius, Caixes& caixes, Punter& punter, mci::Mci& mci);
 
 // What one opening of the action dialog shows: the mode (0 an item's actions, 1 the card library, 2 the zone
 // editor) and, for an item, the kind (0..8, 5 the kind chooser) and the caption ("" the kind's own).
@@ -85,7 +78,7 @@ public:
     // the mouse pointer, busy while a card is read; mci: the multimedia layer its media choosers preview sounds
     // through.
     ACCIONS(Model& model, ItemExercici& item, const FinestraExercici& finestra, Dispositius& dispositius,
-            Caixes& caixes, Punter& punter, mci::Mci& mci, GanxosAccions ganxos = {}, QWidget* propietari = nullptr);
+            Caixes& caixes, Punter& punter, mci::Mci& mci, QWidget* propietari = nullptr);
     ~ACCIONS() override;
 
     // Opens on one kind as the planning window does (frame shown, caption, layout, centred over `centre`).
@@ -98,8 +91,8 @@ public:
     // zone menu; the index is not used.
     void CREAR_ZONES_Click(int index);
     void dibuixar_zones();
-    // The background picture chosen from the zone menu: the hook when given, else the editor window's background
-    // button (its invokable buto_Click(6)), else the chooser on the exercise's background.
+    // The background picture chosen from the zone menu: the editor window's background button (its invokable
+    // buto_Click(6)), else the chooser on the exercise's background.
     void fons_Click();
     // The editor window that opened the dialog with no owner (the zone editor's mode).
     void posar_finestra_editor(QWidget* finestra) { finestra_editor_ = finestra; }
@@ -154,7 +147,6 @@ private:
     const FinestraExercici& finestra_;
     Caixes& caixes_;
     mci::Mci& mci_;
-    GanxosAccions ganxos_;
     formularis::RegistreFormulari registre_;
     accions_comu::Twips twips_;
     std::unique_ptr<ItemExercici> copia_;
