@@ -42,8 +42,9 @@ public:
     // Loads the Flash window with the film and shows it maximised in front; tancar unloads it.
     virtual void flash_obrir(const std::string& entrada) = 0;
     virtual void flash_tancar() = 0;
-    // Makes the Flash window's player ready ahead of the first film, off the pupil's path (the run's start).
-    virtual void flash_preparar() = 0;
+    // Makes the Flash window's player ready ahead of the first film, off the pupil's path (the run's start), with
+    // that film (an entry as flash_obrir takes it) loaded ahead.
+    virtual void flash_preparar(const std::string& primer_film) = 0;
 };
 
 // Media (the entry with its options; the open device is kept by the multimedia layer).
@@ -98,8 +99,8 @@ struct RolsEscenari {
 enum class TipusEntrada { flash, diapositives, programa, exercici, so, media, imatge, ordre };
 // reaccio: reaction lines know exercise files and play WAV sounds apart; stimulus lines hand them on.
 TipusEntrada tipus_entrada(const std::string& entrada, bool reaccio);
-// True when an item's stimuli or reactions name a Flash film.
-bool exercici_amb_film(const Model& m);
+// The first Flash film the items' stimuli and reactions name, item by item (its entry; "" when none).
+std::string primer_film(const Model& m);
 // A line that is one screen-saver file.
 bool es_estalvi_pantalla(const std::string& linia);
 // Splits off the first entry; `queda` tells whether a separator was found.

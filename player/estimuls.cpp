@@ -42,7 +42,7 @@ TipusEntrada tipus_entrada(const std::string& entrada, bool reaccio)
     return TipusEntrada::ordre;
 }
 
-bool exercici_amb_film(const Model& m)
+std::string primer_film(const Model& m)
 {
     for (const ItemExercici& it : m.items)
         for (const std::string* llista : {&it.estimuls, &it.reaccions_be, &it.reaccions_mal}) {
@@ -51,12 +51,13 @@ bool exercici_amb_film(const Model& m)
                 size_t fi = llista->find_first_of(std::string{separador_linia, separador_element}, inici);
                 if (fi == std::string::npos)
                     fi = llista->size();
-                if (tipus_entrada(vb::trim(llista->substr(inici, fi - inici)), false) == TipusEntrada::flash)
-                    return true;
+                std::string entrada = vb::trim(llista->substr(inici, fi - inici));
+                if (tipus_entrada(entrada, false) == TipusEntrada::flash)
+                    return entrada;
                 inici = fi + 1;
             }
         }
-    return false;
+    return {};
 }
 
 bool es_estalvi_pantalla(const std::string& linia)

@@ -177,9 +177,10 @@ void ControlExecucio::engegar_exercici()
     // From the run start on the window stays on top and fills the screen, before the layout below.
     finestra_.ocupar_pantalla();
     e_.us_moure_ratoli = algun_item_moure_ratoli(m_);
-    // A film's player takes seconds to start: made now, before any film is presented.
-    if (Presentacions* p = escenari_.rols().presentacions; p && exercici_amb_film(m_))
-        p->flash_preparar();
+    // A film's player takes seconds to start: made now, before any film is presented, the first film loaded ahead.
+    const std::string film = primer_film(m_);
+    if (Presentacions* p = escenari_.rols().presentacions; p && !film.empty())
+        p->flash_preparar(film);
 
     const QColor fons = color_windows(m_.color_fons);
     pantalla_.posar_color(fons);

@@ -62,22 +62,24 @@ Flash::Flash(ReproductorFlash* reproductor) : reproductor_(reproductor)
     peli_->hide();
 }
 
-void Flash::preparar()
+void Flash::preparar(const QString& primer_film)
 {
     // One try a window: a player that cannot play here will not on the next film either (it says why itself).
-    if (vista_provada_)
-        return;
-    vista_provada_ = true;
-    if (!reproductor_) {
-        avisar_un_cop(sense_reproductor_dit, "Flash: no film player here; the Flash window stays black");
-        return;
+    if (!vista_provada_) {
+        vista_provada_ = true;
+        if (!reproductor_) {
+            avisar_un_cop(sense_reproductor_dit, "Flash: no film player here; the Flash window stays black");
+            return;
+        }
+        vista_ = reproductor_->crear_vista(this);
+        if (!vista_)
+            return;
+        const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+        vista_->setGeometry(QRect(QPoint(0, 0), s ? s->size() : size()));
+        vista_->show();
     }
-    vista_ = reproductor_->crear_vista(this);
-    if (!vista_)
-        return;
-    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-    vista_->setGeometry(QRect(QPoint(0, 0), s ? s->size() : size()));
-    vista_->show();
+    if (vista_ && !primer_film.isEmpty())
+        reproductor_->precarregar(vista_, primer_film);
 }
 
 void Flash::posar_peli(const QString& cami)
@@ -209,7 +211,10 @@ Flash* PresentacionsLinux::finestra_flash() const
     return RegistreFinestres::actual().esta_carregada(flash_) ? flash_.data() : nullptr;
 }
 
-void PresentacionsLinux::flash_preparar() { finestra()->preparar(); }
+void PresentacionsLinux::flash_preparar(const std::string& primer_film)
+{
+    finestra()->preparar(primer_film.empty() ? QString() : cami_absolut(primer_film));
+}
 
 void PresentacionsLinux::flash_obrir(const std::string& entrada)
 {

@@ -33,6 +33,9 @@ public:
     virtual QWidget* crear_vista(QWidget* finestra) = 0;
     // Loads and plays the film (an absolute path) in a view made above; the previous film, if any, stops.
     virtual void carregar(QWidget* vista, const QString& film) = 0;
+    // Loads the film ahead, hidden and paused before its first frame: carregar of the same film then starts it at
+    // once. A film loaded ahead and never presented is dropped at the next one.
+    virtual void precarregar(QWidget* vista, const QString& film) = 0;
     // Stops the film in the view, which is kept black for the next one.
     virtual void aturar(QWidget* vista) = 0;
     // True once the view can start a film at once.
@@ -47,8 +50,9 @@ public:
     QLabel* peli() const { return peli_; }
     // The film's view (nullptr: black).
     QWidget* vista() const { return vista_; }
-    // The view made (once a window), at (0,0) with the screen's size, ready for a film while the window is hidden.
-    void preparar();
+    // The view made (once a window), at (0,0) with the screen's size, ready for a film while the window is hidden;
+    // primer_film (an absolute path, or empty) loaded ahead in it.
+    void preparar(const QString& primer_film = {});
     bool preparada() const { return vista_ && reproductor_->preparada(vista_); }
     // The change of peli's caption: the view made if it was not, the film loaded.
     void posar_peli(const QString& cami);
@@ -84,8 +88,8 @@ public:
     void pps_atura() override;
     void flash_obrir(const std::string& entrada) override;
     void flash_tancar() override;
-    // The Flash window and its view made now, hidden, so that the first film shows at once.
-    void flash_preparar() override;
+    // The Flash window and its view made now, hidden, with the first film loaded ahead, so that it shows at once.
+    void flash_preparar(const std::string& primer_film) override;
 
     // The Flash window while it is loaded.
     Flash* finestra_flash() const;

@@ -13,8 +13,12 @@ namespace {
 
 using VistaFn = decltype(&quibolet_flash_vista);
 using CarregarFn = decltype(&quibolet_flash_carregar);
+using PrecarregarFn = decltype(&quibolet_flash_precarregar);
 using AturarFn = decltype(&quibolet_flash_aturar);
 using EstatFn = decltype(&quibolet_flash_estat);
+
+// The module takes a film as a file URL in UTF-8; a film loaded ahead is known again by it.
+QByteArray url_film(const QString& film) { return QUrl::fromLocalFile(film).toString(QUrl::FullyEncoded).toUtf8(); }
 
 } // namespace
 
@@ -28,8 +32,8 @@ std::string motiu_sense_vista_web(bool root, const QByteArray& sense_sandbox, co
 
 ReproductorWeb::ReproductorWeb(const QString& carpeta)
     : carpeta_(carpeta), modul_(cp1252::de_qstring(carpeta), nom_modul_flash,
-                                {"quibolet_flash_vista", "quibolet_flash_carregar", "quibolet_flash_aturar",
-                                 "quibolet_flash_estat"})
+                                {"quibolet_flash_vista", "quibolet_flash_carregar", "quibolet_flash_precarregar",
+                                 "quibolet_flash_aturar", "quibolet_flash_estat"})
 {
 }
 
@@ -62,7 +66,13 @@ QWidget* ReproductorWeb::crear_vista(QWidget* finestra)
 void ReproductorWeb::carregar(QWidget* vista, const QString& film)
 {
     if (const auto f = modul_.funcio<CarregarFn>("quibolet_flash_carregar"); f && vista)
-        f(vista, QUrl::fromLocalFile(film).toString(QUrl::FullyEncoded).toUtf8().constData());
+        f(vista, url_film(film).constData());
+}
+
+void ReproductorWeb::precarregar(QWidget* vista, const QString& film)
+{
+    if (const auto f = modul_.funcio<PrecarregarFn>("quibolet_flash_precarregar"); f && vista)
+        f(vista, url_film(film).constData());
 }
 
 void ReproductorWeb::aturar(QWidget* vista)

@@ -26,6 +26,7 @@ public:
 
     QWidget* crear_vista(QWidget* finestra) override;
     void carregar(QWidget* vista, const QString& film) override;
+    void precarregar(QWidget* vista, const QString& film) override;
     void aturar(QWidget* vista) override;
     // True once the view is ready for a film (the page and Ruffle loaded).
     bool preparada(QWidget* vista);

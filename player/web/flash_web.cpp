@@ -38,13 +38,15 @@ QString literal_js(const QString& text)
 // of file URLs answered by file reads. quibolet_preparar plays a blank film of one black frame (25 bytes) twice,
 // so that Ruffle's code is fetched and compiled, and its player made once more over the compiled code, before
 // the first real film (whose load then takes less time); the page tells that, and each film's first
-// frame, on its console. Where the page has no WebGL, Ruffle draws on its canvas from the start.
+// frame, on its console. Where the page has no WebGL, Ruffle draws on its canvas from the start. The run's first
+// film can be loaded ahead into a second, hidden player: its presentation then only uncovers it and plays it.
 QString pagina(const QUrl& carpeta)
 {
     return QStringLiteral(R"(<!doctype html>
 <html><head><meta charset="utf-8">
 <style>html,body{margin:0;width:100%;height:100%;background:#000;overflow:hidden}
-ruffle-player{display:block;width:100%;height:100%}</style>
+ruffle-player{display:block;background:#000;position:absolute;left:0;top:0;width:100%;height:100%}
+.amagat{visibility:hidden}</style>
 <script>
 (function () {
   const original = window.fetch.bind(window);
@@ -79,8 +81,13 @@ window.RufflePlayer.config = {
   if (!c.getContext("webgl2") && !c.getContext("webgl"))
     window.RufflePlayer.config.preferredRenderer = "canvas";
 })();
+// Two players over the whole page, one shown: films load into quibolet_peli; the other, hidden, is where a film
+// is loaded ahead, and the two swap when that film is presented. A player is never taken out of the page (Ruffle's
+// instance would still be called after its end): a new load replaces its instance.
 window.quibolet_peli = null;
+window.quibolet_reserva = null;
 window.quibolet_estat = "";
+window.quibolet_film = 0;
 function quibolet_player() {
   if (!window.quibolet_peli) {
     window.quibolet_peli = window.RufflePlayer.newest().createPlayer();
@@ -88,36 +95,93 @@ function quibolet_player() {
   }
   return window.quibolet_peli;
 }
-// Loads go one after another: a film asked for while the blank one loads must not be replaced by it.
+// Loads go one after another: a film asked for while the blank one loads must not be replaced by it. Loads ahead
+// go one after another too, after the loads asked for before them.
 window.quibolet_cua = Promise.resolve();
-function quibolet_carregar(url, n) {
-  window.quibolet_estat = "carregant";
-  window.quibolet_cua = window.quibolet_cua.then(function () {
-    if (window.quibolet_estat !== "carregant")
-      return;
-    return quibolet_player().load({url: url}).then(function () {
-      window.quibolet_estat = "carregada";
-      // Two animation frames: the film's first frame has been drawn.
-      requestAnimationFrame(function () {
-        requestAnimationFrame(function () { console.info("quibolet:fotograma " + n); });
-      });
-    }, function (e) { window.quibolet_estat = "error: " + e; });
+window.quibolet_cua_avanc = Promise.resolve();
+// The film loaded ahead and not yet presented: {url, player, llesta (its data is in), promesa}.
+window.quibolet_avanc = null;
+// After `quadres` animation frames the film's first frame has been drawn.
+function quibolet_mostrat(n, quadres) {
+  window.quibolet_estat = "carregada";
+  requestAnimationFrame(function () {
+    if (quadres > 1)
+      quibolet_mostrat(n, quadres - 1);
+    else
+      console.info("quibolet:fotograma " + n);
   });
 }
-function quibolet_aturar() {
+function quibolet_carregar(url, n) {
+  window.quibolet_estat = "carregant";
+  window.quibolet_film = n;
+  const a = window.quibolet_avanc && window.quibolet_avanc.url === url ? window.quibolet_avanc : null;
+  if (a)
+    window.quibolet_avanc = null;
+  window.quibolet_cua = window.quibolet_cua.then(function () { return a ? a.promesa : null; }).then(function () {
+    if (window.quibolet_film !== n)
+      return;
+    if (a && a.llesta) {
+      // The film loaded ahead is shown and starts from its first frame at the page's next frame, once the page
+      // shows: Ruffle's own tick of that frame comes first and takes the time spent hidden as paused time, which
+      // would otherwise run the film's timeline ahead by as much. Its tick of the frame after draws the film's
+      // first frame, before this page's next call.
+      const abans = quibolet_player();
+      abans.pause();
+      abans.classList.add("amagat");
+      a.player.classList.remove("amagat");
+      window.quibolet_reserva = abans;
+      window.quibolet_peli = a.player;
+      requestAnimationFrame(function () {
+        if (window.quibolet_film !== n)
+          return;
+        a.player.play();
+        quibolet_mostrat(n, 1);
+      });
+      return;
+    }
+    return quibolet_player().load({url: url}).then(function () { quibolet_mostrat(n, 2); });
+  }).catch(function (e) { window.quibolet_estat = "error: " + e; });
+}
+function quibolet_aturar(url, n) {
+  window.quibolet_film = n;
   if (window.quibolet_peli)
     window.quibolet_peli.pause();
   window.quibolet_estat = "";
 }
-function quibolet_preparar() {
+// Loads the film at url into the hidden player, paused before its first frame (autoplay off: its timeline, and
+// so its sounds, start at play()); a film loaded ahead before and not presented is replaced. The promise ends
+// when the film's data is in, or was given up on (the film then loads as any other).
+function quibolet_precarregar(url) {
+  const a = {url: url, player: null, llesta: false};
+  window.quibolet_avanc = a;
+  a.promesa = window.quibolet_cua_avanc = Promise.all([window.quibolet_cua, window.quibolet_cua_avanc]).then(function () {
+    if (window.quibolet_avanc !== a)
+      return;
+    if (!window.quibolet_reserva) {
+      window.quibolet_reserva = window.RufflePlayer.newest().createPlayer();
+      window.quibolet_reserva.classList.add("amagat");
+      document.body.appendChild(window.quibolet_reserva);
+    }
+    a.player = window.quibolet_reserva;
+    return new Promise(function (fet) {
+      const llesta = function () { a.llesta = true; fet(); };
+      a.player.addEventListener("loadeddata", llesta, {once: true});
+      a.player.load({url: url, autoplay: "off"}).catch(fet);
+      setTimeout(function () { a.player.removeEventListener("loadeddata", llesta); fet(); }, 10000);
+    });
+  }).catch(function () {});
+  return a.promesa;
+}
+function quibolet_preparar(avanc) {
   const buida = new Uint8Array([70, 87, 83, 10, 25, 0, 0, 0, 48, 10, 0, 160, 0, 12, 1, 0, 67, 2, 0, 0, 0, 64, 0,
                                 0, 0]);
   const fet = function () { console.info("quibolet:preparada"); };
   window.quibolet_cua = window.quibolet_cua.then(function () {
     return quibolet_player().load({data: buida.buffer.slice(0)}).then(function () {
       return quibolet_player().load({data: buida.buffer.slice(0)});
-    }).then(fet, fet);
+    }).catch(function () {});
   });
+  (avanc ? quibolet_precarregar(avanc) : window.quibolet_cua).then(fet, fet);
 }
 </script>
 <script src="ruffle.js"></script>
@@ -149,11 +213,11 @@ public:
     int film = 0; // the number of the last film asked for
     QWidget* tapa = nullptr;
 
-    void executar(const QString& funcio, const QString& argument = {})
+    QString avanc; // the film to load ahead once the page is in
+    // A call of the page's functions with a URL ("": none) and the number of the last film asked for.
+    void executar(const QString& funcio, const QString& url = {})
     {
-        page()->runJavaScript(funcio + QLatin1Char('(') + (argument.isEmpty() ? QString() : literal_js(argument)) +
-                              (argument.isEmpty() ? QString() : QStringLiteral(", %1").arg(film)) +
-                              QLatin1Char(')'));
+        page()->runJavaScript(funcio + QLatin1Char('(') + literal_js(url) + QStringLiteral(", %1)").arg(film));
     }
     void tapar()
     {
@@ -300,7 +364,7 @@ VistaFlash* nova_vista(QWidget* finestra, const QString& carpeta)
             return;
         }
         vista->carregada = true;
-        vista->executar(QStringLiteral("quibolet_preparar"));
+        vista->executar(QStringLiteral("quibolet_preparar"), vista->avanc);
         if (!vista->pendent.isEmpty())
             vista->executar(QStringLiteral("quibolet_carregar"), vista->pendent);
     });
@@ -312,6 +376,26 @@ VistaFlash* nova_vista(QWidget* finestra, const QString& carpeta)
     const QUrl base = QUrl::fromLocalFile(QFileInfo(carpeta).absoluteFilePath() + QStringLiteral("/"));
     vista->setHtml(pagina(base), base);
     return vista;
+}
+
+// A film's load (covered until its first frame), or its load ahead, handed to the page or kept until the page is
+// in; -1 when the view cannot play.
+int demanar(void* vista, const char* url, bool endavant)
+{
+    if (!vista || !url)
+        return -1;
+    VistaFlash* v = vista_de(vista);
+    if (v->estat == -1)
+        return -1;
+    QString& film = endavant ? v->avanc : v->pendent;
+    film = QString::fromUtf8(url);
+    if (!endavant) {
+        ++v->film;
+        v->tapar();
+    }
+    if (v->carregada)
+        v->executar(endavant ? QStringLiteral("quibolet_precarregar") : QStringLiteral("quibolet_carregar"), film);
+    return 0;
 }
 
 } // namespace
@@ -330,17 +414,16 @@ FLASH_EXPORTA void* quibolet_flash_vista(void* finestra, const char* carpeta_ruf
 FLASH_EXPORTA int quibolet_flash_carregar(void* vista, const char* url)
 {
     try {
-        if (!vista || !url)
-            return -1;
-        VistaFlash* v = vista_de(vista);
-        if (v->estat == -1)
-            return -1;
-        v->pendent = QString::fromUtf8(url);
-        ++v->film;
-        v->tapar();
-        if (v->carregada)
-            v->executar(QStringLiteral("quibolet_carregar"), v->pendent);
-        return 0;
+        return demanar(vista, url, false);
+    } catch (...) {
+        return -1;
+    }
+}
+
+FLASH_EXPORTA int quibolet_flash_precarregar(void* vista, const char* url)
+{
+    try {
+        return demanar(vista, url, true);
     } catch (...) {
         return -1;
     }

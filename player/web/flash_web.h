@@ -18,6 +18,11 @@ void* quibolet_flash_vista(void* finestra, const char* carpeta_ruffle);
 // Loads and plays the film at url (a file URL, UTF-8) in a view made above; the previous film stops. 0 when the
 // load was handed to the page (or is queued until the page is ready), -1 otherwise.
 int quibolet_flash_carregar(void* vista, const char* url);
+// Loads the film at url (as above) into the view ahead of its presentation, hidden and paused before its first
+// frame; when quibolet_flash_carregar later asks for the same url, that film starts at once from its first frame.
+// A film loaded ahead before and not yet presented is dropped. 0 when handed to the page (or queued until the page
+// is ready), -1 otherwise.
+int quibolet_flash_precarregar(void* vista, const char* url);
 // Stops the film playing in the view and leaves it black, ready for the next film.
 void quibolet_flash_aturar(void* vista);
 // 1 once the page and Ruffle are ready for a film, 0 while they load, -1 when the view cannot play (its page

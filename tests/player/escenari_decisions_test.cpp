@@ -101,24 +101,26 @@ TEST(Entrades, TipusPerExtensio)
 }
 
 // A film anywhere in an item's stimuli or reactions (with options, in any case, in any line or entry) makes the
-// run's start prepare the film player; anything else does not.
-TEST(Entrades, ExerciciAmbFilm)
+// run's start prepare the film player with the first one, item by item, loaded ahead; anything else does not.
+TEST(Entrades, PrimerFilm)
 {
-    struct Cas { const char* estimuls; const char* be; const char* mal; bool film; };
+    struct Cas { const char* estimuls; const char* be; const char* mal; const char* item3; const char* film; };
     const Cas casos[] = {
-        {"", "", "", false},
-        {"2»a.jpg|b.wav", "1»Centrat_Hola", "1»swf.jpg", false},
-        {"1»Pelis\\FILM.SWF", "", "", true},
-        {"", "2»a.jpg|b.wav»c.swf:1", "", true},
-        {"", "", "1»a.jpg» c.Swf ", true},
+        {"", "", "", "", ""},
+        {"2»a.jpg|b.wav", "1»Centrat_Hola", "1»swf.jpg", "", ""},
+        {"1»Pelis\\FILM.SWF", "", "", "1»z.swf", "Pelis\\FILM.SWF"},
+        {"", "2»a.jpg|b.wav»c.swf:1", "1»d.swf", "", "c.swf:1"},
+        {"", "", "1»a.jpg» c.Swf ", "", "c.Swf"},
+        {"1»a.jpg", "", "", "2»b.jpg|y.swf", "y.swf"},
     };
     for (const auto& c : casos) {
         Model m;
-        m.items.resize(3);
+        m.items.resize(4);
         m.items[2].estimuls = llista(c.estimuls);
         m.items[2].reaccions_be = llista(c.be);
         m.items[2].reaccions_mal = llista(c.mal);
-        EXPECT_EQ(exercici_amb_film(m), c.film) << c.estimuls << " " << c.be << " " << c.mal;
+        m.items[3].estimuls = llista(c.item3);
+        EXPECT_EQ(primer_film(m), c.film) << c.estimuls << " " << c.be << " " << c.mal << " " << c.item3;
     }
 }
 

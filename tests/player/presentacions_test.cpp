@@ -363,26 +363,33 @@ TEST_F(FinestraFlash, CobreixLaPantallaEsReutilitzaIEnDescarregarActivaLaPrincip
     }
 }
 
-// Made ahead, the window holds its view hidden and unloaded; the first film uses that view.
+// Made ahead, the window holds its view hidden, with the first film loaded ahead in it; the first film uses that
+// view. The next run's start loads its own first film ahead in the same view.
 TEST_F(FinestraFlash, PreparadaAbansDelPrimerFilmSenseMostrarRes)
 {
     ReproductorFlashFals r;
     ProgramesGravats p;
     auto pr = presentacions(p, &r);
-    pr->flash_preparar();
+    pr->flash_preparar("film.swf:1");
     EXPECT_EQ(r.vistes, 1);
+    EXPECT_EQ(r.avancats, QStringList{cami_absolut("film.swf")});
+    EXPECT_TRUE(r.films.isEmpty());
     EXPECT_TRUE(pr->flash_preparada());
     EXPECT_FALSE(pr->finestra_flash());
     EXPECT_EQ(RegistreFinestres::actual().comptar(), 1);
     EXPECT_EQ(activacions, 0);
-    pr->flash_preparar();
+    pr->flash_preparar("");
     EXPECT_EQ(r.vistes, 1);
+    EXPECT_EQ(r.avancats.size(), 1);
     pr->flash_obrir("film.swf");
     ASSERT_TRUE(pr->finestra_flash());
     EXPECT_TRUE(pr->finestra_flash()->isVisible());
     EXPECT_EQ(r.vistes, 1);
-    EXPECT_EQ(r.films.size(), 1);
+    EXPECT_EQ(r.films, QStringList{cami_absolut("film.swf")});
     pr->flash_tancar();
+    pr->flash_preparar("dos.swf");
+    EXPECT_EQ(r.vistes, 1);
+    EXPECT_EQ(r.avancats.size(), 2);
 }
 
 // On the real main window: while a film is loaded the pupil's keys and clicks are ignored, and its unload runs

@@ -11,6 +11,6 @@ public:
     void pps_atura() override { crides.push_back("pps_atura"); }
     void flash_obrir(const std::string& e) override { crides.push_back("flash " + e); }
     void flash_tancar() override { crides.push_back("flash_tancar"); }
-    void flash_preparar() override { crides.push_back("flash_preparar"); }
+    void flash_preparar(const std::string& f) override { crides.push_back("flash_preparar " + f); }
     std::vector<std::string> crides;
 };

@@ -22,6 +22,11 @@ public:
         if (vista)
             films << film;
     }
+    void precarregar(QWidget* vista, const QString& film) override
+    {
+        if (vista)
+            avancats << film;
+    }
     void aturar(QWidget* vista) override
     {
         if (vista)
@@ -33,4 +38,5 @@ public:
     int vistes = 0;
     int aturades = 0;
     QStringList films;
+    QStringList avancats;
 };

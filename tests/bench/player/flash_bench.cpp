@@ -133,9 +133,9 @@ bool es_veu(QColor color, int ms)
 }
 
 // From flash_obrir to the screen's middle showing the film's own colour. range(0): 1 the window prepared ahead
-// (flash_preparar, then ready) and kept from film to film; 0 a new window and view for each film. The run's
-// first film is also given apart (primer_ms), as are the others' mean (resta_ms): the first one pays for what
-// the preparation left undone.
+// (flash_preparar with the run's first film loaded ahead, then ready) and kept from film to film; 0 a new window
+// and view for each film. The run's first film is also given apart (primer_ms), as are the others' mean
+// (resta_ms): the first one pays for what the preparation left undone.
 void BM_FilmFinsAlPrimerFotograma(benchmark::State& state)
 {
     if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
@@ -159,7 +159,7 @@ void BM_FilmFinsAlPrimerFotograma(benchmark::State& state)
     auto noves = [&] { pr = std::make_unique<PresentacionsLinux>(p, "", dir.filePath(QStringLiteral("perfil")), &web); };
     noves();
     if (preparada) {
-        pr->flash_preparar();
+        pr->flash_preparar(dir.filePath(QStringLiteral("f0.swf")).toStdString());
         if (!QTest::qWaitFor([&] { return pr->flash_preparada(); }, 60000)) {
             state.SkipWithError("the film view never got ready");
             return;

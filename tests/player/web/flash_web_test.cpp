@@ -1,8 +1,9 @@
 // Flash films in Ruffle inside Qt WebEngine, through the film player module, on a real X display (Xvfb; the web
 // engine does not run offscreen): the window made ahead gets ready hidden, a film made by the test plays over the
 // whole screen (its own background colour from edge to edge), a second film replaces it in the same window, the
-// unload hides it, and the next film plays in the same view without the previous one showing again; without
-// Ruffle the window is black.
+// unload hides it, and the next film plays in the same view without the previous one showing again; a film loaded
+// ahead waits on its first frame until it is presented, and the films after it play as any other; without Ruffle
+// the window is black.
 #include "platform/finestres.h"
 #include "player/presentacions.h"
 #include "player/reproductor_web.h"
@@ -52,12 +53,15 @@ void desar_captura(const QImage& im, const char* nom)
 #define NOMES_AMB_X()                                                                                                  \
     if (QGuiApplication::platformName() != QStringLiteral("xcb"))                                                      \
     GTEST_SKIP() << "needs an X display (ctest runs it under xvfb-run)"
+// And with Ruffle next to the program.
+#define NOMES_AMB_RUFFLE()                                                                                             \
+    NOMES_AMB_X();                                                                                                     \
+    if (!QFile::exists(carpeta_ruffle() + QStringLiteral("/ruffle.js")))                                               \
+    GTEST_SKIP() << "Ruffle is not next to the program (scripts/install-deps.sh installs it)"
 
 TEST(FlashWeb, RuffleJugaElFilmAPantallaCompletaIElSegonVaALaMateixaFinestra)
 {
-    NOMES_AMB_X();
-    if (!QFile::exists(carpeta_ruffle() + QStringLiteral("/ruffle.js")))
-        GTEST_SKIP() << "Ruffle is not next to the program (scripts/install-deps.sh installs it)";
+    NOMES_AMB_RUFFLE();
     QTemporaryDir dir;
     const QSize mida = QGuiApplication::primaryScreen()->size();
     const QColor fons(32, 96, 192), fons2(16, 160, 64), fons3(200, 40, 120);
@@ -69,8 +73,9 @@ TEST(FlashWeb, RuffleJugaElFilmAPantallaCompletaIElSegonVaALaMateixaFinestra)
     programes::ProgramesGravats p;
     ReproductorWeb ruffle(carpeta_bin());
     PresentacionsLinux pr(p, "", dir.filePath(QStringLiteral("perfil")), &ruffle);
-    // Made ahead, hidden: nothing on the screen, not a loaded window, ready in the background.
-    pr.flash_preparar();
+    // Made ahead, hidden: nothing on the screen, not a loaded window, ready in the background. The film loaded ahead
+    // is the third one: the two before it play as any other.
+    pr.flash_preparar(dir.filePath(QStringLiteral("tres.swf")).toStdString());
     EXPECT_FALSE(pr.finestra_flash());
     EXPECT_EQ(RegistreFinestres::actual().comptar(), 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return pr.flash_preparada(); }, 60000));
@@ -98,7 +103,8 @@ TEST(FlashWeb, RuffleJugaElFilmAPantallaCompletaIElSegonVaALaMateixaFinestra)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !semblant(pantalla().pixelColor(mida.width() / 2, mida.height() / 2), fons2); }, 5000));
     QTest::qWait(300);
 
-    // The next film in the kept view: from its first look on, the screen never shows the film before it.
+    // The next film, the one loaded ahead, in the kept view: from its first look on, the screen never shows the
+    // film before it.
     pr.flash_obrir(dir.filePath(QStringLiteral("tres.swf")).toStdString());
     EXPECT_EQ(pr.finestra_flash(), finestra.data());
     EXPECT_EQ(finestra->vista(), vista.data());
@@ -113,6 +119,49 @@ TEST(FlashWeb, RuffleJugaElFilmAPantallaCompletaIElSegonVaALaMateixaFinestra)
         30000);
     EXPECT_TRUE(tercer);
     EXPECT_FALSE(antic) << "the previous film showed again";
+    pr.flash_tancar();
+}
+
+// The film loaded ahead at preparation has not run meanwhile: presented seconds later, it shows its first frame
+// first and then runs its timeline; the next film, another one, plays too.
+TEST(FlashWeb, ElFilmCarregatAbansComencaEnPresentarLoPelPrimerFotograma)
+{
+    NOMES_AMB_RUFFLE();
+    QTemporaryDir dir;
+    const QSize mida = QGuiApplication::primaryScreen()->size();
+    const QColor primer(32, 96, 192), despres(200, 40, 120), altre(16, 160, 64);
+    const QString film = dir.filePath(QStringLiteral("film.swf")), altre_film = dir.filePath(QStringLiteral("altre.swf"));
+    {
+        QFile swf(film), swf2(altre_film);
+        ASSERT_TRUE(swf.open(QIODevice::WriteOnly) && swf2.open(QIODevice::WriteOnly));
+        swf.write(prova::swf_dos_colors(mida.width(), mida.height(), primer, despres, 3));
+        swf2.write(prova::swf_fons(mida.width(), mida.height(), altre));
+    }
+    programes::ProgramesGravats p;
+    ReproductorWeb ruffle(carpeta_bin());
+    PresentacionsLinux pr(p, "", dir.filePath(QStringLiteral("perfil")), &ruffle);
+    pr.flash_preparar(film.toStdString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pr.flash_preparada(); }, 60000));
+    // Longer than the film's first colour: had its timeline run, it would be past it by now.
+    QTest::qWait(4000);
+
+    pr.flash_obrir(film.toStdString());
+    QColor vist;
+    QImage im;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            im = pantalla();
+            vist = im.pixelColor(im.width() / 2, im.height() / 2);
+            return !semblant(vist, Qt::black);
+        },
+        30000));
+    EXPECT_TRUE(semblant(vist, primer)) << "first seen " << qPrintable(vist.name());
+    EXPECT_TRUE(esperar_colors(despres, despres, im, 15000)) << "the film's timeline did not run";
+    pr.flash_tancar();
+    QTest::qWait(300);
+
+    pr.flash_obrir(altre_film.toStdString());
+    EXPECT_TRUE(esperar_colors(altre, altre, im, 30000));
     pr.flash_tancar();
 }
 
