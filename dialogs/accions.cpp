@@ -54,10 +54,10 @@ constexpr int marcs_zones[3] = {0, 6, 7};
 // ---- Registration ----
 
 void registrar_accions(ObridorsFinestres& obridors, Model& model, const FinestraExercici& finestra,
-                       Dispositius& dispositius, Caixes& caixes, Punter& punter, mci::Mci& mci, GanxosAccions ganxos)
+                       Dispositius& dispositius, Caixes& caixes, Punter& punter, mci::Mci& mci)
 {
-    obridors.registrar("ACCIONS", [&model, &finestra, &dispositius, &caixes, &punter, &mci,
-                                   ganxos](QWidget* propietari, bool) {
+    obridors.registrar("ACCIONS", [&model, &finestra, &dispositius, &caixes, &punter, &mci](QWidget* propietari,
+                                                                                          bool) {
         const QVariant mode = propietari ? propietari->property("mode_accions") : QVariant();
         // The edited item and its sound use the owner hands over; without them, blank ones that go with the dialog.
         auto donat = [propietari](const char* nom) {
@@ -77,8 +77,7 @@ void registrar_accions(ObridorsFinestres& obridors, Model& model, const Finestra
         const int m = mode.isValid() ? mode.toInt() : 0;
         if (m == 1 || m == 2) {
             // The card library and the zone editor are shown with no owner.
-            auto* d = amb_propi(
-                new ACCIONS(model, *item, *us, finestra, dispositius, caixes, punter, mci, ganxos, nullptr));
+            auto* d = amb_propi(new ACCIONS(model, *item, *us, finestra, dispositius, caixes, punter, mci, nullptr));
             if (m == 1) {
                 d->Form_Activate();
                 d->Canc_Click(8);
@@ -93,8 +92,7 @@ void registrar_accions(ObridorsFinestres& obridors, Model& model, const Finestra
             d->exec();
             return;
         }
-        auto* d = amb_propi(
-            new ACCIONS(model, *item, *us, finestra, dispositius, caixes, punter, mci, ganxos, propietari));
+        auto* d = amb_propi(new ACCIONS(model, *item, *us, finestra, dispositius, caixes, punter, mci, propietari));
         const QVariant tipus = propietari ? propietari->property("tipus_accio") : QVariant();
         const QVariant titol = propietari ? propietari->property("titol_accions") : QVariant();
         d->mostrar_tipus(tipus.isValid() ? tipus.toInt() : 5, titol.isValid() ? titol.toString() : QString(),
@@ -123,10 +121,9 @@ void obrir_accions(ObridorsFinestres& obridors, QWidget* propietari, const Obrir
 // ---- The dialog ----
 
 ACCIONS::ACCIONS(Model& model, ItemExercici& item, UsSonsItem& us, const FinestraExercici& finestra,
-                 Dispositius& dispositius, Caixes& caixes, Punter& punter, mci::Mci& mci, GanxosAccions ganxos,
-                 QWidget* propietari)
+                 Dispositius& dispositius, Caixes& caixes, Punter& punter, mci::Mci& mci, QWidget* propietari)
     : QDialog(propietari), m_(model), item_(item), us_(us), finestra_(finestra), caixes_(caixes), mci_(mci),
-      ganxos_(std::move(ganxos)), registre_(this), copia_(std::make_unique<ItemExercici>())
+      registre_(this), copia_(std::make_unique<ItemExercici>())
 {
     setObjectName(QStringLiteral("ACCIONS"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -412,10 +409,6 @@ void ACCIONS::dibuixar_zones()
 
 void ACCIONS::fons_Click()
 {
-    if (ganxos_.buto_fons) {
-        ganxos_.buto_fons(*this);
-        return;
-    }
     // The editor window is reached by name, as the window opener reaches this dialog.
     QWidget* editor = finestra_editor_ ? finestra_editor_.data() : parentWidget();
     if (editor && editor->metaObject()->indexOfMethod("buto_Click(int)") >= 0 &&

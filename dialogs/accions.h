@@ -18,7 +18,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -50,12 +49,7 @@ class Mci;
 
 enum class ModeAccions { accions_item, biblioteca_rfid, crear_zones };
 
-// The planning window's background picture button, which the zone menu runs when no zone is selected.
-class ACCIONS;
 class EditorZones;
-struct GanxosAccions {
-    std::function<void(ACCIONS&)> buto_fons; // chooses the background picture
-};
 
 // Registers "ACCIONS" with the window opener. The opener reads what to open from its owner's properties, which
 // obrir_accions sets for each opening:
@@ -66,8 +60,7 @@ struct GanxosAccions {
 // mode the dialog is centred over the owner and owned by it. mci: the multimedia layer its media choosers preview
 // sounds through.
 void registrar_accions(ObridorsFinestres& obridors, Model& model, const FinestraExercici& finestra,
-                       Dispositius& dispositius, Caixes& caixes, Punter& punter, mci::Mci& mci,
-                       GanxosAccions ganxos = {});
+                       Dispositius& dispositius, Caixes& caixes, Punter& punter, mci::Mci& mci);
 
 // What one opening of the action dialog shows: the mode (0 an item's actions, 1 the card library, 2 the zone
 // editor) and, for an item, the kind (0..8, 5 the kind chooser) and the caption ("" the kind's own).
@@ -89,8 +82,7 @@ public:
     // date by the pages; finestra: the main window, whose desktop the zones are drawn on; punter: the mouse
     // pointer, busy while a card is read; mci: the multimedia layer its media choosers preview sounds through.
     ACCIONS(Model& model, ItemExercici& item, UsSonsItem& us, const FinestraExercici& finestra,
-            Dispositius& dispositius, Caixes& caixes, Punter& punter, mci::Mci& mci, GanxosAccions ganxos = {},
-            QWidget* propietari = nullptr);
+            Dispositius& dispositius, Caixes& caixes, Punter& punter, mci::Mci& mci, QWidget* propietari = nullptr);
     ~ACCIONS() override;
 
     // Opens on one kind as the planning window does (frame shown, caption, layout, centred over `centre`).
@@ -103,8 +95,8 @@ public:
     // zone menu; the index is not used.
     void CREAR_ZONES_Click(int index);
     void dibuixar_zones();
-    // The background picture chosen from the zone menu: the hook when given, else the editor window's background
-    // button (its invokable buto_Click(6)), else the chooser on the exercise's background.
+    // The background picture chosen from the zone menu: the editor window's background button (its invokable
+    // buto_Click(6)), else the chooser on the exercise's background.
     void fons_Click();
     // The editor window that opened the dialog with no owner (the zone editor's mode).
     void posar_finestra_editor(QWidget* finestra) { finestra_editor_ = finestra; }
@@ -160,7 +152,6 @@ private:
     const FinestraExercici& finestra_;
     Caixes& caixes_;
     mci::Mci& mci_;
-    GanxosAccions ganxos_;
     formularis::RegistreFormulari registre_;
     accions_comu::Twips twips_;
     std::unique_ptr<ItemExercici> copia_;

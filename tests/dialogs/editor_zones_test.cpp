@@ -555,7 +555,7 @@ TEST_F(EditorZonesProva, TheBackgroundPictureWithNoZoneSelected)
 {
     // Owned by an editor window: its background button runs.
     FinestraEditorProva finestra;
-    w = new ACCIONS(m, editat, us, principal, d, caixes, punter, gravador_mci, {}, &finestra);
+    w = new ACCIONS(m, editat, us, principal, d, caixes, punter, gravador_mci, &finestra);
     w->show();
     w->Canc_Click(3);
     w->CREAR_ZONES_Click(0);
