@@ -266,11 +266,19 @@ void llegir_home(Model& m, const std::string& fitxer_donat)
 std::string copia_desfer() { return camins::carpeta_programa() + "/qbl.tmp"; }
 std::string targetes_desfer() { return camins::carpeta_programa() + "/rfi.tmp"; }
 
-LectorQblAntic& lector_qbl_antic()
-{
-    static LectorQblAntic lector = llegir_qbl_antic;
-    return lector;
-}
+namespace {
+
+// The program's own readers of the older versions.
+class LectorQblAnticPropi : public LectorQblAntic {
+public:
+    void llegir(Model& m, const FinestraExercici& finestra, DispositiusExercici& dispositius, LectorValors& f,
+                const std::string& capcalera) const override
+    {
+        llegir_qbl_antic(m, finestra, dispositius, f, capcalera);
+    }
+};
+
+} // namespace
 
 bool desar_qbl(Model& m, FinestraExercici& finestra, const std::string& cami)
 {
@@ -407,7 +415,13 @@ bool desar_qbl(Model& m, FinestraExercici& finestra, const std::string& cami)
     return ok;
 }
 
-bool llegir_qbl(Model& m, FinestraExercici& finestra, DispositiusExercici& dispositius, const std::string& cami_donat)
+bool llegir_qbl(Model& m, FinestraExercici& finestra, DispositiusExercici& dispositius, const std::string& cami)
+{
+    return llegir_qbl(m, finestra, dispositius, cami, LectorQblAnticPropi());
+}
+
+bool llegir_qbl(Model& m, FinestraExercici& finestra, DispositiusExercici& dispositius, const std::string& cami_donat,
+                const LectorQblAntic& antic)
 {
     std::string cami = cami_donat;
     if (!cami.empty() && cami.front() == '"')
@@ -462,10 +476,8 @@ bool llegir_qbl(Model& m, FinestraExercici& finestra, DispositiusExercici& dispo
                                                "QUIBOLET6.1", "QUIBOLET7",   "QUIBOLET7.1", "QUIBOLET7.2"};
         for (const char* a : antigues)
             if (capcalera == a) {
-                if (auto& lector = lector_qbl_antic()) {
-                    lector(m, finestra, dispositius, f, capcalera);
-                    llegit = true;
-                }
+                antic.llegir(m, finestra, dispositius, f, capcalera);
+                llegit = true;
                 break;
             }
     }

@@ -1,7 +1,6 @@
 #pragma once
 // The exercise file (.qbl), version 8.2 written, 8 to 8.2 read here, older versions handed to their own
 // reader; and the editor's undo copy (qbl.tmp, with rfi.tmp for its cards) in the program folder.
-#include <functional>
 #include <string>
 
 struct Model;
@@ -15,17 +14,22 @@ class FinestraExercici;
 // (the undo copy: relative to the current folder).
 bool desar_qbl(Model& m, FinestraExercici& finestra, const std::string& cami);
 
+// The reader of versions 1 to 7.2, continuing after the header.
+class LectorQblAntic {
+public:
+    virtual ~LectorQblAntic() = default;
+    virtual void llegir(Model& m, const FinestraExercici& finestra, DispositiusExercici& dispositius,
+                        LectorValors& f, const std::string& capcalera) const = 0;
+};
+
 // Fills the model from the file (callers reset it with nou_exercici first, except the undo). True when the
 // file carried an exercise of a known version. Never throws. dispositius: where the exercise's sound patterns
-// open and a network server tells its stations of the load.
+// open and a network server tells its stations of the load. Older versions go to `antic`; without it, to the
+// program's own readers.
 bool llegir_qbl(Model& m, FinestraExercici& finestra, DispositiusExercici& dispositius, const std::string& cami);
+bool llegir_qbl(Model& m, FinestraExercici& finestra, DispositiusExercici& dispositius, const std::string& cami,
+                const LectorQblAntic& antic);
 
 // The undo copy and its card file.
 std::string copia_desfer();
 std::string targetes_desfer();
-
-// The reader of versions 1 to 7.2, continuing after the header; none installed reads nothing more.
-using LectorQblAntic =
-    std::function<void(Model& m, const FinestraExercici& finestra, DispositiusExercici& dispositius, LectorValors& f,
-                       const std::string& capcalera)>;
-LectorQblAntic& lector_qbl_antic();

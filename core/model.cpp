@@ -155,7 +155,7 @@ void actualitzar_sons_usats(Model& m, const ItemExercici& editat)
     m.llista_sons = llista;
 }
 
-void marcar_so_usat(Model& m, int k, int mode)
+void marcar_so_usat(Model& m, int k, int mode, int item_editat)
 {
     if (k < 0 || k > 15)
         return;
@@ -168,9 +168,8 @@ void marcar_so_usat(Model& m, int k, int mode)
                 llista += vb::hex(j) + ",";
         m.llista_sons = llista;
     } else if (mode == 0 && p > 0) {
-        const int editat = m.serveis.item_editor();
         for (int i = 1; i <= m.n_items(); ++i)
-            if (i != editat && m.items[static_cast<std::size_t>(i)].veus[static_cast<std::size_t>(k)] != 0)
+            if (i != item_editat && m.items[static_cast<std::size_t>(i)].veus[static_cast<std::size_t>(k)] != 0)
                 return;
         m.llista_sons.erase(static_cast<std::size_t>(p - 1), cerca.size());
     }

@@ -114,12 +114,6 @@ struct Model {
 
     // Usage flags.
     int16_t estat_nivell_so = 0;
-    // The sound-usage flags of the editor (-1/0): the edited item uses recognised sounds, another item does, the
-    // edited item uses the sound level. Set when the editor loads and stores an item and by the action dialog's
-    // pages, which read them through the model.
-    int16_t us_veu_item = 0;
-    int16_t us_veu_altres_items = 0;
-    int16_t us_nivell_so_item = 0;
     int16_t us_escaneig = 0;
     int16_t us_rfid = 0;
 
@@ -136,7 +130,8 @@ int16_t algun_item_moure_ratoli(const Model& m);
 bool altres_items_veu(const Model& m, int n);
 // The used-sounds list (llista_sons) rebuilt from the items and the item the editor holds (`editat`).
 void actualitzar_sons_usats(Model& m, const ItemExercici& editat);
-void marcar_so_usat(Model& m, int k, int mode);
+// Sound k (0..15) marked used (mode 1) or, when no item but the edited one (`item_editat`) uses it, unused (0).
+void marcar_so_usat(Model& m, int k, int mode, int item_editat);
 
 // A change of language: every list text held in memory gets the order keywords of the new language.
 void canviar_idioma_model(Model& m, const std::string& antic, const std::string& nou);

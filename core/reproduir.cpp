@@ -136,6 +136,12 @@ int16_t reproduir_fitxer(mci::Mci& mci, std::string_view entrada)
 
 void reproduir(mci::Mci& mci, std::string_view entrada) { reproduir_fitxer(mci, entrada); }
 
+void tancar_medi_obert(mci::Mci& mci)
+{
+    if (!mci.media_obert().empty())
+        reproduir_fitxer(mci, "");
+}
+
 std::optional<int16_t> durada_llista(mci::Mci& mci, std::string_view linia)
 {
     const std::string separador = "\xBB";

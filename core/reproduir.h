@@ -13,6 +13,8 @@ class Mci;
 
 int16_t reproduir_fitxer(mci::Mci& mci, std::string_view entrada);
 void reproduir(mci::Mci& mci, std::string_view entrada);
+// Closes the medium a stimulus or reaction left open (an empty entry); none open: nothing is sent.
+void tancar_medi_obert(mci::Mci& mci);
 // Seconds; nullopt when the length cannot be read.
 std::optional<float> durada_so(mci::Mci& mci, std::string_view fitxer);
 // Whole seconds of a list line; nullopt when a ":T---" sound cannot be measured.

@@ -4,7 +4,6 @@
 
 #include <cstdio>
 
-int16_t Serveis::item_editor() const { return item_editor_actual ? item_editor_actual() : 0; }
 
 void Serveis::critic(const std::string& text) const
 {

@@ -2,7 +2,7 @@
 // What the model and its files ask of the rest of the program. The devices are reached through
 // DispositiusExercici, which the device service implements and which is handed to the functions that need it;
 // the main window likewise through FinestraExercici.
-// Serveis holds the rest (editor, message boxes, dialogs, outside programs): each member is a
+// Serveis holds the rest (message boxes, dialogs, outside programs): each member is a
 // seam, empty by default, that does nothing and answers the neutral value, so the core runs and tests before its
 // owners exist; the owners install the real ones, tests install fakes.
 #include <cstdint>
@@ -58,9 +58,6 @@ public:
 };
 
 struct Serveis {
-    // Editor: the number of the item shown in its item navigator.
-    std::function<int16_t()> item_editor_actual;
-
     std::shared_ptr<Dialegs> dialegs;
     // The program's message boxes (not owned; the main window installs its own).
     Caixes* caixes = nullptr;
@@ -69,7 +66,6 @@ struct Serveis {
     programes::Programes* programes = nullptr;
 
     // Calls that fall back to the neutral answer when no seam is installed.
-    int16_t item_editor() const;
     // A box with the critical-error icon and OK. Without boxes the text goes to the standard error stream, so
     // that it is never lost silently.
     void critic(const std::string& text) const;

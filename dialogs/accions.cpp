@@ -26,6 +26,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <utility>
+
 using namespace accions_comu;
 
 namespace {
@@ -52,31 +54,34 @@ constexpr int marcs_zones[3] = {0, 6, 7};
 // ---- Registration ----
 
 void registrar_accions(ObridorsFinestres& obridors, Model& model, const FinestraExercici& finestra,
-                       Dispositius& dispositius, Caixes& caixes, Punter& punter, mci::Mci& mci, GanxosAccions ganxos)
+                       Dispositius& dispositius, Caixes& caixes, Punter& punter, mci::Mci& mci)
 {
-    obridors.registrar("ACCIONS", [&model, &finestra, &dispositius, &caixes, &punter, &mci,
-                                   ganxos](QWidget* propietari, bool) {
+    obridors.registrar("ACCIONS", [&model, &finestra, &dispositius, &caixes, &punter, &mci](QWidget* propietari,
+                                                                                          bool) {
         const QVariant mode = propietari ? propietari->property("mode_accions") : QVariant();
-        // The edited item the owner hands over; without one, a blank item that goes with the dialog.
-        auto* item = propietari ? static_cast<ItemExercici*>(propietari->property("item_accions").value<void*>())
-                                : nullptr;
+        // The edited item and its sound use the owner hands over; without them, blank ones that go with the dialog.
+        auto donat = [propietari](const char* nom) {
+            return propietari ? propietari->property(nom).value<void*>() : nullptr;
+        };
+        auto* item = static_cast<ItemExercici*>(donat("item_accions"));
+        auto* us = static_cast<UsSonsItem*>(donat("us_sons_accions"));
         const auto* linies = propietari ? static_cast<const LiniesItem*>(
                                               propietari->property("linies_accions").value<const void*>())
                                         : nullptr;
-        ItemExercici* propi = item ? nullptr : new ItemExercici;
-        if (propi)
-            item = propi;
-        auto amb_propi = [propi](ACCIONS* d) {
-            if (propi)
-                QObject::connect(d, &QObject::destroyed, [propi] { delete propi; });
+        auto* propis = new std::pair<ItemExercici, UsSonsItem>;
+        if (!item)
+            item = &propis->first;
+        if (!us)
+            us = &propis->second;
+        auto amb_propi = [propis](ACCIONS* d) {
+            QObject::connect(d, &QObject::destroyed, [propis] { delete propis; });
             return d;
         };
         const int m = mode.isValid() ? mode.toInt() : 0;
         if (m == 1 || m == 2) {
             // The card library and the zone editor are shown with no owner.
-            auto* d =
-                amb_propi(new ACCIONS(model, *item, finestra, dispositius, caixes, punter, mci, ganxos, nullptr,
-                                      linies));
+            auto* d = amb_propi(
+                new ACCIONS(model, *item, *us, finestra, dispositius, caixes, punter, mci, nullptr, linies));
             if (m == 1) {
                 d->Form_Activate();
                 d->Canc_Click(8);
@@ -91,8 +96,8 @@ void registrar_accions(ObridorsFinestres& obridors, Model& model, const Finestra
             d->exec();
             return;
         }
-        auto* d = amb_propi(new ACCIONS(model, *item, finestra, dispositius, caixes, punter, mci, ganxos, propietari,
-                                        linies));
+        auto* d =
+            amb_propi(new ACCIONS(model, *item, *us, finestra, dispositius, caixes, punter, mci, propietari, linies));
         const QVariant tipus = propietari ? propietari->property("tipus_accio") : QVariant();
         const QVariant titol = propietari ? propietari->property("titol_accions") : QVariant();
         d->mostrar_tipus(tipus.isValid() ? tipus.toInt() : 5, titol.isValid() ? titol.toString() : QString(),
@@ -104,13 +109,14 @@ void registrar_accions(ObridorsFinestres& obridors, Model& model, const Finestra
 void obrir_accions(ObridorsFinestres& obridors, QWidget* propietari, const ObrirAccions& obrir)
 {
     static const char* const noms[] = {"mode_accions", "tipus_accio", "titol_accions", "item_accions",
-                                       "linies_accions"};
+                                       "us_sons_accions", "linies_accions"};
     if (propietari) {
         propietari->setProperty(noms[0], obrir.mode);
         propietari->setProperty(noms[1], obrir.tipus);
         propietari->setProperty(noms[2], obrir.titol);
         propietari->setProperty(noms[3], QVariant::fromValue(static_cast<void*>(obrir.item)));
-        propietari->setProperty(noms[4], QVariant::fromValue(static_cast<const void*>(obrir.linies)));
+        propietari->setProperty(noms[4], QVariant::fromValue(static_cast<void*>(obrir.us)));
+        propietari->setProperty(noms[5], QVariant::fromValue(static_cast<const void*>(obrir.linies)));
     }
     obridors.obrir("ACCIONS", propietari, true);
     if (propietari)
@@ -120,11 +126,11 @@ void obrir_accions(ObridorsFinestres& obridors, QWidget* propietari, const Obrir
 
 // ---- The dialog ----
 
-ACCIONS::ACCIONS(Model& model, ItemExercici& item, const FinestraExercici& finestra, Dispositius& dispositius,
-                 Caixes& caixes, Punter& punter, mci::Mci& mci, GanxosAccions ganxos, QWidget* propietari,
+ACCIONS::ACCIONS(Model& model, ItemExercici& item, UsSonsItem& us, const FinestraExercici& finestra,
+                 Dispositius& dispositius, Caixes& caixes, Punter& punter, mci::Mci& mci, QWidget* propietari,
                  const LiniesItem* linies)
-    : QDialog(propietari), m_(model), item_(item), finestra_(finestra), linies_(linies), caixes_(caixes), mci_(mci),
-      ganxos_(std::move(ganxos)), registre_(this), copia_(std::make_unique<ItemExercici>())
+    : QDialog(propietari), m_(model), item_(item), us_(us), finestra_(finestra), linies_(linies), caixes_(caixes),
+      mci_(mci), registre_(this), copia_(std::make_unique<ItemExercici>())
 {
     setObjectName(QStringLiteral("ACCIONS"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -171,13 +177,13 @@ void ACCIONS::construir(Dispositius& dispositius, Punter& punter)
     registre_.afegir("Frame1", 3, Frame1(3));
 
     teclat_ = std::make_unique<PaginaTeclat>(item_, registre_, twips_, Frame1(1), this);
-    serie_ = std::make_unique<PaginaSerie>(item_, m_, *teclat_, registre_, twips_, this);
+    serie_ = std::make_unique<PaginaSerie>(item_, us_, *teclat_, registre_, twips_, this);
     for (int z = 0; z < 3; ++z)
         zones_[static_cast<size_t>(z)] = std::make_unique<PaginaZones>(marcs_zones[z], item_, m_, finestra_, *teclat_,
                                                                        *serie_, registre_, twips_,
                                                                        Frame1(marcs_zones[z]));
     joystick_ = std::make_unique<PaginaJoystick>(item_, *teclat_, *serie_, registre_, twips_, Frame1(2));
-    sons_ = std::make_unique<PaginaSons>(item_, m_, dispositius, mci_, *teclat_, *serie_, registre_, twips_,
+    sons_ = std::make_unique<PaginaSons>(item_, us_, m_, dispositius, mci_, *teclat_, *serie_, registre_, twips_,
                                          Frame1(3), this);
     rfid_ = std::make_unique<PaginaRfid>(item_, m_, dispositius, caixes_, punter, *teclat_, *serie_, registre_,
                                          twips_, Frame1(8), Frame1(9), this);
@@ -410,10 +416,6 @@ void ACCIONS::dibuixar_zones()
 
 void ACCIONS::fons_Click()
 {
-    if (ganxos_.buto_fons) {
-        ganxos_.buto_fons(*this);
-        return;
-    }
     // The editor window is reached by name, as the window opener reaches this dialog.
     QWidget* editor = finestra_editor_ ? finestra_editor_.data() : parentWidget();
     if (editor && editor->metaObject()->indexOfMethod("buto_Click(int)") >= 0 &&

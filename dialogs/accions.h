@@ -9,6 +9,7 @@
 #include "dialogs/accions_comu.h"
 #include "dialogs/accions_decisions.h"
 #include "dialogs/dimensionar.h"
+#include "dialogs/us_sons_item.h"
 #include "platform/controls.h"
 #include "platform/formularis.h"
 
@@ -17,7 +18,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -50,23 +50,18 @@ class Mci;
 
 enum class ModeAccions { accions_item, biblioteca_rfid, crear_zones };
 
-// The planning window's background picture button, which the zone menu runs when no zone is selected.
-class ACCIONS;
 class EditorZones;
-struct GanxosAccions {
-    std::function<void(ACCIONS&)> buto_fons; // chooses the background picture
-};
 
 // Registers "ACCIONS" with the window opener. The opener reads what to open from its owner's properties, which
 // obrir_accions sets for each opening:
 // "mode_accions" (0 item, 1 card library, 2 zone editor; item when absent), "tipus_accio" (the kind shown in
 // item mode; the kind chooser when absent), "titol_accions" (the caption the owner gives; the kind word's
 // caption when absent), "item_accions" (the edited item; a blank one of the dialog's own when absent) and
+// "us_sons_accions" (the edited item's number and sound use; blank ones of the dialog's own when absent) and
 // "linies_accions" (the edited item's lines; none when absent). In item mode the dialog is centred over the owner
 // and owned by it. mci: the multimedia layer its media choosers preview sounds through.
 void registrar_accions(ObridorsFinestres& obridors, Model& model, const FinestraExercici& finestra,
-                       Dispositius& dispositius, Caixes& caixes, Punter& punter, mci::Mci& mci,
-                       GanxosAccions ganxos = {});
+                       Dispositius& dispositius, Caixes& caixes, Punter& punter, mci::Mci& mci);
 
 // What one opening of the action dialog shows: the mode (0 an item's actions, 1 the card library, 2 the zone
 // editor) and, for an item, the kind (0..8, 5 the kind chooser) and the caption ("" the kind's own).
@@ -75,6 +70,7 @@ struct ObrirAccions {
     int tipus = 5;
     QString titol;
     ItemExercici* item = nullptr; // the edited item the dialog works on (a blank one of its own when none)
+    UsSonsItem* us = nullptr;     // its number and sound use (blank ones of its own when none)
     const LiniesItem* linies = nullptr; // the edited item's lines, whose zone orders count as in use
 };
 // Opens the action dialog modally over `propietari` with exactly these choices: every opening states all of them
@@ -84,12 +80,13 @@ void obrir_accions(ObridorsFinestres& obridors, QWidget* propietari, const Obrir
 class ACCIONS : public QDialog {
     Q_OBJECT
 public:
-    // item: the item it edits, in place; finestra: the main window, whose desktop the zones are drawn on; punter:
-    // the mouse pointer, busy while a card is read; mci: the multimedia layer its media choosers preview sounds
-    // through; linies: the lines the planning window edits for the item (none when it edits none), whose zone
-    // orders keep their zones in use.
-    ACCIONS(Model& model, ItemExercici& item, const FinestraExercici& finestra, Dispositius& dispositius,
-            Caixes& caixes, Punter& punter, mci::Mci& mci, GanxosAccions ganxos = {}, QWidget* propietari = nullptr,
+    // item: the item it edits, in place; us: the item's number and sound use as the editor knows them, kept up to
+    // date by the pages; finestra: the main window, whose desktop the zones are drawn on; punter: the mouse
+    // pointer, busy while a card is read; mci: the multimedia layer its media choosers preview sounds through;
+    // linies: the lines the planning window edits for the item (none when it edits none), whose zone orders keep
+    // their zones in use.
+    ACCIONS(Model& model, ItemExercici& item, UsSonsItem& us, const FinestraExercici& finestra,
+            Dispositius& dispositius, Caixes& caixes, Punter& punter, mci::Mci& mci, QWidget* propietari = nullptr,
             const LiniesItem* linies = nullptr);
     ~ACCIONS() override;
 
@@ -103,8 +100,8 @@ public:
     // zone menu; the index is not used.
     void CREAR_ZONES_Click(int index);
     void dibuixar_zones();
-    // The background picture chosen from the zone menu: the hook when given, else the editor window's background
-    // button (its invokable buto_Click(6)), else the chooser on the exercise's background.
+    // The background picture chosen from the zone menu: the editor window's background button (its invokable
+    // buto_Click(6)), else the chooser on the exercise's background.
     void fons_Click();
     // The editor window that opened the dialog with no owner (the zone editor's mode).
     void posar_finestra_editor(QWidget* finestra) { finestra_editor_ = finestra; }
@@ -156,11 +153,11 @@ private:
 
     Model& m_;
     ItemExercici& item_;
+    UsSonsItem& us_;
     const FinestraExercici& finestra_;
     const LiniesItem* linies_;
     Caixes& caixes_;
     mci::Mci& mci_;
-    GanxosAccions ganxos_;
     formularis::RegistreFormulari registre_;
     accions_comu::Twips twips_;
     std::unique_ptr<ItemExercici> copia_;

@@ -6,6 +6,7 @@
 #include "dialogs/accions_decisions.h"
 #include "dialogs/accions_teclat.h"
 #include "dialogs/icones.h"
+#include "dialogs/us_sons_item.h"
 #include "platform/formularis.h"
 
 #include <QLabel>
@@ -24,9 +25,9 @@ std::string element(const std::vector<std::string>& elements, int k)
 
 } // namespace
 
-PaginaSerie::PaginaSerie(ItemExercici& item, Model& model, PaginaTeclat& teclat,
+PaginaSerie::PaginaSerie(ItemExercici& item, UsSonsItem& us, PaginaTeclat& teclat,
                          formularis::RegistreFormulari& registre, Twips twips, QWidget* finestra)
-    : item_(item), m_(model), teclat_(teclat), registre_(registre), twips_(twips),
+    : item_(item), us_(us), teclat_(teclat), registre_(registre), twips_(twips),
       finestra_(finestra)
 {
 }
@@ -109,10 +110,10 @@ void PaginaSerie::aplicar(const std::string& text)
     item_.serie = text;
     teclat_.posar_serie_activa(!text.empty());
     if (text.find("{" + missatge(32)) != std::string::npos)
-        m_.us_veu_item = -1;
+        us_.veu_item = -1;
     // A level element begins with its translated word; a bare "S" would also match {Supr} or {SHIFT}.
     if (text.find("{" + traduir("Soroll entre ")) != std::string::npos)
-        m_.us_nivell_so_item = -1;
+        us_.nivell_so_item = -1;
     emit serie_canviada();
     serie_interna_ = convertir_claus(text, 0);
     n_serie = static_cast<int16_t>(elements_serie(serie_interna_).size());

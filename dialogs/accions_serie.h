@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <string>
 
-struct Model;
 struct ItemExercici;
+struct UsSonsItem;
 class CasellaIcona;
 class PaginaTeclat;
 class QLabel;
@@ -24,8 +24,9 @@ class RegistreFormulari;
 class PaginaSerie : public QObject {
     Q_OBJECT
 public:
-    // teclat: the keyboard page, which holds "Sèrie"; finestra: the dialog, which holds the row.
-    PaginaSerie(ItemExercici& item, Model& model, PaginaTeclat& teclat, formularis::RegistreFormulari& registre,
+    // us: the edited item's sound use, which a sound or level element in the series marks; teclat: the keyboard
+    // page, which holds "Sèrie"; finestra: the dialog, which holds the row.
+    PaginaSerie(ItemExercici& item, UsSonsItem& us, PaginaTeclat& teclat, formularis::RegistreFormulari& registre,
                 accions_comu::Twips twips, QWidget* finestra);
 
     void construir();
@@ -64,7 +65,7 @@ private:
     int icona_alcada() const;
 
     ItemExercici& item_;
-    Model& m_;
+    UsSonsItem& us_;
     PaginaTeclat& teclat_;
     formularis::RegistreFormulari& registre_;
     accions_comu::Twips twips_;

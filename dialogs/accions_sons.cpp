@@ -8,6 +8,7 @@
 #include "dialogs/accions_serie.h"
 #include "dialogs/accions_teclat.h"
 #include "dialogs/triar_fitxer.h"
+#include "dialogs/us_sons_item.h"
 #include "platform/camins.h"
 #include "platform/formularis.h"
 #include "platform/teclat.h"
@@ -44,10 +45,10 @@ QString entrada_so(int k)
 
 } // namespace
 
-PaginaSons::PaginaSons(ItemExercici& item, Model& model, Dispositius& dispositius, mci::Mci& mci,
-                       PaginaTeclat& teclat, PaginaSerie& serie, formularis::RegistreFormulari& registre,
+PaginaSons::PaginaSons(ItemExercici& item, UsSonsItem& us, Model& model, Dispositius& dispositius,
+                       mci::Mci& mci, PaginaTeclat& teclat, PaginaSerie& serie, formularis::RegistreFormulari& registre,
                        Twips twips, QGroupBox* caixa, QWidget* finestra)
-    : item_(item), m_(model), d_(dispositius), mci_(mci), teclat_(teclat), serie_(serie),
+    : item_(item), us_(us), m_(model), d_(dispositius), mci_(mci), teclat_(teclat), serie_(serie),
       registre_(registre), twips_(twips), caixa_(caixa), finestra_(finestra)
 {
 }
@@ -187,18 +188,18 @@ void PaginaSons::desar_decimes() { m_.decimes_reconeixement = decimes_de_text(b(
 void PaginaSons::posar_sons(const std::string& text)
 {
     sons_->setText(q(text));
-    m_.us_veu_item = llista_veu_->count() >= 1 ? -1 : 0;
+    us_.veu_item = llista_veu_->count() >= 1 ? -1 : 0;
     controlveu_so();
 }
 
 void PaginaSons::controlveu_so()
 {
-    const bool nivell = m_.us_veu_item + m_.us_veu_altres_items == 0;
+    const bool nivell = us_.veu_item + us_.veu_altres_items == 0;
     niv_so_->setEnabled(nivell);
     nivell_so(0)->setEnabled(nivell);
     nivell_so(1)->setEnabled(nivell);
     Command2_->setEnabled(nivell);
-    const bool patrons = m_.us_nivell_so_item + m_.estat_nivell_so == 0;
+    const bool patrons = us_.nivell_so_item + m_.estat_nivell_so == 0;
     boto("CommandEntrenament")->setEnabled(patrons);
     boto("CommandObrir")->setEnabled(patrons);
 }
@@ -212,7 +213,7 @@ void PaginaSons::posar_nivell(bool actiu)
     } else {
         item_.nivell_so = {0, 0, 0};
     }
-    m_.us_nivell_so_item = item_.nivell_so[0] == 1 ? -1 : 0;
+    us_.nivell_so_item = item_.nivell_so[0] == 1 ? -1 : 0;
     {
         const QSignalBlocker bloqueig(niv_so_);
         niv_so_->setChecked(actiu);
@@ -259,7 +260,7 @@ void PaginaSons::veu1_Click()
     if (k <= 0 || k > 15)
         return;
     if (teclat_.serie_activa()) {
-        marcar_so_usat(m_, k, 1);
+        marcar_so_usat(m_, k, 1, us_.numero);
         const int n = numero_entrada(b(veu1_->currentText()), missatge(32));
         serie_.inserir("{" + entrada_numerada(missatge(32), n) + "}");
         posar_sons(m_.llista_sons);
@@ -272,7 +273,7 @@ void PaginaSons::veu1_Click()
         return;
     item_.veus[static_cast<size_t>(k)] = 1;
     llista_veu_->addItem(text);
-    marcar_so_usat(m_, k, 1);
+    marcar_so_usat(m_, k, 1, us_.numero);
     posar_sons(m_.llista_sons);
     veu1_->setCurrentIndex(0);
 }
@@ -289,7 +290,7 @@ void PaginaSons::llista_veu_KeyDown(int tecla)
         item_.veus[static_cast<size_t>(k)] = 0;
     delete llista_veu_->takeItem(llista_veu_->row(triat));
     if (k >= 1 && k <= 15)
-        marcar_so_usat(m_, k, 0);
+        marcar_so_usat(m_, k, 0, us_.numero);
     posar_sons(m_.llista_sons);
 }
 

@@ -11,6 +11,7 @@
 
 struct Model;
 struct ItemExercici;
+struct UsSonsItem;
 class PaginaSerie;
 class PaginaTeclat;
 class Dispositius;
@@ -31,10 +32,11 @@ class Mci;
 class PaginaSons : public QObject {
     Q_OBJECT
 public:
-    // finestra: the dialog, whose owner the pattern chooser opens over.
-    PaginaSons(ItemExercici& item, Model& model, Dispositius& dispositius, mci::Mci& mci, PaginaTeclat& teclat,
-               PaginaSerie& serie, formularis::RegistreFormulari& registre, accions_comu::Twips twips,
-               QGroupBox* caixa, QWidget* finestra);
+    // us: the edited item's number and sound use, which the page weighs and keeps up to date; finestra: the
+    // dialog, whose owner the pattern chooser opens over.
+    PaginaSons(ItemExercici& item, UsSonsItem& us, Model& model, Dispositius& dispositius, mci::Mci& mci,
+               PaginaTeclat& teclat, PaginaSerie& serie, formularis::RegistreFormulari& registre,
+               accions_comu::Twips twips, QGroupBox* caixa, QWidget* finestra);
 
     void construir();
     // The chooser's sounds, the pattern file and which pattern buttons the engine allows.
@@ -79,6 +81,7 @@ private:
     void posar_sons(const std::string& text);
 
     ItemExercici& item_;
+    UsSonsItem& us_;
     Model& m_;
     Dispositius& d_;
     mci::Mci& mci_;

@@ -58,12 +58,13 @@ void MagatzemItems::carregar(int n)
     g.nombre_linies(llista_consigna) = 1;
     // What the action dialog reads to keep the sound level and recognised sounds apart.
     m_.estat_nivell_so = altres_items_nivell_so(m_, n) ? -1 : 0;
-    m_.us_nivell_so_item = it.serie.find('S') != std::string::npos || it.nivell_so[0] == 1 ? -1 : 0;
-    m_.us_veu_altres_items = altres_items_veu(m_, n) ? -1 : 0;
+    us_sons_.numero = n;
+    us_sons_.nivell_so_item = it.serie.find('S') != std::string::npos || it.nivell_so[0] == 1 ? -1 : 0;
+    us_sons_.veu_altres_items = altres_items_veu(m_, n) ? -1 : 0;
     bool veu = std::any_of(it.veus.begin(), it.veus.end(), [](int16_t v) { return v != 0; });
     if (it.serie.find("{" + missatge(32)) != std::string::npos)
         veu = true;
-    m_.us_veu_item = veu ? -1 : 0;
+    us_sons_.veu_item = veu ? -1 : 0;
 }
 
 void MagatzemItems::marcar_tots(int llista, bool marcat)
@@ -189,8 +190,8 @@ void MagatzemItems::desar(int n, bool* cancel_lat)
     a_tots(pendents.estimuls, m_.modificar_tots_estimul, 19, &ItemExercici::estimuls);
 
     auto signe = [](int v) { return static_cast<int16_t>((v > 0) - (v < 0)); };
-    m_.estat_nivell_so = signe(m_.estat_nivell_so + m_.us_nivell_so_item);
-    m_.us_veu_altres_items = signe(m_.us_veu_altres_items + m_.us_veu_item);
+    m_.estat_nivell_so = signe(m_.estat_nivell_so + us_sons_.nivell_so_item);
+    us_sons_.veu_altres_items = signe(us_sons_.veu_altres_items + us_sons_.veu_item);
     m_.consigna = completar_camins(m_.consigna);
 }
 

@@ -4,6 +4,7 @@
 // items change the model here, in one place; the window then shows the model again. The questions a store asks
 // go through the model's message boxes.
 #include "core/model.h"
+#include "dialogs/us_sons_item.h"
 #include "editor/edicio_ordres.h"
 
 #include <cstdint>
@@ -33,12 +34,15 @@ public:
 
     ItemExercici& item() { return editat_; }
     const ItemExercici& item() const { return editat_; }
+    // The edited item's number and sound use, handed to the action dialog with the item.
+    UsSonsItem& us_sons() { return us_sons_; }
+    const UsSonsItem& us_sons() const { return us_sons_; }
     EdicioOrdres& ordres() { return ordres_; }
     const EdicioOrdres& ordres() const { return ordres_; }
     TotsPendents pendents;
 
     // Item n (1..n_items) into the edited item, its actions in the editor's form, its lists split into lines and
-    // the model's sound-usage flags worked out; the grid tables cleared.
+    // its sound use worked out; the grid tables cleared.
     void carregar(int n);
     // The edited item and its lines stored as item n, with the apply-to-all choices the store asks about. The
     // caller has checked that the item has an expected action and a good reaction. Cancel on an apply-to-all
@@ -71,6 +75,7 @@ private:
     DispositiusExercici& d_;
     mci::Mci& mci_;
     ItemExercici editat_;
+    UsSonsItem us_sons_;
     EdicioOrdres ordres_;
     ItemExercici porta_retalls_item_;
     bool porta_retalls_ = false;

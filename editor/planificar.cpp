@@ -40,10 +40,10 @@ using namespace disseny;
 
 planificar::planificar(Model& model, FinestraExercici& finestra, Dispositius& dispositius,
                        ObridorsFinestres& obridors, Punter& punter, mci::Mci& mci, QWidget* propietari,
-                       EmergentsEditor* emergents, ServeisPlanificar serveis)
+                       EmergentsEditor* emergents, GanxosPlanificar ganxos)
     : QDialog(propietari), m_(model), d_(dispositius), obridors_(obridors), punter_(punter), mci_(mci),
       emergents_(emergents ? *emergents : EmergentsEditor::reals()), registre_(this),
-      magatzem_(model, finestra, dispositius, mci), temps_(model, magatzem_), serveis_(std::move(serveis))
+      magatzem_(model, finestra, dispositius, mci), temps_(model, magatzem_), ganxos_(std::move(ganxos))
 {
     setObjectName(QStringLiteral("planificar"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -114,13 +114,11 @@ planificar::planificar(Model& model, FinestraExercici& finestra, Dispositius& di
     obrir_panell(general_->panell(), 4);
     // One of the program's loaded windows from now until it goes.
     RegistreFinestres::actual().registrar(this);
-    m_.serveis.item_editor_actual = [this] { return static_cast<int16_t>(item_mostrat()); };
     Form_Load();
 }
 
 planificar::~planificar()
 {
-    m_.serveis.item_editor_actual = nullptr;
     RegistreFinestres::actual().descarregar(this);
 }
 
@@ -369,21 +367,17 @@ void planificar::ACC_Click(int index)
     }
     if (index < 0 || index > 8 || index == 4)
         return;
-    obrir_accions_item(0, index, cp1252::a_qstring(titol_accions(index, cp1252::de_qstring(etiqueta_->text()))));
+    obrir_dialeg_accions(0, index,
+                         cp1252::a_qstring(titol_accions(index, cp1252::de_qstring(etiqueta_->text()))));
     accions_llistar();
 }
 
-void planificar::obrir_accions_item(int mode, int tipus, const QString& titol)
-{
-    obrir_accions(obridors_, this, {mode, tipus, titol, &magatzem_.item(), &ordres().linies_item()});
-}
-
 void registrar_planificar(ObridorsFinestres& obridors, Model& model, FinestraExercici& finestra,
-                          Dispositius& dispositius, Punter& punter, mci::Mci& mci, ServeisPlanificar serveis)
+                          Dispositius& dispositius, Punter& punter, mci::Mci& mci, GanxosPlanificar ganxos)
 {
     obridors.registrar("planificar", [&obridors, &model, &finestra, &dispositius, &punter, &mci,
-                                      serveis](QWidget* propietari, bool) {
-        auto* w = new planificar(model, finestra, dispositius, obridors, punter, mci, propietari, nullptr, serveis);
+                                      ganxos](QWidget* propietari, bool) {
+        auto* w = new planificar(model, finestra, dispositius, obridors, punter, mci, propietari, nullptr, ganxos);
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->exec();
     });
@@ -551,13 +545,13 @@ bool planificar::Form_Unload()
         treure_item_sense_accions(m_.items, item_mostrat());
     }
     descarregada_ = true;
-    if (serveis_.centre_punter)
-        if (const std::optional<QPoint> p = serveis_.centre_punter())
+    if (ganxos_.centre_punter)
+        if (const std::optional<QPoint> p = ganxos_.centre_punter())
             punter_.situar(*p);
-    if (serveis_.mode_inici)
-        serveis_.mode_inici(2);
-    if (serveis_.linies_be)
-        serveis_.linies_be(ordres().linies_item().n_be);
+    if (ganxos_.mode_inici)
+        ganxos_.mode_inici(2);
+    if (ganxos_.linies_be)
+        ganxos_.linies_be(ordres().linies_item().n_be);
     return true;
 }
 
@@ -598,15 +592,21 @@ void planificar::mn_czones_Click()
 {
     if (general_->fons_canviat() == 1)
         general_->ajustar_zones();
-    obrir_accions_item(2, 5);
+    obrir_dialeg_accions(2, 5);
 }
 
-void planificar::mn_c_rfid_Click() { obrir_accions_item(1, 5); }
+void planificar::mn_c_rfid_Click() { obrir_dialeg_accions(1, 5); }
+
+void planificar::obrir_dialeg_accions(int mode, int tipus, const QString& titol)
+{
+    obrir_accions(obridors_, this, {mode, tipus, titol, &magatzem_.item(), &magatzem_.us_sons(),
+                                    &ordres().linies_item()});
+}
 
 void planificar::ajuda_Click()
 {
-    if (serveis_.ajuda)
-        serveis_.ajuda();
+    if (ganxos_.ajuda)
+        ganxos_.ajuda();
 }
 
 void planificar::quant_a_Click()

@@ -48,11 +48,11 @@ class QAction;
 class QMenuBar;
 class QRadioButton;
 
-// What the planning window asks of the main window: where the pointer goes when the window closes (the centre of
-// the main window's pointer picture, screen pixels), the start mode and the count of good-reaction lines (the
-// edited item's, as the window leaves them) the main window reads at its next activation, and the program's help.
-// Any of them may be left empty.
-struct ServeisPlanificar {
+// The planning window's hooks into the main window, which installs them: where the pointer goes when the window
+// closes (the centre of the main window's pointer picture, screen pixels), the start mode and the count of
+// good-reaction lines (the edited item's, as the window leaves them) the main window reads at its next activation,
+// and the program's help. Any of them may be left empty.
+struct GanxosPlanificar {
     std::function<std::optional<QPoint>()> centre_punter;
     std::function<void(int16_t)> mode_inici;
     std::function<void(int16_t)> linies_be;
@@ -63,7 +63,7 @@ struct ServeisPlanificar {
 // program's model and mouse pointer, destroyed when it closes; it plays and measures media through the
 // multimedia layer mci.
 void registrar_planificar(ObridorsFinestres& obridors, Model& model, FinestraExercici& finestra,
-                          Dispositius& dispositius, Punter& punter, mci::Mci& mci, ServeisPlanificar serveis = {});
+                          Dispositius& dispositius, Punter& punter, mci::Mci& mci, GanxosPlanificar ganxos = {});
 
 class PanellLlista;
 class PanellResum;
@@ -79,7 +79,7 @@ public:
     // caption, the desktop the zones are fitted to).
     planificar(Model& model, FinestraExercici& finestra, Dispositius& dispositius, ObridorsFinestres& obridors,
                Punter& punter, mci::Mci& mci, QWidget* propietari = nullptr, EmergentsEditor* emergents = nullptr,
-               ServeisPlanificar serveis = {});
+               GanxosPlanificar ganxos = {});
     ~planificar() override;
 
     // The device service the window was made with.
@@ -139,6 +139,9 @@ public:
     void so_Click() { general_->so_Click(); }
     void ajustar_zones() { general_->ajustar_zones(); }
     int16_t fons_canviat() const { return general_->fons_canviat(); }
+    // The action dialog over this window, on the edited item with its number and sound use: mode 0 the item's
+    // actions (kind 0..8, 5 the kind chooser; caption "" the kind's own), 1 the card library, 2 the zone editor.
+    void obrir_dialeg_accions(int mode, int tipus, const QString& titol = {});
     // "Crear Zones " and "Crear Biblioteca RFID": the action dialog in its zone and card modes.
     void mn_czones_Click();
     void mn_c_rfid_Click();
@@ -178,9 +181,6 @@ public:
     // 5 the kind chooser, 6 webcam, 7 scanning, 8 cards), modally, after unloading every other window but the main
     // window and this one; then rebuilds the action list. Kind 4 only unloads the other windows.
     void ACC_Click(int index);
-    // Opens the action dialog on the edited item and its lines: mode 0 one kind's page (tipus, with the caption
-    // `titol`), 1 the card library, 2 the zone editor.
-    void obrir_accions_item(int mode, int tipus, const QString& titol = {});
 
     // The lists' scroll bars: the first visible line is the bar's value; the list is refilled and repainted.
     void estim_VScroll_Change() { VScroll_Change(llista_estimuls); }
@@ -318,7 +318,7 @@ private:
     QFrame* Frame_t_ = nullptr;
     QLabel* etiqueta_ = nullptr;
     MatriuControls<QLabel> et_inf_{"et_inf"};
-    ServeisPlanificar serveis_;
+    GanxosPlanificar ganxos_;
     std::unique_ptr<MenusPlanificar> menus_;
     bool descarregada_ = false;
     // What the shown item and its panels held when they were loaded: closing asks about lost changes only

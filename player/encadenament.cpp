@@ -10,8 +10,8 @@
 #include "platform/camins.h"
 #include "platform/ini.h"
 #include "platform/punter.h"
-#include "player/rols_partida.h"
 #include "player/estat_jugador.h"
+#include "player/informe.h"
 #include "text/cp1252.h"
 #include "text/vbtext.h"
 
@@ -72,10 +72,10 @@ std::string normalitzar_cami(const std::string& cami)
 }
 
 Encadenament::Encadenament(Model& model, EstatJugador& jugador, EstatTorn& torn, Caixes& caixes,
-                           CicleExercici& cicle, TornsRun& torns, MenuGeneralRun& menu, Punter& punter,
+                           CicleExercici& cicle, ReaccionsRun& reaccions, MenuGeneralRun& menu, Punter& punter,
                            EstatMenu& estat_menu, FinestraExercici& finestra, DispositiusExercici& dispositius)
-    : m_(model), e_(jugador), t_(torn), caixes_(caixes), cicle_(cicle), torns_(torns), menu_(menu), punter_(punter),
-      estat_menu_(estat_menu), finestra_(finestra), d_(dispositius)
+    : m_(model), e_(jugador), t_(torn), caixes_(caixes), cicle_(cicle), reaccions_(reaccions), menu_(menu),
+      punter_(punter), estat_menu_(estat_menu), finestra_(finestra), d_(dispositius)
 {
 }
 
@@ -86,7 +86,7 @@ void Encadenament::carregar_qbl(std::string cami)
     llegir_qbl(m_, finestra_, d_, cami);
     punter_.mostrar_del_tot();
     if (e_.informe_flag != 0)
-        cicle_.prep_informe();
+        prep_informe(t_.informe, t_.informe_detall, caixes_);
     t_.salt_pendent.assign(1, '1'); // item 1 next (assign: GCC 12 misreads a literal here)
 }
 
@@ -97,7 +97,7 @@ void Encadenament::ENGEGA_general_home_fitxer()
     if (normalitzar_cami(m_.home_fitxer) != normalitzar_cami(m_.fitxer_actual)) {
         // A copy: the reaction may load another exercise, which resets the model's texts.
         const std::string linia = m_.home_fitxer;
-        torns_.executar_reaccio(linia, 1);
+        reaccions_.executar_reaccio(linia, 1);
         return;
     }
     // The general menu's own count: the menu start checks its pages against the same number.

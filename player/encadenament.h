@@ -2,6 +2,8 @@
 // Handing a run over to another exercise while the program keeps going: loading a chained exercise
 // (carregar_qbl), the choice of the exercise that follows a timed run (exercici_seguent), and the home action
 // (ENGEGA_general_home_fitxer), which brings the pupil to the home exercise or, from there, to the general menu.
+#include "player/rols_partida.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -13,9 +15,6 @@ struct EstatJugador;
 struct EstatTorn;
 class Caixes;
 class Atzar;
-class CicleExercici;
-class MenuGeneralRun;
-class TornsRun;
 class Punter;
 struct EstatMenu;
 class DispositiusExercici;
@@ -35,19 +34,17 @@ std::string triar_exercici_seguent(const std::string& exercici_seguent, const st
 // absolute against the current folder, "." and ".." resolved, links followed when the file exists.
 std::string normalitzar_cami(const std::string& cami);
 
-class Encadenament {
+class Encadenament final : public EncadenamentRun {
 public:
-    // What chaining starts (the report, the run's stop, a reaction, the general menu) goes through the run's
-    // roles. estat_menu: the general menu whose count the home action reads; finestra and dispositius: the main
-    // window's and the devices' part of a loaded exercise.
+    // What chaining starts (the run's stop, a reaction, the general menu) goes through the roles of their owners;
+    // the report shows in the program's boxes. estat_menu: the general menu whose count the home action reads;
+    // finestra and dispositius: the main window's and the devices' part of a loaded exercise.
     Encadenament(Model& model, EstatJugador& jugador, EstatTorn& torn, Caixes& caixes, CicleExercici& cicle,
-                 TornsRun& torns, MenuGeneralRun& menu, Punter& punter, EstatMenu& estat_menu,
+                 ReaccionsRun& reaccions, MenuGeneralRun& menu, Punter& punter, EstatMenu& estat_menu,
                  FinestraExercici& finestra, DispositiusExercici& dispositius);
 
-    // Replaces the current exercise by the file; the caller stops the run before and starts it after.
-    void carregar_qbl(std::string cami);
-    // The home action.
-    void ENGEGA_general_home_fitxer();
+    void carregar_qbl(std::string cami) override;
+    void ENGEGA_general_home_fitxer() override;
 
 private:
     Model& m_;
@@ -55,7 +52,7 @@ private:
     EstatTorn& t_;
     Caixes& caixes_;
     CicleExercici& cicle_;
-    TornsRun& torns_;
+    ReaccionsRun& reaccions_;
     MenuGeneralRun& menu_;
     Punter& punter_;
     EstatMenu& estat_menu_;

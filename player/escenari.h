@@ -28,6 +28,7 @@
 class Punter;
 struct EstatMenu;
 class QLabel;
+class QTimer;
 class QWidget;
 namespace mci {
 class Mci;
@@ -64,15 +65,12 @@ public:
     virtual bool finestra_existeix(int64_t finestra) = 0;
 };
 
-// The main window's zone texts, text wrapping (widths in twips) and stimulus timer.
+// The main window's zone texts and text wrapping (widths in twips).
 class FinestraEscena {
 public:
     virtual ~FinestraEscena() = default;
     virtual void situar_text_zona(int zona) = 0;
     virtual std::string ajustar_text(const std::string& text, int32_t amplada_twips) = 0;
-    virtual void activar_t_estimular() = 0;
-    // The stimulus timer's interval in ms.
-    virtual int interval_t_estimular() = 0;
 };
 
 // Network partner: sends one game text ("Mens" goes in front on the wire).
@@ -82,15 +80,19 @@ public:
     virtual void enviar_xarxa(const std::string& text) = 0;
 };
 
-// What the stage asks of the rest of the program, one role each; the run (player/partida.h) plays them all,
-// tests record.
+// What the stage asks of the rest of the program, one role each: the run (player/partida.h) plays the media,
+// programs, window and network ones, the run control the start and stop, chaining the loading of another
+// exercise, the window the general menu; tests record.
 struct RolsEscenari {
     MediaEscena& media;
     ProgramesEscena& programes;
     FinestraEscena& finestra;
     XarxaEscena& xarxa;
     CicleExercici& cicle;
+    EncadenamentRun& encadenament;
     MenuGeneralRun& menu;
+    // The run's stimulus timer: started again after a reaction that jumps, its interval the pause order's unit.
+    QTimer& t_estimular;
     // Slide shows and Flash films; nullptr: none play.
     Presentacions* presentacions = nullptr;
 };
@@ -193,13 +195,13 @@ private:
 };
 
 // Stimulus choice and presentation (player/estimuls.cpp).
-class EstimulsEscena {
+class EstimulsEscena final : public EstimulsRun {
 public:
     // mci: the multimedia layer the end of a stimulus closes the medium left open through.
     EstimulsEscena(PantallaEscena& p, OrdresEscena& o, mci::Mci& mci);
     void buscar_estimul();
     void engegar_consigna();
-    void presentar_estimul(int item, int variant);
+    void presentar_estimul(int item, int variant) override;
     // The common end of a stimulus or reaction that was shown: the timer and the pointer back.
     void final_visualitzacio();
 
@@ -214,12 +216,12 @@ private:
 };
 
 // Answer reactions and sequence answers (player/reaccions.cpp, player/seqencia.cpp).
-class ReaccionsEscena {
+class ReaccionsEscena final : public ReaccionsRun {
 public:
     ReaccionsEscena(PantallaEscena& p, OrdresEscena& o, EstimulsEscena& e);
     void engegar_reforc(int item);
-    void engegar_reaccio_mal(int item);
-    void executar_reaccio(const std::string& linia, float limit);
+    void engegar_reaccio_mal(int item) override;
+    void executar_reaccio(const std::string& linia, float limit) override;
     // Sequence answers, and the wrong-step feedback sound that freezes the run meanwhile.
     void engegar_serie_be(int item);
     void engegar_serie_mal(int item);

@@ -145,7 +145,7 @@ void RespostesForm1::tecla_avall(int& tecla, int shift)
     }
     ContextAvaluacio c = context();
     if (codi_teclat(tecla) == m_.home_accio)
-        partida_.engegar_home();
+        partida_.encadenament().ENGEGA_general_home_fitxer();
     const AjustosRfid& rfid = ajustos_rfid();
     if (tecla != 0 && tecla == rfid.rfid_key_code_i) {
         auto* fitxa = qobject_cast<QLineEdit*>(fitxa_.data());
@@ -158,8 +158,7 @@ void RespostesForm1::tecla_avall(int& tecla, int shift)
         }
         return;
     }
-    if (partida_.medi_obert())
-        partida_.reproduir_fitxer("");
+    tancar_medi_obert(partida_.mci());
     partida_.execucio().atrapa_si();
     if (menus_o_finestres(2)) {
         partida_.execucio().atrapa_no();
@@ -214,11 +213,10 @@ void RespostesForm1::ratoli_avall(int boto, int /*shift*/, float x, float y)
     ContextAvaluacio c = context();
     partida_.execucio().atrapa_si();
     if (codi_ratoli(m_, torn_.execucio.zones_pantalla, static_cast<int16_t>(boto), x, y) == m_.home_accio)
-        partida_.engegar_home();
+        partida_.encadenament().ENGEGA_general_home_fitxer();
     InformeTorn& inf = torn_.informe;
     sumar(inf.n_respostes);
-    if (partida_.medi_obert())
-        partida_.reproduir_fitxer("");
+    tancar_medi_obert(partida_.mci());
     if (inf.sense_resposta == -1) {
         inf.sense_resposta = 0;
         sumar(inf.n_no_respostes, -1);
@@ -318,7 +316,7 @@ void RespostesForm1::rfid_avaluacio()
     if (codi_rfid(m_, targeta) == m_.home_accio) {
         // The card that took the run home is used up: the home exercise must not judge it as its first answer.
         codi.clear();
-        partida_.engegar_home();
+        partida_.encadenament().ENGEGA_general_home_fitxer();
         partida_.execucio().atrapa_no();
         return;
     }

@@ -22,7 +22,7 @@ namespace mci {
 class Mci;
 }
 
-class ControlExecucio final : public FocusRun {
+class ControlExecucio final : public FocusRun, public CicleExercici {
 public:
     // The run it starts and stops on the window's screen, with the run's timers: the zone pictures and texts (the
     // stage's), the scanning frame (the timers'), its media, instruction and stimuli, and Esc (through the window's
@@ -32,8 +32,8 @@ public:
                     Escenari& escenari, Temporitzadors& temporitzadors, mci::Mci& mci, Caixes& caixes,
                     Punter& punter);
 
-    void engegar_exercici();
-    void exercici_atura();
+    void engegar_exercici() override;
+    void exercici_atura() override;
     // Nothing to hold before an answer; after one, the window takes the keyboard back.
     void atrapa_si() override {}
     void atrapa_no() override;

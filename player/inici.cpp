@@ -82,9 +82,9 @@ bool nom_valid(const std::string& nom)
 }
 
 inici::inici(Model& model, EstatTorn& estat, Caixes& caixes, FinestraExercici& finestra,
-             DispositiusExercici& dispositius, int16_t& n_menu, ProcedimentsInici serveis, QWidget* propietari)
+             DispositiusExercici& dispositius, int16_t& n_menu, ProcedimentsInici& procediments, QWidget* propietari)
     : QDialog(propietari), m_(model), e_(estat), caixes_(caixes), finestra_(finestra), d_(dispositius),
-      n_menu_(n_menu), s_(std::move(serveis)), registre_(this)
+      n_menu_(n_menu), procediments_(procediments), registre_(this)
 {
     setObjectName(QStringLiteral("inici"));
     // No maximise or minimise button.
@@ -257,8 +257,7 @@ void inici::Dir1_Change() { File1_->setRootIndex(model_file1_->setRootPath(carpe
 
 void inici::ct_idioma_Click(int index)
 {
-    if (s_.mn_idioma_Click)
-        s_.mn_idioma_Click(index);
+    procediments_.mn_idioma_Click(index);
     setWindowTitle(cp1252::a_qstring(traduir("Quibolet - Inici")));
     traduir_formulari(registre_);
     setWindowTitle(titol_versio());
@@ -306,8 +305,7 @@ void inici::Command1_Click(int index)
         // Out of the way before the run starts, so that the run gets the keyboard.
         hide();
         m_.fitxer_actual.clear();
-        if (s_.mn_engegar_Click)
-            s_.mn_engegar_Click();
+        procediments_.mn_engegar_Click();
         e_.mode_inici = 0;
         descarregar();
         break;
@@ -334,8 +332,8 @@ void inici::Command1_Click(int index)
         desar_qbl(m_, finestra_, cami);
         m_.modificat = 0;
         descarregar();
-        if (!m_.fitxer_actual.empty() && s_.planificar)
-            s_.planificar();
+        if (!m_.fitxer_actual.empty())
+            procediments_.planificar();
         break;
     }
     case 4:
@@ -378,8 +376,7 @@ void inici::Command1_Click(int index)
             return;
         }
         hide();
-        if (s_.menu_engegar)
-            s_.menu_engegar(0);
+        procediments_.menu_engegar(0);
         e_.mode_inici = 0;
         descarregar();
         break;

@@ -3,13 +3,13 @@
 // folder or a new project folder, and choose the language. Everything it does is handed to the main window and
 // to the exercise model; it keeps no state of its own.
 #include "platform/formularis.h"
+#include "player/procediments_inici.h"
 
 #include <QDialog>
 #include <QString>
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 
 struct Model;
@@ -25,14 +25,6 @@ class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 
-// The main window's procedures the start window hands over to.
-struct ProcedimentsInici {
-    std::function<void()> mn_engegar_Click;
-    std::function<void(int n)> menu_engegar;
-    std::function<void(int index)> mn_idioma_Click;
-    std::function<void()> planificar; // the editor, modally
-};
-
 // "prova" -> "prova.qbl", "prova.txt" -> "prova.qbl", "prova.QBL" kept.
 std::string nom_amb_qbl(const std::string& nom);
 // A name typed for a file or a project folder: one path component, not "." or "..".
@@ -42,9 +34,9 @@ class inici : public QDialog {
     Q_OBJECT
 public:
     // The save dialog of "..." is the model's (dialegs_de). finestra and dispositius: the main window's and the
-    // devices' part of a new exercise.
+    // devices' part of a new exercise. procediments: the main window's procedures it hands over to.
     inici(Model& model, EstatTorn& estat, Caixes& caixes, FinestraExercici& finestra,
-          DispositiusExercici& dispositius, int16_t& n_menu, ProcedimentsInici serveis, QWidget* propietari);
+          DispositiusExercici& dispositius, int16_t& n_menu, ProcedimentsInici& procediments, QWidget* propietari);
     ~inici() override;
 
     void Command1_Click(int index);
@@ -80,7 +72,7 @@ private:
     FinestraExercici& finestra_;
     DispositiusExercici& d_;
     int16_t& n_menu_;
-    ProcedimentsInici s_;
+    ProcedimentsInici& procediments_;
     formularis::RegistreFormulari registre_;
 
     QStackedWidget* frames_ = nullptr;

@@ -199,12 +199,7 @@ void AccionsMenus::mostrar_inici(bool nou_exercici)
 {
     if (inici_)
         return;
-    ProcedimentsInici s;
-    s.mn_engegar_Click = [this] { mn_engegar_Click(); };
-    s.menu_engegar = [this](int n) { menu_engegar(n); };
-    s.mn_idioma_Click = [this](int i) { mn_idioma_Click(i); };
-    s.planificar = [this] { obridors_.obrir("planificar", finestra_, true); };
-    auto* w = new inici(m_, e_, caixes_, finestra_exercici_, d_, menu_.n_menu, std::move(s), finestra_);
+    auto* w = new inici(m_, e_, caixes_, finestra_exercici_, d_, menu_.n_menu, *this, finestra_);
     inici_ = w;
     if (nou_exercici)
         w->Command1_Click(0);
@@ -214,6 +209,8 @@ void AccionsMenus::mostrar_inici(bool nou_exercici)
 }
 
 void AccionsMenus::mn_inici_Click() { mostrar_inici(false); }
+
+void AccionsMenus::planificar() { obridors_.obrir("planificar", finestra_, true); }
 
 void AccionsMenus::mn_FITXERS_Click()
 {

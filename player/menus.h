@@ -5,6 +5,7 @@
 // public procedures that other windows call (the start window, the editor's test run, the orders that turn the
 // general menu's pages).
 #include "core/menu_general.h"
+#include "player/procediments_inici.h"
 
 #include <QString>
 
@@ -30,7 +31,7 @@ namespace programes {
 class Programes;
 }
 
-class AccionsMenus : public EngegadorMenu {
+class AccionsMenus : public EngegadorMenu, public ProcedimentsInici {
 public:
     AccionsMenus(Model& model, EstatTorn& estat, MenusForm1& menus, formularis::RegistreFormulari& registre,
                  ControlExecucio& execucio, FinestraExercici& finestra_exercici, Dispositius& dispositius,
@@ -48,12 +49,14 @@ public:
     // Closes the start window when it is up.
     void descarregar_inici();
 
-    // The main window's public procedures.
+    // The main window's public procedures (the start window's among them).
     void mn_DISC_Click(int index);
-    void mn_engegar_Click();
-    void mn_idioma_Click(int index);
+    void mn_engegar_Click() override;
+    void mn_idioma_Click(int index) override;
     // Also where an edit of the general menu restarts its page.
     void menu_engegar(int n) override;
+    // The editor, modally.
+    void planificar() override;
 
     // The other entries.
     void mn_inici_Click();

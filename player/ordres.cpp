@@ -13,6 +13,7 @@
 #include "text/vbtext.h"
 
 #include <QPixmap>
+#include <QTimer>
 
 Ordre partir_ordre(const std::string& entrada)
 {
@@ -122,7 +123,7 @@ void OrdresEscena::executar_ordre(const std::string& entrada)
     } else if (p == missatge(79)) {
         t_.salt_pendent = vb::right(arg, 3);
     } else if (es(65)) {
-        const int interval = s_.finestra.interval_t_estimular();
+        const int interval = s_.t_estimular.interval();
         const float final = static_cast<float>(p_.ara() + interval * vb::val(arg) / 1000.0);
         espera::esperar_despatxant_fins([&] { return !(static_cast<float>(p_.ara()) < final); }, -1);
     } else if (es(66)) {

@@ -6,22 +6,25 @@
 #include "core/reproduir.h"
 #include "devices/serveis_dispositius.h"
 #include "platform/mci.h"
-#include "player/colors.h"
-#include "player/informe.h"
 
+// Each part is handed the parts that own what it asks for. Some are handed before they are built (the run control
+// gets the stage and the timers, the stage gets chaining): only references are kept, none used before the run
+// object is whole.
 Partida::Partida(Model& model, FinestraExercici& finestra_exercici, Dispositius& dispositius, Caixes& caixes,
                  programes::Programes& programes, Punter& punter, mci::Mci& mci, PantallaPartida& pantalla,
                  FinestraPartida& finestra, VistaPartida& vista, EstatMenu& estat_menu, Presentacions* presentacions)
-    : m_(model), d_(dispositius), caixes_(caixes), programes_(programes), mci_(mci), pantalla_(pantalla),
-      finestra_(finestra), vista_(vista), presentacions_(presentacions),
+    : m_(model), d_(dispositius), programes_(programes), mci_(mci), pantalla_(pantalla), finestra_(finestra),
+      vista_(vista), presentacions_(presentacions),
       execucio_(model, torn_, dispositius, pantalla, finestra, rellotges_, vista, *this, escenari_, temporitzadors_,
                 mci, caixes, punter),
-      escenari_(model, torn_, pantalla, RolsEscenari{*this, *this, *this, *this, *this, vista, presentacions}, punter,
-                mci, estat_menu),
-      encadenament_(model, torn_, torn_, caixes, *this, *this, vista, punter, estat_menu, finestra_exercici,
-                    dispositius),
-      temporitzadors_(model, torn_, torn_, nivells_, pantalla, finestra, rellotges_, dispositius, *this, *this, *this,
-                      *this, execucio_, punter)
+      escenari_(model, torn_, pantalla,
+                RolsEscenari{*this, *this, *this, *this, execucio_, encadenament_, vista, rellotges_.t_estimular,
+                             presentacions},
+                punter, mci, estat_menu),
+      encadenament_(model, torn_, torn_, caixes, execucio_, escenari_.reaccions(), vista, punter, estat_menu,
+                    finestra_exercici, dispositius),
+      temporitzadors_(model, torn_, torn_, nivells_, pantalla, finestra, rellotges_, dispositius, *this, execucio_,
+                      encadenament_, *this, escenari_.estimuls(), escenari_.reaccions(), vista, execucio_, punter)
 {
 }
 
@@ -65,17 +68,7 @@ std::string Partida::ajustar_text(const std::string& text, int32_t amplada_twips
 
 void Partida::enviar_xarxa(const std::string& text) { d_.xarxa().enviar_xarxa(text); }
 
-void Partida::activar_t_estimular()
-{
-    if (!rellotges_.t_estimular.isActive())
-        rellotges_.t_estimular.start();
-}
-
-int Partida::interval_t_estimular() { return rellotges_.t_estimular.interval(); }
-
 void Partida::reproduir_fitxer(const std::string& entrada) { ::reproduir_fitxer(mci_, entrada); }
-
-bool Partida::medi_obert() const { return !mci_.media_obert().empty(); }
 
 void Partida::serie_completa()
 {
@@ -90,7 +83,7 @@ FinalReaccio Partida::executar(const Resposta& r)
         if (so.esperar)
             reaccions.reproduir_i_esperar(so.fitxer);
         else
-            reproduir_fitxer(so.fitxer);
+            ::reproduir_fitxer(mci_, so.fitxer);
     }
     if (r.serie_completa)
         serie_completa();
@@ -105,13 +98,13 @@ FinalReaccio Partida::executar(const Resposta& r)
         break;
     case Reaccio::error:
         if (!r.so.empty())
-            reproduir_fitxer(r.so);
+            ::reproduir_fitxer(mci_, r.so);
         reaccions.engegar_reaccio_mal(r.item);
-        presentar_estimul(torn_.execucio.item_actual, torn_.variant_actual);
+        escenari_.estimuls().presentar_estimul(torn_.execucio.item_actual, torn_.variant_actual);
         break;
     case Reaccio::encert:
         if (!r.so.empty())
-            reproduir_fitxer(r.so);
+            ::reproduir_fitxer(mci_, r.so);
         reaccions.engegar_reforc(r.item);
         if (r.seguir)
             return seguir_encert();
@@ -134,9 +127,8 @@ FinalReaccio Partida::seguir_encert()
 
 void Partida::presentar_estimul_servidor(int item, int variant)
 {
-    if (medi_obert())
-        reproduir_fitxer("");
-    presentar_estimul(item, variant);
+    tancar_medi_obert(mci_);
+    escenari_.estimuls().presentar_estimul(item, variant);
 }
 
 // The station's network name and winner pictures are read with the settings, before any run; the stage
@@ -148,31 +140,8 @@ void Partida::buscar_estimul()
     escenari_.estimuls().buscar_estimul();
 }
 
-void Partida::presentar_estimul(int item, int variant) { escenari_.estimuls().presentar_estimul(item, variant); }
-
-void Partida::engegar_reaccio_mal(int item) { escenari_.reaccions().engegar_reaccio_mal(item); }
-
-void Partida::executar_reaccio(const std::string& linia, float limit)
-{
-    escenari_.reaccions().executar_reaccio(linia, limit);
-}
-
 void Partida::engegar_consigna()
 {
     copiar_xarxa();
     escenari_.estimuls().engegar_consigna();
 }
-
-void Partida::netejar_pantalla()
-{
-    pantalla_.amagar_superposats();
-    pantalla_.buidar_imatge();
-    pantalla_.posar_color(color_windows(m_.color_fons));
-}
-
-void Partida::moviment_zones_zeb()
-{
-    ::moviment_zones_zeb(d_.seguidor(), m_, d_.webcam(), finestra_.mida_pantalla());
-}
-
-void Partida::prep_informe() { ::prep_informe(torn_.informe, torn_.informe_detall, caixes_); }

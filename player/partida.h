@@ -1,9 +1,10 @@
 #pragma once
 // The run of an exercise on the main window. One object owns it: the run state, the stage (stimuli, orders,
 // reactions and sequence steps, screen preparation), the timers and device pollers, chaining to another
-// exercise and the run control (start, stop, the run screen's layout). It carries the answers' decisions out
-// and plays the roles the timers, chaining and the stage ask of it (player/rols_partida.h, player/escenari.h):
-// one step of each name, whoever asks for it. What it needs of the window it plays on
+// exercise and the run control (start, stop, the run screen's layout). It carries the answers' decisions out,
+// looks for the next stimulus, and plays the roles of the stage that reach the rest of the program
+// (player/escenari.h); it hands each of its parts the others that own what the part asks for
+// (player/rols_partida.h). What it needs of the window it plays on
 // (whether the menus or another window are up, the general menu, the start window) goes through VistaPartida,
 // which the main window implements; it draws on the window through the window's screen (player/pantalla_partida.h)
 // and owns the run's timers.
@@ -31,9 +32,8 @@ namespace mci {
 class Mci;
 }
 
-class Partida final : public ExecutorRespostes, public CicleExercici, public TornsRun,
-                      public FinestraRun, public MediaEscena, public ProgramesEscena, public FinestraEscena,
-                      public XarxaEscena {
+class Partida final : public ExecutorRespostes, public TornsRun, public MediaEscena, public ProgramesEscena,
+                      public FinestraEscena, public XarxaEscena {
 public:
     // finestra_exercici: the main window's part of an exercise chaining loads (its caption, its screen);
     // programes: how the outside programs that lists name start and close; punter: the mouse pointer the run
@@ -63,26 +63,10 @@ public:
     FinalReaccio executar(const Resposta& r) override;
     // The server's stimulus on a client: the open medium closed, the item presented.
     void presentar_estimul_servidor(int item, int variant);
-    // Whether a medium started may still be open.
-    bool medi_obert() const;
 
-    // The run's start and stop, chaining, the report.
-    void exercici_atura() override { execucio_.exercici_atura(); }
-    void engegar_exercici() override { execucio_.engegar_exercici(); }
-    void carregar_qbl(const std::string& cami) override { encadenament_.carregar_qbl(cami); }
-    void engegar_home() override { encadenament_.ENGEGA_general_home_fitxer(); }
-    void prep_informe() override;
-    // Stimuli and reactions. The next stimulus: the view hears of it first.
+    // The next stimulus (the view hears of it first) and the initial instruction.
     void buscar_estimul() override;
     void engegar_consigna() override;
-    void presentar_estimul(int item, int variant) override;
-    void engegar_reaccio_mal(int item) override;
-    void executar_reaccio(const std::string& linia, float limit) override;
-    // The window.
-    bool finestra_ocupada() override { return vista_.ocupada(); }
-    void netejar_pantalla() override;
-    // Movement by zone through the tracker, over the zones as scaled to the window's screen.
-    void moviment_zones_zeb() override;
 
     // What the stage asks of the rest of the program. Media: one output for the whole run, stimuli, reactions
     // and answers alike.
@@ -94,8 +78,6 @@ public:
     // The zone's text on its rectangle as scaled to the window (zones_pantalla); no rectangle, no text.
     void situar_text_zona(int zona) override;
     std::string ajustar_text(const std::string& text, int32_t amplada_twips) override;
-    void activar_t_estimular() override;
-    int interval_t_estimular() override;
     void enviar_xarxa(const std::string& text) override;
 
 private:
@@ -109,7 +91,6 @@ private:
 
     Model& m_;
     Dispositius& d_;
-    Caixes& caixes_;
     programes::Programes& programes_;
     mci::Mci& mci_;
     PantallaPartida& pantalla_;

@@ -1,6 +1,7 @@
 // Good and bad reactions to an answer, and the playback of one reaction line.
 #include "player/escenari.h"
 #include "player/pantalla.h"
+#include "player/rellotges_partida.h"
 
 #include "core/llistes.h"
 #include "core/rellotge.h"
@@ -120,7 +121,7 @@ void ReaccionsEscena::engegar_reaccio_mal(int item)
     t_.informe_detall += linia;
     executar_reaccio(linia, valid ? m_.items[static_cast<size_t>(item)].temps_mal : 0.0f);
     if (!t_.salt_pendent.empty()) {
-        s_.finestra.activar_t_estimular();
+        encendre(s_.t_estimular);
         t_.flag_estimular = 0;
         e_.buscar_estimul();
     }
@@ -195,10 +196,10 @@ void ReaccionsEscena::executar_reaccio(const std::string& linia, float limit)
         }
         case TipusEntrada::exercici:
             s_.cicle.exercici_atura();
-            s_.cicle.carregar_qbl(entrada);
+            s_.encadenament.carregar_qbl(entrada);
             t_.execucio.darrer_item = -1;
             t_.salt_pendent.clear();
-            s_.finestra.activar_t_estimular();
+            encendre(s_.t_estimular);
             t_.execucio.item_actual = 1;
             s_.cicle.engegar_exercici();
             return;

@@ -1,20 +1,27 @@
 #pragma once
-// What the run's parts (the timers, chaining, the stage) ask of the run, one small role each. The run
-// (player/partida.h) plays every role; a test hands in a recording one for the roles the part under test asks for.
+// What the run's parts (the timers, chaining, the stage) ask of each other, one small role each, played by the
+// part that owns the step: the run (player/partida.h) where it does something itself, otherwise the run control,
+// chaining, the stage's stimuli or reactions, or the window. A test hands in a recording one for the roles the
+// part under test asks for.
 #include <string>
 
-// Starting, stopping and replacing the exercise that runs.
+// Starting and stopping the run of the loaded exercise (the run control plays it).
 class CicleExercici {
 public:
     virtual ~CicleExercici() = default;
     virtual void exercici_atura() = 0;
     virtual void engegar_exercici() = 0;
-    // Replaces the current exercise by the file (the caller stops the run before and starts it after).
-    virtual void carregar_qbl(const std::string& cami) = 0;
-    // The home action.
-    virtual void engegar_home() = 0;
-    // The report of the run that has just stopped (shows its log in a box when the automatic report is on).
-    virtual void prep_informe() = 0;
+};
+
+// Handing the run over to another exercise (chaining plays it).
+class EncadenamentRun {
+public:
+    virtual ~EncadenamentRun() = default;
+    // Replaces the current exercise by the file (the caller stops the run before and starts it after). Taken by
+    // value: the path may be one of the model's own texts, which the reset empties.
+    virtual void carregar_qbl(std::string cami) = 0;
+    // The home action: the home exercise or, from there, the general menu.
+    virtual void ENGEGA_general_home_fitxer() = 0;
 };
 
 // The general menu and the start window.
@@ -26,14 +33,26 @@ public:
     virtual void descarregar_inici() = 0;
 };
 
-// Stimuli and reactions.
+// The next stimulus and the exercise's initial instruction (at the run start): the run looks for them with the
+// station's network state of the moment.
 class TornsRun {
 public:
     virtual ~TornsRun() = default;
     virtual void buscar_estimul() = 0;
-    // The exercise's initial instruction, at the run start.
     virtual void engegar_consigna() = 0;
+};
+
+// Presenting an item's stimulus (the stage's stimuli play it).
+class EstimulsRun {
+public:
+    virtual ~EstimulsRun() = default;
     virtual void presentar_estimul(int item, int variant) = 0;
+};
+
+// Reactions (the stage's reactions play it).
+class ReaccionsRun {
+public:
+    virtual ~ReaccionsRun() = default;
     virtual void engegar_reaccio_mal(int item) = 0;
     // Plays one reaction line with a time limit in seconds.
     virtual void executar_reaccio(const std::string& linia, float limit) = 0;
@@ -49,25 +68,18 @@ public:
     virtual void atrapa_no() = 0;
 };
 
-// The window the answers come to.
-class FinestraRun {
+// Whether the window is taken: true while the menu bar is shown or another of the program's windows is loaded (the
+// device pollers then keep quiet).
+class OcupacioFinestra {
 public:
-    virtual ~FinestraRun() = default;
-    // True while the menu bar is shown or another of the program's windows is loaded: the device pollers then
-    // keep quiet.
-    virtual bool finestra_ocupada() = 0;
-    // The polled devices clear the stimulus picture, the word, the winner and the background first.
-    virtual void netejar_pantalla() = 0;
-    // Movement by zone: every zone's movement percentage and zona_mes_moviment, after a movement step.
-    virtual void moviment_zones_zeb() = 0;
+    virtual ~OcupacioFinestra() = default;
+    virtual bool ocupada() const = 0;
 };
 
-// What the run asks of the window it plays on: the general menu (its page count read from the settings first)
-// and the start window, and:
-class VistaPartida : public MenuGeneralRun {
+// What the run asks of the window it plays on: the general menu (its page count read from the settings first),
+// the start window, whether the window is taken, and:
+class VistaPartida : public MenuGeneralRun, public OcupacioFinestra {
 public:
-    // True while the menu bar is shown or another of the program's windows is loaded.
-    virtual bool ocupada() const = 0;
     // The window's key-down handling (an aborted run start ends with Esc).
     virtual void tecla_avall(int& tecla, int shift) = 0;
     // The run is about to look for its next stimulus.

@@ -5,7 +5,9 @@
 #include "core/model.h"
 #include "core/rellotge.h"
 #include "devices/serveis_dispositius.h"
+#include "devices/seguidor.h"
 #include "platform/punter.h"
+#include "player/colors.h"
 #include "player/encadenament.h"
 #include "player/estat_jugador.h"
 #include "text/cp1252.h"
@@ -38,10 +40,12 @@ QPoint centre_zona(int32_t esquerra, int32_t dalt, int32_t dreta, int32_t baix)
 Temporitzadors::Temporitzadors(Model& model, EstatJugador& jugador, EstatTorn& torn, NivellsSo& nivells,
                                PantallaPartida& pantalla, FinestraPartida& finestra, RellotgesPartida& rellotges,
                                Dispositius& dispositius, ExecutorRespostes& respostes, CicleExercici& cicle,
-                               TornsRun& torns, FinestraRun& finestra_run, FocusRun& focus, Punter& punter)
+                               EncadenamentRun& encadenament, TornsRun& torns, EstimulsRun& estimuls,
+                               ReaccionsRun& reaccions, OcupacioFinestra& ocupacio, FocusRun& focus, Punter& punter)
     : m_(model), e_(jugador), t_(torn), nivells_(nivells), pantalla_(pantalla), finestra_(finestra), r_(rellotges),
-      d_(dispositius), respostes_(respostes), cicle_(cicle), torns_(torns), finestra_run_(finestra_run),
-      focus_(focus), punter_(punter), ctx_{model, torn, nivells}
+      d_(dispositius), respostes_(respostes), cicle_(cicle), encadenament_(encadenament), torns_(torns),
+      estimuls_(estimuls), reaccions_(reaccions), ocupacio_(ocupacio), focus_(focus), punter_(punter),
+      ctx_{model, torn, nivells}
 {
 }
 
@@ -59,7 +63,17 @@ void Temporitzadors::connectar()
     QObject::connect(&r_.t_total, &EtiquetaTotal::canviat, this, [this] { t_total_Change(); });
 }
 
-bool Temporitzadors::ocupada() const { return finestra_run_.finestra_ocupada(); }
+void Temporitzadors::netejar_pantalla()
+{
+    pantalla_.amagar_superposats();
+    pantalla_.buidar_imatge();
+    pantalla_.posar_color(color_windows(m_.color_fons));
+}
+
+void Temporitzadors::moviment_zones_zeb()
+{
+    ::moviment_zones_zeb(d_.seguidor(), m_, d_.webcam(), finestra_.mida_pantalla());
+}
 
 void Temporitzadors::mostrar_finestra()
 {
@@ -79,7 +93,7 @@ void Temporitzadors::t_estimular_Timer()
     if (t_.flag_estimular == -1 && ara - t_.temps_estimul[2] >= t_.temps_estimul[1]) {
         mostrar_finestra();
         if (!t_.codis_serie.empty())
-            torns_.engegar_reaccio_mal(t_.execucio.item_actual);
+            reaccions_.engegar_reaccio_mal(t_.execucio.item_actual);
         focus_.focus();
         torns_.buscar_estimul();
     }
@@ -88,9 +102,9 @@ void Temporitzadors::t_estimular_Timer()
     if (it && !it->serie.empty() && it->estimuls.empty() && ara - t_.temps_estimul[2] >= t_.temps_estimul[1]) {
         mostrar_finestra();
         if (!t_.codis_serie.empty())
-            torns_.engegar_reaccio_mal(t_.execucio.item_actual);
+            reaccions_.engegar_reaccio_mal(t_.execucio.item_actual);
         t_.execucio.item_actual = 0;
-        torns_.presentar_estimul(0, 0);
+        estimuls_.presentar_estimul(0, 0);
     }
 }
 
@@ -105,7 +119,7 @@ void Temporitzadors::t_total_Change()
                                                  actual, Atzar::actual());
     if (f.empty())
         return;
-    cicle_.carregar_qbl(f);
+    encadenament_.carregar_qbl(f);
     cicle_.engegar_exercici();
 }
 
@@ -118,9 +132,9 @@ bool Temporitzadors::despatxar(const ParametresReaccio& p, bool netejar, bool co
         comptar_resposta(ctx_);
     // An empty home code is the usual case (exercise files store none): no action's code can stand for it.
     if (!m_.home_accio.empty() && codi_home && codi_home() == m_.home_accio)
-        cicle_.engegar_home();
+        encadenament_.ENGEGA_general_home_fitxer();
     if (netejar)
-        finestra_run_.netejar_pantalla();
+        netejar_pantalla();
     if (!comptar_abans_home)
         comptar_resposta(ctx_);
     const int actual = t_.execucio.item_actual;
@@ -183,7 +197,7 @@ void Temporitzadors::T_so_Timer()
         if (!despatxat)
             focus_.atrapa_si();
         despatxat = true;
-        finestra_run_.netejar_pantalla();
+        netejar_pantalla();
         comptar_resposta(ctx_);
         if (d.veredicte == Veredicte::cap)
             continue;
@@ -223,7 +237,7 @@ void Temporitzadors::t_web_Timer()
         st = d_.marcador_color().posicio_mrx(y, x);
     } else {
         st = moviment_zeb(d_.seguidor(), d_.webcam().handle_zeb);
-        finestra_run_.moviment_zones_zeb();
+        moviment_zones_zeb();
         pixels = mesurar_pixels_webcam(d_.seguidor(), d_.webcam().handle_zeb);
     }
     const int actual = t_.execucio.item_actual;

@@ -32,7 +32,8 @@ public:
     Temporitzadors(Model& model, EstatJugador& jugador, EstatTorn& torn, NivellsSo& nivells,
                    PantallaPartida& pantalla, FinestraPartida& finestra, RellotgesPartida& rellotges,
                    Dispositius& dispositius, ExecutorRespostes& respostes, CicleExercici& cicle,
-                   TornsRun& torns, FinestraRun& finestra_run, FocusRun& focus, Punter& punter);
+                   EncadenamentRun& encadenament, TornsRun& torns, EstimulsRun& estimuls, ReaccionsRun& reaccions,
+                   OcupacioFinestra& ocupacio, FocusRun& focus, Punter& punter);
 
     // Connects the handlers to the run's timers and to the time-limit label.
     void connectar();
@@ -45,9 +46,13 @@ public:
     void t_web_control_Timer();
     void Timer1_Timer();
     void situar_zona_scan();
+    // The polled devices clear the stimulus picture, the word, the winner and the background first.
+    void netejar_pantalla();
 
 private:
-    bool ocupada() const;
+    bool ocupada() const { return ocupacio_.ocupada(); }
+    // Movement by zone through the tracker, over the zones as scaled to the window's screen.
+    void moviment_zones_zeb();
     // Brings the window back, maximised and in front, before the next stimulus.
     void mostrar_finestra();
     // The shared answer dispatch of a polled device; true when a current item was answered right.
@@ -64,8 +69,11 @@ private:
     Dispositius& d_;
     ExecutorRespostes& respostes_;
     CicleExercici& cicle_;
+    EncadenamentRun& encadenament_;
     TornsRun& torns_;
-    FinestraRun& finestra_run_;
+    EstimulsRun& estimuls_;
+    ReaccionsRun& reaccions_;
+    OcupacioFinestra& ocupacio_;
     FocusRun& focus_;
     Punter& punter_;
     ContextAvaluacio ctx_;

@@ -239,18 +239,20 @@ TEST(FitxerQbl, HeadersTable)
 TEST(FitxerQbl, OlderVersionsGoToTheirReader)
 {
     Entorn e;
-    std::string vist;
-    const LectorQblAntic propi = lector_qbl_antic();
-    lector_qbl_antic() = [&](Model&, const FinestraExercici&, DispositiusExercici&, LectorValors& f,
-                             const std::string& capcalera) {
-        std::string seguent;
-        llegir_valor(f, seguent);
-        vist = capcalera + "/" + seguent;
-    };
+    // Writes down the header it was handed and the value after it.
+    struct Lector : LectorQblAntic {
+        void llegir(Model&, const FinestraExercici&, DispositiusExercici&, LectorValors& f,
+                    const std::string& capcalera) const override
+        {
+            std::string seguent;
+            llegir_valor(f, seguent);
+            vist = capcalera + "/" + seguent;
+        }
+        mutable std::string vist;
+    } lector;
     escriure_fitxer(e.exercicis + "/v.qbl", "\"QUIBOLET4_2\"\r\n7\r\n");
-    EXPECT_TRUE(llegir_qbl(*e.m, e.finestra, e.dispositius, e.exercicis + "/v.qbl"));
-    lector_qbl_antic() = propi;
-    EXPECT_EQ(vist, "QUIBOLET4_2/7");
+    EXPECT_TRUE(llegir_qbl(*e.m, e.finestra, e.dispositius, e.exercicis + "/v.qbl", lector));
+    EXPECT_EQ(lector.vist, "QUIBOLET4_2/7");
 }
 
 TEST(FitxerQbl, QuotedPathServerBroadcastAndHomeFallback)

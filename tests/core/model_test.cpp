@@ -118,12 +118,11 @@ TEST(Model, UsedSounds)
         SCOPED_TRACE(std::string(c.llista) + " " + std::to_string(c.k) + "/" + std::to_string(c.mode));
         Model m;
         m.items.resize(3);
-        m.serveis.item_editor_actual = [] { return int16_t{1}; };
         m.items[1].veus[3] = 1;
         if (c.altre_item)
             m.items[2].veus[static_cast<std::size_t>(c.k)] = 1;
         m.llista_sons = c.llista;
-        marcar_so_usat(m, c.k, c.mode);
+        marcar_so_usat(m, c.k, c.mode, 1); // item 1 is the edited one
         EXPECT_EQ(m.llista_sons, c.esperat);
     }
     Model m;

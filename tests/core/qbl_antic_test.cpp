@@ -33,7 +33,6 @@ struct Carrega {
 Carrega carregar(Entorn& e, std::string_view utf8, Rectangle pantalla = {0, 0, 1600, 1200},
                  const std::function<void(Model&)>& abans = {})
 {
-    lector_qbl_antic() = llegir_qbl_antic;
     Carrega c;
     c.m = std::make_unique<Model>();
     c.m->serveis = e.m->serveis;
@@ -379,7 +378,6 @@ TEST(QblAntic, EveryHeaderLoadsAMinimalFile)
 TEST(QblAntic, GarbageAndTruncatedFilesNeverCrash)
 {
     Entorn e;
-    lector_qbl_antic() = llegir_qbl_antic;
     const std::string cami = e.exercicis + "/brossa.qbl";
     std::mt19937 atzar(4242);
     const char* capcaleres[] = {"QUIBOLET1", "QUIBOLET2", "QUIBOLET3", "QUIBOLET4", "QUIBOLET4_1", "QUIBOLET4_2",

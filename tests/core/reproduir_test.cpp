@@ -132,6 +132,19 @@ TEST_F(Reproduir, EmptyEntryClosesAndWholeSoundIsMeasured)
     EXPECT_EQ(gravador.media_obert(), "");
 }
 
+// An answer closes the medium a stimulus left open as the empty entry does; with none open nothing is sent, not
+// even the engine's pause.
+TEST_F(Reproduir, ClosingTheOpenMediumOnlyWhenOneIs)
+{
+    tancar_medi_obert(gravador);
+    EXPECT_TRUE(log.empty());
+    gravador.media_obert() = "abc";
+    tancar_medi_obert(gravador);
+    EXPECT_EQ(log, (std::vector<std::string>{"PararReconeixement", "FinalitzarCapturaNivellDeSo", "close abc",
+                                             "play ", "IniciarReconeixement", "IniciarCapturaNivellDeSo"}));
+    EXPECT_EQ(gravador.media_obert(), "");
+}
+
 TEST_F(Reproduir, NestedCallKeepsItsMediumNamed)
 {
     const std::string a = fitxer("a.wav"), b = fitxer("b.wav");

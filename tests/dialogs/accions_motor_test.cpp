@@ -78,7 +78,7 @@ protected:
     }
     void obrir()
     {
-        w = new ACCIONS(m, editat, prova::cap_finestra(), d, caixes, punter, gravador_mci, {}, &host);
+        w = new ACCIONS(m, editat, us, prova::cap_finestra(), d, caixes, punter, gravador_mci, &host);
         w->Canc_Click(5);
         w->show();
     }
@@ -89,6 +89,7 @@ protected:
     QWidget host;
     Model m;
     ItemExercici editat;
+    UsSonsItem us;
     Dispositius d;
     CaixesEnregistrades caixes;
     Punter punter;

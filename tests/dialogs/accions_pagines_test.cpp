@@ -58,7 +58,7 @@ protected:
     void teclat_i_serie()
     {
         teclat = std::make_unique<PaginaTeclat>(item, registre, twips, caixes_marc[1], &finestra);
-        serie = std::make_unique<PaginaSerie>(item, m, *teclat, registre, twips, &finestra);
+        serie = std::make_unique<PaginaSerie>(item, us, *teclat, registre, twips, &finestra);
         teclat->construir();
         serie->construir();
         QObject::connect(teclat.get(), &PaginaTeclat::a_la_serie, serie.get(),
@@ -84,6 +84,7 @@ protected:
     // The main window: the desktop the zones are drawn on.
     prova::FinestraExerciciGravada principal;
     ItemExercici item;
+    UsSonsItem us;
     QWidget finestra;
     formularis::RegistreFormulari registre{&finestra};
     accions_comu::Twips twips{15};
@@ -304,7 +305,7 @@ TEST_F(Pagina, TheSoundLevelLoadsIsClampedAndSwitchedOffAndExcludesThePatternBut
     DispositiusFals d;
     mci::MciGravador gravador_mci;
     teclat_i_serie();
-    PaginaSons sons(item, m, d, gravador_mci, *teclat, *serie, registre, twips, caixes_marc[3], &finestra);
+    PaginaSons sons(item, us, m, d, gravador_mci, *teclat, *serie, registre, twips, caixes_marc[3], &finestra);
     sons.construir();
     sons.preparar();
     sons.carregar_sons();
@@ -316,7 +317,7 @@ TEST_F(Pagina, TheSoundLevelLoadsIsClampedAndSwitchedOffAndExcludesThePatternBut
     EXPECT_TRUE(sons.niv_so()->isChecked());
     EXPECT_EQ(entrades(sons.llista_veu()), std::vector<std::string>{"Veu 02"});
     // The level in use: no pattern training.
-    EXPECT_EQ(m.us_nivell_so_item, -1);
+    EXPECT_EQ(us.nivell_so_item, -1);
     EXPECT_FALSE(sons.boto("CommandEntrenament")->isEnabled());
 
     // Typed past 128, the box says 128 and so does the item.
@@ -336,7 +337,7 @@ TEST_F(Pagina, TheSoundLevelLoadsIsClampedAndSwitchedOffAndExcludesThePatternBut
     clic(sons.Command2());
     EXPECT_EQ(item.nivell_so, (std::array<int16_t, 3>{0, 0, 0}));
     EXPECT_FALSE(sons.niv_so()->isChecked());
-    EXPECT_EQ(m.us_nivell_so_item, 0);
+    EXPECT_EQ(us.nivell_so_item, 0);
     EXPECT_TRUE(sons.boto("CommandEntrenament")->isEnabled());
     // Switched on from the box, the limits come from the boxes.
     clic(sons.niv_so());
@@ -409,9 +410,10 @@ TEST(AccionsHost, EditsTheItemItIsGivenAndPutsItBackOnCancel)
     Punter punter;
     mci::MciGravador gravador_mci;
     ItemExercici item;
+    UsSonsItem us;
     item.zones_ratoli = "H01";
     for (int resultat : {0, 1}) {
-        auto* w = new ACCIONS(m, item, prova::cap_finestra(), d, caixes, punter, gravador_mci);
+        auto* w = new ACCIONS(m, item, us, prova::cap_finestra(), d, caixes, punter, gravador_mci);
         w->show();
         w->Canc_Click(2);
         clic(w->pagina_teclat().Command1(4)); // F2

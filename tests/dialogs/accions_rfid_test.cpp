@@ -92,7 +92,7 @@ protected:
 
     ACCIONS& obrir()
     {
-        w = new ACCIONS(m, editat, prova::cap_finestra(), d, caixes, punter, gravador_mci);
+        w = new ACCIONS(m, editat, us, prova::cap_finestra(), d, caixes, punter, gravador_mci);
         w->show();
         return *w;
     }
@@ -129,6 +129,7 @@ protected:
     Model m;
 
     ItemExercici editat;
+    UsSonsItem us;
     DispositiusFals d;
     CaixesEnregistrades caixes;
     Punter punter;

@@ -75,7 +75,7 @@ protected:
     }
     ACCIONS* obrir()
     {
-        w = new ACCIONS(m, editat, principal, d, caixes, punter, gravador_mci);
+        w = new ACCIONS(m, editat, us, principal, d, caixes, punter, gravador_mci);
         w->show();
         return w;
     }
@@ -92,6 +92,7 @@ protected:
     prova::FinestraExerciciGravada principal;
 
     ItemExercici editat;
+    UsSonsItem us;
     DispositiusFals d;
     CaixesEnregistrades caixes;
     Punter punter;
@@ -491,6 +492,53 @@ TEST(RegistrarAccions, OpensTheDialogByItsDesignNameOnTheOwnersKind)
     EXPECT_EQ(obridors.substitut("ACCIONS"), nullptr);
 }
 
+// The owner hands the edited item's number and sound use with the item: the sound page weighs the flags it is
+// given and keeps them up to date, and a sound taken off the item leaves the used-sounds list only when no item but
+// the one of that number uses it.
+TEST(RegistrarAccions, TheSoundPageWorksOnTheOwnersNumberAndSoundUse)
+{
+    const struct {
+        int numero;
+        const char* sons_esperats;
+    } casos[] = {{1, "5,"}, {2, "3,5,"}};
+    for (const auto& c : casos) {
+        Model m;
+        m.items.resize(3);
+        m.items[1].veus[3] = m.items[1].veus[5] = 1;
+        m.items[2].veus[5] = 1;
+        m.llista_sons = "3,5,";
+        ItemExercici editat = m.items[1];
+        UsSonsItem us{c.numero, -1, -1, 0};
+        DispositiusFals d;
+        CaixesEnregistrades caixes;
+        mci::MciGravador gravador_mci;
+        ObridorsFinestres obridors;
+        Punter punter;
+        registrar_accions(obridors, m, prova::cap_finestra(), d, caixes, punter, gravador_mci);
+        QWidget editor;
+        bool nivell_actiu = true, nivell_actiu_despres = true;
+        en_modal<ACCIONS>([&](ACCIONS* w) {
+            PaginaSons& sons = w->pagina_sons();
+            nivell_actiu = sons.niv_so()->isEnabled();
+            sons.llista_veu()->setCurrentRow(0); // "Veu 03"
+            QTest::keyClick(sons.llista_veu(), Qt::Key_Delete);
+            sons.llista_veu()->setCurrentRow(0); // "Veu 05"
+            QTest::keyClick(sons.llista_veu(), Qt::Key_Delete);
+            // No sound left on the item, but another item uses sounds: the level stays off.
+            nivell_actiu_despres = sons.niv_so()->isEnabled();
+            w->Canc_Click(1);
+        });
+        obrir_accions(obridors, &editor, {0, 3, {}, &editat, &us});
+        SCOPED_TRACE(c.numero);
+        EXPECT_FALSE(nivell_actiu);
+        EXPECT_FALSE(nivell_actiu_despres);
+        EXPECT_EQ(us.veu_item, 0);
+        EXPECT_EQ(us.veu_altres_items, -1);
+        EXPECT_EQ(editat.veus[3] + editat.veus[5], 0);
+        EXPECT_EQ(m.llista_sons, c.sons_esperats);
+    }
+}
+
 // ---- Series ----
 
 namespace {
@@ -614,18 +662,18 @@ TEST_F(Accions, EmptyingTheSeriesUnticksItAndASoundInItIsNoted)
 {
     obrir();
     w->Paraula()->setText(QStringLiteral("{Veu 003}"));
-    EXPECT_EQ(m.us_veu_item, -1);
+    EXPECT_EQ(us.veu_item, -1);
     EXPECT_TRUE(w->teclat(10)->isChecked());
     w->Paraula()->setText(QString());
     EXPECT_FALSE(w->teclat(10)->isChecked());
     EXPECT_EQ(it().opcions_teclat[10], 0);
-    EXPECT_EQ(m.us_veu_item, -1); // the series never clears it
+    EXPECT_EQ(us.veu_item, -1); // the series never clears it
     // A level element is told by its word, not by any capital S.
-    m.us_nivell_so_item = 0;
+    us.nivell_so_item = 0;
     w->Paraula()->setText(QStringLiteral("{Supr}{SHIFT}{ESPAI}"));
-    EXPECT_EQ(m.us_nivell_so_item, 0);
+    EXPECT_EQ(us.nivell_so_item, 0);
     w->Paraula()->setText(QStringLiteral("{Soroll entre 10 60 }"));
-    EXPECT_EQ(m.us_nivell_so_item, -1);
+    EXPECT_EQ(us.nivell_so_item, -1);
 }
 
 TEST_F(Accions, ASeriesOfEveryKindReordersAndDeletesAndConverts)
@@ -867,7 +915,7 @@ TEST_F(Accions, TheSoundLevelBoxes)
     w->pagina_sons().nivell_so(1)->setText(QStringLiteral("60"));
     w->pagina_sons().niv_so()->setChecked(true);
     EXPECT_EQ(it().nivell_so, (std::array<int16_t, 3>{1, 10, 60}));
-    EXPECT_EQ(m.us_nivell_so_item, -1);
+    EXPECT_EQ(us.nivell_so_item, -1);
     EXPECT_FALSE(w->pagina_sons().boto("CommandEntrenament")->isEnabled());
     EXPECT_FALSE(w->pagina_sons().boto("CommandObrir")->isEnabled());
     // Out-of-range texts are corrected as they are typed.
@@ -888,7 +936,7 @@ TEST_F(Accions, TheSoundLevelBoxes)
     w->pagina_sons().Command2_Click();
     EXPECT_FALSE(w->pagina_sons().niv_so()->isChecked());
     EXPECT_EQ(it().nivell_so, (std::array<int16_t, 3>{0, 0, 0}));
-    EXPECT_EQ(m.us_nivell_so_item, 0);
+    EXPECT_EQ(us.nivell_so_item, 0);
     EXPECT_TRUE(w->pagina_sons().boto("CommandEntrenament")->isEnabled());
 }
 
@@ -914,7 +962,7 @@ TEST_F(Accions, TheLevelTokenInEachLanguageCarriesRawBytes)
         w->pagina_sons().Command2_Click();
         EXPECT_EQ(it().serie, cp1252::de_utf8(c.token));
         EXPECT_FALSE(w->pagina_sons().niv_so()->isChecked());
-        EXPECT_EQ(m.us_nivell_so_item, -1);
+        EXPECT_EQ(us.nivell_so_item, -1);
         const std::string codi = std::string("S") + static_cast<char>(10 + 126) + static_cast<char>(60 + 126);
         EXPECT_EQ(*convertir_accions(it().serie, 0), codi) << *c.llengua;
         delete w.data();
@@ -935,7 +983,7 @@ TEST_F(Accions, ChoosingAndRemovingRecognisedSounds)
     for (const auto& c : casos) {
         it() = {};
         m.llista_sons.clear();
-        m.us_veu_item = 0;
+        us.veu_item = 0;
         obrir();
         w->Canc_Click(5);
         w->teclat(3)->setChecked(c.llista);
@@ -951,7 +999,7 @@ TEST_F(Accions, ChoosingAndRemovingRecognisedSounds)
         }
         if (!c.llista && !c.serie) {
             // Recognised sounds in use: the level controls are disabled.
-            EXPECT_EQ(m.us_veu_item, -1) << c.nom;
+            EXPECT_EQ(us.veu_item, -1) << c.nom;
             EXPECT_FALSE(w->pagina_sons().niv_so()->isEnabled()) << c.nom;
             EXPECT_FALSE(w->pagina_sons().Command2()->isEnabled()) << c.nom;
             EXPECT_EQ(w->pagina_sons().veu1()->currentIndex(), 0);
@@ -963,7 +1011,7 @@ TEST_F(Accions, ChoosingAndRemovingRecognisedSounds)
             EXPECT_EQ(it().veus[3], 0);
             EXPECT_EQ(w->pagina_sons().llista_veu()->count(), 0);
             EXPECT_EQ(m.llista_sons, "");
-            EXPECT_EQ(m.us_veu_item, 0);
+            EXPECT_EQ(us.veu_item, 0);
             EXPECT_TRUE(w->pagina_sons().niv_so()->isEnabled());
         }
         delete w.data();
@@ -986,9 +1034,9 @@ TEST_F(Accions, SoundControlsExcludeEachOther)
                  {0, 0, -1, 0, true, false},   {0, 0, 0, -1, true, false}, {-1, -1, -1, -1, false, false}};
     obrir();
     for (const auto& c : casos) {
-        m.us_veu_item = c.veu_item;
-        m.us_veu_altres_items = c.veu_altres;
-        m.us_nivell_so_item = c.nivell_item;
+        us.veu_item = c.veu_item;
+        us.veu_altres_items = c.veu_altres;
+        us.nivell_so_item = c.nivell_item;
         m.estat_nivell_so = c.estat_nivell;
         w->pagina_sons().controlveu_so();
         for (QWidget* x : {static_cast<QWidget*>(w->pagina_sons().niv_so()), static_cast<QWidget*>(w->pagina_sons().nivell_so(0)),

@@ -32,6 +32,7 @@ int main(int argc, char** argv)
     Model m;
 
     ItemExercici editat;
+    UsSonsItem us;
     m.zones.resize(6);
     const int rects[5][4] = {{10, 10, 300, 200}, {0, 0, 0, 0}, {400, 100, 800, 400}, {50, 450, 500, 700},
                              {600, 500, 1000, 750}};
@@ -59,7 +60,7 @@ int main(int argc, char** argv)
     const std::unique_ptr<Caixes> caixes = caixes_qt();
     Punter punter;
     const std::unique_ptr<mci::Mci> capa_mci = mci::mci_programa();
-    ACCIONS w(m, editat, prova::cap_finestra(), d, *caixes, punter, *capa_mci);
+    ACCIONS w(m, editat, us, prova::cap_finestra(), d, *caixes, punter, *capa_mci);
     w.setAttribute(Qt::WA_DeleteOnClose, false);
     w.mostrar_tipus(tipus, QString(), nullptr);
     w.show();

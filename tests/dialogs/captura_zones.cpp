@@ -69,6 +69,7 @@ int main(int argc, char** argv)
     Model m;
 
     ItemExercici editat;
+    UsSonsItem us;
     const std::string dir = cp1252::de_qstring(carpeta.path()) + "/";
     m.fitxer_fons = dir + "fons.bmp";
     m.zones[0].dreta = 1024;
@@ -97,7 +98,7 @@ int main(int argc, char** argv)
     const std::unique_ptr<Caixes> caixes = caixes_qt();
     Punter punter;
     const std::unique_ptr<mci::Mci> capa_mci = mci::mci_programa();
-    ACCIONS w(m, editat, prova::cap_finestra(), d, *caixes, punter, *capa_mci);
+    ACCIONS w(m, editat, us, prova::cap_finestra(), d, *caixes, punter, *capa_mci);
     w.setAttribute(Qt::WA_DeleteOnClose, false);
     w.CREAR_ZONES_Click(1);
     w.setWindowTitle(cp1252::a_qstring(missatge(78)));

@@ -216,7 +216,7 @@ protected:
     // The dialog on the mouse frame, then in the zone editor.
     EditorZones* entrar()
     {
-        w = new ACCIONS(m, editat, principal, d, caixes, punter, gravador_mci);
+        w = new ACCIONS(m, editat, us, principal, d, caixes, punter, gravador_mci);
         w->show();
         w->Canc_Click(3);
         w->CREAR_ZONES_Click(0);
@@ -253,6 +253,7 @@ protected:
     prova::FinestraExerciciGravada principal;
 
     ItemExercici editat;
+    UsSonsItem us;
     DispositiusFals d;
     CaixesEnregistrades caixes;
     Punter punter;
@@ -555,7 +556,7 @@ TEST_F(EditorZonesProva, TheBackgroundPictureWithNoZoneSelected)
 {
     // Owned by an editor window: its background button runs.
     FinestraEditorProva finestra;
-    w = new ACCIONS(m, editat, principal, d, caixes, punter, gravador_mci, {}, &finestra);
+    w = new ACCIONS(m, editat, us, principal, d, caixes, punter, gravador_mci, &finestra);
     w->show();
     w->Canc_Click(3);
     w->CREAR_ZONES_Click(0);
@@ -629,7 +630,7 @@ TEST_F(EditorZonesProva, LeavingRebuildsTheChoosers)
     posar(m, 1, {10, 10, 100, 80});
     posar(m, 2, {0, 0, 0, 0});
     posar(m, 3, {200, 10, 300, 80});
-    w = new ACCIONS(m, editat, principal, d, caixes, punter, gravador_mci);
+    w = new ACCIONS(m, editat, us, principal, d, caixes, punter, gravador_mci);
     w->show();
     w->Canc_Click(3); // the mouse frame
     EXPECT_EQ(w->pagina_zones(0).tria_zones()->count(), 3);

@@ -164,14 +164,16 @@ TEST_F(Magatzem, TheSoundUsageFlagsFollowTheLoadedItem)
     m.items[3].nivell_so[0] = 1;
     MagatzemItems g(m, prova::cap_finestra(), prova::cap_dispositiu(), gravador_mci);
     g.carregar(1);
-    EXPECT_EQ(m.us_veu_item, -1);
-    EXPECT_EQ(m.us_veu_altres_items, 0);
-    EXPECT_EQ(m.us_nivell_so_item, 0);
+    EXPECT_EQ(g.us_sons().numero, 1);
+    EXPECT_EQ(g.us_sons().veu_item, -1);
+    EXPECT_EQ(g.us_sons().veu_altres_items, 0);
+    EXPECT_EQ(g.us_sons().nivell_so_item, 0);
     EXPECT_EQ(m.estat_nivell_so, -1); // item 3 uses the sound level
     g.carregar(3);
-    EXPECT_EQ(m.us_veu_item, 0);
-    EXPECT_EQ(m.us_veu_altres_items, -1);
-    EXPECT_EQ(m.us_nivell_so_item, -1);
+    EXPECT_EQ(g.us_sons().numero, 3);
+    EXPECT_EQ(g.us_sons().veu_item, 0);
+    EXPECT_EQ(g.us_sons().veu_altres_items, -1);
+    EXPECT_EQ(g.us_sons().nivell_so_item, -1);
     EXPECT_EQ(m.estat_nivell_so, 0);
 }
 

@@ -333,7 +333,7 @@ TEST_F(GeneralPlanificar, TheMenusOpenTheActionDialogsModesAndTheHelp)
         modes.push_back(propietari->property("mode_accions").toInt());
     });
     int ajudes = 0;
-    ServeisPlanificar s;
+    GanxosPlanificar s;
     s.ajuda = [&ajudes] { ++ajudes; };
     w = std::make_unique<planificar>(m, principal, dispositius, obridors, punter, gravador_mci, nullptr, &e, s);
     w->accio(QStringLiteral("mn_czones"))->trigger();

@@ -8,6 +8,8 @@
 #include "core/reproduir.h"
 #include "core/textos/avisos.h"
 #include "core/textos/textos.h"
+#include "dialogs/accions.h"
+#include "dialogs/accions_sons.h"
 #include "editor/finestra2.h"
 #include "editor/planificar.h"
 #include "platform/obridors.h"
@@ -16,6 +18,7 @@
 #include "text/cp1252.h"
 #include "support/caixes_enregistrades.h"
 #include "support/caixes_reals.h"
+#include "support/dispositius_fals.h"
 #include "support/emergents_guionats.h"
 #include "support/finestra_exercici_gravada.h"
 #include "support/mci_gravador.h"
@@ -29,6 +32,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
@@ -86,8 +90,8 @@ protected:
         m.fitxer_actual = dir + "/prova.qbl";
         m.serveis.caixes = &caixes;
         m.modificar_tots_temps = 0;
-        serveis.mode_inici = [this](int16_t v) { mode_inici = v; };
-        serveis.centre_punter = [this]() -> std::optional<QPoint> {
+        ganxos.mode_inici = [this](int16_t v) { mode_inici = v; };
+        ganxos.centre_punter = [this]() -> std::optional<QPoint> {
             ++centres;
             return QPoint(40, 30);
         };
@@ -120,7 +124,7 @@ protected:
     void obrir()
     {
         w = std::make_unique<planificar>(m, prova::cap_finestra(), dispositius, obridors, punter, gravador_mci,
-                                         nullptr, &e, serveis);
+                                         nullptr, &e, ganxos);
         w->show();
     }
     // Gives every item a stimulus and a bad reaction of its own ("a_e.bmp", "a_m.bmp" for item 1), so that a list
@@ -173,7 +177,7 @@ protected:
     mci::MciGravador gravador_mci;
     // The device service, with nothing connected.
     Dispositius dispositius;
-    ServeisPlanificar serveis;
+    GanxosPlanificar ganxos;
     int16_t mode_inici = 0;
     int centres = 0;
     std::unique_ptr<planificar> w;
@@ -193,7 +197,7 @@ TEST_F(ItemsPlanificar, OpensOnTheLastItemOfARealFile)
     EXPECT_EQ(w->HScroll1()->value(), 3);
     EXPECT_EQ(w->HScroll1()->maximum(), 3);
     EXPECT_EQ(w->item_mostrat(), 3);
-    EXPECT_EQ(m.serveis.item_editor(), 3);
+    EXPECT_EQ(w->magatzem().us_sons().numero, 3);
     // The buffer holds item 3 with its codes as text.
     EXPECT_EQ(w->item_editat().reaccions_be, m.items[3].reaccions_be);
     EXPECT_EQ(w->item_editat().llista_codis, convertir_accions("H1E", 1).value());
@@ -203,6 +207,37 @@ TEST_F(ItemsPlanificar, OpensOnTheLastItemOfARealFile)
     EXPECT_TRUE(w->accio(QStringLiteral("mn_acc"), 2)->isEnabled());
     EXPECT_FALSE(w->accio(QStringLiteral("mn_acc"), 3)->isEnabled());
     EXPECT_EQ(w->etiqueta()->text().toStdString(), cp1252::a_utf8(missatge(84)));
+}
+
+// Recognised sounds taken off the shown item in the real action dialog leave the used-sounds list only where no
+// other item uses them; the stored item and the list are what the saved file holds.
+TEST_F(ItemsPlanificar, ASoundTakenOffTheShownItemStaysListedWhileAnotherItemUsesIt)
+{
+    items({"a", "b", "c"});
+    m.items[1].veus[5] = 1;
+    m.items[3].veus[3] = m.items[3].veus[5] = 1;
+    m.llista_sons = "3,5,";
+    DispositiusFals d;
+    registrar_accions(obridors, m, prova::cap_finestra(), d, caixes, punter, gravador_mci);
+    obrir(); // on item 3
+    bool vist = false;
+    en_modal<ACCIONS>([&vist](ACCIONS* a) {
+        vist = true;
+        QListWidget* veus = a->pagina_sons().llista_veu();
+        while (veus->count() > 0) {
+            veus->setCurrentRow(0);
+            QTest::keyClick(veus, Qt::Key_Delete);
+        }
+        a->Canc_Click(1);
+    });
+    w->ACC_Click(3); // the sounds frame
+    ASSERT_TRUE(vist);
+    EXPECT_EQ(m.llista_sons, "5,");
+    ASSERT_TRUE(w->item_desar(3));
+    const auto r = recarregat();
+    EXPECT_EQ(r->llista_sons, "5,");
+    EXPECT_EQ(r->items[3].veus, (std::array<int16_t, 16>{}));
+    EXPECT_EQ(r->items[1].veus[5], 1);
 }
 
 TEST_F(ItemsPlanificar, NavigationStoresTheShownItemAndOpensTheChosenOne)

@@ -29,6 +29,7 @@ class BibliotecaRfid : public Form1Prova {
 protected:
     // The item the library window works on, as the planning window hands it.
     ItemExercici editat;
+    UsSonsItem us;
 
 protected:
     void SetUp() override
@@ -69,7 +70,7 @@ protected:
         m.n_targetes = 0;
         ASSERT_TRUE(llegir_rfid(m, carpeta_exercici + "targetes.RFI"));
         ASSERT_EQ(m.n_targetes, 2);
-        auto* a = new ACCIONS(m, editat, prova::cap_finestra(), dispositius, caixes, *punter, gravador_mci);
+        auto* a = new ACCIONS(m, editat, us, prova::cap_finestra(), dispositius, caixes, *punter, gravador_mci);
         a->Canc_Click(8);
         a->pagina_rfid().Escollir_RFID()->setCurrentIndex(2);
         a->pagina_rfid().Escollir_RFID_Click();
@@ -93,7 +94,7 @@ TEST_F(BibliotecaRfid, CardsNumberedInTheLibraryAnswerTheItem)
 
     // The library: two cards from the reader, numbered 1 and 2, kept in targetes.RFI.
     {
-        auto* a = new ACCIONS(m, editat, prova::cap_finestra(), dispositius, caixes, *punter, gravador_mci);
+        auto* a = new ACCIONS(m, editat, us, prova::cap_finestra(), dispositius, caixes, *punter, gravador_mci);
         a->Canc_Click(8);
         a->pagina_rfid().Command3_Click();
         for (const auto& [uid, n] : {std::pair{uid_a, "1"}, std::pair{uid_b, "2"}}) {
@@ -146,7 +147,7 @@ TEST_F(BibliotecaRfid, TypedCardsNumberedInTheLibraryAnswerTheItem)
     ajustos_rfid().rfid_key_code_f = 13;
 
     {
-        auto* a = new ACCIONS(m, editat, prova::cap_finestra(), dispositius, caixes, *punter, gravador_mci);
+        auto* a = new ACCIONS(m, editat, us, prova::cap_finestra(), dispositius, caixes, *punter, gravador_mci);
         a->Canc_Click(8);
         a->pagina_rfid().Command3_Click();
         EXPECT_FALSE(a->pagina_rfid().RFID_acceptar(2)->isEnabled());

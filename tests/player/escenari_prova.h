@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
 
 #include <deque>
@@ -37,6 +38,7 @@ struct Escena : MediaEscena,
                 FinestraEscena,
                 XarxaEscena,
                 CicleExercici,
+                EncadenamentRun,
                 MenuGeneralRun {
     explicit Escena(int w = 1024, int h = 768, int n_zones = 0)
     {
@@ -61,6 +63,7 @@ struct Escena : MediaEscena,
         c.imatges_zona = new CapaImatgesZona(finestra.get());
         c.imatges_zona->dimensionar(n_zones);
         finestra->show();
+        t_estimular.setInterval(100);
     }
     ~Escena() override
     {
@@ -71,7 +74,8 @@ struct Escena : MediaEscena,
     {
         if (!escenari)
             escenari = std::make_unique<Escenari>(m, t, pantalla,
-                                                  RolsEscenari{*this, *this, *this, *this, *this, *this, gravades.get()},
+                                                  RolsEscenari{*this, *this, *this, *this, *this, *this, *this, t_estimular,
+                                                               gravades.get()},
                                                   *punter, gravador_mci, menu);
         return *escenari;
     }
@@ -127,13 +131,14 @@ struct Escena : MediaEscena,
     }
     void enviar_xarxa(const std::string& t) override { enviats.push_back(t); }
     void exercici_atura() override { crides.push_back("exercici_atura"); }
-    void engegar_exercici() override { crides.push_back("engegar_exercici"); }
-    void carregar_qbl(const std::string& f) override { crides.push_back("carregar_qbl " + f); }
+    void engegar_exercici() override
+    {
+        crides.push_back("engegar_exercici");
+        t_estimular_en_engegar = t_estimular.isActive();
+    }
+    void carregar_qbl(std::string f) override { crides.push_back("carregar_qbl " + f); }
     void menu_engegar(int n) override { crides.push_back("menu_engegar " + std::to_string(n)); }
-    void activar_t_estimular() override { crides.push_back("t_estimular"); }
-    int interval_t_estimular() override { return 100; }
-    void engegar_home() override { crides.push_back("engegar_home"); }
-    void prep_informe() override { crides.push_back("prep_informe"); }
+    void ENGEGA_general_home_fitxer() override { crides.push_back("engegar_home"); }
     void descarregar_inici() override { crides.push_back("descarregar_inici"); }
 
     Model m;
@@ -143,6 +148,9 @@ struct Escena : MediaEscena,
     PantallaForm1 pantalla{c};
     // The general menu whose pages the page orders turn; each scene starts from none.
     EstatMenu menu;
+    // The run's stimulus timer (100 ms, the pause order's unit); whether it ran when a run was started.
+    QTimer t_estimular;
+    bool t_estimular_en_engegar = false;
     // The multimedia commands the stage sends itself.
     mci::MciGravador gravador_mci;
     // Set by a test: the text wrapping, and what playing a medium does instead of being written down.

@@ -166,7 +166,7 @@ TEST_F(EscenariForm1Prova, EtiquetaAmbElColorActualDeLaFinestra)
     esc.ordres().executar_ordre("COLOR_255");
     ASSERT_EQ(fons_etiqueta(), QColor(255, 0, 0));
     m.color_fons = 0xFF0000;
-    f->partida().netejar_pantalla();
+    f->partida().temporitzadors().netejar_pantalla();
     esc.ordres().executar_ordre("CENTRAT_Hola");
     EXPECT_EQ(fons_etiqueta(), QColor(0, 0, 255));
     EXPECT_EQ(esc.pantalla().color_finestra(), QColor(0, 0, 255));
@@ -309,7 +309,7 @@ TEST_F(EscenariForm1Prova, EntradaExerciciPrenElTorn)
     EXPECT_EQ(Label_par()->text(), QStringLiteral("Primer"));
 
     const double inici = ara_s();
-    f->partida().engegar_reaccio_mal(1);
+    f->partida().escenari().reaccions().engegar_reaccio_mal(1);
     EXPECT_LT(ara_s() - inici, 2.0); // the limit is not waited
     EXPECT_NE(m.fitxer_actual.find("b.qbl"), std::string::npos);
     EXPECT_EQ(m.n_items(), 2);

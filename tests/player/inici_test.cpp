@@ -12,6 +12,7 @@
 #include "support/dispositius_exercici_gravats.h"
 #include "support/finestra_exercici_gravada.h"
 #include "support/modal.h"
+#include "support/procediments_inici_gravats.h"
 #include "support/teclejar.h"
 #include "text/cp1252.h"
 
@@ -44,17 +45,7 @@ protected:
     inici& finestra_inici()
     {
         if (!w) {
-            ProcedimentsInici s;
-            s.mn_engegar_Click = [this] { crides.push_back("mn_engegar_Click"); };
-            s.menu_engegar = [this](int n) { crides.push_back("menu_engegar " + std::to_string(n)); };
-            s.mn_idioma_Click = [this](int i) {
-                crides.push_back("mn_idioma_Click " + std::to_string(i));
-                const std::string* idiomes[] = {&idioma_catala, &idioma_espanyol, &idioma_galego};
-                idioma() = *idiomes[i];
-                ini::escriure(cp1252::de_qstring(cami("quibolet.ini")), "inici", "idioma", idioma());
-            };
-            s.planificar = [this] { crides.push_back("planificar " + m.fitxer_actual); };
-            w = std::make_unique<inici>(m, estat, caixes, prova::cap_finestra(), dispositius, n_menu, std::move(s),
+            w = std::make_unique<inici>(m, estat, caixes, prova::cap_finestra(), dispositius, n_menu, procediments,
                                         nullptr);
             crides.clear();
         }
@@ -69,7 +60,20 @@ protected:
     int16_t n_menu = 0;
     // What a new exercise asks of the devices.
     prova::DispositiusExerciciGravats dispositius;
-    std::vector<std::string> crides;
+    // The main window's procedures, recorded; the language choice also takes effect, as the main window's does.
+    struct Procediments : prova::ProcedimentsIniciGravats {
+        Procediments(const Model& model, std::string ini) : ProcedimentsIniciGravats(&model), ini(std::move(ini)) {}
+        void mn_idioma_Click(int index) override
+        {
+            ProcedimentsIniciGravats::mn_idioma_Click(index);
+            const std::string* idiomes[] = {&idioma_catala, &idioma_espanyol, &idioma_galego};
+            idioma() = *idiomes[index];
+            ini::escriure(ini, "inici", "idioma", idioma());
+        }
+        std::string ini;
+    };
+    Procediments procediments{m, cp1252::de_qstring(cami("quibolet.ini"))};
+    std::vector<std::string>& crides = procediments.crides;
     std::unique_ptr<inici> w;
 };
 
@@ -212,9 +216,10 @@ TEST_F(IniciProva, EnterALaPreguntaDeSubstituirNoEsborra)
     ASSERT_TRUE(QDir(carpeta.path()).mkpath(QStringLiteral("ex")));
     escriure(cami("ex/prova.qbl"), "vell");
     auto reals = caixes_qt();
-    ProcedimentsInici s;
-    s.planificar = [this] { crides.push_back("planificar"); };
-    inici i(m, estat, *reals, prova::cap_finestra(), dispositius, n_menu, std::move(s), nullptr);
+    prova::ProcedimentsIniciGravats gravats;
+    inici i(m, estat, *reals, prova::cap_finestra(), dispositius, n_menu, gravats, nullptr);
+    // The window hands over the language it opens with; what counts is what follows.
+    gravats.crides.clear();
     i.Command1_Click(0);
     i.posar_carpeta_dir1(cami("ex"));
     i.Text1()->setText(QStringLiteral("prova"));
@@ -226,7 +231,7 @@ TEST_F(IniciProva, EnterALaPreguntaDeSubstituirNoEsborra)
     i.Command1_Click(3);
     EXPECT_EQ(text, cp1252::a_qstring(missatge(81) + "prova.qbl"));
     EXPECT_EQ(llegir(cami("ex/prova.qbl")), QByteArray("vell"));
-    EXPECT_TRUE(crides.empty());
+    EXPECT_TRUE(gravats.crides.empty());
 }
 
 TEST_F(IniciProva, PreguntaPelsCanvisFinsAmbElNomBuit)

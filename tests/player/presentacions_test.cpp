@@ -483,7 +483,7 @@ TEST_F(FlashForm1, UnEstimulDeFilmSenseReproductorEsNegreDuranteElSeuTempsIConti
     });
     rellotge.start(2);
     const double inici = ara;
-    f->partida().presentar_estimul(1, 0);
+    f->partida().escenari().estimuls().presentar_estimul(1, 0);
     EXPECT_EQ(carregades, 2);
     EXPECT_EQ(centre, QColor(Qt::black));
     EXPECT_GE(ara - inici, 2);

@@ -269,8 +269,8 @@ TEST(ExecutarReaccio, UnExerciciPrenElTorn)
     es.t.execucio.darrer_item = 4;
     const std::string pic = es.imatge("a.bmp", 20, 10);
     es.e().reaccions().executar_reaccio("b.qbl" + llista("»") + pic, 5);
-    EXPECT_EQ(es.crides, (std::vector<std::string>{"exercici_atura", "carregar_qbl b.qbl", "t_estimular",
-                                                   "engegar_exercici"}));
+    EXPECT_EQ(es.crides, (std::vector<std::string>{"exercici_atura", "carregar_qbl b.qbl", "engegar_exercici"}));
+    EXPECT_TRUE(es.t_estimular_en_engegar); // the stimulus timer started before the run
     EXPECT_EQ(es.t.salt_pendent, "");
     EXPECT_EQ(es.t.execucio.darrer_item, -1);
     EXPECT_EQ(es.t.execucio.item_actual, 1);

@@ -30,6 +30,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 
 namespace {
@@ -105,7 +106,7 @@ protected:
     SortidaAnotada s{crides, finestra, m, t};
     // The pointer the timers place: it records where.
     PunterGravador punter;
-    Temporitzadors temps{m, e, t, n, pantalla, pantalla, r, d, s, s, s, s, s, punter};
+    Temporitzadors temps{m, e, t, n, pantalla, pantalla, r, d, s, s, s, s, s, s, s, s, punter};
     EstatMenu menu;
     Encadenament enc{m, e, t, caixes, s, s, s, punter, menu, prova::cap_finestra(), d};
 };
@@ -198,10 +199,13 @@ TEST_F(Temporitzats, ElLimitEncadenaAlSeguentDeLaCarpeta)
     m.exercici_seguent = " 1";
     m.temps_total = 10;
     e.informe_flag = -1;
+    t.informe_detall = "\r\nlog of B";
     r.t_total.posar_caption(vb::str_single(1000));
     ara = 1010.5;
     temps.t_estimular_Timer();
-    EXPECT_EQ(crides, (std::vector<std::string>{"atura", "prep_informe", "engegar_exercici"}));
+    EXPECT_EQ(crides, (std::vector<std::string>{"atura", "engegar_exercici"}));
+    // The report of B, shown in a box as it is loaded over.
+    EXPECT_EQ(caixes.textos(), (std::vector<std::string>{"\r\nlog of B"}));
     EXPECT_EQ(QFileInfo(QString::fromStdString(m.fitxer_actual)).fileName(), QStringLiteral("C.qbl"));
     EXPECT_EQ(m.n_items(), 3);
     EXPECT_EQ(t.salt_pendent, "1");
@@ -323,10 +327,10 @@ TEST_F(Temporitzats, JoystickCodiDeCasaIMenusOberts)
     m.home_accio = "J0A";
     item(1).opcions_joystick[0] = 1;
     d.joysticks_fals().estats_joystick = {{"A", "A"}};
-    s.ocupada = true;
+    s.finestra_ocupada = true;
     temps.t_joystick_Timer();
     EXPECT_FALSE(d.ha_cridat("joystick_estat 1"));
-    s.ocupada = false;
+    s.finestra_ocupada = false;
     temps.t_joystick_Timer();
     EXPECT_TRUE(ha_cridat("home"));
     EXPECT_TRUE(ha_cridat("reforc 1"));
@@ -340,6 +344,10 @@ TEST_F(Temporitzats, WebcamMovimentIQuietud)
     d.webcam().zeb_sensi = 2;
     item(1).opcions_webcam[0] = 1;
     item(2).opcions_webcam[2] = 1;
+    // One zone, whose movement every tick measures.
+    m.zones.assign(2, Zona{});
+    m.zones[1].dreta = 512;
+    m.zones[1].baix = 384;
 
     t.execucio.item_actual = 1;
     d.seguidor_fals().resultat_moviment = -1;
@@ -350,7 +358,11 @@ TEST_F(Temporitzats, WebcamMovimentIQuietud)
     temps.t_web_Timer();
     EXPECT_TRUE(ha_cridat("reforc 1"));
     EXPECT_TRUE(d.ha_cridat("ZEBCalculateMovement 7"));
-    EXPECT_EQ(s.moviments_zones, 2);
+    // Both ticks measured the zone besides the frame's three counts; the zone moved most.
+    EXPECT_EQ(std::count_if(d.registre.begin(), d.registre.end(),
+                            [](const std::string& c) { return c.starts_with("ZEBGetPixelsNoZero"); }),
+              8);
+    EXPECT_EQ(d.webcam().zona_mes_moviment, 1);
 
     crides.clear();
     t.execucio.item_actual = 2;

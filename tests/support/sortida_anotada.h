@@ -1,6 +1,7 @@
 #pragma once
-// The run's roles for the timers and chaining, written down in the test's list of calls: minimises the window it
-// is given, stops the stimulus timer on a stop and chains through the test's own chaining.
+// The roles the timers and chaining ask of the run, the run control, chaining, the stage and the window, written
+// down in the test's list of calls: minimises the window it is given, stops the stimulus timer on a stop and
+// chains through the test's own chaining.
 #include "core/model.h"
 #include "player/avaluadors.h"
 #include "player/encadenament.h"
@@ -18,9 +19,12 @@
 // stimulus is looked for.
 class SortidaAnotada : public ExecutorRespostes,
                        public CicleExercici,
+                       public EncadenamentRun,
                        public MenuGeneralRun,
                        public TornsRun,
-                       public FinestraRun,
+                       public EstimulsRun,
+                       public ReaccionsRun,
+                       public OcupacioFinestra,
                        public FocusRun {
 public:
     SortidaAnotada(std::vector<std::string>& crides, QMainWindow& finestra, const Model& m, EstatTorn& t)
@@ -57,10 +61,9 @@ public:
     }
     void buscar_estimul() override { crides_.push_back("buscar_estimul"); }
     void engegar_consigna() override { crides_.push_back("consigna"); }
-    void engegar_home() override { crides_.push_back("home"); }
+    void ENGEGA_general_home_fitxer() override { crides_.push_back("home"); }
     void atrapa_si() override {}
     void atrapa_no() override { crides_.push_back("atrapa_no"); }
-    void netejar_pantalla() override {}
     void focus() override { crides_.push_back("focus"); }
     void exercici_atura() override
     {
@@ -69,16 +72,14 @@ public:
             t_estimular->stop();
     }
     void engegar_exercici() override { crides_.push_back("engegar_exercici"); }
-    void carregar_qbl(const std::string& f) override
+    void carregar_qbl(std::string f) override
     {
         if (encadenament)
             encadenament->carregar_qbl(f);
     }
-    void prep_informe() override { crides_.push_back("prep_informe"); }
     void menu_engegar(int n) override { anota("menu_engegar", n); }
     void descarregar_inici() override { crides_.push_back("descarregar_inici"); }
-    bool finestra_ocupada() override { return ocupada; }
-    void moviment_zones_zeb() override { ++moviments_zones; }
+    bool ocupada() const override { return finestra_ocupada; }
     void executar_reaccio(const std::string& linia, float limit) override
     {
         if (!reaccions_encadenen)
@@ -93,8 +94,7 @@ public:
     // Chaining the test's own, and the stimulus timer that a stop stops.
     Encadenament* encadenament = nullptr;
     QTimer* t_estimular = nullptr;
-    bool ocupada = false;
-    int moviments_zones = 0;
+    bool finestra_ocupada = false;
     bool reaccions_encadenen = false;
 
 private:

@@ -15,6 +15,7 @@ static void BM_CarregarAccions255Zones(benchmark::State& estat)
 {
     Model m;
     ItemExercici editat;
+    UsSonsItem us;
     m.zones.resize(256);
     for (int k = 1; k <= 255; ++k) {
         Zona& z = m.zones[static_cast<size_t>(k)];
@@ -32,7 +33,7 @@ static void BM_CarregarAccions255Zones(benchmark::State& estat)
     Punter punter;
     const std::unique_ptr<mci::Mci> capa_mci = mci::mci_programa();
     for (auto _ : estat) {
-        ACCIONS w(m, editat, prova::cap_finestra(), d, *caixes, punter, *capa_mci);
+        ACCIONS w(m, editat, us, prova::cap_finestra(), d, *caixes, punter, *capa_mci);
         w.setAttribute(Qt::WA_DeleteOnClose, false);
         benchmark::DoNotOptimize(w.pagina_serie().n_serie);
     }

@@ -15,6 +15,7 @@ static void BM_DibuixarZones225(benchmark::State& estat)
 {
     Model m;
     ItemExercici editat;
+    UsSonsItem us;
     m.zones[0].dreta = 800;
     m.zones[0].baix = 600;
     Zona tota;
@@ -28,7 +29,7 @@ static void BM_DibuixarZones225(benchmark::State& estat)
     const std::unique_ptr<Caixes> caixes = caixes_qt();
     Punter punter;
     const std::unique_ptr<mci::Mci> capa_mci = mci::mci_programa();
-    ACCIONS w(m, editat, prova::cap_finestra(), d, *caixes, punter, *capa_mci);
+    ACCIONS w(m, editat, us, prova::cap_finestra(), d, *caixes, punter, *capa_mci);
     w.setAttribute(Qt::WA_DeleteOnClose, false);
     w.CREAR_ZONES_Click(1);
     EditorZones* ed = w.editor_zones();
@@ -45,6 +46,7 @@ static void BM_ReconstruirZones225(benchmark::State& estat)
 {
     Model m;
     ItemExercici editat;
+    UsSonsItem us;
     m.zones[0].dreta = 800;
     m.zones[0].baix = 600;
     Zona tota;
@@ -55,7 +57,7 @@ static void BM_ReconstruirZones225(benchmark::State& estat)
     const std::unique_ptr<Caixes> caixes = caixes_qt();
     Punter punter;
     const std::unique_ptr<mci::Mci> capa_mci = mci::mci_programa();
-    ACCIONS w(m, editat, prova::cap_finestra(), d, *caixes, punter, *capa_mci);
+    ACCIONS w(m, editat, us, prova::cap_finestra(), d, *caixes, punter, *capa_mci);
     w.setAttribute(Qt::WA_DeleteOnClose, false);
     w.CREAR_ZONES_Click(1);
     EditorZones* ed = w.editor_zones();
