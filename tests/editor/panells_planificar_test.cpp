@@ -132,13 +132,24 @@ TEST_F(Panells, AListPanelPaintsTheGridState)
     EXPECT_FALSE(p.cel_les()(3)->isVisible());
 }
 
+// The general panel over the item store and the time boxes, as the planning window puts them together.
+struct PanellGeneralMuntat {
+    PanellGeneralMuntat(Model& m, mci::MciGravador& mci, QWidget& finestra, const disseny::Twips& twips,
+                        formularis::RegistreFormulari& registre)
+        : magatzem(m, prova::cap_finestra(), prova::cap_dispositiu(), mci), temps(m, magatzem),
+          g(m, prova::cap_finestra(), mci, e, &finestra, twips, registre, temps.retard(), temps.barres())
+    {
+    }
+    MagatzemItems magatzem;
+    CaixesTemps temps;
+    EmergentsGuionats e;
+    PanellGeneral g;
+};
+
 TEST_F(Panells, TheGeneralPanelChangesTheModelOnAClickAndShowsIt)
 {
-    MagatzemItems magatzem(m, prova::cap_finestra(), prova::cap_dispositiu(), gravador_mci);
-    CaixesTemps temps(m, magatzem);
-    EmergentsGuionats e;
-    PanellGeneral g(m, prova::cap_finestra(), gravador_mci, e, &finestra, twips, registre, temps.retard(),
-                    temps.barres());
+    PanellGeneralMuntat muntat(m, gravador_mci, finestra, twips, registre);
+    auto& [magatzem, temps, e, g] = muntat;
     temps.connectar(g.tots_temps());
     m.modus_finestra = 0;
     m.ajust_fons = 1;
@@ -176,11 +187,8 @@ TEST_F(Panells, TheGeneralPanelChangesTheModelOnAClickAndShowsIt)
 
 TEST_F(Panells, ATypedTimeBoxRunsTheRulesWhenLeft)
 {
-    MagatzemItems magatzem(m, prova::cap_finestra(), prova::cap_dispositiu(), gravador_mci);
-    CaixesTemps temps(m, magatzem);
-    EmergentsGuionats e;
-    PanellGeneral g(m, prova::cap_finestra(), gravador_mci, e, &finestra, twips, registre, temps.retard(),
-                    temps.barres());
+    PanellGeneralMuntat muntat(m, gravador_mci, finestra, twips, registre);
+    auto& [magatzem, temps, e, g] = muntat;
     MatriuControls<QLineEdit>& retard = temps.retard();
     PanellLlista be(llista_be, &finestra, twips, registre, retard);
     PanellLlista mal(llista_mal, &finestra, twips, registre, retard);
