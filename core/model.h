@@ -112,7 +112,8 @@ struct Model {
     std::string carpeta_actual;
     int16_t modificat = 0;
 
-    // Usage flags.
+    // Usage flags. estat_nivell_so: -1 when some item answers by sound level, else 0 (whether the run is capturing
+    // the level is the run's own state).
     int16_t estat_nivell_so = 0;
     int16_t us_escaneig = 0;
     int16_t us_rfid = 0;

@@ -88,7 +88,7 @@ int16_t reproduir_fitxer(mci::Mci& mci, std::string_view entrada)
     mci::EntornReproduccio& e = mci.entorn();
     if (e.estat_reconeixement() == -2)
         e.PararReconeixement();
-    if (e.estat_nivell_so() == -2)
+    if (e.captura_nivell_so() == -2)
         e.FinalitzarCapturaNivellDeSo();
 
     // 3. Closing step.
@@ -129,7 +129,7 @@ int16_t reproduir_fitxer(mci::Mci& mci, std::string_view entrada)
     // 8. The engine goes on.
     if (e.estat_reconeixement() == -2)
         e.IniciarReconeixement();
-    if (e.estat_nivell_so() == -2)
+    if (e.captura_nivell_so() == -2)
         e.IniciarCapturaNivellDeSo();
     return 0;
 }

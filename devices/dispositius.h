@@ -28,7 +28,7 @@ public:
         (void)finestra;
         return std::nullopt;
     }
-    // Stops level capture; the caller then marks estat_nivell_so stopped (-1) in the model.
+    // Stops level capture; the caller, the run's stop, then marks the run's capture stopped (-1).
     virtual void aturar_nivell_so() {}
     // Gives the main window back the procedures the engine hooks replaced (at program end).
     virtual void restaurar_procediments() {}

@@ -27,7 +27,8 @@ class EntornReproduccio {
 public:
     virtual ~EntornReproduccio() = default;
     virtual int16_t estat_reconeixement() const { return 0; }
-    virtual int16_t estat_nivell_so() const { return 0; }
+    // The run's level capture: -2 while it captures.
+    virtual int16_t captura_nivell_so() const { return 0; }
     virtual void PararReconeixement() {}
     virtual void IniciarReconeixement() {}
     virtual void FinalitzarCapturaNivellDeSo() {}

@@ -31,7 +31,7 @@ struct DadesInforme {
 };
 
 // The run's part that a new exercise resets (nou_exercici below); the current item and the screen zones are set by
-// the run itself.
+// the run itself, and the level capture's state is the run's from its start to its stop.
 struct EstatExecucio {
     float velocitat = 1;
     int16_t item_actual = 0;
@@ -44,6 +44,11 @@ struct EstatExecucio {
     float temps_pas_escaneig = 0;
     // The zones scaled to the player window (element 0: the background picture's area); rebuilt at run start.
     std::vector<Rectangle> zones_pantalla;
+    // The sound level capture: -2 while the run captures it (its start began it, some item answering by level),
+    // -1 once the run's stop stopped it, 0 before any run captured. A new exercise leaves it: only the stop of the
+    // run that began the capture ends it. The exercise's own flag (Model::estat_nivell_so) says whether any item
+    // answers by level.
+    int16_t captura_nivell_so = 0;
 };
 
 struct EstatJugador {
@@ -78,8 +83,9 @@ struct AjustosXarxa : ImatgesXarxa {
 // The player's run state with the current question's part, one object that the run owns and the stage, the
 // timers, chaining and the answer handlers share. The report, the log, flag_estimular and temps_estimul are the
 // player's (EstatJugador); item_actual(0), darrer_item, velocitat, zones_pantalla and the reaction keys
-// (darrera_reaccio_be/mal) are its execucio, the part a new exercise resets; the open medium is kept by the
-// multimedia layer and the general menu's page is the menus' (MenusForm1::menu_general).
+// (darrera_reaccio_be/mal) are its execucio, the part a new exercise resets, which also holds the level capture's
+// state; the open medium is kept by the multimedia layer and the general menu's page is the menus'
+// (MenusForm1::menu_general).
 struct EstatTorn : EstatJugador {
     EstatExecucio execucio;
     int16_t variant_actual = 0; // item_actual(1)

@@ -77,7 +77,7 @@ bool ControlExecucio::engegar_nivell_so()
             avortar(missatge(57));
             return false;
         }
-        m_.estat_nivell_so = -2;
+        e_.execucio.captura_nivell_so = -2;
         return true;
     }
     const auto text = d_.nivell_so().engegar_nivell_so(finestra_.finestra_dispositius());
@@ -89,7 +89,7 @@ bool ControlExecucio::engegar_nivell_so()
         avortar(missatge(57) + "\r" + *text);
         return false;
     }
-    m_.estat_nivell_so = -2;
+    e_.execucio.captura_nivell_so = -2;
     return true;
 }
 
@@ -288,9 +288,9 @@ void ControlExecucio::exercici_atura()
         d_.motor().PararReconeixement();
         con.estat_reconeixement = -1;
     }
-    if (m_.estat_nivell_so == -2) {
+    if (int16_t& captura = e_.execucio.captura_nivell_so; captura == -2) {
         d_.nivell_so().aturar_nivell_so();
-        m_.estat_nivell_so = -1;
+        captura = -1;
     }
     if (con.estat_webcam < 0) {
         r_.t_web.stop();

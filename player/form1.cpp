@@ -29,20 +29,20 @@
 
 namespace {
 
-// Playback pauses the sound engine and the level capture while a file opens, through the devices; level reports
-// go to the window.
+// Playback pauses the sound engine and the run's level capture while a file opens, through the devices; level
+// reports go to the window.
 class EntornForm1 : public mci::EntornReproduccio {
 public:
-    EntornForm1(const Model& m, Dispositius& d, QWidget* finestra) : m_(m), d_(d), finestra_(finestra) {}
+    EntornForm1(const EstatExecucio& x, Dispositius& d, QWidget* finestra) : x_(x), d_(d), finestra_(finestra) {}
     int16_t estat_reconeixement() const override { return d_.estat().estat_reconeixement; }
-    int16_t estat_nivell_so() const override { return m_.estat_nivell_so; }
+    int16_t captura_nivell_so() const override { return x_.captura_nivell_so; }
     void PararReconeixement() override { d_.motor().PararReconeixement(); }
     void IniciarReconeixement() override { d_.motor().IniciarReconeixement(); }
     void FinalitzarCapturaNivellDeSo() override { d_.motor().FinalitzarCapturaNivellDeSo(); }
     void IniciarCapturaNivellDeSo() override { d_.motor().IniciarCapturaNivellDeSo(finestra_); }
 
 private:
-    const Model& m_;
+    const EstatExecucio& x_;
     Dispositius& d_;
     QWidget* finestra_;
 };
@@ -67,7 +67,7 @@ Form1::Form1(Model& model, Dispositius& dispositius, Caixes& caixes, registre::R
     crear_controls();
     instal_lar_serveis_model();
 
-    entorn_ = std::make_unique<EntornForm1>(m_, d_, this);
+    entorn_ = std::make_unique<EntornForm1>(partida_.torn().execucio, d_, this);
     partida_.connectar();
     respostes_ = std::make_unique<RespostesForm1>(pantalla_, c_.fitxa, menus_, partida_, *this, m_, d_, caixes_, this);
     d_.posar_receptor(respostes_.get());

@@ -172,7 +172,11 @@ void Temporitzadors::t_joystick_Timer()
 
 void Temporitzadors::T_so_Timer()
 {
-    if (m_.estat_nivell_so == 0 || nivells_.nivell_so_actual == 0 || ocupada())
+    // Polled while the run captures the level or some item answers by level (an item whose only level use is in
+    // its code list starts no capture, and is polled all the same).
+    if (t_.execucio.captura_nivell_so != -2 && m_.estat_nivell_so == 0)
+        return;
+    if (nivells_.nivell_so_actual == 0 || ocupada())
         return;
     const int actual = t_.execucio.item_actual;
     if (actual != 0) {

@@ -2,9 +2,12 @@
 #include "player/capa_zones.h"
 
 #include "core/ajustos.h"
+#include "core/fitxer_qbl.h"
 #include "core/reproduir.h"
 #include "core/textos/textos.h"
+#include "editor/magatzem_items.h"
 #include "platform/punter.h"
+#include "support/finestra_exercici_gravada.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -48,7 +51,7 @@ TEST_F(Engegada, NivellAmbElGanxoDeReconeixementAvorta)
     EXPECT_TRUE(f->menus().menus_visibles());
     EXPECT_FALSE(corre());
     EXPECT_EQ(estimuls(), 0);
-    EXPECT_EQ(m.estat_nivell_so, 0);
+    EXPECT_EQ(estat_execucio().captura_nivell_so, 0);
     EXPECT_EQ(punter->forma(), Punter::Forma::defecte);
 }
 
@@ -59,7 +62,7 @@ TEST_F(Engegada, NivellAmbElMotorJaEngegat)
     dispositius.dispositius().versio_motor_sons = 89;
     f->execucio().engegar_exercici();
     EXPECT_TRUE(caixes.mostrades.empty());
-    EXPECT_EQ(m.estat_nivell_so, -2);
+    EXPECT_EQ(estat_execucio().captura_nivell_so, -2);
     EXPECT_TRUE(dispositius.ha_cridat("IniciarCapturaNivellDeSo"));
     EXPECT_FALSE(dispositius.ha_cridat("engegar_nivell_so"));
     EXPECT_TRUE(corre());
@@ -83,14 +86,14 @@ TEST_F(Engegada, NivellRefusatPelMotor)
     usa_nivell();
     for (const Cas& c : casos) {
         caixes.mostrades.clear();
-        m.estat_nivell_so = 0;
+        estat_execucio().captura_nivell_so = 0;
         dispositius.estat().proc_anterior_nivell = 0;
         dispositius.dispositius().versio_motor_sons = c.versio;
         dispositius.motor_fals().resultat_nivell = c.captura;
         dispositius.nivell_fals().resultat_nivell_so = c.enllac;
         f->execucio().engegar_exercici();
         EXPECT_EQ(textos(), V{c.esperat}) << c.esperat;
-        EXPECT_EQ(m.estat_nivell_so, 0);
+        EXPECT_EQ(estat_execucio().captura_nivell_so, 0);
         EXPECT_FALSE(corre());
     }
 }
@@ -385,7 +388,7 @@ TEST_F(Engegada, AturadaTornaCadaEstat)
     f->execucio().engegar_exercici();
     ASSERT_EQ(dispositius.estat().estat_webcam, -2);
     ASSERT_EQ(dispositius.estat().estat_reconeixement, -2);
-    ASSERT_EQ(m.estat_nivell_so, -2);
+    ASSERT_EQ(estat_execucio().captura_nivell_so, -2);
     ASSERT_TRUE(f->controls().imatges_zona->imatge(1).visible);
     f->estat().temps_estimul[0] = 3;
     gravador_mci.media_obert() = "estimul";
@@ -395,7 +398,7 @@ TEST_F(Engegada, AturadaTornaCadaEstat)
     const auto& c = f->controls();
     auto& r = f->partida().rellotges();
     EXPECT_EQ(dispositius.estat().estat_reconeixement, -1);
-    EXPECT_EQ(m.estat_nivell_so, -1);
+    EXPECT_EQ(estat_execucio().captura_nivell_so, -1);
     EXPECT_EQ(dispositius.estat().estat_webcam, 0);
     EXPECT_LT(estat_execucio().escaneig.tipus, 0);
     EXPECT_EQ(dispositius.estat().estat_lector_rfid, 0);
@@ -428,6 +431,55 @@ TEST_F(Engegada, AturadaTornaCadaEstat)
     EXPECT_LT(estat_execucio().escaneig.tipus, 0);
     const V segona(dispositius.registre.begin() + static_cast<long>(crides), dispositius.registre.end());
     EXPECT_EQ(segona, V{"tancar_lector_rfid"});
+}
+
+// The level capture is the run's and the flag that some item answers by level the exercise's. A run leaves the
+// flag and the file as they were; and the planning window working the flag out again during a run (an item loaded
+// for editing: the flag then counts the other items only, here none) neither stops the level polling, nor playback
+// pausing the capture, nor the run's stop stopping it; nor does a new exercise.
+TEST_F(Engegada, LaCapturaDelNivellEsDeLaPartida)
+{
+    amb_estimul();
+    item().nivell_so = {1, 20, 60};
+    item().temps_be = 0; // the right answer's reaction does not wait
+    dispositius.dispositius().versio_motor_sons = 89;
+    const std::string abans = cami("abans.qbl").toStdString();
+    const std::string despres = cami("despres.qbl").toStdString();
+    ASSERT_TRUE(desar_qbl(m, prova::cap_finestra(), abans));
+    nou_exercici(m, prova::cap_finestra(), dispositius);
+    ASSERT_TRUE(llegir_qbl(m, prova::cap_finestra(), dispositius, abans));
+    ASSERT_EQ(m.estat_nivell_so, -1);
+
+    f->execucio().engegar_exercici();
+    EXPECT_EQ(estat_execucio().captura_nivell_so, -2);
+    EXPECT_EQ(m.estat_nivell_so, -1);
+    f->execucio().exercici_atura();
+    EXPECT_EQ(estat_execucio().captura_nivell_so, -1);
+    EXPECT_EQ(m.estat_nivell_so, -1); // what the action dialog's sound page reads
+    ASSERT_TRUE(desar_qbl(m, prova::cap_finestra(), despres));
+    EXPECT_EQ(llegir(cami("despres.qbl")), llegir(cami("abans.qbl")));
+
+    f->execucio().engegar_exercici();
+    ASSERT_EQ(estat_execucio().captura_nivell_so, -2);
+    MagatzemItems editor(m, prova::cap_finestra(), dispositius, gravador_mci);
+    editor.carregar(1);
+    ASSERT_EQ(m.estat_nivell_so, 0);
+    estat_execucio().item_actual = 1;
+    f->partida().nivells().nivell_so_actual = 40;
+    f->partida().temporitzadors().T_so_Timer();
+    EXPECT_EQ(f->estat().informe.n_be, 1);
+    dispositius.registre.clear();
+    const QString so = cami("so.wav");
+    escriure(so, "RIFF");
+    f->partida().reproduir_fitxer(so.toStdString());
+    EXPECT_TRUE(dispositius.ha_cridat("FinalitzarCapturaNivellDeSo"));
+    EXPECT_TRUE(dispositius.ha_cridat("IniciarCapturaNivellDeSo"));
+    // Nor does a new exercise: the capture is the stop's to end.
+    nou_exercici(m, *f, dispositius, estat_execucio());
+    EXPECT_EQ(estat_execucio().captura_nivell_so, -2);
+    f->execucio().exercici_atura();
+    EXPECT_TRUE(dispositius.ha_cridat("aturar_nivell_so"));
+    EXPECT_EQ(estat_execucio().captura_nivell_so, -1);
 }
 
 TEST_F(Engegada, AturadaTancaElSoDeFonsNomesSenseAltreMedi)

@@ -339,7 +339,7 @@ TEST_F(EscenariForm1Prova, PasEquivocatArribaALEscenari)
 }
 
 // While a file opens the sound engine and the level capture pause, so that they do not hear the program itself:
-// the main window's part in playback, as the run's model and devices say they are listening.
+// the main window's part in playback, as the run's state and the devices say they are listening.
 TEST_F(EscenariForm1Prova, UnFitxerQueSObrePausaElMotorIElNivell)
 {
     const QString so = cami("so.wav");
@@ -348,7 +348,7 @@ TEST_F(EscenariForm1Prova, UnFitxerQueSObrePausaElMotorIElNivell)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("RIFF");
     }
-    m.estat_nivell_so = -2;
+    estat_execucio().captura_nivell_so = -2;
     dispositius.estat().estat_reconeixement = -2;
     dispositius.registre.clear();
     f->partida().reproduir_fitxer(so.toStdString());
@@ -358,7 +358,7 @@ TEST_F(EscenariForm1Prova, UnFitxerQueSObrePausaElMotorIElNivell)
     EXPECT_EQ(gravador_mci.media_obert(), mci::nom_curt(so.toStdString()));
 
     // Nobody listening: nothing to pause.
-    m.estat_nivell_so = 0;
+    estat_execucio().captura_nivell_so = 0;
     dispositius.estat().estat_reconeixement = 0;
     dispositius.registre.clear();
     f->partida().reproduir_fitxer(so.toStdString());

@@ -265,7 +265,7 @@ TEST_F(Temporitzats, ModeMinimitzarTornaAmbElSeguentEstimul)
     m.modus_finestra = 1;
     item(1).nivell_so = {1, 20, 60};
     t.execucio.item_actual = 1;
-    m.estat_nivell_so = -2;
+    t.execucio.captura_nivell_so = -2;
     n.nivell_so_actual = 40;
     r.T_so.start();
     t.temps_estimul = {0, 5, 1000};
@@ -292,7 +292,7 @@ TEST_F(Temporitzats, NivellIndecisNoFaResISenseItemCompta)
 {
     item(1).nivell_so = {1, 20, 60};
     item(2).nivell_so = {1, 50, 90};
-    m.estat_nivell_so = -2;
+    t.execucio.captura_nivell_so = -2;
     n.nivell_so_actual = 10; // undecided for both
     temps.T_so_Timer();
     EXPECT_EQ(t.informe.n_respostes, 0);
@@ -301,6 +301,25 @@ TEST_F(Temporitzats, NivellIndecisNoFaResISenseItemCompta)
     EXPECT_EQ(t.informe.n_respostes, 2);
     EXPECT_TRUE(ha_cridat("reforc 2"));
     EXPECT_FALSE(ha_cridat("buscar_estimul"));
+}
+
+// The level is polled while the run captures it or while some item answers by level (an item whose only level
+// use is in its code list starts no capture), whatever the other says; with neither, not at all.
+TEST_F(Temporitzats, ElNivellEsConsultaMentreEsCapturaOAlgunItemLUsa)
+{
+    const struct {
+        int16_t captura, us_exercici;
+        bool consultat;
+    } casos[] = {{-2, 0, true}, {-2, -1, true}, {0, -1, true}, {-1, -1, true}, {0, 0, false}, {-1, 0, false}};
+    item(1).nivell_so = {1, 20, 60};
+    n.nivell_so_actual = 70; // too loud: an answer, counted
+    for (const auto& c : casos) {
+        t.informe = {};
+        t.execucio.captura_nivell_so = c.captura;
+        m.estat_nivell_so = c.us_exercici;
+        temps.T_so_Timer();
+        EXPECT_EQ(t.informe.n_respostes, c.consultat ? 1 : 0) << c.captura << " " << c.us_exercici;
+    }
 }
 
 // "D1": right and button 1 are two steps of the sequence in one poll.

@@ -12,7 +12,7 @@
 class EntornGravat : public mci::EntornReproduccio {
 public:
     int16_t estat_reconeixement() const override { return reconeixement; }
-    int16_t estat_nivell_so() const override { return nivell; }
+    int16_t captura_nivell_so() const override { return nivell; }
     void PararReconeixement() override { log->push_back("PararReconeixement"); }
     void IniciarReconeixement() override { log->push_back("IniciarReconeixement"); }
     void FinalitzarCapturaNivellDeSo() override { log->push_back("FinalitzarCapturaNivellDeSo"); }
