@@ -50,11 +50,25 @@ std::optional<int16_t> valor_retard(const std::string& text)
     return n;
 }
 
-QSize pantalla_principal()
-{
-    const QScreen* s = QGuiApplication::primaryScreen();
-    return s ? s->size() : QSize(640, 480);
-}
+// The program's own: the primary screen, and Morix started from the folder the registry names.
+class EntornCalibPrograma : public EntornCalib {
+public:
+    EntornCalibPrograma(registre::Registre& registre, programes::Programes& programes)
+        : registre_(registre), programes_(programes)
+    {
+    }
+    QSize pantalla() const override
+    {
+        const QScreen* s = QGuiApplication::primaryScreen();
+        return s ? s->size() : QSize(640, 480);
+    }
+    int32_t engegar_morix() override { return ::engegar_morix(registre_, programes_); }
+    bool finestra_viva(int32_t finestra) const override { return ::finestra_viva(programes_, finestra); }
+
+private:
+    registre::Registre& registre_;
+    programes::Programes& programes_;
+};
 
 } // namespace
 
@@ -131,22 +145,14 @@ void PictureCalib::paintEvent(QPaintEvent*)
 }
 
 MDLL_CALIB::MDLL_CALIB(Model& model, Dispositius& dispositius, Caixes& caixes, Punter& punter,
-                       EntornCalib entorn, QWidget* propietari)
-    : QDialog(propietari), m_(model), d_(dispositius), caixes_(caixes), punter_(punter), entorn_(std::move(entorn)),
-      registre_(this), cantonades_(std::make_unique<PuntsCalibratge>())
+                       EntornCalib& entorn, std::string fitxer_ajustos, std::string carpeta, QWidget* propietari)
+    : QDialog(propietari), m_(model), d_(dispositius), caixes_(caixes), punter_(punter), entorn_(entorn),
+      fitxer_ajustos_(std::move(fitxer_ajustos)), carpeta_(std::move(carpeta)), registre_(this), cantonades_(std::make_unique<PuntsCalibratge>())
 {
     setObjectName(QStringLiteral("MDLL_CALIB"));
     setWindowTitle(QStringLiteral("Calibrar Morix"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(px(12270), px(8130));
-    if (!entorn_.pantalla)
-        entorn_.pantalla = pantalla_principal;
-    if (!entorn_.engegar_morix)
-        entorn_.engegar_morix = [] { return 0; };
-    if (!entorn_.finestra_viva)
-        entorn_.finestra_viva = [](int32_t) { return false; };
-    if (entorn_.carpeta.empty())
-        entorn_.carpeta = camins::carpeta_programa();
 
     const auto boto = [](QWidget* pare, const char* nom, const QString& text, int x, int y, int w, bool marcable) {
         auto* b = new QPushButton(text, pare);
@@ -395,7 +401,7 @@ void MDLL_CALIB::Form_Unload()
     }
     if (d_.webcam().handle_zeb != 0)
         d_.seguidor().ZEBDestroy(d_.webcam().handle_zeb);
-    desar_config_webcam(entorn_.fitxer_ajustos, d_.webcam());
+    desar_config_webcam(fitxer_ajustos_, d_.webcam());
     RegistreFinestres::actual().descarregar(this);
 }
 
@@ -512,7 +518,7 @@ void MDLL_CALIB::chkToggleAlarm_Click()
     amb_rellotge_ocupat([&] {
         for (QWidget* w : altres)
             w->setEnabled(false);
-        const std::string tmp = entorn_.carpeta + "/tmp.bmp";
+        const std::string tmp = carpeta_ + "/tmp.bmp";
         if (!captura_oberta_)
             captura_oberta_ = mc.obrir_captura(Picture1_) != 0;
         // Without a frame no picture is shown: an older snapshot would not be this camera's view.
@@ -669,9 +675,9 @@ void MDLL_CALIB::webcam_Click()
 
 void MDLL_CALIB::mides_defecte_Click()
 {
-    desar_punts_calibratge(entorn_.fitxer_ajustos, PuntsCalibratge{0, 0, 638, 0, 638, 478, 0, 478});
+    desar_punts_calibratge(fitxer_ajustos_, PuntsCalibratge{0, 0, 638, 0, 638, 478, 0, 478});
     CoeficientsCalibratge coeficients{};
-    calcular_calibratge(entorn_.fitxer_ajustos, d_.webcam(), coeficients, caixes_);
+    calcular_calibratge(fitxer_ajustos_, d_.webcam(), coeficients, caixes_);
 }
 
 void MDLL_CALIB::calibrar_Click()
@@ -689,7 +695,7 @@ void MDLL_CALIB::calibrar_Click()
         }
         for (QWidget* w : altres)
             w->setEnabled(false);
-        const std::string tmp = entorn_.carpeta + "/tmp.bmp";
+        const std::string tmp = carpeta_ + "/tmp.bmp";
         const bool foto = mc.desar_captura(tmp);
         mc.tancar_captura();
         captura_oberta_ = false;
@@ -712,9 +718,9 @@ void MDLL_CALIB::calibrar_Click()
     Picture1_->update();
     mode_calib_.clear();
     if (caixes_.mostrar(missatge(74), Caixes::Botons::ok_cancel, Caixes::Icona::cap) == Caixes::Resposta::ok) {
-        desar_punts_calibratge(entorn_.fitxer_ajustos, *cantonades_);
+        desar_punts_calibratge(fitxer_ajustos_, *cantonades_);
         CoeficientsCalibratge coeficients{};
-        calcular_calibratge(entorn_.fitxer_ajustos, d_.webcam(), coeficients, caixes_);
+        calcular_calibratge(fitxer_ajustos_, d_.webcam(), coeficients, caixes_);
     }
     for (QWidget* w : altres)
         w->setEnabled(true);
@@ -748,11 +754,9 @@ void registrar_mdll_calib(ObridorsFinestres& obridors, Model& model, Dispositius
 {
     obridors.registrar("MDLL_CALIB", [&model, &dispositius, &caixes, &punter, &registre, &programes,
                                       fitxer_ajustos](QWidget* propietari, bool) {
-        EntornCalib entorn;
-        entorn.fitxer_ajustos = fitxer_ajustos;
-        entorn.engegar_morix = [&registre, &programes] { return engegar_morix(registre, programes); };
-        entorn.finestra_viva = [&programes](int32_t f) { return finestra_viva(programes, f); };
-        MDLL_CALIB finestra(model, dispositius, caixes, punter, std::move(entorn), propietari);
+        EntornCalibPrograma entorn(registre, programes);
+        MDLL_CALIB finestra(model, dispositius, caixes, punter, entorn, fitxer_ajustos, camins::carpeta_programa(),
+                            propietari);
         finestra.exec();
     });
 }

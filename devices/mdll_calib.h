@@ -14,7 +14,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,20 +74,24 @@ private:
     QImage imatge_;
 };
 
-// The window's collaborators beyond the model and the devices.
-struct EntornCalib {
-    std::string fitxer_ajustos;               // the settings file
-    std::function<QSize()> pantalla;          // the screen's size in pixels
-    std::function<int32_t()> engegar_morix;   // starts the outside Morix program; its handle or 0 (none: 0)
-    std::function<bool(int32_t)> finestra_viva; // whether the started program is still there (none: false)
-    std::string carpeta;                      // the program folder (tmp.bmp)
+// What the window asks of the program beyond the model and the devices: the screen and the outside Morix program.
+class EntornCalib {
+public:
+    virtual ~EntornCalib() = default;
+    // The screen's size in pixels.
+    virtual QSize pantalla() const = 0;
+    // Starts the outside Morix program; its handle, or 0 when it did not start.
+    virtual int32_t engegar_morix() = 0;
+    // Whether the started program's window is still there.
+    virtual bool finestra_viva(int32_t finestra) const = 0;
 };
 
 class MDLL_CALIB : public QDialog {
 public:
-    // punter: the mouse pointer, busy during the long steps.
-    MDLL_CALIB(Model& model, Dispositius& dispositius, Caixes& caixes, Punter& punter, EntornCalib entorn,
-               QWidget* propietari = nullptr);
+    // punter: the mouse pointer, busy during the long steps; fitxer_ajustos: the settings file; carpeta: the
+    // folder of the colour test's snapshot (tmp.bmp).
+    MDLL_CALIB(Model& model, Dispositius& dispositius, Caixes& caixes, Punter& punter, EntornCalib& entorn,
+               std::string fitxer_ajustos, std::string carpeta, QWidget* propietari = nullptr);
     ~MDLL_CALIB() override;
 
     // Handlers under the window's own names; tests call them as a click or a tick would.
@@ -162,7 +165,9 @@ private:
     Dispositius& d_;
     Caixes& caixes_;
     Punter& punter_;
-    EntornCalib entorn_;
+    EntornCalib& entorn_;
+    const std::string fitxer_ajustos_;
+    const std::string carpeta_;
     formularis::RegistreFormulari registre_;
 
     std::string mode_calib_;

@@ -40,10 +40,10 @@ using namespace disseny;
 
 planificar::planificar(Model& model, FinestraExercici& finestra, Dispositius& dispositius,
                        ObridorsFinestres& obridors, Punter& punter, mci::Mci& mci, QWidget* propietari,
-                       EmergentsEditor* emergents, GanxosPlanificar ganxos)
+                       EmergentsEditor* emergents, PrincipalPlanificar* principal)
     : QDialog(propietari), m_(model), d_(dispositius), obridors_(obridors), punter_(punter), mci_(mci),
       emergents_(emergents ? *emergents : EmergentsEditor::reals()), registre_(this),
-      magatzem_(model, finestra, dispositius, mci), temps_(model, magatzem_), ganxos_(std::move(ganxos))
+      magatzem_(model, finestra, dispositius, mci), temps_(model, magatzem_), principal_(principal)
 {
     setObjectName(QStringLiteral("planificar"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -373,11 +373,11 @@ void planificar::ACC_Click(int index)
 }
 
 void registrar_planificar(ObridorsFinestres& obridors, Model& model, FinestraExercici& finestra,
-                          Dispositius& dispositius, Punter& punter, mci::Mci& mci, GanxosPlanificar ganxos)
+                          Dispositius& dispositius, Punter& punter, mci::Mci& mci, PrincipalPlanificar* principal)
 {
     obridors.registrar("planificar", [&obridors, &model, &finestra, &dispositius, &punter, &mci,
-                                      ganxos](QWidget* propietari, bool) {
-        auto* w = new planificar(model, finestra, dispositius, obridors, punter, mci, propietari, nullptr, ganxos);
+                                      principal](QWidget* propietari, bool) {
+        auto* w = new planificar(model, finestra, dispositius, obridors, punter, mci, propietari, nullptr, principal);
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->exec();
     });
@@ -545,13 +545,11 @@ bool planificar::Form_Unload()
         treure_item_sense_accions(m_.items, item_mostrat());
     }
     descarregada_ = true;
-    if (ganxos_.centre_punter)
-        if (const std::optional<QPoint> p = ganxos_.centre_punter())
+    if (principal_) {
+        if (const std::optional<QPoint> p = principal_->centre_punter())
             punter_.situar(*p);
-    if (ganxos_.mode_inici)
-        ganxos_.mode_inici(2);
-    if (ganxos_.linies_be)
-        ganxos_.linies_be(ordres().linies_item().n_be);
+        principal_->planificar_tancat(ordres().linies_item().n_be);
+    }
     return true;
 }
 
@@ -605,8 +603,8 @@ void planificar::obrir_dialeg_accions(int mode, int tipus, const QString& titol)
 
 void planificar::ajuda_Click()
 {
-    if (ganxos_.ajuda)
-        ganxos_.ajuda();
+    if (principal_)
+        principal_->ajuda();
 }
 
 void planificar::quant_a_Click()

@@ -25,7 +25,6 @@
 #include <map>
 
 #include <array>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,22 +47,26 @@ class QAction;
 class QMenuBar;
 class QRadioButton;
 
-// The planning window's hooks into the main window, which installs them: where the pointer goes when the window
-// closes (the centre of the main window's pointer picture, screen pixels), the start mode and the count of
-// good-reaction lines (the edited item's, as the window leaves them) the main window reads at its next activation,
-// and the program's help. Any of them may be left empty.
-struct GanxosPlanificar {
-    std::function<std::optional<QPoint>()> centre_punter;
-    std::function<void(int16_t)> mode_inici;
-    std::function<void(int16_t)> linies_be;
-    std::function<void()> ajuda;
+// What the planning window asks of the main window, which implements it.
+class PrincipalPlanificar {
+public:
+    virtual ~PrincipalPlanificar() = default;
+    // Where the pointer goes when the window closes: the centre of the main window's pointer picture, in screen
+    // pixels; none when there is no picture.
+    virtual std::optional<QPoint> centre_punter() const = 0;
+    // The window closed, leaving the edited item's count of good-reaction lines: the main window's next
+    // activation knows the editor was there and reads that count.
+    virtual void planificar_tancat(int16_t n_linies_be) = 0;
+    // The program's help.
+    virtual void ajuda() = 0;
 };
 
 // Registers how the main window opens the planning window by its design name, "planificar": modally, over the
 // program's model and mouse pointer, destroyed when it closes; it plays and measures media through the
 // multimedia layer mci.
 void registrar_planificar(ObridorsFinestres& obridors, Model& model, FinestraExercici& finestra,
-                          Dispositius& dispositius, Punter& punter, mci::Mci& mci, GanxosPlanificar ganxos = {});
+                          Dispositius& dispositius, Punter& punter, mci::Mci& mci,
+                          PrincipalPlanificar* principal = nullptr);
 
 class PanellLlista;
 class PanellResum;
@@ -76,10 +79,11 @@ public:
     // Building the window is its load: the undo copy is written, the last item opened, the general boxes filled.
     // mci: the multimedia layer the window plays, previews and measures media through; dispositius: the device
     // service (the undo's sound patterns, the control board's outputs); finestra: the main window (the undo's
-    // caption, the desktop the zones are fitted to).
+    // caption, the desktop the zones are fitted to); principal: the main window's pointer picture, what the window
+    // leaves it on closing and the program's help (none: the window stands alone, as in tests).
     planificar(Model& model, FinestraExercici& finestra, Dispositius& dispositius, ObridorsFinestres& obridors,
                Punter& punter, mci::Mci& mci, QWidget* propietari = nullptr, EmergentsEditor* emergents = nullptr,
-               GanxosPlanificar ganxos = {});
+               PrincipalPlanificar* principal = nullptr);
     ~planificar() override;
 
     // The device service the window was made with.
@@ -318,7 +322,7 @@ private:
     QFrame* Frame_t_ = nullptr;
     QLabel* etiqueta_ = nullptr;
     MatriuControls<QLabel> et_inf_{"et_inf"};
-    GanxosPlanificar ganxos_;
+    PrincipalPlanificar* principal_;
     std::unique_ptr<MenusPlanificar> menus_;
     bool descarregada_ = false;
     // What the shown item and its panels held when they were loaded: closing asks about lost changes only

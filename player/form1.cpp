@@ -89,16 +89,7 @@ Form1::Form1(Model& model, Dispositius& dispositius, Caixes& caixes, registre::R
     registrar_accions(obridors_, m_, *this, d_, caixes_, punter_, mci_);
     // The planning window, opened by its design name from the menus and the start window. When it closes the
     // pointer goes onto the pointer picture and the next activation knows the editor was there.
-    GanxosPlanificar ganxos_planificar;
-    ganxos_planificar.centre_punter = [this]() -> std::optional<QPoint> {
-        if (!c_.Image1)
-            return std::nullopt;
-        return c_.Image1->mapToGlobal(c_.Image1->rect().center());
-    };
-    ganxos_planificar.mode_inici = [this](int16_t v) { estat().mode_inici = v; };
-    ganxos_planificar.linies_be = [this](int16_t n) { estat().n_linies_be = n; };
-    ganxos_planificar.ajuda = [this] { accions_menus_->Ajuda_Click(); };
-    registrar_planificar(obridors_, m_, *this, d_, punter_, mci_, std::move(ganxos_planificar));
+    registrar_planificar(obridors_, m_, *this, d_, punter_, mci_, this);
     cicle_ = std::make_unique<CicleForm1>(m_, partida_.torn(), *this, d_, c_, menus_, registre_, partida_.execucio(),
                                           *accions_menus_, registre_sistema_, caixes_, punter_);
     RegistreFinestres::actual().posar_principal(this, [this] { cicle_->pas_activacio(); });
@@ -239,6 +230,21 @@ std::optional<Rectangle> Form1::escriptori() const
     const QRect r = s->geometry();
     return Rectangle{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
+
+std::optional<QPoint> Form1::centre_punter() const
+{
+    if (!c_.Image1)
+        return std::nullopt;
+    return c_.Image1->mapToGlobal(c_.Image1->rect().center());
+}
+
+void Form1::planificar_tancat(int16_t n_linies_be)
+{
+    estat().mode_inici = 2;
+    estat().n_linies_be = n_linies_be;
+}
+
+void Form1::ajuda() { accions_menus_->Ajuda_Click(); }
 
 void Form1::activar_patrons(int des_de, int fins_a)
 {

@@ -3,7 +3,9 @@
 // pupil's keys, clicks and cards to RespostesForm1, the menus to MenusForm1 and AccionsMenus, its life (load,
 // activation, unload, resize) to CicleForm1, and the run itself (stage, timers, chaining, run control) to the
 // run object, Partida, for which it is the view (VistaPartida). A new exercise, the exercise file and the zone
-// editors ask it for its caption, state and screen (FinestraExercici).
+// editors ask it for its caption, state and screen (FinestraExercici); the planning window for its pointer picture,
+// where its closing is noted and the help (PrincipalPlanificar).
+#include "editor/planificar.h"
 #include "platform/formularis.h"
 #include "player/cicle_form1.h"
 #include "player/controls_form1.h"
@@ -34,7 +36,8 @@ class EntornReproduccio;
 class Mci;
 }
 
-class Form1 : public QMainWindow, public VistaPartida, public VistaRespostes, public FinestraExercici {
+class Form1 : public QMainWindow, public VistaPartida, public VistaRespostes, public FinestraExercici,
+              public PrincipalPlanificar {
     Q_OBJECT
 
 public:
@@ -93,6 +96,11 @@ public:
     // What a new exercise, the exercise file and the zone editors ask of the main window.
     bool maximitzada() const override { return isMaximized(); }
     std::optional<Rectangle> escriptori() const override;
+
+    // What the planning window asks of the main window.
+    std::optional<QPoint> centre_punter() const override;
+    void planificar_tancat(int16_t n_linies_be) override;
+    void ajuda() override;
 
 signals:
     // The run is about to look for its next stimulus (at the run start, after an answer, at a stimulus's end).

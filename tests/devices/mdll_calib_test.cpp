@@ -7,6 +7,7 @@
 #include "devices/mdll_calib.h"
 #include "devices/seguidor_zeb.h"
 #include "platform/formularis.h"
+#include "platform/camins.h"
 #include "platform/ini.h"
 #include "text/cp1252.h"
 #include "platform/obridors.h"
@@ -15,6 +16,7 @@
 #include "support/caixes_enregistrades.h"
 #include "support/captura_falsa.h"
 #include "support/dispositius_fals.h"
+#include "support/entorn_calib_fals.h"
 #include "support/finestra_exercici_gravada.h"
 #include "support/programes_gravats.h"
 #include "support/modal.h"
@@ -52,18 +54,14 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         nou_exercici(m, prova::cap_finestra(), d);
-        entorn.fitxer_ajustos = dir.filePath(QStringLiteral("quibolet.ini")).toStdString();
-        entorn.pantalla = [] { return QSize(640, 480); };
-        entorn.engegar_morix = [this] { return morix; };
-        entorn.finestra_viva = [this](int32_t f) { return f != 0 && viva; };
-        entorn.carpeta = dir.path().toStdString();
+        fitxer_ajustos = dir.filePath(QStringLiteral("quibolet.ini")).toStdString();
     }
 
     std::unique_ptr<MDLL_CALIB> obrir()
     {
-        return std::make_unique<MDLL_CALIB>(m, d, caixes, punter, entorn);
+        return std::make_unique<MDLL_CALIB>(m, d, caixes, punter, entorn, fitxer_ajustos, dir.path().toStdString());
     }
-    std::string ajustos() const { return llegir(QString::fromStdString(entorn.fitxer_ajustos)); }
+    std::string ajustos() const { return llegir(QString::fromStdString(fitxer_ajustos)); }
     int comptar(const std::string& crida) const
     {
         return static_cast<int>(std::count(d.registre.begin(), d.registre.end(), crida));
@@ -74,9 +72,9 @@ protected:
     DispositiusFals d;
     CaixesEnregistrades caixes;
     Punter punter;
-    EntornCalib entorn;
-    int32_t morix = 0;
-    bool viva = false;
+    // A 640 x 480 screen; Morix starts as `entorn.morix` says.
+    prova::EntornCalibFals entorn;
+    std::string fitxer_ajustos;
 };
 
 } // namespace
@@ -102,7 +100,7 @@ TEST_F(FinestraCalib, ColourStoredWithoutTheColourLibraryFallsBackToMovementOnce
     RegistreCrides camera;
     auto captura = std::make_unique<CapturaFalsa>(camera);
     captura->connecten = {1};
-    d.instal_lar(std::make_unique<MarcadorColorMorix>(d.webcam(), entorn.fitxer_ajustos, entorn.pantalla,
+    d.instal_lar(std::make_unique<MarcadorColorMorix>(d.webcam(), fitxer_ajustos, [this] { return entorn.pantalla(); },
                                                       std::move(captura)));
     d.webcam().motor_webcam = "mrx";
     auto w = obrir();
@@ -279,7 +277,7 @@ TEST_F(FinestraCalib, ColourTestShowsTheMirroredMarkerOnTheSnapshot)
     captura->connecten = {0};
     captura->foto = QImage(640, 480, QImage::Format_RGB888);
     captura->foto.fill(QColor(10, 200, 30));
-    d.instal_lar(std::make_unique<MarcadorColorMorix>(d.webcam(), entorn.fitxer_ajustos, entorn.pantalla,
+    d.instal_lar(std::make_unique<MarcadorColorMorix>(d.webcam(), fitxer_ajustos, [this] { return entorn.pantalla(); },
                                                       std::move(captura)));
     QLibrary prova(biblioteca);
     ASSERT_TRUE(prova.load());
@@ -355,8 +353,8 @@ TEST_F(FinestraCalib, TheOutsideProgramKeepsTheWindowOpenUntilItEnds)
     EXPECT_TRUE(w->Command3()->isEnabled());
     EXPECT_EQ(w->finestra_morix(), 0);
 
-    morix = 42;
-    viva = true;
+    entorn.morix = 42;
+    entorn.viva = true;
     w->morix_engega_Click();
     EXPECT_EQ(w->finestra_morix(), 42);
     EXPECT_FALSE(w->Command3()->isEnabled());
@@ -370,7 +368,7 @@ TEST_F(FinestraCalib, TheOutsideProgramKeepsTheWindowOpenUntilItEnds)
     w->Timer_mrx_Timer();
     EXPECT_TRUE(w->Timer_mrx()->isActive());
 
-    viva = false;
+    entorn.viva = false;
     w->Timer_mrx_Timer();
     EXPECT_FALSE(w->Timer_mrx()->isActive());
     EXPECT_EQ(w->finestra_morix(), 0);
@@ -595,10 +593,9 @@ TEST(CapturaWebcam, WithoutACameraTheRealLayersKeepWorking)
 
     CaixesEnregistrades caixes;
     Punter punter;
-    EntornCalib entorn;
-    entorn.fitxer_ajustos = fitxer;
+    prova::EntornCalibFals entorn;
     {
-        MDLL_CALIB w(m, d, caixes, punter, entorn);
+        MDLL_CALIB w(m, d, caixes, punter, entorn, fitxer, camins::carpeta_programa());
         EXPECT_EQ(caixes.textos(), std::vector<std::string>{missatge(83)});
         EXPECT_TRUE(w.Command3()->isEnabled());
         w.Command3_Click();
@@ -664,7 +661,7 @@ TEST_F(FinestraCalib, TheHiddenCalibrationStoresTheCornersWhenConfirmed)
     EXPECT_EQ(caixes.textos(), std::vector<std::string>{missatge(74)});
     EXPECT_EQ(w->mode_calib(), "");
     EXPECT_TRUE(w->chkToggleAlarm()->isEnabled());
-    const std::string fitxer = entorn.fitxer_ajustos;
+    const std::string fitxer = fitxer_ajustos;
     EXPECT_EQ(ini::llegir(fitxer, "WEBCAM", "x1"), "100");
     EXPECT_EQ(ini::llegir(fitxer, "WEBCAM", "y2"), "40");
     EXPECT_EQ(ini::llegir(fitxer, "WEBCAM", "x3"), "610");

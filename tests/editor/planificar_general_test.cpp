@@ -11,6 +11,7 @@
 #include "platform/punter.h"
 #include "support/caixes_enregistrades.h"
 #include "support/dialegs_guionats.h"
+#include "support/principal_planificar_gravat.h"
 #include "support/dispositius_fals.h"
 #include "support/finestra_exercici_gravada.h"
 #include "support/emergents_guionats.h"
@@ -332,15 +333,14 @@ TEST_F(GeneralPlanificar, TheMenusOpenTheActionDialogsModesAndTheHelp)
     obridors.registrar("ACCIONS", [&modes](QWidget* propietari, bool) {
         modes.push_back(propietari->property("mode_accions").toInt());
     });
-    int ajudes = 0;
-    GanxosPlanificar s;
-    s.ajuda = [&ajudes] { ++ajudes; };
-    w = std::make_unique<planificar>(m, principal, dispositius, obridors, punter, gravador_mci, nullptr, &e, s);
+    prova::PrincipalPlanificarGravat finestra_principal;
+    w = std::make_unique<planificar>(m, principal, dispositius, obridors, punter, gravador_mci, nullptr, &e,
+                                     &finestra_principal);
     w->accio(QStringLiteral("mn_czones"))->trigger();
     w->accio(QStringLiteral("mn_c_rfid"))->trigger();
     w->accio(QStringLiteral("ajuda"))->trigger();
     EXPECT_EQ(modes, (std::vector<int>{2, 1}));
-    EXPECT_EQ(ajudes, 1);
+    EXPECT_EQ(finestra_principal.ajudes, 1);
     w->accio(QStringLiteral("quant_a"))->trigger();
     ASSERT_EQ(caixes.mostrades.size(), 1u);
     EXPECT_EQ(caixes.mostrades[0].text, missatge(14));

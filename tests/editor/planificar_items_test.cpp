@@ -23,6 +23,7 @@
 #include "support/finestra_exercici_gravada.h"
 #include "support/mci_gravador.h"
 #include "support/modal.h"
+#include "support/principal_planificar_gravat.h"
 #include "../core/idioma_prova.h"
 
 #include <QAction>
@@ -90,11 +91,6 @@ protected:
         m.fitxer_actual = dir + "/prova.qbl";
         m.serveis.caixes = &caixes;
         m.modificar_tots_temps = 0;
-        ganxos.mode_inici = [this](int16_t v) { mode_inici = v; };
-        ganxos.centre_punter = [this]() -> std::optional<QPoint> {
-            ++centres;
-            return QPoint(40, 30);
-        };
     }
     void TearDown() override
     {
@@ -124,7 +120,7 @@ protected:
     void obrir()
     {
         w = std::make_unique<planificar>(m, prova::cap_finestra(), dispositius, obridors, punter, gravador_mci,
-                                         nullptr, &e, ganxos);
+                                         nullptr, &e, &principal);
         w->show();
     }
     // Gives every item a stimulus and a bad reaction of its own ("a_e.bmp", "a_m.bmp" for item 1), so that a list
@@ -177,9 +173,8 @@ protected:
     mci::MciGravador gravador_mci;
     // The device service, with nothing connected.
     Dispositius dispositius;
-    GanxosPlanificar ganxos;
-    int16_t mode_inici = 0;
-    int centres = 0;
+    // The main window: the closings the window reported.
+    prova::PrincipalPlanificarGravat principal;
     std::unique_ptr<planificar> w;
     // The lines the window edits.
     LiniesItem& linies() { return w->ordres().linies_item(); }
@@ -292,10 +287,10 @@ TEST_F(ItemsPlanificar, ARefusedStoreKeepsTheTeacherOnTheItem)
     caixes.respostes = {Caixes::Resposta::cancel, Caixes::Resposta::cancel};
     EXPECT_FALSE(w->Form_Unload());
     EXPECT_EQ(caixes.textos().back(), missatge(30));
-    EXPECT_EQ(mode_inici, 0);
+    EXPECT_TRUE(principal.tancaments.empty());
     caixes.respostes = {Caixes::Resposta::cancel, Caixes::Resposta::ok};
     EXPECT_TRUE(w->Form_Unload());
-    EXPECT_EQ(mode_inici, 2);
+    EXPECT_EQ(principal.tancaments.size(), 1u);
     EXPECT_EQ(be(m), (std::vector<std::string>{"a.bmp", "b.bmp", "c.bmp"}));
 }
 
@@ -536,8 +531,9 @@ TEST_F(ItemsPlanificar, ClosingStoresTheItemStopsTheMediaAndGoesBackToTheMainWin
     EXPECT_NE(std::find(ordres.begin(), ordres.end(), "close so"), ordres.end());
     EXPECT_NE(gravador_mci.media_obert(), "so");
     EXPECT_EQ(be(m).back(), "final.bmp");
-    EXPECT_EQ(mode_inici, 2);
-    EXPECT_EQ(centres, 1);
+    // The edited item's one good-reaction line is what the main window reads next.
+    EXPECT_EQ(principal.tancaments, std::vector<int16_t>{1});
+    EXPECT_EQ(principal.centres, 1);
     EXPECT_TRUE(w->isHidden());
 }
 
