@@ -4,7 +4,8 @@
 // activation, unload, resize) to CicleForm1, and the run itself (stage, timers, chaining, run control) to the
 // run object, Partida, for which it is the view (VistaPartida). A new exercise, the exercise file and the zone
 // editors ask it for its caption, state and screen (FinestraExercici); the planning window for its pointer picture,
-// where its closing is noted and the help (PrincipalPlanificar).
+// where its closing is noted and the help (PrincipalPlanificar). It owns the program's outward services (Serveis:
+// its message boxes, Qt's dialogs, its outside programs) and hands them to the parts that show or start something.
 #include "core/serveis.h"
 #include "editor/planificar.h"
 #include "platform/formularis.h"

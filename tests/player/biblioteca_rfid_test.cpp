@@ -9,7 +9,6 @@
 #include "dialogs/accions_rfid.h"
 #include "platform/ini.h"
 #include "player/esdeveniments.h"
-#include "support/cap_servei.h"
 #include "support/finestra_exercici_gravada.h"
 #include "support/lector_simulat.h"
 #include "support/pseudoterminal.h"
@@ -66,12 +65,12 @@ protected:
     // The library kept in targetes.RFI is read back (two cards), then the item being edited is made to expect card 2.
     void desar_i_esperar_la_segona(const std::string& carpeta_exercici)
     {
-        ASSERT_TRUE(desar_rfid(m, prova::cap_servei(), m.fitxer_targetes));
+        ASSERT_TRUE(desar_rfid(m, f->serveis(), m.fitxer_targetes));
         m.targetes_rfid.clear();
         m.n_targetes = 0;
-        ASSERT_TRUE(llegir_rfid(m, prova::cap_servei(), carpeta_exercici + "targetes.RFI"));
+        ASSERT_TRUE(llegir_rfid(m, f->serveis(), carpeta_exercici + "targetes.RFI"));
         ASSERT_EQ(m.n_targetes, 2);
-        auto* a = new ACCIONS(m, editat, us, prova::cap_finestra(), dispositius, prova::cap_servei(), caixes, *punter,
+        auto* a = new ACCIONS(m, editat, us, prova::cap_finestra(), dispositius, f->serveis(), caixes, *punter,
                               gravador_mci);
         a->Canc_Click(8);
         a->pagina_rfid().Escollir_RFID()->setCurrentIndex(2);
@@ -96,7 +95,7 @@ TEST_F(BibliotecaRfid, CardsNumberedInTheLibraryAnswerTheItem)
 
     // The library: two cards from the reader, numbered 1 and 2, kept in targetes.RFI.
     {
-        auto* a = new ACCIONS(m, editat, us, prova::cap_finestra(), dispositius, prova::cap_servei(), caixes, *punter,
+        auto* a = new ACCIONS(m, editat, us, prova::cap_finestra(), dispositius, f->serveis(), caixes, *punter,
                               gravador_mci);
         a->Canc_Click(8);
         a->pagina_rfid().Command3_Click();
@@ -150,7 +149,7 @@ TEST_F(BibliotecaRfid, TypedCardsNumberedInTheLibraryAnswerTheItem)
     ajustos_rfid().rfid_key_code_f = 13;
 
     {
-        auto* a = new ACCIONS(m, editat, us, prova::cap_finestra(), dispositius, prova::cap_servei(), caixes, *punter,
+        auto* a = new ACCIONS(m, editat, us, prova::cap_finestra(), dispositius, f->serveis(), caixes, *punter,
                               gravador_mci);
         a->Canc_Click(8);
         a->pagina_rfid().Command3_Click();

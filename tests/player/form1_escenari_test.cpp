@@ -82,7 +82,7 @@ protected:
         EXPECT_TRUE(desar_qbl(e, prova::cap_finestra(), prova::cap_servei(), c));
         return c;
     }
-    void obrir(const std::string& c) { ASSERT_TRUE(llegir_qbl(m, *f, dispositius, prova::cap_servei(), c)); }
+    void obrir(const std::string& c) { ASSERT_TRUE(llegir_qbl(m, *f, dispositius, f->serveis(), c)); }
     static ItemExercici item(const std::string& estimuls, float durada, float accio)
     {
         ItemExercici it;

@@ -95,7 +95,7 @@ TEST_F(Form1Prova, VeureInformeDUnTorn)
         ASSERT_TRUE(desar_qbl(ex, prova::cap_finestra(), prova::cap_servei(), cp1252::de_qstring(cami("prova.qbl"))));
     }
     Form1& w = jugador();
-    ASSERT_TRUE(llegir_qbl(m, prova::cap_finestra(), prova::cap_dispositiu(), prova::cap_servei(),
+    ASSERT_TRUE(llegir_qbl(m, prova::cap_finestra(), prova::cap_dispositiu(), w.serveis(),
                            cp1252::de_qstring(cami("prova.qbl"))));
     ara = 36000.4;
     w.execucio().engegar_exercici();

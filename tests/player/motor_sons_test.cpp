@@ -109,7 +109,7 @@ protected:
         e.zones[0] = prova::zona_rect(0, 0, 1024, 768);
         const std::string c = cami("e.qbl").toStdString();
         ASSERT_TRUE(desar_qbl(e, prova::cap_finestra(), prova::cap_servei(), c));
-        ASSERT_TRUE(llegir_qbl(m, *f, dispositius, prova::cap_servei(), c));
+        ASSERT_TRUE(llegir_qbl(m, *f, dispositius, f->serveis(), c));
     }
     // u8 samples played on the rig's loudspeaker.
     std::unique_ptr<QProcess> tocar(const std::vector<uint8_t>& mostres)
