@@ -6,6 +6,7 @@
 #include "core/llistes.h"
 #include "core/model.h"
 #include "core/qbl_antic.h"
+#include "core/serveis.h"
 #include "core/textos/textos.h"
 #include "platform/camins.h"
 #include "platform/ini.h"
@@ -127,7 +128,8 @@ void llegir_item(LectorValors& f, ItemExercici& it)
 }
 
 // Versions 8 (0), 8.1 (1) and 8.2 (2), after the header.
-void llegir_8x(Model& m, DispositiusExercici& dispositius, LectorValors& f, int versio, bool desfer)
+void llegir_8x(Model& m, DispositiusExercici& dispositius, const Serveis& serveis, LectorValors& f, int versio,
+               bool desfer)
 {
     int16_t n_items = 0;
     llegir_compte(f, n_items);
@@ -244,7 +246,7 @@ void llegir_8x(Model& m, DispositiusExercici& dispositius, LectorValors& f, int 
     if (!t.empty())
         m.fitxer_targetes = referencia_absoluta(t);
     if (m.n_targetes >= 1)
-        llegir_rfid(m, desfer ? targetes_desfer() : m.fitxer_targetes);
+        llegir_rfid(m, serveis, desfer ? targetes_desfer() : m.fitxer_targetes);
 }
 
 // [inici] home_accio / home_fitxer of one settings file; a non-empty answer replaces the value.
@@ -280,7 +282,7 @@ public:
 
 } // namespace
 
-bool desar_qbl(Model& m, FinestraExercici& finestra, const std::string& cami)
+bool desar_qbl(Model& m, FinestraExercici& finestra, const Serveis& serveis, const std::string& cami)
 {
     const bool desfer = cami == copia_desfer();
     // References are kept relative to the folder the file goes to, so that they resolve when it is opened
@@ -382,25 +384,25 @@ bool desar_qbl(Model& m, FinestraExercici& finestra, const std::string& cami)
     }
 
     if (!w.camp_erroni().empty()) {
-        m.serveis.critic(avis_text_coixinet(w.camp_erroni()));
+        serveis.critic(avis_text_coixinet(w.camp_erroni()));
         return false;
     }
     if (!desar_bytes(cami, w.dades())) {
-        m.serveis.critic(avis_no_desat(cami));
+        serveis.critic(avis_no_desat(cami));
         return false;
     }
 
     bool ok = true;
     if (m.n_targetes >= 1) {
         if (desfer) {
-            ok = desar_rfid(m, targetes_desfer());
+            ok = desar_rfid(m, serveis, targetes_desfer());
         } else if (m.targetes_modificades == -1) {
             // The card file's name comes from exercise files, which may come from anywhere: only a card
             // file is ever written there.
             if (acaba_en(fitxer_targetes, ".rfi")) {
-                ok = desar_rfid(m, fitxer_targetes);
+                ok = desar_rfid(m, serveis, fitxer_targetes);
             } else {
-                m.serveis.critic(avis_nom_targetes(fitxer_targetes));
+                serveis.critic(avis_nom_targetes(fitxer_targetes));
                 ok = false;
             }
         }
@@ -415,13 +417,14 @@ bool desar_qbl(Model& m, FinestraExercici& finestra, const std::string& cami)
     return ok;
 }
 
-bool llegir_qbl(Model& m, FinestraExercici& finestra, DispositiusExercici& dispositius, const std::string& cami)
+bool llegir_qbl(Model& m, FinestraExercici& finestra, DispositiusExercici& dispositius, const Serveis& serveis,
+                const std::string& cami)
 {
-    return llegir_qbl(m, finestra, dispositius, cami, LectorQblAnticPropi());
+    return llegir_qbl(m, finestra, dispositius, serveis, cami, LectorQblAnticPropi());
 }
 
-bool llegir_qbl(Model& m, FinestraExercici& finestra, DispositiusExercici& dispositius, const std::string& cami_donat,
-                const LectorQblAntic& antic)
+bool llegir_qbl(Model& m, FinestraExercici& finestra, DispositiusExercici& dispositius, const Serveis& serveis,
+                const std::string& cami_donat, const LectorQblAntic& antic)
 {
     std::string cami = cami_donat;
     if (!cami.empty() && cami.front() == '"')
@@ -453,7 +456,7 @@ bool llegir_qbl(Model& m, FinestraExercici& finestra, DispositiusExercici& dispo
     if (num_missatge != 0) {
         // A file that is not there is told as such; message 45 is for a file that is there and can't be read.
         const bool existeix = cami.empty() || QFileInfo::exists(camins::resoldre(cami));
-        m.serveis.critic(existeix ? missatge(num_missatge) + "\r" + cami : avis_no_trobat(cami));
+        serveis.critic(existeix ? missatge(num_missatge) + "\r" + cami : avis_no_trobat(cami));
         // Nothing was read: a later save must not overwrite the file that could not be read.
         if (!desfer) {
             m.fitxer_actual.clear();
@@ -468,7 +471,8 @@ bool llegir_qbl(Model& m, FinestraExercici& finestra, DispositiusExercici& dispo
 
     bool llegit = false;
     if (capcalera == "QUIBOLET8" || capcalera == "QUIBOLET8.1" || capcalera == "QUIBOLET8.2") {
-        llegir_8x(m, dispositius, f, capcalera == "QUIBOLET8" ? 0 : capcalera == "QUIBOLET8.1" ? 1 : 2, desfer);
+        llegir_8x(m, dispositius, serveis, f, capcalera == "QUIBOLET8" ? 0 : capcalera == "QUIBOLET8.1" ? 1 : 2,
+                  desfer);
         llegit = true;
     } else {
         static const char* const antigues[] = {"QUIBOLET1",   "QUIBOLET2",   "QUIBOLET3", "QUIBOLET4",
@@ -486,7 +490,7 @@ bool llegir_qbl(Model& m, FinestraExercici& finestra, DispositiusExercici& dispo
         // A count that cannot be read: what was read is not the file. The new exercise takes its place, so that
         // no later save can write the half that was read over the file.
         nou_exercici(m, finestra, dispositius);
-        m.serveis.critic(missatge(45) + "\r" + cami);
+        serveis.critic(missatge(45) + "\r" + cami);
         return false;
     }
 

@@ -7,12 +7,13 @@ struct Model;
 class LectorValors;
 class DispositiusExercici;
 class FinestraExercici;
+struct Serveis;
 
 // Writes the model as version 8.2 (and its card file when needed), atomically. False, with a message shown,
 // when the exercise or its card file was not written; a failed exercise write leaves the old file whole and
 // the current-file state as it was. References are stored relative to the folder of the file being written
 // (the undo copy: relative to the current folder).
-bool desar_qbl(Model& m, FinestraExercici& finestra, const std::string& cami);
+bool desar_qbl(Model& m, FinestraExercici& finestra, const Serveis& serveis, const std::string& cami);
 
 // The reader of versions 1 to 7.2, continuing after the header.
 class LectorQblAntic {
@@ -26,9 +27,10 @@ public:
 // file carried an exercise of a known version. Never throws. dispositius: where the exercise's sound patterns
 // open and a network server tells its stations of the load. Older versions go to `antic`; without it, to the
 // program's own readers.
-bool llegir_qbl(Model& m, FinestraExercici& finestra, DispositiusExercici& dispositius, const std::string& cami);
-bool llegir_qbl(Model& m, FinestraExercici& finestra, DispositiusExercici& dispositius, const std::string& cami,
-                const LectorQblAntic& antic);
+bool llegir_qbl(Model& m, FinestraExercici& finestra, DispositiusExercici& dispositius, const Serveis& serveis,
+                const std::string& cami);
+bool llegir_qbl(Model& m, FinestraExercici& finestra, DispositiusExercici& dispositius, const Serveis& serveis,
+                const std::string& cami, const LectorQblAntic& antic);
 
 // The undo copy and its card file.
 std::string copia_desfer();

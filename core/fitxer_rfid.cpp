@@ -3,6 +3,7 @@
 #include "core/fitxer_avisos.h"
 #include "core/fitxer_valors.h"
 #include "core/model.h"
+#include "core/serveis.h"
 #include "core/textos/textos.h"
 #include "text/cp1252.h"
 #include "text/vbtext.h"
@@ -41,7 +42,7 @@ bool codi_targeta_valid(const std::string& codi)
     return !codi.empty() && codi.find_first_of("#=\"\r\n") == std::string::npos;
 }
 
-bool desar_rfid(Model& m, const std::string& cami)
+bool desar_rfid(Model& m, const Serveis& serveis, const std::string& cami)
 {
     // Checked before anything is written: a table short of entries or with codes the file cannot keep
     // would leave a card file that reads back different.
@@ -55,7 +56,7 @@ bool desar_rfid(Model& m, const std::string& cami)
                 valida = false;
         }
     if (!valida) {
-        m.serveis.critic(avis_targetes_invalides(cami));
+        serveis.critic(avis_targetes_invalides(cami));
         return false;
     }
     EscriptorValors w;
@@ -64,7 +65,7 @@ bool desar_rfid(Model& m, const std::string& cami)
     for (const std::string& entrada : *e)
         w.text(entrada);
     if (!desar_bytes(cami, w.dades())) {
-        m.serveis.critic(avis_no_desat(cami));
+        serveis.critic(avis_no_desat(cami));
         return false;
     }
     if (cp1252::majuscules(vb::right(cami, 3)) == "RFI")
@@ -72,7 +73,7 @@ bool desar_rfid(Model& m, const std::string& cami)
     return true;
 }
 
-bool llegir_rfid(Model& m, const std::string& cami)
+bool llegir_rfid(Model& m, const Serveis& serveis, const std::string& cami)
 {
     auto dades = llegir_bytes(cami);
     if (!dades)
@@ -106,7 +107,7 @@ bool llegir_rfid(Model& m, const std::string& cami)
             taula += "#";
     }
     if (num_missatge != 0) {
-        m.serveis.critic(missatge(num_missatge) + "\r" + cami);
+        serveis.critic(missatge(num_missatge) + "\r" + cami);
         return false;
     }
     m.n_targetes = n;

@@ -4,15 +4,16 @@
 #include <string>
 
 struct Model;
+struct Serveis;
 
 // Writes the table to the file at `cami` atomically. A table that does not hold `n_targetes` well-formed
 // entries is not written (clear message; false); a failed write leaves the old file whole (message; false).
 // A path ending in "RFI" (any case) clears targetes_modificades; "rfi.tmp" leaves it.
-bool desar_rfid(Model& m, const std::string& cami);
+bool desar_rfid(Model& m, const Serveis& serveis, const std::string& cami);
 // Replaces count and table together by the file's entries. A missing file changes nothing (false, no
 // message); a wrong header, a newer version or a file shorter than its count shows message 45 or 46 and
 // keeps both old values (false).
-bool llegir_rfid(Model& m, const std::string& cami);
+bool llegir_rfid(Model& m, const Serveis& serveis, const std::string& cami);
 // The n-th entry (from 1) of the table; empty when there is none.
 std::string targeta_rfid(const Model& m, int n);
 

@@ -3,6 +3,7 @@
 #include "core/ajustos.h"
 #include "core/fitxer_avisos.h"
 #include "core/llistes.h"
+#include "core/serveis.h"
 #include "core/textos/textos.h"
 #include "platform/camins.h"
 #include "platform/desament.h"
@@ -115,7 +116,8 @@ void triar_fitxer_menu(Model& /*m*/, EstatMenu& e, TriadorMenu& triador, int16_t
     }
 }
 
-bool editar_menu(Model& m, EstatMenu& e, EngegadorMenu& engegador, TriadorMenu& triador, int operacio)
+bool editar_menu(Model& m, const Serveis& serveis, EstatMenu& e, EngegadorMenu& engegador, TriadorMenu& triador,
+                 int operacio)
 {
     if (operacio < 1 || operacio > 6)
         return true;
@@ -183,7 +185,7 @@ bool editar_menu(Model& m, EstatMenu& e, EngegadorMenu& engegador, TriadorMenu& 
     }
     // A menu edit the settings file did not take would be gone at the next start: say so.
     if (!ok)
-        m.serveis.critic(avis_no_desat(fitxer_ajustos()));
+        serveis.critic(avis_no_desat(fitxer_ajustos()));
     engegador.menu_engegar(e.pagina_menu);
     return ok;
 }

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+struct Serveis;
+
 struct EntradaMenu {
     std::string aud;  // sound file
     std::string graf; // picture file
@@ -48,7 +50,8 @@ void carregar_menu(Model& m, const EstatMenu& e);
 // 1 insert, 2 delete, 3 choose picture, 4 choose exercise, 5 copy, 6 paste the entry under zona_menu_clicada.
 // An edit that reached the settings file restarts the page through `engegador`. False when the settings file
 // could not be written.
-bool editar_menu(Model& m, EstatMenu& e, EngegadorMenu& engegador, TriadorMenu& triador, int operacio);
+bool editar_menu(Model& m, const Serveis& serveis, EstatMenu& e, EngegadorMenu& engegador, TriadorMenu& triador,
+                 int operacio);
 // Chooses the picture (mode 0) or the exercise (mode 1) of the entry at `posicio`; a position past the last
 // entry appends one and moves there. A cancelled choice keeps what the entry had.
 void triar_fitxer_menu(Model& m, EstatMenu& e, TriadorMenu& triador, int16_t& posicio, int mode);

@@ -1,6 +1,7 @@
 #include "core/model.h"
 
 #include "core/llistes.h"
+#include "core/serveis.h"
 #include "core/textos/textos.h"
 #include "platform/camins.h"
 #include "platform/ini.h"

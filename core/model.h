@@ -3,12 +3,15 @@
 // current file, usage flags) with the state of its neighbours that a new exercise resets. The program holds
 // one Model, made where it is composed; tests make their own. Texts are Windows-1252 bytes; "Integer" values are int16_t,
 // "Long" int32_t, "Single" float, as the exercise file keeps them. Flags are -1/0; item options are 1/0.
-#include "core/serveis.h"
-
+// The model holds no services: message boxes, dialogs and outside programs (Serveis, core/serveis.h) are handed
+// to the functions and windows that use them.
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+class DispositiusExercici;
+class FinestraExercici;
 
 struct ItemExercici {
     std::array<int16_t, 11> opcions_teclat{};
@@ -117,8 +120,6 @@ struct Model {
     int16_t estat_nivell_so = 0;
     int16_t us_escaneig = 0;
     int16_t us_rfid = 0;
-
-    Serveis serveis;
 };
 
 // A new, empty exercise; the devices reset their part (dispositius: the device service). The run's state is the

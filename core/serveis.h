@@ -1,10 +1,10 @@
 #pragma once
-// What the model and its files ask of the rest of the program. The devices are reached through
-// DispositiusExercici, which the device service implements and which is handed to the functions that need it;
-// the main window likewise through FinestraExercici.
-// Serveis holds the rest (message boxes, dialogs, outside programs): each member is a
-// seam, empty by default, that does nothing and answers the neutral value, so the core runs and tests before its
-// owners exist; the owners install the real ones, tests install fakes.
+// What the exercise, its files, the editor and the run ask of the rest of the program. The devices are reached
+// through DispositiusExercici, which the device service implements; the main window through FinestraExercici.
+// Serveis bundles the program's outward services (message boxes, common dialogs, outside programs). The main
+// window owns the program's one Serveis and hands it by reference, as it hands FinestraExercici, to the file
+// functions, the editor, the dialogs and the run's parts; tests build their own with fakes. A member left empty
+// does nothing and answers the neutral value.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -58,14 +58,15 @@ public:
 };
 
 struct Serveis {
+    // The common dialogs; none: Qt's own.
     std::shared_ptr<Dialegs> dialegs;
-    // The program's message boxes (not owned; the main window installs its own).
+    // The program's message boxes (not owned; in the program, the main window's own).
     Caixes* caixes = nullptr;
-    // How outside programs and documents start (not owned; the main window installs its own; none: nothing
+    // How outside programs and documents start (not owned; in the program, the main window's own; none: nothing
     // starts).
     programes::Programes* programes = nullptr;
 
-    // Calls that fall back to the neutral answer when no seam is installed.
+    // Calls that fall back to the neutral answer when a member is empty.
     // A box with the critical-error icon and OK. Without boxes the text goes to the standard error stream, so
     // that it is never lost silently.
     void critic(const std::string& text) const;

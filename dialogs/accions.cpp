@@ -54,10 +54,11 @@ constexpr int marcs_zones[3] = {0, 6, 7};
 // ---- Registration ----
 
 void registrar_accions(ObridorsFinestres& obridors, Model& model, const FinestraExercici& finestra,
-                       Dispositius& dispositius, Caixes& caixes, Punter& punter, mci::Mci& mci)
+                       Dispositius& dispositius, const Serveis& serveis, Caixes& caixes, Punter& punter,
+                       mci::Mci& mci)
 {
-    obridors.registrar("ACCIONS", [&model, &finestra, &dispositius, &caixes, &punter, &mci](QWidget* propietari,
-                                                                                          bool) {
+    obridors.registrar("ACCIONS", [&model, &finestra, &dispositius, &serveis, &caixes, &punter,
+                                   &mci](QWidget* propietari, bool) {
         const QVariant mode = propietari ? propietari->property("mode_accions") : QVariant();
         // The edited item and its sound use the owner hands over; without them, blank ones that go with the dialog.
         auto donat = [propietari](const char* nom) {
@@ -81,7 +82,7 @@ void registrar_accions(ObridorsFinestres& obridors, Model& model, const Finestra
         if (m == 1 || m == 2) {
             // The card library and the zone editor are shown with no owner.
             auto* d = amb_propi(
-                new ACCIONS(model, *item, *us, finestra, dispositius, caixes, punter, mci, nullptr, linies));
+                new ACCIONS(model, *item, *us, finestra, dispositius, serveis, caixes, punter, mci, nullptr, linies));
             if (m == 1) {
                 d->Form_Activate();
                 d->Canc_Click(8);
@@ -96,8 +97,8 @@ void registrar_accions(ObridorsFinestres& obridors, Model& model, const Finestra
             d->exec();
             return;
         }
-        auto* d =
-            amb_propi(new ACCIONS(model, *item, *us, finestra, dispositius, caixes, punter, mci, propietari, linies));
+        auto* d = amb_propi(
+            new ACCIONS(model, *item, *us, finestra, dispositius, serveis, caixes, punter, mci, propietari, linies));
         const QVariant tipus = propietari ? propietari->property("tipus_accio") : QVariant();
         const QVariant titol = propietari ? propietari->property("titol_accions") : QVariant();
         d->mostrar_tipus(tipus.isValid() ? tipus.toInt() : 5, titol.isValid() ? titol.toString() : QString(),
@@ -127,10 +128,10 @@ void obrir_accions(ObridorsFinestres& obridors, QWidget* propietari, const Obrir
 // ---- The dialog ----
 
 ACCIONS::ACCIONS(Model& model, ItemExercici& item, UsSonsItem& us, const FinestraExercici& finestra,
-                 Dispositius& dispositius, Caixes& caixes, Punter& punter, mci::Mci& mci, QWidget* propietari,
-                 const LiniesItem* linies)
-    : QDialog(propietari), m_(model), item_(item), us_(us), finestra_(finestra), linies_(linies), caixes_(caixes),
-      mci_(mci), registre_(this), copia_(std::make_unique<ItemExercici>())
+                 Dispositius& dispositius, const Serveis& serveis, Caixes& caixes, Punter& punter, mci::Mci& mci,
+                 QWidget* propietari, const LiniesItem* linies)
+    : QDialog(propietari), m_(model), item_(item), us_(us), finestra_(finestra), serveis_(serveis), linies_(linies),
+      caixes_(caixes), mci_(mci), registre_(this), copia_(std::make_unique<ItemExercici>())
 {
     setObjectName(QStringLiteral("ACCIONS"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -183,10 +184,10 @@ void ACCIONS::construir(Dispositius& dispositius, Punter& punter)
                                                                        *serie_, registre_, twips_,
                                                                        Frame1(marcs_zones[z]));
     joystick_ = std::make_unique<PaginaJoystick>(item_, *teclat_, *serie_, registre_, twips_, Frame1(2));
-    sons_ = std::make_unique<PaginaSons>(item_, us_, m_, dispositius, mci_, *teclat_, *serie_, registre_, twips_,
-                                         Frame1(3), this);
-    rfid_ = std::make_unique<PaginaRfid>(item_, m_, dispositius, caixes_, punter, *teclat_, *serie_, registre_,
-                                         twips_, Frame1(8), Frame1(9), this);
+    sons_ = std::make_unique<PaginaSons>(item_, us_, m_, dispositius, serveis_, mci_, *teclat_, *serie_, registre_,
+                                         twips_, Frame1(3), this);
+    rfid_ = std::make_unique<PaginaRfid>(item_, m_, dispositius, serveis_, caixes_, punter, *teclat_, *serie_,
+                                         registre_, twips_, Frame1(8), Frame1(9), this);
 
     // The controls are made in the design's order, which is the order Tab follows.
     construir_tipus();
@@ -404,7 +405,7 @@ void ACCIONS::Form_Activate()
 void ACCIONS::CREAR_ZONES_Click(int)
 {
     if (!editor_zones_)
-        editor_zones_ = new EditorZones(m_, finestra_, mci_, *this);
+        editor_zones_ = new EditorZones(m_, finestra_, serveis_, mci_, *this);
     editor_zones_->CREAR_ZONES_Click();
 }
 
@@ -421,7 +422,7 @@ void ACCIONS::fons_Click()
     if (editor && editor->metaObject()->indexOfMethod("buto_Click(int)") >= 0 &&
         QMetaObject::invokeMethod(editor, "buto_Click", Qt::DirectConnection, Q_ARG(int, 6)))
         return;
-    m_.fitxer_fons = triar_fitxer(m_, mci_, m_.fitxer_fons, this, missatge(34));
+    m_.fitxer_fons = triar_fitxer(m_, serveis_, mci_, m_.fitxer_fons, this, missatge(34));
 }
 
 void ACCIONS::tornar_de_zones()

@@ -37,6 +37,7 @@ class PaginaZones;
 class Punter;
 class Dispositius;
 class FinestraExercici;
+struct Serveis;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -59,9 +60,11 @@ class EditorZones;
 // caption when absent), "item_accions" (the edited item; a blank one of the dialog's own when absent) and
 // "us_sons_accions" (the edited item's number and sound use; blank ones of the dialog's own when absent) and
 // "linies_accions" (the edited item's lines; none when absent). In item mode the dialog is centred over the owner
-// and owned by it. mci: the multimedia layer its media choosers preview sounds through.
+// and owned by it. serveis: the choosers' dialogs, boxes and outside programs; mci: the multimedia layer its media
+// choosers preview sounds through.
 void registrar_accions(ObridorsFinestres& obridors, Model& model, const FinestraExercici& finestra,
-                       Dispositius& dispositius, Caixes& caixes, Punter& punter, mci::Mci& mci);
+                       Dispositius& dispositius, const Serveis& serveis, Caixes& caixes, Punter& punter,
+                       mci::Mci& mci);
 
 // What one opening of the action dialog shows: the mode (0 an item's actions, 1 the card library, 2 the zone
 // editor) and, for an item, the kind (0..8, 5 the kind chooser) and the caption ("" the kind's own).
@@ -81,13 +84,13 @@ class ACCIONS : public QDialog {
     Q_OBJECT
 public:
     // item: the item it edits, in place; us: the item's number and sound use as the editor knows them, kept up to
-    // date by the pages; finestra: the main window, whose desktop the zones are drawn on; punter: the mouse
-    // pointer, busy while a card is read; mci: the multimedia layer its media choosers preview sounds through;
-    // linies: the lines the planning window edits for the item (none when it edits none), whose zone orders keep
-    // their zones in use.
+    // date by the pages; finestra: the main window, whose desktop the zones are drawn on; serveis: the file
+    // choosers' dialogs, boxes and outside programs; punter: the mouse pointer, busy while a card is read; mci: the
+    // multimedia layer its media choosers preview sounds through; linies: the lines the planning window edits for
+    // the item (none when it edits none), whose zone orders keep their zones in use.
     ACCIONS(Model& model, ItemExercici& item, UsSonsItem& us, const FinestraExercici& finestra,
-            Dispositius& dispositius, Caixes& caixes, Punter& punter, mci::Mci& mci, QWidget* propietari = nullptr,
-            const LiniesItem* linies = nullptr);
+            Dispositius& dispositius, const Serveis& serveis, Caixes& caixes, Punter& punter, mci::Mci& mci,
+            QWidget* propietari = nullptr, const LiniesItem* linies = nullptr);
     ~ACCIONS() override;
 
     // Opens on one kind as the planning window does (frame shown, caption, layout, centred over `centre`).
@@ -155,6 +158,7 @@ private:
     ItemExercici& item_;
     UsSonsItem& us_;
     const FinestraExercici& finestra_;
+    const Serveis& serveis_;
     const LiniesItem* linies_;
     Caixes& caixes_;
     mci::Mci& mci_;

@@ -34,12 +34,13 @@
 
 using namespace accions_comu;
 
-PaginaRfid::PaginaRfid(ItemExercici& item, Model& model, Dispositius& dispositius, Caixes& caixes,
-                       Punter& punter, PaginaTeclat& teclat, PaginaSerie& serie,
-                       formularis::RegistreFormulari& registre, Twips twips, QGroupBox* targetes,
-                       QGroupBox* biblioteca, QWidget* finestra)
-    : item_(item), m_(model), d_(dispositius), caixes_(caixes), punter_(punter), teclat_(teclat), serie_(serie),
-      registre_(registre), twips_(twips), targetes_(targetes), biblioteca_(biblioteca), finestra_(finestra)
+PaginaRfid::PaginaRfid(ItemExercici& item, Model& model, Dispositius& dispositius, const Serveis& serveis,
+                       Caixes& caixes, Punter& punter, PaginaTeclat& teclat, PaginaSerie& serie,
+                       formularis::RegistreFormulari& registre, Twips twips, QGroupBox* targetes, QGroupBox* biblioteca,
+                       QWidget* finestra)
+    : item_(item), m_(model), d_(dispositius), serveis_(serveis), caixes_(caixes), punter_(punter), teclat_(teclat),
+      serie_(serie), registre_(registre), twips_(twips), targetes_(targetes), biblioteca_(biblioteca),
+      finestra_(finestra)
 {
 }
 
@@ -209,12 +210,13 @@ void PaginaRfid::Llista_RFID_KeyDown(int tecla)
 
 void PaginaRfid::Command4_Click()
 {
-    const std::string f = obrir_fitxer_dialeg(m_, finestra_, m_.carpeta_actual, filtre_dialeg("RFID|*.RFI"), "si");
+    const std::string f =
+        obrir_fitxer_dialeg(serveis_, finestra_, m_.carpeta_actual, filtre_dialeg("RFID|*.RFI"), "si");
     if (f.empty()) {
         fitxer_rfid_->setText(QString());
     } else {
         fitxer_rfid_->setText(q(camins_relatius(f)));
-        llegir_rfid(m_, f);
+        llegir_rfid(m_, serveis_, f);
         const QString pare = QFileInfo(q(f)).absolutePath();
         if (b(pare) != carpeta_treball())
             copiar_a_carpeta(f);

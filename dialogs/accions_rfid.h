@@ -12,6 +12,7 @@
 
 struct Model;
 struct ItemExercici;
+struct Serveis;
 class Caixes;
 class PaginaSerie;
 class PaginaTeclat;
@@ -36,8 +37,9 @@ class PaginaRfid : public QObject {
     Q_OBJECT
 public:
     // targetes: frame 8; biblioteca: frame 9; finestra: the dialog, which the file chooser opens over.
-    PaginaRfid(ItemExercici& item, Model& model, Dispositius& dispositius, Caixes& caixes, Punter& punter,
-               PaginaTeclat& teclat, PaginaSerie& serie, formularis::RegistreFormulari& registre,
+    // serveis: the card file's dialog and its boxes.
+    PaginaRfid(ItemExercici& item, Model& model, Dispositius& dispositius, const Serveis& serveis, Caixes& caixes,
+               Punter& punter, PaginaTeclat& teclat, PaginaSerie& serie, formularis::RegistreFormulari& registre,
                accions_comu::Twips twips, QGroupBox* targetes, QGroupBox* biblioteca, QWidget* finestra);
     ~PaginaRfid() override;
 
@@ -89,6 +91,7 @@ private:
     ItemExercici& item_;
     Model& m_;
     Dispositius& d_;
+    const Serveis& serveis_;
     Caixes& caixes_;
     Punter& punter_;
     PaginaTeclat& teclat_;

@@ -46,9 +46,9 @@ QString entrada_so(int k)
 } // namespace
 
 PaginaSons::PaginaSons(ItemExercici& item, UsSonsItem& us, Model& model, Dispositius& dispositius,
-                       mci::Mci& mci, PaginaTeclat& teclat, PaginaSerie& serie, formularis::RegistreFormulari& registre,
-                       Twips twips, QGroupBox* caixa, QWidget* finestra)
-    : item_(item), us_(us), m_(model), d_(dispositius), mci_(mci), teclat_(teclat), serie_(serie),
+                       const Serveis& serveis, mci::Mci& mci, PaginaTeclat& teclat, PaginaSerie& serie,
+                       formularis::RegistreFormulari& registre, Twips twips, QGroupBox* caixa, QWidget* finestra)
+    : item_(item), us_(us), m_(model), d_(dispositius), serveis_(serveis), mci_(mci), teclat_(teclat), serie_(serie),
       registre_(registre), twips_(twips), caixa_(caixa), finestra_(finestra)
 {
 }
@@ -316,7 +316,7 @@ void PaginaSons::CommandEntrenament_Click()
 void PaginaSons::CommandObrir_Click()
 {
     QWidget* propietari = finestra_->parentWidget() ? finestra_->parentWidget() : finestra_;
-    std::string cami = triar_fitxer(m_, mci_, "", propietari, missatge(9));
+    std::string cami = triar_fitxer(m_, serveis_, mci_, "", propietari, missatge(9));
     fitxer_so_->setText(q(cami));
     if (cami.empty())
         return;

@@ -12,6 +12,7 @@
 struct Model;
 struct ItemExercici;
 struct UsSonsItem;
+struct Serveis;
 class PaginaSerie;
 class PaginaTeclat;
 class Dispositius;
@@ -32,10 +33,10 @@ class Mci;
 class PaginaSons : public QObject {
     Q_OBJECT
 public:
-    // us: the edited item's number and sound use, which the page weighs and keeps up to date; finestra: the
-    // dialog, whose owner the pattern chooser opens over.
-    PaginaSons(ItemExercici& item, UsSonsItem& us, Model& model, Dispositius& dispositius, mci::Mci& mci,
-               PaginaTeclat& teclat, PaginaSerie& serie, formularis::RegistreFormulari& registre,
+    // us: the edited item's number and sound use, which the page weighs and keeps up to date; serveis: the
+    // pattern chooser's dialogs and boxes; finestra: the dialog, whose owner the pattern chooser opens over.
+    PaginaSons(ItemExercici& item, UsSonsItem& us, Model& model, Dispositius& dispositius, const Serveis& serveis,
+               mci::Mci& mci, PaginaTeclat& teclat, PaginaSerie& serie, formularis::RegistreFormulari& registre,
                accions_comu::Twips twips, QGroupBox* caixa, QWidget* finestra);
 
     void construir();
@@ -84,6 +85,7 @@ private:
     UsSonsItem& us_;
     Model& m_;
     Dispositius& d_;
+    const Serveis& serveis_;
     mci::Mci& mci_;
     PaginaTeclat& teclat_;
     PaginaSerie& serie_;

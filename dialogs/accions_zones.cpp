@@ -2,6 +2,7 @@
 
 #include "core/llistes.h"
 #include "core/model.h"
+#include "core/serveis.h"
 #include "core/textos/textos.h"
 #include "dialogs/accions_decisions.h"
 #include "dialogs/accions_serie.h"

@@ -12,10 +12,10 @@
 
 #include <cmath>
 
-Dialegs& dialegs_de(Model& m)
+Dialegs& dialegs_de(const Serveis& serveis)
 {
-    if (m.serveis.dialegs)
-        return *m.serveis.dialegs;
+    if (serveis.dialegs)
+        return *serveis.dialegs;
     static DialegsQt qt;
     return qt;
 }
@@ -61,49 +61,49 @@ namespace {
 
 // Asks until the path chosen can be kept as Windows-1252 bytes; each refusal is told and the dialog comes back.
 template <typename Dialeg>
-std::string cami_representable(Model& m, Dialeg dialeg)
+std::string cami_representable(const Serveis& serveis, Dialeg dialeg)
 {
     for (;;) {
         const QString triat = dialeg();
         const std::string refus = refus_nom(triat);
         if (refus.empty())
             return cp1252::de_qstring(triat);
-        m.serveis.critic(refus);
+        serveis.critic(refus);
     }
 }
 
 } // namespace
 
-std::string dialeg_obrir(Model& m, const std::string& titol, const std::string& carpeta, const std::string& filtre,
-                         uint32_t flags, QWidget* propietari)
+std::string dialeg_obrir(const Serveis& serveis, const std::string& titol, const std::string& carpeta,
+                         const std::string& filtre, uint32_t flags, QWidget* propietari)
 {
-    Dialegs& d = dialegs_de(m);
+    Dialegs& d = dialegs_de(serveis);
     return cami_representable(
-        m, [&] { return d.obrir(propietari, titol, carpeta, filtre, (flags & 0x1000u) != 0); });
+        serveis, [&] { return d.obrir(propietari, titol, carpeta, filtre, (flags & 0x1000u) != 0); });
 }
 
-std::string dialeg_desar(Model& m, const std::string& titol, const std::string& carpeta, const std::string& filtre,
-                         uint32_t, QWidget* propietari, const std::string& nom)
+std::string dialeg_desar(const Serveis& serveis, const std::string& titol, const std::string& carpeta,
+                         const std::string& filtre, uint32_t, QWidget* propietari, const std::string& nom)
 {
-    Dialegs& d = dialegs_de(m);
-    return cami_representable(m, [&] { return d.desar(propietari, titol, carpeta, filtre, nom); });
+    Dialegs& d = dialegs_de(serveis);
+    return cami_representable(serveis, [&] { return d.desar(propietari, titol, carpeta, filtre, nom); });
 }
 
-std::string obrir_fitxer_dialeg(Model& m, QWidget* propietari, const std::string& carpeta,
+std::string obrir_fitxer_dialeg(const Serveis& serveis, QWidget* propietari, const std::string& carpeta,
                                 const std::string& filtre, const std::string& titol)
 {
-    return dialeg_obrir(m, titol, carpeta, filtre, flags_obrir, propietari);
+    return dialeg_obrir(serveis, titol, carpeta, filtre, flags_obrir, propietari);
 }
 
-std::string desar_fitxer_dialeg(Model& m, const std::string& nom, QWidget* propietari, const std::string& carpeta,
-                                const std::string& filtre, const std::string& titol)
+std::string desar_fitxer_dialeg(const Serveis& serveis, const std::string& nom, QWidget* propietari,
+                                const std::string& carpeta, const std::string& filtre, const std::string& titol)
 {
     if (!carpeta.empty()) {
         const QString cami = camins::resoldre(carpeta);
         if (!QFileInfo::exists(cami))
             QDir().mkpath(cami); // a failure shows in the dialog itself
     }
-    return dialeg_desar(m, titol, carpeta, filtre, flags_desar, propietari, nom);
+    return dialeg_desar(serveis, titol, carpeta, filtre, flags_desar, propietari, nom);
 }
 
 std::string triar_color(Dialegs& d, QWidget* propietari, std::string_view color)
@@ -118,9 +118,9 @@ std::string triar_font(Dialegs& d, QWidget* propietari, TipusLletra& lletra)
     return dialeg_lletra(d, propietari, lletra);
 }
 
-bool avis_modificacions(Model& m)
+bool avis_modificacions(const Model& m, const Serveis& serveis)
 {
     if (m.modificat != -1)
         return false;
-    return !m.serveis.critic_acceptar(traduir("Atencio"), missatge(30));
+    return !serveis.critic_acceptar(traduir("Atencio"), missatge(30));
 }

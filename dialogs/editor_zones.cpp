@@ -39,8 +39,10 @@ QString qu(std::string_view utf8) { return cp1252::a_qstring(cp1252::de_utf8(utf
 
 } // namespace
 
-EditorZones::EditorZones(Model& model, const FinestraExercici& finestra, mci::Mci& mci, ACCIONS& accions)
-    : QWidget(&accions), m_(model), finestra_(finestra), mci_(mci), acc_(accions), etiquetes_(*this, *this)
+EditorZones::EditorZones(Model& model, const FinestraExercici& finestra, const Serveis& serveis, mci::Mci& mci,
+                         ACCIONS& accions)
+    : QWidget(&accions), m_(model), finestra_(finestra), serveis_(serveis), mci_(mci), acc_(accions),
+      etiquetes_(*this, *this)
 {
     setObjectName(QStringLiteral("superficie_zones"));
     registre_.posar_finestra(&accions);
@@ -439,7 +441,7 @@ void EditorZones::mn_zona_Click(int index)
         if (k != 0) {
             // The chooser is modal: it works on a copy, and the zone is looked up again once it has answered.
             const std::string actual = m_.zones[static_cast<size_t>(k)].imatge;
-            const std::string triada = triar_fitxer(m_, mci_, actual, &acc_, missatge(34));
+            const std::string triada = triar_fitxer(m_, serveis_, mci_, actual, &acc_, missatge(34));
             if (k > m_.n_zones())
                 return;
             m_.zones[static_cast<size_t>(k)].imatge = triada;

@@ -9,6 +9,7 @@
 // the overlay with the rubber band and the frame (capa_editor_zones.h), the subdivision box (subdivisio_zones.h). The
 // decisions are values (taula_zones.h).
 #include "core/model.h"
+#include "core/serveis.h"
 #include "dialogs/dimensionar.h"
 #include "dialogs/etiquetes_zones.h"
 #include "dialogs/taula_zones.h"
@@ -38,9 +39,10 @@ class EditorZones : public QWidget {
 public:
     // The drawing surface over the dialog's client area, with the zone menu in the dialog's menu bar and the
     // subdivision box in its frame 4.
-    // finestra: the main window, whose desktop the zones are drawn on; mci: the multimedia layer the zone picture
-    // chooser previews sounds through.
-    EditorZones(Model& model, const FinestraExercici& finestra, mci::Mci& mci, ACCIONS& accions);
+    // finestra: the main window, whose desktop the zones are drawn on; serveis: the zone picture chooser's dialogs
+    // and boxes; mci: the multimedia layer the zone picture chooser previews sounds through.
+    EditorZones(Model& model, const FinestraExercici& finestra, const Serveis& serveis, mci::Mci& mci,
+                ACCIONS& accions);
     ~EditorZones() override;
 
     // Enters (or rebuilds) the editor: the dialog maximised, its frame controls hidden, the surface drawn.
@@ -118,6 +120,7 @@ private:
 
     Model& m_;
     const FinestraExercici& finestra_;
+    const Serveis& serveis_;
     mci::Mci& mci_;
     ACCIONS& acc_;
     formularis::RegistreFormulari registre_;

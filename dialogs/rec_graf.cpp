@@ -94,7 +94,8 @@ bool es_de(const std::string& e, std::initializer_list<const char*> llista)
 
 } // namespace
 
-RecGraf::RecGraf(Model& m, mci::Mci& mci, QWidget* pare) : QDialog(pare), m_(m), mci_(mci)
+RecGraf::RecGraf(Model& m, const Serveis& serveis, mci::Mci& mci, QWidget* pare)
+    : QDialog(pare), m_(m), serveis_(serveis), mci_(mci)
 {
     construir();
     // Loading: the window's captions in the user's language.
@@ -617,8 +618,8 @@ void RecGraf::so_click()
     const std::string cami = de_qstring(cami_seleccionat());
     if (boto_so_ != Boto::Stop) {
         if (es_de(e, {".SWF", ".SCR", ".AVI", ".PPT", ".PPS"})) {
-            if (m_.serveis.programes)
-                executar_programa(*m_.serveis.programes, cami, 1);
+            if (serveis_.programes)
+                executar_programa(*serveis_.programes, cami, 1);
         } else if (es_de(e, {".MID", ".MP3", ".WAV"})) {
             audio_temps->clear();
             posar_boto_so(Boto::Stop);
@@ -665,7 +666,7 @@ void RecGraf::navegar()
     filtre.push_back('\0');
     filtre += de_qstring(Text1->text());
     const std::string triat =
-        obrir_fitxer_dialeg(m_, this, de_qstring(carpeta_file1_), filtre, "si");
+        obrir_fitxer_dialeg(serveis_, this, de_qstring(carpeta_file1_), filtre, "si");
     if (triat.empty())
         return;
     const QFileInfo info(camins::resoldre(triat));

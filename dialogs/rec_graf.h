@@ -3,6 +3,7 @@
 // and zone options. Every option the teacher picks is kept in flag_graf in the options form of a list entry
 // (":P050", ":T023", ":T---", "005"). Only triar_fitxer drives it.
 #include "core/model.h"
+#include "core/serveis.h"
 
 #include <QDialog>
 #include <QString>
@@ -37,8 +38,9 @@ std::string segons_part(int32_t decimes);
 
 class RecGraf : public QDialog {
 public:
-    // mci: the multimedia layer the sounds are previewed through.
-    RecGraf(Model& m, mci::Mci& mci, QWidget* pare = nullptr);
+    // serveis: the open dialog and the outside programs that show films and presentations; mci: the multimedia
+    // layer the sounds are previewed through.
+    RecGraf(Model& m, const Serveis& serveis, mci::Mci& mci, QWidget* pare = nullptr);
     ~RecGraf() override;
 
     // What triar_fitxer uses.
@@ -114,6 +116,7 @@ private:
     std::string extensio4() const;
 
     Model& m_;
+    const Serveis& serveis_;
     mci::Mci& mci_;
     std::string flag_graf_;
     QString carpeta_file1_;

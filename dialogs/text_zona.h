@@ -2,6 +2,7 @@
 // Texts placed on zones: the zone's label styled with the exercise font, filled with the zone text broken into
 // lines, and placed at the top, middle, foot or a random place of the zone.
 #include "core/model.h"
+#include "core/serveis.h"
 #include "platform/mesura_pantalla.h"
 
 #include <QString>

@@ -73,7 +73,8 @@ std::string copiar_a_carpeta(std::string_view cami)
     return desti;
 }
 
-std::string triar_fitxer_dialeg(Model& m, std::string_view entrada, QWidget* propietari, std::string_view caption)
+std::string triar_fitxer_dialeg(Model& m, const Serveis& serveis, std::string_view entrada, QWidget* propietari,
+                                std::string_view caption)
 {
     std::string filtre;
     if (entrada.empty()) {
@@ -86,7 +87,7 @@ std::string triar_fitxer_dialeg(Model& m, std::string_view entrada, QWidget* pro
         filtre = ext + "|*." + ext;
     }
     const std::string triat =
-        obrir_fitxer_dialeg(m, propietari, "", filtre_dialeg(filtre), traduir("Triar Fitxers"));
+        obrir_fitxer_dialeg(serveis, propietari, "", filtre_dialeg(filtre), traduir("Triar Fitxers"));
     if (triat.empty())
         return {};
     m.modificat = -1;
@@ -96,20 +97,20 @@ std::string triar_fitxer_dialeg(Model& m, std::string_view entrada, QWidget* pro
     return nom.find('.') == std::string::npos ? std::string() : nom;
 }
 
-std::string triar_fitxer(Model& m, mci::Mci& mci, std::string_view entrada, QWidget* propietari,
-                         std::string_view caption)
+std::string triar_fitxer(Model& m, const Serveis& serveis, mci::Mci& mci, std::string_view entrada,
+                         QWidget* propietari, std::string_view caption)
 {
     const Tipus tipus = tipus_de(caption);
     if (tipus == Tipus::Dialeg) {
         // No chooser window is made for this branch: the player counts the windows that are loaded.
-        const std::string r = copiar_a_carpeta(triar_fitxer_dialeg(m, entrada, propietari, caption));
+        const std::string r = copiar_a_carpeta(triar_fitxer_dialeg(m, serveis, entrada, propietari, caption));
         m.modificat = -1;
         return r;
     }
 
     std::string resultat;
     {
-        RecGraf finestra(m, mci, propietari);
+        RecGraf finestra(m, serveis, mci, propietari);
         finestra.setWindowTitle(a_qstring(tipus == Tipus::Imatge ? std::string(caption) : traduir("Triar Fitxers")));
         const std::initializer_list<int> tipus_entrada = {39, 40, 41, 42, 43, 47, 44};
         const std::initializer_list<int> tipus_imatge = {39, 44};
@@ -144,7 +145,7 @@ std::string triar_fitxer(Model& m, mci::Mci& mci, std::string_view entrada, QWid
         // A file whose path the exercise cannot keep is refused as a whole: a '?' in its place would name nothing.
         const std::string refus = nom.isEmpty() ? std::string() : refus_nom(QDir(carpeta).filePath(nom));
         if (!refus.empty()) {
-            m.serveis.critic(refus);
+            serveis.critic(refus);
         } else if (!nom.isEmpty()) {
             resultat = de_qstring(QDir(carpeta).filePath(nom));
             if (fora_de_carpeta_actual(carpeta))

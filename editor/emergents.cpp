@@ -28,10 +28,10 @@ std::optional<QString> EmergentsEditor::entrada(QWidget* propietari, const QStri
     return r;
 }
 
-std::string EmergentsEditor::triar_fitxer(Model& m, mci::Mci& mci, std::string_view entrada, QWidget* propietari,
-                                          std::string_view caption)
+std::string EmergentsEditor::triar_fitxer(Model& m, const Serveis& serveis, mci::Mci& mci, std::string_view entrada,
+                                          QWidget* propietari, std::string_view caption)
 {
-    return ::triar_fitxer(m, mci, entrada, propietari, caption);
+    return ::triar_fitxer(m, serveis, mci, entrada, propietari, caption);
 }
 
 EmergentsEditor& EmergentsEditor::reals()

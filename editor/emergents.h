@@ -10,6 +10,7 @@
 #include <string_view>
 
 struct Model;
+struct Serveis;
 class QAction;
 class QMenu;
 class QWidget;
@@ -27,8 +28,8 @@ public:
     virtual std::optional<QString> entrada(QWidget* propietari, const QString& text, const QString& titol,
                                            const QString& defecte, QPoint global);
     // The media chooser (dialogs/triar_fitxer.h), previewing sounds through mci: the chosen entry, or "".
-    virtual std::string triar_fitxer(Model& m, mci::Mci& mci, std::string_view entrada, QWidget* propietari,
-                                     std::string_view caption);
+    virtual std::string triar_fitxer(Model& m, const Serveis& serveis, mci::Mci& mci, std::string_view entrada,
+                                     QWidget* propietari, std::string_view caption);
 
     // The real ones.
     static EmergentsEditor& reals();

@@ -70,9 +70,10 @@ bool es_entrada_media(std::string_view text)
     return false;
 }
 
-Finestra2::Finestra2(Model& model, planificar& editor, EmergentsEditor& emergents, mci::Mci& mci,
-                     QWidget* propietari)
-    : QDialog(propietari), m_(model), editor_(editor), emergents_(emergents), mci_(mci), registre_(this)
+Finestra2::Finestra2(Model& model, const Serveis& serveis, planificar& editor, EmergentsEditor& emergents,
+                     mci::Mci& mci, QWidget* propietari)
+    : QDialog(propietari), m_(model), serveis_(serveis), editor_(editor), emergents_(emergents), mci_(mci),
+      registre_(this)
 {
     setObjectName(QStringLiteral("Finestra2"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -327,7 +328,7 @@ void Finestra2::Canc_Click(int index)
     case 7:
     case 8: {
         const char* llavor = index == 3 ? ":*.GIF" : index == 7 ? ":*.WAV" : ":*.*";
-        const std::string r = emergents_.triar_fitxer(m_, mci_, llavor, &editor_, caption());
+        const std::string r = emergents_.triar_fitxer(m_, serveis_, mci_, llavor, &editor_, caption());
         if (!r.empty()) {
             posar_text(r);
             Canc_Click(1);
@@ -340,7 +341,7 @@ void Finestra2::Canc_Click(int index)
             Canc_Click(1);
         break;
     case 5: {
-        const std::string c = triar_color(dialegs_de(m_), this, "0");
+        const std::string c = triar_color(dialegs_de(serveis_), this, "0");
         if (c != "-1") {
             posar_text(paraula_color() + "_" + c);
             Canc_Click(1);
@@ -355,14 +356,14 @@ void Finestra2::ord(int index, std::string dades)
 {
     switch (index) {
     case 0: {
-        const std::string r = emergents_.triar_fitxer(m_, mci_, dades, &editor_, missatge(34));
+        const std::string r = emergents_.triar_fitxer(m_, serveis_, mci_, dades, &editor_, missatge(34));
         if (!r.empty())
             posar_text(missatge(64) + "_" + r + "___");
         break;
     }
     case 2:
     case 5: {
-        const std::string c = triar_color(dialegs_de(m_), &editor_, dades.empty() ? std::string("0") : dades);
+        const std::string c = triar_color(dialegs_de(serveis_), &editor_, dades.empty() ? std::string("0") : dades);
         if (c != "-1")
             posar_text(missatge(index == 2 ? 63 : 69) + "_" + c);
         break;
@@ -399,7 +400,7 @@ void Finestra2::mn_control_off_Click(int k) { posar_text(missatge(86) + "_" + tr
 
 void Finestra2::mn_zona_Click(int k)
 {
-    std::string r = emergents_.triar_fitxer(m_, mci_, tres_xifres(k + 1), &editor_, missatge(77));
+    std::string r = emergents_.triar_fitxer(m_, serveis_, mci_, tres_xifres(k + 1), &editor_, missatge(77));
     if (!r.empty()) {
         // A picture answered without a zone of the chooser's own list takes the zone of this entry.
         const std::string cua = vb::right(r, 3);
@@ -425,14 +426,14 @@ void Finestra2::Text1_DblClick()
 {
     const std::string t = text();
     if (es_entrada_media(t)) {
-        const std::string r = emergents_.triar_fitxer(m_, mci_, t, &editor_, caption());
+        const std::string r = emergents_.triar_fitxer(m_, serveis_, mci_, t, &editor_, caption());
         if (!r.empty())
             posar_text(r);
     } else if (const auto ratlla = t.find('_'); ratlla != std::string::npos) {
         const std::string paraula = t.substr(0, ratlla);
         const std::string argument = t.substr(ratlla + 1);
         if (paraula == paraula_color()) {
-            const std::string c = triar_color(dialegs_de(m_), this, argument);
+            const std::string c = triar_color(dialegs_de(serveis_), this, argument);
             if (c != "-1")
                 posar_text(paraula_color() + "_" + c);
         } else if (paraula == missatge(64)) {
@@ -446,7 +447,7 @@ void Finestra2::Text1_DblClick()
         } else if (paraula == missatge(69)) {
             ord(5, argument);
         } else if (paraula == missatge(76)) {
-            const std::string r = emergents_.triar_fitxer(m_, mci_, argument, &editor_, missatge(77));
+            const std::string r = emergents_.triar_fitxer(m_, serveis_, mci_, argument, &editor_, missatge(77));
             if (!r.empty())
                 posar_text(missatge(76) + "_" + r);
         } else if (paraula == missatge(91)) {

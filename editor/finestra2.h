@@ -13,6 +13,7 @@
 #include <string_view>
 
 struct Model;
+struct Serveis;
 class EmergentsEditor;
 namespace mci {
 class Mci;
@@ -37,8 +38,9 @@ bool es_entrada_media(std::string_view text);
 class Finestra2 : public QDialog {
     Q_OBJECT
 public:
-    // mci: the multimedia layer the media chooser previews sounds through.
-    Finestra2(Model& model, planificar& editor, EmergentsEditor& emergents, mci::Mci& mci,
+    // serveis: the choosers' dialogs and boxes; mci: the multimedia layer the media chooser previews sounds
+    // through.
+    Finestra2(Model& model, const Serveis& serveis, planificar& editor, EmergentsEditor& emergents, mci::Mci& mci,
               QWidget* propietari = nullptr);
     ~Finestra2() override;
 
@@ -81,6 +83,7 @@ private:
     void emergent(QMenu* menu);
 
     Model& m_;
+    const Serveis& serveis_;
     planificar& editor_;
     EmergentsEditor& emergents_;
     mci::Mci& mci_;

@@ -20,9 +20,9 @@
 
 #include <algorithm>
 
-GestosGraelles::GestosGraelles(planificar& finestra, Model& m, MagatzemItems& magatzem, EmergentsEditor& emergents,
-                               mci::Mci& mci, formularis::RegistreFormulari& registre)
-    : w_(finestra), m_(m), magatzem_(magatzem), emergents_(emergents), mci_(mci)
+GestosGraelles::GestosGraelles(planificar& finestra, Model& m, const Serveis& serveis, MagatzemItems& magatzem,
+                               EmergentsEditor& emergents, mci::Mci& mci, formularis::RegistreFormulari& registre)
+    : w_(finestra), m_(m), serveis_(serveis), magatzem_(magatzem), emergents_(emergents), mci_(mci)
 {
     // The cell menu, shown only as a popup.
     amagat_ = new QMenu(QStringLiteral("amagat"), &w_);
@@ -265,7 +265,7 @@ void GestosGraelles::finestra_inserir(int l, int n)
     if (l < llista_estimuls || l > llista_consigna || l == llista_accio)
         return;
     ressaltar(l, n);
-    Finestra2 f(m_, w_, emergents_, mci_, &w_);
+    Finestra2 f(m_, serveis_, w_, emergents_, mci_, &w_);
     f.setWindowTitle(l == llista_consigna ? w_.etiqueta()->text() : cp1252::a_qstring(missatge(titols[l])));
     f.dada(0)->setText(QString::number(fila_cel_la(n)));
     f.dada(1)->setText(QString::number(columna_cel_la(n)));
@@ -334,7 +334,7 @@ void GestosGraelles::obrir_cel_la(int l, int index)
     const std::string tipus = paraula_llista(l);
     auto& g = ordres().graella();
     ordres().llista_objectiu = l;
-    Finestra2 f(m_, w_, emergents_, mci_, &w_);
+    Finestra2 f(m_, serveis_, w_, emergents_, mci_, &w_);
     f.setWindowTitle(w_.etiqueta()->text());
     const int16_t F = g.primera_entrada(l, r);
     const std::string abans = g.cel_la(l, r, c), linia_abans = ordres().linia_fila(l, r);

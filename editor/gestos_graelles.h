@@ -14,6 +14,7 @@ class EdicioOrdres;
 class EmergentsEditor;
 class MagatzemItems;
 struct Model;
+struct Serveis;
 class QAction;
 class QMenu;
 class planificar;
@@ -26,8 +27,9 @@ class Mci;
 
 class GestosGraelles {
 public:
-    GestosGraelles(planificar& finestra, Model& m, MagatzemItems& magatzem, EmergentsEditor& emergents, mci::Mci& mci,
-                   formularis::RegistreFormulari& registre);
+    // serveis: what the order window's choosers use.
+    GestosGraelles(planificar& finestra, Model& m, const Serveis& serveis, MagatzemItems& magatzem,
+                   EmergentsEditor& emergents, mci::Mci& mci, formularis::RegistreFormulari& registre);
 
     // A press (button 1 left, 2 right), the pointer moving with buttons held (1 left, 2 right, 0 none), and a
     // double click, on list `llista`'s cell of control index `index` (1..28, 31..37 the overview).
@@ -67,6 +69,7 @@ private:
 
     planificar& w_;
     Model& m_;
+    const Serveis& serveis_;
     MagatzemItems& magatzem_;
     EmergentsEditor& emergents_;
     mci::Mci& mci_;

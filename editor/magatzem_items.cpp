@@ -3,6 +3,7 @@
 #include "core/codis.h"
 #include "core/fitxer_qbl.h"
 #include "core/llistes.h"
+#include "core/serveis.h"
 #include "core/textos/avisos.h"
 #include "core/textos/textos.h"
 #include "dialogs/rec_graf.h"
@@ -26,14 +27,15 @@ ItemExercici item_nou(const Model& m)
     return nou;
 }
 
-MagatzemItems::MagatzemItems(Model& m, FinestraExercici& finestra, DispositiusExercici& dispositius, mci::Mci& mci)
-    : m_(m), finestra_(finestra), d_(dispositius), mci_(mci), ordres_(m, mci, editat_)
+MagatzemItems::MagatzemItems(Model& m, FinestraExercici& finestra, DispositiusExercici& dispositius,
+                             const Serveis& serveis, mci::Mci& mci)
+    : m_(m), finestra_(finestra), d_(dispositius), serveis_(serveis), mci_(mci), ordres_(m, mci, editat_)
 {
 }
 
-void MagatzemItems::desar_desfer() { desar_qbl(m_, finestra_, copia_desfer()); }
+void MagatzemItems::desar_desfer() { desar_qbl(m_, finestra_, serveis_, copia_desfer()); }
 
-void MagatzemItems::desfer() { llegir_qbl(m_, finestra_, d_, copia_desfer()); }
+void MagatzemItems::desfer() { llegir_qbl(m_, finestra_, d_, serveis_, copia_desfer()); }
 
 void MagatzemItems::carregar(int n)
 {
@@ -111,7 +113,7 @@ void MagatzemItems::desar(int n, bool* cancel_lat)
     // The default times for every item: the question holds no item; the items are looked up after it.
     if (m_.modificar_tots_temps != 0) {
         if (pendents.temps == -1) {
-            if (!m_.serveis.critic_acceptar(::traduir("Atencio"), missatge(70))) {
+            if (!serveis_.critic_acceptar(::traduir("Atencio"), missatge(70))) {
                 pendents.temps = 0;
                 if (cancel_lat)
                     *cancel_lat = true;
@@ -173,7 +175,7 @@ void MagatzemItems::desar(int n, bool* cancel_lat)
         if (modificar == 0 || pendent == 0)
             return;
         pendent = 0;
-        if (m_.serveis.critic_acceptar(::traduir("Atencio"), missatge(num_missatge))) {
+        if (serveis_.critic_acceptar(::traduir("Atencio"), missatge(num_missatge))) {
             modificar = 1;
             const std::string text = m_.items[i_n].*camp;
             for (int i = 1; i <= m_.n_items(); ++i)

@@ -2,13 +2,14 @@
 // The planning window's items without its widgets: the edited item and its order lists, the item clipboard, the
 // undo copy, and the pending "apply to every item" choices. Loading, storing, adding, deleting, copying and pasting
 // items change the model here, in one place; the window then shows the model again. The questions a store asks
-// go through the model's message boxes.
+// go through the services' message boxes.
 #include "core/model.h"
 #include "dialogs/us_sons_item.h"
 #include "editor/edicio_ordres.h"
 
 #include <cstdint>
 
+struct Serveis;
 namespace mci {
 class Mci;
 }
@@ -29,8 +30,10 @@ struct TotsPendents {
 class MagatzemItems {
 public:
     // mci: the multimedia layer the stored lists' lengths are measured through; finestra and dispositius: the main
-    // window's and the devices' part of writing and reading the undo copy back (its sound patterns).
-    MagatzemItems(Model& m, FinestraExercici& finestra, DispositiusExercici& dispositius, mci::Mci& mci);
+    // window's and the devices' part of writing and reading the undo copy back (its sound patterns); serveis: the
+    // boxes its questions and the undo copy's failures are shown in.
+    MagatzemItems(Model& m, FinestraExercici& finestra, DispositiusExercici& dispositius, const Serveis& serveis,
+                  mci::Mci& mci);
 
     ItemExercici& item() { return editat_; }
     const ItemExercici& item() const { return editat_; }
@@ -73,6 +76,7 @@ private:
     Model& m_;
     FinestraExercici& finestra_;
     DispositiusExercici& d_;
+    const Serveis& serveis_;
     mci::Mci& mci_;
     ItemExercici editat_;
     UsSonsItem us_sons_;

@@ -1,6 +1,7 @@
 #include "editor/navegador_items.h"
 
 #include "core/model.h"
+#include "core/serveis.h"
 #include "core/textos/avisos.h"
 #include "editor/caixes_temps.h"
 #include "editor/magatzem_items.h"
@@ -15,9 +16,10 @@
 
 using namespace disseny;
 
-NavegadorItems::NavegadorItems(FinestraItems& finestra, QWidget* pare, Model& m, MagatzemItems& magatzem,
-                               CaixesTemps& temps, const Twips& twips, formularis::RegistreFormulari& registre)
-    : finestra_(finestra), m_(m), magatzem_(magatzem), temps_(temps)
+NavegadorItems::NavegadorItems(FinestraItems& finestra, QWidget* pare, Model& m, const Serveis& serveis,
+                               MagatzemItems& magatzem, CaixesTemps& temps, const Twips& twips,
+                               formularis::RegistreFormulari& registre)
+    : finestra_(finestra), m_(m), serveis_(serveis), magatzem_(magatzem), temps_(temps)
 {
     Label2_ = new QLabel(QStringLiteral("1"), pare);
     Label2_->setObjectName(QStringLiteral("Label2"));
@@ -78,7 +80,7 @@ void NavegadorItems::navegar()
         if (item_te_accions(magatzem_.item()))
             desat = finestra_.item_desar(actual, &cancel_lat);
         else
-            m_.serveis.critic(avis_item_sense_accions()); // the store would refuse it without a word
+            serveis_.critic(avis_item_sense_accions()); // the store would refuse it without a word
     }
     navegacio_ = 0;
     const QSignalBlocker bloqueig(HScroll1_);

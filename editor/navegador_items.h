@@ -11,6 +11,7 @@
 class CaixesTemps;
 class MagatzemItems;
 struct Model;
+struct Serveis;
 class QLabel;
 class QPushButton;
 namespace formularis {
@@ -31,9 +32,10 @@ protected:
 class NavegadorItems : public QObject {
     Q_OBJECT
 public:
-    // Builds the number box, the bar and the two buttons in `finestra`'s heading.
-    NavegadorItems(FinestraItems& finestra, QWidget* pare, Model& m, MagatzemItems& magatzem, CaixesTemps& temps,
-                   const disseny::Twips& twips, formularis::RegistreFormulari& registre);
+    // Builds the number box, the bar and the two buttons in `finestra`'s heading. serveis: the box a refused item
+    // is told in.
+    NavegadorItems(FinestraItems& finestra, QWidget* pare, Model& m, const Serveis& serveis, MagatzemItems& magatzem,
+                   CaixesTemps& temps, const disseny::Twips& twips, formularis::RegistreFormulari& registre);
 
     // The number of the item the window shows.
     int item_mostrat() const;
@@ -60,6 +62,7 @@ private:
 
     FinestraItems& finestra_;
     Model& m_;
+    const Serveis& serveis_;
     MagatzemItems& magatzem_;
     CaixesTemps& temps_;
     QLabel* Label2_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "core/llistes.h"
 #include "core/reproduir.h"
+#include "core/serveis.h"
 #include "core/textos/avisos.h"
 #include "core/textos/textos.h"
 #include "dialogs/dialegs_comuns.h"
@@ -30,12 +31,12 @@
 
 using namespace disseny;
 
-PanellGeneral::PanellGeneral(Model& m, const FinestraExercici& finestra_exercici, mci::Mci& mci,
+PanellGeneral::PanellGeneral(Model& m, const FinestraExercici& finestra_exercici, const Serveis& serveis, mci::Mci& mci,
                              EmergentsEditor& emergents, QWidget* finestra, const Twips& twips,
                              formularis::RegistreFormulari& registre, MatriuControls<QLineEdit>& retard,
                              MatriuControls<BarraDesplacament>& barres)
-    : m_(m), finestra_exercici_(finestra_exercici), mci_(mci), emergents_(emergents), finestra_(finestra),
-      twips_(twips)
+    : m_(m), finestra_exercici_(finestra_exercici), serveis_(serveis), mci_(mci), emergents_(emergents),
+      finestra_(finestra), twips_(twips)
 {
     panell_ = new QFrame(finestra);
     panell_->setObjectName(QStringLiteral("Frame0"));
@@ -313,7 +314,7 @@ void PanellGeneral::buto_Click(int index)
     QWidget* w = finestra_;
     switch (index) {
     case 0: {
-        const std::string triat = emergents_.triar_fitxer(m_, mci_, "", w, missatge(37));
+        const std::string triat = emergents_.triar_fitxer(m_, serveis_, mci_, "", w, missatge(37));
         fit_exer_->setText(cp1252::a_qstring(triat));
         m_.exercici_seguent = triat;
         if (!triat.empty()) {
@@ -325,19 +326,19 @@ void PanellGeneral::buto_Click(int index)
         break;
     }
     case 1: {
-        const std::string c = triar_color(dialegs_de(m_), w, std::to_string(m_.color_fons));
+        const std::string c = triar_color(dialegs_de(serveis_), w, std::to_string(m_.color_fons));
         if (c != "-1" && !c.empty())
             m_.color_fons = static_cast<int32_t>(vb::val(c));
         mostrar_lletra();
         break;
     }
     case 2:
-        triar_font(dialegs_de(m_), w, lletra_);
+        triar_font(dialegs_de(serveis_), w, lletra_);
         m_.lletra_exercici.color = lletra_.color;
         mostrar_lletra();
         break;
     case 4: {
-        const std::string c = triar_color(dialegs_de(m_), w, std::to_string(m_.lletra_exercici.color));
+        const std::string c = triar_color(dialegs_de(serveis_), w, std::to_string(m_.lletra_exercici.color));
         if (!c.empty() && vb::val(c) > 0) {
             m_.lletra_exercici.color = static_cast<int32_t>(vb::val(c));
             lletra_.color = m_.lletra_exercici.color;
@@ -347,11 +348,11 @@ void PanellGeneral::buto_Click(int index)
     }
     case 5:
         reproduir_fitxer(mci_, "");
-        m_.so_fons = emergents_.triar_fitxer(m_, mci_, m_.so_fons, w, missatge(40));
+        m_.so_fons = emergents_.triar_fitxer(m_, serveis_, mci_, m_.so_fons, w, missatge(40));
         mostrar_fons();
         break;
     case 6:
-        m_.fitxer_fons = emergents_.triar_fitxer(m_, mci_, m_.fitxer_fons, w, missatge(34));
+        m_.fitxer_fons = emergents_.triar_fitxer(m_, serveis_, mci_, m_.fitxer_fons, w, missatge(34));
         if (!m_.fitxer_fons.empty())
             fons_canviat_ = 1;
         mostrar_fons();
@@ -365,11 +366,11 @@ void PanellGeneral::buto_Click(int index)
         break;
     case 8:
         reproduir_fitxer(mci_, "");
-        m_.so_mal = emergents_.triar_fitxer(m_, mci_, m_.so_mal, w, missatge(40));
+        m_.so_mal = emergents_.triar_fitxer(m_, serveis_, mci_, m_.so_mal, w, missatge(40));
         break;
     case 9:
         reproduir_fitxer(mci_, "");
-        m_.so_be = emergents_.triar_fitxer(m_, mci_, m_.so_be, w, missatge(40));
+        m_.so_be = emergents_.triar_fitxer(m_, serveis_, mci_, m_.so_be, w, missatge(40));
         break;
     default: break;
     }
@@ -425,7 +426,7 @@ void PanellGeneral::fit_exer_LostFocus()
     // A typed name the exercise file cannot keep goes back to the one it keeps, and the box says why.
     if (const std::string refus = refus_nom(fit_exer_->text()); !refus.empty()) {
         fit_exer_->setText(cp1252::a_qstring(m_.exercici_seguent));
-        m_.serveis.critic(refus);
+        serveis_.critic(refus);
         return;
     }
     m_.exercici_seguent = cp1252::de_qstring(fit_exer_->text());

@@ -11,6 +11,7 @@
 #include <string>
 
 class EmergentsEditor;
+struct Serveis;
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -29,10 +30,10 @@ class PanellGeneral : public CelLesRatoli {
 public:
     // Builds the panel, hidden, in `finestra` (the owner of the choosers it opens). Its time boxes go into `retard`
     // (0, 1, 2, 6 on the time panel, 8 the instruction's) and their bars into `barres`. finestra_exercici: the main
-    // window, whose desktop a new background picture fits the zones to.
-    PanellGeneral(Model& m, const FinestraExercici& finestra_exercici, mci::Mci& mci, EmergentsEditor& emergents,
-                  QWidget* finestra, const disseny::Twips& twips, formularis::RegistreFormulari& registre,
-                  MatriuControls<QLineEdit>& retard,
+    // window, whose desktop a new background picture fits the zones to; serveis: the choosers' dialogs and boxes.
+    PanellGeneral(Model& m, const FinestraExercici& finestra_exercici, const Serveis& serveis, mci::Mci& mci,
+                  EmergentsEditor& emergents, QWidget* finestra, const disseny::Twips& twips,
+                  formularis::RegistreFormulari& registre, MatriuControls<QLineEdit>& retard,
                   MatriuControls<BarraDesplacament>& barres);
 
     // Shows the model's general data: the font and background previews, the window choices, the time limit and
@@ -95,6 +96,7 @@ private:
 
     Model& m_;
     const FinestraExercici& finestra_exercici_;
+    const Serveis& serveis_;
     mci::Mci& mci_;
     EmergentsEditor& emergents_;
     QWidget* finestra_;

@@ -4,6 +4,7 @@
 #include "core/llistes.h"
 #include "core/model.h"
 #include "core/reproduir.h"
+#include "core/serveis.h"
 #include "core/textos/avisos.h"
 #include "core/textos/formulari.h"
 #include "core/textos/textos.h"
@@ -38,12 +39,12 @@
 
 using namespace disseny;
 
-planificar::planificar(Model& model, FinestraExercici& finestra, Dispositius& dispositius,
+planificar::planificar(Model& model, FinestraExercici& finestra, Dispositius& dispositius, const Serveis& serveis,
                        ObridorsFinestres& obridors, Punter& punter, mci::Mci& mci, QWidget* propietari,
                        EmergentsEditor* emergents, PrincipalPlanificar* principal)
-    : QDialog(propietari), m_(model), d_(dispositius), obridors_(obridors), punter_(punter), mci_(mci),
-      emergents_(emergents ? *emergents : EmergentsEditor::reals()), registre_(this),
-      magatzem_(model, finestra, dispositius, mci), temps_(model, magatzem_), principal_(principal)
+    : QDialog(propietari), m_(model), d_(dispositius), serveis_(serveis), obridors_(obridors), punter_(punter),
+      mci_(mci), emergents_(emergents ? *emergents : EmergentsEditor::reals()), registre_(this),
+      magatzem_(model, finestra, dispositius, serveis, mci), temps_(model, magatzem_), principal_(principal)
 {
     setObjectName(QStringLiteral("planificar"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -58,7 +59,7 @@ planificar::planificar(Model& model, FinestraExercici& finestra, Dispositius& di
     QFont negreta = etiqueta_->font();
     negreta.setBold(true);
     etiqueta_->setFont(negreta);
-    navegador_ = std::make_unique<NavegadorItems>(*this, this, m_, magatzem_, temps_, twips_, registre_);
+    navegador_ = std::make_unique<NavegadorItems>(*this, this, m_, serveis_, magatzem_, temps_, twips_, registre_);
     navegador_->Label2()->installEventFilter(this);
     connect(navegador_.get(), &NavegadorItems::afegit, this, [this] {
         if (m_.n_items() > 1)
@@ -81,7 +82,7 @@ planificar::planificar(Model& model, FinestraExercici& finestra, Dispositius& di
         connect(p.get(), &PanellLlista::desplacada, this, [this, l] { VScroll_Change(l); });
         connect(p.get(), &PanellLlista::tots_clicat, this, [this, l] { tots_Click(l); });
     }
-    general_ = std::make_unique<PanellGeneral>(m_, finestra, mci_, emergents_, this, twips_, registre_,
+    general_ = std::make_unique<PanellGeneral>(m_, finestra, serveis_, mci_, emergents_, this, twips_, registre_,
                                                temps_.retard(), temps_.barres());
     temps_.connectar(general_->tots_temps());
     connect(general_.get(), &PanellGeneral::tots_temps_clicat, this, [this] { temps_.tots_temps_Click(); });
@@ -90,7 +91,7 @@ planificar::planificar(Model& model, FinestraExercici& finestra, Dispositius& di
     connect(resum_.get(), &PanellResum::mes_clicat, this, [this](int t) { frame_t_mes_Click(t); });
 
     // The grids' mouse.
-    gestos_ = std::make_unique<GestosGraelles>(*this, m_, magatzem_, emergents_, mci_, registre_);
+    gestos_ = std::make_unique<GestosGraelles>(*this, m_, serveis_, magatzem_, emergents_, mci_, registre_);
     auto connectar = [this](CelLesRatoli* cel_les, int l) {
         GestosGraelles* g = gestos_.get();
         connect(cel_les, &CelLesRatoli::premuda, this, [g, l](int i, int boto) { g->MouseDown(l, i, boto); });
@@ -373,11 +374,13 @@ void planificar::ACC_Click(int index)
 }
 
 void registrar_planificar(ObridorsFinestres& obridors, Model& model, FinestraExercici& finestra,
-                          Dispositius& dispositius, Punter& punter, mci::Mci& mci, PrincipalPlanificar* principal)
+                          Dispositius& dispositius, const Serveis& serveis, Punter& punter, mci::Mci& mci,
+                          PrincipalPlanificar* principal)
 {
-    obridors.registrar("planificar", [&obridors, &model, &finestra, &dispositius, &punter, &mci,
+    obridors.registrar("planificar", [&obridors, &model, &finestra, &dispositius, &serveis, &punter, &mci,
                                       principal](QWidget* propietari, bool) {
-        auto* w = new planificar(model, finestra, dispositius, obridors, punter, mci, propietari, nullptr, principal);
+        auto* w = new planificar(model, finestra, dispositius, serveis, obridors, punter, mci, propietari, nullptr,
+                                 principal);
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->exec();
     });
@@ -461,7 +464,7 @@ bool planificar::item_desar(int n, bool* cancel_lat)
     if (!item_te_accions(magatzem_.item()))
         return false;
     while (ordres().linies_item().n_be < 1) {
-        if (!m_.serveis.critic_acceptar(::traduir("Atencio"), missatge(58)))
+        if (!serveis_.critic_acceptar(::traduir("Atencio"), missatge(58)))
             return false;
         obrir_be_buit();
     }
@@ -539,7 +542,7 @@ bool planificar::Form_Unload()
     // An item that cannot be stored is lost: asked only when the teacher changed something since it was loaded.
     if (!item_desar(item_mostrat())) {
         if ((m_.modificat == -1 || !(edicio_actual() == edicio_carregada_)) &&
-            !m_.serveis.critic_acceptar(::traduir("Atencio"), missatge(30)))
+            !serveis_.critic_acceptar(::traduir("Atencio"), missatge(30)))
             return false;
         // The edits go; a new item that never had an expected action goes with them.
         treure_item_sense_accions(m_.items, item_mostrat());
@@ -609,8 +612,8 @@ void planificar::ajuda_Click()
 
 void planificar::quant_a_Click()
 {
-    if (m_.serveis.caixes)
-        m_.serveis.caixes->mostrar(missatge(14), Caixes::Botons::ok, Caixes::Icona::cap, missatge(15));
+    if (serveis_.caixes)
+        serveis_.caixes->mostrar(missatge(14), Caixes::Botons::ok, Caixes::Icona::cap, missatge(15));
 }
 
 void planificar::mn_sortir_Click() { reject(); }

@@ -30,6 +30,7 @@
 #include <string_view>
 
 struct Model;
+struct Serveis;
 class EmergentsEditor;
 namespace mci {
 class Mci;
@@ -65,7 +66,7 @@ public:
 // program's model and mouse pointer, destroyed when it closes; it plays and measures media through the
 // multimedia layer mci.
 void registrar_planificar(ObridorsFinestres& obridors, Model& model, FinestraExercici& finestra,
-                          Dispositius& dispositius, Punter& punter, mci::Mci& mci,
+                          Dispositius& dispositius, const Serveis& serveis, Punter& punter, mci::Mci& mci,
                           PrincipalPlanificar* principal = nullptr);
 
 class PanellLlista;
@@ -79,11 +80,12 @@ public:
     // Building the window is its load: the undo copy is written, the last item opened, the general boxes filled.
     // mci: the multimedia layer the window plays, previews and measures media through; dispositius: the device
     // service (the undo's sound patterns, the control board's outputs); finestra: the main window (the undo's
-    // caption, the desktop the zones are fitted to); principal: the main window's pointer picture, what the window
-    // leaves it on closing and the program's help (none: the window stands alone, as in tests).
-    planificar(Model& model, FinestraExercici& finestra, Dispositius& dispositius, ObridorsFinestres& obridors,
-               Punter& punter, mci::Mci& mci, QWidget* propietari = nullptr, EmergentsEditor* emergents = nullptr,
-               PrincipalPlanificar* principal = nullptr);
+    // caption, the desktop the zones are fitted to); serveis: its boxes, dialogs and outside programs; principal: the
+    // main window's pointer picture, what the window leaves it on closing and the program's help (none: the window
+    // stands alone, as in tests).
+    planificar(Model& model, FinestraExercici& finestra, Dispositius& dispositius, const Serveis& serveis,
+               ObridorsFinestres& obridors, Punter& punter, mci::Mci& mci, QWidget* propietari = nullptr,
+               EmergentsEditor* emergents = nullptr, PrincipalPlanificar* principal = nullptr);
     ~planificar() override;
 
     // The device service the window was made with.
@@ -304,6 +306,7 @@ private:
 
     Model& m_;
     Dispositius& d_;
+    const Serveis& serveis_;
     ObridorsFinestres& obridors_;
     Punter& punter_;
     mci::Mci& mci_;

@@ -6,6 +6,7 @@
 #include "core/llistes.h"
 #include "core/menu_general.h"
 #include "core/model.h"
+#include "core/serveis.h"
 #include "core/textos/formulari.h"
 #include "core/textos/textos.h"
 #include "devices/serveis_dispositius.h"
@@ -45,10 +46,11 @@ std::string llegir_inici(const char* clau) { return vb::left(ini::llegir(fitxer_
 } // namespace
 
 CicleForm1::CicleForm1(Model& model, EstatTorn& estat, FinestraExercici& finestra_exercici,
-                       Dispositius& dispositius, ControlsForm1& controls, MenusForm1& menus,
+                       Dispositius& dispositius, const Serveis& serveis, ControlsForm1& controls, MenusForm1& menus,
                        formularis::RegistreFormulari& registre, ControlExecucio& execucio, AccionsMenus& accions,
                        registre::Registre& registre_sistema, Caixes& caixes, Punter& punter)
-    : m_(model), e_(estat), finestra_exercici_(finestra_exercici), d_(dispositius), c_(controls), menus_(menus),
+    : m_(model), e_(estat), finestra_exercici_(finestra_exercici), d_(dispositius), serveis_(serveis), c_(controls),
+      menus_(menus),
       registre_(registre), execucio_(execucio), accions_(accions), registre_sistema_(registre_sistema),
       caixes_(caixes), punter_(punter)
 {
@@ -188,10 +190,10 @@ bool CicleForm1::carregar_linia_ordres()
     if (!sense_cometes.empty() && sense_cometes.back() == '"')
         sense_cometes.pop_back();
     if (!sense_cometes.empty() && !QFileInfo::exists(camins::resoldre(sense_cometes))) {
-        m_.serveis.critic(avis_no_trobat(cami_carpeta_actual(linia_ordres_, carpeta_inicial_).value_or(cami)));
+        serveis_.critic(avis_no_trobat(cami_carpeta_actual(linia_ordres_, carpeta_inicial_).value_or(cami)));
         return false;
     }
-    return llegir_qbl(m_, finestra_exercici_, d_, cami);
+    return llegir_qbl(m_, finestra_exercici_, d_, serveis_, cami);
 }
 
 void CicleForm1::posar_linia_ordres(std::string linia)
@@ -203,7 +205,7 @@ void CicleForm1::posar_linia_ordres(std::string linia)
 bool CicleForm1::pas_descarrega()
 {
     // The same unsaved-changes question as the menus and the start window ask.
-    if (avis_modificacions(m_))
+    if (avis_modificacions(m_, serveis_))
         return false;
     punter_.mostrar_del_tot();
     execucio_.atrapa_no();

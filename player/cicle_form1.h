@@ -10,6 +10,7 @@
 struct Model;
 class Dispositius;
 class FinestraExercici;
+struct Serveis;
 class Caixes;
 class Punter;
 class ControlExecucio;
@@ -25,11 +26,12 @@ class Registre;
 class CicleForm1 {
 public:
     // The menus' handlers open the start window; the registry is where the [RFID] settings look up a port of -1;
-    // finestra_exercici: the main window's part of a new or loaded exercise.
+    // finestra_exercici: the main window's part of a new or loaded exercise; serveis: the boxes a file that
+    // cannot be loaded and unsaved changes are told in.
     CicleForm1(Model& model, EstatTorn& estat, FinestraExercici& finestra_exercici, Dispositius& dispositius,
-               ControlsForm1& controls, MenusForm1& menus, formularis::RegistreFormulari& registre,
-               ControlExecucio& execucio, AccionsMenus& accions, registre::Registre& registre_sistema, Caixes& caixes,
-               Punter& punter);
+               const Serveis& serveis, ControlsForm1& controls, MenusForm1& menus,
+               formularis::RegistreFormulari& registre, ControlExecucio& execucio, AccionsMenus& accions,
+               registre::Registre& registre_sistema, Caixes& caixes, Punter& punter);
 
     // The command line (one exercise path), empty when none.
     // Also keeps the folder the program was started in, where a relative command-line path is looked for first.
@@ -53,6 +55,7 @@ private:
     EstatTorn& e_;
     FinestraExercici& finestra_exercici_;
     Dispositius& d_;
+    const Serveis& serveis_;
     ControlsForm1& c_;
     MenusForm1& menus_;
     formularis::RegistreFormulari& registre_;

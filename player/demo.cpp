@@ -116,9 +116,11 @@ std::string escriure_demo(const std::string& carpeta_cp)
 
     const std::string base = cp1252::de_qstring(dir.absolutePath()) + "/";
     Model m;
-    // A scratch model: no window or device of the program takes part.
+    // A scratch model: no window, device or box of the program takes part (a failure to write is told on the
+    // standard error stream, and here).
     SenseFinestra cap_finestra;
     Dispositius cap_dispositiu;
+    const Serveis cap_servei;
     nou_exercici(m, cap_finestra, cap_dispositiu);
     m.zones.assign(3, Zona{});
     m.zones[0].dreta = amplada_disseny;
@@ -161,7 +163,7 @@ std::string escriure_demo(const std::string& carpeta_cp)
         it.reaccions_be = llista({be});
         it.reaccions_mal = llista({"CENTRAT_Torna-hi"});
     }
-    if (!desar_qbl(m, cap_finestra, base + "demo.qbl"))
+    if (!desar_qbl(m, cap_finestra, cap_servei, base + "demo.qbl"))
         return "Cannot write " + base + "demo.qbl";
     return {};
 }

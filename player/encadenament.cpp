@@ -73,9 +73,10 @@ std::string normalitzar_cami(const std::string& cami)
 
 Encadenament::Encadenament(Model& model, EstatJugador& jugador, EstatTorn& torn, Caixes& caixes,
                            CicleExercici& cicle, ReaccionsRun& reaccions, MenuGeneralRun& menu, Punter& punter,
-                           EstatMenu& estat_menu, FinestraExercici& finestra, DispositiusExercici& dispositius)
+                           EstatMenu& estat_menu, FinestraExercici& finestra, DispositiusExercici& dispositius,
+                           const Serveis& serveis)
     : m_(model), e_(jugador), t_(torn), caixes_(caixes), cicle_(cicle), reaccions_(reaccions), menu_(menu),
-      punter_(punter), estat_menu_(estat_menu), finestra_(finestra), d_(dispositius)
+      punter_(punter), estat_menu_(estat_menu), finestra_(finestra), d_(dispositius), serveis_(serveis)
 {
 }
 
@@ -83,7 +84,7 @@ void Encadenament::carregar_qbl(std::string cami)
 {
     // Taken by value: the path may be one of the model's own texts, which the reset empties.
     nou_exercici(m_, finestra_, d_, t_.execucio);
-    llegir_qbl(m_, finestra_, d_, cami);
+    llegir_qbl(m_, finestra_, d_, serveis_, cami);
     punter_.mostrar_del_tot();
     if (e_.informe_flag != 0)
         prep_informe(t_.informe, t_.informe_detall, caixes_);

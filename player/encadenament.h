@@ -19,6 +19,7 @@ class Punter;
 struct EstatMenu;
 class DispositiusExercici;
 class FinestraExercici;
+struct Serveis;
 
 // The exercises of a folder ("*qbl", names compared without regard to case, in name order), as file names.
 std::vector<std::string> llistar_exercicis(const QString& carpeta);
@@ -38,10 +39,11 @@ class Encadenament final : public EncadenamentRun {
 public:
     // What chaining starts (the run's stop, a reaction, the general menu) goes through the roles of their owners;
     // the report shows in the program's boxes. estat_menu: the general menu whose count the home action reads;
-    // finestra and dispositius: the main window's and the devices' part of a loaded exercise.
+    // finestra and dispositius: the main window's and the devices' part of a loaded exercise; serveis: the boxes a
+    // file that cannot be loaded is told in.
     Encadenament(Model& model, EstatJugador& jugador, EstatTorn& torn, Caixes& caixes, CicleExercici& cicle,
                  ReaccionsRun& reaccions, MenuGeneralRun& menu, Punter& punter, EstatMenu& estat_menu,
-                 FinestraExercici& finestra, DispositiusExercici& dispositius);
+                 FinestraExercici& finestra, DispositiusExercici& dispositius, const Serveis& serveis);
 
     void carregar_qbl(std::string cami) override;
     void ENGEGA_general_home_fitxer() override;
@@ -58,4 +60,5 @@ private:
     EstatMenu& estat_menu_;
     FinestraExercici& finestra_;
     DispositiusExercici& d_;
+    const Serveis& serveis_;
 };

@@ -53,8 +53,9 @@ Form1::Form1(Model& model, Dispositius& dispositius, Caixes& caixes, registre::R
              programes::Programes& programes, Punter& punter, mci::Mci& mci, Presentacions* presentacions,
              TriadorMenu* triador_menu)
     : m_(model), d_(dispositius), caixes_(caixes), registre_sistema_(registre), programes_(programes),
-      punter_(punter), mci_(mci), registre_(this), menus_(*this, registre_),
-      partida_(model, *this, dispositius, caixes, programes, punter, mci, pantalla_, pantalla_, *this,
+      punter_(punter), mci_(mci), serveis_{std::make_shared<DialegsQt>(), &caixes, &programes}, registre_(this),
+      menus_(*this, registre_),
+      partida_(model, *this, dispositius, serveis_, caixes, programes, punter, mci, pantalla_, pantalla_, *this,
                menus_.menu_general(), presentacions)
 {
     setObjectName(QStringLiteral("Form1"));
@@ -65,7 +66,6 @@ Form1::Form1(Model& model, Dispositius& dispositius, Caixes& caixes, registre::R
     lletra.setBold(true);
     setFont(lletra);
     crear_controls();
-    instal_lar_serveis_model();
 
     entorn_ = std::make_unique<EntornForm1>(partida_.torn().execucio, d_, this);
     partida_.connectar();
@@ -79,28 +79,25 @@ Form1::Form1(Model& model, Dispositius& dispositius, Caixes& caixes, registre::R
     });
     // The general menu's pictures and exercises are chosen with the media chooser, unless another was given.
     if (!triador_menu) {
-        triador_media_ = std::make_unique<TriadorMenuMedia>(m_, mci_);
+        triador_media_ = std::make_unique<TriadorMenuMedia>(m_, serveis_, mci_);
         triador_menu = triador_media_.get();
     }
     accions_menus_ = std::make_unique<AccionsMenus>(m_, partida_.torn(), menus_, registre_, partida_.execucio(),
-                                                    *this, d_, caixes_, programes_, obridors_, menus_.menu_general(),
-                                                    *triador_menu, this);
+                                                    *this, d_, serveis_, caixes_, programes_, obridors_,
+                                                    menus_.menu_general(), *triador_menu, this);
     // The expected-action dialog, opened by its design name from the planning window.
-    registrar_accions(obridors_, m_, *this, d_, caixes_, punter_, mci_);
+    registrar_accions(obridors_, m_, *this, d_, serveis_, caixes_, punter_, mci_);
     // The planning window, opened by its design name from the menus and the start window. When it closes the
     // pointer goes onto the pointer picture and the next activation knows the editor was there.
-    registrar_planificar(obridors_, m_, *this, d_, punter_, mci_, this);
-    cicle_ = std::make_unique<CicleForm1>(m_, partida_.torn(), *this, d_, c_, menus_, registre_, partida_.execucio(),
-                                          *accions_menus_, registre_sistema_, caixes_, punter_);
+    registrar_planificar(obridors_, m_, *this, d_, serveis_, punter_, mci_, this);
+    cicle_ = std::make_unique<CicleForm1>(m_, partida_.torn(), *this, d_, serveis_, c_, menus_, registre_,
+                                          partida_.execucio(), *accions_menus_, registre_sistema_, caixes_, punter_);
     RegistreFinestres::actual().posar_principal(this, [this] { cicle_->pas_activacio(); });
 }
 
 Form1::~Form1()
 {
     mci_.posar_entorn(nullptr);
-    m_.serveis.dialegs.reset();
-    m_.serveis.caixes = nullptr;
-    m_.serveis.programes = nullptr;
     d_.posar_receptor(nullptr);
 }
 
@@ -182,13 +179,6 @@ void Form1::crear_controls()
     c_.mn_Ajuda = menus_.mn_Ajuda();
 
     registre_.afegir("Label_par", c_.Label_par);
-}
-
-void Form1::instal_lar_serveis_model()
-{
-    m_.serveis.dialegs = std::make_shared<DialegsQt>();
-    m_.serveis.caixes = &caixes_;
-    m_.serveis.programes = &programes_;
 }
 
 bool Form1::ocupada() const { return menus_.menus_visibles() || RegistreFinestres::actual().comptar() > 1; }

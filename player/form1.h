@@ -4,7 +4,9 @@
 // activation, unload, resize) to CicleForm1, and the run itself (stage, timers, chaining, run control) to the
 // run object, Partida, for which it is the view (VistaPartida). A new exercise, the exercise file and the zone
 // editors ask it for its caption, state and screen (FinestraExercici); the planning window for its pointer picture,
-// where its closing is noted and the help (PrincipalPlanificar).
+// where its closing is noted and the help (PrincipalPlanificar). It owns the program's outward services (Serveis:
+// its message boxes, Qt's dialogs, its outside programs) and hands them to the parts that show or start something.
+#include "core/serveis.h"
 #include "editor/planificar.h"
 #include "platform/formularis.h"
 #include "player/cicle_form1.h"
@@ -64,6 +66,9 @@ public:
     Dispositius& dispositius() { return d_; }
     AccionsMenus& accions_menus() { return *accions_menus_; }
     ObridorsFinestres& obridors() { return obridors_; }
+    // The program's message boxes, common dialogs and outside programs, handed to the file functions, the editor,
+    // the dialogs and the run's parts (tests put scripted dialogs in).
+    Serveis& serveis() { return serveis_; }
     // The run, and its parts as the menus, the start window and tests reach them.
     Partida& partida() { return partida_; }
     EstatJugador& estat() { return partida_.torn(); }
@@ -113,7 +118,6 @@ protected:
 
 private:
     void crear_controls();
-    void instal_lar_serveis_model();
 
     Model& m_;
     Dispositius& d_;
@@ -122,6 +126,8 @@ private:
     programes::Programes& programes_;
     Punter& punter_;
     mci::Mci& mci_;
+    // Declared before every part that holds it, so destroyed after them.
+    Serveis serveis_;
     ControlsForm1 c_;
     // The run's screen and window on those controls.
     PantallaForm1 pantalla_{c_};

@@ -82,9 +82,10 @@ bool nom_valid(const std::string& nom)
 }
 
 inici::inici(Model& model, EstatTorn& estat, Caixes& caixes, FinestraExercici& finestra,
-             DispositiusExercici& dispositius, int16_t& n_menu, ProcedimentsInici& procediments, QWidget* propietari)
+             DispositiusExercici& dispositius, const Serveis& serveis, int16_t& n_menu,
+             ProcedimentsInici& procediments, QWidget* propietari)
     : QDialog(propietari), m_(model), e_(estat), caixes_(caixes), finestra_(finestra), d_(dispositius),
-      n_menu_(n_menu), procediments_(procediments), registre_(this)
+      serveis_(serveis), n_menu_(n_menu), procediments_(procediments), registre_(this)
 {
     setObjectName(QStringLiteral("inici"));
     // No maximise or minimise button.
@@ -267,7 +268,7 @@ void inici::ct_idioma_Click(int index)
 void inici::Command2_Click()
 {
     const std::string cami =
-        desar_fitxer_dialeg(m_, "", this, camins::carpeta_programa(), filtre_dialeg(traduir(filtre_qbl)),
+        desar_fitxer_dialeg(serveis_, "", this, camins::carpeta_programa(), filtre_dialeg(traduir(filtre_qbl)),
                             traduir("Quibolet - Inici"));
     if (cami.empty())
         return;
@@ -315,7 +316,7 @@ void inici::Command1_Click(int index)
     case 3: {
         const std::string nom = cp1252::de_qstring(Text1_->text());
         // The unsaved-changes question comes first, even for an empty name.
-        const bool no_confirmat = avis_modificacions(m_);
+        const bool no_confirmat = avis_modificacions(m_, serveis_);
         if (nom.empty() || no_confirmat)
             return;
         if (!nom_acceptable(carpeta_dir1_, Text1_->text()))
@@ -329,7 +330,7 @@ void inici::Command1_Click(int index)
             return;
         QDir::setCurrent(camins::resoldre(carpeta));
         nou_exercici(m_, finestra_, d_, e_.execucio);
-        desar_qbl(m_, finestra_, cami);
+        desar_qbl(m_, finestra_, serveis_, cami);
         m_.modificat = 0;
         descarregar();
         if (!m_.fitxer_actual.empty())
@@ -343,7 +344,7 @@ void inici::Command1_Click(int index)
         break;
     case 5: {
         const std::string nom = cp1252::de_qstring(Text2_->text());
-        const bool no_confirmat = avis_modificacions(m_);
+        const bool no_confirmat = avis_modificacions(m_, serveis_);
         if (nom.empty() || no_confirmat)
             return;
         if (!nom_acceptable(cp1252::a_qstring(camins::carpeta_programa()), Text2_->text()))

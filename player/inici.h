@@ -17,6 +17,7 @@ struct EstatTorn;
 class Caixes;
 class DispositiusExercici;
 class FinestraExercici;
+struct Serveis;
 class QFileSystemModel;
 class QLabel;
 class QLineEdit;
@@ -33,10 +34,12 @@ bool nom_valid(const std::string& nom);
 class inici : public QDialog {
     Q_OBJECT
 public:
-    // The save dialog of "..." is the model's (dialegs_de). finestra and dispositius: the main window's and the
-    // devices' part of a new exercise. procediments: the main window's procedures it hands over to.
+    // finestra and dispositius: the main window's and the devices' part of a new exercise; serveis: the save
+    // dialog of "..." (dialegs_de) and the boxes of unsaved changes. procediments: the main window's procedures it
+    // hands over to.
     inici(Model& model, EstatTorn& estat, Caixes& caixes, FinestraExercici& finestra,
-          DispositiusExercici& dispositius, int16_t& n_menu, ProcedimentsInici& procediments, QWidget* propietari);
+          DispositiusExercici& dispositius, const Serveis& serveis, int16_t& n_menu, ProcedimentsInici& procediments,
+          QWidget* propietari);
     ~inici() override;
 
     void Command1_Click(int index);
@@ -71,6 +74,7 @@ private:
     Caixes& caixes_;
     FinestraExercici& finestra_;
     DispositiusExercici& d_;
+    const Serveis& serveis_;
     int16_t& n_menu_;
     ProcedimentsInici& procediments_;
     formularis::RegistreFormulari registre_;

@@ -62,11 +62,11 @@ void amb(QAction* a, const std::function<void(QAction*)>& f)
 
 AccionsMenus::AccionsMenus(Model& model, EstatTorn& estat, MenusForm1& menus,
                            formularis::RegistreFormulari& registre, ControlExecucio& execucio,
-                           FinestraExercici& finestra_exercici, Dispositius& dispositius, Caixes& caixes,
-                           programes::Programes& programes, ObridorsFinestres& obridors, EstatMenu& menu,
-                           TriadorMenu& triador, QWidget* finestra)
+                           FinestraExercici& finestra_exercici, Dispositius& dispositius, const Serveis& serveis,
+                           Caixes& caixes, programes::Programes& programes, ObridorsFinestres& obridors,
+                           EstatMenu& menu, TriadorMenu& triador, QWidget* finestra)
     : m_(model), e_(estat), menus_(menus), registre_(registre), execucio_(execucio),
-      finestra_exercici_(finestra_exercici), d_(dispositius), caixes_(caixes), programes_(programes),
+      finestra_exercici_(finestra_exercici), d_(dispositius), serveis_(serveis), caixes_(caixes), programes_(programes),
       obridors_(obridors), finestra_(finestra), menu_(menu), triador_(triador)
 {
     connectar();
@@ -144,13 +144,13 @@ void AccionsMenus::mn_DISC_Click(int index)
         mostrar_inici(true);
         break;
     case 1: {
-        if (avis_modificacions(m_))
+        if (avis_modificacions(m_, serveis_))
             return;
         nou_exercici(m_, finestra_exercici_, d_, e_.execucio);
-        const std::string cami = obrir_fitxer_dialeg(m_, finestra_, carpeta_inicial, filtre, titol);
+        const std::string cami = obrir_fitxer_dialeg(serveis_, finestra_, carpeta_inicial, filtre, titol);
         if (cami.empty())
             return;
-        llegir_qbl(m_, finestra_exercici_, d_, cami);
+        llegir_qbl(m_, finestra_exercici_, d_, serveis_, cami);
         posar_titol();
         if (!m_.llista_sons.empty())
             activar_nafuro(1, 1);
@@ -159,21 +159,21 @@ void AccionsMenus::mn_DISC_Click(int index)
         break;
     }
     case 2: {
-        std::string cami = desar_fitxer_dialeg(m_, m_.fitxer_actual, finestra_, camins::carpeta_programa(),
+        std::string cami = desar_fitxer_dialeg(serveis_, m_.fitxer_actual, finestra_, camins::carpeta_programa(),
                                                filtre, titol);
         if (cami.empty())
             return;
         if (cami.size() < 4 || cami.substr(cami.size() - 4) != ".qbl")
             cami += ".qbl";
         // A failed save has shown its message; the changes stay marked as unsaved.
-        if (desar_qbl(m_, finestra_exercici_, cami))
+        if (desar_qbl(m_, finestra_exercici_, serveis_, cami))
             m_.modificat = 0;
         break;
     }
     case 3:
         if (caixes_.mostrar(missatge(94) + missatge(30), Caixes::Botons::ok_cancel, Caixes::Icona::critica) ==
             Caixes::Resposta::ok)
-            llegir_qbl(m_, finestra_exercici_, d_, copia_desfer());
+            llegir_qbl(m_, finestra_exercici_, d_, serveis_, copia_desfer());
         break;
     case 4: {
         const std::string nom = camins_relatius(m_.fitxer_actual);
@@ -199,7 +199,7 @@ void AccionsMenus::mostrar_inici(bool nou_exercici)
 {
     if (inici_)
         return;
-    auto* w = new inici(m_, e_, caixes_, finestra_exercici_, d_, menu_.n_menu, *this, finestra_);
+    auto* w = new inici(m_, e_, caixes_, finestra_exercici_, d_, serveis_, menu_.n_menu, *this, finestra_);
     inici_ = w;
     if (nou_exercici)
         w->Command1_Click(0);
@@ -383,14 +383,14 @@ void AccionsMenus::mn_m_edit_Click(int index)
     const int operacio[] = {1, 0, 2, 5, 6, 0};
     if (index < 0 || index > 5 || operacio[index] == 0)
         return;
-    editar_menu(m_, menu_, *this, triador_, operacio[index]);
+    editar_menu(m_, serveis_, menu_, *this, triador_, operacio[index]);
 }
 
 void AccionsMenus::mn_m_edit_e_Click(int index)
 {
     if (index < 0 || index > 1)
         return;
-    editar_menu(m_, menu_, *this, triador_, index == 0 ? 3 : 4);
+    editar_menu(m_, serveis_, menu_, *this, triador_, index == 0 ? 3 : 4);
 }
 
 void AccionsMenus::menu_engegar(int n)
@@ -399,7 +399,7 @@ void AccionsMenus::menu_engegar(int n)
         return;
     menu_.pagina_menu = static_cast<int16_t>(n);
     nou_exercici(m_, finestra_exercici_, d_, e_.execucio);
-    llegir_qbl(m_, finestra_exercici_, d_, camins::carpeta_programa() + "/qbl.menu");
+    llegir_qbl(m_, finestra_exercici_, d_, serveis_, camins::carpeta_programa() + "/qbl.menu");
     carregar_menu(m_, menu_);
     execucio_.engegar_exercici();
 }

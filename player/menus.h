@@ -20,6 +20,7 @@ class MenusForm1;
 class ControlExecucio;
 class Dispositius;
 class FinestraExercici;
+struct Serveis;
 class Caixes;
 class ObridorsFinestres;
 class QWidget;
@@ -35,8 +36,8 @@ class AccionsMenus : public EngegadorMenu, public ProcedimentsInici {
 public:
     AccionsMenus(Model& model, EstatTorn& estat, MenusForm1& menus, formularis::RegistreFormulari& registre,
                  ControlExecucio& execucio, FinestraExercici& finestra_exercici, Dispositius& dispositius,
-                 Caixes& caixes, programes::Programes& programes, ObridorsFinestres& obridors, EstatMenu& menu,
-                 TriadorMenu& triador, QWidget* finestra);
+                 const Serveis& serveis, Caixes& caixes, programes::Programes& programes, ObridorsFinestres& obridors,
+                 EstatMenu& menu, TriadorMenu& triador, QWidget* finestra);
     ~AccionsMenus();
 
     EstatMenu& menu_general() { return menu_; }
@@ -94,6 +95,7 @@ private:
     ControlExecucio& execucio_;
     FinestraExercici& finestra_exercici_;
     Dispositius& d_;
+    const Serveis& serveis_;
     Caixes& caixes_;
     programes::Programes& programes_;
     ObridorsFinestres& obridors_;

@@ -10,9 +10,10 @@
 // Each part is handed the parts that own what it asks for. Some are handed before they are built (the run control
 // gets the stage and the timers, the stage gets chaining): only references are kept, none used before the run
 // object is whole.
-Partida::Partida(Model& model, FinestraExercici& finestra_exercici, Dispositius& dispositius, Caixes& caixes,
-                 programes::Programes& programes, Punter& punter, mci::Mci& mci, PantallaPartida& pantalla,
-                 FinestraPartida& finestra, VistaPartida& vista, EstatMenu& estat_menu, Presentacions* presentacions)
+Partida::Partida(Model& model, FinestraExercici& finestra_exercici, Dispositius& dispositius,
+                 const Serveis& serveis, Caixes& caixes, programes::Programes& programes, Punter& punter,
+                 mci::Mci& mci, PantallaPartida& pantalla, FinestraPartida& finestra, VistaPartida& vista,
+                 EstatMenu& estat_menu, Presentacions* presentacions)
     : m_(model), d_(dispositius), programes_(programes), mci_(mci), pantalla_(pantalla), finestra_(finestra),
       vista_(vista), presentacions_(presentacions),
       execucio_(model, torn_, dispositius, pantalla, finestra, rellotges_, vista, *this, escenari_, temporitzadors_,
@@ -22,7 +23,7 @@ Partida::Partida(Model& model, FinestraExercici& finestra_exercici, Dispositius&
                              presentacions},
                 punter, mci, estat_menu),
       encadenament_(model, torn_, torn_, caixes, execucio_, escenari_.reaccions(), vista, punter, estat_menu,
-                    finestra_exercici, dispositius),
+                    finestra_exercici, dispositius, serveis),
       temporitzadors_(model, torn_, torn_, nivells_, pantalla, finestra, rellotges_, dispositius, *this, execucio_,
                       encadenament_, *this, escenari_.estimuls(), escenari_.reaccions(), vista, execucio_, punter)
 {

@@ -22,6 +22,7 @@
 
 struct Model;
 class Dispositius;
+struct Serveis;
 class Caixes;
 class Punter;
 struct EstatMenu;
@@ -35,13 +36,14 @@ class Mci;
 class Partida final : public ExecutorRespostes, public TornsRun, public MediaEscena, public ProgramesEscena,
                       public FinestraEscena, public XarxaEscena {
 public:
-    // finestra_exercici: the main window's part of an exercise chaining loads (its caption, its screen);
-    // programes: how the outside programs that lists name start and close; punter: the mouse pointer the run
-    // hides, shows and places; mci: the multimedia layer the run's media play through; pantalla and finestra: the
-    // window's screen and the window itself; estat_menu: the general menu the page orders turn and the home action
-    // counts; presentacions: slide shows and Flash films (nullptr: none play).
-    Partida(Model& model, FinestraExercici& finestra_exercici, Dispositius& dispositius, Caixes& caixes,
-            programes::Programes& programes, Punter& punter, mci::Mci& mci, PantallaPartida& pantalla,
+    // finestra_exercici: the main window's part of an exercise chaining loads (its caption, its screen); serveis:
+    // the boxes a chained file that cannot be loaded is told in; programes: how the outside programs that lists
+    // name start and close; punter: the mouse pointer the run hides, shows and places; mci: the multimedia layer the
+    // run's media play through; pantalla and finestra: the window's screen and the window itself; estat_menu: the
+    // general menu the page orders turn and the home action counts; presentacions: slide shows and Flash films
+    // (nullptr: none play).
+    Partida(Model& model, FinestraExercici& finestra_exercici, Dispositius& dispositius, const Serveis& serveis,
+            Caixes& caixes, programes::Programes& programes, Punter& punter, mci::Mci& mci, PantallaPartida& pantalla,
             FinestraPartida& finestra, VistaPartida& vista, EstatMenu& estat_menu,
             Presentacions* presentacions = nullptr);
 

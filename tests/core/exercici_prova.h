@@ -3,6 +3,7 @@
 // every kind of value the file carries.
 #include "core/llistes.h"
 #include "core/model.h"
+#include "core/serveis.h"
 #include "core/textos/textos.h"
 #include "support/caixes_enregistrades.h"
 #include "support/dispositius_exercici_gravats.h"
@@ -54,8 +55,8 @@ inline std::vector<std::string> linies(const std::string& dades)
     return r;
 }
 
-// A program folder and an exercise folder of its own, the model's seams, the main window and the devices
-// recording, the current folder and language put back at the end.
+// A program folder and an exercise folder of its own, the services (their boxes recording), the main window and
+// the devices recording, the current folder and language put back at the end.
 class Entorn {
 public:
     Entorn()
@@ -67,7 +68,7 @@ public:
         qputenv("QUIBOLET_CARPETA", arrel.path().toLocal8Bit() + "/programa");
         caixes = std::make_shared<CaixesEnregistrades>();
         m = std::make_unique<Model>();
-        m->serveis.caixes = caixes.get();
+        serveis.caixes = caixes.get();
         finestra.rectangle = Rectangle{0, 0, 800, 600};
         QDir::setCurrent(cp1252::a_qstring(exercicis));
     }
@@ -83,6 +84,8 @@ public:
     QTemporaryDir arrel;
     std::string programa, exercicis;
     std::shared_ptr<CaixesEnregistrades> caixes;
+    // The services the exercise's files are handed: boxes recording.
+    Serveis serveis;
     // What the exercise's reset and files asked of the main window (the captions set).
     FinestraExerciciGravada finestra;
     // What the exercise's reset and files asked of the devices.

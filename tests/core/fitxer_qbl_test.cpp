@@ -105,7 +105,6 @@ void comparar(const Model& a, const Model& b)
 std::unique_ptr<Model> model_nou(Entorn& e)
 {
     auto m = std::make_unique<Model>();
-    m->serveis = e.m->serveis;
     nou_exercici(*m, e.finestra, e.dispositius);
     return m;
 }
@@ -117,7 +116,7 @@ TEST(FitxerQbl, NewExerciseSavesTheFormatsExactBytes)
     Entorn e;
     nou_exercici(*e.m, e.finestra, e.dispositius);
     const std::string cami = e.exercicis + "/nou.qbl";
-    ASSERT_TRUE(desar_qbl(*e.m, e.finestra, cami));
+    ASSERT_TRUE(desar_qbl(*e.m, e.finestra, e.serveis, cami));
     // Written out from the format's table: header, count, one item of 67 values, the general data, zone 0.
     std::vector<std::string> esperat = {"\"QUIBOLET8.2\"", "1"};
     for (int k = 0; k < 53; ++k)
@@ -150,7 +149,8 @@ TEST_P(RoundTrip, RichExerciseReadsBackFieldForField)
     // Saved from another folder: references are stored relative to the file's own folder all the same.
     QDir::setCurrent(cp1252::a_qstring(e.programa));
     const std::string cami = e.exercicis + "/ric.qbl";
-    ASSERT_TRUE(desar_qbl(*e.m, e.finestra, cami)) << (e.caixes->textos().empty() ? "" : e.caixes->textos()[0]);
+    ASSERT_TRUE(desar_qbl(*e.m, e.finestra, e.serveis, cami))
+        << (e.caixes->textos().empty() ? "" : e.caixes->textos()[0]);
     ASSERT_TRUE(e.caixes->textos().empty());
 
     const std::string dades = llegir_fitxer(cami);
@@ -162,7 +162,7 @@ TEST_P(RoundTrip, RichExerciseReadsBackFieldForField)
     EXPECT_TRUE(QFileInfo::exists(cp1252::a_qstring(e.exercicis + "/targetes.rfi")));
 
     auto llegit = model_nou(e);
-    ASSERT_TRUE(llegir_qbl(*llegit, e.finestra, e.dispositius, cami));
+    ASSERT_TRUE(llegir_qbl(*llegit, e.finestra, e.dispositius, e.serveis, cami));
     EXPECT_TRUE(e.caixes->textos().empty());
     comparar(*e.m, *llegit);
     // Memory holds the user's keywords.
@@ -203,7 +203,7 @@ TEST(FitxerQbl, HeadersTable)
         nou_exercici(*e.m, e.finestra, e.dispositius);
         const std::string cami = e.exercicis + "/h.qbl";
         escriure_fitxer(cami, c.contingut);
-        EXPECT_EQ(llegir_qbl(*e.m, e.finestra, e.dispositius, cami), c.llegit);
+        EXPECT_EQ(llegir_qbl(*e.m, e.finestra, e.dispositius, e.serveis, cami), c.llegit);
         EXPECT_EQ(e.m->n_items(), c.n_items);
         if (c.missatge) {
             ASSERT_EQ(e.caixes->textos().size(), 1u);
@@ -229,7 +229,7 @@ TEST(FitxerQbl, HeadersTable)
     for (const auto& l : llengues) {
         idioma() = l.idioma;
         e.caixes->mostrades.clear();
-        EXPECT_FALSE(llegir_qbl(*e.m, e.finestra, e.dispositius, absent));
+        EXPECT_FALSE(llegir_qbl(*e.m, e.finestra, e.dispositius, e.serveis, absent));
         ASSERT_EQ(e.caixes->textos().size(), 1u);
         EXPECT_EQ(e.caixes->textos()[0], std::string(l.text) + "\r" + absent);
     }
@@ -251,7 +251,7 @@ TEST(FitxerQbl, OlderVersionsGoToTheirReader)
         mutable std::string vist;
     } lector;
     escriure_fitxer(e.exercicis + "/v.qbl", "\"QUIBOLET4_2\"\r\n7\r\n");
-    EXPECT_TRUE(llegir_qbl(*e.m, e.finestra, e.dispositius, e.exercicis + "/v.qbl", lector));
+    EXPECT_TRUE(llegir_qbl(*e.m, e.finestra, e.dispositius, e.serveis, e.exercicis + "/v.qbl", lector));
     EXPECT_EQ(lector.vist, "QUIBOLET4_2/7");
 }
 
@@ -260,7 +260,7 @@ TEST(FitxerQbl, QuotedPathServerBroadcastAndHomeFallback)
     Entorn e;
     nou_exercici(*e.m, e.finestra, e.dispositius);
     const std::string cami = e.exercicis + "/ex.qbl";
-    ASSERT_TRUE(desar_qbl(*e.m, e.finestra, cami));
+    ASSERT_TRUE(desar_qbl(*e.m, e.finestra, e.serveis, cami));
     // The project's own settings file gives the home values; the program's is the last resort.
     ASSERT_TRUE(ini::escriure(e.exercicis + "/_projecte.ini", "inici", "home_accio", "T41"));
     ASSERT_TRUE(ini::escriure(e.exercicis + "/_projecte.ini", "inici", "home_fitxer", "casa.qbl"));
@@ -269,7 +269,7 @@ TEST(FitxerQbl, QuotedPathServerBroadcastAndHomeFallback)
     auto m = model_nou(e);
     m->temps_consigna = 0;
     e.dispositius.carregats.clear();
-    ASSERT_TRUE(llegir_qbl(*m, e.finestra, e.dispositius, "\"" + cami + "\""));
+    ASSERT_TRUE(llegir_qbl(*m, e.finestra, e.dispositius, e.serveis, "\"" + cami + "\""));
     EXPECT_EQ(m->fitxer_actual, cami);
     EXPECT_EQ(m->carpeta_actual, e.exercicis + "/");
     // The devices hear of the folder (the network server tells its stations).
@@ -279,7 +279,7 @@ TEST(FitxerQbl, QuotedPathServerBroadcastAndHomeFallback)
 
     QFile::remove(cp1252::a_qstring(e.exercicis + "/_projecte.ini"));
     auto m2 = model_nou(e);
-    ASSERT_TRUE(llegir_qbl(*m2, e.finestra, e.dispositius, cami));
+    ASSERT_TRUE(llegir_qbl(*m2, e.finestra, e.dispositius, e.serveis, cami));
     EXPECT_EQ(m2->home_accio, "T42");
     EXPECT_EQ(m2->home_fitxer, "");
 }
@@ -295,9 +295,9 @@ TEST(FitxerQbl, StoredValuesTheLoaderAdjusts)
     e.m->home_accio = "T41";     // home values are written empty
     e.m->home_fitxer = e.exercicis + "/casa.qbl";
     const std::string cami = e.exercicis + "/ex.qbl";
-    ASSERT_TRUE(desar_qbl(*e.m, e.finestra, cami));
+    ASSERT_TRUE(desar_qbl(*e.m, e.finestra, e.serveis, cami));
     auto m = model_nou(e);
-    ASSERT_TRUE(llegir_qbl(*m, e.finestra, e.dispositius, cami));
+    ASSERT_TRUE(llegir_qbl(*m, e.finestra, e.dispositius, e.serveis, cami));
     EXPECT_EQ(m->temps_consigna, 4);
     EXPECT_EQ(m->exercici_seguent, "2");
     EXPECT_EQ(m->sequencial, "7");
@@ -316,7 +316,7 @@ TEST(FitxerQbl, PatternSetOpensThroughTheDevices)
     nou_exercici(*e.m, e.finestra, e.dispositius);
     e.m->fitxer_patrons = e.exercicis + "/sons.pat";
     e.m->llista_sons = "1,2,";
-    ASSERT_TRUE(desar_qbl(*e.m, e.finestra, e.exercicis + "/ex.qbl"));
+    ASSERT_TRUE(desar_qbl(*e.m, e.finestra, e.serveis, e.exercicis + "/ex.qbl"));
     auto m = model_nou(e);
     // The recogniser names the pattern set's sounds in the model as it opens it: the load keeps them.
     struct PosaSons : prova::DispositiusExerciciGravats {
@@ -328,7 +328,7 @@ TEST(FitxerQbl, PatternSetOpensThroughTheDevices)
         }
     } dispositius;
     dispositius.model = m.get();
-    ASSERT_TRUE(llegir_qbl(*m, prova::cap_finestra(), dispositius, e.exercicis + "/ex.qbl"));
+    ASSERT_TRUE(llegir_qbl(*m, prova::cap_finestra(), dispositius, e.serveis, e.exercicis + "/ex.qbl"));
     EXPECT_EQ(dispositius.patrons, std::vector<std::string>{e.exercicis + "/sons.pat"});
     EXPECT_EQ(m->llista_sons, "hola,adeu");
     EXPECT_EQ(prova::linies(llegir_fitxer(e.exercicis + "/ex.qbl"))[2 + 67 + 7], "\"1^2^\"");
@@ -346,7 +346,7 @@ TEST(FitxerQbl, UndoCopyKeepsTheExerciseFolderAndItsCards)
     e.m->modificat = -1;
     const std::string abans_titols = e.finestra.titols.empty() ? "" : e.finestra.titols.back();
 
-    ASSERT_TRUE(desar_qbl(*e.m, e.finestra, copia_desfer()));
+    ASSERT_TRUE(desar_qbl(*e.m, e.finestra, e.serveis, copia_desfer()));
     EXPECT_EQ(e.m->fitxer_actual, e.exercicis + "/ex.qbl");
     EXPECT_EQ(e.m->targetes_modificades, -1);                     // rfi.tmp is no card file of the exercise
     EXPECT_FALSE(QFileInfo::exists(cp1252::a_qstring(e.exercicis + "/targetes.rfi")));
@@ -358,7 +358,7 @@ TEST(FitxerQbl, UndoCopyKeepsTheExerciseFolderAndItsCards)
     e.m->items[1].estimuls.clear();
     e.m->n_targetes = 1;
     e.m->targetes_rfid = "#X=1#";
-    ASSERT_TRUE(llegir_qbl(*e.m, e.finestra, e.dispositius, copia_desfer()));
+    ASSERT_TRUE(llegir_qbl(*e.m, e.finestra, e.dispositius, e.serveis, copia_desfer()));
     comparar(original, *e.m);
     EXPECT_EQ(e.m->fitxer_actual, e.exercicis + "/ex.qbl");
     EXPECT_EQ(e.m->carpeta_actual, e.exercicis + "/");
@@ -373,7 +373,7 @@ TEST(FitxerQbl, FirstSaveWithCardsNamesTheCardFileAfterThePath)
     e.m->n_targetes = 1;
     e.m->targetes_rfid = "#AB12=1#";
     e.m->targetes_modificades = -1;
-    ASSERT_TRUE(desar_qbl(*e.m, e.finestra, e.exercicis + "/primer.qbl"));
+    ASSERT_TRUE(desar_qbl(*e.m, e.finestra, e.serveis, e.exercicis + "/primer.qbl"));
     EXPECT_EQ(e.m->fitxer_targetes, e.exercicis + "/primer.rfi");
     EXPECT_EQ(llegir_fitxer(e.exercicis + "/primer.rfi"), "\"QUIBOLET_RFID8.2\"\r\n1\r\n\"AB12=1\"\r\n");
     EXPECT_EQ(linies(llegir_fitxer(e.exercicis + "/primer.qbl")).back(), "\"primer.rfi\"");
@@ -389,14 +389,15 @@ TEST(FitxerQbl, CardFileNamedByAnExerciseMustBeACardFile)
     e.m->n_targetes = 1;
     e.m->targetes_rfid = "#AB12=1#";
     e.m->fitxer_targetes = victima;
-    ASSERT_TRUE(desar_qbl(*e.m, e.finestra, e.exercicis + "/rebut.qbl")); // unchanged cards: nothing to write
+    // Unchanged cards: nothing to write.
+    ASSERT_TRUE(desar_qbl(*e.m, e.finestra, e.serveis, e.exercicis + "/rebut.qbl"));
     auto m = model_nou(e);
-    llegir_qbl(*m, e.finestra, e.dispositius, e.exercicis + "/rebut.qbl");
+    llegir_qbl(*m, e.finestra, e.dispositius, e.serveis, e.exercicis + "/rebut.qbl");
     m->targetes_rfid = "#AB12=1#";
     m->n_targetes = 1;
     m->targetes_modificades = -1;
     e.caixes->mostrades.clear();
-    EXPECT_FALSE(desar_qbl(*m, e.finestra, e.exercicis + "/rebut.qbl"));
+    EXPECT_FALSE(desar_qbl(*m, e.finestra, e.serveis, e.exercicis + "/rebut.qbl"));
     EXPECT_EQ(llegir_fitxer(victima), "no em toquis");
     ASSERT_EQ(e.caixes->textos().size(), 1u);
     EXPECT_NE(e.caixes->textos()[0].find(victima), std::string::npos);
@@ -405,7 +406,7 @@ TEST(FitxerQbl, CardFileNamedByAnExerciseMustBeACardFile)
     EXPECT_EQ(linies(llegir_fitxer(e.exercicis + "/rebut.qbl")).back(), "\"important.txt\"");
     // Any letter case of the extension is a card file.
     m->fitxer_targetes = e.exercicis + "/Cartes.RFI";
-    EXPECT_TRUE(desar_qbl(*m, e.finestra, e.exercicis + "/rebut.qbl"));
+    EXPECT_TRUE(desar_qbl(*m, e.finestra, e.serveis, e.exercicis + "/rebut.qbl"));
     EXPECT_NE(llegir_fitxer(e.exercicis + "/Cartes.RFI"), "<absent>");
 }
 
@@ -417,12 +418,12 @@ TEST(FitxerQbl, TextsTheFormatCannotCarry)
     e.m->fitxer_fons = e.exercicis + "/#fons.bmp";
     e.m->zones.push_back(Zona{1, 2, 3, 4, e.exercicis + "/#1.bmp", 0, "_#no", ""});
     const std::string cami = e.exercicis + "/ex.qbl";
-    ASSERT_TRUE(desar_qbl(*e.m, e.finestra, cami));
+    ASSERT_TRUE(desar_qbl(*e.m, e.finestra, e.serveis, cami));
     const std::string dades = llegir_fitxer(cami);
     EXPECT_NE(dades.find("\"diu \x94hola\x94\""), std::string::npos);
     EXPECT_NE(dades.find("\"./#fons.bmp\""), std::string::npos);
     auto m = model_nou(e);
-    ASSERT_TRUE(llegir_qbl(*m, e.finestra, e.dispositius, cami));
+    ASSERT_TRUE(llegir_qbl(*m, e.finestra, e.dispositius, e.serveis, cami));
     EXPECT_EQ(m->items[1].reservat, "diu \x94hola\x94");
     EXPECT_EQ(m->fitxer_fons, e.exercicis + "/#fons.bmp");
     ASSERT_EQ(m->n_zones(), 1);
@@ -443,12 +444,12 @@ TEST(FitxerQbl, TextsTheFormatCannotCarry)
     };
     for (const auto& c : casos) {
         auto x = model_nou(e);
-        ASSERT_TRUE(llegir_qbl(*x, e.finestra, e.dispositius, cami));
+        ASSERT_TRUE(llegir_qbl(*x, e.finestra, e.dispositius, e.serveis, cami));
         const std::string abans = llegir_fitxer(cami);
         c.posar(*x);
         e.caixes->mostrades.clear();
         e.finestra.titols.clear();
-        EXPECT_FALSE(desar_qbl(*x, e.finestra, cami)) << c.camp;
+        EXPECT_FALSE(desar_qbl(*x, e.finestra, e.serveis, cami)) << c.camp;
         EXPECT_EQ(llegir_fitxer(cami), abans);
         ASSERT_EQ(e.caixes->textos().size(), 1u);
         EXPECT_NE(e.caixes->textos()[0].find(c.camp), std::string::npos) << e.caixes->textos()[0];
@@ -466,13 +467,13 @@ TEST(FitxerQbl, SavingIntoAnotherFolderKeepsReferencesValid)
     e.m->so_fons = e.exercicis + "/musica.mid";    // outside it: stays absolute
     e.m->items[1].estimuls = "1\xBB" + sub + "/a.bmp\xBB" + e.exercicis + "/b.bmp";
     // Still in the exercise's folder (as after a load) when "save as" goes elsewhere.
-    ASSERT_TRUE(desar_qbl(*e.m, e.finestra, sub + "/copia.qbl"));
+    ASSERT_TRUE(desar_qbl(*e.m, e.finestra, e.serveis, sub + "/copia.qbl"));
     EXPECT_EQ(e.m->carpeta_actual, sub + "/");
     const std::string dades = llegir_fitxer(sub + "/copia.qbl");
     EXPECT_NE(dades.find("\"fons.bmp\""), std::string::npos);
     EXPECT_NE(dades.find("\"" + e.exercicis + "/musica.mid\""), std::string::npos);
     auto m = model_nou(e);
-    ASSERT_TRUE(llegir_qbl(*m, e.finestra, e.dispositius, sub + "/copia.qbl"));
+    ASSERT_TRUE(llegir_qbl(*m, e.finestra, e.dispositius, e.serveis, sub + "/copia.qbl"));
     EXPECT_EQ(m->fitxer_fons, e.m->fitxer_fons);
     EXPECT_EQ(m->so_fons, e.m->so_fons);
     EXPECT_EQ(m->items[1].estimuls, e.m->items[1].estimuls);
@@ -489,11 +490,11 @@ TEST(FitxerQbl, SavingKeepsAPathThatHoldsTheFolderInside)
     const std::string dins = e.exercicis + "/usb" + ex + "/a.bmp";
     e.m->fitxer_fons = dins;
     e.m->items[1].estimuls = "2\xBB" + dins + "|" + ex + "/b.bmp";
-    ASSERT_TRUE(desar_qbl(*e.m, e.finestra, ex + "/c.qbl"));
+    ASSERT_TRUE(desar_qbl(*e.m, e.finestra, e.serveis, ex + "/c.qbl"));
     const std::string dades = llegir_fitxer(ex + "/c.qbl");
     EXPECT_NE(dades.find("\"" + dins + "\""), std::string::npos);
     auto m = model_nou(e);
-    ASSERT_TRUE(llegir_qbl(*m, e.finestra, e.dispositius, ex + "/c.qbl"));
+    ASSERT_TRUE(llegir_qbl(*m, e.finestra, e.dispositius, e.serveis, ex + "/c.qbl"));
     EXPECT_EQ(m->fitxer_fons, dins);
     EXPECT_EQ(m->items[1].estimuls, e.m->items[1].estimuls);
 }
@@ -503,19 +504,19 @@ TEST(FitxerQbl, FailedSaveLeavesTheOldFileWhole)
     Entorn e;
     nou_exercici(*e.m, e.finestra, e.dispositius);
     const std::string cami = e.exercicis + "/ex.qbl";
-    ASSERT_TRUE(desar_qbl(*e.m, e.finestra, cami));
+    ASSERT_TRUE(desar_qbl(*e.m, e.finestra, e.serveis, cami));
     const std::string abans = llegir_fitxer(cami);
     e.m->fitxer_actual = "anterior.qbl";
     prova::omplir_ric(*e.m, e.exercicis);
     // The exercise is smaller than Qt's write buffer, where a short write would only show at the final flush.
-    const bool ok = amb_disc_ple([&] { return desar_qbl(*e.m, e.finestra, cami); });
+    const bool ok = amb_disc_ple([&] { return desar_qbl(*e.m, e.finestra, e.serveis, cami); });
     EXPECT_FALSE(ok);
     EXPECT_EQ(llegir_fitxer(cami), abans);
     ASSERT_EQ(e.caixes->textos().size(), 1u);
     EXPECT_NE(e.caixes->textos()[0].find(cami), std::string::npos);
     EXPECT_EQ(e.m->fitxer_actual, "anterior.qbl");
     // A folder that does not exist fails the same way.
-    EXPECT_FALSE(desar_qbl(*e.m, e.finestra, e.exercicis + "/no/hi/es.qbl"));
+    EXPECT_FALSE(desar_qbl(*e.m, e.finestra, e.serveis, e.exercicis + "/no/hi/es.qbl"));
 }
 
 TEST(FitxerQbl, SaveThroughALinkWritesTheLinkedFileAndRefusesADevice)
@@ -526,18 +527,18 @@ TEST(FitxerQbl, SaveThroughALinkWritesTheLinkedFileAndRefusesADevice)
     const std::string real = e.exercicis + "/real.qbl";
     const std::string enllac = e.exercicis + "/enllac.qbl";
     ASSERT_TRUE(QFile::link(QStringLiteral("real.qbl"), cp1252::a_qstring(enllac)));
-    ASSERT_TRUE(desar_qbl(*e.m, e.finestra, enllac));
+    ASSERT_TRUE(desar_qbl(*e.m, e.finestra, e.serveis, enllac));
     EXPECT_TRUE(QFileInfo(cp1252::a_qstring(enllac)).isSymLink());
     const std::string desat = llegir_fitxer(real);
     EXPECT_NE(desat, "<absent>");
     auto m = model_nou(e);
-    ASSERT_TRUE(llegir_qbl(*m, e.finestra, e.dispositius, enllac));
+    ASSERT_TRUE(llegir_qbl(*m, e.finestra, e.dispositius, e.serveis, enllac));
     comparar(*e.m, *m);
     // A pipe under an exercise's name is not replaced: the save fails with its message.
     const std::string canonada = e.exercicis + "/canonada.qbl";
     ASSERT_EQ(mkfifo(canonada.c_str(), 0600), 0);
     e.caixes->mostrades.clear();
-    EXPECT_FALSE(desar_qbl(*e.m, e.finestra, canonada));
+    EXPECT_FALSE(desar_qbl(*e.m, e.finestra, e.serveis, canonada));
     ASSERT_EQ(e.caixes->textos().size(), 1u);
     EXPECT_EQ(e.caixes->textos()[0], avis_no_desat(canonada));
     EXPECT_FALSE(QFileInfo(cp1252::a_qstring(canonada)).isFile());
@@ -550,7 +551,7 @@ TEST(FitxerQbl, FailedLoadThenSaveNeverOverwritesANewerFile)
     const std::string contingut = "\"QUIBOLET9.0\"\r\n5\r\n\"el que sigui\"\r\n";
     escriure_fitxer(nou, contingut);
     nou_exercici(*e.m, e.finestra, e.dispositius);
-    EXPECT_FALSE(llegir_qbl(*e.m, e.finestra, e.dispositius, nou));
+    EXPECT_FALSE(llegir_qbl(*e.m, e.finestra, e.dispositius, e.serveis, nou));
     // What the file menu's save does: save to the current file when there is one.
     EXPECT_TRUE(e.m->fitxer_actual.empty());
     EXPECT_TRUE(e.m->carpeta_actual.empty());
@@ -565,12 +566,12 @@ TEST(FitxerQbl, TruncatedFilesGiveZeroAndEmptyForWhatIsMissing)
     nou_exercici(*e.m, e.finestra, e.dispositius);
     prova::omplir_ric(*e.m, e.exercicis);
     const std::string cami = e.exercicis + "/ric.qbl";
-    ASSERT_TRUE(desar_qbl(*e.m, e.finestra, cami));
+    ASSERT_TRUE(desar_qbl(*e.m, e.finestra, e.serveis, cami));
     const std::string dades = llegir_fitxer(cami);
     for (std::size_t tall = 0; tall < dades.size(); tall += 37) {
         escriure_fitxer(e.exercicis + "/tallat.qbl", dades.substr(0, tall));
         auto m = model_nou(e);
-        llegir_qbl(*m, e.finestra, e.dispositius, e.exercicis + "/tallat.qbl");
+        llegir_qbl(*m, e.finestra, e.dispositius, e.serveis, e.exercicis + "/tallat.qbl");
     }
     // Cut right after the first item's first 20 values: the rest of it is 0 / empty.
     const auto l = linies(dades);
@@ -579,7 +580,7 @@ TEST(FitxerQbl, TruncatedFilesGiveZeroAndEmptyForWhatIsMissing)
         tallat += l[k] + "\r\n";
     escriure_fitxer(e.exercicis + "/tallat.qbl", tallat);
     auto m = model_nou(e);
-    ASSERT_TRUE(llegir_qbl(*m, e.finestra, e.dispositius, e.exercicis + "/tallat.qbl"));
+    ASSERT_TRUE(llegir_qbl(*m, e.finestra, e.dispositius, e.serveis, e.exercicis + "/tallat.qbl"));
     EXPECT_EQ(m->n_items(), 3);
     EXPECT_EQ(m->items[1].opcions_teclat, e.m->items[1].opcions_teclat);
     EXPECT_EQ(m->items[1].veus[15], 1);
@@ -605,20 +606,20 @@ TEST(FitxerQbl, GarbageAndHugeLinesNeverCrashOrHang)
         }
         escriure_fitxer(cami, dades);
         auto m = model_nou(e);
-        llegir_qbl(*m, e.finestra, e.dispositius, cami);
+        llegir_qbl(*m, e.finestra, e.dispositius, e.serveis, cami);
         EXPECT_LE(m->n_items(), 32767);
     }
     // A 10 MB line: an unclosed quote, then a bare value.
     for (const std::string& cos : {std::string("\"") + std::string(10 << 20, 'x'), std::string(10 << 20, '7')}) {
         escriure_fitxer(cami, "\"QUIBOLET8.2\"\r\n2\r\n" + cos);
         auto m = model_nou(e);
-        EXPECT_TRUE(llegir_qbl(*m, e.finestra, e.dispositius, cami));
+        EXPECT_TRUE(llegir_qbl(*m, e.finestra, e.dispositius, e.serveis, cami));
         EXPECT_EQ(m->n_items(), 2);
     }
     // Huge counts with nothing behind them.
     escriure_fitxer(cami, "\"QUIBOLET8.2\"\r\n32767\r\n");
     auto m = model_nou(e);
-    EXPECT_TRUE(llegir_qbl(*m, e.finestra, e.dispositius, cami));
+    EXPECT_TRUE(llegir_qbl(*m, e.finestra, e.dispositius, e.serveis, cami));
     EXPECT_EQ(m->n_items(), 32767);
 }
 
@@ -657,7 +658,7 @@ TEST(FitxerQbl, ACountThatCannotBeReadFailsTheLoadAndNoSaveCanOverwriteTheFile)
         e.caixes->mostrades.clear();
         prova::omplir_ric(*m, e.exercicis, 4, 3);
         m->fitxer_actual = e.exercicis + "/abans.qbl";
-        EXPECT_EQ(llegir_qbl(*m, e.finestra, e.dispositius, cami), c.llegit);
+        EXPECT_EQ(llegir_qbl(*m, e.finestra, e.dispositius, e.serveis, cami), c.llegit);
         EXPECT_EQ(m->n_items(), c.n_items);
         EXPECT_EQ(m->n_zones(), c.n_zones);
         if (c.llegit) {

@@ -16,7 +16,7 @@ TEST(FitxerRfid, TwoEntriesWriteExactLinesAndReadBack)
     m.targetes_rfid = "#A1=1#B2=2#";
     m.targetes_modificades = -1;
     const std::string cami = e.exercicis + "/cartes.rfi";
-    ASSERT_TRUE(desar_rfid(m, cami));
+    ASSERT_TRUE(desar_rfid(m, e.serveis, cami));
     EXPECT_EQ(llegir_fitxer(cami), "\"QUIBOLET_RFID8.2\"\r\n2\r\n\"A1=1\"\r\n\"B2=2\"\r\n");
     EXPECT_EQ(m.targetes_modificades, 0);
     EXPECT_EQ(targeta_rfid(m, 1), "A1=1");
@@ -27,13 +27,13 @@ TEST(FitxerRfid, TwoEntriesWriteExactLinesAndReadBack)
     m.n_targetes = 0;
     m.targetes_rfid.clear();
     m.targetes_modificades = -1;
-    ASSERT_TRUE(llegir_rfid(m, cami));
+    ASSERT_TRUE(llegir_rfid(m, e.serveis, cami));
     EXPECT_EQ(m.n_targetes, 2);
     EXPECT_EQ(m.targetes_rfid, "#A1=1#B2=2#");
     EXPECT_EQ(m.targetes_modificades, 0);
     // Unquoted lines read the same.
     escriure_fitxer(cami, "QUIBOLET_RFID8.2\r\n1\r\nC3=1\r\n");
-    ASSERT_TRUE(llegir_rfid(m, cami));
+    ASSERT_TRUE(llegir_rfid(m, e.serveis, cami));
     EXPECT_EQ(m.targetes_rfid, "#C3=1#");
 }
 
@@ -63,7 +63,7 @@ TEST(FitxerRfid, HeadersCountsAndShortFiles)
         e.m->targetes_modificades = -1;
         const std::string cami = e.exercicis + "/c.rfi";
         escriure_fitxer(cami, c.contingut);
-        EXPECT_EQ(llegir_rfid(*e.m, cami), c.missatge == 0);
+        EXPECT_EQ(llegir_rfid(*e.m, e.serveis, cami), c.missatge == 0);
         EXPECT_EQ(e.m->n_targetes, c.n);
         EXPECT_EQ(e.m->targetes_rfid, c.taula);
         if (c.missatge) {
@@ -78,7 +78,7 @@ TEST(FitxerRfid, HeadersCountsAndShortFiles)
     Entorn e;
     e.m->targetes_rfid = "#OLD=1#";
     e.m->n_targetes = 1;
-    EXPECT_FALSE(llegir_rfid(*e.m, e.exercicis + "/cap.rfi"));
+    EXPECT_FALSE(llegir_rfid(*e.m, e.serveis, e.exercicis + "/cap.rfi"));
     EXPECT_EQ(e.m->targetes_rfid, "#OLD=1#");
     EXPECT_TRUE(e.caixes->textos().empty());
 }
@@ -94,7 +94,7 @@ TEST(FitxerRfid, ModifiedFlagClearsOnlyForCardFiles)
         e.m->n_targetes = 1;
         e.m->targetes_rfid = "#A=1#";
         e.m->targetes_modificades = -1;
-        ASSERT_TRUE(desar_rfid(*e.m, e.exercicis + "/" + c.nom));
+        ASSERT_TRUE(desar_rfid(*e.m, e.serveis, e.exercicis + "/" + c.nom));
         EXPECT_EQ(e.m->targetes_modificades, c.despres) << c.nom;
     }
 }
@@ -120,7 +120,7 @@ TEST(FitxerRfid, InvalidTablesAreNotWritten)
         e.m->n_targetes = c.n;
         e.m->targetes_rfid = c.taula;
         e.m->targetes_modificades = -1;
-        EXPECT_FALSE(desar_rfid(*e.m, cami));
+        EXPECT_FALSE(desar_rfid(*e.m, e.serveis, cami));
         EXPECT_EQ(llegir_fitxer(cami), "antic");
         EXPECT_EQ(e.m->targetes_modificades, -1);
         EXPECT_EQ(e.caixes->textos().size(), 1u);

@@ -6,6 +6,7 @@
 #include "platform/imatges.h"
 #include "platform/ini.h"
 #include "support/caixes_enregistrades.h"
+#include "support/cap_servei.h"
 #include "support/dispositius_exercici_gravats.h"
 #include "support/finestra_exercici_gravada.h"
 #include "support/menu_gravat.h"
@@ -35,7 +36,7 @@ protected:
             menu.zones[static_cast<size_t>(i)] = Zona{i * 10, 0, i * 10 + 9, 9, "", 0, "", ""};
             menu.items[static_cast<size_t>(i)].reaccions_be = "";
         }
-        ASSERT_TRUE(desar_qbl(menu, prova::cap_finestra(), carpeta_ + "/qbl.menu"));
+        ASSERT_TRUE(desar_qbl(menu, prova::cap_finestra(), prova::cap_servei(), carpeta_ + "/qbl.menu"));
     }
     void TearDown() override
     {
@@ -46,7 +47,8 @@ protected:
     {
         Model m;
         nou_exercici(m, prova::cap_finestra(), prova::cap_dispositiu());
-        EXPECT_TRUE(llegir_qbl(m, prova::cap_finestra(), prova::cap_dispositiu(), carpeta_ + "/qbl.menu"));
+        EXPECT_TRUE(
+            llegir_qbl(m, prova::cap_finestra(), prova::cap_dispositiu(), prova::cap_servei(), carpeta_ + "/qbl.menu"));
         e_.n_menu = static_cast<int16_t>(n_menu);
         e_.pagina_menu = static_cast<int16_t>(pagina);
         carregar_menu(m, e_);
@@ -126,7 +128,7 @@ TEST_F(Menu, EliminarInserirCopiarEnganxar)
     e_.pagina_menu = 0;
     e_.zona_menu_clicada = 2;
     Model m;
-    ASSERT_TRUE(editar_menu(m, e_, engegador_, triador_, 2));
+    ASSERT_TRUE(editar_menu(m, prova::cap_servei(), e_, engegador_, triador_, 2));
     EXPECT_EQ(clau("num"), "4");
     EXPECT_EQ(e_.n_menu, 4);
     EXPECT_EQ(clau("1graf"), "g1.gif");
@@ -138,10 +140,10 @@ TEST_F(Menu, EliminarInserirCopiarEnganxar)
 
     // Copy entry 1, paste it at zone 3 of the first page.
     e_.zona_menu_clicada = 1;
-    ASSERT_TRUE(editar_menu(m, e_, engegador_, triador_, 5));
+    ASSERT_TRUE(editar_menu(m, prova::cap_servei(), e_, engegador_, triador_, 5));
     EXPECT_EQ(e_.menu_general[0].graf, "g1.gif");
     e_.zona_menu_clicada = 3;
-    ASSERT_TRUE(editar_menu(m, e_, engegador_, triador_, 6));
+    ASSERT_TRUE(editar_menu(m, prova::cap_servei(), e_, engegador_, triador_, 6));
     EXPECT_EQ(clau("num"), "5");
     EXPECT_EQ(clau("3graf"), "g1.gif");
     EXPECT_EQ(clau("4graf"), "g4.gif");
@@ -152,7 +154,7 @@ TEST_F(Menu, EliminarInserirCopiarEnganxar)
     // Insert on the second page: zone 2 is entry 12 ... here past the end, so after the last entry.
     e_.pagina_menu = 11;
     e_.zona_menu_clicada = 2;
-    ASSERT_TRUE(editar_menu(m, e_, engegador_, triador_, 1));
+    ASSERT_TRUE(editar_menu(m, prova::cap_servei(), e_, engegador_, triador_, 1));
     EXPECT_EQ(clau("num"), "6");
     EXPECT_EQ(clau("6graf"), "");
     EXPECT_EQ(clau("5graf"), "g5.gif");
@@ -163,7 +165,7 @@ TEST_F(Menu, MenuBuitTreballaAmbDotzeEntrades)
     Model m;
     e_.n_menu = 0;
     e_.zona_menu_clicada = 4;
-    ASSERT_TRUE(editar_menu(m, e_, engegador_, triador_, 1));
+    ASSERT_TRUE(editar_menu(m, prova::cap_servei(), e_, engegador_, triador_, 1));
     EXPECT_EQ(clau("num"), "13");
 }
 
@@ -176,15 +178,15 @@ TEST_F(Menu, TriarImatgeIExercici)
     e_.n_menu = 3;
     // Past the end: appends entry 4, and the count is written.
     e_.zona_menu_clicada = 7;
-    ASSERT_TRUE(editar_menu(m, e_, engegador_, triador_, 3));
+    ASSERT_TRUE(editar_menu(m, prova::cap_servei(), e_, engegador_, triador_, 3));
     EXPECT_EQ(clau("num"), "4");
     EXPECT_EQ(clau("4graf"), "nova.gif");
     // A cancelled choice keeps the old picture.
     e_.zona_menu_clicada = 2;
-    ASSERT_TRUE(editar_menu(m, e_, engegador_, triador_, 3));
+    ASSERT_TRUE(editar_menu(m, prova::cap_servei(), e_, engegador_, triador_, 3));
     EXPECT_EQ(clau("2graf"), "g2.gif");
     // The exercise starts from the current one made absolute.
-    ASSERT_TRUE(editar_menu(m, e_, engegador_, triador_, 4));
+    ASSERT_TRUE(editar_menu(m, prova::cap_servei(), e_, engegador_, triador_, 4));
     EXPECT_EQ(clau("2qbl"), "sub/ex.qbl");
     ASSERT_EQ(vistos.size(), 3u);
     EXPECT_EQ(vistos[0], "");
@@ -193,7 +195,7 @@ TEST_F(Menu, TriarImatgeIExercici)
     // An entry without an exercise starts from "*.qbl".
     e_.zona_menu_clicada = 4;
     triador_.respostes = {""};
-    ASSERT_TRUE(editar_menu(m, e_, engegador_, triador_, 4));
+    ASSERT_TRUE(editar_menu(m, prova::cap_servei(), e_, engegador_, triador_, 4));
     EXPECT_EQ(vistos.back(), "*.qbl");
     EXPECT_EQ(triador_.captions, std::vector<std::string>(4, missatge(89)));
 }
@@ -203,12 +205,13 @@ TEST_F(Menu, EditsReadTheSettingsFileAfreshAndAFailedWriteIsReported)
     entrades(3);
     CaixesEnregistrades caixes;
     Model m;
-    m.serveis.caixes = &caixes;
+    Serveis serveis;
+    serveis.caixes = &caixes;
     e_.n_menu = 3;
     // Left-overs of an earlier edit in memory: the settings file's (empty) keys win.
     e_.menu_general.assign(6, EntradaMenu{"vell.wav", "vell.gif", "vell.qbl"});
     e_.zona_menu_clicada = 1;
-    ASSERT_TRUE(editar_menu(m, e_, engegador_, triador_, 1));
+    ASSERT_TRUE(editar_menu(m, serveis, e_, engegador_, triador_, 1));
     EXPECT_EQ(clau("num"), "4");
     EXPECT_EQ(clau("1graf"), "");
     EXPECT_EQ(clau("2graf"), "g1.gif");
@@ -220,7 +223,7 @@ TEST_F(Menu, EditsReadTheSettingsFileAfreshAndAFailedWriteIsReported)
     const std::string fitxer = fitxer_ajustos();
     qputenv("QUIBOLET_CARPETA", (dir_.path() + QStringLiteral("/no-hi-es")).toUtf8());
     e_.zona_menu_clicada = 2;
-    EXPECT_FALSE(editar_menu(m, e_, engegador_, triador_, 2));
+    EXPECT_FALSE(editar_menu(m, serveis, e_, engegador_, triador_, 2));
     ASSERT_EQ(caixes.textos().size(), 1u);
     EXPECT_NE(caixes.textos()[0].find(fitxer_ajustos()), std::string::npos);
     EXPECT_EQ(ini::llegir(fitxer, "menu", "num"), "4");

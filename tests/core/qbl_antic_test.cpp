@@ -35,7 +35,6 @@ Carrega carregar(Entorn& e, std::string_view utf8, Rectangle pantalla = {0, 0, 1
 {
     Carrega c;
     c.m = std::make_unique<Model>();
-    c.m->serveis = e.m->serveis;
     FinestraExerciciGravada finestra;
     finestra.rectangle = pantalla;
     // The pattern folders this load opens.
@@ -45,7 +44,7 @@ Carrega carregar(Entorn& e, std::string_view utf8, Rectangle pantalla = {0, 0, 1
         abans(*c.m);
     const std::string cami = e.exercicis + "/antic.qbl";
     escriure_fitxer(cami, fitxer(utf8));
-    EXPECT_TRUE(llegir_qbl(*c.m, finestra, e.dispositius, cami));
+    EXPECT_TRUE(llegir_qbl(*c.m, finestra, e.dispositius, e.serveis, cami));
     c.carpeta = carpeta_treball() + "/";
     c.patrons = e.dispositius.patrons;
     return c;
@@ -394,9 +393,8 @@ TEST(QblAntic, GarbageAndTruncatedFilesNeverCrash)
         for (std::size_t n = 0; n <= cos.size(); n += 7) {
             escriure_fitxer(cami, cap + cos.substr(0, n));
             auto m = std::make_unique<Model>();
-            m->serveis = e.m->serveis;
             nou_exercici(*m, e.finestra, e.dispositius);
-            llegir_qbl(*m, e.finestra, e.dispositius, cami);
+            llegir_qbl(*m, e.finestra, e.dispositius, e.serveis, cami);
             ASSERT_GE(m->n_zones(), 0);
         }
     }
@@ -410,9 +408,8 @@ TEST(QblAntic, GarbageAndTruncatedFilesNeverCrash)
         }
         escriure_fitxer(cami, dades);
         auto m = std::make_unique<Model>();
-        m->serveis = e.m->serveis;
         nou_exercici(*m, e.finestra, e.dispositius);
-        llegir_qbl(*m, e.finestra, e.dispositius, cami);
+        llegir_qbl(*m, e.finestra, e.dispositius, e.serveis, cami);
         EXPECT_LE(m->n_items(), 32767);
     }
     for (const char* cas : {"32767\r\n", "-5\r\n", "0\r\n255,\"A\",1,1,1,1,1,\"\",\"\",1,1,1,\"\",\"\",\"\",\"\",\"\","
@@ -420,10 +417,9 @@ TEST(QblAntic, GarbageAndTruncatedFilesNeverCrash)
         for (const char* capcalera : {"QUIBOLET4_2", "QUIBOLET7.1"}) {
             escriure_fitxer(cami, "\"" + std::string(capcalera) + "\"\r\n" + cas);
             auto m = std::make_unique<Model>();
-            m->serveis = e.m->serveis;
             nou_exercici(*m, e.finestra, e.dispositius);
             // A negative count cannot be read: the load fails and the model is the new exercise.
-            EXPECT_EQ(llegir_qbl(*m, e.finestra, e.dispositius, cami), std::string(cas) != "-5\r\n");
+            EXPECT_EQ(llegir_qbl(*m, e.finestra, e.dispositius, e.serveis, cami), std::string(cas) != "-5\r\n");
             EXPECT_LE(m->n_items(), 32767);
         }
     }
@@ -445,12 +441,11 @@ TEST(QblAntic, AnOldFileSavedAsCurrentReadsBackTheSame)
             SCOPED_TRACE(std::string(capcalera) + " " + seq);
             auto l = carregar(e, "\"" + std::string(capcalera) + "\"\n" + vb::replace(cos, "SEQ", seq));
             const std::string a = e.exercicis + "/a.qbl", b = e.exercicis + "/b.qbl";
-            ASSERT_TRUE(desar_qbl(*l.m, e.finestra, a));
+            ASSERT_TRUE(desar_qbl(*l.m, e.finestra, e.serveis, a));
             auto m2 = std::make_unique<Model>();
-            m2->serveis = l.m->serveis;
             nou_exercici(*m2, e.finestra, e.dispositius);
-            ASSERT_TRUE(llegir_qbl(*m2, e.finestra, e.dispositius, a));
-            ASSERT_TRUE(desar_qbl(*m2, e.finestra, b));
+            ASSERT_TRUE(llegir_qbl(*m2, e.finestra, e.dispositius, e.serveis, a));
+            ASSERT_TRUE(desar_qbl(*m2, e.finestra, e.serveis, b));
             EXPECT_EQ(llegir_fitxer(a), llegir_fitxer(b));
         }
 }

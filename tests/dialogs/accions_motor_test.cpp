@@ -57,7 +57,7 @@ protected:
         d.instal_lar(std::make_unique<MotorSonsBiblioteca>());
         d.instal_lar(std::make_unique<ReconeixementSonsMotor>(d, m, caixes, &host));
         dialegs = std::make_shared<DialegsGuionats>();
-        m.serveis.dialegs = dialegs;
+        serveis.dialegs = dialegs;
     }
     void TearDown() override
     {
@@ -78,7 +78,7 @@ protected:
     }
     void obrir()
     {
-        w = new ACCIONS(m, editat, us, prova::cap_finestra(), d, caixes, punter, gravador_mci, &host);
+        w = new ACCIONS(m, editat, us, prova::cap_finestra(), d, serveis, caixes, punter, gravador_mci, &host);
         w->Canc_Click(5);
         w->show();
     }
@@ -95,6 +95,7 @@ protected:
     Punter punter;
     mci::MciGravador gravador_mci;
     std::shared_ptr<DialegsGuionats> dialegs;
+    Serveis serveis;
     QPointer<ACCIONS> w;
 };
 

@@ -16,6 +16,7 @@
 #include "platform/formularis.h"
 #include "platform/punter.h"
 #include "support/caixes_enregistrades.h"
+#include "support/cap_servei.h"
 #include "support/dispositius_fals.h"
 #include "support/finestra_exercici_gravada.h"
 #include "support/entrades_llista.h"
@@ -305,7 +306,8 @@ TEST_F(Pagina, TheSoundLevelLoadsIsClampedAndSwitchedOffAndExcludesThePatternBut
     DispositiusFals d;
     mci::MciGravador gravador_mci;
     teclat_i_serie();
-    PaginaSons sons(item, us, m, d, gravador_mci, *teclat, *serie, registre, twips, caixes_marc[3], &finestra);
+    PaginaSons sons(item, us, m, d, prova::cap_servei(), gravador_mci, *teclat, *serie, registre, twips, caixes_marc[3],
+                    &finestra);
     sons.construir();
     sons.preparar();
     sons.carregar_sons();
@@ -355,8 +357,8 @@ TEST_F(Pagina, CardsLoadChooseAndTheLibraryRefusesWhatItCannotKeep)
     CaixesEnregistrades caixes;
     Punter punter;
     teclat_i_serie();
-    PaginaRfid rfid(item, m, d, caixes, punter, *teclat, *serie, registre, twips, caixes_marc[8], caixes_marc[9],
-                    &finestra);
+    PaginaRfid rfid(item, m, d, prova::cap_servei(), caixes, punter, *teclat, *serie, registre, twips, caixes_marc[8],
+                    caixes_marc[9], &finestra);
     QSignalSpy canvi(&rfid, &PaginaRfid::canvi_marc);
     rfid.construir();
     rfid.rfid_actualitza();
@@ -413,7 +415,7 @@ TEST(AccionsHost, EditsTheItemItIsGivenAndPutsItBackOnCancel)
     UsSonsItem us;
     item.zones_ratoli = "H01";
     for (int resultat : {0, 1}) {
-        auto* w = new ACCIONS(m, item, us, prova::cap_finestra(), d, caixes, punter, gravador_mci);
+        auto* w = new ACCIONS(m, item, us, prova::cap_finestra(), d, prova::cap_servei(), caixes, punter, gravador_mci);
         w->show();
         w->Canc_Click(2);
         clic(w->pagina_teclat().Command1(4)); // F2

@@ -75,8 +75,8 @@ protected:
         ajustos_rfid().rfid_tipus.clear();
         idioma_ = idioma();
         idioma() = idioma_catala;
-        m.serveis.caixes = &caixes;
-        m.serveis.dialegs = dialegs;
+        serveis.caixes = &caixes;
+        serveis.dialegs = dialegs;
         m.carpeta_actual = b(carpeta.path()) + "/";
         m.fitxer_actual = m.carpeta_actual + "exercici.qbl";
     }
@@ -92,7 +92,7 @@ protected:
 
     ACCIONS& obrir()
     {
-        w = new ACCIONS(m, editat, us, prova::cap_finestra(), d, caixes, punter, gravador_mci);
+        w = new ACCIONS(m, editat, us, prova::cap_finestra(), d, serveis, caixes, punter, gravador_mci);
         w->show();
         return *w;
     }
@@ -107,10 +107,9 @@ protected:
     void fitxer_targetes(const std::string& cami, const std::string& taula, int16_t n)
     {
         Model altre;
-        altre.serveis.caixes = &caixes;
         altre.targetes_rfid = taula;
         altre.n_targetes = n;
-        ASSERT_TRUE(desar_rfid(altre, cami));
+        ASSERT_TRUE(desar_rfid(altre, serveis, cami));
     }
     // "Buscar Codi  RFID" pressed, and `mentre` run every 20 ms inside its wait until it answers true.
     void buscar(std::function<bool()> mentre)
@@ -135,6 +134,7 @@ protected:
     Punter punter;
     mci::MciGravador gravador_mci;
     std::shared_ptr<DialegsGuionats> dialegs = std::make_shared<DialegsGuionats>();
+    Serveis serveis;
     QPointer<ACCIONS> w;
 
 private:
@@ -399,11 +399,10 @@ TEST_F(AccionsRfid, CardsFromTheReaderToAnItemsAnswer)
     a.pagina_rfid().fitxer_rfid()->setText(QStringLiteral("targetes"));
     EXPECT_EQ(m.fitxer_targetes, cami("targetes.RFI"));
     a.pagina_rfid().RFID_acceptar_Click(4);
-    ASSERT_TRUE(desar_rfid(m, m.fitxer_targetes));
+    ASSERT_TRUE(desar_rfid(m, serveis, m.fitxer_targetes));
 
     Model llegit;
-    llegit.serveis.caixes = &caixes;
-    ASSERT_TRUE(llegir_rfid(llegit, cami("targetes.RFI")));
+    ASSERT_TRUE(llegir_rfid(llegit, serveis, cami("targetes.RFI")));
     EXPECT_EQ(llegit.targetes_rfid, "#" + codis[0] + "=1#" + codis[1] + "=2#");
     // An item that expects card 2.
     m.targetes_rfid = llegit.targetes_rfid;

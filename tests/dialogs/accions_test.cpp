@@ -19,6 +19,7 @@
 #include "platform/teclat.h"
 #include "platform/punter.h"
 #include "support/caixes_enregistrades.h"
+#include "support/cap_servei.h"
 #include "support/dispositius_fals.h"
 #include "support/finestra_exercici_gravada.h"
 #include "support/entrades_llista.h"
@@ -75,7 +76,7 @@ protected:
     }
     ACCIONS* obrir()
     {
-        w = new ACCIONS(m, editat, us, principal, d, caixes, punter, gravador_mci);
+        w = new ACCIONS(m, editat, us, principal, d, prova::cap_servei(), caixes, punter, gravador_mci);
         w->show();
         return w;
     }
@@ -469,7 +470,7 @@ TEST(RegistrarAccions, OpensTheDialogByItsDesignNameOnTheOwnersKind)
     mci::MciGravador gravador_mci;
     ObridorsFinestres obridors;
     Punter punter;
-    registrar_accions(obridors, m, prova::cap_finestra(), d, caixes, punter, gravador_mci);
+    registrar_accions(obridors, m, prova::cap_finestra(), d, prova::cap_servei(), caixes, punter, gravador_mci);
     EXPECT_TRUE(obridors.registrat("ACCIONS"));
     QWidget editor;
     editor.setGeometry(100, 100, 600, 500);
@@ -514,7 +515,7 @@ TEST(RegistrarAccions, TheSoundPageWorksOnTheOwnersNumberAndSoundUse)
         mci::MciGravador gravador_mci;
         ObridorsFinestres obridors;
         Punter punter;
-        registrar_accions(obridors, m, prova::cap_finestra(), d, caixes, punter, gravador_mci);
+        registrar_accions(obridors, m, prova::cap_finestra(), d, prova::cap_servei(), caixes, punter, gravador_mci);
         QWidget editor;
         bool nivell_actiu = true, nivell_actiu_despres = true;
         en_modal<ACCIONS>([&](ACCIONS* w) {

@@ -12,6 +12,7 @@
 #include "platform/mci.h"
 #include "platform/punter.h"
 #include "text/cp1252.h"
+#include "support/cap_servei.h"
 #include "support/finestra_exercici_gravada.h"
 
 #include <QApplication>
@@ -98,7 +99,7 @@ int main(int argc, char** argv)
     const std::unique_ptr<Caixes> caixes = caixes_qt();
     Punter punter;
     const std::unique_ptr<mci::Mci> capa_mci = mci::mci_programa();
-    ACCIONS w(m, editat, us, prova::cap_finestra(), d, *caixes, punter, *capa_mci);
+    ACCIONS w(m, editat, us, prova::cap_finestra(), d, prova::cap_servei(), *caixes, punter, *capa_mci);
     w.setAttribute(Qt::WA_DeleteOnClose, false);
     w.CREAR_ZONES_Click(1);
     w.setWindowTitle(cp1252::a_qstring(missatge(78)));

@@ -61,14 +61,15 @@ TEST(AvisModificacions, NomesAmbCanvisIRespostes)
     idioma() = idioma_catala;
     Model m;
     CaixesEnregistrades caixes;
-    m.serveis.caixes = &caixes;
+    Serveis serveis;
+    serveis.caixes = &caixes;
     m.modificat = 0;
-    EXPECT_FALSE(avis_modificacions(m));
+    EXPECT_FALSE(avis_modificacions(m, serveis));
     EXPECT_TRUE(caixes.mostrades.empty());
     m.modificat = -1;
     caixes.respostes = {Caixes::Resposta::cancel, Caixes::Resposta::ok};
-    EXPECT_TRUE(avis_modificacions(m));  // Cancel
-    EXPECT_FALSE(avis_modificacions(m)); // OK
+    EXPECT_TRUE(avis_modificacions(m, serveis));  // Cancel
+    EXPECT_FALSE(avis_modificacions(m, serveis)); // OK
     ASSERT_EQ(caixes.mostrades.size(), 2u);
     EXPECT_EQ(caixes.mostrades[0].titol, "Atencio");
     EXPECT_EQ(caixes.mostrades[0].text, missatge(30));
@@ -78,15 +79,15 @@ TEST(AvisModificacions, NomesAmbCanvisIRespostes)
 
 TEST(DialegsFitxer, FlagsICarpetaCreada)
 {
-    Model m;
+    Serveis serveis;
     auto compartits = std::make_shared<DialegsGuionats>();
-    m.serveis.dialegs = compartits;
+    serveis.dialegs = compartits;
     DialegsGuionats& d = *compartits;
     QTemporaryDir dir;
     const std::string nova = dir.path().toStdString() + "/nova/";
     d.respostes_fitxer = {"/x/a.qbl", ""};
-    EXPECT_EQ(obrir_fitxer_dialeg(m, nullptr, "/x", filtre_dialeg("Q|*.QBL"), "Obrir"), "/x/a.qbl");
-    EXPECT_EQ(desar_fitxer_dialeg(m, "ex.qbl", nullptr, nova, "", "Desar"), "");
+    EXPECT_EQ(obrir_fitxer_dialeg(serveis, nullptr, "/x", filtre_dialeg("Q|*.QBL"), "Obrir"), "/x/a.qbl");
+    EXPECT_EQ(desar_fitxer_dialeg(serveis, "ex.qbl", nullptr, nova, "", "Desar"), "");
     ASSERT_EQ(d.fitxers.size(), 2u);
     EXPECT_TRUE(d.fitxers[0].ha_d_existir);
     EXPECT_EQ(d.fitxers[0].filtre, "Q\0*.QBL"s);
@@ -101,10 +102,10 @@ TEST(DialegsFitxer, NomForaDeWindows1252EsRefusaIElDialegTorna)
 {
     idioma() = idioma_catala;
     QTemporaryDir dir;
-    Model m;
-    m.serveis.dialegs = std::make_shared<DialegsQt>();
+    Serveis serveis;
+    serveis.dialegs = std::make_shared<DialegsQt>();
     CaixesEnregistrades caixes;
-    m.serveis.caixes = &caixes;
+    serveis.caixes = &caixes;
     struct Cas {
         bool desar;
         QString nom;
@@ -132,8 +133,8 @@ TEST(DialegsFitxer, NomForaDeWindows1252EsRefusaIElDialegTorna)
         };
         en_modal<QFileDialog>(escriure_nom);
         const std::string carpeta = cp1252::de_qstring(dir.path());
-        const std::string triat = c.desar ? desar_fitxer_dialeg(m, "", nullptr, carpeta, "", "Desar")
-                                          : obrir_fitxer_dialeg(m, nullptr, carpeta, "", "Obrir");
+        const std::string triat = c.desar ? desar_fitxer_dialeg(serveis, "", nullptr, carpeta, "", "Desar")
+                                          : obrir_fitxer_dialeg(serveis, nullptr, carpeta, "", "Obrir");
         EXPECT_EQ(dialegs, 2) << c.nom.toStdString();
         EXPECT_EQ(triat, carpeta + "/bo.qbl");
         ASSERT_EQ(caixes.mostrades.size(), 1u);
@@ -155,7 +156,7 @@ TEST(DialegsFitxer, NomForaDeWindows1252EsRefusaIElDialegTorna)
             en_modal<QFileDialog>([](QFileDialog* d2) { d2->reject(); });
         };
         en_modal<QFileDialog>(un_cop);
-        EXPECT_EQ(desar_fitxer_dialeg(m, "", nullptr, cp1252::de_qstring(dir.path()), "", "Desar"), "");
+        EXPECT_EQ(desar_fitxer_dialeg(serveis, "", nullptr, cp1252::de_qstring(dir.path()), "", "Desar"), "");
         ASSERT_EQ(caixes.mostrades.size(), 1u);
         EXPECT_NE(caixes.mostrades[0].text.find("U+03A9"), std::string::npos);
         EXPECT_NE(caixes.mostrades[0].text.find("Windows-1252"), std::string::npos);

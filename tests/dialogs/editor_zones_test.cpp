@@ -15,6 +15,7 @@
 #include "platform/obridors.h"
 #include "platform/punter.h"
 #include "support/caixes_enregistrades.h"
+#include "support/cap_servei.h"
 #include "support/dispositius_exercici_gravats.h"
 #include "support/dispositius_fals.h"
 #include "support/finestra_exercici_gravada.h"
@@ -216,7 +217,7 @@ protected:
     // The dialog on the mouse frame, then in the zone editor.
     EditorZones* entrar()
     {
-        w = new ACCIONS(m, editat, us, principal, d, caixes, punter, gravador_mci);
+        w = new ACCIONS(m, editat, us, principal, d, prova::cap_servei(), caixes, punter, gravador_mci);
         w->show();
         w->Canc_Click(3);
         w->CREAR_ZONES_Click(0);
@@ -556,7 +557,7 @@ TEST_F(EditorZonesProva, TheBackgroundPictureWithNoZoneSelected)
 {
     // Owned by an editor window: its background button runs.
     FinestraEditorProva finestra;
-    w = new ACCIONS(m, editat, us, principal, d, caixes, punter, gravador_mci, &finestra);
+    w = new ACCIONS(m, editat, us, principal, d, prova::cap_servei(), caixes, punter, gravador_mci, &finestra);
     w->show();
     w->Canc_Click(3);
     w->CREAR_ZONES_Click(0);
@@ -630,7 +631,7 @@ TEST_F(EditorZonesProva, LeavingRebuildsTheChoosers)
     posar(m, 1, {10, 10, 100, 80});
     posar(m, 2, {0, 0, 0, 0});
     posar(m, 3, {200, 10, 300, 80});
-    w = new ACCIONS(m, editat, us, principal, d, caixes, punter, gravador_mci);
+    w = new ACCIONS(m, editat, us, principal, d, prova::cap_servei(), caixes, punter, gravador_mci);
     w->show();
     w->Canc_Click(3); // the mouse frame
     EXPECT_EQ(w->pagina_zones(0).tria_zones()->count(), 3);
@@ -669,7 +670,7 @@ TEST_F(EditorZonesProva, TheCreateZonesModeThroughTheOpener)
     m.zones[0].baix = 1200;
     ObridorsFinestres obridors;
     Punter punter;
-    registrar_accions(obridors, m, principal, d, caixes, punter, gravador_mci);
+    registrar_accions(obridors, m, principal, d, prova::cap_servei(), caixes, punter, gravador_mci);
     QWidget propietari;
     propietari.setProperty("mode_accions", 2);
     bool vist = false;
@@ -722,9 +723,9 @@ TEST_F(EditorZonesProva, TheSavedExerciseReadsBackWithTheZones)
     const std::vector<Rect> dibuixades = rects(m);
     ASSERT_EQ(dibuixades.size(), 3u);
     const std::string cami = b(carpeta_.filePath(QStringLiteral("zones.qbl")));
-    ASSERT_TRUE(desar_qbl(m, prova::cap_finestra(), cami));
+    ASSERT_TRUE(desar_qbl(m, prova::cap_finestra(), prova::cap_servei(), cami));
     Model llegit;
-    ASSERT_TRUE(llegir_qbl(llegit, prova::cap_finestra(), prova::cap_dispositiu(), cami));
+    ASSERT_TRUE(llegir_qbl(llegit, prova::cap_finestra(), prova::cap_dispositiu(), prova::cap_servei(), cami));
     EXPECT_EQ(rects(llegit), dibuixades);
     EXPECT_EQ(llegit.zones[1].text, "PEU_Esquerra");
 }

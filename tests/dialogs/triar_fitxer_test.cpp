@@ -49,7 +49,7 @@ protected:
         QDir::setCurrent(ex_);
         m_.carpeta_actual = de_qstring(ex_) + "/";
         dialegs_ = std::make_shared<DialegsGuionats>();
-        m_.serveis.dialegs = dialegs_;
+        serveis_.dialegs = dialegs_;
         flag_so_temps() = 0;
     }
     void TearDown() override { QDir::setCurrent(anterior_); }
@@ -73,7 +73,7 @@ protected:
             if (f->isVisible())
                 f->Command1[1]->click(); // never left hanging
         });
-        const std::string triat = triar_fitxer(m_, *capa_, entrada, nullptr, missatge(caption));
+        const std::string triat = triar_fitxer(m_, serveis_, *capa_, entrada, nullptr, missatge(caption));
         acabar_modal(vigilant);
         return triat;
     }
@@ -87,6 +87,7 @@ protected:
     QTemporaryDir arrel_;
     QString anterior_, ex_, fotos_;
     Model m_;
+    Serveis serveis_;
     std::shared_ptr<DialegsGuionats> dialegs_;
     // The multimedia layer the chooser previews through: the real one unless a test hands another.
     std::unique_ptr<mci::Mci> capa_ = mci::mci_programa();
@@ -186,7 +187,7 @@ TEST_F(Triar, FitxerDeForaEsCopiaIElDeDinsNo)
 TEST_F(Triar, NomForaDeWindows1252EsRefusat)
 {
     CaixesEnregistrades caixes;
-    m_.serveis.caixes = &caixes;
+    serveis_.caixes = &caixes;
     imatge(fotos_ + QStringLiteral("/Ωμέγα.gif"));
     imatge(ex_ + QStringLiteral("/λ.gif"));
     ASSERT_TRUE(medis_prova::to(fotos_ + QStringLiteral("/ήχος.wav"), 0.3));
@@ -406,7 +407,7 @@ TEST_F(Triar, SoReal_DuradaIPartMesuradaAmbPlayIStop)
 TEST_F(Triar, ElBotoDExecutarEngegaPel_liculesIPresentacions)
 {
     programes::ProgramesGravats programes;
-    m_.serveis.programes = &programes;
+    serveis_.programes = &programes;
     struct Cas {
         const char* fitxer;
         int tipus;
@@ -441,11 +442,11 @@ TEST_F(Triar, BrancaDialegSenseFinestra)
     dialegs_->respostes_fitxer = {"/on/sigui/ex2.qbl", s(arrel_.filePath(QStringLiteral("p/sons.SonsSvrSR02"))),
                                   "/a/sensepunt"};
     m_.modificat = 0;
-    EXPECT_EQ(triar_fitxer(m_, *capa_, "", nullptr, missatge(37)), "ex2.qbl");
+    EXPECT_EQ(triar_fitxer(m_, serveis_, *capa_, "", nullptr, missatge(37)), "ex2.qbl");
     EXPECT_EQ(m_.modificat, -1);
-    EXPECT_EQ(triar_fitxer(m_, *capa_, "", nullptr, missatge(9)), s(ex_) + "/sons1.SonsSvrSR02");
+    EXPECT_EQ(triar_fitxer(m_, serveis_, *capa_, "", nullptr, missatge(9)), s(ex_) + "/sons1.SonsSvrSR02");
     EXPECT_TRUE(QFile::exists(ex_ + QStringLiteral("/sons1.SonsSvrSR02")));
-    EXPECT_EQ(triar_fitxer(m_, *capa_, "x.qbl", nullptr, missatge(37)), "");
+    EXPECT_EQ(triar_fitxer(m_, serveis_, *capa_, "x.qbl", nullptr, missatge(37)), "");
     ASSERT_EQ(dialegs_->fitxers.size(), 3u);
     EXPECT_EQ(dialegs_->fitxers[0].filtre, std::string("Tots els fitxers\0*.*\0Exercicis Quibolet\0*.QBL", 45));
     EXPECT_EQ(dialegs_->fitxers[0].titol, "Triar Fitxers");

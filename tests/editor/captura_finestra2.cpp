@@ -14,6 +14,7 @@
 #include "platform/mci.h"
 #include "platform/punter.h"
 #include "text/cp1252.h"
+#include "support/cap_servei.h"
 #include "support/finestra_exercici_gravada.h"
 
 #include <QApplication>
@@ -49,12 +50,12 @@ int main(int argc, char** argv)
     ObridorsFinestres obridors;
     Punter punter;
     const std::unique_ptr<mci::Mci> capa_mci = mci::mci_programa();
-    planificar w(m, prova::cap_finestra(), dispositius, obridors, punter, *capa_mci);
+    planificar w(m, prova::cap_finestra(), dispositius, prova::cap_servei(), obridors, punter, *capa_mci);
     mostrar_llistes(w, m, 1);
     w.et_inf_Click(1);
     w.show();
 
-    Finestra2 f(m, w, EmergentsEditor::reals(), *capa_mci, &w);
+    Finestra2 f(m, prova::cap_servei(), w, EmergentsEditor::reals(), *capa_mci, &w);
     f.setWindowTitle(w.etiqueta()->text());
     paraules p(m, f.Text1(), &w);
     QWidget* objectiu = &f;

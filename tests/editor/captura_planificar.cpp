@@ -11,6 +11,7 @@
 #include "platform/obridors.h"
 #include "platform/mci.h"
 #include "platform/punter.h"
+#include "support/cap_servei.h"
 #include "support/finestra_exercici_gravada.h"
 
 #include <QApplication>
@@ -54,7 +55,7 @@ int main(int argc, char** argv)
     ObridorsFinestres obridors;
     Punter punter;
     const std::unique_ptr<mci::Mci> capa_mci = mci::mci_programa();
-    planificar w(m, prova::cap_finestra(), dispositius, obridors, punter, *capa_mci);
+    planificar w(m, prova::cap_finestra(), dispositius, prova::cap_servei(), obridors, punter, *capa_mci);
     mostrar_llistes(w, m, 1);
     w.traduir();
     w.item_carregar(1);

@@ -49,7 +49,7 @@ protected:
         IdiomaRestaurat::SetUp();
         idioma() = idioma_catala;
         dialegs = std::make_shared<DialegsGuionats>();
-        m.serveis.dialegs = dialegs;
+        serveis.dialegs = dialegs;
         m.items.resize(4); // three items
         m.items[1].estimuls = "1" + S + "A.bmp" + S + "B.bmp";
     }
@@ -58,13 +58,13 @@ protected:
     Finestra2& obrir(int llista = llista_estimuls, int fila = 1, int columna = 3, const std::string& text = {})
     {
         if (!w) {
-            w = std::make_unique<planificar>(m, prova::cap_finestra(), dispositius, obridors, punter, gravador_mci,
-                                             nullptr, &e);
+            w = std::make_unique<planificar>(m, prova::cap_finestra(), dispositius, serveis, obridors, punter,
+                                             gravador_mci, nullptr, &e);
             mostrar_llistes(*w, m, 1);
         }
         w->ordres().llista_objectiu = llista;
         f.reset();
-        f = std::make_unique<Finestra2>(m, *w, e, gravador_mci);
+        f = std::make_unique<Finestra2>(m, serveis, *w, e, gravador_mci);
         f->setWindowTitle(a_qstring(missatge(1)));
         f->dada(0)->setText(QString::number(fila));
         f->dada(1)->setText(QString::number(columna));
@@ -82,6 +82,7 @@ protected:
     // The device service, with nothing connected.
     Dispositius dispositius;
     std::shared_ptr<DialegsGuionats> dialegs;
+    Serveis serveis;
     std::unique_ptr<planificar> w;
     // The lines the window edits.
     LiniesItem& linies() { return w->ordres().linies_item(); }
@@ -386,8 +387,8 @@ TEST_F(Finestra2Prova, FileButtonsOpenTheExerciseFolderWithTheirType)
     }
     QDir::setCurrent(carpeta.path());
     m.carpeta_actual = de_qstring(carpeta.path()) + "/";
-    w = std::make_unique<planificar>(m, prova::cap_finestra(), dispositius, obridors, punter, gravador_mci, nullptr,
-                                     &e);
+    w = std::make_unique<planificar>(m, prova::cap_finestra(), dispositius, serveis, obridors, punter, gravador_mci,
+                                     nullptr, &e);
     mostrar_llistes(*w, m, 1);
     w->ordres().llista_objectiu = llista_estimuls;
 
@@ -404,7 +405,7 @@ TEST_F(Finestra2Prova, FileButtonsOpenTheExerciseFolderWithTheirType)
           QStringLiteral("e.txt"), QStringLiteral("f.qbl")}},
     };
     for (const Cas& c : casos) {
-        Finestra2 g(m, *w, EmergentsEditor::reals(), gravador_mci);
+        Finestra2 g(m, serveis, *w, EmergentsEditor::reals(), gravador_mci);
         g.setWindowTitle(a_qstring(missatge(1)));
         g.dada(0)->setText(QStringLiteral("1"));
         g.dada(1)->setText(QStringLiteral("3"));

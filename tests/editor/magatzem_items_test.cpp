@@ -29,7 +29,7 @@ protected:
         ASSERT_TRUE(carpeta.isValid());
         // The undo copy lives in the program folder: this test's own.
         qputenv("QUIBOLET_CARPETA", carpeta.path().toUtf8());
-        m.serveis.caixes = &caixes;
+        serveis.caixes = &caixes;
         m.modificar_tots_temps = 0;
         m.items.resize(1);
         for (const char* nom : {"a", "b", "c"}) {
@@ -52,12 +52,13 @@ protected:
     QTemporaryDir carpeta;
     Model m;
     CaixesEnregistrades caixes;
+    Serveis serveis;
     mci::MciGravador gravador_mci;
 };
 
 TEST_F(Magatzem, LoadAndStoreRoundTripTheItemAndItsLines)
 {
-    MagatzemItems g(m, prova::cap_finestra(), prova::cap_dispositiu(), gravador_mci);
+    MagatzemItems g(m, prova::cap_finestra(), prova::cap_dispositiu(), serveis, gravador_mci);
     g.carregar(2);
     // The actions in the editor's form, the lists split into lines and counted for the grids.
     EXPECT_EQ(g.item().llista_codis, convertir_accions("H1E", 1).value());
@@ -108,7 +109,7 @@ TEST_F(Magatzem, AnApplyToAllAsksOnceAndARefusalClearsTheChoice)
         SCOPED_TRACE(c.nom);
         caixes.mostrades.clear();
         caixes.respostes = {c.resposta};
-        MagatzemItems g(m, prova::cap_finestra(), prova::cap_dispositiu(), gravador_mci);
+        MagatzemItems g(m, prova::cap_finestra(), prova::cap_dispositiu(), serveis, gravador_mci);
         g.carregar(1);
         g.marcar_tots(llista_be, c.marcada);
         EXPECT_EQ(m.modificar_tots_be, c.marcada ? -1 : 0);
@@ -139,7 +140,7 @@ TEST_F(Magatzem, ANewItemAndTheClipboard)
     EXPECT_FLOAT_EQ(nou.temps_accio, 7);
     EXPECT_FLOAT_EQ(nou.temps_be, 2);
 
-    MagatzemItems g(m, prova::cap_finestra(), prova::cap_dispositiu(), gravador_mci);
+    MagatzemItems g(m, prova::cap_finestra(), prova::cap_dispositiu(), serveis, gravador_mci);
     g.carregar(2);
     EXPECT_FALSE(g.porta_retalls());
     g.copiar();
@@ -162,7 +163,7 @@ TEST_F(Magatzem, TheSoundUsageFlagsFollowTheLoadedItem)
     m.llista_sons = "sol,lluna";
     m.items[1].veus[2] = 1;
     m.items[3].nivell_so[0] = 1;
-    MagatzemItems g(m, prova::cap_finestra(), prova::cap_dispositiu(), gravador_mci);
+    MagatzemItems g(m, prova::cap_finestra(), prova::cap_dispositiu(), serveis, gravador_mci);
     g.carregar(1);
     EXPECT_EQ(g.us_sons().numero, 1);
     EXPECT_EQ(g.us_sons().veu_item, -1);

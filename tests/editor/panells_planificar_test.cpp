@@ -10,6 +10,7 @@
 #include "editor/panell_general.h"
 #include "editor/panell_llista.h"
 #include "platform/formularis.h"
+#include "support/cap_servei.h"
 #include "support/dispositius_exercici_gravats.h"
 #include "support/emergents_guionats.h"
 #include "support/finestra_exercici_gravada.h"
@@ -136,8 +137,9 @@ TEST_F(Panells, AListPanelPaintsTheGridState)
 struct PanellGeneralMuntat {
     PanellGeneralMuntat(Model& m, mci::MciGravador& mci, QWidget& finestra, const disseny::Twips& twips,
                         formularis::RegistreFormulari& registre)
-        : magatzem(m, prova::cap_finestra(), prova::cap_dispositiu(), mci), temps(m, magatzem),
-          g(m, prova::cap_finestra(), mci, e, &finestra, twips, registre, temps.retard(), temps.barres())
+        : magatzem(m, prova::cap_finestra(), prova::cap_dispositiu(), prova::cap_servei(), mci), temps(m, magatzem),
+          g(m, prova::cap_finestra(), prova::cap_servei(), mci, e, &finestra, twips, registre, temps.retard(),
+            temps.barres())
     {
     }
     MagatzemItems magatzem;

@@ -48,13 +48,14 @@ protected:
         idioma() = idioma_catala;
         m.items[1].opcions_teclat[0] = 1;
         m.items[1].reaccions_be = "1\xBB" "a.bmp";
-        m.serveis.caixes = &caixes;
-        m.serveis.dialegs = dialegs;
+        serveis.caixes = &caixes;
+        serveis.dialegs = dialegs;
         m.modificar_tots_temps = 0;
     }
     void obrir()
     {
-        w = std::make_unique<planificar>(m, principal, dispositius, obridors, punter, gravador_mci, nullptr, &e);
+        w = std::make_unique<planificar>(m, principal, dispositius, serveis, obridors, punter, gravador_mci, nullptr,
+                                         &e);
         w->show();
     }
     std::string text(int caixa) const { return w->retard(caixa)->text().toStdString(); }
@@ -72,6 +73,7 @@ protected:
     prova::FinestraExerciciGravada principal;
     CaixesEnregistrades caixes;
     std::shared_ptr<DialegsGuionats> dialegs = std::make_shared<DialegsGuionats>();
+    Serveis serveis;
     EmergentsGuionats e;
     ObridorsFinestres obridors;
     Punter punter;
@@ -334,7 +336,7 @@ TEST_F(GeneralPlanificar, TheMenusOpenTheActionDialogsModesAndTheHelp)
         modes.push_back(propietari->property("mode_accions").toInt());
     });
     prova::PrincipalPlanificarGravat finestra_principal;
-    w = std::make_unique<planificar>(m, principal, dispositius, obridors, punter, gravador_mci, nullptr, &e,
+    w = std::make_unique<planificar>(m, principal, dispositius, serveis, obridors, punter, gravador_mci, nullptr, &e,
                                      &finestra_principal);
     w->accio(QStringLiteral("mn_czones"))->trigger();
     w->accio(QStringLiteral("mn_c_rfid"))->trigger();
@@ -378,7 +380,7 @@ TEST_F(GeneralPlanificar, PointingAtAMediaButtonShowsItsFile)
 TEST_F(GeneralPlanificar, CreateZonesOpensTheZoneEditor)
 {
     DispositiusFals d;
-    registrar_accions(obridors, m, principal, d, caixes, punter, gravador_mci);
+    registrar_accions(obridors, m, principal, d, serveis, caixes, punter, gravador_mci);
     obrir();
     bool vist = false;
     en_modal<ACCIONS>([&](ACCIONS* a) {
@@ -409,7 +411,7 @@ namespace {
 TEST_F(GeneralPlanificar, AnEmptyActionCellOpensTheKindChooser)
 {
     DispositiusFals d;
-    registrar_accions(obridors, m, principal, d, caixes, punter, gravador_mci);
+    registrar_accions(obridors, m, principal, d, serveis, caixes, punter, gravador_mci);
     obrir();
     w->accio(QStringLiteral("menu1"), 3)->trigger();
     int teclat = 1;

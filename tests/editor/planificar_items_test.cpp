@@ -14,6 +14,7 @@
 #include "editor/planificar.h"
 #include "platform/obridors.h"
 #include "platform/punter.h"
+#include "support/cap_servei.h"
 #include "support/dispositius_exercici_gravats.h"
 #include "text/cp1252.h"
 #include "support/caixes_enregistrades.h"
@@ -89,7 +90,7 @@ protected:
         qputenv("QUIBOLET_CARPETA", carpeta.path().toUtf8());
         m.carpeta_actual = dir + "/";
         m.fitxer_actual = dir + "/prova.qbl";
-        m.serveis.caixes = &caixes;
+        serveis.caixes = &caixes;
         m.modificar_tots_temps = 0;
     }
     void TearDown() override
@@ -119,7 +120,7 @@ protected:
     }
     void obrir()
     {
-        w = std::make_unique<planificar>(m, prova::cap_finestra(), dispositius, obridors, punter, gravador_mci,
+        w = std::make_unique<planificar>(m, prova::cap_finestra(), dispositius, serveis, obridors, punter, gravador_mci,
                                          nullptr, &e, &principal);
         w->show();
     }
@@ -148,10 +149,11 @@ protected:
     // The exercise saved and read back into a new model.
     std::unique_ptr<Model> recarregat()
     {
-        EXPECT_TRUE(desar_qbl(m, prova::cap_finestra(), f("prova.qbl")));
+        EXPECT_TRUE(desar_qbl(m, prova::cap_finestra(), serveis, f("prova.qbl")));
         auto r = std::make_unique<Model>();
         nou_exercici(*r, prova::cap_finestra(), prova::cap_dispositiu());
-        EXPECT_TRUE(llegir_qbl(*r, prova::cap_finestra(), prova::cap_dispositiu(), f("prova.qbl")));
+        EXPECT_TRUE(
+            llegir_qbl(*r, prova::cap_finestra(), prova::cap_dispositiu(), prova::cap_servei(), f("prova.qbl")));
         return r;
     }
     // Clicks the navigator's arrows towards item n until it is shown, or until a click moves nothing.
@@ -167,6 +169,7 @@ protected:
     std::string dir;
     Model m;
     CaixesEnregistrades caixes;
+    Serveis serveis;
     EmergentsGuionats e;
     ObridorsFinestres obridors;
     Punter punter;
@@ -184,9 +187,9 @@ TEST_F(ItemsPlanificar, OpensOnTheLastItemOfARealFile)
 {
     items({"a", "b", "c"});
     m.items[3].llista_codis = "H1E";
-    ASSERT_TRUE(desar_qbl(m, prova::cap_finestra(), f("prova.qbl")));
+    ASSERT_TRUE(desar_qbl(m, prova::cap_finestra(), serveis, f("prova.qbl")));
     nou_exercici(m, prova::cap_finestra(), dispositius);
-    ASSERT_TRUE(llegir_qbl(m, prova::cap_finestra(), dispositius, f("prova.qbl")));
+    ASSERT_TRUE(llegir_qbl(m, prova::cap_finestra(), dispositius, serveis, f("prova.qbl")));
     obrir();
     EXPECT_EQ(w->Label2()->text(), QStringLiteral("3"));
     EXPECT_EQ(w->HScroll1()->value(), 3);
@@ -213,7 +216,7 @@ TEST_F(ItemsPlanificar, ASoundTakenOffTheShownItemStaysListedWhileAnotherItemUse
     m.items[3].veus[3] = m.items[3].veus[5] = 1;
     m.llista_sons = "3,5,";
     DispositiusFals d;
-    registrar_accions(obridors, m, prova::cap_finestra(), d, caixes, punter, gravador_mci);
+    registrar_accions(obridors, m, prova::cap_finestra(), d, serveis, caixes, punter, gravador_mci);
     obrir(); // on item 3
     bool vist = false;
     en_modal<ACCIONS>([&vist](ACCIONS* a) {
@@ -448,9 +451,9 @@ TEST_F(ItemsPlanificar, UndoBringsBackTheCopyWithItsMediaInTheExerciseFolder)
     QFile so(QString::fromStdString(f("be.wav")));
     ASSERT_TRUE(so.open(QIODevice::WriteOnly));
     so.close();
-    ASSERT_TRUE(desar_qbl(m, prova::cap_finestra(), f("prova.qbl")));
+    ASSERT_TRUE(desar_qbl(m, prova::cap_finestra(), serveis, f("prova.qbl")));
     nou_exercici(m, prova::cap_finestra(), dispositius);
-    ASSERT_TRUE(llegir_qbl(m, prova::cap_finestra(), dispositius, f("prova.qbl")));
+    ASSERT_TRUE(llegir_qbl(m, prova::cap_finestra(), dispositius, serveis, f("prova.qbl")));
     m.modificar_tots_temps = 0;
     const std::vector<ItemExercici> oberts = m.items;
     obrir();
@@ -587,7 +590,7 @@ TEST_F(ItemsPlanificar, OneClickOnTheNavigatorAsksOnceAndStoresTheShownItem)
         {"no good reaction, Cancel", false, true, B::Cancel, 58, 3, {B::Cancel, B::Ok}, {"a.bmp", "b.bmp", ""}},
     };
     const std::unique_ptr<Caixes> reals = caixes_qt();
-    m.serveis.caixes = reals.get();
+    serveis.caixes = reals.get();
     for (const Cas& c : casos) {
         items({"a", "b", "c"});
         llistes_propies();
@@ -635,7 +638,7 @@ TEST_F(ItemsPlanificar, AnExerciseAuthoredAcrossQuestionsSavesTheItemsShown)
 {
     using B = QMessageBox::StandardButton;
     const std::unique_ptr<Caixes> reals = caixes_qt();
-    m.serveis.caixes = reals.get();
+    serveis.caixes = reals.get();
     items({"a", "b", "c", "d"});
     llistes_propies();
     m.items[4].reaccions_be.clear();
@@ -715,9 +718,9 @@ TEST_F(ItemsPlanificar, CancelOnApplyToAllClearsTheBoxAndTheChoice)
         EXPECT_FALSE(w->tots(c.llista)->isChecked()) << c.missatge;
         EXPECT_EQ(m.*c.modificar, 0) << c.missatge;
         w.reset();
-        ASSERT_TRUE(desar_qbl(m, prova::cap_finestra(), f("prova.qbl")));
+        ASSERT_TRUE(desar_qbl(m, prova::cap_finestra(), serveis, f("prova.qbl")));
         nou_exercici(m, prova::cap_finestra(), dispositius);
-        ASSERT_TRUE(llegir_qbl(m, prova::cap_finestra(), dispositius, f("prova.qbl")));
+        ASSERT_TRUE(llegir_qbl(m, prova::cap_finestra(), dispositius, serveis, f("prova.qbl")));
         m.modificar_tots_temps = 0;
         EXPECT_EQ(m.*c.modificar, 0) << c.missatge;
         obrir();

@@ -67,7 +67,7 @@ protected:
         IdiomaRestaurat::SetUp();
         idioma() = idioma_catala;
         qputenv("QUIBOLET_CARPETA", carpeta.path().toUtf8());
-        m.serveis.dialegs = std::make_shared<DialegsGuionats>();
+        serveis.dialegs = std::make_shared<DialegsGuionats>();
     }
     void TearDown() override
     {
@@ -85,7 +85,7 @@ protected:
         it.opcions_teclat[0] = 1;
         it.serie = serie;
         m.consigna = consigna;
-        w = std::make_unique<planificar>(m, prova::cap_finestra(), dispositius, obridors, punter, gravador_mci,
+        w = std::make_unique<planificar>(m, prova::cap_finestra(), dispositius, serveis, obridors, punter, gravador_mci,
                                          nullptr, &e);
         mostrar_llistes(*w, m, 1);
         w->menu1_Click(0); // the instruction row's panel
@@ -99,6 +99,7 @@ protected:
 
     QTemporaryDir carpeta;
     Model m;
+    Serveis serveis;
     ObridorsFinestres obridors;
     Punter punter;
     EmergentsGuionats e;

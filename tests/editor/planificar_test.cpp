@@ -10,6 +10,7 @@
 #include "platform/obridors.h"
 #include "platform/punter.h"
 #include "support/caixes_enregistrades.h"
+#include "support/cap_servei.h"
 #include "support/finestra_exercici_gravada.h"
 #include "support/mci_gravador.h"
 #include "support/modal.h"
@@ -74,7 +75,8 @@ protected:
         it.opcions_teclat[0] = 1;
         it.opcions_ratoli[1] = 1;
         m.consigna = consigna;
-        w = std::make_unique<planificar>(m, prova::cap_finestra(), dispositius, obridors, punter, gravador_mci);
+        w = std::make_unique<planificar>(m, prova::cap_finestra(), dispositius, prova::cap_servei(), obridors, punter,
+                                         gravador_mci);
         mostrar_llistes(*w, m, 1);
         w->show();
     }
@@ -376,13 +378,14 @@ TEST(RegistrarPlanificar, OpensTheWindowByItsDesignName)
     Model m;
     // A new exercise's item has no action yet, but nothing was changed: closing asks nothing.
     CaixesEnregistrades caixes;
-    m.serveis.caixes = &caixes;
+    Serveis serveis;
+    serveis.caixes = &caixes;
     ObridorsFinestres obridors;
     Punter punter;
     mci::MciGravador gravador_mci;
     // The device service, with nothing connected.
     Dispositius dispositius;
-    registrar_planificar(obridors, m, prova::cap_finestra(), dispositius, punter, gravador_mci);
+    registrar_planificar(obridors, m, prova::cap_finestra(), dispositius, serveis, punter, gravador_mci);
     EXPECT_TRUE(obridors.registrat("planificar"));
     bool vista = false;
     en_modal<planificar>([&vista](planificar* w) {

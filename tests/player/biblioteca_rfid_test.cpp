@@ -65,12 +65,13 @@ protected:
     // The library kept in targetes.RFI is read back (two cards), then the item being edited is made to expect card 2.
     void desar_i_esperar_la_segona(const std::string& carpeta_exercici)
     {
-        ASSERT_TRUE(desar_rfid(m, m.fitxer_targetes));
+        ASSERT_TRUE(desar_rfid(m, f->serveis(), m.fitxer_targetes));
         m.targetes_rfid.clear();
         m.n_targetes = 0;
-        ASSERT_TRUE(llegir_rfid(m, carpeta_exercici + "targetes.RFI"));
+        ASSERT_TRUE(llegir_rfid(m, f->serveis(), carpeta_exercici + "targetes.RFI"));
         ASSERT_EQ(m.n_targetes, 2);
-        auto* a = new ACCIONS(m, editat, us, prova::cap_finestra(), dispositius, caixes, *punter, gravador_mci);
+        auto* a = new ACCIONS(m, editat, us, prova::cap_finestra(), dispositius, f->serveis(), caixes, *punter,
+                              gravador_mci);
         a->Canc_Click(8);
         a->pagina_rfid().Escollir_RFID()->setCurrentIndex(2);
         a->pagina_rfid().Escollir_RFID_Click();
@@ -94,7 +95,8 @@ TEST_F(BibliotecaRfid, CardsNumberedInTheLibraryAnswerTheItem)
 
     // The library: two cards from the reader, numbered 1 and 2, kept in targetes.RFI.
     {
-        auto* a = new ACCIONS(m, editat, us, prova::cap_finestra(), dispositius, caixes, *punter, gravador_mci);
+        auto* a = new ACCIONS(m, editat, us, prova::cap_finestra(), dispositius, f->serveis(), caixes, *punter,
+                              gravador_mci);
         a->Canc_Click(8);
         a->pagina_rfid().Command3_Click();
         for (const auto& [uid, n] : {std::pair{uid_a, "1"}, std::pair{uid_b, "2"}}) {
@@ -147,7 +149,8 @@ TEST_F(BibliotecaRfid, TypedCardsNumberedInTheLibraryAnswerTheItem)
     ajustos_rfid().rfid_key_code_f = 13;
 
     {
-        auto* a = new ACCIONS(m, editat, us, prova::cap_finestra(), dispositius, caixes, *punter, gravador_mci);
+        auto* a = new ACCIONS(m, editat, us, prova::cap_finestra(), dispositius, f->serveis(), caixes, *punter,
+                              gravador_mci);
         a->Canc_Click(8);
         a->pagina_rfid().Command3_Click();
         EXPECT_FALSE(a->pagina_rfid().RFID_acceptar(2)->isEnabled());

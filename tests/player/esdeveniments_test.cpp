@@ -16,6 +16,7 @@
 #include "text/vbtext.h"
 
 #include "player/capa_zones.h"
+#include "support/cap_servei.h"
 #include "support/dispositius_exercici_gravats.h"
 #include "support/finestra_exercici_gravada.h"
 
@@ -89,7 +90,7 @@ protected:
     // start reads it and presents item 1. The run's clock moves on.
     void engegar_des_del_fitxer(Model& e, const std::string& qbl)
     {
-        ASSERT_TRUE(desar_qbl(e, prova::cap_finestra(), qbl));
+        ASSERT_TRUE(desar_qbl(e, prova::cap_finestra(), prova::cap_servei(), qbl));
         rellotge = std::make_unique<QTimer>();
         QObject::connect(rellotge.get(), &QTimer::timeout, [this] { ara += 0.01; });
         rellotge->start(2);

@@ -7,6 +7,7 @@
 #include "core/textos/textos.h"
 #include "editor/magatzem_items.h"
 #include "platform/punter.h"
+#include "support/cap_servei.h"
 #include "support/finestra_exercici_gravada.h"
 
 #include <QGuiApplication>
@@ -445,9 +446,9 @@ TEST_F(Engegada, LaCapturaDelNivellEsDeLaPartida)
     dispositius.dispositius().versio_motor_sons = 89;
     const std::string abans = cami("abans.qbl").toStdString();
     const std::string despres = cami("despres.qbl").toStdString();
-    ASSERT_TRUE(desar_qbl(m, prova::cap_finestra(), abans));
+    ASSERT_TRUE(desar_qbl(m, prova::cap_finestra(), prova::cap_servei(), abans));
     nou_exercici(m, prova::cap_finestra(), dispositius);
-    ASSERT_TRUE(llegir_qbl(m, prova::cap_finestra(), dispositius, abans));
+    ASSERT_TRUE(llegir_qbl(m, prova::cap_finestra(), dispositius, prova::cap_servei(), abans));
     ASSERT_EQ(m.estat_nivell_so, -1);
 
     f->execucio().engegar_exercici();
@@ -456,12 +457,12 @@ TEST_F(Engegada, LaCapturaDelNivellEsDeLaPartida)
     f->execucio().exercici_atura();
     EXPECT_EQ(estat_execucio().captura_nivell_so, -1);
     EXPECT_EQ(m.estat_nivell_so, -1); // what the action dialog's sound page reads
-    ASSERT_TRUE(desar_qbl(m, prova::cap_finestra(), despres));
+    ASSERT_TRUE(desar_qbl(m, prova::cap_finestra(), prova::cap_servei(), despres));
     EXPECT_EQ(llegir(cami("despres.qbl")), llegir(cami("abans.qbl")));
 
     f->execucio().engegar_exercici();
     ASSERT_EQ(estat_execucio().captura_nivell_so, -2);
-    MagatzemItems editor(m, prova::cap_finestra(), dispositius, gravador_mci);
+    MagatzemItems editor(m, prova::cap_finestra(), dispositius, f->serveis(), gravador_mci);
     editor.carregar(1);
     ASSERT_EQ(m.estat_nivell_so, 0);
     estat_execucio().item_actual = 1;

@@ -16,6 +16,7 @@
 #include "player/partida.h"
 #include "player/esdeveniments.h"
 #include "player/zones_prova.h"
+#include "support/cap_servei.h"
 #include "support/finestra_exercici_gravada.h"
 #include "support/mci_gravador.h"
 
@@ -78,10 +79,10 @@ protected:
         e.zones.push_back(prova::zona_rect(100, 100, 300, 200));
         e.zones[1].text = "CENTRAT_Zona u";
         const std::string c = fitxer(nom);
-        EXPECT_TRUE(desar_qbl(e, prova::cap_finestra(), c));
+        EXPECT_TRUE(desar_qbl(e, prova::cap_finestra(), prova::cap_servei(), c));
         return c;
     }
-    void obrir(const std::string& c) { ASSERT_TRUE(llegir_qbl(m, *f, dispositius, c)); }
+    void obrir(const std::string& c) { ASSERT_TRUE(llegir_qbl(m, *f, dispositius, f->serveis(), c)); }
     static ItemExercici item(const std::string& estimuls, float durada, float accio)
     {
         ItemExercici it;

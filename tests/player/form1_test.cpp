@@ -12,6 +12,7 @@
 #include "platform/punter.h"
 #include "platform/traduccions_qt.h"
 #include "player/form1.h"
+#include "support/cap_servei.h"
 #include "support/dispositius_exercici_gravats.h"
 #include "support/dispositius_fals.h"
 #include "support/finestra_exercici_gravada.h"
@@ -175,7 +176,7 @@ TEST_F(Form1Prova, LiniaOrdresEngegaUnSolCop)
         nou_exercici(ex, prova::cap_finestra(), prova::cap_dispositiu());
         ex.temps_total = 30;
         amb_estimul(ex, 1);
-        ASSERT_TRUE(desar_qbl(ex, prova::cap_finestra(), cami("a.qbl").toStdString()));
+        ASSERT_TRUE(desar_qbl(ex, prova::cap_finestra(), prova::cap_servei(), cami("a.qbl").toStdString()));
     }
     ASSERT_TRUE(finestra().carregar("\\a.qbl"));
     rellotge_en_marxa();
@@ -205,7 +206,7 @@ TEST_F(Form1Prova, LaPrimeraEngegadaNoEsRepeteixDinsDeSiMateixa)
         nou_exercici(ex, prova::cap_finestra(), prova::cap_dispositiu());
         ex.items[1].estimuls = "1\xBB" + so_estimul;
         ex.items[1].durada_estimul = 0;
-        ASSERT_TRUE(desar_qbl(ex, prova::cap_finestra(), cami("res.qbl").toStdString()));
+        ASSERT_TRUE(desar_qbl(ex, prova::cap_finestra(), prova::cap_servei(), cami("res.qbl").toStdString()));
     }
     ASSERT_TRUE(finestra().carregar("\\res.qbl"));
     rellotge_en_marxa();

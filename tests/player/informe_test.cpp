@@ -4,6 +4,7 @@
 #include "core/fitxer_qbl.h"
 #include "core/textos/textos.h"
 #include "player/informe.h"
+#include "support/cap_servei.h"
 #include "support/dispositius_exercici_gravats.h"
 #include "support/finestra_exercici_gravada.h"
 #include "text/cp1252.h"
@@ -91,10 +92,11 @@ TEST_F(Form1Prova, VeureInformeDUnTorn)
     {
         Model ex;
         nou_exercici(ex, prova::cap_finestra(), prova::cap_dispositiu());
-        ASSERT_TRUE(desar_qbl(ex, prova::cap_finestra(), cp1252::de_qstring(cami("prova.qbl"))));
+        ASSERT_TRUE(desar_qbl(ex, prova::cap_finestra(), prova::cap_servei(), cp1252::de_qstring(cami("prova.qbl"))));
     }
     Form1& w = jugador();
-    ASSERT_TRUE(llegir_qbl(m, prova::cap_finestra(), prova::cap_dispositiu(), cp1252::de_qstring(cami("prova.qbl"))));
+    ASSERT_TRUE(llegir_qbl(m, prova::cap_finestra(), prova::cap_dispositiu(), w.serveis(),
+                           cp1252::de_qstring(cami("prova.qbl"))));
     ara = 36000.4;
     w.execucio().engegar_exercici();
     EstatJugador& e = w.estat();

@@ -8,6 +8,7 @@
 #include "platform/finestres.h"
 #include "platform/ini.h"
 #include "player/inici.h"
+#include "support/cap_servei.h"
 #include "support/dialegs_guionats.h"
 #include "support/dispositius_exercici_gravats.h"
 #include "support/finestra_exercici_gravada.h"
@@ -33,8 +34,8 @@ protected:
         Form1Prova::SetUp();
         idioma() = idioma_catala;
         QDir::setCurrent(carpeta.path());
-        m.serveis.dialegs = dialegs_compartits;
-        m.serveis.caixes = &caixes;
+        serveis.dialegs = dialegs_compartits;
+        serveis.caixes = &caixes;
     }
     void TearDown() override
     {
@@ -45,8 +46,8 @@ protected:
     inici& finestra_inici()
     {
         if (!w) {
-            w = std::make_unique<inici>(m, estat, caixes, prova::cap_finestra(), dispositius, n_menu, procediments,
-                                        nullptr);
+            w = std::make_unique<inici>(m, estat, caixes, prova::cap_finestra(), dispositius, serveis, n_menu,
+                                        procediments, nullptr);
             crides.clear();
         }
         return *w;
@@ -57,6 +58,7 @@ protected:
     EstatTorn estat;
     std::shared_ptr<DialegsGuionats> dialegs_compartits = std::make_shared<DialegsGuionats>();
     DialegsGuionats& dialegs = *dialegs_compartits;
+    Serveis serveis;
     int16_t n_menu = 0;
     // What a new exercise asks of the devices.
     prova::DispositiusExerciciGravats dispositius;
@@ -144,7 +146,8 @@ TEST_F(IniciProva, NouProjecte)
     // The exercise loader finds the project's home action in the same file.
     Model llegit;
     nou_exercici(llegit, prova::cap_finestra(), prova::cap_dispositiu());
-    EXPECT_TRUE(llegir_qbl(llegit, prova::cap_finestra(), prova::cap_dispositiu(), fitxer("classe/_classe.qbl")));
+    EXPECT_TRUE(llegir_qbl(llegit, prova::cap_finestra(), prova::cap_dispositiu(), prova::cap_servei(),
+                           fitxer("classe/_classe.qbl")));
 }
 
 TEST_F(IniciProva, ProjecteExistentORefusat)
@@ -217,7 +220,7 @@ TEST_F(IniciProva, EnterALaPreguntaDeSubstituirNoEsborra)
     escriure(cami("ex/prova.qbl"), "vell");
     auto reals = caixes_qt();
     prova::ProcedimentsIniciGravats gravats;
-    inici i(m, estat, *reals, prova::cap_finestra(), dispositius, n_menu, gravats, nullptr);
+    inici i(m, estat, *reals, prova::cap_finestra(), dispositius, serveis, n_menu, gravats, nullptr);
     // The window hands over the language it opens with; what counts is what follows.
     gravats.crides.clear();
     i.Command1_Click(0);

@@ -11,6 +11,7 @@
 #include "platform/ini.h"
 #include "platform/programes.h"
 #include "player/esdeveniments.h"
+#include "support/cap_servei.h"
 #include "support/dialegs_guionats.h"
 #include "support/dispositius_exercici_gravats.h"
 #include "support/finestra_exercici_gravada.h"
@@ -68,7 +69,7 @@ protected:
         if (!f) {
             jugador();
             dialegs = std::make_shared<DialegsGuionats>();
-            m.serveis.dialegs = dialegs;
+            f->serveis().dialegs = dialegs;
         }
         return *f;
     }
@@ -79,7 +80,7 @@ protected:
         Model ex;
         nou_exercici(ex, prova::cap_finestra(), prova::cap_dispositiu());
         ex.items.resize(static_cast<size_t>(items) + 1);
-        ASSERT_TRUE(desar_qbl(ex, prova::cap_finestra(), fitxer(nom)));
+        ASSERT_TRUE(desar_qbl(ex, prova::cap_finestra(), prova::cap_servei(), fitxer(nom)));
     }
     // A home folder of the test's own (its desktop and applications folders), and a.qbl saved and opened.
     QString casa_i_exercici()
@@ -153,7 +154,8 @@ TEST_F(MenusProva, DesarAfegeixQblINomesSiNoAcabaExactament)
               ql({"B.QBL.qbl", "a.qbl", "c.qbl"}));
     Model llegit;
     nou_exercici(llegit, prova::cap_finestra(), prova::cap_dispositiu());
-    ASSERT_TRUE(llegir_qbl(llegit, prova::cap_finestra(), prova::cap_dispositiu(), fitxer("x/a.qbl")));
+    ASSERT_TRUE(
+        llegir_qbl(llegit, prova::cap_finestra(), prova::cap_dispositiu(), prova::cap_servei(), fitxer("x/a.qbl")));
     EXPECT_EQ(llegit.n_items(), 3);
     // The save dialog offers the current file and starts in the program folder.
     ASSERT_EQ(dialegs->fitxers.size(), 3u);
@@ -200,7 +202,7 @@ TEST_F(MenusProva, RecuperarLaCopiaDeSeguretat)
         Model copia;
         nou_exercici(copia, prova::cap_finestra(), prova::cap_dispositiu());
         copia.items.resize(6);
-        ASSERT_TRUE(desar_qbl(copia, prova::cap_finestra(), copia_desfer()));
+        ASSERT_TRUE(desar_qbl(copia, prova::cap_finestra(), prova::cap_servei(), copia_desfer()));
     }
     caixes.respostes = {Caixes::Resposta::cancel, Caixes::Resposta::ok};
     accio("mn_disc", 3)->trigger();
@@ -545,7 +547,7 @@ TEST_F(MenusProva, ObrirUnNomQueElFitxerNoPotGuardar)
     w();
     desar_exercici("g.qbl", 3);
     ASSERT_TRUE(QFile::rename(cami("g.qbl"), carpeta.filePath(QStringLiteral("ελληνικά.qbl"))));
-    m.serveis.dialegs = std::make_shared<DialegsQt>();
+    w().serveis().dialegs = std::make_shared<DialegsQt>();
     int dialegs_vistos = 0;
     std::function<void(QFileDialog*)> escriure_nom = [&](QFileDialog* d) {
         if (++dialegs_vistos > 1) {

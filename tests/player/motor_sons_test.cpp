@@ -12,6 +12,7 @@
 #include "engine/missatge_motor.h"
 #include "engine/paraules_prova.h"
 #include "support/altaveu.h"
+#include "support/cap_servei.h"
 #include "support/dispositius_exercici_gravats.h"
 #include "support/finestra_exercici_gravada.h"
 
@@ -107,8 +108,8 @@ protected:
         e.sequencial = "1";
         e.zones[0] = prova::zona_rect(0, 0, 1024, 768);
         const std::string c = cami("e.qbl").toStdString();
-        ASSERT_TRUE(desar_qbl(e, prova::cap_finestra(), c));
-        ASSERT_TRUE(llegir_qbl(m, *f, dispositius, c));
+        ASSERT_TRUE(desar_qbl(e, prova::cap_finestra(), prova::cap_servei(), c));
+        ASSERT_TRUE(llegir_qbl(m, *f, dispositius, f->serveis(), c));
     }
     // u8 samples played on the rig's loudspeaker.
     std::unique_ptr<QProcess> tocar(const std::vector<uint8_t>& mostres)

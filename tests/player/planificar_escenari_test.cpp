@@ -116,7 +116,7 @@ TEST_F(PlanificarEscenari, AnExerciseBuiltInTheEditorIsSavedReadBackAndRun)
     const std::string qbl = fitxer("nou.qbl");
     nou_exercici(m, *f, dispositius);
     m.modificar_tots_temps = 0;
-    ASSERT_TRUE(desar_qbl(m, *f, qbl));
+    ASSERT_TRUE(desar_qbl(m, *f, f->serveis(), qbl));
     ASSERT_EQ(m.fitxer_actual, qbl);
 
     bool editat = false;
@@ -153,9 +153,9 @@ TEST_F(PlanificarEscenari, AnExerciseBuiltInTheEditorIsSavedReadBackAndRun)
     const QPoint centre = imatge1->mapToGlobal(imatge1->rect().center());
     EXPECT_NE(std::find(gravador->llocs.begin(), gravador->llocs.end(), centre), gravador->llocs.end());
 
-    ASSERT_TRUE(desar_qbl(m, *f, qbl));
+    ASSERT_TRUE(desar_qbl(m, *f, f->serveis(), qbl));
     nou_exercici(m, *f, dispositius);
-    ASSERT_TRUE(llegir_qbl(m, *f, dispositius, qbl));
+    ASSERT_TRUE(llegir_qbl(m, *f, dispositius, f->serveis(), qbl));
     ASSERT_EQ(m.n_items(), 2);
     const ItemExercici& u = m.items[1];
     EXPECT_EQ(u.opcions_teclat[0], 1);
@@ -193,7 +193,7 @@ TEST_F(Form1Prova, LesLiniesBeDeLEditorComptenALActivacio)
     QDir::setCurrent(carpeta.path());
     m.items[1].opcions_teclat[0] = 1;
     m.items[1].reaccions_be = "1\xBB" + cp1252::de_qstring(cami("b.bmp"));
-    ASSERT_TRUE(desar_qbl(m, *f, cami("e.qbl").toStdString()));
+    ASSERT_TRUE(desar_qbl(m, *f, f->serveis(), cami("e.qbl").toStdString()));
 
     bool obert = false;
     en_modal<planificar>([&](planificar* e) {

@@ -7,6 +7,7 @@
 #include "core/textos/textos.h"
 #include "platform/ini.h"
 #include "player/diapositives_prova.h"
+#include "support/cap_servei.h"
 #include "support/dispositius_exercici_gravats.h"
 #include "support/finestra_exercici_gravada.h"
 #include "support/processos.h"
@@ -157,7 +158,7 @@ protected:
             m.items.push_back(it);
         }
         const QString fitxer = cami(QStringLiteral("aqui/ex/mostres.qbl"));
-        EXPECT_TRUE(desar_qbl(m, prova::cap_finestra(), cp1252::de_qstring(fitxer)));
+        EXPECT_TRUE(desar_qbl(m, prova::cap_finestra(), prova::cap_servei(), cp1252::de_qstring(fitxer)));
         return fitxer;
     }
     // A list of one line, its entries joined by 187.
@@ -360,7 +361,7 @@ TEST_F(Proces, TantesZonesComElFitxerAdmet)
     e.zones[n - 1] = {20, 20, 300, 120, "", 0, "CENTRAT_Penultima", ""};
     e.zones[n] = {704, 20, 1004, 120, "", 0, "Darrera", ""};
     const QString fitxer = d.filePath(QStringLiteral("zones.qbl"));
-    ASSERT_TRUE(desar_qbl(e, prova::cap_finestra(), cp1252::de_qstring(fitxer)));
+    ASSERT_TRUE(desar_qbl(e, prova::cap_finestra(), prova::cap_servei(), cp1252::de_qstring(fitxer)));
     engegar({fitxer});
 
     QImage vista;
@@ -399,10 +400,10 @@ TEST_F(Proces, WebcamSenseCameraAvisaUnCopISegueix)
     const std::string demo = cp1252::de_qstring(QDir(arrel.path()).filePath(QStringLiteral("aqui/ex/demo.qbl")));
     Model m;
     nou_exercici(m, prova::cap_finestra(), prova::cap_dispositiu());
-    ASSERT_TRUE(llegir_qbl(m, prova::cap_finestra(), prova::cap_dispositiu(), demo));
+    ASSERT_TRUE(llegir_qbl(m, prova::cap_finestra(), prova::cap_dispositiu(), prova::cap_servei(), demo));
     ASSERT_GE(m.n_items(), 2);
     m.items[static_cast<size_t>(m.n_items())].opcions_webcam[1] = 1;
-    ASSERT_TRUE(desar_qbl(m, prova::cap_finestra(), demo));
+    ASSERT_TRUE(desar_qbl(m, prova::cap_finestra(), prova::cap_servei(), demo));
 
     ASSERT_NO_FATAL_FAILURE(demo_fins_al_segon_item());
     const QString esperat = QStringLiteral("0|") + cp1252::a_qstring(missatges_catala(72)) + QLatin1Char('\n');
@@ -446,7 +447,7 @@ void escriure_exercici(const QString& fitxer, const std::string& reaccio_be,
     it.reaccions_be = "1" + std::string(1, separador_element) + reaccio_be;
     if (ajustar)
         ajustar(m);
-    ASSERT_TRUE(desar_qbl(m, prova::cap_finestra(), cp1252::de_qstring(fitxer)));
+    ASSERT_TRUE(desar_qbl(m, prova::cap_finestra(), prova::cap_servei(), cp1252::de_qstring(fitxer)));
 }
 
 // A text that follows a picture or a sound in a good reaction is on the screen while the reaction lasts, whole and

@@ -11,6 +11,7 @@
 #include "platform/ini.h"
 #include "player/esdeveniments.h"
 #include "player/respostes_dispositius.h"
+#include "support/cap_servei.h"
 #include "support/dispositius_exercici_gravats.h"
 #include "support/finestra_exercici_gravada.h"
 #include "support/lector_simulat.h"
@@ -230,7 +231,7 @@ TEST_F(LectorSerie, LaTargetaQueEncadenaEsGasta)
     casa.zones[0].dreta = 1024;
     casa.zones[0].baix = 768;
     const std::string cami_casa = cami("casa.qbl").toStdString();
-    ASSERT_TRUE(desar_qbl(casa, prova::cap_finestra(), cami_casa));
+    ASSERT_TRUE(desar_qbl(casa, prova::cap_finestra(), prova::cap_servei(), cami_casa));
 
     en_joc(1);
     const std::string uid("\x04\xC1\x5E\x22", 4);

@@ -18,6 +18,7 @@
 #include "player/temporitzadors.h"
 #include "player/zones_prova.h"
 #include "support/caixes_enregistrades.h"
+#include "support/cap_servei.h"
 #include "support/dispositius_exercici_gravats.h"
 #include "support/dispositius_fals.h"
 #include "support/finestra_exercici_gravada.h"
@@ -77,7 +78,7 @@ protected:
         nou_exercici(e, prova::cap_finestra(), prova::cap_dispositiu());
         e.items.resize(static_cast<size_t>(n) + 1);
         const std::string c = cami(nom);
-        EXPECT_TRUE(desar_qbl(e, prova::cap_finestra(), c));
+        EXPECT_TRUE(desar_qbl(e, prova::cap_finestra(), prova::cap_servei(), c));
         return c;
     }
     ItemExercici& item(int i)
@@ -108,7 +109,7 @@ protected:
     PunterGravador punter;
     Temporitzadors temps{m, e, t, n, pantalla, pantalla, r, d, s, s, s, s, s, s, s, s, punter};
     EstatMenu menu;
-    Encadenament enc{m, e, t, caixes, s, s, s, punter, menu, prova::cap_finestra(), d};
+    Encadenament enc{m, e, t, caixes, s, s, s, punter, menu, prova::cap_finestra(), d, prova::cap_servei()};
 };
 
 // The limit passes on the first tick that exceeds it; that tick presents nothing on the stopped run.
@@ -195,7 +196,7 @@ TEST_F(Temporitzats, ElLimitEncadenaAlSeguentDeLaCarpeta)
     const std::string b = exercici("B.qbl");
     exercici("C.qbl", 3);
     nou_exercici(m, prova::cap_finestra(), d);
-    ASSERT_TRUE(llegir_qbl(m, prova::cap_finestra(), d, b));
+    ASSERT_TRUE(llegir_qbl(m, prova::cap_finestra(), d, prova::cap_servei(), b));
     m.exercici_seguent = " 1";
     m.temps_total = 10;
     e.informe_flag = -1;
@@ -246,7 +247,7 @@ TEST_F(Temporitzats, ElLimitAmbAtzarIAmbFitxerDonat)
     exercici("B.qbl", 2);
     exercici("C.qbl", 4);
     nou_exercici(m, prova::cap_finestra(), d);
-    ASSERT_TRUE(llegir_qbl(m, prova::cap_finestra(), d, a));
+    ASSERT_TRUE(llegir_qbl(m, prova::cap_finestra(), d, prova::cap_servei(), a));
     m.exercici_seguent = "2";
     atzar = {0.0}; // n = 0: the first file, which is current: the next one
     r.t_total.posar_caption("-1");
@@ -535,7 +536,7 @@ protected:
 
 TEST_F(AccioCasa, DUnAltreExerciciALExerciciDeCasa)
 {
-    ASSERT_TRUE(llegir_qbl(m, prova::cap_finestra(), d, altre));
+    ASSERT_TRUE(llegir_qbl(m, prova::cap_finestra(), d, prova::cap_servei(), altre));
     m.home_fitxer = casa;
     enc.ENGEGA_general_home_fitxer();
     EXPECT_EQ(crides, (std::vector<std::string>{"reaccio 1.000000", "atura", "engegar_exercici"}));
@@ -547,7 +548,7 @@ TEST_F(AccioCasa, DUnAltreExerciciALExerciciDeCasa)
 TEST_F(AccioCasa, DesDeLExerciciDeCasaAlMenuGeneral)
 {
     ASSERT_TRUE(ini::escriure(fitxer_ajustos(), "menu", "num", "3"));
-    ASSERT_TRUE(llegir_qbl(m, prova::cap_finestra(), d, casa));
+    ASSERT_TRUE(llegir_qbl(m, prova::cap_finestra(), d, prova::cap_servei(), casa));
     // The same file spelt the Windows way, through "." and ".."
     std::string windows = carpeta.path().toStdString() + "\\sub\\..\\.\\casa.qbl";
     QDir(carpeta.path()).mkdir(QStringLiteral("sub"));
@@ -564,7 +565,7 @@ TEST_F(AccioCasa, DesDeLExerciciDeCasaAlMenuGeneral)
 TEST_F(AccioCasa, SenseMenuMissatge92)
 {
     ASSERT_TRUE(ini::escriure(fitxer_ajustos(), "menu", "num", "0"));
-    ASSERT_TRUE(llegir_qbl(m, prova::cap_finestra(), d, casa));
+    ASSERT_TRUE(llegir_qbl(m, prova::cap_finestra(), d, prova::cap_servei(), casa));
     m.home_fitxer = casa;
     menu.n_menu = 4;
     enc.ENGEGA_general_home_fitxer();
@@ -606,7 +607,7 @@ TEST_F(Form1Prova, ElLimitDeLaFinestraEncadena)
     nou_exercici(fitxer, prova::cap_finestra(), prova::cap_dispositiu());
     fitxer.items.resize(4);
     const std::string seguent = cami("seguent.qbl").toStdString();
-    ASSERT_TRUE(desar_qbl(fitxer, prova::cap_finestra(), seguent));
+    ASSERT_TRUE(desar_qbl(fitxer, prova::cap_finestra(), prova::cap_servei(), seguent));
     w.execucio().engegar_exercici();
     const int engegades = w.execucio().engegades();
     m.exercici_seguent = seguent;

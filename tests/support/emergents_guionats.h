@@ -47,7 +47,8 @@ public:
         }
         return r;
     }
-    std::string triar_fitxer(Model&, mci::Mci&, std::string_view entrada, QWidget*, std::string_view caption) override
+    std::string triar_fitxer(Model&, const Serveis&, mci::Mci&, std::string_view entrada, QWidget*,
+                             std::string_view caption) override
     {
         fitxers.push_back({std::string(entrada), std::string(caption)});
         if (respostes_fitxer.empty())

@@ -7,6 +7,7 @@
 #include "platform/caixes.h"
 #include "platform/mci.h"
 #include "platform/punter.h"
+#include "support/cap_servei.h"
 #include "support/finestra_exercici_gravada.h"
 
 #include <benchmark/benchmark.h>
@@ -33,7 +34,7 @@ static void BM_CarregarAccions255Zones(benchmark::State& estat)
     Punter punter;
     const std::unique_ptr<mci::Mci> capa_mci = mci::mci_programa();
     for (auto _ : estat) {
-        ACCIONS w(m, editat, us, prova::cap_finestra(), d, *caixes, punter, *capa_mci);
+        ACCIONS w(m, editat, us, prova::cap_finestra(), d, prova::cap_servei(), *caixes, punter, *capa_mci);
         w.setAttribute(Qt::WA_DeleteOnClose, false);
         benchmark::DoNotOptimize(w.pagina_serie().n_serie);
     }

@@ -2,6 +2,7 @@
 #include "dialogs/rec_graf.h"
 #include "dialogs/text_zona.h"
 #include "platform/mci.h"
+#include "support/cap_servei.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,7 +38,7 @@ static void BM_File1Carpeta5000Fitxers(benchmark::State& estat)
     }
     Model m;
     const std::unique_ptr<mci::Mci> capa = mci::mci_programa();
-    RecGraf finestra(m, *capa);
+    RecGraf finestra(m, prova::cap_servei(), *capa);
     for (auto _ : estat) {
         finestra.posar_carpeta(dir.path());
         benchmark::DoNotOptimize(finestra.File1->count());

@@ -7,6 +7,7 @@
 #include "platform/caixes.h"
 #include "platform/mci.h"
 #include "platform/punter.h"
+#include "support/cap_servei.h"
 #include "support/finestra_exercici_gravada.h"
 
 #include <benchmark/benchmark.h>
@@ -29,7 +30,7 @@ static void BM_DibuixarZones225(benchmark::State& estat)
     const std::unique_ptr<Caixes> caixes = caixes_qt();
     Punter punter;
     const std::unique_ptr<mci::Mci> capa_mci = mci::mci_programa();
-    ACCIONS w(m, editat, us, prova::cap_finestra(), d, *caixes, punter, *capa_mci);
+    ACCIONS w(m, editat, us, prova::cap_finestra(), d, prova::cap_servei(), *caixes, punter, *capa_mci);
     w.setAttribute(Qt::WA_DeleteOnClose, false);
     w.CREAR_ZONES_Click(1);
     EditorZones* ed = w.editor_zones();
@@ -57,7 +58,7 @@ static void BM_ReconstruirZones225(benchmark::State& estat)
     const std::unique_ptr<Caixes> caixes = caixes_qt();
     Punter punter;
     const std::unique_ptr<mci::Mci> capa_mci = mci::mci_programa();
-    ACCIONS w(m, editat, us, prova::cap_finestra(), d, *caixes, punter, *capa_mci);
+    ACCIONS w(m, editat, us, prova::cap_finestra(), d, prova::cap_servei(), *caixes, punter, *capa_mci);
     w.setAttribute(Qt::WA_DeleteOnClose, false);
     w.CREAR_ZONES_Click(1);
     EditorZones* ed = w.editor_zones();

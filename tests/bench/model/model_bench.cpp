@@ -5,6 +5,7 @@
 #include "core/model.h"
 
 #include "core/exercici_prova.h"
+#include "support/cap_servei.h"
 #include "support/dispositius_exercici_gravats.h"
 #include "support/finestra_exercici_gravada.h"
 
@@ -43,7 +44,7 @@ void BM_desar_qbl(benchmark::State& st)
     Banc b;
     const std::string cami = b.carpeta + "/gran.qbl";
     for (auto _ : st)
-        benchmark::DoNotOptimize(desar_qbl(b.m, b.finestra, cami));
+        benchmark::DoNotOptimize(desar_qbl(b.m, b.finestra, prova::cap_servei(), cami));
     st.counters["bytes"] = static_cast<double>(QFileInfo(cp1252::a_qstring(cami)).size());
 }
 BENCHMARK(BM_desar_qbl)->Unit(benchmark::kMillisecond);
@@ -52,7 +53,7 @@ void BM_desar_copia_desfer(benchmark::State& st)
 {
     Banc b;
     for (auto _ : st)
-        benchmark::DoNotOptimize(desar_qbl(b.m, b.finestra, copia_desfer()));
+        benchmark::DoNotOptimize(desar_qbl(b.m, b.finestra, prova::cap_servei(), copia_desfer()));
 }
 BENCHMARK(BM_desar_copia_desfer)->Unit(benchmark::kMillisecond);
 
@@ -60,12 +61,12 @@ void BM_llegir_qbl(benchmark::State& st)
 {
     Banc b;
     const std::string cami = b.carpeta + "/gran.qbl";
-    desar_qbl(b.m, b.finestra, cami);
+    desar_qbl(b.m, b.finestra, prova::cap_servei(), cami);
     for (auto _ : st) {
         Model m;
-        m.serveis = b.m.serveis;
         nou_exercici(m, prova::cap_finestra(), prova::cap_dispositiu());
-        benchmark::DoNotOptimize(llegir_qbl(m, prova::cap_finestra(), prova::cap_dispositiu(), cami));
+        benchmark::DoNotOptimize(
+            llegir_qbl(m, prova::cap_finestra(), prova::cap_dispositiu(), prova::cap_servei(), cami));
     }
 }
 BENCHMARK(BM_llegir_qbl)->Unit(benchmark::kMillisecond);
@@ -119,7 +120,7 @@ void BM_llegir_qbl_relacio(benchmark::State& st)
 {
     Banc b;
     const std::string cami = b.carpeta + "/gran.qbl";
-    desar_qbl(b.m, b.finestra, cami);
+    desar_qbl(b.m, b.finestra, prova::cap_servei(), cami);
     std::vector<int64_t> pla, carrega;
     std::string bytes;
     std::vector<std::string_view> camps;
@@ -132,10 +133,10 @@ void BM_llegir_qbl_relacio(benchmark::State& st)
         pla.push_back(t.nsecsElapsed());
         // The load alone: the new exercise it starts from is made first, as the program makes it first.
         Model m;
-        m.serveis = b.m.serveis;
         nou_exercici(m, prova::cap_finestra(), prova::cap_dispositiu());
         t.restart();
-        benchmark::DoNotOptimize(llegir_qbl(m, prova::cap_finestra(), prova::cap_dispositiu(), cami));
+        benchmark::DoNotOptimize(
+            llegir_qbl(m, prova::cap_finestra(), prova::cap_dispositiu(), prova::cap_servei(), cami));
         carrega.push_back(t.nsecsElapsed());
     }
     const double p = mediana(pla), c = mediana(carrega);

@@ -6,6 +6,7 @@
 #include "platform/obridors.h"
 #include "platform/mci.h"
 #include "platform/punter.h"
+#include "support/cap_servei.h"
 #include "support/finestra_exercici_gravada.h"
 
 #include <QCoreApplication>
@@ -35,7 +36,7 @@ static void BM_NavegarItems500(benchmark::State& estat)
     Punter punter;
     Dispositius dispositius;
     const std::unique_ptr<mci::Mci> capa_mci = mci::mci_programa();
-    planificar w(m, prova::cap_finestra(), dispositius, obridors, punter, *capa_mci);
+    planificar w(m, prova::cap_finestra(), dispositius, prova::cap_servei(), obridors, punter, *capa_mci);
     int n = 1;
     for (auto _ : estat) {
         n = n % 500 + 1;

@@ -9,6 +9,7 @@
 #include "player/demo.h"
 #include "player/form1.h"
 #include "support/caixes_enregistrades.h"
+#include "support/cap_servei.h"
 #include "support/dispositius_exercici_gravats.h"
 #include "support/dispositius_fals.h"
 #include "support/finestra_exercici_gravada.h"
@@ -147,7 +148,7 @@ std::string exercici_amb_zones(const QTemporaryDir& carpeta, int zones, float te
             z.imatge = imatge_zona;
     }
     const std::string fitxer = carpeta.filePath(QStringLiteral("zones.qbl")).toStdString();
-    return desar_qbl(e, prova::cap_finestra(), fitxer) ? fitxer : std::string();
+    return desar_qbl(e, prova::cap_finestra(), prova::cap_servei(), fitxer) ? fitxer : std::string();
 }
 
 // The main window in a program folder of its own, devices through the fakes, on an exercise of exercici_amb_zones
@@ -473,13 +474,13 @@ void BM_MemoriaEnUnaLlargaSessio(benchmark::State& state)
     {
         Model d;
         nou_exercici(d, prova::cap_finestra(), prova::cap_dispositiu());
-        if (!llegir_qbl(d, prova::cap_finestra(), prova::cap_dispositiu(), demo + "/demo.qbl")) {
+        if (!llegir_qbl(d, prova::cap_finestra(), prova::cap_dispositiu(), prova::cap_servei(), demo + "/demo.qbl")) {
             state.SkipWithError("the demo could not be read");
             return;
         }
         for (int i = 1; i <= d.n_items(); ++i)
             d.items[static_cast<size_t>(i)].temps_be = 0.2f;
-        if (!desar_qbl(d, prova::cap_finestra(), demo + "/demo.qbl")) {
+        if (!desar_qbl(d, prova::cap_finestra(), prova::cap_servei(), demo + "/demo.qbl")) {
             state.SkipWithError("the demo could not be written");
             return;
         }

@@ -67,11 +67,17 @@ prova::FinestraExerciciGravada& finestra()
     return f;
 }
 
+// The services: boxes that show nothing.
+const Serveis& serveis()
+{
+    static Silenci silenci;
+    static const Serveis s{nullptr, &silenci, nullptr};
+    return s;
+}
+
 std::unique_ptr<Model> model_nou()
 {
     auto m = std::make_unique<Model>();
-    static Silenci silenci;
-    m->serveis.caixes = &silenci;
     nou_exercici(*m, finestra(), prova::cap_dispositiu());
     return m;
 }
@@ -87,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dades, size_t n)
         const std::string cami = e.carpeta + "/f.rfi";
         escriure(cami, dades + 1, n - 1);
         auto m = model_nou();
-        llegir_rfid(*m, cami);
+        llegir_rfid(*m, serveis(), cami);
         if (targeta_rfid(*m, 1).size() > n)
             std::abort();
         return 0;
@@ -95,17 +101,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dades, size_t n)
     const std::string cami = e.carpeta + "/f.qbl";
     escriure(cami, dades + 1, n - 1);
     auto m = model_nou();
-    if (!llegir_qbl(*m, finestra(), prova::cap_dispositiu(), cami) || m->n_items() > 2000)
+    if (!llegir_qbl(*m, finestra(), prova::cap_dispositiu(), serveis(), cami) || m->n_items() > 2000)
         return 0;
     m->targetes_modificades = 0; // the card file is not part of this check
     const std::string a = e.carpeta + "/a.qbl", b = e.carpeta + "/b.qbl";
-    if (!desar_qbl(*m, finestra(), a))
+    if (!desar_qbl(*m, finestra(), serveis(), a))
         return 0;
     auto m2 = model_nou();
-    if (!llegir_qbl(*m2, finestra(), prova::cap_dispositiu(), a))
+    if (!llegir_qbl(*m2, finestra(), prova::cap_dispositiu(), serveis(), a))
         std::abort();
     m2->targetes_modificades = 0;
-    if (!desar_qbl(*m2, finestra(), b))
+    if (!desar_qbl(*m2, finestra(), serveis(), b))
         std::abort();
     if (llegir(a) != llegir(b)) {
         std::fprintf(stderr, "saved twice, different bytes\n");

@@ -5,6 +5,7 @@
 #include "core/fitxer_qbl.h"
 #include "core/model.h"
 #include "player/reproductor_web.h"
+#include "support/cap_servei.h"
 #include "support/dispositius_exercici_gravats.h"
 #include "support/finestra_exercici_gravada.h"
 #include "web/swf_prova.h"
@@ -99,7 +100,7 @@ protected:
         e.zones[0].dreta = 1024;
         e.zones[0].baix = 768;
         exercici = d.filePath(QStringLiteral("ex/film.qbl"));
-        EXPECT_TRUE(desar_qbl(e, prova::cap_finestra(), exercici.toStdString()));
+        EXPECT_TRUE(desar_qbl(e, prova::cap_finestra(), prova::cap_servei(), exercici.toStdString()));
     }
     void TearDown() override
     {
