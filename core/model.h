@@ -1,7 +1,8 @@
 #pragma once
 // The exercise model: the one in-memory picture of the exercise as its file holds it (items, zones, general data,
-// card table, current file) and the usage flags worked out from its items. The program holds one Model, made where it is composed; tests make their own. Texts are Windows-1252 bytes; "Integer" values are int16_t,
-// "Long" int32_t, "Single" float, as the exercise file keeps them. Flags are -1/0; item options are 1/0.
+// card table, current file) and the usage flags worked out from its items. The program holds one Model, made
+// where it is composed; tests make their own. Texts are Windows-1252 bytes; "Integer" values are int16_t, "Long"
+// int32_t, "Single" float, as the exercise file keeps them. Flags are -1/0; item options are 1/0.
 // The state of its neighbours is theirs: the run's, the editor's, the devices' and the menus' own objects hold it,
 // and the services (Serveis, core/serveis.h) are handed to the functions and windows that use them.
 #include <array>
