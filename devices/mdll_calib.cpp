@@ -147,7 +147,8 @@ void PictureCalib::paintEvent(QPaintEvent*)
 MDLL_CALIB::MDLL_CALIB(Model& model, Dispositius& dispositius, Caixes& caixes, Punter& punter,
                        EntornCalib& entorn, std::string fitxer_ajustos, std::string carpeta, QWidget* propietari)
     : QDialog(propietari), m_(model), d_(dispositius), caixes_(caixes), punter_(punter), entorn_(entorn),
-      fitxer_ajustos_(std::move(fitxer_ajustos)), carpeta_(std::move(carpeta)), registre_(this), cantonades_(std::make_unique<PuntsCalibratge>())
+      fitxer_ajustos_(std::move(fitxer_ajustos)), carpeta_(std::move(carpeta)), registre_(this),
+      cantonades_(std::make_unique<PuntsCalibratge>())
 {
     setObjectName(QStringLiteral("MDLL_CALIB"));
     setWindowTitle(QStringLiteral("Calibrar Morix"));
