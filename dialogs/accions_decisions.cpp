@@ -144,6 +144,13 @@ std::string token_nivell(std::string_view baix, std::string_view alt)
     return "{" + traduir("Soroll entre ") + std::string(baix) + " " + std::string(alt) + " }";
 }
 
+bool serie_amb_nivell_so(std::string_view serie)
+{
+    // The word as the action text writes it (the Catalan one when the language has none).
+    const std::string paraula = traduir("Soroll entre ");
+    return serie.find("{" + (paraula.empty() ? std::string("Soroll entre ") : paraula)) != std::string_view::npos;
+}
+
 std::string nom_fitxer_rfi(std::string_view nom)
 {
     if (nom.empty())

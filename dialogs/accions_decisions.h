@@ -42,6 +42,9 @@ int16_t decimes_de_text(std::string_view text);
 std::string limitar_nivell(std::string_view text);
 // The sound-level token of the two limits as the boxes hold them.
 std::string token_nivell(std::string_view baix, std::string_view alt);
+// Whether a series text (the editor's form) holds a sound-level step. Only the step's own word counts: the letter
+// "S" is also in key names such as {Supr} or {SHIFT} and is itself a key.
+bool serie_amb_nivell_so(std::string_view serie);
 
 // ---- The card library's decisions ----
 

@@ -111,8 +111,7 @@ void PaginaSerie::aplicar(const std::string& text)
     teclat_.posar_serie_activa(!text.empty());
     if (text.find("{" + missatge(32)) != std::string::npos)
         us_.veu_item = -1;
-    // A level element begins with its translated word; a bare "S" would also match {Supr} or {SHIFT}.
-    if (text.find("{" + traduir("Soroll entre ")) != std::string::npos)
+    if (serie_amb_nivell_so(text))
         us_.nivell_so_item = -1;
     emit serie_canviada();
     serie_interna_ = convertir_claus(text, 0);

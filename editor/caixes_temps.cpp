@@ -25,9 +25,17 @@ void CaixesTemps::connectar(QCheckBox* tots_temps)
         caixa->installEventFilter(this);
         connect(caixa, &QLineEdit::textEdited, this, [this] { m_.modificat = -1; });
     }
-    for (const auto& [k, barra] : barres_)
-        if (barra)
-            connect(barra, &QScrollBar::valueChanged, this, [this, k = k] { T_Scroll_Change(k); });
+    for (const auto& [k, barra] : barres_) {
+        if (!barra)
+            continue;
+        connect(barra, &QScrollBar::valueChanged, this, [this, k = k] { T_Scroll_Change(k); });
+        // Only the teacher's moves of a bar are changes: the rules bring the bars in line themselves. The action
+        // has moved the slider's position but not yet its value.
+        connect(barra, &QAbstractSlider::actionTriggered, this, [this, barra = barra] {
+            if (barra->sliderPosition() != barra->value())
+                m_.modificat = -1;
+        });
+    }
 }
 
 bool CaixesTemps::eventFilter(QObject* objecte, QEvent* event)
@@ -146,6 +154,7 @@ void CaixesTemps::T_Scroll_Change(int index)
 
 void CaixesTemps::tots_temps_Click()
 {
+    m_.modificat = -1;
     magatzem_.marcar_tots_temps(tots_temps_->isChecked());
     mostrar_tots_temps();
 }

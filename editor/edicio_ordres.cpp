@@ -265,6 +265,9 @@ void EdicioOrdres::ord_afagir(int fila, int columna, std::string_view tipus, std
             F = static_cast<int16_t>(F - 1);
     }
 
+    // The lists and the instruction are saved with the exercise; the action list only describes the item.
+    if (l != llista_accio)
+        m_.modificat = -1;
     if (l == llista_consigna) {
         m_.consigna = nova;
     } else if (ln >= 1) {
@@ -282,8 +285,10 @@ int EdicioOrdres::ord_esborrar(int fila, int n, std::string_view tipus, const st
     if (l == llista_accio) {
         // Row 1 shows the series line only while the list is not scrolled and the item has a series.
         ItemExercici& it = item_;
-        if (fila == 1 && g_.primera_linia(l) == 1 && !it.serie.empty())
+        if (fila == 1 && g_.primera_linia(l) == 1 && !it.serie.empty()) {
             it.serie = serie_sense_pas(it.serie, g_.primera_entrada(l, 1), g_.nombre_entrades(l, 1), n);
+            m_.modificat = -1;
+        }
         accions_llistar();
         return -1;
     }
@@ -304,6 +309,7 @@ int EdicioOrdres::ord_esborrar(int fila, int n, std::string_view tipus, const st
                 F = 1;
         }
     }
+    m_.modificat = -1;
     int caixa = -1;
     if (!tots_temps)
         caixa = calcul_temps_reforç_esborrar(tipus, abans.value_or(antic), nova, ln);
@@ -325,6 +331,7 @@ void EdicioOrdres::fila_esborrar(int fila, std::string_view tipus)
     if (l == 0 || !fila_valida(fila))
         return;
     const int ln = g_.primera_linia(l) + fila - 1;
+    m_.modificat = -1;
     if (l == llista_consigna) {
         m_.consigna.clear();
     } else if (int16_t* n = n_desades(l)) {

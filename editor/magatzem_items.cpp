@@ -6,6 +6,7 @@
 #include "core/serveis.h"
 #include "core/textos/avisos.h"
 #include "core/textos/textos.h"
+#include "dialogs/accions_decisions.h"
 #include "dialogs/rec_graf.h"
 #include "editor/regles_planificar.h"
 
@@ -61,7 +62,7 @@ void MagatzemItems::carregar(int n)
     // What the action dialog reads to keep the sound level and recognised sounds apart.
     m_.estat_nivell_so = altres_items_nivell_so(m_, n) ? -1 : 0;
     us_sons_.numero = n;
-    us_sons_.nivell_so_item = it.serie.find('S') != std::string::npos || it.nivell_so[0] == 1 ? -1 : 0;
+    us_sons_.nivell_so_item = serie_amb_nivell_so(it.serie) || it.nivell_so[0] == 1 ? -1 : 0;
     us_sons_.veu_altres_items = altres_items_veu(m_, n) ? -1 : 0;
     bool veu = std::any_of(it.veus.begin(), it.veus.end(), [](int16_t v) { return v != 0; });
     if (it.serie.find("{" + missatge(32)) != std::string::npos)

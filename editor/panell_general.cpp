@@ -316,7 +316,7 @@ void PanellGeneral::buto_Click(int index)
     case 0: {
         const std::string triat = emergents_.triar_fitxer(m_, serveis_, mci_, "", w, missatge(37));
         fit_exer_->setText(cp1252::a_qstring(triat));
-        m_.exercici_seguent = triat;
+        canviar(m_.exercici_seguent, triat);
         if (!triat.empty()) {
             Exer_seg_(0)->setChecked(false);
             Exer_seg_(1)->setChecked(false);
@@ -328,31 +328,35 @@ void PanellGeneral::buto_Click(int index)
     case 1: {
         const std::string c = triar_color(dialegs_de(serveis_), w, std::to_string(m_.color_fons));
         if (c != "-1" && !c.empty())
-            m_.color_fons = static_cast<int32_t>(vb::val(c));
+            canviar(m_.color_fons, static_cast<int32_t>(vb::val(c)));
         mostrar_lletra();
         break;
     }
-    case 2:
+    case 2: {
+        const TipusLletra abans = lletra_;
         triar_font(dialegs_de(serveis_), w, lletra_);
-        m_.lletra_exercici.color = lletra_.color;
+        if (!(lletra_ == abans))
+            m_.modificat = -1;
+        canviar(m_.lletra_exercici.color, lletra_.color);
         mostrar_lletra();
         break;
+    }
     case 4: {
         const std::string c = triar_color(dialegs_de(serveis_), w, std::to_string(m_.lletra_exercici.color));
         if (!c.empty() && vb::val(c) > 0) {
-            m_.lletra_exercici.color = static_cast<int32_t>(vb::val(c));
-            lletra_.color = m_.lletra_exercici.color;
+            canviar(m_.lletra_exercici.color, static_cast<int32_t>(vb::val(c)));
+            canviar(lletra_.color, m_.lletra_exercici.color);
         }
         mostrar_lletra();
         break;
     }
     case 5:
         reproduir_fitxer(mci_, "");
-        m_.so_fons = emergents_.triar_fitxer(m_, serveis_, mci_, m_.so_fons, w, missatge(40));
+        canviar(m_.so_fons, emergents_.triar_fitxer(m_, serveis_, mci_, m_.so_fons, w, missatge(40)));
         mostrar_fons();
         break;
     case 6:
-        m_.fitxer_fons = emergents_.triar_fitxer(m_, serveis_, mci_, m_.fitxer_fons, w, missatge(34));
+        canviar(m_.fitxer_fons, emergents_.triar_fitxer(m_, serveis_, mci_, m_.fitxer_fons, w, missatge(34)));
         if (!m_.fitxer_fons.empty())
             fons_canviat_ = 1;
         mostrar_fons();
@@ -366,11 +370,11 @@ void PanellGeneral::buto_Click(int index)
         break;
     case 8:
         reproduir_fitxer(mci_, "");
-        m_.so_mal = emergents_.triar_fitxer(m_, serveis_, mci_, m_.so_mal, w, missatge(40));
+        canviar(m_.so_mal, emergents_.triar_fitxer(m_, serveis_, mci_, m_.so_mal, w, missatge(40)));
         break;
     case 9:
         reproduir_fitxer(mci_, "");
-        m_.so_be = emergents_.triar_fitxer(m_, serveis_, mci_, m_.so_be, w, missatge(40));
+        canviar(m_.so_be, emergents_.triar_fitxer(m_, serveis_, mci_, m_.so_be, w, missatge(40)));
         break;
     default: break;
     }
@@ -429,7 +433,7 @@ void PanellGeneral::fit_exer_LostFocus()
         serveis_.critic(refus);
         return;
     }
-    m_.exercici_seguent = cp1252::de_qstring(fit_exer_->text());
+    canviar(m_.exercici_seguent, cp1252::de_qstring(fit_exer_->text()));
     if (!m_.exercici_seguent.empty()) {
         for (int i = 0; i < 3; ++i)
             Exer_seg_(i)->setChecked(i == 2);
@@ -438,7 +442,7 @@ void PanellGeneral::fit_exer_LostFocus()
     }
 }
 
-void PanellGeneral::atzar_Click() { m_.sequencial = atzar_->isChecked() ? "0" : "1"; }
+void PanellGeneral::atzar_Click() { canviar(m_.sequencial, std::string(atzar_->isChecked() ? "0" : "1")); }
 
 void PanellGeneral::ajustar_finestre_Click(int index)
 {
@@ -460,7 +464,10 @@ void PanellGeneral::so_Click()
         reproduir_fitxer(mci_, m_.so_fons);
 }
 
-void PanellGeneral::consigna_estimul_Click() { m_.consigna_estimul = consigna_estimul_->isChecked() ? 1 : 0; }
+void PanellGeneral::consigna_estimul_Click()
+{
+    canviar(m_.consigna_estimul, static_cast<int16_t>(consigna_estimul_->isChecked() ? 1 : 0));
+}
 
 void PanellGeneral::frame6_t_Click(int index)
 {

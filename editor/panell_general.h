@@ -93,6 +93,16 @@ private:
     void mostrar_fons();
     // The information label: shows `text` at `lloc`, or hides itself when it is empty.
     void mostrar_inf_con(const std::string& text, QPoint lloc);
+    // A setting the teacher changed: the new value taken, and the exercise marked changed when it differs, so that
+    // leaving without saving asks.
+    template <class T>
+    void canviar(T& valor, const T& nou)
+    {
+        if (valor != nou) {
+            valor = nou;
+            m_.modificat = -1;
+        }
+    }
 
     Model& m_;
     const FinestraExercici& finestra_exercici_;

@@ -141,16 +141,22 @@ std::string escriure_demo(const std::string& carpeta_cp)
     m.ajust_fons = 1;
     m.color_fons = 0;
 
+    // "Modificar Temps Totes" stays ticked, as in every new exercise: each store in the planning window gives
+    // every item the default times, so the items keep exactly those (the good reaction lasts two seconds).
+    m.temps_accio_defecte = 5;
+    m.temps_be_defecte = 2;
+    m.temps_mal_defecte = 1;
+    m.durada_estimul_defecte = 0;
     m.items.assign(3, ItemExercici{});
     for (int i = 1; i <= 2; ++i) {
         ItemExercici& it = m.items[static_cast<size_t>(i)];
-        it.temps_accio = 5;
-        it.temps_be = 1;
-        it.temps_mal = 1;
+        it.temps_accio = m.temps_accio_defecte;
+        it.temps_be = m.temps_be_defecte;
+        it.temps_mal = m.temps_mal_defecte;
+        it.durada_estimul = m.durada_estimul_defecte;
         it.opcions_ratoli[3] = 1; // a click inside the item's zone
         it.zones_ratoli = i == 1 ? "H01" : "H02";
         it.opcions_teclat[0] = 1; // or any key
-        it.temps_be = 2;
         // The stimulus: the picture, then a header order asking for it.
         const std::string nom = i == 1 ? "sol" : "casa";
         it.estimuls = llista({base + nom + ".bmp:P025" + separador_element + "CAPÇALERA_"_cp +

@@ -3,6 +3,7 @@
 #include "core/codis.h"
 #include "core/model.h"
 #include "core/textos/textos.h"
+#include "dialogs/accions_decisions.h"
 #include "editor/magatzem_items.h"
 #include "support/caixes_enregistrades.h"
 #include "support/dispositius_exercici_gravats.h"
@@ -176,6 +177,33 @@ TEST_F(Magatzem, TheSoundUsageFlagsFollowTheLoadedItem)
     EXPECT_EQ(g.us_sons().veu_altres_items, -1);
     EXPECT_EQ(g.us_sons().nivell_so_item, -1);
     EXPECT_EQ(m.estat_nivell_so, 0);
+}
+
+// Only a sound-level step of the series makes the loaded item one that answers by sound level; the letter S in a
+// key name, or the key S itself, does not.
+TEST_F(Magatzem, TheSoundLevelFlagFollowsALevelStepOfTheSeriesOnly)
+{
+    const struct {
+        std::string serie; // as the action dialog writes it
+        int16_t nivell;
+    } casos[] = {
+        {"{Supr}", 0},
+        {"{SHIFT}", 0},
+        {"S", 0},
+        {"{F1}S{Supr}", 0},
+        {"", 0},
+        {token_nivell("10", "20"), -1},
+        {"{SHIFT}" + token_nivell("0", "128"), -1},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.serie);
+        const std::optional<std::string> codis = convertir_accions(c.serie, 0);
+        ASSERT_TRUE(codis.has_value());
+        m.items[1].serie = *codis;
+        MagatzemItems g(m, prova::cap_finestra(), prova::cap_dispositiu(), serveis, gravador_mci);
+        g.carregar(1);
+        EXPECT_EQ(g.us_sons().nivell_so_item, c.nivell);
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "core/textos/textos.h"
 #include "dialogs/accions.h"
 #include "dialogs/editor_zones.h"
+#include "editor/finestra2.h"
 #include "editor/planificar.h"
 #include "platform/obridors.h"
 #include "platform/punter.h"
@@ -37,6 +38,8 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -294,6 +297,127 @@ TEST_F(GeneralPlanificar, ColoursFontAndOptions)
     EXPECT_EQ(m.modus_finestra, 1);
     EXPECT_EQ(m.ajust_fons, 1);
     EXPECT_EQ(m.temps_total, 90);
+}
+
+// Every control whose value the exercise file keeps, changed as the teacher changes it (a click or keys on the
+// widget itself), marks the exercise changed, so that leaving without saving asks (message 30).
+TEST_F(GeneralPlanificar, EveryChangeOfASavedSettingMarksTheExerciseChanged)
+{
+    // A check box or option button is clicked on its mark.
+    auto marcar = [](QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, {8, b->height() / 2}); };
+    // The arrow at the right end of a bar: one step up.
+    auto pujar = [](BarraDesplacament* barra) {
+        QTest::mouseClick(barra, Qt::LeftButton, {}, {barra->width() - 4, barra->height() / 2});
+    };
+    auto teclejar_caixa = [](QLineEdit* caixa) {
+        caixa->setFocus();
+        caixa->selectAll();
+        QTest::keyClicks(caixa, QStringLiteral("3"));
+    };
+    // An empty cell pressed opens the order-cell window, which takes an entry.
+    auto entrada = [](CasellaIcona* cel_la) {
+        en_modal<Finestra2>([](Finestra2* f) {
+            f->posar_text("a.bmp");
+            f->Canc_Click(1);
+        });
+        QTest::mousePress(cel_la, Qt::LeftButton, {}, cel_la->rect().center());
+        QTest::mouseRelease(cel_la, Qt::LeftButton, {}, cel_la->rect().center());
+    };
+    struct Cas {
+        const char* control;
+        int16_t modificar_tots_temps;
+        std::function<void(planificar&)> canviar;
+    } casos[] = {
+        {"atzar", 0, [marcar](planificar& w) { marcar(w.atzar()); }},
+        {"consigna_estimul", 0, [marcar](planificar& w) { marcar(w.consigna_estimul()); }},
+        {"ajustar_finestre", 0, [marcar](planificar& w) { marcar(w.ajustar_finestre(1)); }},
+        {"Option1", 0, [marcar](planificar& w) { marcar(w.Option1(1)); }},
+        {"Exer_seg", 0, [marcar](planificar& w) { marcar(w.Exer_seg(0)); }},
+        {"buto(7) Esborrar", 0, [](planificar& w) { QTest::mouseClick(w.buto(7), Qt::LeftButton); }},
+        {"buto(0) Tria exercici", 0,
+         [this](planificar& w) {
+             e.respostes_fitxer = {"seguent.qbl"};
+             QTest::mouseClick(w.buto(0), Qt::LeftButton);
+         }},
+        {"buto(1) Color fons", 0,
+         [this](planificar& w) {
+             dialegs->respostes_color = {0x00ff00u};
+             QTest::mouseClick(w.buto(1), Qt::LeftButton);
+         }},
+        {"buto(2) Tipus de lletra", 0,
+         [this](planificar& w) {
+             dialegs->respostes_lletra = {LletraDialeg{"Courier", 20, true, false, 0}};
+             QTest::mouseClick(w.buto(2), Qt::LeftButton);
+         }},
+        {"buto(4) Color lletres", 0,
+         [this](planificar& w) {
+             dialegs->respostes_color = {0x0000ffu};
+             QTest::mouseClick(w.buto(4), Qt::LeftButton);
+         }},
+        {"buto(5) So de fons", 0,
+         [this](planificar& w) {
+             e.respostes_fitxer = {"fons.wav"};
+             QTest::mouseClick(w.buto(5), Qt::LeftButton);
+         }},
+        {"buto(6) Fitxer fons", 0,
+         [this](planificar& w) {
+             e.respostes_fitxer = {"fons.bmp"};
+             QTest::mouseClick(w.buto(6), Qt::LeftButton);
+         }},
+        {"buto(8) So mal", 0,
+         [this](planificar& w) {
+             e.respostes_fitxer = {"mal.wav"};
+             QTest::mouseClick(w.buto(8), Qt::LeftButton);
+         }},
+        {"buto(9) So be", 0,
+         [this](planificar& w) {
+             e.respostes_fitxer = {"be.wav"};
+             QTest::mouseClick(w.buto(9), Qt::LeftButton);
+         }},
+        {"t_total", 0, [teclejar_caixa](planificar& w) { teclejar_caixa(w.t_total()); }},
+        {"fit_exer", 0,
+         [](planificar& w) {
+             w.fit_exer()->setFocus();
+             QTest::keyClicks(w.fit_exer(), QStringLiteral("b.qbl"));
+             QTest::keyClick(w.fit_exer(), Qt::Key_Tab); // leaves the box
+         }},
+        {"ICO_SER (instruction row)", 0, [entrada](planificar& w) { entrada(w.cel_la(llista_consigna, 1)); }},
+        {"retard(8)", 0, [teclejar_caixa](planificar& w) { teclejar_caixa(w.retard(8)); }},
+        {"T_Scroll(8)", 0, [pujar](planificar& w) { pujar(w.T_Scroll(8)); }},
+        {"tots_temps", 0,
+         [marcar](planificar& w) {
+             w.frame6_t_Click(1);
+             marcar(w.tots_temps());
+         }},
+        {"retard(0)", 1, [teclejar_caixa](planificar& w) { w.frame6_t_Click(1), teclejar_caixa(w.retard(0)); }},
+        {"retard(1)", 1, [teclejar_caixa](planificar& w) { w.frame6_t_Click(1), teclejar_caixa(w.retard(1)); }},
+        {"retard(2)", 1, [teclejar_caixa](planificar& w) { w.frame6_t_Click(1), teclejar_caixa(w.retard(2)); }},
+        {"retard(6)", 0, [teclejar_caixa](planificar& w) { w.frame6_t_Click(1), teclejar_caixa(w.retard(6)); }},
+        {"T_Scroll(0)", 0, [pujar](planificar& w) { w.frame6_t_Click(1), pujar(w.T_Scroll(0)); }},
+        {"T_Scroll(1)", 0, [pujar](planificar& w) { w.frame6_t_Click(1), pujar(w.T_Scroll(1)); }},
+        {"T_Scroll(2)", 0, [pujar](planificar& w) { w.frame6_t_Click(1), pujar(w.T_Scroll(2)); }},
+        {"T_Scroll(6)", 0, [pujar](planificar& w) { w.frame6_t_Click(1), pujar(w.T_Scroll(6)); }},
+        {"retard(3)", 0, [teclejar_caixa](planificar& w) { w.menu1_Click(3), teclejar_caixa(w.retard(3)); }},
+        {"retard(4)", 0, [teclejar_caixa](planificar& w) { w.reaccions_Click(3), teclejar_caixa(w.retard(4)); }},
+        {"retard(5)", 0, [teclejar_caixa](planificar& w) { w.menu1_Click(2), teclejar_caixa(w.retard(5)); }},
+        {"retard(7)", 0, [teclejar_caixa](planificar& w) { w.reaccions_Click(4), teclejar_caixa(w.retard(7)); }},
+        {"overview cell (stimuli)", 0,
+         [entrada](planificar& w) { w.menu1_Click(1), entrada(w.cel_la(llista_estimuls, 31)); }},
+        {"overview cell (bad reactions)", 0,
+         [entrada](planificar& w) { w.menu1_Click(1), entrada(w.cel_la(llista_mal, 31)); }},
+    };
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.control);
+        m.modificar_tots_temps = c.modificar_tots_temps;
+        obrir();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        w->menu1_Click(0);
+        m.modificat = 0;
+        c.canviar(*w);
+        EXPECT_EQ(m.modificat, -1);
+        w.reset();
+    }
 }
 
 TEST_F(GeneralPlanificar, ANewBackgroundRescalesTheZonesWhenTheWindowCloses)

@@ -238,6 +238,34 @@ TEST_F(ItemsPlanificar, ASoundTakenOffTheShownItemStaysListedWhileAnotherItemUse
     EXPECT_EQ(r->items[1].veus[5], 1);
 }
 
+// An item whose series holds key names with an S ({Supr}, {SHIFT}) or the key S: the action dialog's sound page
+// still offers training and opening sound patterns; a sound-level step in the series turns them off.
+TEST_F(ItemsPlanificar, KeyNamesWithAnSLeaveTheSoundPatternButtonsOn)
+{
+    DispositiusFals d;
+    registrar_accions(obridors, m, prova::cap_finestra(), d, serveis, caixes, punter, gravador_mci);
+    const struct {
+        std::string serie;
+        bool patrons;
+    } casos[] = {{"{Supr}{SHIFT}S", true}, {"{SHIFT}{" + ::traduir("Soroll entre ") + "10 20 }", false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.serie);
+        items({"a"});
+        m.items[1].serie = convertir_accions(c.serie, 0).value();
+        obrir();
+        bool vist = false;
+        en_modal<ACCIONS>([&](ACCIONS* a) {
+            vist = true;
+            EXPECT_EQ(a->pagina_sons().boto("CommandEntrenament")->isEnabled(), c.patrons);
+            EXPECT_EQ(a->pagina_sons().boto("CommandObrir")->isEnabled(), c.patrons);
+            a->Canc_Click(1);
+        });
+        w->ACC_Click(3); // the sounds frame
+        EXPECT_TRUE(vist);
+        w.reset();
+    }
+}
+
 TEST_F(ItemsPlanificar, NavigationStoresTheShownItemAndOpensTheChosenOne)
 {
     items({"a", "b", "c"});

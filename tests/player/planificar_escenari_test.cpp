@@ -7,6 +7,7 @@
 #include "core/fitxer_qbl.h"
 #include "core/model.h"
 #include "core/reproduir.h"
+#include "core/textos/textos.h"
 #include "dialogs/accions.h"
 #include "dialogs/accions_teclat.h"
 #include "editor/finestra2.h"
@@ -15,6 +16,10 @@
 #include "platform/punter.h"
 #include "player/inici.h"
 #include "player/menus_form1.h"
+#include "support/cap_servei.h"
+#include "support/dialegs_guionats.h"
+#include "support/dispositius_exercici_gravats.h"
+#include "support/finestra_exercici_gravada.h"
 #include "support/mci_gravador.h"
 #include "support/modal.h"
 
@@ -243,6 +248,65 @@ TEST_F(Form1Prova, SenseCanvisNoEsPreguntaPerCanvisPerduts)
     EXPECT_EQ(m.modificat, 0);
     w.menus().accio("mn_FI")->trigger();
     EXPECT_TRUE(caixes.mostrades.empty()) << (caixes.mostrades.empty() ? "" : caixes.mostrades[0].text);
+    EXPECT_EQ(finals, std::vector<int>{0});
+}
+
+// A change in the general panel alone: "Estímul Atzar" unticked in the planning window, which is left through its
+// Opcions › Sortir. Leaving the program through the main window's Sortir then asks message 30; Cancel keeps the
+// program and the file as they were, and Desar writes the change.
+TEST_F(Form1Prova, UnCanviAlPanellGeneralEsPreguntaEnSortir)
+{
+    Form1& w = jugador();
+    auto dialegs = std::make_shared<DialegsGuionats>();
+    w.serveis().dialegs = dialegs;
+    const QString qbl = cami("atzar.qbl");
+    {
+        Model ex;
+        nou_exercici(ex, prova::cap_finestra(), prova::cap_dispositiu());
+        ex.items[1].opcions_teclat[0] = 1;
+        ex.items[1].reaccions_be = "1\xBB" "a.bmp";
+        ex.sequencial = "0"; // random item order: the box is ticked
+        ASSERT_TRUE(desar_qbl(ex, prova::cap_finestra(), prova::cap_servei(), cp1252::de_qstring(qbl)));
+    }
+    dialegs->respostes_fitxer = {qbl};
+    w.menus().accio("mn_disc", 1)->trigger();
+    ASSERT_EQ(m.fitxer_actual, cp1252::de_qstring(qbl));
+    const QByteArray abans = llegir(qbl);
+
+    bool editat = false;
+    en_modal<planificar>([&](planificar* e) {
+        QMenuBar* barra = e->barra_menus();
+        e->activateWindow();
+        QTest::mouseClick(barra, Qt::LeftButton, {},
+                          barra->actionGeometry(e->accio(QStringLiteral("menu1"), 0)).center());
+        QTest::qWait(50);
+        ASSERT_TRUE(e->atzar()->isChecked());
+        QTest::mouseClick(e->atzar(), Qt::LeftButton, {}, {8, e->atzar()->height() / 2}); // on its mark
+        editat = !e->atzar()->isChecked();
+        e->accio(QStringLiteral("mn_sortir"))->trigger();
+    });
+    w.menus().accio("mn_FITXERS")->trigger();
+    ASSERT_TRUE(editat);
+
+    caixes.respostes = {Caixes::Resposta::cancel};
+    w.menus().accio("mn_FI")->trigger();
+    ASSERT_EQ(caixes.mostrades.size(), 1u);
+    EXPECT_EQ(caixes.mostrades[0].text, missatge(30));
+    EXPECT_TRUE(finals.empty());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(llegir(qbl), abans);
+
+    dialegs->respostes_fitxer = {qbl};
+    w.menus().accio("mn_disc", 2)->trigger();
+    Model llegit;
+    nou_exercici(llegit, prova::cap_finestra(), prova::cap_dispositiu());
+    ASSERT_TRUE(llegir_qbl(llegit, prova::cap_finestra(), prova::cap_dispositiu(), prova::cap_servei(),
+                           cp1252::de_qstring(qbl)));
+    EXPECT_EQ(llegit.sequencial, "1");
+    // Saved: nothing is lost, nothing is asked.
+    caixes.mostrades.clear();
+    w.menus().accio("mn_FI")->trigger();
+    EXPECT_TRUE(caixes.mostrades.empty());
     EXPECT_EQ(finals, std::vector<int>{0});
 }
 
