@@ -305,14 +305,35 @@ TEST_F(GeneralPlanificar, EveryChangeOfASavedSettingMarksTheExerciseChanged)
 {
     // A check box or option button is clicked on its mark.
     auto marcar = [](QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, {8, b->height() / 2}); };
-    // The arrow at the right end of a bar: one step up.
-    auto pujar = [](BarraDesplacament* barra) {
-        QTest::mouseClick(barra, Qt::LeftButton, {}, {barra->width() - 4, barra->height() / 2});
+    // The panel a time box or bar is on: the time panel (0, 1, 2, 6), a list's (3 actions, 4 good, 5 stimuli,
+    // 7 bad), or the general panel itself (8).
+    auto panell_temps = [](planificar& w, int k) {
+        switch (k) {
+        case 3: w.menu1_Click(3); break;
+        case 4: w.reaccions_Click(3); break;
+        case 5: w.menu1_Click(2); break;
+        case 7: w.reaccions_Click(4); break;
+        case 8: break;
+        default: w.frame6_t_Click(1); break;
+        }
     };
-    auto teclejar_caixa = [](QLineEdit* caixa) {
-        caixa->setFocus();
-        caixa->selectAll();
-        QTest::keyClicks(caixa, QStringLiteral("3"));
+    // A time box typed into.
+    auto caixa_temps = [panell_temps](int k) {
+        return [panell_temps, k](planificar& w) {
+            panell_temps(w, k);
+            QLineEdit* caixa = w.retard(k);
+            caixa->setFocus();
+            caixa->selectAll();
+            QTest::keyClicks(caixa, QStringLiteral("3"));
+        };
+    };
+    // A time bar's arrow at its right end: one step up.
+    auto barra_temps = [panell_temps](int k) {
+        return [panell_temps, k](planificar& w) {
+            panell_temps(w, k);
+            BarraDesplacament* barra = w.T_Scroll(k);
+            QTest::mouseClick(barra, Qt::LeftButton, {}, {barra->width() - 4, barra->height() / 2});
+        };
     };
     // An empty cell pressed opens the order-cell window, which takes an entry.
     auto entrada = [](CasellaIcona* cel_la) {
@@ -322,6 +343,19 @@ TEST_F(GeneralPlanificar, EveryChangeOfASavedSettingMarksTheExerciseChanged)
         });
         QTest::mousePress(cel_la, Qt::LeftButton, {}, cel_la->rect().center());
         QTest::mouseRelease(cel_la, Qt::LeftButton, {}, cel_la->rect().center());
+    };
+    // A button whose chooser (file, colour or font) answers.
+    auto triar_fitxer = [this](int boto, std::string fitxer) {
+        return [this, boto, fitxer](planificar& w) {
+            e.respostes_fitxer = {fitxer};
+            QTest::mouseClick(w.buto(boto), Qt::LeftButton);
+        };
+    };
+    auto triar_color = [this](int boto, uint32_t color) {
+        return [this, boto, color](planificar& w) {
+            dialegs->respostes_color = {color};
+            QTest::mouseClick(w.buto(boto), Qt::LeftButton);
+        };
     };
     struct Cas {
         const char* control;
@@ -334,47 +368,23 @@ TEST_F(GeneralPlanificar, EveryChangeOfASavedSettingMarksTheExerciseChanged)
         {"Option1", 0, [marcar](planificar& w) { marcar(w.Option1(1)); }},
         {"Exer_seg", 0, [marcar](planificar& w) { marcar(w.Exer_seg(0)); }},
         {"buto(7) Esborrar", 0, [](planificar& w) { QTest::mouseClick(w.buto(7), Qt::LeftButton); }},
-        {"buto(0) Tria exercici", 0,
-         [this](planificar& w) {
-             e.respostes_fitxer = {"seguent.qbl"};
-             QTest::mouseClick(w.buto(0), Qt::LeftButton);
-         }},
-        {"buto(1) Color fons", 0,
-         [this](planificar& w) {
-             dialegs->respostes_color = {0x00ff00u};
-             QTest::mouseClick(w.buto(1), Qt::LeftButton);
-         }},
+        {"buto(0) Tria exercici", 0, triar_fitxer(0, "seguent.qbl")},
+        {"buto(1) Color fons", 0, triar_color(1, 0x00ff00u)},
         {"buto(2) Tipus de lletra", 0,
          [this](planificar& w) {
              dialegs->respostes_lletra = {LletraDialeg{"Courier", 20, true, false, 0}};
              QTest::mouseClick(w.buto(2), Qt::LeftButton);
          }},
-        {"buto(4) Color lletres", 0,
-         [this](planificar& w) {
-             dialegs->respostes_color = {0x0000ffu};
-             QTest::mouseClick(w.buto(4), Qt::LeftButton);
+        {"buto(4) Color lletres", 0, triar_color(4, 0x0000ffu)},
+        {"buto(5) So de fons", 0, triar_fitxer(5, "fons.wav")},
+        {"buto(6) Fitxer fons", 0, triar_fitxer(6, "fons.bmp")},
+        {"buto(8) So mal", 0, triar_fitxer(8, "mal.wav")},
+        {"buto(9) So be", 0, triar_fitxer(9, "be.wav")},
+        {"t_total", 0,
+         [](planificar& w) {
+             w.t_total()->setFocus();
+             QTest::keyClicks(w.t_total(), QStringLiteral("30"));
          }},
-        {"buto(5) So de fons", 0,
-         [this](planificar& w) {
-             e.respostes_fitxer = {"fons.wav"};
-             QTest::mouseClick(w.buto(5), Qt::LeftButton);
-         }},
-        {"buto(6) Fitxer fons", 0,
-         [this](planificar& w) {
-             e.respostes_fitxer = {"fons.bmp"};
-             QTest::mouseClick(w.buto(6), Qt::LeftButton);
-         }},
-        {"buto(8) So mal", 0,
-         [this](planificar& w) {
-             e.respostes_fitxer = {"mal.wav"};
-             QTest::mouseClick(w.buto(8), Qt::LeftButton);
-         }},
-        {"buto(9) So be", 0,
-         [this](planificar& w) {
-             e.respostes_fitxer = {"be.wav"};
-             QTest::mouseClick(w.buto(9), Qt::LeftButton);
-         }},
-        {"t_total", 0, [teclejar_caixa](planificar& w) { teclejar_caixa(w.t_total()); }},
         {"fit_exer", 0,
          [](planificar& w) {
              w.fit_exer()->setFocus();
@@ -382,25 +392,25 @@ TEST_F(GeneralPlanificar, EveryChangeOfASavedSettingMarksTheExerciseChanged)
              QTest::keyClick(w.fit_exer(), Qt::Key_Tab); // leaves the box
          }},
         {"ICO_SER (instruction row)", 0, [entrada](planificar& w) { entrada(w.cel_la(llista_consigna, 1)); }},
-        {"retard(8)", 0, [teclejar_caixa](planificar& w) { teclejar_caixa(w.retard(8)); }},
-        {"T_Scroll(8)", 0, [pujar](planificar& w) { pujar(w.T_Scroll(8)); }},
+        {"retard(8)", 0, caixa_temps(8)},
+        {"T_Scroll(8)", 0, barra_temps(8)},
         {"tots_temps", 0,
          [marcar](planificar& w) {
              w.frame6_t_Click(1);
              marcar(w.tots_temps());
          }},
-        {"retard(0)", 1, [teclejar_caixa](planificar& w) { w.frame6_t_Click(1), teclejar_caixa(w.retard(0)); }},
-        {"retard(1)", 1, [teclejar_caixa](planificar& w) { w.frame6_t_Click(1), teclejar_caixa(w.retard(1)); }},
-        {"retard(2)", 1, [teclejar_caixa](planificar& w) { w.frame6_t_Click(1), teclejar_caixa(w.retard(2)); }},
-        {"retard(6)", 0, [teclejar_caixa](planificar& w) { w.frame6_t_Click(1), teclejar_caixa(w.retard(6)); }},
-        {"T_Scroll(0)", 0, [pujar](planificar& w) { w.frame6_t_Click(1), pujar(w.T_Scroll(0)); }},
-        {"T_Scroll(1)", 0, [pujar](planificar& w) { w.frame6_t_Click(1), pujar(w.T_Scroll(1)); }},
-        {"T_Scroll(2)", 0, [pujar](planificar& w) { w.frame6_t_Click(1), pujar(w.T_Scroll(2)); }},
-        {"T_Scroll(6)", 0, [pujar](planificar& w) { w.frame6_t_Click(1), pujar(w.T_Scroll(6)); }},
-        {"retard(3)", 0, [teclejar_caixa](planificar& w) { w.menu1_Click(3), teclejar_caixa(w.retard(3)); }},
-        {"retard(4)", 0, [teclejar_caixa](planificar& w) { w.reaccions_Click(3), teclejar_caixa(w.retard(4)); }},
-        {"retard(5)", 0, [teclejar_caixa](planificar& w) { w.menu1_Click(2), teclejar_caixa(w.retard(5)); }},
-        {"retard(7)", 0, [teclejar_caixa](planificar& w) { w.reaccions_Click(4), teclejar_caixa(w.retard(7)); }},
+        {"retard(0)", 1, caixa_temps(0)},
+        {"retard(1)", 1, caixa_temps(1)},
+        {"retard(2)", 1, caixa_temps(2)},
+        {"retard(6)", 0, caixa_temps(6)},
+        {"T_Scroll(0)", 0, barra_temps(0)},
+        {"T_Scroll(1)", 0, barra_temps(1)},
+        {"T_Scroll(2)", 0, barra_temps(2)},
+        {"T_Scroll(6)", 0, barra_temps(6)},
+        {"retard(3)", 0, caixa_temps(3)},
+        {"retard(4)", 0, caixa_temps(4)},
+        {"retard(5)", 0, caixa_temps(5)},
+        {"retard(7)", 0, caixa_temps(7)},
         {"overview cell (stimuli)", 0,
          [entrada](planificar& w) { w.menu1_Click(1), entrada(w.cel_la(llista_estimuls, 31)); }},
         {"overview cell (bad reactions)", 0,
