@@ -241,8 +241,10 @@ void RecGraf::construir()
         if (!desti.isEmpty())
             posar_carpeta(desti);
     });
-    connect(File1, &QListWidget::currentRowChanged, this, [this](int fila) {
-        if (fila >= 0)
+    // A file is chosen when it becomes the selected one. A mouse press moves the current row before it selects,
+    // so the current-row change would come too early to see the choice; the keys select as they move.
+    connect(File1, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!seleccio_file1().isEmpty())
             file1_click();
     });
     connect(Text1, &QLineEdit::returnPressed, this, [this] { posar_nom_fitxer(de_qstring(Text1->text())); });

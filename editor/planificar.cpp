@@ -189,6 +189,9 @@ void planificar::ordres_OMPLIR(std::string_view tipus)
 
 void planificar::ordres_repinta(std::string_view tipus)
 {
+    // The cells now show other entries (one deleted, moved, pasted or scrolled): a hover label would name an entry
+    // that is no longer under it. The pointer's next move shows the right one.
+    amagar_informacio();
     const int l = tipus_llista(tipus);
     if (l == llista_consigna)
         pintar_graella(ordres().graella(), l, general_->cel_les(), nullptr, nullptr, 1);

@@ -3,10 +3,65 @@
 #include "text/cp1252.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace {
+
+// A text too tall for the screen (the log of a long run) would push the box's buttons off it. Such a text is
+// shown in a scrolling area that keeps the box within four fifths of the screen's free height; the box's own
+// label keeps the text, hidden, so the box still reports it as its text.
+void encabir_a_la_pantalla(QMessageBox& caixa, const QString& text)
+{
+    auto* etiqueta = caixa.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    auto* graella = qobject_cast<QGridLayout*>(caixa.layout());
+    const QScreen* pantalla = caixa.screen();
+    if (!etiqueta || !graella || !pantalla || graella->indexOf(etiqueta) < 0)
+        return;
+    const QRect lliure = pantalla->availableGeometry();
+
+    QLabel mostra(text);
+    mostra.setFont(etiqueta->font());
+    mostra.setTextFormat(etiqueta->textFormat());
+    const int limit = std::max(1, std::min(lliure.width() / 2, 500));
+    const int amplada = std::min(mostra.sizeHint().width(), limit);
+    mostra.setWordWrap(true);
+    const int alcada_text = mostra.heightForWidth(amplada);
+
+    int resta = graella->contentsMargins().top() + graella->contentsMargins().bottom() +
+                std::max(0, graella->verticalSpacing());
+    if (const auto* botons = caixa.findChild<QDialogButtonBox*>())
+        resta += botons->sizeHint().height();
+    const int alcada_maxima = lliure.height() * 4 / 5 - resta;
+    if (alcada_text <= alcada_maxima || alcada_maxima <= 0)
+        return;
+
+    auto* area = new QScrollArea(&caixa);
+    area->setObjectName(QStringLiteral("text_desplacat"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* desplacat = new QLabel(text);
+    desplacat->setTextFormat(etiqueta->textFormat());
+    desplacat->setTextInteractionFlags(etiqueta->textInteractionFlags());
+    desplacat->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    desplacat->setWordWrap(true);
+    area->setWidget(desplacat);
+    area->setMinimumSize(amplada + caixa.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area),
+                         alcada_maxima);
+    int fila = 0, columna = 0, files = 1, columnes = 1;
+    graella->getItemPosition(graella->indexOf(etiqueta), &fila, &columna, &files, &columnes);
+    etiqueta->hide();
+    graella->addWidget(area, fila, columna, files, columnes);
+}
 
 class CaixesQt : public Caixes {
 public:
@@ -28,6 +83,7 @@ public:
         // Every question of the program asks before losing data: Enter must not be the way to lose it.
         if (botons == Botons::ok_cancel)
             caixa.setDefaultButton(QMessageBox::Cancel);
+        encabir_a_la_pantalla(caixa, t);
         return caixa.exec() == QMessageBox::Ok ? Resposta::ok : Resposta::cancel;
     }
 };

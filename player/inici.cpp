@@ -26,6 +26,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStringListModel>
 #include <QVBoxLayout>
 
 namespace {
@@ -157,11 +158,9 @@ inici::inici(Model& model, EstatTorn& estat, Caixes& caixes, FinestraExercici& f
     });
     File1_ = new QListView(Frame1_);
     File1_->setObjectName(QStringLiteral("File1"));
-    model_file1_ = new QFileSystemModel(File1_);
-    model_file1_->setFilter(QDir::Files);
-    model_file1_->setNameFilters({QStringLiteral("*.qbl")});
-    model_file1_->setNameFilterDisables(false);
+    model_file1_ = new QStringListModel(File1_);
     File1_->setModel(model_file1_);
+    File1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g1->addWidget(Dir1_, 1, 0, 1, 2);
     g1->addWidget(File1_, 1, 2);
     QLabel* Label3 = etiqueta("Label3", "Nom Fitxer", Frame1_);
@@ -254,7 +253,13 @@ void inici::posar_carpeta_dir1(const QString& carpeta)
     Dir1_Change();
 }
 
-void inici::Dir1_Change() { File1_->setRootIndex(model_file1_->setRootPath(carpeta_dir1_)); }
+void inici::Dir1_Change()
+{
+    // The folder's exercise files as they are now, listed afresh for each folder: a file-system model that has
+    // shown a folder keeps its node and may list it among the files of its parent.
+    model_file1_->setStringList(QDir(carpeta_dir1_).entryList({QStringLiteral("*.qbl")}, QDir::Files,
+                                                              QDir::Name | QDir::IgnoreCase));
+}
 
 void inici::ct_idioma_Click(int index)
 {

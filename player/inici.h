@@ -25,6 +25,7 @@ class QListView;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
+class QStringListModel;
 
 // "prova" -> "prova.qbl", "prova.txt" -> "prova.qbl", "prova.QBL" kept.
 std::string nom_amb_qbl(const std::string& nom);
@@ -55,6 +56,7 @@ public:
     QLineEdit* Text1() const { return Text1_; }
     QLineEdit* Text2() const { return Text2_; }
     QWidget* frame_visible() const;
+    QListView* Dir1() const { return Dir1_; }
     QListView* File1() const { return File1_; }
     // The classic caption: "Quibolet - Inici" in the user's language, " v:" and the version.
     static QString titol_versio();
@@ -92,6 +94,6 @@ private:
     QListView* File1_ = nullptr;
     QLabel* cami_dir1_ = nullptr;
     QFileSystemModel* model_dir1_ = nullptr;
-    QFileSystemModel* model_file1_ = nullptr;
+    QStringListModel* model_file1_ = nullptr;
     QString carpeta_dir1_;
 };

@@ -181,6 +181,73 @@ TEST_F(Triar, FitxerDeForaEsCopiaIElDeDinsNo)
     EXPECT_FALSE(fora_de_carpeta_actual(ex_));
 }
 
+// A teacher with only a mouse: a click on a file previews it and opens its options, in the list entries' chooser
+// and in the general menu's; a click on an option and on Acceptar then gives the entry with that option. The
+// arrow keys choose a file the same way.
+TEST_F(Triar, UnClicDeRatoliTriaElFitxerIObreLesOpcions)
+{
+    imatge(ex_ + QStringLiteral("/be.bmp"), "BMP");
+    imatge(ex_ + QStringLiteral("/altre.bmp"), "BMP");
+    ASSERT_TRUE(medis_prova::to(ex_ + QStringLiteral("/s.wav"), 0.6));
+    ASSERT_TRUE(medis_prova::to(ex_ + QStringLiteral("/t.wav"), 0.6));
+    struct Cas {
+        const char* nom;
+        int tipus;
+        bool menu_general;
+        const char* opcions;
+        bool tecles = false;
+    } casos[] = {
+        {"be.bmp", 39, false, ":P050"},
+        {"be.bmp", 39, true, ":P050"},
+        {"s.wav", 40, false, ":T---"},
+        {"s.wav", 40, true, ":T---"},
+        {"t.wav", 40, false, ":T---", true},
+    };
+    auto clic = [](QWidget* w, QPoint p) { QTest::mouseClick(w, Qt::LeftButton, {}, p); };
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(std::string(c.nom) + (c.menu_general ? " (general menu)" : "") + (c.tecles ? " (keys)" : ""));
+        const bool so = c.tipus == 40;
+        QString nom_fitxer;
+        bool previsualitzat = false, opcions_actives = false, boto_so = false;
+        auto accio = [&](RecGraf* f) {
+            const int i = f->Tipus_fitxer->findText(a_qstring(missatge(c.tipus)));
+            f->Tipus_fitxer->setCurrentIndex(i);
+            emit f->Tipus_fitxer->activated(i);
+            QListWidgetItem* item = f->File1->item(fila(*f, QString::fromLatin1(c.nom)));
+            ASSERT_NE(item, nullptr);
+            if (c.tecles) {
+                f->File1->setFocus();
+                QTest::keyClick(f->File1, Qt::Key_Home);
+                for (int k = 0; k < f->File1->count() && f->File1->currentItem() != item; ++k)
+                    QTest::keyClick(f->File1, Qt::Key_Down);
+            } else {
+                clic(f->File1->viewport(), f->File1->visualItemRect(item).center());
+            }
+            nom_fitxer = f->Text1->text();
+            previsualitzat = !f->Image1->pixmap().isNull();
+            opcions_actives = (so ? f->Frame2 : f->Frame1)->isEnabled();
+            boto_so = f->so0->isVisibleTo(f) && f->so0->isEnabled();
+            QRadioButton* opcio = so ? f->Option1[2] : f->MIDA_GRAF[2];
+            clic(opcio, QPoint(6, opcio->height() / 2));
+            clic(f->Command1[0], f->Command1[0]->rect().center());
+        };
+        std::string triat;
+        if (c.menu_general) {
+            const QPointer<QTimer> vigilant = en_modal<RecGraf>(accio);
+            TriadorMenuMedia triador(m_, serveis_, *capa_);
+            triat = triador.triar("", missatge(89));
+            acabar_modal(vigilant);
+        } else {
+            triat = triar("", 1, [&](RecGraf& f) { accio(&f); });
+        }
+        EXPECT_EQ(nom_fitxer, QString::fromLatin1(c.nom));
+        EXPECT_EQ(previsualitzat, !so);
+        EXPECT_TRUE(opcions_actives);
+        EXPECT_EQ(boto_so, so);
+        EXPECT_EQ(triat, s(ex_) + "/" + c.nom + c.opcions);
+    }
+}
+
 // Files the chooser lists but whose names the exercise files cannot keep: whatever the kind of choice (a list
 // entry, a picture, a background sound), the choice is refused with a box that names the character, nothing is
 // chosen and nothing is copied into the exercise's folder.

@@ -287,6 +287,38 @@ TEST_F(Ratoli, HoverLabelsGoWhenTheTeacherMovesOn)
     EXPECT_TRUE(cap_visible());
 }
 
+// Esborrar from a cell's menu takes the entry away, and its hover label with it: the cell now shows the next entry.
+TEST_F(Ratoli, AnEntryDeletedFromTheCellMenuTakesItsHoverLabel)
+{
+    obrir({pqrst});
+    QWindow* finestra = w->windowHandle();
+    ASSERT_TRUE(finestra);
+    struct Cas {
+        const char* panell;
+        int index;       // the hovered and pressed control: a grid cell, or an overview cell (31..)
+        const char* esborrat;
+    } casos[] = {{"stimuli", 2, "q.bmp"}, {"overview", 32, "r.bmp"}};
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.panell);
+        if (c.index > 30)
+            QTest::mouseClick(w->Label2(), Qt::LeftButton);
+        else
+            QTest::mouseClick(w->et_inf(1), Qt::LeftButton);
+        CasellaIcona* cel_la = w->cel_la(llista_estimuls, c.index);
+        ASSERT_TRUE(cel_la && cel_la->isVisible());
+        QTest::mouseMove(finestra, cel_la->mapTo(w.get(), QPoint(4, 4)));
+        QTest::mouseMove(finestra, cel_la->mapTo(w.get(), QPoint(6, 6)));
+        QLabel* etiqueta = c.index > 30 ? w->t_info(0) : w->informacio(llista_estimuls);
+        ASSERT_TRUE(etiqueta->isVisible());
+        ASSERT_EQ(etiqueta->text(), QString::fromLatin1(c.esborrat));
+        e.respostes_menu = {"menu2_2"};
+        QTest::mousePress(cel_la, Qt::RightButton, {}, QPoint(6, 6));
+        QTest::mouseRelease(cel_la, Qt::RightButton, {}, QPoint(6, 6));
+        ASSERT_EQ(est().find(c.esborrat), std::string::npos);
+        EXPECT_TRUE(etiqueta->isHidden()) << etiqueta->text().toStdString();
+    }
+}
+
 TEST_F(Ratoli, PressesOnTheGrid)
 {
     obrir({{"1.bmp", "2.bmp", "3.bmp", "4.bmp", "5.bmp", "6.bmp", "7.bmp", "8.bmp", "9.bmp"}, {"a.bmp"}});

@@ -7,9 +7,16 @@
 #include "support/cap_servei.h"
 #include "support/dispositius_exercici_gravats.h"
 #include "support/finestra_exercici_gravada.h"
+#include "support/modal.h"
 #include "text/cp1252.h"
 
 #include <QClipboard>
+#include <QAbstractButton>
+#include <QLabel>
+#include <QMessageBox>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QGuiApplication>
 #include <QTest>
 
@@ -68,6 +75,53 @@ TEST_F(InformeProva, TextEnGallecIDetallBuit)
         " =\t 0" + crlf + missatges_galego(29) + " = 0" + crlf + crlf;
     EXPECT_EQ(text, esperat);
     EXPECT_NE(missatges_galego(21), missatges_catala(21));
+}
+
+// The log box of "Veure Informe" on the program's real boxes and the fixed 1024x768 screen: a short log shows as
+// it is; the log of a long run scrolls inside a box that lies within the screen, and a click on its OK closes it.
+TEST_F(InformeProva, LaCaixaDelDetallCapALaPantallaIOKEsTancaAmbUnClic)
+{
+    std::string llarg;
+    for (int n = 1; n <= 480; ++n)
+        llarg += "\r\n10:" + std::to_string(10 + n / 60) + ":" + std::to_string(10 + n % 50) + "| ESTIMUL " +
+                 std::to_string(n) + "\xBB" + "a.bmp";
+    llarg += "\r\n10:20:00| DARRERA ENTRADA";
+    const QRect pantalla = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_EQ(pantalla.height(), 768);
+    struct Cas {
+        const char* nom;
+        std::string detall;
+        const char* ultima; // the log's last entry: the box holds the whole log
+        bool desplaca;
+    } casos[] = {{"short", detall_fix, "BE 1", false}, {"long", llarg, "DARRERA ENTRADA", true}};
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.nom);
+        const std::unique_ptr<Caixes> caixes = caixes_qt();
+        QRect caixa, ok;
+        bool tancada = false, desplacable = false, text_sencer = false;
+        const QPointer<QTimer> vigilant = en_modal<QMessageBox>([&](QMessageBox* b) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(b));
+            caixa = b->frameGeometry();
+            QAbstractButton* boto = b->button(QMessageBox::Ok);
+            ASSERT_NE(boto, nullptr);
+            ok = QRect(boto->mapToGlobal(QPoint(0, 0)), boto->size());
+            for (const QScrollArea* a : b->findChildren<QScrollArea*>())
+                desplacable |= a->isVisible() && a->verticalScrollBar()->maximum() > 0;
+            for (const QLabel* l : b->findChildren<QLabel*>())
+                text_sencer |= l->isVisible() && l->text().contains(QStringLiteral("ESTIMUL 1")) &&
+                               l->text().contains(QLatin1String(c.ultima));
+            QTest::mouseClick(boto, Qt::LeftButton);
+            tancada = !b->isVisible();
+        });
+        EXPECT_EQ(prep_informe(informe_fix(), c.detall, *caixes), cos_informe(informe_fix(), c.detall));
+        acabar_modal(vigilant);
+        EXPECT_TRUE(pantalla.contains(caixa)) << caixa.width() << "x" << caixa.height() << "+" << caixa.x() << "+"
+                                              << caixa.y();
+        EXPECT_TRUE(pantalla.contains(ok));
+        EXPECT_TRUE(tancada);
+        EXPECT_EQ(desplacable, c.desplaca);
+        EXPECT_TRUE(text_sencer);
+    }
 }
 
 TEST_F(InformeProva, PrepInformeMostraElDetallAbans)

@@ -20,10 +20,13 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -297,6 +300,74 @@ TEST_F(IniciProva, ExaminarOmpleCarpetaINom)
     ASSERT_EQ(dialegs.fitxers.size(), 1u);
     EXPECT_EQ(dialegs.fitxers[0].carpeta, cp1252::de_qstring(carpeta.path()));
     EXPECT_EQ(dialegs.fitxers[0].titol, traduir("Quibolet - Inici"));
+}
+
+// The new-exercise panel's lists, by mouse and by keys: into a folder and up again, the file list shows the
+// exercise files of the folder it is in and nothing else (no folder, no other file).
+TEST_F(IniciProva, LaLlistaDeFitxersNomesMostraExercicisEnTornarAmunt)
+{
+    ASSERT_TRUE(QDir(carpeta.path()).mkdir(QStringLiteral("ex")));
+    escriure(cami("ex/a.qbl"), "x");
+    escriure(cami("b.qbl"), "x");
+    escriure(cami("c.txt"), "x");
+    const QString arrel = QDir::cleanPath(carpeta.path());
+    auto noms = [](QListView* v) {
+        QStringList r;
+        for (int f = 0; f < v->model()->rowCount(v->rootIndex()); ++f)
+            r << v->model()->index(f, 0, v->rootIndex()).data().toString();
+        r.sort();
+        return r;
+    };
+    auto index_de = [&](QListView* v, const QString& nom) {
+        QModelIndex trobat;
+        (void)QTest::qWaitFor([&] {
+            for (int f = 0; f < v->model()->rowCount(v->rootIndex()); ++f)
+                if (const QModelIndex i = v->model()->index(f, 0, v->rootIndex()); i.data().toString() == nom)
+                    trobat = i;
+            return trobat.isValid();
+        });
+        return trobat;
+    };
+    // Opens a folder of Dir1 as the teacher does: a double click, or typing its name and Enter.
+    using Obrir = std::function<void(QListView*, const QString&)>;
+    const std::pair<const char*, Obrir> maneres[] = {
+        {"mouse",
+         [&](QListView* v, const QString& nom) {
+             const QModelIndex i = index_de(v, nom);
+             ASSERT_TRUE(i.isValid()) << nom.toStdString();
+             // Through the window, as the system delivers it: press, release, press and release again.
+             QTest::mouseDClick(v->window()->windowHandle(), Qt::LeftButton, {},
+                                v->viewport()->mapTo(v->window(), v->visualRect(i).center()));
+         }},
+        {"keys",
+         [&](QListView* v, const QString& nom) {
+             ASSERT_TRUE(index_de(v, nom).isValid()) << nom.toStdString();
+             v->setFocus();
+             QTest::keyClick(v, Qt::Key_Home);
+             for (int k = 0; k < 10 && v->currentIndex().data().toString() != nom; ++k)
+                 QTest::keyClick(v, Qt::Key_Down);
+             QTest::keyClick(v, Qt::Key_Return);
+         }},
+    };
+    for (const auto& [manera, obrir] : maneres) {
+        SCOPED_TRACE(manera);
+        w.reset();
+        QDir::setCurrent(carpeta.path());
+        inici& i = finestra_inici();
+        i.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&i));
+        QTest::mouseClick(i.Command1(0), Qt::LeftButton);
+        ASSERT_EQ(i.frame_visible()->objectName(), QStringLiteral("Frame1"));
+        obrir(i.Dir1(), QStringLiteral("ex"));
+        EXPECT_EQ(i.carpeta_dir1(), QDir::cleanPath(cami("ex")));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return noms(i.File1()) == QStringList{QStringLiteral("a.qbl")}; }))
+            << noms(i.File1()).join(QLatin1Char(' ')).toStdString();
+        obrir(i.Dir1(), QStringLiteral(".."));
+        EXPECT_EQ(i.carpeta_dir1(), arrel);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return noms(i.File1()).contains(QStringLiteral("b.qbl")); }));
+        QTest::qWait(300);
+        EXPECT_EQ(noms(i.File1()).join(QLatin1Char(' ')).toStdString(), "b.qbl");
+    }
 }
 
 // Names typed in the start window that the exercise files cannot keep (Windows-1252): a box names the character,
