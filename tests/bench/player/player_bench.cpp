@@ -241,6 +241,23 @@ void BM_ZonesEnUnProces(benchmark::State& state)
 BENCHMARK(BM_ZonesEnUnProces)->Arg(500)->Arg(4000)->Arg(32767)->UseManualTime()->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
+// n zones over a design screen of 800 x 600, 240 places in turn, each with its text (its number, every third
+// one centred when `centrats`).
+void zones_en_reixa(Model& m, int n, bool centrats)
+{
+    m.zones.assign(static_cast<size_t>(n) + 1, Zona{});
+    m.zones[0].dreta = 800;
+    m.zones[0].baix = 600;
+    for (int i = 1; i <= n; ++i) {
+        Zona& z = m.zones[static_cast<size_t>(i)];
+        z.esquerra = (i % 20) * 40;
+        z.dalt = (i / 20 % 12) * 50;
+        z.dreta = z.esquerra + 35;
+        z.baix = z.dalt + 45;
+        z.text = (centrats && i % 3 == 0 ? "CENTRAT_" : "_") + std::to_string(i);
+    }
+}
+
 // The run start of an exercise with 500, 4 000 and 32 767 zones (the most the file can hold), every device
 // through the fakes; no waits (no background sound, no instruction). The time must grow with the zones, not
 // with their square. The run's stop is reported beside it (aturada_ms).
@@ -253,17 +270,7 @@ void BM_EngegarExercici(benchmark::State& state)
     int estimuls = 0;
     QObject::connect(&f, &Form1::estimul_buscat, [&] { ++estimuls; });
     f.show();
-    m.zones.assign(static_cast<size_t>(n) + 1, Zona{});
-    m.zones[0].dreta = 800;
-    m.zones[0].baix = 600;
-    for (int i = 1; i <= n; ++i) {
-        Zona& z = m.zones[static_cast<size_t>(i)];
-        z.esquerra = (i % 20) * 40;
-        z.dalt = (i / 20 % 12) * 50;
-        z.dreta = z.esquerra + 35;
-        z.baix = z.dalt + 45;
-        z.text = "_" + std::to_string(i);
-    }
+    zones_en_reixa(m, n, false);
     m.items[1].nivell_so[0] = 1;
     m.items[1].opcions_webcam[1] = 1;
     b.dispositius.dispositius().versio_motor_sons = 89;
@@ -288,27 +295,21 @@ void BM_EngegarExercici(benchmark::State& state)
 }
 BENCHMARK(BM_EngegarExercici)->Arg(500)->Arg(4000)->Arg(32767)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// The zones of BM_EngegarExercici's run on the window, n of them, in the exercise's font.
-void zones_en_reixa(Model& m, int n)
-{
-    m.zones.assign(static_cast<size_t>(n) + 1, Zona{});
-    m.zones[0].dreta = 800;
-    m.zones[0].baix = 600;
-    for (int i = 1; i <= n; ++i) {
-        Zona& z = m.zones[static_cast<size_t>(i)];
-        z.esquerra = (i % 20) * 40;
-        z.dalt = (i / 20 % 12) * 50;
-        z.dreta = z.esquerra + 35;
-        z.baix = z.dalt + 45;
-        z.text = (i % 3 == 0 ? "CENTRAT_" : "_") + std::to_string(i);
-    }
-}
-
 // A label per zone, as a window with a label for each zone text has them.
 class EtiquetesEnUnBucle : public EtiquetesZona {
 public:
     QLabel* e_zona(int16_t n) override { return n >= 1 && n < static_cast<int>(e.size()) ? e[n] : nullptr; }
     std::vector<QLabel*> e{nullptr};
+};
+
+// The main window, shown, with a run started on 4 000 zones of zones_en_reixa (every third text centred).
+struct PartidaDe4000Zones : FinestraBuida {
+    PartidaDe4000Zones()
+    {
+        f.show();
+        zones_en_reixa(m, 4000, true);
+        f.execucio().engegar_exercici();
+    }
 };
 
 // The screen preparation of a run with 4 000 zones (each with its text), as before every stimulus and every
@@ -317,12 +318,9 @@ public:
 void BM_PantallaPrepara4000Zones(benchmark::State& state)
 {
     const bool lletra_nova = state.range(0) != 0;
-    FinestraBuida b;
+    PartidaDe4000Zones b;
     Model& m = b.m;
     Form1& f = b.f;
-    f.show();
-    zones_en_reixa(m, 4000);
-    f.execucio().engegar_exercici();
     QCoreApplication::sendPostedEvents();
     f.repaint();
     int16_t mida = 10;
@@ -351,12 +349,9 @@ BENCHMARK(BM_PantallaPrepara4000Zones)->Arg(0)->Arg(1)->Unit(benchmark::kMillise
 // (made beforehand) by the same placement step, in a plain loop, and the window painted.
 void BM_EtiquetesEnUnBucle4000Zones(benchmark::State& state)
 {
-    FinestraBuida b;
+    PartidaDe4000Zones b;
     Model& m = b.m;
     Form1& f = b.f;
-    f.show();
-    zones_en_reixa(m, 4000);
-    f.execucio().engegar_exercici();
     const auto zp = f.torn().execucio.zones_pantalla;
     f.execucio().exercici_atura();
     QWidget pla;
