@@ -105,7 +105,8 @@ void PantallaForm1::situar_text_zona(const Model& m, int zona, const Rectangle& 
     // out thousands of texts again cost more than the rest of an answer. A zone placed from the same values, and
     // not changed since, would come out the same (but for a random place, which draws a new one every time).
     const Zona& z = m.zones[static_cast<size_t>(zona)];
-    TextSituat clau{0, lloc, z.text, m.lletra_exercici, m.color_fons, c_.finestra->font(), twips_per_pixel(*c_.finestra)};
+    TextSituat clau{0, lloc, z.text, m.lletra_exercici, m.color_fons, c_.finestra->font(),
+                    twips_per_pixel(*c_.finestra)};
     const bool fix = zona <= textos->nombre() && text_zona_fix(z.text);
     if (situats_.size() <= static_cast<size_t>(zona))
         situats_.resize(static_cast<size_t>(zona) + 1);

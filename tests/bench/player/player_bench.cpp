@@ -380,7 +380,8 @@ void BM_EtiquetesEnUnBucle4000Zones(benchmark::State& state)
     }
     state.counters["zones"] = 4000;
     // The placing alone, without the painting of 4 000 labels.
-    state.counters["colocar_ms"] = colocar_ms / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    const auto n = std::max<benchmark::IterationCount>(1, state.iterations());
+    state.counters["colocar_ms"] = colocar_ms / static_cast<double>(n);
 }
 BENCHMARK(BM_EtiquetesEnUnBucle4000Zones)->Unit(benchmark::kMillisecond)->Iterations(20);
 
