@@ -107,6 +107,12 @@ Posicio posicio_de(const std::string& paraula)
 
 } // namespace
 
+bool text_zona_fix(const std::string& text)
+{
+    const size_t ratlla = text.find('_');
+    return posicio_de(ratlla == std::string::npos ? std::string() : text.substr(0, ratlla)) != Posicio::Atzar;
+}
+
 void situar_text_zona(const Model& m, EtiquetesZona& finestra, int16_t zona, const Rectangle& r,
                       const QWidget& mesura)
 {

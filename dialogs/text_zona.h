@@ -38,6 +38,10 @@ public:
     virtual QLabel* e_zona(int16_t n) = 0;
 };
 
+// Whether placing a zone text gives the same label each time for the same zone, rectangle, font and colours:
+// every position but the random one.
+bool text_zona_fix(const std::string& text);
+
 // Styles the label of zone `zona` and places the zone's text on `rectangle` (the player passes the zone as scaled
 // to its window, the zone editor the design zone). Measures on `mesura` (the main window). A zone number out of
 // range, or a window without that label, changes nothing.

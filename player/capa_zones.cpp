@@ -1,12 +1,15 @@
 #include "player/capa_zones.h"
 
 #include <QEvent>
+#include <QImage>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 CapaZones::CapaZones(QWidget* llenc, const QString& nom) : QWidget(llenc)
 {
@@ -30,7 +33,19 @@ CapaZones::Lot::Lot(CapaZones* capa) : capa_(capa)
 
 CapaZones::Lot::~Lot()
 {
-    if (!capa_ || --capa_->lots_ > 0)
+    if (!capa_)
+        return;
+    if (capa_->lots_ == 1) {
+        // Only the zones that end up otherwise than they were at the start are painted again.
+        for (int n : capa_->tocats_) {
+            const bool abans = capa_->tocat_[static_cast<size_t>(n)] == 2;
+            capa_->tocat_[static_cast<size_t>(n)] = 0;
+            if (capa_->zona_visible(n) != abans)
+                capa_->canviat(capa_->area_zona(n));
+        }
+        capa_->tocats_.clear();
+    }
+    if (--capa_->lots_ > 0)
         return;
     if (!capa_->brut_.isEmpty())
         capa_->update(capa_->brut_);
@@ -39,14 +54,39 @@ CapaZones::Lot::~Lot()
 
 void CapaZones::canviat(const QRect& r)
 {
+    if (r.isEmpty())
+        return;
+    canviat_ |= r;
     // One area for the whole lot: a region of thousands of small rectangles costs more to build than to paint.
-    if (r.isEmpty() || !isVisible())
+    if (!isVisible())
         return;
     if (lots_ > 0)
         brut_ |= r;
     else
         update(r);
 }
+
+void CapaZones::visibilitat_canviada(int n, bool abans)
+{
+    if (lots_ == 0) {
+        canviat(area_zona(n));
+        return;
+    }
+    const size_t i = static_cast<size_t>(n);
+    if (tocat_.size() <= i)
+        tocat_.resize(i + 1, 0);
+    if (tocat_[i] == 0) {
+        tocat_[i] = abans ? 2 : 1;
+        tocats_.push_back(n);
+    }
+}
+
+bool CapaZones::al_descobert(int n, bool visible) const
+{
+    return visible || (static_cast<size_t>(n) < tocat_.size() && tocat_[static_cast<size_t>(n)] == 2);
+}
+
+QRect CapaZones::prendre_canviat() { return std::exchange(canviat_, QRect()); }
 
 namespace {
 
@@ -84,9 +124,12 @@ void CapaTextosZona::dimensionar(int n)
 {
     Lot lot(this);
     for (size_t i = static_cast<size_t>(std::max(n, 0)) + 1; i < textos_.size(); ++i)
-        if (textos_[i].visible)
+        if (al_descobert(static_cast<int>(i), textos_[i].visible))
             canviat(textos_[i].lloc);
+    const size_t abans = textos_.size();
     textos_.resize(static_cast<size_t>(std::max(n, 0)) + 1, inicial_);
+    for (size_t i = abans; i < textos_.size(); ++i)
+        textos_[i].versio = ++versions_;
     if (etiqueta_de_ > n)
         etiqueta_de_ = 0;
 }
@@ -134,7 +177,8 @@ void CapaTextosZona::prendre(int n)
     t.fons = etiqueta_->palette().color(QPalette::Window);
     t.color = etiqueta_->palette().color(QPalette::WindowText);
     t.ple = etiqueta_->autoFillBackground();
-    if (t.visible) {
+    t.versio = ++versions_;
+    if (al_descobert(n, t.visible)) {
         Lot lot(this);
         canviat(abans);
         canviat(t.lloc);
@@ -149,7 +193,7 @@ void CapaTextosZona::mostrar(int n, bool visible)
     if (t.visible == visible)
         return;
     t.visible = visible;
-    canviat(t.lloc);
+    visibilitat_canviada(n, !visible);
 }
 
 void CapaTextosZona::buidar(int n)
@@ -158,6 +202,7 @@ void CapaTextosZona::buidar(int n)
         return;
     mostrar(n, false);
     textos_[static_cast<size_t>(n)].text.clear();
+    textos_[static_cast<size_t>(n)].versio = ++versions_;
 }
 
 int CapaTextosZona::zona_a(QPoint p) const
@@ -168,10 +213,13 @@ int CapaTextosZona::zona_a(QPoint p) const
     return 0;
 }
 
-void CapaTextosZona::paintEvent(QPaintEvent* e)
+QRect CapaTextosZona::area_zona(int n) const { return text(n).lloc; }
+
+bool CapaTextosZona::zona_visible(int n) const { return text(n).visible; }
+
+void CapaTextosZona::pintar(QPainter& p, const QRect& area) const
 {
-    QPainter p(this);
-    per_zona(textos_, e->rect(), [&](size_t, const TextZona& t) {
+    per_zona(textos_, area, [&](size_t, const TextZona& t) {
         // As a label paints itself: its background, then its text over its whole rectangle, clipped to it
         // (a slanted letter's overhang included). The exposed area stays clipped apart.
         p.setClipRect(t.lloc);
@@ -188,6 +236,60 @@ void CapaTextosZona::paintEvent(QPaintEvent* e)
     });
 }
 
+void CapaTextosZona::refer_imatge()
+{
+    refer_pendent_ = false;
+    imatge_bruta_ |= prendre_canviat();
+    imatge_valida_ = false;
+    if (devicePixelRatioF() != 1.0 || size().isEmpty())
+        return;
+    if (imatge_.size() != size()) {
+        imatge_ = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+        imatge_bruta_ = rect();
+    }
+    const QRect area = imatge_bruta_ & rect();
+    // Each text fills its rectangle with an opaque background and draws over it, so the picture holds exactly
+    // what painting the texts on the screen gives; a text without one would blend into what lies below.
+    bool opac = true;
+    per_zona(textos_, rect(), [&](size_t, const TextZona& t) {
+        if (!t.text.isEmpty() && (!t.ple || t.fons.alpha() != 255))
+            opac = false;
+    });
+    if (!opac)
+        return;
+    if (!area.isEmpty()) {
+        {
+            QPainter buidar(&imatge_);
+            buidar.setCompositionMode(QPainter::CompositionMode_Source);
+            buidar.fillRect(area, Qt::transparent);
+        }
+        // Painted through the layer itself, so that the texts are rendered as on the screen.
+        pintant_imatge_ = true;
+        render(&imatge_, area.topLeft(), QRegion(area), {});
+        pintant_imatge_ = false;
+    }
+    imatge_bruta_ = QRect();
+    imatge_valida_ = true;
+}
+
+void CapaTextosZona::paintEvent(QPaintEvent* e)
+{
+    QPainter p(this);
+    if (!pintant_imatge_) {
+        imatge_bruta_ |= prendre_canviat();
+        if (imatge_valida_ && imatge_bruta_.isEmpty() && imatge_.size() == size() && devicePixelRatioF() == 1.0) {
+            p.drawImage(e->rect(), imatge_, e->rect());
+            return;
+        }
+        // The texts changed: painted as they are now, and the picture made again once the program is idle.
+        if (!refer_pendent_) {
+            refer_pendent_ = true;
+            QTimer::singleShot(0, this, [this] { refer_imatge(); });
+        }
+    }
+    pintar(p, e->rect());
+}
+
 CapaImatgesZona::CapaImatgesZona(QWidget* llenc) : CapaZones(llenc, QStringLiteral("capa_imatges_zona"))
 {
     // Clicks on a zone's picture go to the canvas.
@@ -198,10 +300,11 @@ void CapaImatgesZona::dimensionar(int n)
 {
     Lot lot(this);
     for (size_t i = static_cast<size_t>(std::max(n, 0)) + 1; i < imatges_.size(); ++i)
-        if (imatges_[i].visible)
+        if (al_descobert(static_cast<int>(i), imatges_[i].visible))
             canviat(imatges_[i].lloc);
     imatges_.resize(static_cast<size_t>(std::max(n, 0)) + 1);
     estirades_.resize(imatges_.size());
+    claus_.resize(imatges_.size(), 0);
 }
 
 const ImatgeZona& CapaImatgesZona::imatge(int n) const
@@ -218,7 +321,7 @@ void CapaImatgesZona::situar(int n, const QRect& lloc)
     const QRect l(lloc.topLeft(), lloc.size().expandedTo(QSize(0, 0)));
     if (z.lloc == l)
         return;
-    if (z.visible) {
+    if (al_descobert(n, z.visible)) {
         Lot lot(this);
         canviat(z.lloc);
         canviat(l);
@@ -231,9 +334,14 @@ void CapaImatgesZona::posar_imatge(int n, const QImage& imatge)
     if (n < 1 || n > nombre())
         return;
     ImatgeZona& z = imatges_[static_cast<size_t>(n)];
+    // The same picture again (the picture store hands out one copy of a file) changes nothing.
+    qint64& clau = claus_[static_cast<size_t>(n)];
+    if (!imatge.isNull() && clau == imatge.cacheKey() && !z.imatge.isNull())
+        return;
+    clau = imatge.isNull() ? 0 : imatge.cacheKey();
     z.imatge = imatge.isNull() ? QPixmap() : QPixmap::fromImage(imatge);
     estirades_[static_cast<size_t>(n)] = QPixmap();
-    if (z.visible)
+    if (al_descobert(n, z.visible))
         canviat(z.lloc);
 }
 
@@ -245,8 +353,7 @@ void CapaImatgesZona::mostrar(int n, bool visible)
     if (z.visible == visible)
         return;
     z.visible = visible;
-    if (!z.imatge.isNull())
-        canviat(z.lloc);
+    visibilitat_canviada(n, !visible);
 }
 
 void CapaImatgesZona::buidar(int n)
@@ -254,9 +361,22 @@ void CapaImatgesZona::buidar(int n)
     if (n < 1 || n > nombre())
         return;
     mostrar(n, false);
+    ImatgeZona& z = imatges_[static_cast<size_t>(n)];
+    // Hidden within a lot, its picture is painted over only at the lot's end: the place it took is the area.
+    if (al_descobert(n, z.visible) && !z.imatge.isNull())
+        canviat(z.lloc);
     imatges_[static_cast<size_t>(n)].imatge = QPixmap();
     estirades_[static_cast<size_t>(n)] = QPixmap();
+    claus_[static_cast<size_t>(n)] = 0;
 }
+
+QRect CapaImatgesZona::area_zona(int n) const
+{
+    const ImatgeZona& z = imatge(n);
+    return z.imatge.isNull() ? QRect() : z.lloc;
+}
+
+bool CapaImatgesZona::zona_visible(int n) const { return imatge(n).visible; }
 
 void CapaImatgesZona::paintEvent(QPaintEvent* e)
 {

@@ -13,12 +13,15 @@
 #include <QString>
 #include <QWidget>
 
+#include <cstdint>
 #include <vector>
 
 class QLabel;
+class QPainter;
 
 // A layer over the whole canvas (it follows the canvas's size). Changes made while a Lot is alive are painted
-// once, at its end, as one area.
+// once, at its end, as one area; a zone hidden and shown again within one Lot is no change at all (the screen
+// preparation does that to every zone before each stimulus and reaction).
 class CapaZones : public QWidget {
 public:
     CapaZones(QWidget* llenc, const QString& nom);
@@ -42,10 +45,24 @@ public:
 protected:
     // Asks for the area r to be painted again (now, or at the end of the lot).
     void canviat(const QRect& r);
+    // Zone n was shown or hidden (`abans`: whether it was visible); outside a lot its area is painted again, inside
+    // one only when it ends up otherwise than it was at the lot's start.
+    void visibilitat_canviada(int n, bool abans);
+    // Whether zone n shows now (`visible`) or did at the start of the open lot: a change of its content shows.
+    bool al_descobert(int n, bool visible) const;
+    // What zone n paints now: its area, empty when it paints nothing.
+    virtual QRect area_zona(int n) const = 0;
+    virtual bool zona_visible(int n) const = 0;
+    // The area changed since the last call, as one rectangle.
+    QRect prendre_canviat();
 
 private:
     int lots_ = 0;
     QRect brut_;
+    QRect canviat_;
+    // The zones shown or hidden within the open lot; for each zone 0 untouched, 1 hidden and 2 shown at its start.
+    std::vector<int> tocats_;
+    std::vector<char> tocat_;
 };
 
 // One zone's text as its label showed it.
@@ -56,6 +73,8 @@ struct TextZona {
     QColor fons, color;
     bool ple = false; // the label fills its rectangle with its background
     bool visible = false;
+    // Changes whenever the text, its place, font or colours may have changed (unique within the layer).
+    uint64_t versio = 0;
 };
 
 // The zones' texts. Clicks on the layer go on to the canvas, which asks which zone's text is under them.
@@ -79,14 +98,31 @@ public:
     void buidar(int n);
     // The topmost zone whose shown text covers the point p (layer coordinates); 0 when none.
     int zona_a(QPoint p) const;
+    // Brings the picture the layer paints from up to date (after a batch of changes, before the screen is
+    // painted). It cannot stand for the texts when a text has no opaque background of its own (it blends into
+    // what lies under the layer) or on a scaled screen: then the texts are painted each time.
+    void refer_imatge();
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    QRect area_zona(int n) const override;
+    bool zona_visible(int n) const override;
 
 private:
+    // Paints the texts that meet `area`, in zone order, each clipped to its rectangle.
+    void pintar(QPainter& p, const QRect& area) const;
+
     std::vector<TextZona> textos_{1};
+    // The texts as painted, kept between paints (laying out thousands of texts is what a paint cost):
+    // transparent where no text is. `imatge_bruta_` is the part that no longer matches the texts.
+    QImage imatge_;
+    QRect imatge_bruta_;
+    bool imatge_valida_ = false;
+    bool refer_pendent_ = false;
+    bool pintant_imatge_ = false;
     QLabel* etiqueta_; // hidden: it measures the texts as a label sizes itself
     TextZona inicial_;
+    uint64_t versions_ = 0;
     Qt::Alignment alineacio_;
     int etiqueta_de_ = 0;
 };
@@ -115,9 +151,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    QRect area_zona(int n) const override;
+    bool zona_visible(int n) const override;
 
 private:
     std::vector<ImatgeZona> imatges_{1};
+    // The picture each zone was given, so that giving it the same one again changes nothing.
+    std::vector<qint64> claus_{0};
     // Each picture stretched to its rectangle, made at its first paint.
     mutable std::vector<QPixmap> estirades_{1};
 };

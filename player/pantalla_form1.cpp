@@ -98,10 +98,29 @@ int PantallaForm1::dpi_x() const { return c_.llenc ? std::max(1, c_.llenc->windo
 
 void PantallaForm1::situar_text_zona(const Model& m, int zona, const Rectangle& lloc)
 {
-    if (!c_.finestra)
+    CapaTextosZona* textos = c_.textos_zona;
+    if (!c_.finestra || !textos || zona < 1 || zona > m.n_zones())
         return;
-    EtiquetesPartida e(c_.textos_zona);
-    ::situar_text_zona(m, e, static_cast<int16_t>(zona), lloc, *c_.finestra);
+    // The screen is prepared before every stimulus and reaction, with the zones' texts placed each time; laying
+    // out thousands of texts again cost more than the rest of an answer. A zone placed from the same values, and
+    // not changed since, would come out the same (but for a random place, which draws a new one every time).
+    const Zona& z = m.zones[static_cast<size_t>(zona)];
+    TextSituat clau{0, lloc, z.text, m.lletra_exercici, m.color_fons, c_.finestra->font(),
+                    twips_per_pixel(*c_.finestra)};
+    const bool fix = zona <= textos->nombre() && text_zona_fix(z.text);
+    if (situats_.size() <= static_cast<size_t>(zona))
+        situats_.resize(static_cast<size_t>(zona) + 1);
+    TextSituat& situat = situats_[static_cast<size_t>(zona)];
+    if (fix && situat.versio == textos->text(zona).versio && situat.lloc == clau.lloc && situat.text == clau.text &&
+        situat.lletra == clau.lletra && situat.color_fons == clau.color_fons && situat.twips_px == clau.twips_px &&
+        situat.mesura == clau.mesura)
+        return;
+    {
+        EtiquetesPartida e(textos);
+        ::situar_text_zona(m, e, static_cast<int16_t>(zona), lloc, *c_.finestra);
+    }
+    clau.versio = fix ? textos->text(zona).versio : 0;
+    situat = std::move(clau);
 }
 
 std::string PantallaForm1::ajustar_text(const Model& m, const std::string& text, int32_t amplada_twips)
@@ -338,8 +357,12 @@ void PantallaForm1::obrir_lot_zones() { lots_.push_back(std::make_unique<Lot>(c_
 
 void PantallaForm1::tancar_lot_zones()
 {
-    if (!lots_.empty())
-        lots_.pop_back();
+    if (lots_.empty())
+        return;
+    lots_.pop_back();
+    // The texts' picture made now, so that the paints that follow draw it rather than every text.
+    if (lots_.empty() && c_.textos_zona)
+        c_.textos_zona->refer_imatge();
 }
 
 void PantallaForm1::preparar_zones(int n)

@@ -2,7 +2,11 @@
 // The main window's screen for a run: the run's screen and window interfaces on the window's own controls. The
 // window (or a test, on offscreen widgets) makes the controls and hands them in; the run's parts see only the
 // interfaces.
+#include "core/model.h"
+#include "core/serveis.h"
 #include "player/pantalla_partida.h"
+
+#include <QFont>
 
 #include <memory>
 #include <vector>
@@ -80,8 +84,19 @@ public:
 
 private:
     struct Lot;
+    // What a zone's text was last placed from: placing it again from the same values gives the same label.
+    struct TextSituat {
+        uint64_t versio = 0; // the text layer's version of the zone once placed
+        Rectangle lloc;
+        std::string text;
+        TipusLletra lletra;
+        int32_t color_fons = 0;
+        QFont mesura;
+        double twips_px = 0;
+    };
 
     ControlsForm1& c_;
     // The open batches of zone changes, innermost last.
     std::vector<std::unique_ptr<Lot>> lots_;
+    std::vector<TextSituat> situats_;
 };

@@ -1,13 +1,15 @@
 // The zones' texts and pictures of a run as the screen shows them: the run's layout on the real main window
 // (offscreen), grabbed, against the same zones drawn the plain way, by a label per zone text and per zone picture
-// placed and styled by the same steps. Pixel for pixel, for texts at every place, wrapped, overlapping, in the
-// exercise's font and in the default one, and for pictures fitted, stretched, reduced and over texts.
+// placed and styled by the same steps; at the run's start, painted again, and after the screen is prepared again
+// with and without a change. Pixel for pixel, for texts at every place, wrapped, overlapping, in the exercise's
+// font and in the default one, and for pictures fitted, stretched, reduced and over texts.
 #include "player/form1_prova.h"
 
 #include "core/llistes.h"
 #include "dialogs/text_zona.h"
 #include "platform/imatges.h"
 #include "player/capa_zones.h"
+#include "player/escenari.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -83,58 +85,79 @@ TEST_P(CapaZonesPantalla, ComLesEtiquetesDUnaZonaCadascuna)
 
     // The plain way: a label per zone text, made from the text template, sized to its text, placed and styled
     // by the zone-text step; a label per zone picture stretching it over the place the run gave it.
-    QWidget pla;
-    pla.setFixedSize(c.llenc->size());
-    pla.setAutoFillBackground(true);
-    QPalette p = pla.palette();
-    p.setColor(QPalette::Window, c.llenc->palette().color(QPalette::Window));
-    pla.setPalette(p);
-    auto* textos = new QWidget(&pla);
-    textos->setGeometry(pla.rect());
-    auto* imatges = new QWidget(&pla);
-    imatges->setGeometry(pla.rect());
-    EtiquetesPla etiquetes;
-    const auto& zp = estat_execucio().zones_pantalla;
-    for (size_t i = 1; i <= cas.zones.size(); ++i) {
-        auto* e = new QLabel(textos);
-        e->setFont(c.e_zona0->font());
-        e->setPalette(c.e_zona0->palette());
-        e->setAlignment(c.e_zona0->alignment());
-        e->setWordWrap(c.e_zona0->wordWrap());
-        e->adjustSize();
-        etiquetes.e.push_back(e);
-        situar_text_zona(m, etiquetes, static_cast<int16_t>(i), zp[i], w);
-        if (!m.zones[i].imatge.empty()) {
-            auto* l = new QLabel(imatges);
-            l->setScaledContents(true);
-            l->setPixmap(QPixmap::fromImage(imatges::carregar(part_fitxer(m.zones[i].imatge, 0))));
-            l->setGeometry(zp[i].esquerra, zp[i].dalt, zp[i].dreta - zp[i].esquerra, zp[i].baix - zp[i].dalt);
+    auto esperat = [&] {
+        QWidget pla;
+        pla.setFixedSize(c.llenc->size());
+        pla.setAutoFillBackground(true);
+        QPalette p = pla.palette();
+        p.setColor(QPalette::Window, c.llenc->palette().color(QPalette::Window));
+        pla.setPalette(p);
+        auto* textos = new QWidget(&pla);
+        textos->setGeometry(pla.rect());
+        auto* imatges = new QWidget(&pla);
+        imatges->setGeometry(pla.rect());
+        EtiquetesPla etiquetes;
+        const auto& zp = estat_execucio().zones_pantalla;
+        for (size_t i = 1; i <= cas.zones.size(); ++i) {
+            auto* e = new QLabel(textos);
+            e->setFont(c.e_zona0->font());
+            e->setPalette(c.e_zona0->palette());
+            e->setAlignment(c.e_zona0->alignment());
+            e->setWordWrap(c.e_zona0->wordWrap());
+            e->adjustSize();
+            etiquetes.e.push_back(e);
+            situar_text_zona(m, etiquetes, static_cast<int16_t>(i), zp[i], w);
+            if (!m.zones[i].imatge.empty()) {
+                auto* l = new QLabel(imatges);
+                l->setScaledContents(true);
+                l->setPixmap(QPixmap::fromImage(imatges::carregar(part_fitxer(m.zones[i].imatge, 0))));
+                l->setGeometry(zp[i].esquerra, zp[i].dalt, zp[i].dreta - zp[i].esquerra, zp[i].baix - zp[i].dalt);
+            }
         }
-    }
+        return pla.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
 
     // Only the zones are compared: the canvas's other controls are put away.
     for (QWidget* fill : c.llenc->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         if (fill != c.textos_zona && fill != c.imatges_zona)
             fill->hide();
-    const QImage vist = c.llenc->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QImage esperat = pla.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(vist.size(), esperat.size());
-    int diferents = 0;
-    for (int y = 0; y < vist.height(); ++y)
-        for (int x = 0; x < vist.width(); ++x)
-            diferents += vist.pixel(x, y) != esperat.pixel(x, y);
-    // Something was drawn at all: the zones are not the bare background.
-    int dibuixats = 0;
-    const QRgb fons = c.llenc->palette().color(QPalette::Window).rgb();
-    for (int y = 0; y < vist.height(); ++y)
-        for (int x = 0; x < vist.width(); ++x)
-            dibuixats += vist.pixel(x, y) != fons;
-    if (diferents != 0) {
-        vist.save(cami("vist.png"));
-        esperat.save(cami("esperat.png"));
-    }
-    EXPECT_EQ(diferents, 0) << "see " << cami("vist.png").toStdString();
-    EXPECT_GT(dibuixats, 100);
+    auto comparar = [&](const char* quan) {
+        const QImage vist = c.llenc->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage esperada = esperat();
+        ASSERT_EQ(vist.size(), esperada.size());
+        int diferents = 0;
+        for (int y = 0; y < vist.height(); ++y)
+            for (int x = 0; x < vist.width(); ++x)
+                diferents += vist.pixel(x, y) != esperada.pixel(x, y);
+        // Something was drawn at all: the zones are not the bare background.
+        int dibuixats = 0;
+        const QRgb fons = c.llenc->palette().color(QPalette::Window).rgb();
+        for (int y = 0; y < vist.height(); ++y)
+            for (int x = 0; x < vist.width(); ++x)
+                dibuixats += vist.pixel(x, y) != fons;
+        if (diferents != 0) {
+            vist.save(cami("vist.png"));
+            esperada.save(cami("esperat.png"));
+        }
+        EXPECT_EQ(diferents, 0) << quan << ": see " << cami("vist.png").toStdString();
+        EXPECT_GT(dibuixats, 100) << quan;
+    };
+    comparar("at the run's start");
+    // Painted again once the program was idle (the layer then paints from what it kept), and after the screen
+    // is prepared again for a stimulus, with nothing changed.
+    QCoreApplication::processEvents();
+    comparar("painted again");
+    ASSERT_TRUE(w.escenari().pantalla().pantalla_prepara());
+    QCoreApplication::processEvents();
+    comparar("prepared again");
+    // A preparation after the exercise's font, colours and a zone's text changed shows them.
+    m.lletra_exercici.mida = static_cast<int16_t>(cas.mida > 0 ? cas.mida + 4 : 20);
+    m.lletra_exercici.color = 0x00FF00;
+    m.color_fons = 0x404040;
+    m.zones[1].text = "CENTRAT_Canviat";
+    ASSERT_TRUE(w.escenari().pantalla().pantalla_prepara());
+    QCoreApplication::processEvents();
+    comparar("prepared after a change");
 }
 
 const std::string capcalera = "CAP\xC7" "ALERA_";

@@ -1,6 +1,10 @@
 // The program's start on the demo exercise (a real process, offscreen) and the run start with many zones.
 #include "core/fitxer_qbl.h"
 #include "core/model.h"
+#include "dialogs/text_zona.h"
+#include "player/capa_zones.h"
+#include "player/controls_form1.h"
+#include "player/escenari.h"
 #include "platform/caixes.h"
 #include "platform/mci.h"
 #include "platform/programes.h"
@@ -237,6 +241,23 @@ void BM_ZonesEnUnProces(benchmark::State& state)
 BENCHMARK(BM_ZonesEnUnProces)->Arg(500)->Arg(4000)->Arg(32767)->UseManualTime()->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
+// n zones over a design screen of 800 x 600, 240 places in turn, each with its text (its number, every third
+// one centred when `centrats`).
+void zones_en_reixa(Model& m, int n, bool centrats)
+{
+    m.zones.assign(static_cast<size_t>(n) + 1, Zona{});
+    m.zones[0].dreta = 800;
+    m.zones[0].baix = 600;
+    for (int i = 1; i <= n; ++i) {
+        Zona& z = m.zones[static_cast<size_t>(i)];
+        z.esquerra = (i % 20) * 40;
+        z.dalt = (i / 20 % 12) * 50;
+        z.dreta = z.esquerra + 35;
+        z.baix = z.dalt + 45;
+        z.text = (centrats && i % 3 == 0 ? "CENTRAT_" : "_") + std::to_string(i);
+    }
+}
+
 // The run start of an exercise with 500, 4 000 and 32 767 zones (the most the file can hold), every device
 // through the fakes; no waits (no background sound, no instruction). The time must grow with the zones, not
 // with their square. The run's stop is reported beside it (aturada_ms).
@@ -249,17 +270,7 @@ void BM_EngegarExercici(benchmark::State& state)
     int estimuls = 0;
     QObject::connect(&f, &Form1::estimul_buscat, [&] { ++estimuls; });
     f.show();
-    m.zones.assign(static_cast<size_t>(n) + 1, Zona{});
-    m.zones[0].dreta = 800;
-    m.zones[0].baix = 600;
-    for (int i = 1; i <= n; ++i) {
-        Zona& z = m.zones[static_cast<size_t>(i)];
-        z.esquerra = (i % 20) * 40;
-        z.dalt = (i / 20 % 12) * 50;
-        z.dreta = z.esquerra + 35;
-        z.baix = z.dalt + 45;
-        z.text = "_" + std::to_string(i);
-    }
+    zones_en_reixa(m, n, false);
     m.items[1].nivell_so[0] = 1;
     m.items[1].opcions_webcam[1] = 1;
     b.dispositius.dispositius().versio_motor_sons = 89;
@@ -283,6 +294,96 @@ void BM_EngegarExercici(benchmark::State& state)
     state.counters["aturada_ms"] = state.iterations() > 0 ? aturada_ms / static_cast<double>(state.iterations()) : 0;
 }
 BENCHMARK(BM_EngegarExercici)->Arg(500)->Arg(4000)->Arg(32767)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// A label per zone, as a window with a label for each zone text has them.
+class EtiquetesEnUnBucle : public EtiquetesZona {
+public:
+    QLabel* e_zona(int16_t n) override { return n >= 1 && n < static_cast<int>(e.size()) ? e[n] : nullptr; }
+    std::vector<QLabel*> e{nullptr};
+};
+
+// The main window, shown, with a run started on 4 000 zones of zones_en_reixa (every third text centred).
+struct PartidaDe4000Zones : FinestraBuida {
+    PartidaDe4000Zones()
+    {
+        f.show();
+        zones_en_reixa(m, 4000, true);
+        f.execucio().engegar_exercici();
+    }
+};
+
+// The screen preparation of a run with 4 000 zones (each with its text), as before every stimulus and every
+// reaction: arg 0 as it repeats within a run, arg 1 after the exercise's font changed (every text placed
+// anew); the window painted after it. Compared with BM_EtiquetesEnUnBucle: the same texts placed once.
+void BM_PantallaPrepara4000Zones(benchmark::State& state)
+{
+    const bool lletra_nova = state.range(0) != 0;
+    PartidaDe4000Zones b;
+    Model& m = b.m;
+    Form1& f = b.f;
+    QCoreApplication::sendPostedEvents();
+    f.repaint();
+    int16_t mida = 10;
+    for (auto _ : state) {
+        if (lletra_nova) {
+            state.PauseTiming();
+            mida = static_cast<int16_t>(mida == 10 ? 11 : 10);
+            m.lletra_exercici.mida = mida;
+            state.ResumeTiming();
+        }
+        if (!f.escenari().pantalla().pantalla_prepara()) {
+            state.SkipWithError("the screen preparation failed");
+            break;
+        }
+        f.repaint();
+    }
+    const CapaTextosZona* textos = f.controls().textos_zona;
+    if (!textos || textos->nombre() != 4000 || !textos->text(4000).visible || textos->text(4000).text.isEmpty())
+        state.SkipWithError("the zones' texts were not placed");
+    f.execucio().exercici_atura();
+    state.counters["zones"] = 4000;
+}
+BENCHMARK(BM_PantallaPrepara4000Zones)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The plain way: the 4 000 zone texts of BM_PantallaPrepara4000Zones placed once, each on a label of its own
+// (made beforehand) by the same placement step, in a plain loop, and the window painted.
+void BM_EtiquetesEnUnBucle4000Zones(benchmark::State& state)
+{
+    PartidaDe4000Zones b;
+    Model& m = b.m;
+    Form1& f = b.f;
+    const auto zp = f.torn().execucio.zones_pantalla;
+    f.execucio().exercici_atura();
+    QWidget pla;
+    pla.setFixedSize(f.controls().llenc->size());
+    pla.show();
+    EtiquetesEnUnBucle etiquetes;
+    for (int i = 1; i <= 4000; ++i) {
+        auto* e = new QLabel(&pla);
+        e->setFont(f.controls().e_zona0->font());
+        e->setPalette(f.controls().e_zona0->palette());
+        e->setAlignment(f.controls().e_zona0->alignment());
+        etiquetes.e.push_back(e);
+    }
+    if (zp.size() != 4001) {
+        state.SkipWithError("the run did not lay out its zones");
+        return;
+    }
+    double colocar_ms = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        for (int i = 1; i <= 4000; ++i)
+            situar_text_zona(m, etiquetes, static_cast<int16_t>(i), zp[static_cast<size_t>(i)], f);
+        colocar_ms += static_cast<double>(t.nsecsElapsed()) / 1e6;
+        pla.repaint();
+    }
+    state.counters["zones"] = 4000;
+    // The placing alone, without the painting of 4 000 labels.
+    const auto n = std::max<benchmark::IterationCount>(1, state.iterations());
+    state.counters["colocar_ms"] = colocar_ms / static_cast<double>(n);
+}
+BENCHMARK(BM_EtiquetesEnUnBucle4000Zones)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // The first paint of the reaction picture: the label painting while it holds a picture of the reaction's size.
 class PintatReaccio : public QObject {
