@@ -49,7 +49,30 @@ void escalfar_microfon()
     font.stop();
 }
 
-class MotorSonsViu : public Form1Prova {
+// The main window with the engine bound from the library file in its program folder, as the program binds it,
+// and the level and recognition bindings over it.
+class FinestraAmbMotor : public Form1Prova {
+protected:
+    void obrir_finestra()
+    {
+        dispositius.instal_lar(std::make_unique<MotorSonsBiblioteca>());
+        dispositius.instal_lar(std::make_unique<NivellSoMotor>(dispositius, m));
+        f = std::make_unique<Form1>(m, dispositius, caixes, *registre, *programes, *punter, gravador_mci);
+        dispositius.instal_lar(std::make_unique<ReconeixementSonsMotor>(dispositius, m, caixes, f.get()));
+        ASSERT_TRUE(f->carregar(""));
+        f->show();
+    }
+    void TearDown() override
+    {
+        f.reset();
+        // The real devices go before the window's program folder does.
+        dispositius.instal_lar(std::unique_ptr<ReconeixementSons>());
+        dispositius.instal_lar(std::unique_ptr<NivellSo>());
+        Form1Prova::TearDown();
+    }
+};
+
+class MotorSonsViu : public FinestraAmbMotor {
 protected:
     void SetUp() override
     {
@@ -73,22 +96,13 @@ protected:
         ASSERT_TRUE(QFile::copy(qEnvironmentVariable("QUIBOLET_BIN") + QLatin1Char('/') +
                                     QString::fromLatin1(nom_biblioteca_motor),
                                 cami(nom_biblioteca_motor)));
-        dispositius.instal_lar(std::make_unique<MotorSonsBiblioteca>());
-        dispositius.instal_lar(std::make_unique<NivellSoMotor>(dispositius, m));
-        f = std::make_unique<Form1>(m, dispositius, caixes, *registre, *programes, *punter, gravador_mci);
-        dispositius.instal_lar(std::make_unique<ReconeixementSonsMotor>(dispositius, m, caixes, f.get()));
-        ASSERT_TRUE(f->carregar(""));
-        f->show();
+        obrir_finestra();
     }
     void TearDown() override
     {
         tancador.stop();
         qunsetenv("PULSE_SERVER");
-        f.reset();
-        // The real devices go before the window's program folder does.
-        dispositius.instal_lar(std::unique_ptr<ReconeixementSons>());
-        dispositius.instal_lar(std::unique_ptr<NivellSo>());
-        Form1Prova::TearDown();
+        FinestraAmbMotor::TearDown();
     }
     // One item that waits 30 s for its answer; veu: the sound slot that answers it, else the level.
     void obrir(int veu)
@@ -232,24 +246,14 @@ TEST_F(MotorSonsSenseServidor, TheRunStartReportsItAndTheProgramGoesOn)
 namespace {
 
 // The main window over an engine library that lacks one of the names the program binds.
-class MotorSonsIncomplet : public Form1Prova {
+class MotorSonsIncomplet : public FinestraAmbMotor {
 protected:
     void SetUp() override
     {
         Form1Prova::SetUp();
         ASSERT_TRUE(QFile::copy(QStringLiteral(MOTOR_FALS_INCOMPLET), cami(nom_biblioteca_motor)));
-        dispositius.instal_lar(std::make_unique<MotorSonsBiblioteca>());
-        f = std::make_unique<Form1>(m, dispositius, caixes, *registre, *programes, *punter, gravador_mci);
-        dispositius.instal_lar(std::make_unique<ReconeixementSonsMotor>(dispositius, m, caixes, f.get()));
-        ASSERT_TRUE(f->carregar(""));
-        f->show();
+        obrir_finestra();
         f->menus().mostrar_menus(true);
-    }
-    void TearDown() override
-    {
-        f.reset();
-        dispositius.instal_lar(std::unique_ptr<ReconeixementSons>());
-        Form1Prova::TearDown();
     }
 };
 
@@ -282,26 +286,18 @@ TEST_F(MotorSonsIncomplet, TheRefusedLibrarySaysWhy)
 namespace {
 
 // The main window over a file named like the engine library that is no library at all (a download cut short).
-class MotorSonsNoBiblioteca : public Form1Prova {
+class MotorSonsNoBiblioteca : public FinestraAmbMotor {
 protected:
     void SetUp() override
     {
         Form1Prova::SetUp();
         escriure(cami(nom_biblioteca_motor), QByteArray("<html>404</html>\n"));
-        dispositius.instal_lar(std::make_unique<MotorSonsBiblioteca>());
-        dispositius.instal_lar(std::make_unique<NivellSoMotor>(dispositius, m));
-        f = std::make_unique<Form1>(m, dispositius, caixes, *registre, *programes, *punter, gravador_mci);
-        dispositius.instal_lar(std::make_unique<ReconeixementSonsMotor>(dispositius, m, caixes, f.get()));
-        ASSERT_TRUE(f->carregar(""));
-        f->show();
+        obrir_finestra();
     }
     void TearDown() override
     {
         idioma() = idioma_catala;
-        f.reset();
-        dispositius.instal_lar(std::unique_ptr<ReconeixementSons>());
-        dispositius.instal_lar(std::unique_ptr<NivellSo>());
-        Form1Prova::TearDown();
+        FinestraAmbMotor::TearDown();
     }
     // One item answered by the sound level, or by a sound of a pattern set the exercise names.
     std::string exercici(bool veu)
