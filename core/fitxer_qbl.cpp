@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -448,11 +449,21 @@ bool llegir_qbl(Model& m, FinestraExercici& finestra, DispositiusExercici& dispo
     LectorValors f(llegir_bytes(cami).value_or(std::string()));
     std::string capcalera;
     llegir_valor(f, capcalera);
+    static const char* const antigues[] = {"QUIBOLET1",   "QUIBOLET2",   "QUIBOLET3", "QUIBOLET4",
+                                           "QUIBOLET4_1", "QUIBOLET4_2", "QUIBOLET5", "QUIBOLET6",
+                                           "QUIBOLET6.1", "QUIBOLET7",   "QUIBOLET7.1", "QUIBOLET7.2"};
+    const bool versio_8x = capcalera == "QUIBOLET8" || capcalera == "QUIBOLET8.1" || capcalera == "QUIBOLET8.2";
+    const bool versio_antiga =
+        std::any_of(std::begin(antigues), std::end(antigues), [&](const char* a) { return capcalera == a; });
     int num_missatge = 0;
     if (vb::instr(capcalera, marca) == 0)
         num_missatge = 45;
     else if (vb::val(vb::mid(capcalera, 9)) > 8.2)
         num_missatge = 46;
+    else if (!versio_8x && !versio_antiga)
+        // A header of no version we know (a byte-order mark in front, a version between ours) reads nothing: the
+        // teacher is told, as for any other file that can't be read.
+        num_missatge = 45;
     if (num_missatge != 0) {
         // A file that is not there is told as such; message 45 is for a file that is there and can't be read.
         const bool existeix = cami.empty() || QFileInfo::exists(camins::resoldre(cami));
@@ -469,22 +480,11 @@ bool llegir_qbl(Model& m, FinestraExercici& finestra, DispositiusExercici& dispo
     // Every name of the file is completed against this folder, in this language.
     const CaminsFixats camins_fixats;
 
-    bool llegit = false;
-    if (capcalera == "QUIBOLET8" || capcalera == "QUIBOLET8.1" || capcalera == "QUIBOLET8.2") {
+    if (versio_8x)
         llegir_8x(m, dispositius, serveis, f, capcalera == "QUIBOLET8" ? 0 : capcalera == "QUIBOLET8.1" ? 1 : 2,
                   desfer);
-        llegit = true;
-    } else {
-        static const char* const antigues[] = {"QUIBOLET1",   "QUIBOLET2",   "QUIBOLET3", "QUIBOLET4",
-                                               "QUIBOLET4_1", "QUIBOLET4_2", "QUIBOLET5", "QUIBOLET6",
-                                               "QUIBOLET6.1", "QUIBOLET7",   "QUIBOLET7.1", "QUIBOLET7.2"};
-        for (const char* a : antigues)
-            if (capcalera == a) {
-                antic.llegir(m, finestra, dispositius, f, capcalera);
-                llegit = true;
-                break;
-            }
-    }
+    else
+        antic.llegir(m, finestra, dispositius, f, capcalera);
 
     if (f.malmes()) {
         // A count that cannot be read: what was read is not the file. The new exercise takes its place, so that
@@ -505,5 +505,5 @@ bool llegir_qbl(Model& m, FinestraExercici& finestra, DispositiusExercici& dispo
     }
     if (m.home_accio.empty())
         llegir_home(m, camins::carpeta_programa() + "/quibolet.ini");
-    return llegit;
+    return true;
 }

@@ -1,5 +1,6 @@
 #include "devices/motor_sons_biblioteca.h"
 
+#include "core/textos/avisos.h"
 #include "engine/sorvin_engine.h"
 
 #include <QWidget>
@@ -69,6 +70,8 @@ const std::vector<std::string>& MotorSonsBiblioteca::noms()
 }
 
 MotorSonsBiblioteca::MotorSonsBiblioteca() : biblioteca_(nom_biblioteca_motor, noms()) {}
+
+std::string MotorSonsBiblioteca::motiu_refus() const { return avis_biblioteca(biblioteca_); }
 
 std::optional<int16_t> MotorSonsBiblioteca::IniciarUnitReconeixementDeSonsSenseQuadreInicial(QObject* finestra,
                                                                                              int32_t nombre,

@@ -12,7 +12,8 @@ public:
     // The names bound, seventeen.
     static const std::vector<std::string>& noms();
     Biblioteca& biblioteca() { return biblioteca_; }
-    std::string motiu_refus() const override { return biblioteca_.error(); }
+    // In the user's language, as it is when asked.
+    std::string motiu_refus() const override;
 
     std::optional<int16_t> IniciarUnitReconeixementDeSonsSenseQuadreInicial(QObject* finestra, int32_t nombre,
                                                                             const std::string& sons) override;

@@ -22,8 +22,9 @@ std::string Biblioteca::cami() const
     return (carpeta_.empty() ? camins::carpeta_programa() : carpeta_) + "/" + fitxer_;
 }
 
-bool Biblioteca::refusar(std::string motiu)
+bool Biblioteca::refusar(Refus refus, std::string motiu)
 {
+    refus_ = refus;
     error_ = std::move(motiu);
     std::fprintf(stderr, "%s\n", cp1252::a_utf8(error_).c_str());
     std::fflush(stderr);
@@ -38,16 +39,17 @@ bool Biblioteca::carregada()
     const QString cami_q = cp1252::a_qstring(cami());
     // By absolute path only: a bare name would let the loader search the system's folders.
     if (!QFileInfo(cami_q).isAbsolute() || !QFileInfo::exists(cami_q))
-        return refusar(cami() + ": no such file");
+        return refusar(Refus::sense_fitxer, cami() + ": no such file");
     biblioteca_.setFileName(cami_q);
     if (!biblioteca_.load())
-        return refusar(cp1252::de_qstring(biblioteca_.errorString()));
+        return refusar(Refus::no_carregable, cp1252::de_qstring(biblioteca_.errorString()));
     std::unordered_map<std::string, void*> adreces;
     for (const std::string& nom : noms_) {
         void* a = reinterpret_cast<void*>(biblioteca_.resolve(nom.c_str()));
         if (!a) {
             biblioteca_.unload();
-            return refusar(cami() + ": " + nom + " is missing");
+            nom_absent_ = nom;
+            return refusar(Refus::nom_absent, cami() + ": " + nom + " is missing");
         }
         adreces.emplace(nom, a);
     }

@@ -12,6 +12,9 @@
 
 class Biblioteca {
 public:
+    // Why a library was refused, for a message in the user's language.
+    enum class Refus { cap, sense_fitxer, no_carregable, nom_absent };
+
     // fitxer: the file name in the program folder; noms: every name the program binds from it.
     Biblioteca(std::string fitxer, std::vector<std::string> noms);
     // The same from another absolute folder (a module installed with the executable).
@@ -28,14 +31,17 @@ public:
     {
         return reinterpret_cast<F>(adreca(nom));
     }
-    // Why the library was refused (its file, and the missing file or name); "" while it is loaded or not yet
-    // tried. The refusal is also written once to the standard error.
+    // Why the library was refused (its file, and the missing file or name, with the loader's own words); ""
+    // while it is loaded or not yet tried. The refusal is also written once to the standard error.
     const std::string& error() const { return error_; }
+    // The same as a cause (Refus::cap while it is loaded or not yet tried) and, for nom_absent, the name.
+    Refus refus() const { return refus_; }
+    const std::string& nom_absent() const { return nom_absent_; }
     // The absolute path it is (or would be) loaded from.
     std::string cami() const;
 
 private:
-    bool refusar(std::string motiu);
+    bool refusar(Refus refus, std::string motiu);
 
     enum class Estat { sense_provar, carregada, refusada };
 
@@ -46,4 +52,6 @@ private:
     QLibrary biblioteca_;
     std::unordered_map<std::string, void*> adreces_;
     std::string error_;
+    Refus refus_ = Refus::cap;
+    std::string nom_absent_;
 };

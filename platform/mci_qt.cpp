@@ -26,6 +26,8 @@
 #include <optional>
 #include <set>
 
+#include <sys/stat.h>
+
 namespace mci {
 
 namespace {
@@ -91,23 +93,51 @@ struct Midi {
     }
 };
 
+// The file on disk a player opened: a file replaced since (a new recording under the same name) is another.
+struct Identitat {
+    dev_t dispositiu = 0;
+    ino_t inode = 0;
+    off_t mida = 0;
+    int64_t modificat_ns = 0;
+    bool operator==(const Identitat&) const = default;
+};
+
+std::optional<Identitat> identitat(const QString& cami)
+{
+    struct stat s {};
+    if (::stat(QFile::encodeName(cami).constData(), &s) != 0)
+        return std::nullopt;
+    return Identitat{s.st_dev, s.st_ino, s.st_size,
+                     static_cast<int64_t>(s.st_mtim.tv_sec) * 1000000000 + s.st_mtim.tv_nsec};
+}
+
 // The audio thread's own players, touched only on that thread. A closed sound's player is kept, paused at its
-// start with its file still open, for the next play of the same file: every file opened anew leaves a little
-// memory behind in the FFmpeg back-end (its decoder options are never freed), and a run plays the same few
-// sounds at every answer. The players kept are few; the one unused longest makes way for another file.
+// start with its file still open, for the next play of the same file while that file is still the one on disk:
+// every file opened anew leaves a little memory behind in the FFmpeg back-end (its decoder options are never
+// freed), and a run plays the same few sounds at every answer. The players kept are few; the one unused longest
+// makes way for another file.
 struct Reproductors {
     std::map<int, QMediaPlayer*> per_id;
     std::vector<QMediaPlayer*> lliures; // the one used last at the end
+    std::map<QMediaPlayer*, std::optional<Identitat>> oberts; // what each player's file was when it opened it
     static constexpr std::size_t max_lliures = 8;
 
     QMediaPlayer* prendre(const QString& cami)
     {
         const QUrl font = QUrl::fromLocalFile(cami);
+        const std::optional<Identitat> ara = identitat(cami);
         for (auto it = lliures.begin(); it != lliures.end(); ++it)
             if ((*it)->source() == font) {
                 QMediaPlayer* p = *it;
                 lliures.erase(it);
-                p->setPosition(0);
+                if (ara && oberts[p] == ara) {
+                    p->setPosition(0);
+                    return p;
+                }
+                // Replaced on disk: the player lets the old file go and opens the new one.
+                p->stop();
+                p->setSource(QUrl());
+                obrir(p, font, ara);
                 return p;
             }
         QMediaPlayer* p = nullptr;
@@ -121,8 +151,13 @@ struct Reproductors {
             QObject::connect(p, &QMediaPlayer::errorOccurred, p,
                              [](QMediaPlayer::Error, const QString& e) { avisar_una_vegada("sound", e); });
         }
-        p->setSource(font);
+        obrir(p, font, ara);
         return p;
+    }
+    void obrir(QMediaPlayer* p, const QUrl& font, const std::optional<Identitat>& id)
+    {
+        oberts[p] = id;
+        p->setSource(font);
     }
     void tornar(QMediaPlayer* p)
     {
@@ -138,6 +173,7 @@ struct Reproductors {
         for (QMediaPlayer* p : lliures)
             delete p;
         lliures.clear();
+        oberts.clear();
     }
 };
 

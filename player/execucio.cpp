@@ -63,6 +63,12 @@ void ControlExecucio::avortar(const std::string& text)
     punter_.forma(Punter::Forma::defecte);
 }
 
+std::string ControlExecucio::amb_motiu_refus(const std::string& text)
+{
+    const std::string motiu = d_.motor().motiu_refus();
+    return motiu.empty() ? text : text + "\r" + motiu;
+}
+
 bool ControlExecucio::engegar_nivell_so()
 {
     auto& con = d_.estat();
@@ -82,7 +88,8 @@ bool ControlExecucio::engegar_nivell_so()
     }
     const auto text = d_.nivell_so().engegar_nivell_so(finestra_.finestra_dispositius());
     if (!text) {
-        avortar(missatge(57));
+        // The engine library was refused: the box says why.
+        avortar(amb_motiu_refus(missatge(57)));
         return false;
     }
     if (*text != "ok") {

@@ -45,6 +45,8 @@ public:
 
 private:
     void avortar(const std::string& text);
+    // The text followed by why the engine library was refused, when it was.
+    std::string amb_motiu_refus(const std::string& text);
     // Step 9 and 11 of the start; false when the start was aborted.
     bool engegar_nivell_so();
     bool engegar_veu();

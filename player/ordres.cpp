@@ -141,7 +141,7 @@ void OrdresEscena::executar_ordre(const std::string& entrada)
         s_.menu.menu_engegar(pagina_anterior(estat_menu_.pagina_menu));
     } else if (p == "MENU-SEG") {
         s_.menu.menu_engegar(pagina_seguent(estat_menu_.pagina_menu));
-    } else {
-        final_comu();
     }
+    // A word that is no order (a misspelt one, letters an editor re-saved as UTF-8, a board order) changes
+    // nothing: showing the text label would bring back whatever text it last held.
 }

@@ -1,18 +1,21 @@
 #include "core/textos/avisos.h"
 
 #include "core/textos/textos.h"
+#include "platform/biblioteca.h"
 #include "text/cp1252.h"
 
 #include <QString>
 
 namespace {
 
-// A keyed text (its key written in UTF-8) with "%1" replaced by `argument`.
-std::string amb_argument(const char* clau_utf8, std::string_view argument)
+// A keyed text (its key written in UTF-8) with "%1" replaced by `argument` (and "%2" by `segon`).
+std::string amb_argument(const char* clau_utf8, std::string_view argument, std::string_view segon = {})
 {
     std::string text = traduir(cp1252::de_utf8(clau_utf8));
     if (const auto p = text.find("%1"); p != std::string::npos)
         text.replace(p, 2, argument);
+    if (const auto p = text.find("%2"); p != std::string::npos)
+        text.replace(p, 2, segon);
     return text;
 }
 
@@ -57,4 +60,19 @@ std::string avis_ajuda_no_escrita(std::string_view cami)
 std::string avis_item_sense_accions()
 {
     return traduir(cp1252::de_utf8("Aquest item encara no té cap acció esperada: afegiu-n'hi una o esborreu l'item."));
+}
+
+std::string avis_biblioteca(const Biblioteca& biblioteca)
+{
+    const std::string cami = biblioteca.cami();
+    switch (biblioteca.refus()) {
+    case Biblioteca::Refus::cap: break;
+    case Biblioteca::Refus::sense_fitxer: return amb_argument("No s'ha trobat la biblioteca %1", cami);
+    case Biblioteca::Refus::no_carregable:
+        return amb_argument("La biblioteca %1 no s'ha pogut carregar: el fitxer no és una biblioteca d'aquest ordinador",
+                            cami);
+    case Biblioteca::Refus::nom_absent:
+        return amb_argument("A la biblioteca %1 li falta la funció %2", cami, biblioteca.nom_absent());
+    }
+    return {};
 }

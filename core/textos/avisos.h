@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+class Biblioteca;
 class QString;
 
 // "" when the exercise files can keep every character of `nom` (a name typed or chosen for a file or a folder,
@@ -24,3 +25,6 @@ std::string avis_ajuda_sense_obridor(std::string_view cami);
 std::string avis_ajuda_no_escrita(std::string_view cami);
 // Why the planning window's item navigator stays on an item that has no expected action.
 std::string avis_item_sense_accions();
+
+// Why one of our libraries was refused, naming its file (and the function it lacks); "" when it was not.
+std::string avis_biblioteca(const Biblioteca& biblioteca);

@@ -25,6 +25,12 @@ const FilaText files[] = {
      "Aquest item encara no té cap acció esperada: afegiu-n'hi una o esborreu l'item.",
      "Este item todavía no tiene ninguna acción esperada: añádale una o borre el item.",
      "Este item aínda non ten ningunha acción esperada: engádalle unha ou borre o item."},
+    {"No s'ha trobat la biblioteca %1", "No s'ha trobat la biblioteca %1", "No se ha encontrado la biblioteca %1", "Non se atopou a biblioteca %1"},
+    {"La biblioteca %1 no s'ha pogut carregar: el fitxer no és una biblioteca d'aquest ordinador",
+     "La biblioteca %1 no s'ha pogut carregar: el fitxer no és una biblioteca d'aquest ordinador",
+     "La biblioteca %1 no se ha podido cargar: el archivo no es una biblioteca de este ordenador",
+     "A biblioteca %1 non se puido cargar: o arquivo non é unha biblioteca deste ordenador"},
+    {"A la biblioteca %1 li falta la funció %2", "A la biblioteca %1 li falta la funció %2", "A la biblioteca %1 le falta la función %2", "Á biblioteca %1 fáltalle a función %2"},
 };
 } // namespace
 

@@ -188,7 +188,8 @@ TEST(FitxerQbl, HeadersTable)
     } casos[] = {
         {"\"QUIBOLET9\"\r\n2\r\n", 46, false, 1},
         {"\"QUIBOLET8.3\"\r\n2\r\n", 46, false, 1},
-        {"\"QUIBOLET3.5\"\r\n2\r\n", 0, false, 1},
+        {"\"QUIBOLET3.5\"\r\n2\r\n", 45, false, 1}, // a version between ours: nothing read, and said
+        {"\xEF\xBB\xBF\"QUIBOLET8.2\"\r\n2\r\n", 45, false, 1}, // a UTF-8 byte-order mark before the header
         {"\"QUIBOLET5\"\r\n2\r\n", 0, true, 2},    // an older version goes to its own reader
         {"\"EXERCICI\"\r\n2\r\n", 45, false, 1},
         {"garbage", 45, false, 1},
@@ -234,6 +235,35 @@ TEST(FitxerQbl, HeadersTable)
         EXPECT_EQ(e.caixes->textos()[0], std::string(l.text) + "\r" + absent);
     }
     idioma() = idioma_catala;
+}
+
+// An exercise that a text editor saved again with a UTF-8 byte-order mark in front: the load reads nothing, tells
+// which file could not be read, and leaves the new exercise, with no file a save could overwrite.
+TEST(FitxerQbl, AByteOrderMarkIsToldAndLeavesTheNewExercise)
+{
+    Entorn e;
+    const std::string cami = e.exercicis + "/marca.qbl";
+    {
+        auto escrit = model_nou(e);
+        prova::omplir_ric(*escrit, e.exercicis, 4, 3);
+        ASSERT_TRUE(desar_qbl(*escrit, e.finestra, e.serveis, cami));
+    }
+    const std::string dades = "\xEF\xBB\xBF" + llegir_fitxer(cami);
+    escriure_fitxer(cami, dades);
+
+    // As the file menu opens it: the model reset first.
+    auto m = model_nou(e);
+    e.caixes->mostrades.clear();
+    EXPECT_FALSE(llegir_qbl(*m, e.finestra, e.dispositius, e.serveis, cami));
+
+    ASSERT_EQ(e.caixes->textos().size(), 1u);
+    EXPECT_EQ(e.caixes->textos()[0], "El programa no pot reconèixer correctament les dades del fitxer\r"_cp + cami);
+    EXPECT_EQ(e.caixes->mostrades[0].icona, Caixes::Icona::critica);
+    auto nou = model_nou(e);
+    comparar(*m, *nou);
+    EXPECT_EQ(m->fitxer_actual, "");
+    EXPECT_EQ(m->carpeta_actual, "");
+    EXPECT_EQ(llegir_fitxer(cami), dades);
 }
 
 TEST(FitxerQbl, OlderVersionsGoToTheirReader)

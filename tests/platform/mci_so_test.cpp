@@ -95,3 +95,36 @@ TEST_F(SoReal, PositionRunsWhilePlayingAndCloseStopsTheSound)
     espera::esperar_despatxant(500);
     EXPECT_LT(Microfon::pic(mic.llegir(), despres), 4) << "closed but still heard";
 }
+
+// A teacher records a sound again under the same name between two runs: the next play is the new recording,
+// whether the recorder wrote a new file over the name or rewrote the old one in place. The kept player of the
+// first play must not bring the old one back.
+TEST_F(SoReal, ASoundRecordedAgainPlaysItsNewContent)
+{
+    for (const bool al_lloc : {false, true}) {
+        SCOPED_TRACE(al_lloc ? "rewritten in place" : "a new file renamed over the name");
+        const QString be = f(al_lloc ? "be_lloc.wav" : "be.wav");
+        ASSERT_TRUE(to(be, 0.4, 22050, 440));
+        const std::string tok = mci::nom_curt(cp1252::de_qstring(be));
+        std::string posicio;
+        EXPECT_GE(escoltar(tok, 0.4, &posicio), 0.6);
+        EXPECT_EQ(capa->enviar("close " + tok), 0);
+
+        const QString nou = f("nou.wav");
+        ASSERT_TRUE(to(nou, 2.0, 22050, 880));
+        if (al_lloc) {
+            QFile n(nou);
+            ASSERT_TRUE(n.open(QIODevice::ReadOnly));
+            ASSERT_TRUE(escriure(be, n.readAll()));
+        } else {
+            ASSERT_TRUE(QFile::remove(be));
+            ASSERT_TRUE(QFile::rename(nou, be));
+        }
+        const double heard = escoltar(tok, 2.0, &posicio);
+        std::string durada;
+        EXPECT_EQ(capa->enviar("Status " + tok + " length", &durada), 0);
+        EXPECT_EQ(durada, "2000");
+        EXPECT_GE(heard, 0.85) << "the old 0.4 s recording played";
+        EXPECT_EQ(capa->enviar("close " + tok), 0);
+    }
+}

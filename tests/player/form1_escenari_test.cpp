@@ -199,6 +199,48 @@ TEST_F(EscenariForm1Prova, OrdresIAnunciDelServidor)
     EXPECT_TRUE(dispositius.ha_cridat("enviar_xarxa SERVIDOR|Estimul|1|1"));
 }
 
+// A word that is no order changes nothing on the stage: the text label's last text (a question of an earlier
+// item) does not come back over the picture, whether the word is not an order at all or is an order's word whose
+// letters an editor re-saved as UTF-8. Looked at on the window's own pixels after the stimulus is shown.
+TEST_F(EscenariForm1Prova, ParaulaQueNoEsOrdreNoCanviaLaPantalla)
+{
+    imatge("sol.bmp", 200, 100, Qt::yellow);
+    const std::string pregunta = "On és el sol?"_cp;
+    struct Cas {
+        std::string entrada;
+        bool desat_utf8; // the whole file re-saved as UTF-8 by a text editor
+    };
+    for (const Cas& cas : {Cas{"TITOL_" + pregunta, false}, Cas{"CAP\xC3\x87" "ALERA_" + pregunta, false},
+                           Cas{"CAPÇALERA_"_cp + pregunta, true}}) {
+        SCOPED_TRACE(cas.entrada);
+        // An earlier item's question, placed as the pupil saw it.
+        f->escenari().ordres().executar_ordre("CAPÇALERA_Quina pregunta tan llarga i tan vella?"_cp);
+        ASSERT_TRUE(Label_par()->isVisible());
+        const std::string c = exercici("sol.qbl", {item("1" + sep() + "sol.bmp:P025" + sep() + cas.entrada, 0, 5)});
+        if (cas.desat_utf8) {
+            const QByteArray b = llegir(QString::fromStdString(c));
+            escriure(QString::fromStdString(c), QByteArray::fromStdString(cp1252::a_utf8(b.toStdString())));
+        }
+        obrir(c);
+        m.zones[1].text.clear(); // no zone letters on the screen
+        f->execucio().engegar_exercici();
+
+        EXPECT_FALSE(Label_par()->isVisible());
+        // Only the window's colour and the picture's: no letters anywhere.
+        const QImage vist = f->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRgb fons = f->escenari().pantalla().color_finestra().rgb();
+        int altres = 0;
+        for (int y = 0; y < vist.height(); ++y)
+            for (int x = 0; x < vist.width(); ++x) {
+                const QRgb px = vist.pixel(x, y);
+                altres += px != fons && px != QColor(Qt::yellow).rgb();
+            }
+        EXPECT_EQ(altres, 0);
+        int tecla_esc = 27;
+        f->respostes().tecla_avall(tecla_esc, 0);
+    }
+}
+
 // A client station's right answer at the server: the good reaction shows the winner picture that [xarxa] gives
 // for that station's player, read from the program's settings file and taken over at the run start.
 TEST_F(EscenariForm1Prova, EncertDUnClientAmbLaImatgeDelGuanyador)

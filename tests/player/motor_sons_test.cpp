@@ -49,7 +49,30 @@ void escalfar_microfon()
     font.stop();
 }
 
-class MotorSonsViu : public Form1Prova {
+// The main window with the engine bound from the library file in its program folder, as the program binds it,
+// and the level and recognition bindings over it.
+class FinestraAmbMotor : public Form1Prova {
+protected:
+    void obrir_finestra()
+    {
+        dispositius.instal_lar(std::make_unique<MotorSonsBiblioteca>());
+        dispositius.instal_lar(std::make_unique<NivellSoMotor>(dispositius, m));
+        f = std::make_unique<Form1>(m, dispositius, caixes, *registre, *programes, *punter, gravador_mci);
+        dispositius.instal_lar(std::make_unique<ReconeixementSonsMotor>(dispositius, m, caixes, f.get()));
+        ASSERT_TRUE(f->carregar(""));
+        f->show();
+    }
+    void TearDown() override
+    {
+        f.reset();
+        // The real devices go before the window's program folder does.
+        dispositius.instal_lar(std::unique_ptr<ReconeixementSons>());
+        dispositius.instal_lar(std::unique_ptr<NivellSo>());
+        Form1Prova::TearDown();
+    }
+};
+
+class MotorSonsViu : public FinestraAmbMotor {
 protected:
     void SetUp() override
     {
@@ -73,22 +96,13 @@ protected:
         ASSERT_TRUE(QFile::copy(qEnvironmentVariable("QUIBOLET_BIN") + QLatin1Char('/') +
                                     QString::fromLatin1(nom_biblioteca_motor),
                                 cami(nom_biblioteca_motor)));
-        dispositius.instal_lar(std::make_unique<MotorSonsBiblioteca>());
-        dispositius.instal_lar(std::make_unique<NivellSoMotor>(dispositius, m));
-        f = std::make_unique<Form1>(m, dispositius, caixes, *registre, *programes, *punter, gravador_mci);
-        dispositius.instal_lar(std::make_unique<ReconeixementSonsMotor>(dispositius, m, caixes, f.get()));
-        ASSERT_TRUE(f->carregar(""));
-        f->show();
+        obrir_finestra();
     }
     void TearDown() override
     {
         tancador.stop();
         qunsetenv("PULSE_SERVER");
-        f.reset();
-        // The real devices go before the window's program folder does.
-        dispositius.instal_lar(std::unique_ptr<ReconeixementSons>());
-        dispositius.instal_lar(std::unique_ptr<NivellSo>());
-        Form1Prova::TearDown();
+        FinestraAmbMotor::TearDown();
     }
     // One item that waits 30 s for its answer; veu: the sound slot that answers it, else the level.
     void obrir(int veu)
@@ -232,24 +246,14 @@ TEST_F(MotorSonsSenseServidor, TheRunStartReportsItAndTheProgramGoesOn)
 namespace {
 
 // The main window over an engine library that lacks one of the names the program binds.
-class MotorSonsIncomplet : public Form1Prova {
+class MotorSonsIncomplet : public FinestraAmbMotor {
 protected:
     void SetUp() override
     {
         Form1Prova::SetUp();
         ASSERT_TRUE(QFile::copy(QStringLiteral(MOTOR_FALS_INCOMPLET), cami(nom_biblioteca_motor)));
-        dispositius.instal_lar(std::make_unique<MotorSonsBiblioteca>());
-        f = std::make_unique<Form1>(m, dispositius, caixes, *registre, *programes, *punter, gravador_mci);
-        dispositius.instal_lar(std::make_unique<ReconeixementSonsMotor>(dispositius, m, caixes, f.get()));
-        ASSERT_TRUE(f->carregar(""));
-        f->show();
+        obrir_finestra();
         f->menus().mostrar_menus(true);
-    }
-    void TearDown() override
-    {
-        f.reset();
-        dispositius.instal_lar(std::unique_ptr<ReconeixementSons>());
-        Form1Prova::TearDown();
     }
 };
 
@@ -276,5 +280,83 @@ TEST_F(MotorSonsIncomplet, TheRefusedLibrarySaysWhy)
     EXPECT_NE(errors.find("VeureNivellDeSo"), std::string::npos) << errors;
     EXPECT_EQ(errors.find(fitxer), errors.rfind(fitxer)) << "told once: " << errors;
     EXPECT_EQ(dispositius.estat().estat_reconeixement, 0);
+    EXPECT_TRUE(finals.empty());
+}
+
+namespace {
+
+// The main window over a file named like the engine library that is no library at all (a download cut short).
+class MotorSonsNoBiblioteca : public FinestraAmbMotor {
+protected:
+    void SetUp() override
+    {
+        Form1Prova::SetUp();
+        escriure(cami(nom_biblioteca_motor), QByteArray("<html>404</html>\n"));
+        obrir_finestra();
+    }
+    void TearDown() override
+    {
+        idioma() = idioma_catala;
+        FinestraAmbMotor::TearDown();
+    }
+    // One item answered by the sound level, or by a sound of a pattern set the exercise names.
+    std::string exercici(bool veu)
+    {
+        Model e;
+        nou_exercici(e, prova::cap_finestra(), prova::cap_dispositiu());
+        ItemExercici it;
+        it.estimuls = "1\xBB" "CENTRAT_Digues";
+        it.temps_accio = 30;
+        if (veu)
+            it.veus[1] = 1;
+        else
+            it.nivell_so = {1, 0, 128};
+        e.items.resize(2);
+        e.items[1] = it;
+        e.sequencial = "1";
+        if (veu)
+            e.fitxer_patrons = cami("sons.pat").toStdString();
+        const std::string c = cami(veu ? "veu.qbl" : "nivell.qbl").toStdString();
+        EXPECT_TRUE(desar_qbl(e, prova::cap_finestra(), prova::cap_servei(), c));
+        return c;
+    }
+};
+
+} // namespace
+
+// Every box that tells of the refused library says why in the program's language: the run start's message 57
+// for the sound level, and opening the pattern set an exercise names.
+TEST_F(MotorSonsNoBiblioteca, EveryBoxSaysWhyInTheProgramsLanguage)
+{
+    const std::string fitxer = cami(nom_biblioteca_motor).toStdString();
+    const struct {
+        const std::string& idioma;
+        std::string motiu;
+    } llengues[] = {
+        {idioma_catala, "La biblioteca " + fitxer +
+                            " no s'ha pogut carregar: el fitxer no és una biblioteca d'aquest ordinador"_cp},
+        {idioma_espanyol,
+         "La biblioteca " + fitxer + " no se ha podido cargar: el archivo no es una biblioteca de este ordenador"},
+        {idioma_galego,
+         "A biblioteca " + fitxer + " non se puido cargar: o arquivo non é unha biblioteca deste ordenador"_cp},
+    };
+    const std::string nivell = exercici(false), veu = exercici(true);
+    for (const auto& l : llengues) {
+        SCOPED_TRACE(l.idioma);
+        idioma() = l.idioma;
+
+        caixes.mostrades.clear();
+        nou_exercici(m, *f, dispositius, estat_execucio());
+        ASSERT_TRUE(llegir_qbl(m, *f, dispositius, f->serveis(), nivell));
+        f->execucio().engegar_exercici();
+        ASSERT_EQ(caixes.textos(), std::vector<std::string>{missatge(57) + "\r" + l.motiu});
+        EXPECT_TRUE(f->menus().menus_visibles());
+
+        // The exercise names a pattern set: its load tries the engine, and the box says why it can't.
+        caixes.mostrades.clear();
+        nou_exercici(m, *f, dispositius, estat_execucio());
+        ASSERT_TRUE(llegir_qbl(m, *f, dispositius, f->serveis(), veu));
+        EXPECT_EQ(caixes.textos(), std::vector<std::string>{l.motiu});
+    }
     EXPECT_TRUE(finals.empty());
 }
