@@ -13,8 +13,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -114,7 +116,7 @@ protected:
     }
     // Two items in order, each a film of its own colour for `durada` seconds; the first one's answer time is
     // `resposta` seconds, then the second item comes.
-    void escriure_dos_films(float durada, float resposta)
+    void escriure_dos_films(float durada, float resposta, int w, int h)
     {
         const QDir d(arrel.path());
         Model e;
@@ -126,7 +128,7 @@ protected:
             const QString nom = d.filePath(QStringLiteral("ex/film%1.swf").arg(i));
             QFile swf(nom);
             EXPECT_TRUE(swf.open(QIODevice::WriteOnly));
-            swf.write(prova::swf_fons(1024, 768, i == 1 ? film : film2));
+            swf.write(prova::swf_fons(w, h, i == 1 ? film : film2));
             ItemExercici& it = e.items[static_cast<size_t>(i)];
             it.estimuls = "1" + sep + nom.toStdString();
             it.durada_estimul = durada;
@@ -135,8 +137,8 @@ protected:
             it.reaccions_be = it.estimuls;
         }
         e.color_fons = 0xC0C0C0;
-        e.zones[0].dreta = 1024;
-        e.zones[0].baix = 768;
+        e.zones[0].dreta = w;
+        e.zones[0].baix = h;
         exercici = d.filePath(QStringLiteral("ex/films.qbl"));
         EXPECT_TRUE(desar_qbl(e, prova::cap_finestra(), prova::cap_servei(), exercici.toStdString()));
     }
@@ -247,43 +249,46 @@ TEST_F(FlashProces, AmbLaVistaWebElFilmOmpleLaPantalla)
 
 // The run's first stimulus a film, its answer time shorter than the web engine's start: the pupil sees the film
 // before the item's time runs out, and that time counts from the film's first frame on the screen, not from the
-// moment the program asked for the film.
+// moment the program asked for the film. The program runs on the test's own X display, whose pixel the test reads
+// every few milliseconds.
 TEST_F(FlashProces, ElPrimerFilmEsVeuIElTempsDeRespostaCompteDesQueEsVeu)
 {
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        GTEST_SKIP() << "needs an X display (ctest runs it under xvfb-run)";
     if (!QFile::exists(QStringLiteral(QUIBOLET_BIN_DIR "/ruffle/ruffle.js")))
         GTEST_SKIP() << "Ruffle is not next to the program (scripts/install-deps.sh installs it)";
     if (geteuid() == 0)
         entorn.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+    entorn.insert(QStringLiteral("DISPLAY"), qEnvironmentVariable("DISPLAY"));
+    QScreen* pantalla = QGuiApplication::primaryScreen();
+    const int w = pantalla->size().width(), h = pantalla->size().height();
     const double resposta = 4;
-    escriure_dos_films(20, static_cast<float>(resposta));
+    escriure_dos_films(20, static_cast<float>(resposta), w, h);
     q.setProcessEnvironment(entorn);
     q.start(programa(false), {exercici});
     ASSERT_TRUE(q.waitForStarted(10000));
-    // Each look is taken between its start and its end: the first film showed by the end of its first look in
-    // its colour, the second one after the start of the last look before its own colour.
     QElapsedTimer rellotge;
     rellotge.start();
-    double primer_vist = -1, segon_vist = -1, abans_del_segon = 0;
+    double primer_vist = -1, segon_vist = -1;
     QColor c;
     while (segon_vist < 0 && q.state() == QProcess::Running && rellotge.elapsed() < 90000) {
-        const double inici = static_cast<double>(rellotge.elapsed()) / 1000;
-        c = centre(entorn);
-        const double fi = static_cast<double>(rellotge.elapsed()) / 1000;
+        const QImage im = pantalla->grabWindow(0, w / 3, h / 3, 1, 1).toImage();
+        c = im.isNull() ? QColor() : im.pixelColor(0, 0);
+        const double ara = static_cast<double>(rellotge.elapsed()) / 1000;
         if (primer_vist < 0 && prop(c, film))
-            primer_vist = fi;
+            primer_vist = ara;
         if (prop(c, film2))
-            segon_vist = fi;
-        else
-            abans_del_segon = inici;
+            segon_vist = ara;
+        QTest::qWait(10);
     }
     const QByteArray errors = q.readAllStandardError();
     ASSERT_GE(segon_vist, 0) << "the second item's film never showed; last " << qPrintable(c.name()) << " "
                              << errors.toStdString();
     ASSERT_GE(primer_vist, 0) << "the first film was never seen: the second item's came first "
                               << errors.toStdString();
-    EXPECT_GE(abans_del_segon - primer_vist, resposta - 1)
-        << "the answer time did not count from the film on the screen: first film seen by " << primer_vist
-        << " s, the second item's film after " << abans_del_segon << " s";
+    EXPECT_GE(segon_vist - primer_vist, resposta - 0.3)
+        << "the answer time did not count from the film on the screen: first film seen at " << primer_vist
+        << " s, the second item's film at " << segon_vist << " s";
 }
 
 } // namespace
