@@ -46,7 +46,21 @@ public:
     // Makes the Flash window's player ready ahead of the first film, off the pupil's path (the run's start), with
     // that film (an entry as flash_obrir takes it) loaded ahead.
     virtual void flash_preparar(const std::string& primer_film) = 0;
+    // True once a film opened now would show at once: its player is ready, or films cannot play here (the window
+    // is black at once). False before anything was prepared.
+    virtual bool flash_llesta() = 0;
+    // True once the film opened last shows its first frame, or never will (the window is black).
+    virtual bool flash_mostrat() = 0;
 };
+
+// How long a film's presentation waits for its player, and then for the film's first frame: past either wait
+// the film goes on as it is (a player that never gets ready leaves the window black) and so does the run.
+inline constexpr int espera_maxima_film_ms = 10000;
+
+// A film shown as the pupil sees it: the Flash window comes up once the film's player can show the film (the
+// player made, with the film loaded ahead, when nothing was prepared), and this returns once the film's first
+// frame shows. Both waits keep dispatching, each up to espera_maxima_film_ms. True when the film shows.
+bool obrir_film(Presentacions& p, const std::string& entrada);
 
 // Media (the entry with its options; the open device is kept by the multimedia layer).
 class MediaEscena {

@@ -83,6 +83,15 @@ std::string treure_entrada(std::string& resta, bool* queda)
     return entrada;
 }
 
+bool obrir_film(Presentacions& p, const std::string& entrada)
+{
+    if (!p.flash_llesta())
+        p.flash_preparar(entrada);
+    espera::esperar_despatxant_fins([&] { return p.flash_llesta(); }, espera_maxima_film_ms);
+    p.flash_obrir(entrada);
+    return espera::esperar_despatxant_fins([&] { return p.flash_mostrat(); }, espera_maxima_film_ms);
+}
+
 double PantallaEscena::ara() const { return Rellotge::actual().segons(); }
 
 void PantallaEscena::esperar_fins(double final)
@@ -282,9 +291,14 @@ void EstimulsEscena::presentar_estimul(int item, int /*variant*/)
         bool acaba = false;
         switch (tipus_entrada(entrada, false)) {
         case TipusEntrada::flash:
-            if (Presentacions* p = s_.presentacions)
-                p->flash_obrir(entrada);
-            t0 = std::nearbyint(p_.ara());
+            if (Presentacions* p = s_.presentacions) {
+                // The item's times count from the film's first frame: the answer time cannot run out while the
+                // pupil has nothing to see yet (the wait is bounded, so is this).
+                t_.temps_estimul[2] = static_cast<float>(p_.ara() + 2 * espera_maxima_film_ms / 1000.0 + 1);
+                obrir_film(*p, entrada);
+                t_.temps_estimul[2] = static_cast<float>(p_.ara());
+            }
+            t0 = p_.ara();
             p_.esperar_fins(t0 + durada);
             if (Presentacions* p = s_.presentacions)
                 p->flash_tancar();

@@ -78,14 +78,18 @@ void Flash::preparar(const QString& primer_film)
         vista_->setGeometry(QRect(QPoint(0, 0), s ? s->size() : size()));
         vista_->show();
     }
-    if (vista_ && !primer_film.isEmpty())
+    // The same film asked for ahead again (the run's start, then its presentation) is not loaded twice.
+    if (vista_ && !primer_film.isEmpty() && primer_film != avanc_) {
+        avanc_ = primer_film;
         reproductor_->precarregar(vista_, primer_film);
+    }
 }
 
 void Flash::posar_peli(const QString& cami)
 {
     peli_->setText(cami);
     preparar();
+    avanc_.clear();
     if (!vista_)
         return;
     const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();

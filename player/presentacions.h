@@ -38,8 +38,10 @@ public:
     virtual void precarregar(QWidget* vista, const QString& film) = 0;
     // Stops the film in the view, which is kept black for the next one.
     virtual void aturar(QWidget* vista) = 0;
-    // True once the view can start a film at once.
+    // True once the view can start a film at once, or never will (a view that cannot play shows black at once).
     virtual bool preparada(QWidget* vista) = 0;
+    // True once the film loaded last shows its first frame in the view, or never will (the view shows black).
+    virtual bool mostrant(QWidget* vista) = 0;
 };
 
 class Flash : public QWidget {
@@ -54,6 +56,11 @@ public:
     // primer_film (an absolute path, or empty) loaded ahead in it.
     void preparar(const QString& primer_film = {});
     bool preparada() const { return vista_ && reproductor_->preparada(vista_); }
+    // True once a film given now would show at once: the view ready, or films cannot play in this window (it is
+    // black at once). False before the view was first tried.
+    bool llesta() const { return vista_provada_ && (!vista_ || reproductor_->preparada(vista_)); }
+    // True once the film given last shows its first frame, or never will (black).
+    bool mostrant() const { return !vista_ || reproductor_->mostrant(vista_); }
     // The change of peli's caption: the view made if it was not, the film loaded.
     void posar_peli(const QString& cami);
 
@@ -66,6 +73,7 @@ private:
     QLabel* peli_;
     QWidget* vista_ = nullptr;
     bool vista_provada_ = false;
+    QString avanc_; // the film loaded ahead and not presented since
 };
 
 // The launcher named by the setting: a name is looked for on PATH, a path is taken as it is when it can run.
@@ -90,6 +98,8 @@ public:
     void flash_tancar() override;
     // The Flash window and its view made now, hidden, with the first film loaded ahead, so that it shows at once.
     void flash_preparar(const std::string& primer_film) override;
+    bool flash_llesta() override { return flash_ && flash_->llesta(); }
+    bool flash_mostrat() override { return flash_ && flash_->mostrant(); }
 
     // The Flash window while it is loaded.
     Flash* finestra_flash() const;

@@ -168,8 +168,9 @@ void ReaccionsEscena::executar_reaccio(const std::string& linia, float limit)
         const std::string entrada = treure_entrada(resta, &queda);
         switch (tipus_entrada(entrada, true)) {
         case TipusEntrada::flash:
+            // The reaction's time counts from the film's first frame.
             if (Presentacions* p = s_.presentacions)
-                p->flash_obrir(entrada);
+                obrir_film(*p, entrada);
             inici = p_.ara();
             if (limit != 0) {
                 esperar_limit();

@@ -16,6 +16,7 @@ using CarregarFn = decltype(&quibolet_flash_carregar);
 using PrecarregarFn = decltype(&quibolet_flash_precarregar);
 using AturarFn = decltype(&quibolet_flash_aturar);
 using EstatFn = decltype(&quibolet_flash_estat);
+using MostratFn = decltype(&quibolet_flash_mostrat);
 
 // The module takes a film as a file URL in UTF-8; a film loaded ahead is known again by it.
 QByteArray url_film(const QString& film) { return QUrl::fromLocalFile(film).toString(QUrl::FullyEncoded).toUtf8(); }
@@ -33,7 +34,7 @@ std::string motiu_sense_vista_web(bool root, const QByteArray& sense_sandbox, co
 ReproductorWeb::ReproductorWeb(const QString& carpeta)
     : carpeta_(carpeta), modul_(cp1252::de_qstring(carpeta), nom_modul_flash,
                                 {"quibolet_flash_vista", "quibolet_flash_carregar", "quibolet_flash_precarregar",
-                                 "quibolet_flash_aturar", "quibolet_flash_estat"})
+                                 "quibolet_flash_aturar", "quibolet_flash_estat", "quibolet_flash_mostrat"})
 {
 }
 
@@ -84,5 +85,11 @@ void ReproductorWeb::aturar(QWidget* vista)
 bool ReproductorWeb::preparada(QWidget* vista)
 {
     const auto f = modul_.funcio<EstatFn>("quibolet_flash_estat");
-    return f && vista && f(vista) == 1;
+    return f && vista && f(vista) != 0;
+}
+
+bool ReproductorWeb::mostrant(QWidget* vista)
+{
+    const auto f = modul_.funcio<MostratFn>("quibolet_flash_mostrat");
+    return !f || !vista || f(vista) != 0;
 }

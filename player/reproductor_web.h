@@ -28,8 +28,9 @@ public:
     void carregar(QWidget* vista, const QString& film) override;
     void precarregar(QWidget* vista, const QString& film) override;
     void aturar(QWidget* vista) override;
-    // True once the view is ready for a film (the page and Ruffle loaded).
-    bool preparada(QWidget* vista);
+    // True once the view is ready for a film (the page and Ruffle loaded), or can no longer play one.
+    bool preparada(QWidget* vista) override;
+    bool mostrant(QWidget* vista) override;
 
     // The folder of the executable.
     static QString carpeta_instal_lada();

@@ -121,10 +121,10 @@ function quibolet_carregar(url, n) {
     if (window.quibolet_film !== n)
       return;
     if (a && a.llesta) {
-      // The film loaded ahead is shown and starts from its first frame at the page's next frame, once the page
-      // shows: Ruffle's own tick of that frame comes first and takes the time spent hidden as paused time, which
-      // would otherwise run the film's timeline ahead by as much. Its tick of the frame after draws the film's
-      // first frame, before this page's next call.
+      // The film loaded ahead is shown and starts from its first frame two page frames later, once the page
+      // shows: Ruffle's own tick in between, whichever order its frame callback and this one take, counts the
+      // time since its last tick (spent hidden) as paused time, which would otherwise run the film's timeline
+      // ahead by as much. Its tick of the frame after draws the film's first frame, before this page's next call.
       const abans = quibolet_player();
       abans.pause();
       abans.classList.add("amagat");
@@ -132,10 +132,12 @@ function quibolet_carregar(url, n) {
       window.quibolet_reserva = abans;
       window.quibolet_peli = a.player;
       requestAnimationFrame(function () {
-        if (window.quibolet_film !== n)
-          return;
-        a.player.play();
-        quibolet_mostrat(n, 1);
+        requestAnimationFrame(function () {
+          if (window.quibolet_film !== n)
+            return;
+          a.player.play();
+          quibolet_mostrat(n, 1);
+        });
       });
       return;
     }
@@ -226,12 +228,14 @@ public:
         tapa->raise();
     }
     // The page has drawn the film's first frame; the window shows it once the engine's render widget has drawn
-    // twice more (the first of its frames after a hidden spell can still be the old one), or after a while.
+    // twice more (the first of its frames after a hidden spell can still be the old one), or after a while: on a
+    // loaded machine the engine's frame can take a second to reach the view, and lifting the cover before it shows
+    // the view's last frame (the film before, or nothing yet).
     void destapar()
     {
         quadres = 2;
         const int n = film;
-        QTimer::singleShot(400, this, [this, n] {
+        QTimer::singleShot(1500, this, [this, n] {
             if (n == film && quadres > 0)
                 tapa->hide();
         });
@@ -340,6 +344,15 @@ void compartir_contextos_gl()
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
+// The web engine runs a hidden page's timers and animation frames slowly or not at all: the page, and Ruffle's
+// player in it, would only get ready once the window shows. Work done ahead of a film (the page's preparation, a
+// film loaded ahead) is done with the page counted as shown; the window's next show and hide set it again.
+void treballar_amagada(VistaFlash* v)
+{
+    if (!v->isVisible())
+        v->page()->setVisible(true);
+}
+
 VistaFlash* nova_vista(QWidget* finestra, const QString& carpeta)
 {
     if (!QFileInfo(carpeta + QStringLiteral("/ruffle.js")).isFile()) {
@@ -375,6 +388,7 @@ VistaFlash* nova_vista(QWidget* finestra, const QString& carpeta)
                      });
     const QUrl base = QUrl::fromLocalFile(QFileInfo(carpeta).absoluteFilePath() + QStringLiteral("/"));
     vista->setHtml(pagina(base), base);
+    treballar_amagada(vista);
     return vista;
 }
 
@@ -389,6 +403,8 @@ int demanar(void* vista, const char* url, bool endavant)
         return -1;
     QString& film = endavant ? v->avanc : v->pendent;
     film = QString::fromUtf8(url);
+    if (endavant)
+        treballar_amagada(v);
     if (!endavant) {
         ++v->film;
         v->tapar();
@@ -441,6 +457,20 @@ FLASH_EXPORTA void quibolet_flash_aturar(void* vista)
         if (v->carregada && v->estat != -1)
             v->executar(QStringLiteral("quibolet_aturar"));
     } catch (...) {
+    }
+}
+
+FLASH_EXPORTA int quibolet_flash_mostrat(void* vista)
+{
+    try {
+        if (!vista)
+            return -1;
+        const VistaFlash* v = vista_de(vista);
+        if (v->estat == -1)
+            return -1;
+        return !v->pendent.isEmpty() && v->tapa->isHidden() ? 1 : 0;
+    } catch (...) {
+        return -1;
     }
 }
 

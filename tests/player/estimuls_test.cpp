@@ -2,9 +2,11 @@
 #include "player/escenari_prova.h"
 
 #include "core/llistes.h"
+#include "core/rellotge.h"
 #include "core/textos/textos.h"
 #include "platform/mci.h"
 #include "support/mci_gravador.h"
+#include "support/presentacions_gravadores.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -226,6 +228,39 @@ TEST(PresentarEstimul, TipusDEntradaIEstalviDePantalla)
     es.t.variant_actual = 0;
     es.e().estimuls().presentar_estimul(1, 0);
     EXPECT_EQ(es.crides, (std::vector<std::string>{"programa X.SCR 1"}));
+}
+
+// A film whose player is not ready yet: the window waits for the player (made, with the film loaded ahead), and
+// the item's answer time cannot run out before the film's first frame shows; it counts from then.
+TEST(PresentarEstimul, ElFilmEsPresentaQuanEsPotVeureIElTempsCompteDesDeLlavors)
+{
+    Escena es;
+    es.m.items.assign(2, ItemExercici{});
+    es.m.items[1].estimuls = llista("1»f.swf");
+    es.m.items[1].temps_accio = 1;
+    PresentacionsGravadores& g = *es.gravades;
+    g.llesta = false;
+    g.mostrat = false;
+    bool temps_aturat = false;
+    double vist = 0;
+    QTimer::singleShot(400, [&] {
+        g.llesta = true;
+        // The answer time has not started while the pupil sees nothing.
+        temps_aturat = Rellotge::actual().segons() - es.t.temps_estimul[2] < 0;
+    });
+    QTimer::singleShot(900, [&] {
+        g.mostrat = true;
+        vist = Rellotge::actual().segons();
+    });
+    es.e().estimuls().presentar_estimul(1, 0);
+    EXPECT_EQ(g.crides, (std::vector<std::string>{"flash_preparar f.swf", "flash f.swf", "flash_tancar"}));
+    EXPECT_FALSE(g.obert_sense_estar_llesta);
+    EXPECT_TRUE(temps_aturat);
+    ASSERT_GT(vist, 0);
+    // From the first frame on (the clock is seconds of the day in a float: a few milliseconds of rounding).
+    EXPECT_GE(es.t.temps_estimul[2], vist - 0.01);
+    EXPECT_LT(es.t.temps_estimul[2], vist + 0.5);
+    EXPECT_FLOAT_EQ(es.t.temps_estimul[1], 1);
 }
 
 TEST(PresentarEstimul, TempsDeVisualitzacio)

@@ -9,8 +9,18 @@ class PresentacionsGravadores : public Presentacions {
 public:
     void pps_executa(const std::string& f) override { crides.push_back("pps " + f); }
     void pps_atura() override { crides.push_back("pps_atura"); }
-    void flash_obrir(const std::string& e) override { crides.push_back("flash " + e); }
+    void flash_obrir(const std::string& e) override
+    {
+        crides.push_back("flash " + e);
+        obert_sense_estar_llesta = obert_sense_estar_llesta || !llesta;
+    }
     void flash_tancar() override { crides.push_back("flash_tancar"); }
     void flash_preparar(const std::string& f) override { crides.push_back("flash_preparar " + f); }
+    bool flash_llesta() override { return llesta; }
+    bool flash_mostrat() override { return mostrat; }
     std::vector<std::string> crides;
+    // The film player's state, as a test sets it; whether a film was opened before its player was ready.
+    bool llesta = true;
+    bool mostrat = true;
+    bool obert_sense_estar_llesta = false;
 };

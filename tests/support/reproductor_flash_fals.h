@@ -33,6 +33,7 @@ public:
             ++aturades;
     }
     bool preparada(QWidget* vista) override { return vista != nullptr; }
+    bool mostrant(QWidget* /*vista*/) override { return true; }
 
     bool pot_reproduir = true;
     int vistes = 0;

@@ -2,9 +2,10 @@
 // - The program's start on the demo (a real process, up to its first stimulus) and its peak memory, offscreen and
 //   on an X server of its own, with the film player module next to the program and without it (a copy of the
 //   program in a folder of its own). QUIBOLET_BIN names another build's program (and film module) to compare with.
-// - The time from a film's presentation to its first frame on the screen (an X display: run under xvfb-run): a
-//   film window prepared ahead and kept, against a new view for every film (what a film costs with nothing made
-//   ahead).
+// - A run's films from their presentation to their first frame on the screen (an X display: run under xvfb-run),
+//   the run's first film presented right after the run's start prepared it: the program's presentation against
+//   the plain steps.
+#include "player/escenari.h"
 #include "player/presentacions.h"
 #include "player/reproductor_web.h"
 #include "support/programes_gravats.h"
@@ -13,7 +14,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
@@ -109,41 +109,26 @@ bool semblant(QColor a, QColor b)
     return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 24;
 }
 
-// Waits, as the program waits during a film (an event loop, nothing else on its thread), until the screen's
-// middle pixel shows the colour. A whole screen grabbed every few milliseconds, with sleeps between, would keep
-// the thread that the web engine shares with the program from its work and measure the waiting itself.
-bool es_veu(QColor color, int ms)
-{
-    QScreen* pantalla = QGuiApplication::primaryScreen();
-    const QPoint mig(pantalla->size().width() / 2, pantalla->size().height() / 2);
-    QEventLoop bucle;
-    QTimer pas;
-    bool vist = false;
-    QObject::connect(&pas, &QTimer::timeout, &bucle, [&] {
-        const QImage im = pantalla->grabWindow(0, mig.x(), mig.y(), 1, 1).toImage();
-        if (!im.isNull() && semblant(im.pixelColor(0, 0), color)) {
-            vist = true;
-            bucle.quit();
-        }
-    });
-    QTimer::singleShot(ms, &bucle, &QEventLoop::quit);
-    pas.start(5);
-    bucle.exec();
-    return vist;
-}
-
-// From flash_obrir to the screen's middle showing the film's own colour. range(0): 1 the window prepared ahead
-// (flash_preparar with the run's first film loaded ahead, then ready) and kept from film to film; 0 a new window
-// and view for each film. The run's first film is also given apart (primer_ms), as are the others' mean
-// (resta_ms): the first one pays for what the preparation left undone.
-void BM_FilmFinsAlPrimerFotograma(benchmark::State& state)
+// Films presented as a run presents them: the run's start prepares the Flash window with its first film loaded
+// ahead, and the first stimulus, that film, is presented right after (nothing waits for the player in between),
+// then two more films. range(0): 1 the program's presentation (obrir_film: the window comes up once the player can
+// show the film, and the item's times start at its first frame); 0 the plain steps (flash_obrir at once, the
+// item's times started then). Each iteration is a run start with a new window and view.
+// Counters, for the run's first film: negre_ms, from the Flash window on the screen to the film's own colour at
+// the screen's middle (what the pupil sees black); fins_al_film_ms, from the presentation asked for to that
+// colour; temps_abans_ms, the part of the item's time gone before the film showed (its answer time counts from
+// where the program starts it); no_vist_5s, films whose first frame came after 5 s of their item's time (the
+// demo's answer time: the next item's film would have come over them unseen). resta_negre_ms: the same as
+// negre_ms for the films after the first.
+void BM_PrimerFilmDeLaPartida(benchmark::State& state)
 {
     if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
         state.SkipWithError("needs an X display (run it under xvfb-run)");
         return;
     }
     QTemporaryDir dir;
-    const QSize mida = QGuiApplication::primaryScreen()->size();
+    QScreen* pantalla = QGuiApplication::primaryScreen();
+    const QSize mida = pantalla->size();
     const QColor colors[] = {QColor(32, 96, 192), QColor(16, 160, 64), QColor(200, 40, 120)};
     for (int i = 0; i < 3; ++i) {
         QFile swf(dir.filePath(QStringLiteral("f%1.swf").arg(i)));
@@ -152,52 +137,79 @@ void BM_FilmFinsAlPrimerFotograma(benchmark::State& state)
             return;
         }
     }
-    const bool preparada = state.range(0) == 1;
+    const bool programa = state.range(0) == 1;
     programes::ProgramesGravats p;
     ReproductorWeb web(carpeta_bin());
-    std::unique_ptr<PresentacionsLinux> pr;
-    auto noves = [&] { pr = std::make_unique<PresentacionsLinux>(p, "", dir.filePath(QStringLiteral("perfil")), &web); };
-    noves();
-    if (preparada) {
-        pr->flash_preparar(dir.filePath(QStringLiteral("f0.swf")).toStdString());
-        if (!QTest::qWaitFor([&] { return pr->flash_preparada(); }, 60000)) {
-            state.SkipWithError("the film view never got ready");
-            return;
-        }
+    // The web engine's own processes start once per program: started here before either variant, so that neither
+    // carries that start alone (the process test sees the program's first run whole).
+    static bool motor_engegat = false;
+    if (!motor_engegat) {
+        PresentacionsLinux pr(p, "", dir.filePath(QStringLiteral("perfil")), &web);
+        pr.flash_preparar({});
+        motor_engegat = QTest::qWaitFor([&] { return pr.flash_preparada(); }, 60000);
     }
-    int i = 0;
-    double maxim_ms = 0;
-    double primer_ms = 0;
-    double resta_ms = 0;
+    const QPoint mig(mida.width() / 2, mida.height() / 2);
+    double negre = 0, fins_al_film = 0, abans = 0, resta = 0, no_vist = 0;
+    int n = 0, films_resta = 0;
     for (auto _ : state) {
-        const int k = i++ % 3;
-        QElapsedTimer t;
-        t.start();
-        pr->flash_obrir(dir.filePath(QStringLiteral("f%1.swf").arg(k)).toStdString());
-        const bool vist = es_veu(colors[k], 30000);
-        const double ms = static_cast<double>(t.nsecsElapsed()) / 1e6;
-        if (!vist) {
-            state.SkipWithError("the film never showed");
-            break;
+        PresentacionsLinux pr(p, "", dir.filePath(QStringLiteral("perfil")), &web);
+        pr.flash_preparar(dir.filePath(QStringLiteral("f0.swf")).toStdString());
+        for (int k = 0; k < 3; ++k) {
+            const std::string film = dir.filePath(QStringLiteral("f%1.swf").arg(k)).toStdString();
+            // Watched every few milliseconds while the presentation runs: when the window comes up, and when the
+            // film's colour reaches the screen.
+            QElapsedTimer t;
+            t.start();
+            double mostrada = -1, vist = -1;
+            QTimer pas;
+            QObject::connect(&pas, &QTimer::timeout, [&] {
+                const double ara = static_cast<double>(t.nsecsElapsed()) / 1e6;
+                if (mostrada < 0 && pr.finestra_flash() && pr.finestra_flash()->isVisible())
+                    mostrada = ara;
+                if (vist < 0 && mostrada >= 0) {
+                    const QImage im = pantalla->grabWindow(0, mig.x(), mig.y(), 1, 1).toImage();
+                    if (!im.isNull() && semblant(im.pixelColor(0, 0), colors[k]))
+                        vist = ara;
+                }
+            });
+            pas.start(5);
+            if (programa)
+                obrir_film(pr, film);
+            else
+                pr.flash_obrir(film);
+            // The item's time starts here, as the stimulus presenter starts it.
+            const double temps_item = static_cast<double>(t.nsecsElapsed()) / 1e6;
+            (void)QTest::qWaitFor([&] { return vist >= 0; }, 30000);
+            pas.stop();
+            if (vist < 0 || mostrada < 0) {
+                state.SkipWithError("the film never showed");
+                return;
+            }
+            if (vist - temps_item > 5000)
+                ++no_vist;
+            if (k == 0) {
+                negre += vist - mostrada;
+                fins_al_film += vist;
+                abans += std::max(0.0, vist - temps_item);
+                state.SetIterationTime((vist - mostrada) / 1000);
+            } else {
+                resta += vist - mostrada;
+                ++films_resta;
+            }
+            pr.flash_tancar();
+            QTest::qWait(300);
         }
-        state.SetIterationTime(ms / 1000);
-        maxim_ms = std::max(maxim_ms, ms);
-        (i == 1 ? primer_ms : resta_ms) += ms;
-        state.PauseTiming();
-        pr->flash_tancar();
-        if (!preparada) {
-            pr.reset();
-            noves();
-        }
-        QTest::qWait(300);
-        state.ResumeTiming();
+        ++n;
     }
-    state.counters["maxim_ms"] = maxim_ms;
-    state.counters["primer_ms"] = primer_ms;
-    if (i > 1)
-        state.counters["resta_ms"] = resta_ms / (i - 1);
+    if (n == 0)
+        return;
+    state.counters["negre_ms"] = negre / n;
+    state.counters["fins_al_film_ms"] = fins_al_film / n;
+    state.counters["temps_abans_ms"] = abans / n;
+    state.counters["no_vist_5s"] = no_vist;
+    state.counters["resta_negre_ms"] = films_resta > 0 ? resta / films_resta : 0;
 }
-BENCHMARK(BM_FilmFinsAlPrimerFotograma)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_PrimerFilmDeLaPartida)->Arg(0)->Arg(1)->ArgName("programa")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

@@ -11,9 +11,12 @@
 #include "web/swf_prova.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -111,10 +114,40 @@ protected:
             }
         }
     }
-    // The program as built, or a copy of it alone in a folder (no module, no Ruffle beside it).
+    // Two items in order, each a film of its own colour for `durada` seconds; the first one's answer time is
+    // `resposta` seconds, then the second item comes.
+    void escriure_dos_films(float durada, float resposta, int w, int h)
+    {
+        const QDir d(arrel.path());
+        Model e;
+        nou_exercici(e, prova::cap_finestra(), prova::cap_dispositiu());
+        e.items.resize(3);
+        e.sequencial = "1";
+        const std::string sep(1, '\xBB');
+        for (int i = 1; i <= 2; ++i) {
+            const QString nom = d.filePath(QStringLiteral("ex/film%1.swf").arg(i));
+            QFile swf(nom);
+            EXPECT_TRUE(swf.open(QIODevice::WriteOnly));
+            swf.write(prova::swf_fons(w, h, i == 1 ? film : film2));
+            ItemExercici& it = e.items[static_cast<size_t>(i)];
+            it.estimuls = "1" + sep + nom.toStdString();
+            it.durada_estimul = durada;
+            it.temps_accio = i == 1 ? resposta : 60;
+            it.opcions_teclat[0] = 1;
+            it.reaccions_be = it.estimuls;
+        }
+        e.color_fons = 0xC0C0C0;
+        e.zones[0].dreta = w;
+        e.zones[0].baix = h;
+        exercici = d.filePath(QStringLiteral("ex/films.qbl"));
+        EXPECT_TRUE(desar_qbl(e, prova::cap_finestra(), prova::cap_servei(), exercici.toStdString()));
+    }
+    // The program as built (QUIBOLET_BIN names another build's folder), or a copy of it alone in a folder (no
+    // module, no Ruffle beside it).
     QString programa(bool sol)
     {
-        const QString construit = QStringLiteral(QUIBOLET_BIN_DIR "/quibolet");
+        const QString bin = qEnvironmentVariable("QUIBOLET_BIN");
+        const QString construit = (bin.isEmpty() ? QStringLiteral(QUIBOLET_BIN_DIR) : bin) + QStringLiteral("/quibolet");
         if (!sol)
             return construit;
         const QString copia = QDir(arrel.path()).filePath(QStringLiteral("sol/quibolet"));
@@ -136,7 +169,7 @@ protected:
         return c;
     }
 
-    const QColor film{32, 96, 192}, verd{40, 200, 60};
+    const QColor film{32, 96, 192}, film2{200, 40, 120}, verd{40, 200, 60};
     QTemporaryDir arrel;
     QString exercici;
     QProcessEnvironment entorn;
@@ -212,6 +245,50 @@ TEST_F(FlashProces, AmbLaVistaWebElFilmOmpleLaPantalla)
     ASSERT_TRUE(q.waitForStarted(10000));
     const QColor vist = durant_el_film(film, 60000);
     EXPECT_TRUE(prop(vist, film)) << qPrintable(vist.name()) << " " << q.readAllStandardError().toStdString();
+}
+
+// The run's first stimulus a film, its answer time shorter than the web engine's start: the pupil sees the film
+// before the item's time runs out, and that time counts from the film's first frame on the screen, not from the
+// moment the program asked for the film. The program runs on the test's own X display, whose pixel the test reads
+// every few milliseconds.
+TEST_F(FlashProces, ElPrimerFilmEsVeuIElTempsDeRespostaCompteDesQueEsVeu)
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        GTEST_SKIP() << "needs an X display (ctest runs it under xvfb-run)";
+    if (!QFile::exists(QStringLiteral(QUIBOLET_BIN_DIR "/ruffle/ruffle.js")))
+        GTEST_SKIP() << "Ruffle is not next to the program (scripts/install-deps.sh installs it)";
+    if (geteuid() == 0)
+        entorn.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+    entorn.insert(QStringLiteral("DISPLAY"), qEnvironmentVariable("DISPLAY"));
+    QScreen* pantalla = QGuiApplication::primaryScreen();
+    const int w = pantalla->size().width(), h = pantalla->size().height();
+    const double resposta = 4;
+    escriure_dos_films(20, static_cast<float>(resposta), w, h);
+    q.setProcessEnvironment(entorn);
+    q.start(programa(false), {exercici});
+    ASSERT_TRUE(q.waitForStarted(10000));
+    QElapsedTimer rellotge;
+    rellotge.start();
+    double primer_vist = -1, segon_vist = -1;
+    QColor c;
+    while (segon_vist < 0 && q.state() == QProcess::Running && rellotge.elapsed() < 90000) {
+        const QImage im = pantalla->grabWindow(0, w / 3, h / 3, 1, 1).toImage();
+        c = im.isNull() ? QColor() : im.pixelColor(0, 0);
+        const double ara = static_cast<double>(rellotge.elapsed()) / 1000;
+        if (primer_vist < 0 && prop(c, film))
+            primer_vist = ara;
+        if (prop(c, film2))
+            segon_vist = ara;
+        QTest::qWait(10);
+    }
+    const QByteArray errors = q.readAllStandardError();
+    ASSERT_GE(segon_vist, 0) << "the second item's film never showed; last " << qPrintable(c.name()) << " "
+                             << errors.toStdString();
+    ASSERT_GE(primer_vist, 0) << "the first film was never seen: the second item's came first "
+                              << errors.toStdString();
+    EXPECT_GE(segon_vist - primer_vist, resposta - 0.3)
+        << "the answer time did not count from the film on the screen: first film seen at " << primer_vist
+        << " s, the second item's film at " << segon_vist << " s";
 }
 
 } // namespace
