@@ -318,7 +318,14 @@ void ACCIONS::disposar(int marc)
     const int vora_ample = frameGeometry().width() - width();
     const int vora_alt = frameGeometry().height() - height();
     (void)vora_ample, (void)vora_alt; // the client area is sized directly
-    const QGroupBox* f = Frame1(marc);
+    QGroupBox* f = Frame1(marc);
+    // The series row under the frame shows whole: a frame narrower than the row (the kind chooser) is widened
+    // to it, with the row's left margin on the right too.
+    int fila = Paraula()->geometry().right() + 1;
+    for (int k = 1; k <= 9; ++k)
+        fila = std::max(fila, ICO_SER(k)->geometry().right() + 1);
+    if (f->width() < fila)
+        f->resize(fila + ICO_SER(8)->x(), f->height());
     const int w = f->width(), h = f->height();
     QCheckBox* serie = teclat(10);
     serie->move(serie->x(), h + 5);

@@ -1,5 +1,7 @@
 #include "dialogs/paraules.h"
 
+#include "platform/encabir_textos.h"
+
 #include "core/model.h"
 #include "core/textos/formulari.h"
 #include "core/textos/textos.h"
@@ -60,6 +62,9 @@ paraules::paraules(Model& model, QLineEdit* desti, QWidget* propietari)
     Combo1_->setEditText(cp1252::a_qstring(missatge(5)));
     // Choosing a position marks the exercise changed (typing in Text1 does too, see eventFilter).
     connect(Combo1_, &QComboBox::activated, this, [this] { m_.modificat = -1; });
+    // The position box was drawn for the shorter positions: it takes what the longest one needs, so that an
+    // edited entry's position shows from its first letter.
+    encabir::eixamplar(this);
     RegistreFinestres::actual().registrar(this);
 }
 
@@ -79,7 +84,12 @@ void paraules::posar_text(std::string_view text)
     Text1_->setPlainText(t);
 }
 
-void paraules::posar_posicio(std::string_view posicio) { Combo1_->setEditText(cp1252::a_qstring(posicio)); }
+void paraules::posar_posicio(std::string_view posicio)
+{
+    // An edited entry writes its position in capitals, wider than the list's words.
+    Combo1_->setEditText(cp1252::a_qstring(posicio));
+    encabir::eixamplar(this);
+}
 
 void paraules::Command1_Click(int index)
 {

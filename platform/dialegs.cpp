@@ -2,6 +2,8 @@
 
 #include "text/cp1252.h"
 
+#include <QRegularExpression>
+
 namespace dialegs {
 
 QList<ParellFiltre> parells_filtre(std::string_view filtre)
@@ -35,11 +37,36 @@ QList<ParellFiltre> parells_filtre(std::string_view filtre)
     return parells;
 }
 
+namespace {
+
+// A description that already ends with its own patterns in brackets ("Ficheros s19 (*.s19)"), without them:
+// the dialog shows the patterns once.
+QString sense_patrons_propis(const QString& descripcio, const QStringList& patrons)
+{
+    const QString d = descripcio.trimmed();
+    const qsizetype obre = d.lastIndexOf(QLatin1Char('('));
+    if (!d.endsWith(QLatin1Char(')')) || obre < 0)
+        return descripcio;
+    QStringList propis;
+    for (const QString& patro : d.mid(obre + 1, d.size() - obre - 2).split(QRegularExpression(QStringLiteral("[; ]")),
+                                                                         Qt::SkipEmptyParts))
+        propis.append(patro == QStringLiteral("*.*") ? QStringLiteral("*") : patro);
+    if (propis.size() != patrons.size())
+        return descripcio;
+    for (qsizetype i = 0; i < propis.size(); ++i)
+        if (propis[i].compare(patrons[i], Qt::CaseInsensitive) != 0)
+            return descripcio;
+    return d.left(obre).trimmed();
+}
+
+} // namespace
+
 QString filtre_qt(std::string_view filtre)
 {
     QStringList sortida;
     for (const auto& p : parells_filtre(filtre))
-        sortida.append(p.descripcio + QStringLiteral(" (") + p.patrons.join(QLatin1Char(' ')) + QLatin1Char(')'));
+        sortida.append(sense_patrons_propis(p.descripcio, p.patrons) + QStringLiteral(" (") +
+                       p.patrons.join(QLatin1Char(' ')) + QLatin1Char(')'));
     return sortida.join(QStringLiteral(";;"));
 }
 

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +11,7 @@
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
 #include <QToolButton>
 
@@ -90,33 +92,36 @@ void obrir_lloc(QWidget* w, const QRect& abans, const QRect& despres)
             pare->resize(mida);
         return;
     }
+    // Nothing comes nearer the parent's left edge than its frame and a small margin (or than it already was).
+    const int vora = std::min(std::max(0, abans.left()), pare->contentsRect().left() + 4);
+    const int dins = pare->contentsRect().right() + 1; // where its frame begins on the right
     // First into the free room on its left, the controls beyond it with it.
-    if (dreta > pare->width()) {
-        int limit = 0;
+    if (dreta > dins) {
+        int limit = vora;
         for (QWidget* s : fila)
             if (s != w && s->geometry().right() < abans.left())
                 limit = std::max(limit, s->geometry().right() + 3);
-        const int d = std::min(dreta - pare->width(), w->x() - limit);
+        const int d = std::min(dreta - dins, w->x() - limit);
         if (d > 0)
             for (QWidget* s : fila)
                 if (s == w || s->x() > abans.right())
                     s->move(s->x() - d, s->y());
         std::tie(esquerra, dreta) = extrems();
     }
-    const int marge = std::max(0, std::min(esquerra, 4));
-    if (dreta > pare->width()) {
-        const int d = std::min(dreta - pare->width(), esquerra - marge);
+    const int marge = std::max(0, std::min(esquerra, vora));
+    if (dreta > dins) {
+        const int d = std::min(dreta - dins, esquerra - marge);
         if (d > 0)
             for (QWidget* s : fila)
                 s->move(s->x() - d, s->y());
     } else if (esquerra < 0) {
-        const int d = std::min(-esquerra, pare->width() - dreta);
+        const int d = std::min(-esquerra, dins - dreta);
         if (d > 0)
             for (QWidget* s : fila)
                 s->move(s->x() + d, s->y());
     }
     std::tie(esquerra, dreta) = extrems();
-    int sobra = dreta - pare->width();
+    int sobra = dreta - dins;
     if (sobra <= 0)
         return;
     std::sort(fila.begin(), fila.end(), [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
@@ -174,6 +179,26 @@ int amplada_necessaria(const QWidget* w)
         if (const auto* p = qobject_cast<const QPushButton*>(b); p && (p->autoDefault() || p->isDefault()))
             amplada += 2 * s->pixelMetric(QStyle::PM_ButtonDefaultIndicator, nullptr, b);
         return amplada;
+    }
+    if (const auto* c = qobject_cast<const QComboBox*>(w)) {
+        // A box one types in scrolls a text longer than its field to the end, so that the text's start is cut
+        // off: it needs room for its text and for each of its entries.
+        if (!c->isEditable())
+            return 0;
+        const QFontMetrics fm = c->fontMetrics();
+        int text = fm.horizontalAdvance(c->currentText());
+        for (int i = 0; i < c->count(); ++i)
+            text = std::max(text, fm.horizontalAdvance(c->itemText(i)));
+        if (text == 0)
+            return 0;
+        QStyleOptionComboBox opcio;
+        opcio.initFrom(c);
+        opcio.editable = true;
+        opcio.frame = c->hasFrame();
+        // The line edit's own margins and its cursor's room.
+        const QMargins m = c->lineEdit() ? c->lineEdit()->textMargins() : QMargins();
+        const QSize contingut(text + 2 * 2 + 1 + m.left() + m.right(), fm.height());
+        return c->style()->sizeFromContents(QStyle::CT_ComboBox, &opcio, contingut, c).width();
     }
     if (const auto* g = qobject_cast<const QGroupBox*>(w)) {
         if (g->title().isEmpty())

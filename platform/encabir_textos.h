@@ -11,7 +11,8 @@ class QWidget;
 namespace encabir {
 
 // The width the control needs to show its caption whole (labels, buttons, check and option boxes, group box
-// titles); 0 for a control that shows none (empty, a picture, or not a caption control).
+// titles, the text and entries of a box one types in); 0 for a control that shows none (empty, a picture, or
+// not a caption control).
 int amplada_necessaria(const QWidget* w);
 
 // The captions under `arrel` that their control cuts, in hidden panels too (not the controls hidden themselves).

@@ -4,11 +4,15 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSocketNotifier>
+#include <QTimer>
 
 #include <algorithm>
 #include <csignal>
+#include <fcntl.h>
 #include <map>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +24,11 @@ namespace {
 
 class ProgramesLinux : public Programes {
 public:
+    ~ProgramesLinux() override
+    {
+        for (auto& [h, p] : processos_)
+            deixar_de_vigilar(p);
+    }
     Handle iniciar_programa(const QString& programa, const QStringList& arguments) override
     {
         return engegar(programa, arguments, false);
@@ -30,18 +39,8 @@ public:
     }
     bool viu(Handle h) override
     {
-        auto it = processos_.find(h);
-        if (it == processos_.end())
-            return false;
-        int estat = 0;
-        const pid_t r = waitpid(it->second, &estat, WNOHANG);
-        if (r == 0)
-            return true;
-        // Ended (and now reaped), or no child of ours any more.
-        if (r == it->second)
-            finals_[h] = WIFEXITED(estat) ? WEXITSTATUS(estat) : 128 + (WIFSIGNALED(estat) ? WTERMSIG(estat) : 0);
-        processos_.erase(it);
-        return false;
+        recollir(h);
+        return processos_.count(h) != 0;
     }
     std::optional<int> codi_final(Handle h) override
     {
@@ -52,29 +51,110 @@ public:
     }
     void tancar(Handle h) override
     {
-        auto it = processos_.find(h);
-        if (it == processos_.end())
+        auto it = grups_.find(h);
+        if (it == grups_.end())
             return;
-        const pid_t pid = it->second;
-        ::kill(-pid, SIGTERM);
+        const pid_t grup = it->second;
+        grups_.erase(it);
+        // The process itself may have ended already (and been reaped) while what it started goes on: the group
+        // is closed all the same.
+        const auto grup_viu = [grup] { return ::kill(-grup, 0) == 0; };
+        if (!viu(h) && !grup_viu())
+            return;
+        ::kill(-grup, SIGTERM);
         // A well-behaved program ends at once, and what it started with it; whatever of the group is left after
         // half a second is ended by force. Nothing of it may linger: a slide show that outlives its close still
         // holds its profile.
-        const auto grup_viu = [pid] { return ::kill(-pid, 0) == 0; };
         for (int i = 0; i < 50 && (viu(h) || grup_viu()); ++i)
             espera::esperar_sense_despatxar(10);
         if (viu(h) || grup_viu()) {
-            ::kill(-pid, SIGKILL);
-            if (viu(h))
-                waitpid(pid, nullptr, 0);
-            processos_.erase(h);
+            ::kill(-grup, SIGKILL);
+            if (auto p = processos_.find(h); p != processos_.end()) {
+                int estat = 0;
+                if (waitpid(p->second.pid, &estat, 0) == p->second.pid)
+                    acabar(h, estat);
+            }
         }
     }
 
 private:
-    std::map<Handle, pid_t> processos_;
-    std::map<Handle, int> finals_; // exit statuses of the processes reaped
+    struct Proces {
+        pid_t pid = 0;
+        int pidfd = -1;                  // readable once the process has ended
+        QSocketNotifier* avis = nullptr; // on pidfd
+        QTimer* sondeig = nullptr;       // where the system gives no pidfd
+    };
+    std::map<Handle, Proces> processos_; // started and not yet reaped
+    std::map<Handle, pid_t> grups_;      // process groups that tancar may still have to end
+    std::map<Handle, int> finals_;       // exit statuses of the processes reaped
     Handle seguent_ = 1;
+
+    // Reaps the process when it has ended; without blocking.
+    void recollir(Handle h)
+    {
+        auto it = processos_.find(h);
+        if (it == processos_.end())
+            return;
+        int estat = 0;
+        const pid_t r = waitpid(it->second.pid, &estat, WNOHANG);
+        if (r == it->second.pid)
+            acabar(h, estat);
+        else if (r < 0) // no child of ours any more
+            acabar(h, -1);
+    }
+
+    void acabar(Handle h, int estat)
+    {
+        auto it = processos_.find(h);
+        if (it == processos_.end())
+            return;
+        deixar_de_vigilar(it->second);
+        processos_.erase(it);
+        const int codi = estat < 0 ? 128
+                         : WIFEXITED(estat) ? WEXITSTATUS(estat)
+                                            : 128 + (WIFSIGNALED(estat) ? WTERMSIG(estat) : 0);
+        finals_[h] = codi;
+        // Announced from the event loop, never from inside whoever happened to ask.
+        QMetaObject::invokeMethod(this, [this, h, codi] { emit acabat(h, codi); }, Qt::QueuedConnection);
+    }
+
+    void deixar_de_vigilar(Proces& p)
+    {
+        if (p.avis) {
+            p.avis->setEnabled(false);
+            p.avis->deleteLater();
+            p.avis = nullptr;
+        }
+        if (p.sondeig) {
+            p.sondeig->stop();
+            p.sondeig->deleteLater();
+            p.sondeig = nullptr;
+        }
+        if (p.pidfd >= 0) {
+            ::close(p.pidfd);
+            p.pidfd = -1;
+        }
+    }
+
+    // Watches a started process so that it is reaped when it ends: its pidfd turning readable, or, on a kernel
+    // without pidfds, a look every 100 ms.
+    void vigilar(Handle h, pid_t pid)
+    {
+        Proces p;
+        p.pid = pid;
+        p.pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+        if (p.pidfd >= 0) {
+            ::fcntl(p.pidfd, F_SETFD, FD_CLOEXEC);
+            p.avis = new QSocketNotifier(p.pidfd, QSocketNotifier::Read, this);
+            connect(p.avis, &QSocketNotifier::activated, this, [this, h] { recollir(h); });
+        } else {
+            p.sondeig = new QTimer(this);
+            connect(p.sondeig, &QTimer::timeout, this, [this, h] { recollir(h); });
+            p.sondeig->start(100);
+        }
+        processos_[h] = p;
+        grups_[h] = pid;
+    }
 
     Handle engegar(const QString& programa, const QStringList& arguments, bool buscar_al_path)
     {
@@ -113,7 +193,7 @@ private:
         if (r != 0)
             return 0;
         const Handle h = seguent_++;
-        processos_[h] = pid;
+        vigilar(h, pid);
         return h;
     }
 };
@@ -129,16 +209,6 @@ QByteArray capcalera(const QString& cami, int n)
 } // namespace
 
 std::unique_ptr<Programes> programes_sistema() { return std::make_unique<ProgramesLinux>(); }
-
-bool obrir_document_comprovat(Programes& p, const QString& document, int espera_ms)
-{
-    const Handle h = p.obrir_document(document);
-    if (h == 0)
-        return false;
-    std::optional<int> final;
-    espera::esperar_despatxant_fins([&] { return (final = p.codi_final(h)).has_value(); }, espera_ms);
-    return !final || *final == 0;
-}
 
 bool es_executable(const QString& cami)
 {

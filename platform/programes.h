@@ -4,6 +4,7 @@
 // default opener. The handle stands for the started process: "still there" means the process is alive, and
 // closing ends its process group. The program makes one where it is composed and hands it to whoever starts
 // programs; tests hand in a recording one.
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -15,9 +16,12 @@ namespace programes {
 
 using Handle = int32_t; // 0: nothing started
 
-class Programes {
+// Every process started is reaped as soon as it ends, whether or not anybody asks about it, and its end is
+// announced by `acabat` from the event loop: no zombie is left under the program and nobody has to wait for it.
+class Programes : public QObject {
+    Q_OBJECT
 public:
-    virtual ~Programes() = default;
+    ~Programes() override = default;
     virtual Handle iniciar_programa(const QString& programa, const QStringList& arguments) = 0;
     virtual Handle obrir_document(const QString& document) = 0;
     virtual bool viu(Handle h) = 0;
@@ -25,12 +29,11 @@ public:
     // runs or for a handle that stands for nothing.
     virtual std::optional<int> codi_final(Handle h) = 0;
     virtual void tancar(Handle h) = 0;
-};
 
-// Opens a document with the desktop's opener and gives the opener up to `espera_ms` (windows and timers kept
-// alive meanwhile) to give up: false when no opener started, or when it ended with an error (nothing on this
-// system shows that kind of document). An opener still busy at the end, or one that ended well, is taken to show it.
-bool obrir_document_comprovat(Programes& p, const QString& document, int espera_ms = 3000);
+signals:
+    // A started process ended with `codi` (as codi_final gives it). Sent once per process, from the event loop.
+    void acabat(programes::Handle h, int codi);
+};
 
 // The system's own: real processes, and the desktop's opener for documents.
 std::unique_ptr<Programes> programes_sistema();

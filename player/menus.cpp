@@ -70,6 +70,8 @@ AccionsMenus::AccionsMenus(Model& model, EstatTorn& estat, MenusForm1& menus,
       obridors_(obridors), finestra_(finestra), menu_(menu), triador_(triador)
 {
     connectar();
+    QObject::connect(&programes_, &programes::Programes::acabat, finestra_,
+                     [this](programes::Handle h, int codi) { ajuda_acabada(h, codi); });
 }
 
 AccionsMenus::~AccionsMenus() = default;
@@ -367,9 +369,28 @@ void AccionsMenus::Ajuda_Click()
 {
     const PaginaAjuda pagina = document_ajuda();
     const std::string cami = cp1252::de_qstring(QDir::toNativeSeparators(pagina.cami));
-    if (!pagina.escrita)
+    if (!pagina.escrita) {
         caixes_.mostrar(avis_ajuda_no_escrita(cami), Caixes::Botons::ok, Caixes::Icona::exclamacio);
-    else if (!programes::obrir_document_comprovat(programes_, pagina.cami))
+        return;
+    }
+    // The opener may take seconds to find that nothing here shows HTML: the window goes on meanwhile, and the
+    // box comes whenever it gives up (ajuda_acabada).
+    const programes::Handle h = programes_.obrir_document(pagina.cami);
+    if (h == 0)
+        caixes_.mostrar(avis_ajuda_sense_obridor(cami), Caixes::Botons::ok, Caixes::Icona::exclamacio);
+    else
+        ajudes_obertes_[h] = cami;
+}
+
+void AccionsMenus::ajuda_acabada(programes::Handle h, int codi)
+{
+    const auto it = ajudes_obertes_.find(h);
+    if (it == ajudes_obertes_.end())
+        return;
+    const std::string cami = it->second;
+    ajudes_obertes_.erase(it);
+    // An opener that ended well handed the page to something that shows it; an error means nothing could.
+    if (codi != 0)
         caixes_.mostrar(avis_ajuda_sense_obridor(cami), Caixes::Botons::ok, Caixes::Icona::exclamacio);
 }
 

@@ -5,12 +5,14 @@
 // public procedures that other windows call (the start window, the editor's test run, the orders that turn the
 // general menu's pages).
 #include "core/menu_general.h"
+#include "platform/programes.h"
 #include "player/procediments_inici.h"
 
 #include <QString>
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -27,9 +29,6 @@ class QWidget;
 class inici;
 namespace formularis {
 class RegistreFormulari;
-}
-namespace programes {
-class Programes;
 }
 
 class AccionsMenus : public EngegadorMenu, public ProcedimentsInici {
@@ -87,6 +86,8 @@ private:
     void descarregar_altres_finestres();
     void mostrar_inici(bool nou_exercici);
     void posar_titol();
+    // The end of a help page's opener: a box when it failed.
+    void ajuda_acabada(programes::Handle h, int codi);
 
     Model& m_;
     EstatTorn& e_;
@@ -105,6 +106,7 @@ private:
     TriadorMenu& triador_;
     int16_t configurar_menu_ = 0;
     inici* inici_ = nullptr;
+    std::map<programes::Handle, std::string> ajudes_obertes_; // help openers still running, and their pages
 };
 
 // The help page, written from the program's own copy into the user's cache folder or, failing that, the

@@ -519,7 +519,7 @@ void frmConfig::cProgramar_Click()
     }
     if (lectura.modul->fora_memoria > 0)
         log(cp1252::de_utf8("Fichero S19: " + std::to_string(lectura.modul->fora_memoria) +
-                            " registros fuera de la memoria del módulo (1900..8DFF), no se graban"));
+                            " registros fuera de la memoria del módulo (1900..8DFE), no se graban"));
     EnviaTrama(op_arrencada, std::string(1, programacio));
     if (BorrarFlash2() == 0 && GrabarFlash2(*lectura.modul) == 0 && VerificarFlash2(*lectura.modul) == 0 &&
         GrabarCabecera() == 0 && VerificarCabecera() == 0)

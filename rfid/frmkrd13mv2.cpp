@@ -347,6 +347,10 @@ void frmKRD13Mv2::AplicaTextos()
         caselles[static_cast<size_t>(j)]->setText(m(40 + j));
     optKeyA->setText(m(55));
     optKeyB->setText(m(56));
+    // Message files written before the operation's words existed lack them: the box keeps the Spanish ones.
+    for (int j = 0; j < 2; ++j)
+        if (const QString t = m(132 + j); !t.isEmpty())
+            selIncDec->setItemText(j, t);
     const std::array<QPushButton*, 17> botons = {cmdOpenCom, cmdOpenTCP, cmdClose,  cmdScanCom, cTestLink, cStartUp,
                                                  cGetFWVersion, cShutDown, cLedGreen, cLedRed, cBeeper, cConfig,
                                                  cmdStart,   cmdStop,    cWakeUp,   cmdClear,   cWriteKey};

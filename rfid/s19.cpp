@@ -30,6 +30,13 @@ std::string majuscules(std::string_view s)
     return r;
 }
 
+// Records other than the header are written only when they lie in 1901..8DFE: the write ends one byte below
+// the memory's last address.
+bool dins_zona_escrita(const RegistreS19& r)
+{
+    return r.valor > adreca_capcalera_s19 && r.valor + r.n() <= adreca_final_s19;
+}
+
 bool tot_ff(std::string_view dades)
 {
     return std::all_of(dades.begin(), dades.end(), [](char c) { return c == 'F'; });
@@ -92,7 +99,8 @@ LecturaS19 llegir_s19(std::string_view text)
         r.valor = static_cast<uint16_t>(byte_a(cos, 2) * 256 + byte_a(cos, 4));
         r.dades = majuscules(cos.substr(6, 2 * static_cast<std::size_t>(n)));
         r.linia = linia;
-        if (r.valor < adreca_capcalera_s19 || r.valor + n - 1 > adreca_final_s19) {
+        // Exactly what the write pass leaves out, so that every record not written is counted.
+        if (r.valor != adreca_capcalera_s19 && !dins_zona_escrita(r)) {
             ++m.fora_memoria;
             continue;
         }
@@ -102,7 +110,7 @@ LecturaS19 llegir_s19(std::string_view text)
         m.registres.push_back(std::move(r));
     }
     if (!te_dades && m.fora_memoria > 0)
-        return refusar(0, "Ningún registro está en la memoria del módulo (1900..8DFF)");
+        return refusar(0, "Ningún registro está en la memoria del módulo (1900..8DFE)");
     if (!te_dades)
         return refusar(0, "El fichero no contiene datos");
     return {std::move(m), {}};
@@ -110,7 +118,7 @@ LecturaS19 llegir_s19(std::string_view text)
 
 bool s19_saltat(const RegistreS19& r)
 {
-    if (r.valor <= adreca_capcalera_s19 || r.valor + r.n() > adreca_final_s19)
+    if (!dins_zona_escrita(r))
         return true;
     return tot_ff(r.dades);
 }

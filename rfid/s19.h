@@ -4,8 +4,9 @@
 //
 // Only S1 records carry module data; S0, S5 and S9 lines are checked and passed over. Every record must be made
 // of hex digits, say its own length, add up to its checksum and, for S1, fit into one reader request (at most 28
-// data bytes). S1 records outside the module's memory (1900..8DFF), such as a compiler's vectors or a loader,
-// are passed over and counted. The request bodies the reader takes are built here as well, so that writing and
+// data bytes). S1 records not wholly inside the part of the module's memory that is written (the header at
+// 1900, then 1901..8DFE), such as a compiler's vectors, a loader, or a record reaching 8DFF, are passed over and
+// counted. The request bodies the reader takes are built here as well, so that writing and
 // verifying share one record list and one skip rule.
 #include <cstdint>
 #include <optional>
@@ -36,7 +37,7 @@ struct RegistreS19 {
 struct ModulS19 {
     std::vector<RegistreS19> registres;
     std::string capcalera;
-    int fora_memoria = 0; // S1 records passed over because some byte lies outside 1900..8DFF
+    int fora_memoria = 0; // S1 records passed over because some byte lies outside 1900..8DFE
 };
 
 // Why a file is refused: the line (from 1; 0 for the file as a whole) and a text for the user.

@@ -125,6 +125,8 @@ for j, t in enumerate(tips_textos):
     T[110 + j] = t
 T[130] = ("Velocidad del puerto", "Velocitat del port", "Port speed")
 T[131] = ("Incrementar o decrementar", "Incrementar o decrementar", "Increment or decrement")
+T[132] = ("Incremento", "Increment", "Increment")
+T[133] = ("Decremento", "Decrement", "Decrement")
 tips_checks = [
     ("Escribe la clave en el lector (una vez)", "Escriu la clau al lector (un cop)", "Writes the key into the reader (once)"),
     ("Siempre se selecciona la tarjeta", "La targeta sempre se selecciona", "The card is always selected"),

@@ -324,6 +324,25 @@ TEST_F(Accions, KindButtonsSwitchTheFrameAndLayTheWindowOut)
     EXPECT_FALSE(w->Canc(9)->isEnabled());
 }
 
+// The series row (its cells, scroll arrows and text box) shows whole under every frame, the kind chooser's too,
+// and the frame and the closing buttons lie inside the window.
+TEST_F(Accions, TheSeriesRowShowsWholeUnderEveryFrame)
+{
+    obrir();
+    for (int tipus : {5, 0, 1, 2, 3, 6, 7, 8}) {
+        w->mostrar_tipus(tipus, {}, nullptr);
+        const QRect finestra(QPoint(0, 0), w->size());
+        std::vector<QWidget*> fila = {w->Paraula(), w->teclat(10), w->Canc(0), w->Canc(1), w->Frame1(tipus)};
+        for (int k = 1; k <= 9; ++k)
+            fila.push_back(w->ICO_SER(k));
+        for (QWidget* c : fila)
+            EXPECT_TRUE(finestra.contains(c->geometry()))
+                << tipus << " " << c->objectName().toStdString() << " " << c->x() << "," << c->y() << " "
+                << c->width() << "x" << c->height() << " in " << w->width() << "x" << w->height();
+        EXPECT_EQ(w->width(), w->Frame1(tipus)->width()) << tipus;
+    }
+}
+
 TEST_F(Accions, KeyButtonsAndTypedKeys)
 {
     obrir();

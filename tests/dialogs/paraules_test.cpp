@@ -3,12 +3,14 @@
 #include "core/model.h"
 #include "core/textos/textos.h"
 #include "dialogs/paraules.h"
+#include "platform/encabir_textos.h"
 #include "support/modal.h"
 #include "text/cp1252.h"
 #include "../core/idioma_prova.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -47,6 +49,35 @@ TEST_F(Paraules, OpensOnTheFirstPositionWithTheFocusInTheText)
     paraules e(m, &desti);
     EXPECT_EQ(e.Command1(0)->text().toStdString(), "Cancelar");
     EXPECT_EQ(e.Combo1()->currentText().toStdString(), "Cabecera");
+}
+
+// Editing an entry shows its position, in capitals as the entry writes it, from its first letter in each
+// language: the box is wide enough that its text does not scroll, and the window holds every control.
+TEST_F(Paraules, AnEditedEntrysPositionShowsWhole)
+{
+    for (const std::string* llengua : {&idioma_catala, &idioma_espanyol, &idioma_galego}) {
+        idioma() = *llengua;
+        for (int n = 5; n <= 8; ++n) {
+            paraules d(m, &desti);
+            const QString posicio = cp1252::a_qstring(missatge(n)).toUpper();
+            d.posar_posicio(cp1252::de_qstring(posicio));
+            d.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+            for (const QWidget* c : encabir::retallats(&d))
+                ADD_FAILURE() << *llengua << ": " << encabir::descripcio(c).toStdString();
+            for (const QWidget* c : d.findChildren<QWidget*>()) {
+                if (c->parentWidget() == &d)
+                    EXPECT_TRUE(d.rect().contains(c->geometry())) << *llengua << " " << c->objectName().toStdString();
+            }
+            // The field as shown (the cursor after the text) and with the cursor on the first letter draw the
+            // same pixels only when the text did not scroll.
+            QLineEdit* camp = d.Combo1()->lineEdit();
+            EXPECT_EQ(camp->text(), posicio);
+            const QImage al_final = camp->grab().toImage();
+            camp->setCursorPosition(0);
+            EXPECT_EQ(camp->grab().toImage(), al_final) << *llengua << ": " << posicio.toStdString();
+        }
+    }
 }
 
 TEST_F(Paraules, AnswersByTable)

@@ -17,7 +17,9 @@
 #include "../core/idioma_prova.h"
 #include "planificar_prova.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -332,10 +334,13 @@ TEST_F(Planificar, EveryCaptionFitsInEachLanguage)
         for (const QWidget* c : w->findChildren<QWidget*>()) {
             if (c->isWindow() || !c->parentWidget() || c->parentWidget()->layout() || c->isHidden())
                 continue;
-            EXPECT_TRUE(QRect(QPoint(0, 0), c->parentWidget()->size()).contains(c->geometry()))
+            // An option or check box inside a boxed frame's line, not on it.
+            const auto* marc = qobject_cast<const QFrame*>(c->parentWidget());
+            const bool en_caixa = marc && marc->frameShape() == QFrame::Box && qobject_cast<const QAbstractButton*>(c);
+            EXPECT_TRUE((en_caixa ? marc->contentsRect() : c->parentWidget()->rect()).contains(c->geometry()))
                 << *llengua << ": " << c->objectName().toStdString() << " " << c->x() << "," << c->y() << " "
                 << c->width() << "x" << c->height() << " in " << c->parentWidget()->width() << "x"
-                << c->parentWidget()->height();
+                << c->parentWidget()->height() << " " << c->parentWidget()->objectName().toStdString();
         }
         QLabel* mostra = w->Text2();
         EXPECT_EQ(mostra->text(), QStringLiteral("DejaVu Sans 72"));

@@ -58,6 +58,24 @@ TEST(Filtres, ParellsIConversioQt)
     EXPECT_EQ(dialegs::filtre_qt(""), QString());
     // The classic double NUL at the end adds nothing.
     EXPECT_EQ(dialegs::filtre_qt("A\0*.a\0\0"s), QStringLiteral("A (*.a)"));
+    // A description that names its own patterns shows them once.
+    EXPECT_EQ(dialegs::filtre_qt("Ficheros s19 (*.s19)\0*.s19\0Todos los ficheros (*.*)\0*.*"s),
+              QStringLiteral("Ficheros s19 (*.s19);;Todos los ficheros (*)"));
+    EXPECT_EQ(dialegs::filtre_qt("Imatges (*.BMP;*.GIF)\0*.bmp;*.gif"s), QStringLiteral("Imatges (*.bmp *.gif)"));
+    EXPECT_EQ(dialegs::filtre_qt("Sons (mp3)\0*.mp3"s), QStringLiteral("Sons (mp3) (*.mp3)"));
+}
+
+// What the open dialog itself lists as its filters.
+TEST(DialegObrir, UnFiltreQueJaDiuElsSeusPatronsNoElsRepeteix)
+{
+    QStringList filtres;
+    en_modal<QFileDialog>([&](QFileDialog* d) {
+        filtres = d->nameFilters();
+        d->reject();
+    });
+    DialegsQt dq;
+    dq.obrir(nullptr, "Triar", {}, "Ficheros s19 (*.s19)\0*.s19\0Todos los ficheros (*.*)\0*.*"s, true);
+    EXPECT_EQ(filtres, (QStringList{QStringLiteral("Ficheros s19 (*.s19)"), QStringLiteral("Todos los ficheros (*)")}));
 }
 
 TEST(DialegObrir, FiltreEnMajusculesTrobaFitxersEnMinuscules)

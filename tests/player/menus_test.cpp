@@ -18,12 +18,15 @@
 #include "support/menu_gravat.h"
 #include "support/modal.h"
 #include "support/teclejar.h"
+#include "support/processos.h"
 #include "support/programes_gravats.h"
 #include "text/cp1252.h"
 #include "text/vbtext.h"
 
 #include <QClipboard>
 #include <QImage>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -694,10 +697,12 @@ TEST_F(MenusProva, AjudaAmbElVeritableObridor)
         caixes.mostrades.clear();
         accio("Ajuda")->trigger();
         if (c.obert) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(cami("obert")); }, 10000)) << c.cau;
             const QString pagina = QString::fromUtf8(llegir(cami("obert"))).trimmed();
             EXPECT_TRUE(llegir(pagina).contains("Quibolet")) << c.cau << " " << pagina.toStdString();
             EXPECT_TRUE(caixes.mostrades.empty()) << c.cau;
         } else {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !caixes.mostrades.empty(); }, 10000));
             EXPECT_FALSE(QFile::exists(cami("obert")));
             ASSERT_EQ(caixes.mostrades.size(), 1u);
             const std::string pagina = cp1252::de_qstring(cami("cau")) + "/";
@@ -707,6 +712,40 @@ TEST_F(MenusProva, AjudaAmbElVeritableObridor)
     }
     EXPECT_FALSE(QFile::exists(cami("quibolet.html")));
     qunsetenv("BROWSER");
+}
+
+// An opener that takes longer than any fixed wait to find that nothing shows HTML (a loaded machine): the
+// window goes on meanwhile, the box comes when the opener gives up, and the ended opener is reaped.
+TEST_F(MenusProva, AjudaAmbUnObridorLentQueFalla)
+{
+    qputenv("XDG_CACHE_HOME", cami("cau").toUtf8());
+    QDir().mkpath(cami("bin"));
+    const QString obridor = cami("bin/xdg-open");
+    escriure(obridor, "#!/bin/sh\nsleep 4\nexit 3\n");
+    ASSERT_TRUE(QFile::setPermissions(obridor, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", cami("bin").toUtf8() + ":" + path);
+    w();
+    int tocs = 0;
+    QTimer rellotge;
+    QObject::connect(&rellotge, &QTimer::timeout, [&] { ++tocs; });
+    rellotge.start(100);
+    QElapsedTimer t;
+    t.start();
+    accio("Ajuda")->trigger();
+    const qint64 tornada = t.elapsed();
+    qputenv("PATH", path);
+    EXPECT_LT(tornada, 1000);
+    EXPECT_TRUE(caixes.mostrades.empty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !caixes.mostrades.empty(); }, 15000));
+    EXPECT_GE(t.elapsed(), 3900);
+    // The window's timers ran all along (one every 100 ms; a loaded machine may drop some).
+    EXPECT_GE(tocs, 20);
+    ASSERT_EQ(caixes.mostrades.size(), 1u);
+    EXPECT_NE(caixes.mostrades[0].text.find(cp1252::de_qstring(cami("cau")) + "/"), std::string::npos)
+        << caixes.mostrades[0].text;
+    EXPECT_NE(caixes.mostrades[0].text.find("HTML"), std::string::npos);
+    EXPECT_EQ(prova::fills_zombis(), std::vector<pid_t>{});
 }
 
 TEST_F(MenusProva, TeclesDeMenuNomesAmbElsMenusVisibles)

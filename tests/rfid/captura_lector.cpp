@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QPixmap>
+#include <QScreen>
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,13 +18,18 @@ int main(int argc, char** argv)
         return 2;
     }
     EscenaLector e;
-    frmKRD13Mv2& w = e.obrir(argc > 2 ? std::atoi(argv[2]) : -1);
+    // The language is chosen as a teacher does, by a click on its label once the window is up.
+    frmKRD13Mv2& w = e.obrir();
+    if (argc > 2)
+        w.cIdioma_Click(std::atoi(argv[2]));
     w.cTestLink_Click();
     w.cGetFWVersion_Click();
     w.cLedGreen_Click();
     QTest::qWait(300);
     e.sim.posar_targeta();
     QTest::qWait(300);
-    const bool fet = w.grab().save(QString::fromLocal8Bit(argv[1]));
+    // What the screen shows of it, frame and all: a control beyond the window's edge is cut here.
+    const bool fet = w.screen()->grabWindow(0, w.x(), w.y(), w.frameGeometry().width() + 40, w.height() + 40)
+                         .save(QString::fromLocal8Bit(argv[1]));
     return fet ? 0 : 1;
 }

@@ -430,7 +430,7 @@ TEST_F(FinestraConfigTest, ABadFileSendsNothingAndSaysWhy)
         {"hex", bo + "\nS1052000X102D7\n", "Línea 2: Cifra hexadecimal incorrecta"},
         {"llarga", s1(0x2000, bytes_hex(29, 0)), "Línea 1: Registro demasiado largo"},
         {"fora", bo + "\n" + s1(0x8E00, "01") + "\n" + suma_fora, "Línea 3: Suma de control incorrecta"},
-        {"res dins", s1(0x8E00, "01"), "Ningún registro está en la memoria del módulo (1900..8DFF)"},
+        {"res dins", s1(0x8E00, "01"), "Ningún registro está en la memoria del módulo (1900..8DFE)"},
     };
     frmConfig& f = obrir();
     sim.flash[0x2000] = 0x55; // an erase would clear it
@@ -458,9 +458,11 @@ TEST_F(FinestraConfigTest, ABadFileSendsNothingAndSaysWhy)
 
 TEST_F(FinestraConfigTest, RecordsOutsideTheModuleArePassedOverAndCounted)
 {
-    // What a compiler writes: a loader below the module, the module, and the vectors at the top of memory.
+    // What a compiler writes: a loader below the module, the module, a record reaching the memory's last byte
+    // (8DFF, not written), and the vectors at the top of memory.
     const std::string text = s19_prova::registre('0', 0, "4D4F44") + "\r\n" + s1(0x1800, bytes_hex(16, 7)) + "\r\n" +
-                             s1(0x2000, bytes_hex(16, 1)) + "\r\n" + s1(0xFFF0, bytes_hex(16, 2)) + "\r\n" +
+                             s1(0x2000, bytes_hex(16, 1)) + "\r\n" + s1(0x8DF0, bytes_hex(16, 3)) + "\r\n" +
+                             s1(0xFFF0, bytes_hex(16, 2)) + "\r\n" +
                              s1(0xFFFE, "2000") + "\r\n" + s19_prova::registre('9', 0, "") + "\r\n";
     frmConfig& f = obrir();
     dialegs.respostes_fitxer.push_back(fitxer("compilat.s19", text));
@@ -474,7 +476,8 @@ TEST_F(FinestraConfigTest, RecordsOutsideTheModuleArePassedOverAndCounted)
     EXPECT_EQ(sim.escriptures, (std::vector<std::string>{"41 2000", "42 2000"}));
     EXPECT_EQ(sim.flash[0x1800], 0xFF);
     EXPECT_EQ(sim.flash[0x2000], 0x01);
-    EXPECT_TRUE(conte(cp1252::de_utf8("Fichero S19: 3 registros fuera de la memoria del módulo (1900..8DFF), no se graban")));
+    EXPECT_EQ(sim.flash[0x8DF0], 0xFF);
+    EXPECT_TRUE(conte(cp1252::de_utf8("Fichero S19: 4 registros fuera de la memoria del módulo (1900..8DFE), no se graban")));
 }
 
 TEST_F(FinestraConfigTest, ACancelledChoiceSendsNothing)

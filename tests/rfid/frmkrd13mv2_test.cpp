@@ -72,17 +72,34 @@ TEST_F(FinestraLectorTest, TextosEnTresIdiomes)
 TEST_F(FinestraLectorTest, ElsTextosHiCabenEnTresIdiomes)
 {
     frmKRD13Mv2& f = obrir_finestra();
-    for (int k : {3, 4, 2}) {
-        QTest::mouseClick(f.cIdioma[static_cast<size_t>(k)], Qt::LeftButton);
-        ASSERT_EQ(f.idioma_finestra(), k + 1);
+    const struct {
+        int etiqueta;
+        QString increment, decrement; // the operation box's entries
+    } llengues[] = {{3, QStringLiteral("Increment"), QStringLiteral("Decrement")},
+                    {4, QStringLiteral("Increment"), QStringLiteral("Decrement")},
+                    {2, QStringLiteral("Incremento"), QStringLiteral("Decremento")}};
+    for (const auto& l : llengues) {
+        QTest::mouseClick(f.cIdioma[static_cast<size_t>(l.etiqueta)], Qt::LeftButton);
+        ASSERT_EQ(f.idioma_finestra(), l.etiqueta + 1);
+        const std::string llengua = f.cIdioma[static_cast<size_t>(l.etiqueta)]->text().toStdString();
         QTest::qWait(50); // the frames lay their controls out
         for (const QWidget* c : encabir::retallats(&f))
-            ADD_FAILURE() << f.cIdioma[static_cast<size_t>(k)]->text().toStdString() << ": "
-                          << encabir::descripcio(c).toStdString();
+            ADD_FAILURE() << llengua << ": " << encabir::descripcio(c).toStdString();
         for (QGroupBox* g : f.cFrame) {
             EXPECT_GE(g->width(), g->minimumSizeHint().width()) << g->title().toStdString();
             EXPECT_TRUE(f.rect().contains(g->mapTo(&f, g->rect().bottomRight()))) << g->title().toStdString();
         }
+        // Every control inside its frame, every frame inside the window.
+        for (const QWidget* c : f.findChildren<QWidget*>()) {
+            if (c->isWindow() || c->isHidden() || c->window() != &f)
+                continue;
+            EXPECT_TRUE(c->parentWidget()->rect().contains(c->geometry()))
+                << llengua << ": " << c->objectName().toStdString() << " " << c->x() << "," << c->y() << " "
+                << c->width() << "x" << c->height() << " in " << c->parentWidget()->objectName().toStdString()
+                << " " << c->parentWidget()->width() << "x" << c->parentWidget()->height();
+        }
+        EXPECT_EQ(f.selIncDec->itemText(0), l.increment) << llengua;
+        EXPECT_EQ(f.selIncDec->itemText(1), l.decrement) << llengua;
     }
 }
 

@@ -40,11 +40,13 @@ TEST(S19, EsLlegeixEnterIDiuPerQueRefusa)
         {"29 data bytes", s1(0x2000, bytes_hex(29, 0)), 1, "Registro demasiado largo"},
         {"28 data bytes", s1(0x2000, bytes_hex(28, 0)), 0, ""},
         {"only records outside the module", s1(0x1800, "01") + "\n" + s1(0xFFFE, "1900"), 0,
-         "Ningún registro está en la memoria del módulo (1900..8DFF)"},
+         "Ningún registro está en la memoria del módulo (1900..8DFE)"},
         {"bad checksum outside the module", bo + "\n" + suma_dolenta_fora + "\n", 2,
          "Suma de control incorrecta"},
         {"29 data bytes outside the module", bo + "\n" + s1(0xF000, bytes_hex(29, 0)), 2, "Registro demasiado largo"},
-        {"last byte at 8DFF", s1(0x8DF0, bytes_hex(16, 0)), 0, ""},
+        {"only a record reaching 8DFF", s1(0x8DF0, bytes_hex(16, 0)), 0,
+         "Ningún registro está en la memoria del módulo (1900..8DFE)"},
+        {"last byte at 8DFE", s1(0x8DEF, bytes_hex(16, 0)), 0, ""},
         {"no data records", registre('0', 0, "48") + "\n" + registre('9', 0, ""), 0, "El fichero no contiene datos"},
         {"empty", "", 0, "El fichero no contiene datos"},
         {"header", capcalera + "\n" + bo, 0, ""},
@@ -75,7 +77,11 @@ TEST(S19, EsLlegeixEnterIDiuPerQueRefusa)
         {"ends past 8DFF", s1(0x8DF1, bytes_hex(16, 0)) + "\n" + bo, {"2000"}, 1},
         {"vectors", bo + "\n" + s1(0xFFF0, bytes_hex(16, 0)) + "\n" + s1(0xFFFE, "1900"), {"2000"}, 2},
         {"first byte at 1900", s1(0x1900, "01") + "\n" + bo, {"1900", "2000"}, 0},
-        {"last byte at 8DFF", s1(0x8DF0, bytes_hex(16, 0)), {"8DF0"}, 0},
+        {"last byte at 8DFE", s1(0x8DEF, bytes_hex(16, 0)), {"8DEF"}, 0},
+        // Starts inside the memory but its last byte, 8DFF, is beyond what is written: passed over, so counted.
+        {"last byte at 8DFF", s1(0x8DF0, bytes_hex(16, 0)) + "\n" + bo, {"2000"}, 1},
+        {"all passed over", s1(0x1800, "01") + "\n" + s1(0x8DF0, bytes_hex(16, 0)) + "\n" + bo + "\n" +
+             s1(0xFFF0, bytes_hex(16, 0)), {"2000"}, 3},
     };
     for (const Fora& c : fores) {
         const LecturaS19 l = llegir_s19(c.text);
@@ -105,7 +111,6 @@ TEST(S19, EscripturaIVerificacioSaltenElsMateixosRegistres)
         {0x1900, "01", true},                                     // the header goes on its own
         {0x1901, "01", false},
         {0x8DEF, bytes_hex(16, 0), false},                        // ends at 8DFE
-        {0x8DF0, bytes_hex(16, 0), true},                         // ends at 8DFF
         {0x3000, std::string(32, 'F'), true},                     // erased memory holds it already
         {0x3000, std::string(32, 'F') + "00", false},             // FF first, data after: written
         {0x3000, std::string(56, 'F'), true},

@@ -35,4 +35,24 @@ inline std::vector<pid_t> processos_amb(const QString& text)
     return r;
 }
 
+// This process's children that have ended and were not reaped (zombies), as every thread's children list
+// names them.
+inline std::vector<pid_t> fills_zombis()
+{
+    std::vector<pid_t> r;
+    const QString tasques = QStringLiteral("/proc/%1/task").arg(::getpid());
+    for (const QString& tasca : QDir(tasques).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile f(tasques + QLatin1Char('/') + tasca + QStringLiteral("/children"));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& nom : f.readAll().split(' ')) {
+            bool numero = false;
+            const pid_t pid = nom.trimmed().toInt(&numero);
+            if (numero && ::kill(pid, 0) == 0 && !proces_viu(pid))
+                r.push_back(pid);
+        }
+    }
+    return r;
+}
+
 } // namespace prova

@@ -41,6 +41,9 @@ private:
         crides.push_back({que, cami, arguments, h});
         if (h)
             vius_.push_back(h);
+        // A process that ends at once says so from the event loop, as the system's processes do.
+        if (h && codi)
+            QMetaObject::invokeMethod(this, [this, h, c = *codi] { emit acabat(h, c); }, Qt::QueuedConnection);
         return h;
     }
 
