@@ -126,11 +126,11 @@ QString cami_absolut(const std::string& entrada)
 }
 
 PresentacionsLinux::PresentacionsLinux(programes::Programes& programes, std::string fitxer_ajustos, QString perfils,
-                                       ReproductorFlash* reproductor)
+                                       ReproductorFlash* reproductor, bool perfils_provisionals)
     : programes_(programes), fitxer_ajustos_(std::move(fitxer_ajustos)), perfils_(std::move(perfils)),
-      reproductor_(reproductor)
+      perfils_provisionals_(perfils_provisionals), reproductor_(reproductor)
 {
-    // The program's end does not unwind: the shows are closed, and their profiles removed, as it ends.
+    // The program's end does not unwind: the shows are closed (and provisional profiles removed) as it ends.
     pas_final_ = afegir_pas_final([this] { acabar(); });
 }
 
@@ -144,7 +144,7 @@ PresentacionsLinux::~PresentacionsLinux()
 void PresentacionsLinux::acabar()
 {
     pps_atura();
-    if (!perfils_.isEmpty())
+    if (perfils_provisionals_ && !perfils_.isEmpty())
         QDir(perfils_).removeRecursively();
 }
 
@@ -176,7 +176,7 @@ void PresentacionsLinux::pps_executa(const std::string& entrada)
         return;
     }
     if (perfils_.isEmpty()) {
-        avisar_un_cop(sense_perfils_dit, "slide show: no temporary folder for the shows' profiles; shows are skipped");
+        avisar_un_cop(sense_perfils_dit, "slide show: no folder for the shows' profiles; shows are skipped");
         return;
     }
     // A show still running holds its profile: the next one takes a profile of its own, or LibreOffice would

@@ -91,9 +91,10 @@ protected:
         entorn.insert(QStringLiteral("XDG_RUNTIME_DIR"), d.filePath(QStringLiteral("xdg")));
         entorn.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + d.filePath(QStringLiteral("cap")));
         entorn.remove(QStringLiteral("QUIBOLET_MESURA"));
-        // The program's temporary folders (its shows' profiles) under the test's own.
+        // The program's temporary folders and its cache (its shows' profiles) under the test's own.
         ASSERT_TRUE(d.mkpath(QStringLiteral("tmp")));
         entorn.insert(QStringLiteral("TMPDIR"), d.filePath(QStringLiteral("tmp")));
+        entorn.insert(QStringLiteral("XDG_CACHE_HOME"), d.filePath(QStringLiteral("cau")));
     }
     void TearDown() override
     {
@@ -138,9 +139,11 @@ protected:
     {
         return prova::processos_amb(QStringLiteral("UserInstallation=file://") + arrel.path());
     }
-    bool perfils_esborrats()
+    // The first show's profile, kept in the user's cache for the next run; nothing in the temporary folder.
+    bool perfil_conservat()
     {
-        return QDir(cami(QStringLiteral("tmp"))).entryList({QStringLiteral("quibolet-*")}, QDir::Dirs).isEmpty();
+        return QFileInfo::exists(cami(QStringLiteral("cau/Quibolet/presentacions/0/0/user"))) &&
+               QDir(cami(QStringLiteral("tmp"))).entryList({QStringLiteral("quibolet-*")}, QDir::Dirs).isEmpty();
     }
     // An exercise in aqui/ex, beside the demo's pictures, written by the program's own writer: a zone over the
     // whole screen and the items given (1 on), in their order, each answered by any key.
@@ -568,7 +571,7 @@ TEST_F(Proces, DobleClicUnaRespostaAlInforme)
 }
 
 // Ended by a signal during a slide show (the session closed, Ctrl+C, a hang-up), the program ends its show with
-// it and removes the shows' profiles: nothing is left running to take the next run's shows.
+// it: nothing is left running to take the next run's shows, whose profiles are kept for them.
 TEST_F(Proces, UnSenyalAcabaLaMostraAmbElPrograma)
 {
     // A launcher standing for LibreOffice: it writes down its own number and its child's, and waits.
@@ -609,7 +612,7 @@ TEST_F(Proces, UnSenyalAcabaLaMostraAmbElPrograma)
             EXPECT_TRUE(QTest::qWaitFor([&] { return !prova::proces_viu(pid.toInt()); }, 3000)) << pid.toStdString();
             ::kill(pid.toInt(), SIGKILL);
         }
-        EXPECT_TRUE(perfils_esborrats());
+        EXPECT_TRUE(perfil_conservat());
     }
 }
 
@@ -683,7 +686,7 @@ TEST_F(Proces, DuesMostresSeguidesAmbLibreOfficeILaTeclaDespres)
     ASSERT_TRUE(q.waitForFinished(15000));
     EXPECT_EQ(q.exitCode(), 128 + SIGTERM);
     EXPECT_TRUE(QTest::qWaitFor([&] { return mostres_vives().empty(); }, 5000));
-    EXPECT_TRUE(perfils_esborrats());
+    EXPECT_TRUE(perfil_conservat());
 }
 
 } // namespace
