@@ -1,18 +1,36 @@
 #include "platform/caixes.h"
 
+#include "platform/finestres.h"
 #include "text/cp1252.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
+#include <QTimer>
 
 namespace {
+
+constexpr int interval_davant_ms = 250;
 
 class CaixesQt : public Caixes {
 public:
     Resposta mostrar(const std::string& text, Botons botons, Icona icona, const std::string& titol) override
     {
         QMessageBox caixa(QApplication::activeWindow());
+        // Seen on top of everything, a run's full-screen window too, even another copy's, which raises itself and
+        // takes the keyboard at each stimulus: the box is raised again while it waits for its answer, and takes the
+        // keyboard back when it has lost it.
+        caixa.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        QTimer davant;
+        QObject::connect(&davant, &QTimer::timeout, &caixa, [&caixa] {
+            if (!caixa.isVisible())
+                return;
+            if (caixa.isActiveWindow())
+                caixa.raise();
+            else
+                activar_ara(&caixa);
+        });
+        davant.start(interval_davant_ms);
         caixa.setWindowTitle(titol.empty() ? QCoreApplication::applicationName() : cp1252::a_qstring(titol));
         // The system's boxes end lines with CR; Qt needs LF.
         QString t = cp1252::a_qstring(text);

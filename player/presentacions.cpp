@@ -191,10 +191,13 @@ void PresentacionsLinux::pps_atura()
 {
     const std::vector<programes::Handle> shows = std::move(aplicacio_pps_);
     aplicacio_pps_.clear();
+    // The show's window took the keyboard; closing it leaves the keyboard on no window (no window manager gives
+    // it back), and a key the pupil presses at once would be lost: the main window holds the keys from before
+    // the close until it has the keyboard again.
+    if (!shows.empty())
+        RegistreFinestres::actual().retenir_teclat();
     for (const programes::Handle h : shows)
         programes_.tancar(h);
-    // The show's window took the keyboard; closing it gives the keyboard to no window (no window manager gives
-    // it back), so the main window takes it again.
     if (!shows.empty())
         RegistreFinestres::actual().donar_focus_principal();
 }

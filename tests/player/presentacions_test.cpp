@@ -10,6 +10,7 @@
 #include "player/perfils_presentacions.h"
 #include "player/presentacions.h"
 #include "player/diapositives_prova.h"
+#include "support/espera_carrega.h"
 #include "support/processos.h"
 #include "support/programes_gravats.h"
 #include "support/reproductor_flash_fals.h"
@@ -314,13 +315,13 @@ TEST_F(Presentacions, LibreOfficeDeVeritatPresentaLaMostraIAturaLAcaba)
         cerca.waitForFinished(5000);
         return !cerca.readAllStandardOutput().trimmed().isEmpty();
     };
-    EXPECT_TRUE(QTest::qWaitFor(finestra_presentacio, 60000));
+    EXPECT_TRUE(QTest::qWaitFor(finestra_presentacio, prova::espera_ms(60000)));
     const QImage captura = x.captura(cami(QStringLiteral("mostra.png")));
     if (qEnvironmentVariableIsSet("QUIBOLET_CAPTURES"))
         captura.save(QString::fromUtf8(qgetenv("QUIBOLET_CAPTURES")) + QStringLiteral("/presentacio-mostra.png"));
     ASSERT_FALSE(processos_amb(perfil()).empty());
     pr->pps_atura();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return processos_amb(perfil()).empty(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return processos_amb(perfil()).empty(); }, prova::espera_ms(3000)));
 }
 
 // The Flash window alone, with a main window of the program's that counts its activations.
