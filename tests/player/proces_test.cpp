@@ -174,6 +174,20 @@ protected:
         return r;
     }
 
+    // The shows dues.pps and tres.pps beside the demo, made by the real LibreOffice; skipped without it.
+    void mostres_reals()
+    {
+        const QString soffice = prova::soffice_sistema();
+        if (soffice.isEmpty())
+            GTEST_SKIP() << "LibreOffice is not installed";
+#ifdef __SANITIZE_ADDRESS__
+        GTEST_SKIP() << "LibreOffice's cold starts are too slow next to the sanitizer build's tests";
+#endif
+        ASSERT_TRUE(prova::fer_presentacions(soffice, cami(QStringLiteral("aqui/ex/")),
+                                             {QStringLiteral("dues"), QStringLiteral("tres")},
+                                             cami(QStringLiteral("conversio"))));
+    }
+
     // A real X server of 1024 x 768 for the program.
     void servidor_x()
     {
@@ -622,15 +636,10 @@ TEST_F(Proces, UnSenyalAcabaLaMostraAmbElPrograma)
 // nobody focusing the window by hand; a SIGTERM during a later show ends that show too.
 TEST_F(Proces, DuesMostresSeguidesAmbLibreOfficeILaTeclaDespres)
 {
-    const QString soffice = prova::soffice_sistema();
-    if (soffice.isEmpty())
-        GTEST_SKIP() << "LibreOffice is not installed";
-#ifdef __SANITIZE_ADDRESS__
-    GTEST_SKIP() << "LibreOffice's cold starts are too slow next to the sanitizer build's tests";
-#endif
+    ASSERT_NO_FATAL_FAILURE(mostres_reals());
+    if (IsSkipped())
+        return;
     const QString ex = cami(QStringLiteral("aqui/ex/"));
-    ASSERT_TRUE(prova::fer_presentacions(soffice, ex, {QStringLiteral("dues"), QStringLiteral("tres")},
-                                         cami(QStringLiteral("conversio"))));
     // Long enough for a cold start of LibreOffice on a busy machine.
     constexpr int temps_mostra_s = 120;
     ItemExercici u, dos, tres;
@@ -695,15 +704,10 @@ TEST_F(Proces, DuesMostresSeguidesAmbLibreOfficeILaTeclaDespres)
 // closed them (a switch user presses at once) answers item 2, with nobody focusing the program's window by hand.
 TEST_F(Proces, UnaTeclaJustDespresDeTancarLaMostraTeResposta)
 {
-    const QString soffice = prova::soffice_sistema();
-    if (soffice.isEmpty())
-        GTEST_SKIP() << "LibreOffice is not installed";
-#ifdef __SANITIZE_ADDRESS__
-    GTEST_SKIP() << "LibreOffice's cold starts are too slow next to the sanitizer build's tests";
-#endif
+    ASSERT_NO_FATAL_FAILURE(mostres_reals());
+    if (IsSkipped())
+        return;
     const QString ex = cami(QStringLiteral("aqui/ex/"));
-    ASSERT_TRUE(prova::fer_presentacions(soffice, ex, {QStringLiteral("dues"), QStringLiteral("tres")},
-                                         cami(QStringLiteral("conversio"))));
     QImage be(256, 256, QImage::Format_RGB32);
     const QColor verd(120, 200, 90);
     be.fill(verd);
@@ -784,8 +788,7 @@ TEST_F(Proces, SegonaCopiaSobreUnaPartidaMostra31AlDavant)
                                        .split('\n'))
             if (!w.trimmed().isEmpty())
                 eina(QStringLiteral("xdotool"), {QStringLiteral("windowraise"), QString::fromLatin1(w.trimmed())});
-        QTest::qWait(1000);
-        // The box's area of the screen shows the box's light grey, not the run's picture.
+        // The box's area of the screen shows the box's grey, not the run's picture, again soon after.
         const QByteArray geometria =
             eina(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"),
                                              QString::fromLatin1(caixa)});
@@ -801,12 +804,22 @@ TEST_F(Proces, SegonaCopiaSobreUnaPartidaMostra31AlDavant)
             if (kv[0] == "HEIGHT") r.setHeight(v);
         }
         ASSERT_TRUE(r.isValid()) << geometria.toStdString();
-        const QImage i = pantalla(entorn);
+        QImage i;
         int grisos = 0, tots = 0;
-        for (int y = r.top(); y <= r.bottom() && y < i.height(); y += 2)
-            for (int x = r.left(); x <= r.right() && x < i.width(); x += 2, ++tots)
-                grisos += prop(i.pixelColor(x, y), QColor(239, 239, 239));
-        EXPECT_GT(grisos * 2, tots) << "the box is hidden";
+        const bool vista = QTest::qWaitFor(
+            [&] {
+                i = pantalla(entorn);
+                grisos = tots = 0;
+                for (int y = r.top(); y <= r.bottom() && y < i.height(); y += 2)
+                    for (int x = r.left(); x <= r.right() && x < i.width(); x += 2, ++tots) {
+                        const QColor c = i.pixelColor(x, y);
+                        grisos += std::abs(c.red() - 239) < 4 && std::abs(c.green() - 239) < 4 &&
+                                  std::abs(c.blue() - 239) < 4;
+                    }
+                return grisos * 2 > tots;
+            },
+            prova::espera_ms(3000));
+        EXPECT_TRUE(vista) << "the box is hidden: " << grisos << " of " << tots << " points its grey";
         if (qEnvironmentVariableIsSet("QUIBOLET_CAPTURES"))
             i.save(qEnvironmentVariable("QUIBOLET_CAPTURES") + QStringLiteral("/missatge31-%1.png").arg(amb_gestor));
         xdotool({QStringLiteral("key"), QStringLiteral("Return")});
