@@ -18,7 +18,8 @@ function(quibolet_test name)
   # Where the deliverables and the sources lie; the test mains export them as QUIBOLET_BIN/QUIBOLET_SRC.
   target_compile_definitions(${name} PRIVATE QUIBOLET_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
                                              QUIBOLET_SRC_DIR="${PROJECT_SOURCE_DIR}")
-  # LLARGS: a gtest filter of the binary's tests that wait on an outside program's cold starts for minutes by
+  # LLARGS: a gtest filter of the binary's tests that start real processes and stretch their waits with the
+  # machine's load (tests/support/espera_carrega.h), or wait on an outside program's cold starts for minutes by
   # design (the real LibreOffice); they get a longer limit than the rest.
   if(T_LLARGS)
     gtest_discover_tests(${name}

@@ -1,5 +1,6 @@
 #include "platform/caixes.h"
 
+#include "platform/finestres.h"
 #include "text/cp1252.h"
 
 #include <QApplication>
@@ -11,10 +12,13 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
+#include <QTimer>
 
 #include <algorithm>
 
 namespace {
+
+constexpr int interval_davant_ms = 250;
 
 // A text too tall for the screen (the log of a long run) would push the box's buttons off it. Such a text is
 // shown in a scrolling area that keeps the box within four fifths of the screen's free height; the box's own
@@ -68,6 +72,20 @@ public:
     Resposta mostrar(const std::string& text, Botons botons, Icona icona, const std::string& titol) override
     {
         QMessageBox caixa(QApplication::activeWindow());
+        // Seen on top of everything, a run's full-screen window too, even another copy's, which raises itself and
+        // takes the keyboard at each stimulus: the box is raised again while it waits for its answer, and takes the
+        // keyboard back when it has lost it.
+        caixa.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        QTimer davant;
+        QObject::connect(&davant, &QTimer::timeout, &caixa, [&caixa] {
+            if (!caixa.isVisible())
+                return;
+            if (caixa.isActiveWindow())
+                caixa.raise();
+            else
+                activar_ara(&caixa);
+        });
+        davant.start(interval_davant_ms);
         caixa.setWindowTitle(titol.empty() ? QCoreApplication::applicationName() : cp1252::a_qstring(titol));
         // The system's boxes end lines with CR; Qt needs LF.
         QString t = cp1252::a_qstring(text);

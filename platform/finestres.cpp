@@ -1,14 +1,17 @@
 #include "platform/finestres.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QTimer>
+#include <QWindow>
 #include <QWidget>
 #include <qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 RegistreFinestres& RegistreFinestres::actual()
 {
@@ -64,8 +67,43 @@ bool RegistreFinestres::esta_carregada(const QWidget* finestra) const
     return std::any_of(finestres_.begin(), finestres_.end(), [finestra](const auto& p) { return p.data() == finestra; });
 }
 
+namespace {
+
+// While the main window keeps itself on top (during a run), every window the program opens is kept on top as well:
+// a window manager stacks windows kept on top above all others, and would put a box or dialog under the run.
+class AlDavantAmbLaPrincipal : public QObject {
+public:
+    QPointer<QWidget> principal;
+
+protected:
+    bool eventFilter(QObject* objecte, QEvent* event) override
+    {
+        if (event->type() != QEvent::Show || !principal || objecte == principal.data() ||
+            !(principal->windowFlags() & Qt::WindowStaysOnTopHint))
+            return false;
+        auto* w = qobject_cast<QWidget*>(objecte);
+        if (!w || !w->isWindow() || w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip)
+            return false;
+        // The native window exists and is not mapped yet: the hint is read when it maps. Set on the window handle,
+        // not the widget, which would re-create (and hide) the window being shown.
+        if (QWindow* h = w->windowHandle(); h && !(h->flags() & Qt::WindowStaysOnTopHint))
+            h->setFlags(h->flags() | Qt::WindowStaysOnTopHint);
+        return false;
+    }
+};
+
+} // namespace
+
 void RegistreFinestres::posar_principal(QWidget* finestra, std::function<void()> activacio)
 {
+    static AlDavantAmbLaPrincipal* al_davant = nullptr;
+    if (!al_davant && qApp) {
+        al_davant = new AlDavantAmbLaPrincipal;
+        al_davant->setParent(qApp);
+        qApp->installEventFilter(al_davant);
+    }
+    if (al_davant)
+        al_davant->principal = finestra;
     principal_ = finestra;
     activacio_ = std::move(activacio);
     registrar(finestra);
@@ -79,33 +117,142 @@ void RegistreFinestres::activar_principal()
 
 namespace {
 
+xcb_connection_t* connexio_x()
+{
+    const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
 // Raises the window and gives it the keyboard, when it is shown.
 void donar_focus(QWidget* w)
 {
     if (!w || !w->isVisible() || w->isMinimized())
         return;
+    portar_al_davant(w, true);
+    if (QApplication::activePopupWidget() || QApplication::activeModalWidget())
+        return;
+    activar_ara(w);
+}
+
+// True when the X keyboard focus is on a window of this program (a top-level window or one inside it).
+bool focus_nostre()
+{
+    xcb_connection_t* c = connexio_x();
+    if (!c)
+        return true;
+    xcb_get_input_focus_reply_t* r = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    if (!r)
+        return true;
+    const xcb_window_t f = r->focus;
+    std::free(r);
+    if (f == XCB_NONE || f == XCB_INPUT_FOCUS_POINTER_ROOT)
+        return false;
+    const QWidgetList finestres = QApplication::topLevelWidgets();
+    return std::any_of(finestres.begin(), finestres.end(), [f](const QWidget* w) {
+        return w->testAttribute(Qt::WA_WState_Created) && static_cast<xcb_window_t>(w->internalWinId()) == f;
+    });
+}
+
+constexpr int interval_vigilancia_ms = 20;
+// How long after the close the keyboard is watched, and how long of it the keys are held at the least.
+constexpr int vigilancies = 2000 / interval_vigilancia_ms;
+constexpr int vigilancies_retingut = 600 / interval_vigilancia_ms;
+
+} // namespace
+
+void activar_ara(QWidget* w)
+{
+    if (!w || !w->isVisible())
+        return;
     w->raise();
     w->activateWindow();
     // Qt stamps its request with the last event's time, and the X server refuses a request older than the last
     // focus change: the other program's, later than any event seen here. Asked again with the server's time.
-    if (const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr) {
-        if (xcb_connection_t* c = x11->connection()) {
-            xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(w->winId()), XCB_CURRENT_TIME);
-            xcb_flush(c);
-        }
+    if (xcb_connection_t* c = connexio_x()) {
+        xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(w->winId()), XCB_CURRENT_TIME);
+        xcb_flush(c);
     }
 }
 
-} // namespace
+void portar_al_davant(QWidget* w, bool activar)
+{
+    if (!w)
+        return;
+    w->raise();
+    // Ours in front of it again: the other windows, then a modal box or dialog, then an open menu.
+    QWidget* modal = QApplication::activeModalWidget();
+    QWidget* menu = QApplication::activePopupWidget();
+    for (QWidget* altra : QApplication::topLevelWidgets())
+        if (altra != w && altra != modal && altra != menu && altra->isVisible() && !altra->isMinimized() &&
+            altra->windowType() != Qt::ToolTip && !altra->isAncestorOf(w))
+            altra->raise();
+    for (QWidget* davant : {modal, menu})
+        if (davant && davant != w && davant->isVisible())
+            davant->raise();
+    if (!activar)
+        return;
+    if (menu)
+        return; // an open menu keeps the keyboard it grabbed
+    if (modal && modal != w)
+        modal->activateWindow();
+    else
+        w->activateWindow();
+}
+
+void RegistreFinestres::retenir_teclat()
+{
+    xcb_connection_t* c = connexio_x();
+    QWidget* w = principal_.data();
+    if (!c || !w || !w->isVisible() || w->isMinimized())
+        return;
+    // Keys come to the main window whichever window has the keyboard, and none when none has it.
+    xcb_grab_keyboard_reply_t* r = xcb_grab_keyboard_reply(
+        c,
+        xcb_grab_keyboard(c, 1, static_cast<xcb_window_t>(w->winId()), XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC,
+                          XCB_GRAB_MODE_ASYNC),
+        nullptr);
+    teclat_retingut_ = r && r->status == XCB_GRAB_STATUS_SUCCESS;
+    std::free(r);
+}
+
+void RegistreFinestres::deixar_teclat()
+{
+    if (!teclat_retingut_)
+        return;
+    teclat_retingut_ = false;
+    if (xcb_connection_t* c = connexio_x()) {
+        xcb_ungrab_keyboard(c, XCB_CURRENT_TIME);
+        xcb_flush(c);
+    }
+}
 
 void RegistreFinestres::donar_focus_principal()
 {
     // An ended program's last requests (its windows closing, the keyboard moving to the next of them and then to
-    // nowhere) may reach the window system after ours: the focus is given again a little later.
+    // nowhere) may reach the window system after ours: the keyboard is watched for a while and given back
+    // whenever it is on no window of ours, and the keys held meanwhile come to the main window.
     donar_focus(principal_.data());
-    for (const int ms : {300, 1500}) {
-        QTimer::singleShot(ms, this, [this] { donar_focus(principal_.data()); });
+    const bool vigilava = vigilancies_ > 0;
+    vigilancies_ = vigilancies;
+    vigilancies_retingut_ = vigilancies_retingut;
+    if (!vigilava)
+        QTimer::singleShot(interval_vigilancia_ms, this, [this] { vigilar_focus(); });
+}
+
+void RegistreFinestres::vigilar_focus()
+{
+    --vigilancies_;
+    --vigilancies_retingut_;
+    const bool nostre = focus_nostre();
+    if (!nostre)
+        donar_focus(principal_.data());
+    if (teclat_retingut_ && vigilancies_retingut_ <= 0 && nostre)
+        deixar_teclat();
+    if (vigilancies_ > 0) {
+        QTimer::singleShot(interval_vigilancia_ms, this, [this] { vigilar_focus(); });
+        return;
     }
+    deixar_teclat();
 }
 
 bool RegistreFinestres::eventFilter(QObject* objecte, QEvent* event)

@@ -10,6 +10,16 @@
 
 class QWidget;
 
+// Raises w (a window that keeps itself on top, such as a run's) and, over it again, the program's own windows
+// open in front of it (boxes, dialogs, the chooser, menus), so that the run's raise at each stimulus hides none
+// of them. With activar, the keyboard goes to the frontmost of those that takes it (an open menu, a modal box),
+// else to w.
+void portar_al_davant(QWidget* w, bool activar);
+
+// Raises w and gives it the keyboard now, also from another program's window (the request carries the server's
+// time, which the X server never finds too old).
+void activar_ara(QWidget* w);
+
 class RegistreFinestres : public QObject {
 public:
     static RegistreFinestres& actual();
@@ -27,8 +37,13 @@ public:
     void posar_principal(QWidget* finestra, std::function<void()> activacio);
     void activar_principal();
     // Raises the main window, when it is shown, and gives it the keyboard: for when a window that is not ours
-    // (an outside program's) goes away. Its activation step does not run.
+    // (an outside program's) goes away. Its activation step does not run. For a while after, the keyboard is
+    // taken back whenever it is found on no window of ours (the gone program's last requests may move it), and
+    // the keys kept since retenir_teclat come to the main window meanwhile.
     void donar_focus_principal();
+    // Until donar_focus_principal has given the keyboard back, every key comes to the main window: for just
+    // before an outside program's window that has the keyboard is closed, which leaves it on no window.
+    void retenir_teclat();
 
 protected:
     bool eventFilter(QObject* objecte, QEvent* event) override;
@@ -36,7 +51,13 @@ protected:
 private:
     void treure(const QObject* finestra, bool activar);
 
+    void vigilar_focus();
+    void deixar_teclat();
+
     std::vector<QPointer<QWidget>> finestres_;
+    bool teclat_retingut_ = false;
+    int vigilancies_ = 0; // focus checks left
+    int vigilancies_retingut_ = 0; // of them, with the keys held
     QPointer<QWidget> principal_;
     std::function<void()> activacio_;
 };

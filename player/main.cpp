@@ -23,6 +23,7 @@
 #include "platform/registre.h"
 #include "player/demo.h"
 #include "player/form1.h"
+#include "player/perfils_presentacions.h"
 #include "player/presentacions.h"
 #include "player/reproductor_web.h"
 #include "rfid/frmkrd13mv2.h"
@@ -115,12 +116,19 @@ int main(int argc, char** argv)
     // Slide shows in LibreOffice with a profile of ours; films in the web player module, loaded at the first film
     // (black where it is missing).
     ReproductorWeb reproductor_flash(ReproductorWeb::carpeta_instal_lada());
-    // The shows' profiles are this run's own (in a fresh temporary folder, removed at the end): a LibreOffice
-    // left running by another run, or the user's own, never takes a show.
-    QTemporaryDir perfils(QDir::tempPath() + QStringLiteral("/quibolet-presentacions-XXXXXX"));
-    perfils.setAutoRemove(false);
-    PresentacionsLinux presentacions(*programes, fitxer_ajustos(), perfils.isValid() ? perfils.path() : QString(),
-                                     &reproductor_flash);
+    // The shows' profiles are kept in the user's cache folder, a set for each running copy of the program, so
+    // that only the first show on a machine pays LibreOffice's first start; without a cache folder (or with every
+    // set in use), a temporary folder of this run's, removed at the end.
+    const PerfilsPresentacions perfils(carpeta_perfils_usuari());
+    QString carpeta_perfils = perfils.cami();
+    const bool provisionals = carpeta_perfils.isEmpty();
+    if (provisionals) {
+        QTemporaryDir temporal(QDir::tempPath() + QStringLiteral("/quibolet-presentacions-XXXXXX"));
+        temporal.setAutoRemove(false);
+        if (temporal.isValid())
+            carpeta_perfils = temporal.path();
+    }
+    PresentacionsLinux presentacions(*programes, fitxer_ajustos(), carpeta_perfils, &reproductor_flash, provisionals);
     Form1 finestra(*model, dispositius, *caixes, *registre, *programes, punter, *mci, &presentacions);
     registrar_mdll_calib(finestra.obridors(), *model, dispositius, *caixes, punter, *registre, *programes,
                          fitxer_ajustos());

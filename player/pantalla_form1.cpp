@@ -5,9 +5,11 @@
 #include "player/capa_zones.h"
 #include "player/colors.h"
 #include "player/controls_form1.h"
+#include "platform/finestres.h"
 #include "player/pantalla.h"
 #include "text/cp1252.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMainWindow>
@@ -482,8 +484,11 @@ void PantallaForm1::ocupar_pantalla()
     if (!(f->windowFlags() & Qt::WindowStaysOnTopHint)) {
         const bool visible = f->isVisible();
         f->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-        if (visible)
+        if (visible) {
             f->show();
+            // Shown again, it is in front of everything: a box already open over it goes in front again.
+            ::portar_al_davant(f, false);
+        }
     }
     if (!(f->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))) {
         f->setWindowTitle(QString());
@@ -524,7 +529,10 @@ void PantallaForm1::portar_al_davant()
 {
     if (!c_.finestra)
         return;
-    c_.finestra->raise();
+    // A box or menu the program has open over the run stays in front, and keeps the keyboard.
+    ::portar_al_davant(c_.finestra, false);
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
+        return;
     enfocar();
 }
 
@@ -534,8 +542,8 @@ void PantallaForm1::mostrar_maximitzada()
     if (!c_.finestra)
         return;
     c_.finestra->showMaximized();
-    c_.finestra->raise();
-    c_.finestra->activateWindow();
+    // A box or menu the program has open over the run stays in front, and keeps the keyboard.
+    ::portar_al_davant(c_.finestra, true);
 }
 
 void PantallaForm1::minimitzar()

@@ -130,11 +130,11 @@ QString cami_absolut(const std::string& entrada)
 }
 
 PresentacionsLinux::PresentacionsLinux(programes::Programes& programes, std::string fitxer_ajustos, QString perfils,
-                                       ReproductorFlash* reproductor)
+                                       ReproductorFlash* reproductor, bool perfils_provisionals)
     : programes_(programes), fitxer_ajustos_(std::move(fitxer_ajustos)), perfils_(std::move(perfils)),
-      reproductor_(reproductor)
+      perfils_provisionals_(perfils_provisionals), reproductor_(reproductor)
 {
-    // The program's end does not unwind: the shows are closed, and their profiles removed, as it ends.
+    // The program's end does not unwind: the shows are closed (and provisional profiles removed) as it ends.
     pas_final_ = afegir_pas_final([this] { acabar(); });
 }
 
@@ -148,7 +148,7 @@ PresentacionsLinux::~PresentacionsLinux()
 void PresentacionsLinux::acabar()
 {
     pps_atura();
-    if (!perfils_.isEmpty())
+    if (perfils_provisionals_ && !perfils_.isEmpty())
         QDir(perfils_).removeRecursively();
 }
 
@@ -180,7 +180,7 @@ void PresentacionsLinux::pps_executa(const std::string& entrada)
         return;
     }
     if (perfils_.isEmpty()) {
-        avisar_un_cop(sense_perfils_dit, "slide show: no temporary folder for the shows' profiles; shows are skipped");
+        avisar_un_cop(sense_perfils_dit, "slide show: no folder for the shows' profiles; shows are skipped");
         return;
     }
     // A show still running holds its profile: the next one takes a profile of its own, or LibreOffice would
@@ -195,10 +195,13 @@ void PresentacionsLinux::pps_atura()
 {
     const std::vector<programes::Handle> shows = std::move(aplicacio_pps_);
     aplicacio_pps_.clear();
+    // The show's window took the keyboard; closing it leaves the keyboard on no window (no window manager gives
+    // it back), and a key the pupil presses at once would be lost: the main window holds the keys from before
+    // the close until it has the keyboard again.
+    if (!shows.empty())
+        RegistreFinestres::actual().retenir_teclat();
     for (const programes::Handle h : shows)
         programes_.tancar(h);
-    // The show's window took the keyboard; closing it gives the keyboard to no window (no window manager gives
-    // it back), so the main window takes it again.
     if (!shows.empty())
         RegistreFinestres::actual().donar_focus_principal();
 }

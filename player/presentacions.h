@@ -3,8 +3,9 @@
 // [presentacions] `programa` setting, "soffice" by default, found on PATH), started as a program of ours in its
 // own process group with a profile of its own: LibreOffice hands a file to the copy already running on the same
 // profile, which opens it in the editor and presents nothing, so every show running at once gets its own profile
-// folder (0, 1, ... under this run's folder), and no copy the user runs, nor one left by another run, ever takes
-// a show. pps_atura (and the program's end, by any way) closes every show started since the last pps_atura and
+// folder (0, 1, ... under the folder given, this copy's own set of profiles), and no copy the user runs ever takes
+// a show. The profiles are kept for the next run (only a new profile pays LibreOffice's first start), unless the
+// folder is a provisional one of this run. pps_atura (and the program's end, by any way) closes every show started since the last pps_atura and
 // gives the keyboard back to the main window, as the closing show's window does not. A Flash film plays in the
 // window `Flash`: a frameless black window over the whole screen, on top, counted as one of our loaded windows
 // while it is loaded. Its label `peli` (never seen) holds the film's path; setting it puts the film's view over
@@ -86,10 +87,11 @@ QString cami_absolut(const std::string& entrada);
 
 class PresentacionsLinux : public Presentacions {
 public:
-    // fitxer_ajustos: the settings file read at each start; perfils: this run's folder for the shows' profiles,
-    // made when a show first needs it and removed at the end; reproductor: the films' player, or nullptr (black).
+    // fitxer_ajustos: the settings file read at each start; perfils: the folder for the shows' profiles, held by
+    // this copy of the program alone, made when a show first needs it, and removed at the end when it is
+    // provisional; reproductor: the films' player, or nullptr (black).
     PresentacionsLinux(programes::Programes& programes, std::string fitxer_ajustos, QString perfils,
-                       ReproductorFlash* reproductor);
+                       ReproductorFlash* reproductor, bool perfils_provisionals = false);
     ~PresentacionsLinux() override;
 
     void pps_executa(const std::string& entrada) override;
@@ -119,6 +121,7 @@ private:
     programes::Programes& programes_;
     std::string fitxer_ajustos_;
     QString perfils_;
+    bool perfils_provisionals_;
     ReproductorFlash* reproductor_;
     std::vector<programes::Handle> aplicacio_pps_;
     QPointer<Flash> flash_;

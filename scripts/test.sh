@@ -5,6 +5,8 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 JOBS=$(nproc)
 source scripts/sound-rig.sh
+# The sound server started here ends with this script, however it ends.
+sound_rig_end_on_exit
 export QT_QPA_PLATFORM=offscreen
 
 build() { # dir, extra cmake args

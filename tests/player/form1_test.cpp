@@ -289,6 +289,7 @@ TEST(Form1Processos, SegonaCopiaRefusada)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QUIBOLET_CARPETA"), carpeta.path());
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), carpeta.path());
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), carpeta.filePath(QStringLiteral("cau")));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("QUIBOLET_CAIXES"), carpeta.filePath(QStringLiteral("caixes-a.txt")));
     QProcess a;

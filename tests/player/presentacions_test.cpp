@@ -7,8 +7,10 @@
 #include "core/ajustos.h"
 #include "platform/finestres.h"
 #include "platform/ini.h"
+#include "player/perfils_presentacions.h"
 #include "player/presentacions.h"
 #include "player/diapositives_prova.h"
+#include "support/espera_carrega.h"
 #include "support/processos.h"
 #include "support/programes_gravats.h"
 #include "support/reproductor_flash_fals.h"
@@ -21,6 +23,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTest>
@@ -178,23 +181,78 @@ TEST_F(Presentacions, AturaTancaTotesLesMostresDesDeLaDarreraIRes)
 TEST_F(Presentacions, LaFiDelProgramaTancaLesMostres)
 {
     fitxer(cami(QStringLiteral("u.pps")));
-    ProgramesGravats p;
-    std::vector<int> finals;
-    instal_lar_final([&](int codi) { finals.push_back(codi); });
-    {
-        auto pr = presentacions(p);
-        pr->pps_executa("u.pps");
-        acabar_programa(0);
-        ASSERT_EQ(p.crides.size(), 2u);
-        EXPECT_EQ(p.crides[1].que, QStringLiteral("tancar"));
-        pr->pps_executa("u.pps");
+    // The profiles stay for the next run, unless they were a provisional folder of this run.
+    for (const bool provisionals : {false, true}) {
+        SCOPED_TRACE(provisionals);
+        ProgramesGravats p;
+        std::vector<int> finals;
+        instal_lar_final([&](int codi) { finals.push_back(codi); });
+        {
+            auto pr = std::make_unique<PresentacionsLinux>(p, ini(), perfils(), nullptr, provisionals);
+            pr->pps_executa("u.pps");
+            acabar_programa(0);
+            ASSERT_EQ(p.crides.size(), 2u);
+            EXPECT_EQ(p.crides[1].que, QStringLiteral("tancar"));
+            pr->pps_executa("u.pps");
+        }
+        // ... and so does the end of main, which destroys it.
+        EXPECT_EQ(p.crides.back().que, QStringLiteral("tancar"));
+        EXPECT_EQ(p.crides.back().handle, 2);
+        EXPECT_EQ(QFileInfo::exists(perfil() + QStringLiteral("/user/registrymodifications.xcu")), !provisionals);
+        instal_lar_final(nullptr);
+        EXPECT_EQ(finals, std::vector<int>{0});
     }
-    // ... and so does the end of main, which destroys it; the run's profiles go with it.
-    EXPECT_EQ(p.crides.back().que, QStringLiteral("tancar"));
-    EXPECT_EQ(p.crides.back().handle, 2);
-    EXPECT_FALSE(QFileInfo::exists(perfils()));
-    instal_lar_final(nullptr);
-    EXPECT_EQ(finals, std::vector<int>{0});
+}
+
+// Each running copy takes the first free set of profiles under the user's folder and holds it while it runs: two
+// copies never share one, and a set given up (or left by a copy that died) serves the next copy, with what
+// LibreOffice kept in it.
+TEST_F(Presentacions, CadaCopiaPrenElPrimerJocDePerfilsLliure)
+{
+    const QString carpeta = cami(QStringLiteral("cau/presentacions"));
+    auto primer = std::make_unique<PerfilsPresentacions>(carpeta);
+    const PerfilsPresentacions segon(carpeta);
+    EXPECT_EQ(primer->cami(), carpeta + QStringLiteral("/0"));
+    EXPECT_EQ(segon.cami(), carpeta + QStringLiteral("/1"));
+    fitxer(primer->cami() + QStringLiteral("/0/user/guardat"));
+    primer.reset();
+    const PerfilsPresentacions tercer(carpeta);
+    EXPECT_EQ(tercer.cami(), carpeta + QStringLiteral("/0"));
+    EXPECT_TRUE(QFileInfo::exists(tercer.cami() + QStringLiteral("/0/user/guardat")));
+    // A lock of a process that no longer runs.
+    QFile mort(carpeta + QStringLiteral("/2.lock"));
+    ASSERT_TRUE(mort.open(QIODevice::WriteOnly));
+    mort.write("999999999\n\n\n");
+    mort.close();
+    const PerfilsPresentacions quart(carpeta);
+    EXPECT_EQ(quart.cami(), carpeta + QStringLiteral("/2"));
+    // Every set in use, or no folder: none.
+    std::vector<std::unique_ptr<PerfilsPresentacions>> plens;
+    for (int i = 3; i < PerfilsPresentacions::maxim_jocs; ++i)
+        plens.push_back(std::make_unique<PerfilsPresentacions>(carpeta));
+    EXPECT_EQ(plens.back()->cami(), carpeta + QLatin1Char('/') + QString::number(PerfilsPresentacions::maxim_jocs - 1));
+    EXPECT_TRUE(PerfilsPresentacions(carpeta).cami().isEmpty());
+    fitxer(cami(QStringLiteral("fitxer")));
+    EXPECT_TRUE(PerfilsPresentacions(cami(QStringLiteral("fitxer/presentacions"))).cami().isEmpty());
+}
+
+// Another copy of the program, a process of its own, holding the first set: this one takes the next.
+TEST_F(Presentacions, UnAltreProcesTeElPrimerJoc)
+{
+    const QString carpeta = cami(QStringLiteral("cau/presentacions"));
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    QProcess altre;
+    // flock keeps the lock file open and locked as QLockFile does, with the holder's process number in it.
+    altre.start(QStringLiteral("/bin/sh"),
+                {QStringLiteral("-c"), QStringLiteral("printf '%s\\nsh\\n%s\\n' $$ \"$(hostname)\" > '%1/0.lock'; exec flock '%1/0.lock' sleep 30")
+                                           .arg(carpeta)});
+    ASSERT_TRUE(altre.waitForStarted());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(carpeta + QStringLiteral("/0.lock")).size() > 0; }, 5000));
+    QTest::qWait(200);
+    const PerfilsPresentacions aquest(carpeta);
+    EXPECT_EQ(aquest.cami(), carpeta + QStringLiteral("/1"));
+    altre.kill();
+    altre.waitForFinished();
 }
 
 using prova::processos_amb;
@@ -257,13 +315,13 @@ TEST_F(Presentacions, LibreOfficeDeVeritatPresentaLaMostraIAturaLAcaba)
         cerca.waitForFinished(5000);
         return !cerca.readAllStandardOutput().trimmed().isEmpty();
     };
-    EXPECT_TRUE(QTest::qWaitFor(finestra_presentacio, 60000));
+    EXPECT_TRUE(QTest::qWaitFor(finestra_presentacio, prova::espera_ms(60000)));
     const QImage captura = x.captura(cami(QStringLiteral("mostra.png")));
     if (qEnvironmentVariableIsSet("QUIBOLET_CAPTURES"))
         captura.save(QString::fromUtf8(qgetenv("QUIBOLET_CAPTURES")) + QStringLiteral("/presentacio-mostra.png"));
     ASSERT_FALSE(processos_amb(perfil()).empty());
     pr->pps_atura();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return processos_amb(perfil()).empty(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return processos_amb(perfil()).empty(); }, prova::espera_ms(3000)));
 }
 
 // The Flash window alone, with a main window of the program's that counts its activations.

@@ -9,6 +9,7 @@
 #include "player/diapositives_prova.h"
 #include "support/cap_servei.h"
 #include "support/dispositius_exercici_gravats.h"
+#include "support/espera_carrega.h"
 #include "support/finestra_exercici_gravada.h"
 #include "support/processos.h"
 #include "text/cp1252.h"
@@ -81,7 +82,7 @@ protected:
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QProcess demo;
         demo.start(programa(), {QStringLiteral("--demo"), d.filePath(QStringLiteral("aqui/ex"))});
-        ASSERT_TRUE(demo.waitForFinished(60000));
+        ASSERT_TRUE(demo.waitForFinished(prova::espera_ms(60000)));
         ASSERT_EQ(demo.exitCode(), 0) << demo.readAllStandardError().toStdString();
         caixes = d.filePath(QStringLiteral("caixes.txt"));
         entorn = QProcessEnvironment::systemEnvironment();
@@ -91,9 +92,10 @@ protected:
         entorn.insert(QStringLiteral("XDG_RUNTIME_DIR"), d.filePath(QStringLiteral("xdg")));
         entorn.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + d.filePath(QStringLiteral("cap")));
         entorn.remove(QStringLiteral("QUIBOLET_MESURA"));
-        // The program's temporary folders (its shows' profiles) under the test's own.
+        // The program's temporary folders and its cache (its shows' profiles) under the test's own.
         ASSERT_TRUE(d.mkpath(QStringLiteral("tmp")));
         entorn.insert(QStringLiteral("TMPDIR"), d.filePath(QStringLiteral("tmp")));
+        entorn.insert(QStringLiteral("XDG_CACHE_HOME"), d.filePath(QStringLiteral("cau")));
     }
     void TearDown() override
     {
@@ -138,9 +140,11 @@ protected:
     {
         return prova::processos_amb(QStringLiteral("UserInstallation=file://") + arrel.path());
     }
-    bool perfils_esborrats()
+    // The first show's profile, kept in the user's cache for the next run; nothing in the temporary folder.
+    bool perfil_conservat()
     {
-        return QDir(cami(QStringLiteral("tmp"))).entryList({QStringLiteral("quibolet-*")}, QDir::Dirs).isEmpty();
+        return QFileInfo::exists(cami(QStringLiteral("cau/Quibolet/presentacions/0/0/user"))) &&
+               QDir(cami(QStringLiteral("tmp"))).entryList({QStringLiteral("quibolet-*")}, QDir::Dirs).isEmpty();
     }
     // An exercise in aqui/ex, beside the demo's pictures, written by the program's own writer: a zone over the
     // whole screen and the items given (1 on), in their order, each answered by any key.
@@ -170,6 +174,20 @@ protected:
         return r;
     }
 
+    // The shows dues.pps and tres.pps beside the demo, made by the real LibreOffice; skipped without it.
+    void mostres_reals()
+    {
+        const QString soffice = prova::soffice_sistema();
+        if (soffice.isEmpty())
+            GTEST_SKIP() << "LibreOffice is not installed";
+#ifdef __SANITIZE_ADDRESS__
+        GTEST_SKIP() << "LibreOffice's cold starts are too slow next to the sanitizer build's tests";
+#endif
+        ASSERT_TRUE(prova::fer_presentacions(soffice, cami(QStringLiteral("aqui/ex/")),
+                                             {QStringLiteral("dues"), QStringLiteral("tres")},
+                                             cami(QStringLiteral("conversio"))));
+    }
+
     // A real X server of 1024 x 768 for the program.
     void servidor_x()
     {
@@ -180,7 +198,7 @@ protected:
                                          QStringLiteral("0"), QStringLiteral("1024x768x24"),
                                          QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         ASSERT_TRUE(x.waitForStarted(10000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return x.canReadLine(); }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return x.canReadLine(); }, prova::espera_ms(20000)));
         entorn.insert(QStringLiteral("DISPLAY"), QStringLiteral(":") + QString::fromLatin1(x.readLine().trimmed()));
         entorn.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     }
@@ -210,11 +228,11 @@ protected:
         ASSERT_NO_FATAL_FAILURE(servidor_x());
         engegar({QDir(arrel.path()).filePath(QStringLiteral("aqui/ex/demo.qbl"))});
         const QColor sol(250, 200, 40), casa(220, 80, 70);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return prop(centre(entorn), sol); }, 30000))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return prop(centre(entorn), sol); }, prova::espera_ms(30000)))
             << "the first item never showed";
         ASSERT_NO_FATAL_FAILURE(espai());
         const bool segon = QTest::qWaitFor(
-            [&] { return q.state() != QProcess::Running || prop(centre(entorn), casa); }, 30000);
+            [&] { return q.state() != QProcess::Running || prop(centre(entorn), casa); }, prova::espera_ms(30000));
         ASSERT_EQ(q.state(), QProcess::Running) << "exit " << q.exitCode() << " " << q.readAllStandardError().toStdString();
         EXPECT_TRUE(segon) << "the second item never showed";
     }
@@ -232,7 +250,7 @@ TEST_F(Proces, CamiRelatiuDesDeLaCarpetaActual)
     entorn.insert(QStringLiteral("QUIBOLET_MESURA"), QStringLiteral("1"));
     entorn.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     engegar({QStringLiteral("ex/demo.qbl")});
-    ASSERT_TRUE(q.waitForFinished(60000));
+    ASSERT_TRUE(q.waitForFinished(prova::espera_ms(60000)));
     EXPECT_TRUE(q.readAllStandardOutput().contains("estimul"));
     EXPECT_EQ(llegir(caixes), QString());
 }
@@ -245,7 +263,7 @@ TEST_F(Proces, NomQueElFitxerNoPotGuardar)
     const QDir aqui(QDir(arrel.path()).filePath(QStringLiteral("aqui")));
     ASSERT_TRUE(QFile::copy(aqui.filePath(QStringLiteral("ex/demo.qbl")), aqui.filePath(QStringLiteral("ex/ελληνικά.qbl"))));
     engegar({QStringLiteral("ex/ελληνικά.qbl")});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !llegir(caixes).isEmpty(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !llegir(caixes).isEmpty(); }, prova::espera_ms(30000)));
     const QString text = llegir(caixes);
     EXPECT_TRUE(text.contains(QStringLiteral("U+03B5"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("No s'ha trobat"))) << text.toStdString();
@@ -273,7 +291,7 @@ TEST_F(Proces, CarregaFallidaDesDeLaLiniaDOrdres)
         SCOPED_TRACE(cas.argument.toStdString());
         QFile::remove(caixes);
         engegar({cas.argument});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !llegir(caixes).isEmpty(); }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !llegir(caixes).isEmpty(); }, prova::espera_ms(30000)));
         const QString text = llegir(caixes);
         EXPECT_TRUE(text.contains(cas.missatge)) << text.toStdString();
         EXPECT_TRUE(text.contains(cas.fitxer)) << text.toStdString();
@@ -293,7 +311,7 @@ TEST_F(Proces, CarregaFallidaDesDeLaLiniaDOrdres)
                 i = pantalla(entorn);
                 return !i.isNull() && clars(47) > 500;
             },
-            15000))
+            prova::espera_ms(15000)))
             << "no menu bar";
         int punts_centre = 0;
         for (int y = 364; y < 404 && !i.isNull(); ++y)
@@ -370,7 +388,7 @@ TEST_F(Proces, TantesZonesComElFitxerAdmet)
             return true;
         vista = pantalla(entorn);
         return !vista.isNull() && prop(vista.pixelColor(vista.width() / 2, vista.height() / 2), sol);
-    }, 60000);
+    }, prova::espera_ms(60000));
     ASSERT_EQ(q.state(), QProcess::Running) << "exit " << q.exitCode() << " " << q.readAllStandardError().toStdString();
     ASSERT_TRUE(estimul) << "the first stimulus never showed";
     // Yellow letters in both lone zones and under the small ones' last row; none in the empty band between.
@@ -388,7 +406,7 @@ TEST_F(Proces, TantesZonesComElFitxerAdmet)
 
     ASSERT_NO_FATAL_FAILURE(espai());
     const bool reaccio = QTest::qWaitFor([&] { return q.state() != QProcess::Running || prop(centre(entorn), casa); },
-                                         60000);
+                                         prova::espera_ms(60000));
     ASSERT_EQ(q.state(), QProcess::Running) << "exit " << q.exitCode() << " " << q.readAllStandardError().toStdString();
     EXPECT_TRUE(reaccio);
 }
@@ -488,7 +506,7 @@ TEST_F(Proces, TextDUnaReaccioALaPantalla)
         SCOPED_TRACE(cp1252::a_utf8(cas.linia));
         ASSERT_NO_FATAL_FAILURE(escriure_exercici(cami(QStringLiteral("aqui/r.qbl")), cas.linia));
         engegar({cami(QStringLiteral("aqui/r.qbl"))});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return prop(centre(entorn), QColor(220, 40, 40)); }, 30000))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return prop(centre(entorn), QColor(220, 40, 40)); }, prova::espera_ms(30000)))
             << "the stimulus never showed";
         ASSERT_NO_FATAL_FAILURE(espai());
         QElapsedTimer rellotge;
@@ -536,7 +554,7 @@ TEST_F(Proces, DobleClicUnaRespostaAlInforme)
     entorn.insert(QStringLiteral("QUIBOLET_EDITOR"), QStringLiteral("/bin/cp -t ") + cami(QStringLiteral("informe")));
     ASSERT_NO_FATAL_FAILURE(servidor_x());
     engegar({cami(QStringLiteral("aqui/z.qbl"))});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return prop(centre(entorn), QColor(220, 40, 40)); }, 30000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return prop(centre(entorn), QColor(220, 40, 40)); }, prova::espera_ms(30000)))
         << "the stimulus never showed";
     const QString fora = QStringLiteral("774"), dins = QStringLiteral("250");
     const struct {
@@ -560,7 +578,7 @@ TEST_F(Proces, DobleClicUnaRespostaAlInforme)
             informe = f.isEmpty() ? QString() : llegir(cami(QStringLiteral("informe/")) + f.first());
             return !informe.isEmpty();
         },
-        20000))
+        prova::espera_ms(20000)))
         << "no report";
     EXPECT_EQ(informe.count(QStringLiteral("| BE ")), 1) << informe.toStdString();
     EXPECT_EQ(informe.count(QStringLiteral("| mal ")), 3) << informe.toStdString();
@@ -568,7 +586,7 @@ TEST_F(Proces, DobleClicUnaRespostaAlInforme)
 }
 
 // Ended by a signal during a slide show (the session closed, Ctrl+C, a hang-up), the program ends its show with
-// it and removes the shows' profiles: nothing is left running to take the next run's shows.
+// it: nothing is left running to take the next run's shows, whose profiles are kept for them.
 TEST_F(Proces, UnSenyalAcabaLaMostraAmbElPrograma)
 {
     // A launcher standing for LibreOffice: it writes down its own number and its child's, and waits.
@@ -598,18 +616,18 @@ TEST_F(Proces, UnSenyalAcabaLaMostraAmbElPrograma)
         SCOPED_TRACE(senyal);
         QFile::remove(pids);
         engegar({ex});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(pids); }, 60000)) << "the show never started";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(pids); }, prova::espera_ms(60000))) << "the show never started";
         const QStringList processos = llegir(pids).trimmed().split(QLatin1Char(' '));
         ASSERT_EQ(processos.size(), 2);
         ::kill(static_cast<pid_t>(q.processId()), senyal);
-        ASSERT_TRUE(q.waitForFinished(15000));
+        ASSERT_TRUE(q.waitForFinished(prova::espera_ms(15000)));
         EXPECT_EQ(q.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(q.exitCode(), 128 + senyal);
         for (const QString& pid : processos) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !prova::proces_viu(pid.toInt()); }, 3000)) << pid.toStdString();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !prova::proces_viu(pid.toInt()); }, prova::espera_ms(3000))) << pid.toStdString();
             ::kill(pid.toInt(), SIGKILL);
         }
-        EXPECT_TRUE(perfils_esborrats());
+        EXPECT_TRUE(perfil_conservat());
     }
 }
 
@@ -618,15 +636,10 @@ TEST_F(Proces, UnSenyalAcabaLaMostraAmbElPrograma)
 // nobody focusing the window by hand; a SIGTERM during a later show ends that show too.
 TEST_F(Proces, DuesMostresSeguidesAmbLibreOfficeILaTeclaDespres)
 {
-    const QString soffice = prova::soffice_sistema();
-    if (soffice.isEmpty())
-        GTEST_SKIP() << "LibreOffice is not installed";
-#ifdef __SANITIZE_ADDRESS__
-    GTEST_SKIP() << "LibreOffice's cold starts are too slow next to the sanitizer build's tests";
-#endif
+    ASSERT_NO_FATAL_FAILURE(mostres_reals());
+    if (IsSkipped())
+        return;
     const QString ex = cami(QStringLiteral("aqui/ex/"));
-    ASSERT_TRUE(prova::fer_presentacions(soffice, ex, {QStringLiteral("dues"), QStringLiteral("tres")},
-                                         cami(QStringLiteral("conversio"))));
     // Long enough for a cold start of LibreOffice on a busy machine.
     constexpr int temps_mostra_s = 120;
     ItemExercici u, dos, tres;
@@ -648,23 +661,23 @@ TEST_F(Proces, DuesMostresSeguidesAmbLibreOfficeILaTeclaDespres)
     engegar({fitxer});
 
     const QColor sol(250, 200, 40);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return prop(centre(entorn), sol); }, 120000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return prop(centre(entorn), sol); }, prova::espera_ms(120000)))
         << "the first item never showed " << llegir(caixes).toStdString();
     ASSERT_NO_FATAL_FAILURE(espai());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return finestra_amb_titol(QStringLiteral("Presenting: dues")); }, 60000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return finestra_amb_titol(QStringLiteral("Presenting: dues")); }, prova::espera_ms(60000)));
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             return finestra_amb_titol(QStringLiteral("Presenting: dues")) &&
                    finestra_amb_titol(QStringLiteral("Presenting: tres"));
         },
-        (60 + temps_mostra_s) * 1000))
+        prova::espera_ms((60 + temps_mostra_s) * 1000)))
         << "both shows were never presented at once";
     if (qEnvironmentVariableIsSet("QUIBOLET_CAPTURES"))
         eina(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
                                         qEnvironmentVariable("QUIBOLET_CAPTURES") + QStringLiteral("/dues-mostres.png")});
 
     // Item 2's time over: both shows end. A key answers item 2, and item 3's show comes; nothing else brings it.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return mostres_vives().empty(); }, (temps_mostra_s + 60) * 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mostres_vives().empty(); }, prova::espera_ms((temps_mostra_s + 60) * 1000)));
     EXPECT_FALSE(finestra_amb_titol(QStringLiteral("Presenting:")));
     // The window system gives the keyboard to the program's window again (nobody clicks it).
     EXPECT_TRUE(QTest::qWaitFor(
@@ -672,18 +685,152 @@ TEST_F(Proces, DuesMostresSeguidesAmbLibreOfficeILaTeclaDespres)
             return eina(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus"), QStringLiteral("getwindowname")})
                        .trimmed() == "Quibolet";
         },
-        10000))
+        prova::espera_ms(10000)))
         << "no window has the keyboard";
     eina(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("space")});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return finestra_amb_titol(QStringLiteral("Presenting: dues")); }, 180000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finestra_amb_titol(QStringLiteral("Presenting: dues")); }, prova::espera_ms(180000)))
         << "the key got no answer";
 
     // The session ends during item 3's show.
     ::kill(static_cast<pid_t>(q.processId()), SIGTERM);
-    ASSERT_TRUE(q.waitForFinished(15000));
+    ASSERT_TRUE(q.waitForFinished(prova::espera_ms(15000)));
     EXPECT_EQ(q.exitCode(), 128 + SIGTERM);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return mostres_vives().empty(); }, 5000));
-    EXPECT_TRUE(perfils_esborrats());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return mostres_vives().empty(); }, prova::espera_ms(5000)));
+    EXPECT_TRUE(perfil_conservat());
+}
+
+// Item 1's good reaction and item 2's stimulus are slide shows in the real LibreOffice on a real X server; the
+// shows' windows have the keyboard while they show, and a key pressed a fifth of a second after the program
+// closed them (a switch user presses at once) answers item 2, with nobody focusing the program's window by hand.
+TEST_F(Proces, UnaTeclaJustDespresDeTancarLaMostraTeResposta)
+{
+    ASSERT_NO_FATAL_FAILURE(mostres_reals());
+    if (IsSkipped())
+        return;
+    const QString ex = cami(QStringLiteral("aqui/ex/"));
+    QImage be(256, 256, QImage::Format_RGB32);
+    const QColor verd(120, 200, 90);
+    be.fill(verd);
+    ASSERT_TRUE(be.save(ex + QStringLiteral("be_verd.bmp")));
+    // Twelve seconds each on an idle machine: long enough for the shows' windows to come before the close.
+    const auto segons = static_cast<int16_t>(prova::espera_ms(12000) / 1000);
+    ItemExercici u, it;
+    u.estimuls = llista({ex + QStringLiteral("sol.bmp:P025")});
+    u.temps_accio = 600;
+    u.reaccions_be = llista({ex + QStringLiteral("dues.pps")});
+    u.temps_be = segons;
+    it.estimuls = llista({ex + QStringLiteral("tres.pps")});
+    it.durada_estimul = segons;
+    it.temps_accio = 40;
+    it.reaccions_be = llista({ex + QStringLiteral("be_verd.bmp:P030")});
+    it.temps_be = 30;
+    const QString fitxer = exercici({u, it});
+    ASSERT_NO_FATAL_FAILURE(servidor_x());
+    engegar({fitxer});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return prop(centre(entorn), QColor(250, 200, 40)); }, prova::espera_ms(30000)))
+        << "the first item never showed";
+    ASSERT_NO_FATAL_FAILURE(espai());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finestra_amb_titol(QStringLiteral("Presenting: tres")); },
+                                prova::espera_ms(2 * segons * 1000)))
+        << "the show was never seen";
+    // The key 0.2 s after the show's window went, watched as closely as the tools allow.
+    QProcess tecla;
+    tecla.setProcessEnvironment(entorn);
+    tecla.start(QStringLiteral("/bin/sh"),
+                {QStringLiteral("-c"), QStringLiteral("while xdotool search --name '^Presenting: tres' >/dev/null; do :; "
+                                                      "done; sleep 0.2; xdotool key space")});
+    ASSERT_TRUE(tecla.waitForFinished(prova::espera_ms(segons * 1000 + 10000)))
+        << "the show was never closed";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return prop(centre(entorn), verd); }, prova::espera_ms(10000)))
+        << "the key got no answer";
+}
+
+// A second copy started while the first runs an exercise over the whole screen, on a real X server without a
+// window manager and with one (openbox): its message 31 is seen on top, also after the run raises its window (as
+// it does at each stimulus), takes the Return key, and the second copy ends.
+TEST_F(Proces, SegonaCopiaSobreUnaPartidaMostra31AlDavant)
+{
+    ASSERT_NO_FATAL_FAILURE(servidor_x());
+    for (const bool amb_gestor : {false, true}) {
+        SCOPED_TRACE(amb_gestor ? "openbox" : "no window manager");
+        QProcess gestor;
+        if (amb_gestor) {
+            ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty())
+                << "openbox is installed by scripts/install-deps.sh";
+            gestor.setProcessEnvironment(entorn);
+            gestor.start(QStringLiteral("openbox"), {});
+            ASSERT_TRUE(gestor.waitForStarted(10000));
+            QTest::qWait(1000);
+        }
+        engegar({QDir(arrel.path()).filePath(QStringLiteral("aqui/ex/demo.qbl"))});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return prop(centre(entorn), QColor(250, 200, 40)); }, prova::espera_ms(30000)))
+            << "the first item never showed";
+        QProcessEnvironment amb_caixes = entorn;
+        amb_caixes.remove(QStringLiteral("QUIBOLET_CAIXES"));
+        QProcess segona;
+        segona.setProcessEnvironment(amb_caixes);
+        segona.start(programa(), {});
+        ASSERT_TRUE(segona.waitForStarted(10000));
+        QByteArray caixa;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                caixa = eina(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                          QStringLiteral("--pid"), QString::number(segona.processId())})
+                            .trimmed();
+                return !caixa.isEmpty();
+            },
+            prova::espera_ms(30000)))
+            << "no box";
+        caixa = caixa.split('\n').last();
+        // The run raises its window, as at each stimulus.
+        for (const QByteArray& w : eina(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--pid"),
+                                                                     QString::number(q.processId())})
+                                       .split('\n'))
+            if (!w.trimmed().isEmpty())
+                eina(QStringLiteral("xdotool"), {QStringLiteral("windowraise"), QString::fromLatin1(w.trimmed())});
+        // The box's area of the screen shows the box's grey, not the run's picture, again soon after.
+        const QByteArray geometria =
+            eina(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"),
+                                             QString::fromLatin1(caixa)});
+        QRect r;
+        for (const QByteArray& l : geometria.split('\n')) {
+            const QList<QByteArray> kv = l.split('=');
+            if (kv.size() != 2)
+                continue;
+            const int v = kv[1].toInt();
+            if (kv[0] == "X") r.moveLeft(v);
+            if (kv[0] == "Y") r.moveTop(v);
+            if (kv[0] == "WIDTH") r.setWidth(v);
+            if (kv[0] == "HEIGHT") r.setHeight(v);
+        }
+        ASSERT_TRUE(r.isValid()) << geometria.toStdString();
+        QImage i;
+        int grisos = 0, tots = 0;
+        const bool vista = QTest::qWaitFor(
+            [&] {
+                i = pantalla(entorn);
+                grisos = tots = 0;
+                for (int y = r.top(); y <= r.bottom() && y < i.height(); y += 2)
+                    for (int x = r.left(); x <= r.right() && x < i.width(); x += 2, ++tots) {
+                        const QColor c = i.pixelColor(x, y);
+                        grisos += std::abs(c.red() - 239) < 4 && std::abs(c.green() - 239) < 4 &&
+                                  std::abs(c.blue() - 239) < 4;
+                    }
+                return grisos * 2 > tots;
+            },
+            prova::espera_ms(3000));
+        EXPECT_TRUE(vista) << "the box is hidden: " << grisos << " of " << tots << " points its grey";
+        if (qEnvironmentVariableIsSet("QUIBOLET_CAPTURES"))
+            i.save(qEnvironmentVariable("QUIBOLET_CAPTURES") + QStringLiteral("/missatge31-%1.png").arg(amb_gestor));
+        xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+        EXPECT_TRUE(segona.waitForFinished(prova::espera_ms(10000))) << "the second copy goes on";
+        segona.kill();
+        segona.waitForFinished(5000);
+        q.kill();
+        q.waitForFinished(5000);
+        gestor.kill();
+        gestor.waitForFinished(5000);
+    }
 }
 
 } // namespace

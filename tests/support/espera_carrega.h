@@ -1,0 +1,29 @@
+#pragma once
+// Waits of the process tests that follow the machine's load: a limit set for an idle machine, stretched by the
+// load average per core (a shared build machine can run several times more work than it has cores, and every
+// outside program the tests start then takes that much longer), never shortened.
+#include <QFile>
+#include <QThread>
+
+#include <algorithm>
+
+namespace prova {
+
+// The last minute's load average per core; 0 when it cannot be read.
+inline double carrega_per_nucli()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    bool ok = false;
+    const double carrega = f.readLine().split(' ').value(0).toDouble(&ok);
+    return ok ? carrega / std::max(1, QThread::idealThreadCount()) : 0;
+}
+
+// ms on an idle machine, as much again for each core's worth of waiting work, up to ten times as much.
+inline int espera_ms(int ms)
+{
+    return static_cast<int>(ms * std::clamp(carrega_per_nucli(), 1.0, 10.0));
+}
+
+} // namespace prova
