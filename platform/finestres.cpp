@@ -64,17 +64,17 @@ bool RegistreFinestres::esta_carregada(const QWidget* finestra) const
     return std::any_of(finestres_.begin(), finestres_.end(), [finestra](const auto& p) { return p.data() == finestra; });
 }
 
-void RegistreFinestres::posar_principal(QWidget* finestra, std::function<void()> activacio)
+void RegistreFinestres::posar_principal(QWidget* finestra, ActivacioPrincipal& activacio)
 {
     principal_ = finestra;
-    activacio_ = std::move(activacio);
+    activacio_ = &activacio;
     registrar(finestra);
 }
 
 void RegistreFinestres::activar_principal()
 {
     if (principal_ && activacio_ && esta_carregada(principal_))
-        activacio_();
+        activacio_->activacio_principal();
 }
 
 namespace {

@@ -5,10 +5,16 @@
 // activation step runs, at once, as the classic runtime ran it when the activation came back.
 #include <QObject>
 #include <QPointer>
-#include <functional>
 #include <vector>
 
 class QWidget;
+
+// The main window's activation step, as the registry runs it: the main window implements it.
+class ActivacioPrincipal {
+public:
+    virtual ~ActivacioPrincipal() = default;
+    virtual void activacio_principal() = 0;
+};
 
 class RegistreFinestres : public QObject {
 public:
@@ -23,8 +29,8 @@ public:
     std::vector<QWidget*> carregades() const;
     bool esta_carregada(const QWidget* finestra) const;
 
-    // The main window and its activation step.
-    void posar_principal(QWidget* finestra, std::function<void()> activacio);
+    // The main window and its activation step (not owned: it runs only while that window exists and is loaded).
+    void posar_principal(QWidget* finestra, ActivacioPrincipal& activacio);
     void activar_principal();
     // Raises the main window, when it is shown, and gives it the keyboard: for when a window that is not ours
     // (an outside program's) goes away. Its activation step does not run.
@@ -38,5 +44,5 @@ private:
 
     std::vector<QPointer<QWidget>> finestres_;
     QPointer<QWidget> principal_;
-    std::function<void()> activacio_;
+    ActivacioPrincipal* activacio_ = nullptr;
 };
