@@ -6,11 +6,9 @@
 // functions, the editor, the dialogs and the run's parts; tests build their own with fakes. A member left empty
 // does nothing and answers the neutral value.
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 // Left, top, right, bottom in pixels.
 struct Rectangle {

@@ -156,7 +156,7 @@ bool FXARXA::eventFilter(QObject* objecte, QEvent* e)
     return QDialog::eventFilter(objecte, e);
 }
 
-void registrar_fxarxa(ObridorsFinestres& obridors, Dispositius& serveis, const Model& model,
+void registrar_fxarxa(ObridorsFinestres& obridors, ServeisDispositius& serveis, const Model& model,
                       std::function<xarxa::Transport()> transport)
 {
     obridors.registrar("FXARXA", [&serveis, &model, transport = std::move(transport),

@@ -17,7 +17,7 @@ class QPushButton;
 class ObridorsFinestres;
 struct EstatConnexions;
 struct Model;
-class Dispositius;
+class ServeisDispositius;
 struct EstatDispositius;
 
 class FXARXA : public QDialog {
@@ -64,5 +64,5 @@ private:
 
 // Registers FXARXA with the window opener: one window, shown without blocking, raised when already open.
 // transport: the network settings as the play partner read them.
-void registrar_fxarxa(ObridorsFinestres& obridors, Dispositius& serveis, const Model& model,
+void registrar_fxarxa(ObridorsFinestres& obridors, ServeisDispositius& serveis, const Model& model,
                       std::function<xarxa::Transport()> transport);

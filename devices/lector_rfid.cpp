@@ -155,7 +155,7 @@ std::string ProtocolRfid::enviar_esperant_resposta(const std::function<uint8_t()
 
 } // namespace rfid
 
-LectorRfidSerie::LectorRfidSerie(Dispositius& serveis, std::string& codi_targeta, const AjustosRfid& ajustos,
+LectorRfidSerie::LectorRfidSerie(ServeisDispositius& serveis, std::string& codi_targeta, const AjustosRfid& ajustos,
                                  serie::FabricaEnllac fabrica)
     : serveis_(serveis), protocol_(serveis.estat().estat_lector_rfid, codi_targeta, ajustos),
       enllac_(fabrica())

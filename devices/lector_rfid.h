@@ -16,7 +16,7 @@
 #include <string_view>
 
 struct AjustosRfid;
-class Dispositius;
+class ServeisDispositius;
 
 namespace rfid {
 
@@ -86,7 +86,7 @@ private:
 class LectorRfidSerie : public LectorRfid {
 public:
     // codi_targeta: the model's card code; ajustos: the [RFID] settings.
-    LectorRfidSerie(Dispositius& serveis, std::string& codi_targeta, const AjustosRfid& ajustos,
+    LectorRfidSerie(ServeisDispositius& serveis, std::string& codi_targeta, const AjustosRfid& ajustos,
                     serie::FabricaEnllac fabrica = serie::enllac_real);
 
     // port: the decimal COM number; ajustos: "9600,n,8,1". 0 opened, 1 a link already open, 255 failed.
@@ -95,7 +95,7 @@ public:
     rfid::ProtocolRfid* protocol() override { return &protocol_; }
 
 private:
-    Dispositius& serveis_;
+    ServeisDispositius& serveis_;
     rfid::ProtocolRfid protocol_;
     std::unique_ptr<serie::EnllacSerie> enllac_;
 };

@@ -37,7 +37,7 @@
 
 namespace {
 
-// Twips of the window's design to pixels.
+// The window layout's twips to pixels.
 constexpr int px(int twips) { return twips / 15; }
 
 const QColor groc(255, 255, 0);
@@ -144,7 +144,7 @@ void PictureCalib::paintEvent(QPaintEvent*)
     p.drawImage(rect(), imatge_);
 }
 
-MDLL_CALIB::MDLL_CALIB(Model& model, Dispositius& dispositius, Caixes& caixes, Punter& punter,
+MDLL_CALIB::MDLL_CALIB(Model& model, ServeisDispositius& dispositius, Caixes& caixes, Punter& punter,
                        EntornCalib& entorn, std::string fitxer_ajustos, std::string carpeta, QWidget* propietari)
     : QDialog(propietari), m_(model), d_(dispositius), caixes_(caixes), punter_(punter), entorn_(entorn),
       fitxer_ajustos_(std::move(fitxer_ajustos)), carpeta_(std::move(carpeta)), registre_(this),
@@ -749,7 +749,7 @@ void MDLL_CALIB::Picture1_MouseDown(int16_t x, int16_t y)
 
 void MDLL_CALIB::Command3_Click() { done(QDialog::Accepted); }
 
-void registrar_mdll_calib(ObridorsFinestres& obridors, Model& model, Dispositius& dispositius,
+void registrar_mdll_calib(ObridorsFinestres& obridors, Model& model, ServeisDispositius& dispositius,
                           Caixes& caixes, Punter& punter, registre::Registre& registre,
                           programes::Programes& programes, std::string fitxer_ajustos)
 {

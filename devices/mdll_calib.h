@@ -32,7 +32,7 @@ struct Zona;
 class Caixes;
 class ObridorsFinestres;
 class Punter;
-class Dispositius;
+class ServeisDispositius;
 class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
@@ -90,7 +90,7 @@ class MDLL_CALIB : public QDialog {
 public:
     // punter: the mouse pointer, busy during the long steps; fitxer_ajustos: the settings file; carpeta: the
     // folder of the colour test's snapshot (tmp.bmp).
-    MDLL_CALIB(Model& model, Dispositius& dispositius, Caixes& caixes, Punter& punter, EntornCalib& entorn,
+    MDLL_CALIB(Model& model, ServeisDispositius& dispositius, Caixes& caixes, Punter& punter, EntornCalib& entorn,
                std::string fitxer_ajustos, std::string carpeta, QWidget* propietari = nullptr);
     ~MDLL_CALIB() override;
 
@@ -162,7 +162,7 @@ private:
     void mostrar_missatge(int n);
 
     Model& m_;
-    Dispositius& d_;
+    ServeisDispositius& d_;
     Caixes& caixes_;
     Punter& punter_;
     EntornCalib& entorn_;
@@ -208,6 +208,6 @@ private:
 
 // Registers the window with the opener under its name: shown modally. Morix's folder is read from the registry;
 // the program starts, and is watched, through `programes`.
-void registrar_mdll_calib(ObridorsFinestres& obridors, Model& model, Dispositius& dispositius,
+void registrar_mdll_calib(ObridorsFinestres& obridors, Model& model, ServeisDispositius& dispositius,
                           Caixes& caixes, Punter& punter, registre::Registre& registre,
                           programes::Programes& programes, std::string fitxer_ajustos);

@@ -1,8 +1,9 @@
 #pragma once
 // The sound recognition engine's functions as the main program binds them: seventeen names, bound by name from
-// the engine library in the program folder and loaded at the first call. The base class is the engine with
-// nothing connected: a library that cannot be loaded answers std::nullopt (or false, or nothing), which callers
-// treat as a refusal. The window handed to the starts is the one that receives the engine's notifications.
+// the engine library in the program folder and loaded at the first call. A library that cannot be loaded answers
+// std::nullopt (or false, or nothing), which callers treat as a refusal; SenseMotorSons
+// (devices/sense_dispositius.h) answers so with no library at all. The window handed to the starts is the one
+// that receives the engine's notifications.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,45 +19,29 @@ public:
 
     // Starts of the recognition unit: 0 = started, 1 to 4 = refused. sons: the names, comma-separated.
     virtual std::optional<int16_t> IniciarUnitReconeixementDeSonsSenseQuadreInicial(QObject* finestra, int32_t nombre,
-                                                                                    const std::string& sons)
-    {
-        (void)finestra, (void)nombre, (void)sons;
-        return std::nullopt;
-    }
+                                                                                    const std::string& sons) = 0;
     virtual std::optional<int16_t> IniciarUnitReconeixementDeSons(QObject* finestra, int32_t nombre,
-                                                                  const std::string& sons)
-    {
-        (void)finestra, (void)nombre, (void)sons;
-        return std::nullopt;
-    }
+                                                                  const std::string& sons) = 0;
     // The engine's version; 0 when it cannot be loaded.
-    virtual float NumeroVersio() { return 0; }
-    virtual std::optional<int32_t> AssignarNumeroDeDecimesDeSegonDereconeixement(int32_t decimes)
-    {
-        (void)decimes;
-        return std::nullopt;
-    }
+    virtual float NumeroVersio() = 0;
+    virtual std::optional<int32_t> AssignarNumeroDeDecimesDeSegonDereconeixement(int32_t decimes) = 0;
     // 0 = level capture started, 1 = engine or device failed, 2 = capture failed.
-    virtual std::optional<int16_t> IniciarCapturaNivellDeSo(QObject* finestra)
-    {
-        (void)finestra;
-        return std::nullopt;
-    }
-    virtual void FinalitzarCapturaNivellDeSo() {}
+    virtual std::optional<int16_t> IniciarCapturaNivellDeSo(QObject* finestra) = 0;
+    virtual void FinalitzarCapturaNivellDeSo() = 0;
     // Pattern sets through the clipboard hand-over: true when the engine opened the set / put its names there.
-    virtual bool ObrirFitxerReconeixementDeParaulesDeLaCarpeta() { return false; }
-    virtual bool CopiarSonsQueSeReconeixerALaCarpeta() { return false; }
+    virtual bool ObrirFitxerReconeixementDeParaulesDeLaCarpeta() = 0;
+    virtual bool CopiarSonsQueSeReconeixerALaCarpeta() = 0;
     // 0 = recognition started, 1 = no sounds trained, other = not started.
-    virtual std::optional<int16_t> IniciarReconeixement() { return std::nullopt; }
-    virtual void PararReconeixement() {}
-    virtual std::optional<int16_t> IniciarEntrenament() { return std::nullopt; }
-    virtual void GuardarFitxerReconeixementDeParaules() {}
-    virtual std::optional<int16_t> ObrirFitxer() { return std::nullopt; }
-    virtual void VeureFinestraGrafiques() {}
-    virtual void VeureNivellDeSo() {}
+    virtual std::optional<int16_t> IniciarReconeixement() = 0;
+    virtual void PararReconeixement() = 0;
+    virtual std::optional<int16_t> IniciarEntrenament() = 0;
+    virtual void GuardarFitxerReconeixementDeParaules() = 0;
+    virtual std::optional<int16_t> ObrirFitxer() = 0;
+    virtual void VeureFinestraGrafiques() = 0;
+    virtual void VeureNivellDeSo() = 0;
     // Why the library was refused, for the user's box; "" when it is not known to be refused.
-    virtual std::string motiu_refus() const { return {}; }
+    virtual std::string motiu_refus() const = 0;
     // Bound but called by nothing.
-    virtual void QuadreAboutBox() {}
-    virtual std::optional<int32_t> Experimentacio() { return std::nullopt; }
+    virtual void QuadreAboutBox() = 0;
+    virtual std::optional<int32_t> Experimentacio() = 0;
 };

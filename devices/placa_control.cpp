@@ -146,7 +146,7 @@ int32_t PortsComm::CommWrite(int slot, const std::string& text)
     return static_cast<int32_t>(escrits);
 }
 
-PlacaControlSerie::PlacaControlSerie(Dispositius& serveis, EstatDispositius& dispositius,
+PlacaControlSerie::PlacaControlSerie(ServeisDispositius& serveis, EstatDispositius& dispositius,
                                      serie::FabricaEnllac fabrica)
     : dispositius_(dispositius),
       ports_(std::move(fabrica), fitxer_ajustos(),

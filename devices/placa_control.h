@@ -11,7 +11,7 @@
 #include <string>
 
 struct EstatDispositius;
-class Dispositius;
+class ServeisDispositius;
 
 // What nothing else reads of [PlacaControl]: kept as it was read.
 struct AjustosPlacaControl {
@@ -70,7 +70,7 @@ private:
 // player through the device service's receiver.
 class PlacaControlSerie : public PlacaControl {
 public:
-    PlacaControlSerie(Dispositius& serveis, EstatDispositius& dispositius,
+    PlacaControlSerie(ServeisDispositius& serveis, EstatDispositius& dispositius,
                       serie::FabricaEnllac fabrica = serie::enllac_real);
 
     // [PlacaControl] of the program's settings file.

@@ -1,7 +1,7 @@
 #pragma once
 // The webcam tracking library's functions as the main program binds them: sixteen names, bound by name from the
-// library in the program folder and loaded at the first call. The base class is the tracker with nothing
-// connected, answering as the library does without a tracker: no handle, every count 0, every step refused.
+// library in the program folder and loaded at the first call. With no tracker the library answers no handle,
+// every count 0, every step refused; SenseSeguidor (devices/sense_dispositius.h) answers so with no library.
 #include <QImage>
 #include <QSize>
 
@@ -22,77 +22,33 @@ public:
     virtual ~Seguidor() = default;
 
     // A handle below 1 means that no tracker was made.
-    virtual TrackerHandle ZEBCreate() { return 0; }
+    virtual TrackerHandle ZEBCreate() = 0;
     // 0 when the camera is open, -1 when it cannot be opened, the handle is null or the library is missing.
     virtual int32_t ZEBInitializeWebcam(TrackerHandle tracker, int32_t cameraDisabled, int32_t flipVertical,
-                                        int32_t flipHorizontal)
-    {
-        (void)tracker, (void)cameraDisabled, (void)flipVertical, (void)flipHorizontal;
-        return -1;
-    }
+                                        int32_t flipHorizontal) = 0;
     // Releases the tracker's camera; the handle stays valid.
-    virtual void ZEBDestroy(TrackerHandle tracker) { (void)tracker; }
-    virtual int32_t ZEBCaptureFrame(TrackerHandle tracker, int32_t width, int32_t height)
-    {
-        (void)tracker, (void)width, (void)height;
-        return -1;
-    }
+    virtual void ZEBDestroy(TrackerHandle tracker) = 0;
+    virtual int32_t ZEBCaptureFrame(TrackerHandle tracker, int32_t width, int32_t height) = 0;
     // Writes the working frame's size; leaves both untouched when there is no tracker.
-    virtual void ZEBGetFrameSize(TrackerHandle tracker, int32_t& width, int32_t& height)
-    {
-        (void)tracker, (void)width, (void)height;
-    }
+    virtual void ZEBGetFrameSize(TrackerHandle tracker, int32_t& width, int32_t& height) = 0;
     // The library's new bitmap, copied into an image that owns its pixels (the binding releases the bitmap at
     // once); a null image when there is none.
-    virtual QImage ZEBGetWindowsPicture(TrackerHandle tracker, int32_t kind, int32_t slot)
-    {
-        (void)tracker, (void)kind, (void)slot;
-        return {};
-    }
+    virtual QImage ZEBGetWindowsPicture(TrackerHandle tracker, int32_t kind, int32_t slot) = 0;
     // 0 when the motion mask was computed, -1 otherwise.
-    virtual int32_t ZEBCalculateMovement(TrackerHandle tracker)
-    {
-        (void)tracker;
-        return -1;
-    }
+    virtual int32_t ZEBCalculateMovement(TrackerHandle tracker) = 0;
     // Non-zero pixels of the last motion mask inside the rectangle (640 × 480 frame pixels).
-    virtual int32_t ZEBGetPixelsNoZero(TrackerHandle tracker, int32_t x, int32_t y, int32_t width, int32_t height)
-    {
-        (void)tracker, (void)x, (void)y, (void)width, (void)height;
-        return 0;
-    }
-    virtual int32_t ZEBSetMoveThreshold(TrackerHandle tracker, int32_t threshold)
-    {
-        (void)tracker, (void)threshold;
-        return -1;
-    }
-    virtual void ZEBSourceDlgProperties(TrackerHandle tracker) { (void)tracker; }
-    virtual void ZEBFormatDlgProperties(TrackerHandle tracker) { (void)tracker; }
-    virtual int32_t ZEBGetColorPosition(TrackerHandle tracker, int32_t slot, int32_t& x, int32_t& y)
-    {
-        (void)tracker, (void)slot, (void)x, (void)y;
-        return -1;
-    }
+    virtual int32_t ZEBGetPixelsNoZero(TrackerHandle tracker, int32_t x, int32_t y, int32_t width, int32_t height) = 0;
+    virtual int32_t ZEBSetMoveThreshold(TrackerHandle tracker, int32_t threshold) = 0;
+    virtual void ZEBSourceDlgProperties(TrackerHandle tracker) = 0;
+    virtual void ZEBFormatDlgProperties(TrackerHandle tracker) = 0;
+    virtual int32_t ZEBGetColorPosition(TrackerHandle tracker, int32_t slot, int32_t& x, int32_t& y) = 0;
     virtual int32_t ZEBCalculateColorBackground(TrackerHandle tracker, const std::string& histogramFile, int32_t slot,
                                                 int32_t maxWidth, int32_t maxHeight, int32_t minWidth,
-                                                int32_t minHeight, int32_t vmin, int32_t smin)
-    {
-        (void)tracker, (void)histogramFile, (void)slot, (void)maxWidth, (void)maxHeight, (void)minWidth,
-            (void)minHeight, (void)vmin, (void)smin;
-        return -1;
-    }
-    virtual int32_t ZEBCreateHistogram(TrackerHandle tracker, int32_t x, int32_t y, int32_t slot)
-    {
-        (void)tracker, (void)x, (void)y, (void)slot;
-        return -1;
-    }
-    virtual int32_t ZEBSaveHistFile(TrackerHandle tracker, const std::string& path, int32_t slot)
-    {
-        (void)tracker, (void)path, (void)slot;
-        return -1;
-    }
+                                                int32_t minHeight, int32_t vmin, int32_t smin) = 0;
+    virtual int32_t ZEBCreateHistogram(TrackerHandle tracker, int32_t x, int32_t y, int32_t slot) = 0;
+    virtual int32_t ZEBSaveHistFile(TrackerHandle tracker, const std::string& path, int32_t slot) = 0;
     // Bound but never called.
-    virtual void ZEBManipulateImage(TrackerHandle tracker, int32_t operation) { (void)tracker, (void)operation; }
+    virtual void ZEBManipulateImage(TrackerHandle tracker, int32_t operation) = 0;
 };
 
 // One movement step of a tracker: the frame captured at 640 × 480, its size read, the motion computed; 1 when

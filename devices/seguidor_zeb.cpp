@@ -1,5 +1,6 @@
 #include "devices/seguidor_zeb.h"
 
+#include "devices/sense_dispositius.h"
 #include "platform/camins.h"
 
 #include <cstdlib>
@@ -54,7 +55,7 @@ TrackerHandle SeguidorZEB::ZEBCreate()
 {
     const auto f = ZEB_FN(ZEBCreate);
     if (!f)
-        return Seguidor::ZEBCreate();
+        return SenseSeguidor{}.ZEBCreate();
     const intptr_t h = f();
     // Handles are small tracker numbers; anything beyond 32 bits is no tracker the program can keep.
     return h > 0 && h <= INT32_MAX ? static_cast<TrackerHandle>(h) : 0;
@@ -65,7 +66,7 @@ int32_t SeguidorZEB::ZEBInitializeWebcam(TrackerHandle tracker, int32_t cameraDi
 {
     const auto f = ZEB_FN(ZEBInitializeWebcam);
     return f ? f(tracker, cameraDisabled, flipVertical, flipHorizontal)
-             : Seguidor::ZEBInitializeWebcam(tracker, cameraDisabled, flipVertical, flipHorizontal);
+             : SenseSeguidor{}.ZEBInitializeWebcam(tracker, cameraDisabled, flipVertical, flipHorizontal);
 }
 
 void SeguidorZEB::ZEBDestroy(TrackerHandle tracker)
@@ -77,7 +78,7 @@ void SeguidorZEB::ZEBDestroy(TrackerHandle tracker)
 int32_t SeguidorZEB::ZEBCaptureFrame(TrackerHandle tracker, int32_t width, int32_t height)
 {
     const auto f = ZEB_FN(ZEBCaptureFrame);
-    return f ? f(tracker, width, height) : Seguidor::ZEBCaptureFrame(tracker, width, height);
+    return f ? f(tracker, width, height) : SenseSeguidor{}.ZEBCaptureFrame(tracker, width, height);
 }
 
 void SeguidorZEB::ZEBGetFrameSize(TrackerHandle tracker, int32_t& width, int32_t& height)
@@ -95,7 +96,7 @@ QImage SeguidorZEB::ZEBGetWindowsPicture(TrackerHandle tracker, int32_t kind, in
 int32_t SeguidorZEB::ZEBCalculateMovement(TrackerHandle tracker)
 {
     const auto f = ZEB_FN(ZEBCalculateMovement);
-    return f ? f(tracker) : Seguidor::ZEBCalculateMovement(tracker);
+    return f ? f(tracker) : SenseSeguidor{}.ZEBCalculateMovement(tracker);
 }
 
 int32_t SeguidorZEB::ZEBGetPixelsNoZero(TrackerHandle tracker, int32_t x, int32_t y, int32_t width, int32_t height)
@@ -107,7 +108,7 @@ int32_t SeguidorZEB::ZEBGetPixelsNoZero(TrackerHandle tracker, int32_t x, int32_
 int32_t SeguidorZEB::ZEBSetMoveThreshold(TrackerHandle tracker, int32_t threshold)
 {
     const auto f = ZEB_FN(ZEBSetMoveThreshold);
-    return f ? f(tracker, threshold) : Seguidor::ZEBSetMoveThreshold(tracker, threshold);
+    return f ? f(tracker, threshold) : SenseSeguidor{}.ZEBSetMoveThreshold(tracker, threshold);
 }
 
 void SeguidorZEB::ZEBSourceDlgProperties(TrackerHandle tracker)
@@ -125,7 +126,7 @@ void SeguidorZEB::ZEBFormatDlgProperties(TrackerHandle tracker)
 int32_t SeguidorZEB::ZEBGetColorPosition(TrackerHandle tracker, int32_t slot, int32_t& x, int32_t& y)
 {
     const auto f = ZEB_FN(ZEBGetColorPosition);
-    return f ? f(tracker, slot, &x, &y) : Seguidor::ZEBGetColorPosition(tracker, slot, x, y);
+    return f ? f(tracker, slot, &x, &y) : SenseSeguidor{}.ZEBGetColorPosition(tracker, slot, x, y);
 }
 
 int32_t SeguidorZEB::ZEBCalculateColorBackground(TrackerHandle tracker, const std::string& histogramFile,
@@ -134,8 +135,8 @@ int32_t SeguidorZEB::ZEBCalculateColorBackground(TrackerHandle tracker, const st
 {
     const auto f = ZEB_FN(ZEBCalculateColorBackground);
     if (!f)
-        return Seguidor::ZEBCalculateColorBackground(tracker, histogramFile, slot, maxWidth, maxHeight, minWidth,
-                                                     minHeight, vmin, smin);
+        return SenseSeguidor{}.ZEBCalculateColorBackground(tracker, histogramFile, slot, maxWidth, maxHeight, minWidth,
+                                                           minHeight, vmin, smin);
     return f(tracker, nom_fitxer(histogramFile).constData(), slot, maxWidth, maxHeight, minWidth, minHeight, vmin,
              smin);
 }
@@ -143,13 +144,13 @@ int32_t SeguidorZEB::ZEBCalculateColorBackground(TrackerHandle tracker, const st
 int32_t SeguidorZEB::ZEBCreateHistogram(TrackerHandle tracker, int32_t x, int32_t y, int32_t slot)
 {
     const auto f = ZEB_FN(ZEBCreateHistogram);
-    return f ? f(tracker, x, y, slot) : Seguidor::ZEBCreateHistogram(tracker, x, y, slot);
+    return f ? f(tracker, x, y, slot) : SenseSeguidor{}.ZEBCreateHistogram(tracker, x, y, slot);
 }
 
 int32_t SeguidorZEB::ZEBSaveHistFile(TrackerHandle tracker, const std::string& path, int32_t slot)
 {
     const auto f = ZEB_FN(ZEBSaveHistFile);
-    return f ? f(tracker, nom_fitxer(path).constData(), slot) : Seguidor::ZEBSaveHistFile(tracker, path, slot);
+    return f ? f(tracker, nom_fitxer(path).constData(), slot) : SenseSeguidor{}.ZEBSaveHistFile(tracker, path, slot);
 }
 
 void SeguidorZEB::ZEBManipulateImage(TrackerHandle tracker, int32_t operation)

@@ -1,37 +1,56 @@
 #include "devices/serveis_dispositius.h"
 
+#include "devices/sense_dispositius.h"
+
 namespace {
 
-template <class D>
+// A device in its place; nullptr puts the one with nothing connected (N) back.
+template <class N, class D>
 void posar(std::unique_ptr<D>& lloc, std::unique_ptr<D> d)
 {
-    lloc = d ? std::move(d) : std::make_unique<D>();
+    lloc = d ? std::move(d) : std::make_unique<N>();
 }
 
 } // namespace
 
-Dispositius::Dispositius()
-    : motor_(std::make_unique<MotorSons>()), nivell_so_(std::make_unique<NivellSo>()),
-      reconeixement_(std::make_unique<ReconeixementSons>()),
-      joysticks_(std::make_unique<Joysticks>()), seguidor_(std::make_unique<Seguidor>()),
-      marcador_color_(std::make_unique<MarcadorColor>()), lector_rfid_(std::make_unique<LectorRfid>()),
-      xarxa_(std::make_unique<CompanyXarxa>()), placa_control_(std::make_unique<PlacaControl>())
+ServeisDispositius::ServeisDispositius()
+    : motor_(std::make_unique<SenseMotorSons>()), nivell_so_(std::make_unique<SenseNivellSo>()),
+      reconeixement_(std::make_unique<SenseReconeixementSons>()),
+      joysticks_(std::make_unique<SenseJoysticks>()), seguidor_(std::make_unique<SenseSeguidor>()),
+      marcador_color_(std::make_unique<SenseMarcadorColor>()), lector_rfid_(std::make_unique<SenseLectorRfid>()),
+      xarxa_(std::make_unique<SenseCompanyXarxa>()), placa_control_(std::make_unique<SensePlacaControl>()),
+      cap_receptor_(std::make_unique<SenseReceptor>())
 {
 }
 
-Dispositius::~Dispositius() = default;
+ServeisDispositius::~ServeisDispositius() = default;
 
-void Dispositius::instal_lar(std::unique_ptr<MotorSons> d) { posar(motor_, std::move(d)); }
-void Dispositius::instal_lar(std::unique_ptr<NivellSo> d) { posar(nivell_so_, std::move(d)); }
-void Dispositius::instal_lar(std::unique_ptr<ReconeixementSons> d) { posar(reconeixement_, std::move(d)); }
-void Dispositius::instal_lar(std::unique_ptr<Joysticks> d) { posar(joysticks_, std::move(d)); }
-void Dispositius::instal_lar(std::unique_ptr<Seguidor> d) { posar(seguidor_, std::move(d)); }
-void Dispositius::instal_lar(std::unique_ptr<MarcadorColor> d) { posar(marcador_color_, std::move(d)); }
-void Dispositius::instal_lar(std::unique_ptr<LectorRfid> d) { posar(lector_rfid_, std::move(d)); }
-void Dispositius::instal_lar(std::unique_ptr<CompanyXarxa> d) { posar(xarxa_, std::move(d)); }
-void Dispositius::instal_lar(std::unique_ptr<PlacaControl> d) { posar(placa_control_, std::move(d)); }
+void ServeisDispositius::instal_lar(std::unique_ptr<MotorSons> d) { posar<SenseMotorSons>(motor_, std::move(d)); }
+void ServeisDispositius::instal_lar(std::unique_ptr<NivellSo> d) { posar<SenseNivellSo>(nivell_so_, std::move(d)); }
+void ServeisDispositius::instal_lar(std::unique_ptr<ReconeixementSons> d)
+{
+    posar<SenseReconeixementSons>(reconeixement_, std::move(d));
+}
+void ServeisDispositius::instal_lar(std::unique_ptr<Joysticks> d) { posar<SenseJoysticks>(joysticks_, std::move(d)); }
+void ServeisDispositius::instal_lar(std::unique_ptr<Seguidor> d) { posar<SenseSeguidor>(seguidor_, std::move(d)); }
+void ServeisDispositius::instal_lar(std::unique_ptr<MarcadorColor> d)
+{
+    posar<SenseMarcadorColor>(marcador_color_, std::move(d));
+}
+void ServeisDispositius::instal_lar(std::unique_ptr<LectorRfid> d)
+{
+    posar<SenseLectorRfid>(lector_rfid_, std::move(d));
+}
+void ServeisDispositius::instal_lar(std::unique_ptr<CompanyXarxa> d)
+{
+    posar<SenseCompanyXarxa>(xarxa_, std::move(d));
+}
+void ServeisDispositius::instal_lar(std::unique_ptr<PlacaControl> d)
+{
+    posar<SensePlacaControl>(placa_control_, std::move(d));
+}
 
-int32_t Dispositius::iniciar_mrx(int16_t modus)
+int32_t ServeisDispositius::iniciar_mrx(int16_t modus)
 {
     if (estat_.estat_webcam >= 1)
         return 0;
@@ -41,7 +60,7 @@ int32_t Dispositius::iniciar_mrx(int16_t modus)
     return r;
 }
 
-int16_t Dispositius::obrir_lector_rfid(const std::string& port, const std::string& ajustos)
+int16_t ServeisDispositius::obrir_lector_rfid(const std::string& port, const std::string& ajustos)
 {
     if (estat_.estat_lector_rfid != 0)
         return 1;
@@ -51,13 +70,13 @@ int16_t Dispositius::obrir_lector_rfid(const std::string& port, const std::strin
     return r;
 }
 
-void Dispositius::tancar_lector_rfid()
+void ServeisDispositius::tancar_lector_rfid()
 {
     lector_rfid_->tancar_lector_rfid();
     estat_.estat_lector_rfid = 0;
 }
 
-void Dispositius::nou_exercici(bool durant_execucio)
+void ServeisDispositius::nou_exercici(bool durant_execucio)
 {
     if (dispositius_.versio_motor_sons == 0) {
         nivell_so().restaurar_procediments();
@@ -85,13 +104,13 @@ void Dispositius::nou_exercici(bool durant_execucio)
         dispositius_.patrons_preparats = 0;
 }
 
-bool Dispositius::obrir_patrons(const std::string& cami)
+bool ServeisDispositius::obrir_patrons(const std::string& cami)
 {
     std::string c = cami;
     return reconeixement().obrir_patrons_carpeta(c);
 }
 
-void Dispositius::exercici_carregat(const std::string& carpeta)
+void ServeisDispositius::exercici_carregat(const std::string& carpeta)
 {
     if (dispositius_.servidor_xarxa == -1)
         xarxa().enviar_xarxa("SERVIDOR|Load|" + carpeta);

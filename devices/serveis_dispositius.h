@@ -1,5 +1,5 @@
 #pragma once
-// The device service (Dispositius): the main program's side of the devices, as the player sees it, composed of
+// The device service (ServeisDispositius): the main program's side of the devices, as the player sees it, composed of
 // one interface per device (sound engine, sound level, joysticks, webcam tracker, colour marker, RFID reader,
 // network partner, control board). Each starts with nothing connected; a device's own code installs the real
 // one, tests install recording fakes. The state the devices and the player share lives here too: the links
@@ -45,12 +45,12 @@ struct EstatDispositius {
     int16_t placa_num_p = 0;    // the control board's outputs ([PlacaControl] num_p), 0..13
 };
 
-class Dispositius : public DispositiusExercici {
+class ServeisDispositius : public DispositiusExercici {
 public:
-    Dispositius();
-    Dispositius(const Dispositius&) = delete;
-    Dispositius& operator=(const Dispositius&) = delete;
-    ~Dispositius();
+    ServeisDispositius();
+    ServeisDispositius(const ServeisDispositius&) = delete;
+    ServeisDispositius& operator=(const ServeisDispositius&) = delete;
+    ~ServeisDispositius();
 
     EstatConnexions& estat() { return estat_; }
     const EstatConnexions& estat() const { return estat_; }
@@ -81,7 +81,7 @@ public:
     void instal_lar(std::unique_ptr<PlacaControl> d);
 
     // Where the devices deliver what comes from outside; one that does nothing until the player sets its own.
-    ReceptorDispositius& receptor() { return receptor_ ? *receptor_ : cap_receptor_; }
+    ReceptorDispositius& receptor() { return receptor_ ? *receptor_ : *cap_receptor_; }
     void posar_receptor(ReceptorDispositius* r) { receptor_ = r; }
 
     // The device steps that keep the shared state.
@@ -113,6 +113,6 @@ private:
     std::unique_ptr<LectorRfid> lector_rfid_;
     std::unique_ptr<CompanyXarxa> xarxa_;
     std::unique_ptr<PlacaControl> placa_control_;
-    ReceptorDispositius cap_receptor_;
+    std::unique_ptr<ReceptorDispositius> cap_receptor_;
     ReceptorDispositius* receptor_ = nullptr;
 };

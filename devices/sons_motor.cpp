@@ -39,7 +39,7 @@ void pausa_engegada()
 
 } // namespace
 
-ReconeixementSonsMotor::ReconeixementSonsMotor(Dispositius& dispositius, Model& model, Caixes& caixes,
+ReconeixementSonsMotor::ReconeixementSonsMotor(ServeisDispositius& dispositius, Model& model, Caixes& caixes,
                                                QWidget* finestra)
     : d_(dispositius), m_(model), caixes_(caixes), finestra_(finestra)
 {
@@ -155,7 +155,7 @@ void ReconeixementSonsMotor::patrons_entrenats()
     }
 }
 
-NivellSoMotor::NivellSoMotor(Dispositius& dispositius, Model& model) : d_(dispositius), m_(model) {}
+NivellSoMotor::NivellSoMotor(ServeisDispositius& dispositius, Model& model) : d_(dispositius), m_(model) {}
 
 NivellSoMotor::~NivellSoMotor() { restaurar_procediments(); }
 

@@ -16,12 +16,12 @@
 class Caixes;
 struct EstatConnexions;
 struct Model;
-class Dispositius;
+class ServeisDispositius;
 
 class ReconeixementSonsMotor : public QObject, public ReconeixementSons {
 public:
     // finestra: the main window, the engine's host and where the names are typed.
-    ReconeixementSonsMotor(Dispositius& dispositius, Model& model, Caixes& caixes, QWidget* finestra);
+    ReconeixementSonsMotor(ServeisDispositius& dispositius, Model& model, Caixes& caixes, QWidget* finestra);
     ~ReconeixementSonsMotor() override;
 
     bool engegar_reconeixement_sons() override;
@@ -37,7 +37,7 @@ protected:
 private:
     void patrons_entrenats();
 
-    Dispositius& d_;
+    ServeisDispositius& d_;
     Model& m_;
     Caixes& caixes_;
     QPointer<QWidget> finestra_;
@@ -46,7 +46,7 @@ private:
 
 class NivellSoMotor : public QObject, public NivellSo {
 public:
-    NivellSoMotor(Dispositius& dispositius, Model& model);
+    NivellSoMotor(ServeisDispositius& dispositius, Model& model);
     ~NivellSoMotor() override;
 
     std::optional<std::string> engegar_nivell_so(QObject* finestra) override;
@@ -57,7 +57,7 @@ protected:
     bool eventFilter(QObject* objecte, QEvent* event) override;
 
 private:
-    Dispositius& d_;
+    ServeisDispositius& d_;
     Model& m_;
     QPointer<QObject> finestra_;
 };

@@ -169,7 +169,7 @@ void Estacio::rebre(const udp::Datagrama& d)
 
 } // namespace xarxa
 
-CompanyXarxaUdp::CompanyXarxaUdp(Dispositius& serveis, Model& model, std::string fitxer_ajustos,
+CompanyXarxaUdp::CompanyXarxaUdp(ServeisDispositius& serveis, Model& model, std::string fitxer_ajustos,
                                  udp::FabricaUdp fabrica)
     : serveis_(serveis), model_(model), fitxer_(std::move(fitxer_ajustos)),
       estacio_(

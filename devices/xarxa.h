@@ -16,7 +16,7 @@
 struct Model;
 struct EstatDispositius;
 struct EstatConnexions;
-class Dispositius;
+class ServeisDispositius;
 
 namespace xarxa {
 
@@ -90,7 +90,7 @@ private:
 // events of its station to the player through the device service's receiver.
 class CompanyXarxaUdp : public CompanyXarxa {
 public:
-    CompanyXarxaUdp(Dispositius& serveis, Model& model, std::string fitxer_ajustos,
+    CompanyXarxaUdp(ServeisDispositius& serveis, Model& model, std::string fitxer_ajustos,
                     udp::FabricaUdp fabrica = udp::enllac_real);
 
     void llegir_config_xarxa() override;
@@ -102,7 +102,7 @@ public:
     const xarxa::Transport& transport() const { return estacio_.transport(); }
 
 private:
-    Dispositius& serveis_;
+    ServeisDispositius& serveis_;
     Model& model_;
     std::string fitxer_;
     xarxa::Estacio estacio_;

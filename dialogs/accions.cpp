@@ -32,7 +32,7 @@ using namespace accions_comu;
 
 namespace {
 
-// The design's sizes of the frames, in twips.
+// The frames' sizes as laid out, in twips (15 to the pixel on a 96 dpi screen).
 constexpr int ample_marc[10] = {8565, 6885, 7035, 6885, 3525, 4605, 6945, 6525, 7005, 6915};
 constexpr int alt_marc[10] = {2745, 4215, 2985, 4335, 2775, 2415, 4215, 2745, 3465, 5025};
 
@@ -54,7 +54,7 @@ constexpr int marcs_zones[3] = {0, 6, 7};
 // ---- Registration ----
 
 void registrar_accions(ObridorsFinestres& obridors, Model& model, const FinestraExercici& finestra,
-                       Dispositius& dispositius, const Serveis& serveis, Caixes& caixes, Punter& punter,
+                       ServeisDispositius& dispositius, const Serveis& serveis, Caixes& caixes, Punter& punter,
                        mci::Mci& mci)
 {
     obridors.registrar("ACCIONS", [&model, &finestra, &dispositius, &serveis, &caixes, &punter,
@@ -128,7 +128,7 @@ void obrir_accions(ObridorsFinestres& obridors, QWidget* propietari, const Obrir
 // ---- The dialog ----
 
 ACCIONS::ACCIONS(Model& model, ItemExercici& item, UsSonsItem& us, const FinestraExercici& finestra,
-                 Dispositius& dispositius, const Serveis& serveis, Caixes& caixes, Punter& punter, mci::Mci& mci,
+                 ServeisDispositius& dispositius, const Serveis& serveis, Caixes& caixes, Punter& punter, mci::Mci& mci,
                  QWidget* propietari, const LiniesItem* linies)
     : QDialog(propietari), m_(model), item_(item), us_(us), finestra_(finestra), serveis_(serveis), linies_(linies),
       caixes_(caixes), mci_(mci), registre_(this), copia_(std::make_unique<ItemExercici>())
@@ -163,7 +163,7 @@ QLineEdit* ACCIONS::llista_tecles() const { return teclat_->llista_tecles(); }
 CasellaIcona* ACCIONS::ICO_SER(int i) const { return serie_->ICO_SER(i); }
 QLabel* ACCIONS::INFORMACIO() const { return serie_->INFORMACIO(); }
 
-void ACCIONS::construir(Dispositius& dispositius, Punter& punter)
+void ACCIONS::construir(ServeisDispositius& dispositius, Punter& punter)
 {
     for (int i = 0; i < 10; ++i) {
         auto* f = new QGroupBox(this);
@@ -189,7 +189,7 @@ void ACCIONS::construir(Dispositius& dispositius, Punter& punter)
     rfid_ = std::make_unique<PaginaRfid>(item_, m_, dispositius, serveis_, caixes_, punter, *teclat_, *serie_,
                                          registre_, twips_, Frame1(8), Frame1(9), this);
 
-    // The controls are made in the design's order, which is the order Tab follows.
+    // The controls are made in their layout order, which is the order Tab follows.
     construir_tipus();
     teclat_->construir();
     for (auto& z : zones_)

@@ -35,7 +35,7 @@ class PaginaSons;
 class PaginaTeclat;
 class PaginaZones;
 class Punter;
-class Dispositius;
+class ServeisDispositius;
 class FinestraExercici;
 struct Serveis;
 class QCheckBox;
@@ -63,7 +63,7 @@ class EditorZones;
 // and owned by it. serveis: the choosers' dialogs, boxes and outside programs; mci: the multimedia layer its media
 // choosers preview sounds through.
 void registrar_accions(ObridorsFinestres& obridors, Model& model, const FinestraExercici& finestra,
-                       Dispositius& dispositius, const Serveis& serveis, Caixes& caixes, Punter& punter,
+                       ServeisDispositius& dispositius, const Serveis& serveis, Caixes& caixes, Punter& punter,
                        mci::Mci& mci);
 
 // What one opening of the action dialog shows: the mode (0 an item's actions, 1 the card library, 2 the zone
@@ -89,7 +89,7 @@ public:
     // multimedia layer its media choosers preview sounds through; linies: the lines the planning window edits for
     // the item (none when it edits none), whose zone orders keep their zones in use.
     ACCIONS(Model& model, ItemExercici& item, UsSonsItem& us, const FinestraExercici& finestra,
-            Dispositius& dispositius, const Serveis& serveis, Caixes& caixes, Punter& punter, mci::Mci& mci,
+            ServeisDispositius& dispositius, const Serveis& serveis, Caixes& caixes, Punter& punter, mci::Mci& mci,
             QWidget* propietari = nullptr, const LiniesItem* linies = nullptr);
     ~ACCIONS() override;
 
@@ -144,7 +144,7 @@ protected:
     void reject() override;
 
 private:
-    void construir(Dispositius& dispositius, Punter& punter);
+    void construir(ServeisDispositius& dispositius, Punter& punter);
     void construir_tipus();
     void carregar();
     void accio_carregar();

@@ -1,5 +1,5 @@
 #pragma once
-// What the action dialog's pages share: texts to and from the widgets (Windows-1252 bytes), the design's sizes
+// What the action dialog's pages share: texts to and from the widgets (Windows-1252 bytes), the layout's sizes
 // in twips, the plain backgrounds and the keys that delete a list entry.
 #include <QColor>
 #include <QRect>
@@ -22,7 +22,7 @@ void pintar_fons(QWidget* w, QColor color);
 // Delete, the keypad's decimal point and backspace.
 bool es_esborrar(int tecla);
 
-// The design's twips as this screen's pixels.
+// The layout's twips as this screen's pixels.
 struct Twips {
     double twips_px = 15;
     int px(int twips) const;

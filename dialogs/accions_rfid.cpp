@@ -34,7 +34,7 @@
 
 using namespace accions_comu;
 
-PaginaRfid::PaginaRfid(ItemExercici& item, Model& model, Dispositius& dispositius, const Serveis& serveis,
+PaginaRfid::PaginaRfid(ItemExercici& item, Model& model, ServeisDispositius& dispositius, const Serveis& serveis,
                        Caixes& caixes, Punter& punter, PaginaTeclat& teclat, PaginaSerie& serie,
                        formularis::RegistreFormulari& registre, Twips twips, QGroupBox* targetes, QGroupBox* biblioteca,
                        QWidget* finestra)

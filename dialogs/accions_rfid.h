@@ -17,7 +17,7 @@ class Caixes;
 class PaginaSerie;
 class PaginaTeclat;
 class Punter;
-class Dispositius;
+class ServeisDispositius;
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
@@ -38,9 +38,10 @@ class PaginaRfid : public QObject {
 public:
     // targetes: frame 8; biblioteca: frame 9; finestra: the dialog, which the file chooser opens over.
     // serveis: the card file's dialog and its boxes.
-    PaginaRfid(ItemExercici& item, Model& model, Dispositius& dispositius, const Serveis& serveis, Caixes& caixes,
-               Punter& punter, PaginaTeclat& teclat, PaginaSerie& serie, formularis::RegistreFormulari& registre,
-               accions_comu::Twips twips, QGroupBox* targetes, QGroupBox* biblioteca, QWidget* finestra);
+    PaginaRfid(ItemExercici& item, Model& model, ServeisDispositius& dispositius, const Serveis& serveis,
+               Caixes& caixes, Punter& punter, PaginaTeclat& teclat, PaginaSerie& serie,
+               formularis::RegistreFormulari& registre, accions_comu::Twips twips, QGroupBox* targetes,
+               QGroupBox* biblioteca, QWidget* finestra);
     ~PaginaRfid() override;
 
     void construir();
@@ -90,7 +91,7 @@ private:
 
     ItemExercici& item_;
     Model& m_;
-    Dispositius& d_;
+    ServeisDispositius& d_;
     const Serveis& serveis_;
     Caixes& caixes_;
     Punter& punter_;

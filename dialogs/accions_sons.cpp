@@ -45,7 +45,7 @@ QString entrada_so(int k)
 
 } // namespace
 
-PaginaSons::PaginaSons(ItemExercici& item, UsSonsItem& us, Model& model, Dispositius& dispositius,
+PaginaSons::PaginaSons(ItemExercici& item, UsSonsItem& us, Model& model, ServeisDispositius& dispositius,
                        const Serveis& serveis, mci::Mci& mci, PaginaTeclat& teclat, PaginaSerie& serie,
                        formularis::RegistreFormulari& registre, Twips twips, QGroupBox* caixa, QWidget* finestra)
     : item_(item), us_(us), m_(model), d_(dispositius), serveis_(serveis), mci_(mci), teclat_(teclat), serie_(serie),

@@ -15,7 +15,7 @@ struct UsSonsItem;
 struct Serveis;
 class PaginaSerie;
 class PaginaTeclat;
-class Dispositius;
+class ServeisDispositius;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -35,9 +35,9 @@ class PaginaSons : public QObject {
 public:
     // us: the edited item's number and sound use, which the page weighs and keeps up to date; serveis: the
     // pattern chooser's dialogs and boxes; finestra: the dialog, whose owner the pattern chooser opens over.
-    PaginaSons(ItemExercici& item, UsSonsItem& us, Model& model, Dispositius& dispositius, const Serveis& serveis,
-               mci::Mci& mci, PaginaTeclat& teclat, PaginaSerie& serie, formularis::RegistreFormulari& registre,
-               accions_comu::Twips twips, QGroupBox* caixa, QWidget* finestra);
+    PaginaSons(ItemExercici& item, UsSonsItem& us, Model& model, ServeisDispositius& dispositius,
+               const Serveis& serveis, mci::Mci& mci, PaginaTeclat& teclat, PaginaSerie& serie,
+               formularis::RegistreFormulari& registre, accions_comu::Twips twips, QGroupBox* caixa, QWidget* finestra);
 
     void construir();
     // The chooser's sounds, the pattern file and which pattern buttons the engine allows.
@@ -84,7 +84,7 @@ private:
     ItemExercici& item_;
     UsSonsItem& us_;
     Model& m_;
-    Dispositius& d_;
+    ServeisDispositius& d_;
     const Serveis& serveis_;
     mci::Mci& mci_;
     PaginaTeclat& teclat_;

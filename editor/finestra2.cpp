@@ -163,7 +163,7 @@ void Finestra2::construir_menu()
     mn_zona_text_ = submenu({}, "mn_zona_text");
     mn_control_on_ = submenu(QStringLiteral("engegar"), "mn_control_on");
     mn_control_off_ = submenu(QStringLiteral("aturar"), "mn_control_off");
-    // Each submenu's single design entry; the load numbers them.
+    // Each submenu starts with one placeholder entry; the load numbers them.
     static const struct {
         QMenu* Finestra2::*menu;
         const char* nom;
@@ -219,7 +219,7 @@ void Finestra2::construir_menu()
 
 void Finestra2::omplir_submenu(QMenu* menu, const char* nom, const char* paraula, int n, const std::string& sense)
 {
-    // Entry k is "word k+1"; with none, the design's single entry stays, disabled.
+    // Entry k is "word k+1"; with none, the placeholder entry stays, disabled.
     QAction* primera = menu->actions().value(0);
     if (!primera)
         return;

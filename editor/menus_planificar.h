@@ -1,7 +1,7 @@
 #pragma once
 // The planning window's menu bar: General, Items (Afegir, Esborrar, Copiar, Enganxar), Estímuls, Accions,
 // Reaccions (Si be, Si malament), Opcions (Desfer, Crear Zones, Crear Biblioteca RFID, Sortir) and Ajuda. Made once,
-// each entry found by its design name; the entries run the window's handlers.
+// each entry found by its object name; the entries run the window's handlers.
 #include <QString>
 
 #include <map>
@@ -19,7 +19,7 @@ public:
     MenusPlanificar(planificar& finestra, formularis::RegistreFormulari& registre);
 
     QMenuBar* barra() const { return barra_; }
-    // An entry by its design name and index (-1 for a single one); nullptr for none.
+    // An entry by its object name and index (-1 for a single one); nullptr for none.
     QAction* accio(const QString& nom, int index = -1) const;
 
 private:

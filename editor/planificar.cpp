@@ -39,9 +39,9 @@
 
 using namespace disseny;
 
-planificar::planificar(Model& model, FinestraExercici& finestra, Dispositius& dispositius, const Serveis& serveis,
-                       ObridorsFinestres& obridors, Punter& punter, mci::Mci& mci, QWidget* propietari,
-                       EmergentsEditor* emergents, PrincipalPlanificar* principal)
+planificar::planificar(Model& model, FinestraExercici& finestra, ServeisDispositius& dispositius,
+                       const Serveis& serveis, ObridorsFinestres& obridors, Punter& punter, mci::Mci& mci,
+                       QWidget* propietari, EmergentsEditor* emergents, PrincipalPlanificar* principal)
     : QDialog(propietari), m_(model), d_(dispositius), serveis_(serveis), obridors_(obridors), punter_(punter),
       mci_(mci), emergents_(emergents ? *emergents : EmergentsEditor::reals()), registre_(this),
       magatzem_(model, finestra, dispositius, serveis, mci), temps_(model, magatzem_), principal_(principal)
@@ -377,7 +377,7 @@ void planificar::ACC_Click(int index)
 }
 
 void registrar_planificar(ObridorsFinestres& obridors, Model& model, FinestraExercici& finestra,
-                          Dispositius& dispositius, const Serveis& serveis, Punter& punter, mci::Mci& mci,
+                          ServeisDispositius& dispositius, const Serveis& serveis, Punter& punter, mci::Mci& mci,
                           PrincipalPlanificar* principal)
 {
     obridors.registrar("planificar", [&obridors, &model, &finestra, &dispositius, &serveis, &punter, &mci,

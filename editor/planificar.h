@@ -37,7 +37,7 @@ class Mci;
 }
 class ObridorsFinestres;
 class Punter;
-class Dispositius;
+class ServeisDispositius;
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -62,11 +62,11 @@ public:
     virtual void ajuda() = 0;
 };
 
-// Registers how the main window opens the planning window by its design name, "planificar": modally, over the
+// Registers how the main window opens the planning window by its object name, "planificar": modally, over the
 // program's model and mouse pointer, destroyed when it closes; it plays and measures media through the
 // multimedia layer mci.
 void registrar_planificar(ObridorsFinestres& obridors, Model& model, FinestraExercici& finestra,
-                          Dispositius& dispositius, const Serveis& serveis, Punter& punter, mci::Mci& mci,
+                          ServeisDispositius& dispositius, const Serveis& serveis, Punter& punter, mci::Mci& mci,
                           PrincipalPlanificar* principal = nullptr);
 
 class PanellLlista;
@@ -83,13 +83,13 @@ public:
     // caption, the desktop the zones are fitted to); serveis: its boxes, dialogs and outside programs; principal: the
     // main window's pointer picture, what the window leaves it on closing and the program's help (none: the window
     // stands alone, as in tests).
-    planificar(Model& model, FinestraExercici& finestra, Dispositius& dispositius, const Serveis& serveis,
+    planificar(Model& model, FinestraExercici& finestra, ServeisDispositius& dispositius, const Serveis& serveis,
                ObridorsFinestres& obridors, Punter& punter, mci::Mci& mci, QWidget* propietari = nullptr,
                EmergentsEditor* emergents = nullptr, PrincipalPlanificar* principal = nullptr);
     ~planificar() override;
 
     // The device service the window was made with.
-    Dispositius& dispositius() { return d_; }
+    ServeisDispositius& dispositius() { return d_; }
 
     // ---- The edited item ----
     // Opens item n (1..n_items) in the edited item and fills every control from it and the general data.
@@ -156,7 +156,7 @@ public:
     void mn_sortir_Click();
 
     QMenuBar* barra_menus() const { return menus_->barra(); }
-    // A menu entry by its design name and index (-1 for a single one).
+    // A menu entry by its object name and index (-1 for a single one).
     QAction* accio(const QString& nom, int index = -1) const { return menus_->accio(nom, index); }
     QPushButton* buto(int index) const { return general_->buto(index); }
     QPushButton* Command1(int index) const { return navegador_->Command1(index); }
@@ -271,7 +271,7 @@ public:
     // Sets every caption from the keyed texts in the user's language.
     void traduir();
 
-    // Controls, by the design's names. A list's cells: 0 hidden, 1..28 the panel's rows, 31..37 the overview.
+    // Controls, by their object names. A list's cells: 0 hidden, 1..28 the panel's rows, 31..37 the overview.
     const MatriuControls<CasellaIcona>& cel_les(int llista) const;
     CasellaIcona* cel_la(int llista, int index) const { return cel_les(llista)(index); }
     // Number labels of the cells (1..28 and 31..37; the action list has 31..37 only) and row labels (1..4).
@@ -305,7 +305,7 @@ private:
     void ajustar_barra(int llista);
 
     Model& m_;
-    Dispositius& d_;
+    ServeisDispositius& d_;
     const Serveis& serveis_;
     ObridorsFinestres& obridors_;
     Punter& punter_;

@@ -2,8 +2,7 @@
 
 #include "engine/espectre.h"
 #include "engine/finestres.h"
-#include "engine/grafiques.h"
-#include "engine/motor.h"
+#include "engine/motor_finestres.h"
 #include "engine/text8.h"
 
 #include <QAction>
@@ -67,7 +66,7 @@ bool reservar_prova(EstatExperiment& e, int32_t paraules, int32_t millor)
     return millor != esperada;
 }
 
-FormExperimentacio::FormExperimentacio(Motor& motor) : QDialog(nullptr), motor_(motor)
+FormExperimentacio::FormExperimentacio(MotorFinestres& motor) : QDialog(nullptr), motor_(motor)
 {
     setObjectName(QStringLiteral("FormExperimentacio"));
     setWindowTitle(q("Sorvin Speech Recognition Engine - Mòdul d'experimentació"));
@@ -164,7 +163,7 @@ void FormExperimentacio::preparar()
     posar(GridErrors, n + 2, 1, QStringLiteral("0"));
     posar(GridErrors, n + 3, 1, QStringLiteral("0"));
     posar(GridErrors, n + 1, 3, q("Mínim:"));
-    posar(GridErrors, n + 2, 3, QString::number(motor_.ValorMinimAGrabar));
+    posar(GridErrors, n + 2, 3, QString::number(motor_.valor_minim_a_gravar()));
     posar(GridErrors, n + 1, 4, q("Sensor:"));
     posar(GridErrors, n + 1, 5, q("T. càlc.:"));
     posar(GridErrors, n + 1, 6, q("T. detec"));
@@ -291,14 +290,12 @@ void FormExperimentacio::MenuExperimentacioPararClick()
 {
     MenuExperimentacioExperimentar->setEnabled(true);
     MenuExperimentacioParar->setEnabled(false);
-    motor_.PararReconeixement();
-    motor_.prompt()->hide();
+    motor_.parar_i_amagar_prompt();
 }
 
 void FormExperimentacio::MenuExperimentacioVeurelesFuncionsDOnaClick()
 {
-    motor_.grafiques()->mostrar_menus_fft();
-    motor_.VeureFinestraGrafiques();
+    motor_.veure_grafiques_fft();
 }
 
 void FormExperimentacio::MenuExperimentacioCopiarALaCarpetaElsResultatsClick()

@@ -20,7 +20,7 @@ class QTableWidget;
 
 namespace sorvin {
 
-class Motor;
+class MotorFinestres;
 
 // The experiment's counters, reset each time the window is opened.
 struct EstatExperiment {
@@ -41,7 +41,7 @@ bool reservar_prova(EstatExperiment& e, int32_t paraules, int32_t millor);
 class FormExperimentacio : public QDialog {
     Q_OBJECT
 public:
-    explicit FormExperimentacio(Motor& motor);
+    explicit FormExperimentacio(MotorFinestres& motor);
 
     // Opening: empty tables, counters at 0, labels, names and the pattern distances.
     void preparar();
@@ -80,7 +80,7 @@ private:
     QString nom(int k) const;
     void escriure_matriu();
 
-    Motor& motor_;
+    MotorFinestres& motor_;
 };
 
 } // namespace sorvin

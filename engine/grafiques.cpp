@@ -1,7 +1,7 @@
 #include "engine/grafiques.h"
 
 #include "engine/engine_ui.h"
-#include "engine/motor.h"
+#include "engine/motor_finestres.h"
 #include "engine/platform/espera_motor.h"
 #include "engine/text8.h"
 #include "engine/wave.h"
@@ -106,8 +106,7 @@ bool codi_acces_correcte(const QString& text)
     return !codi.isEmpty() && text == codi;
 }
 
-FormGrafiques::FormGrafiques(Motor& motor, std::function<void(int32_t)> reproduir)
-    : QWidget(nullptr, Qt::Window), motor_(motor), reproduir_(std::move(reproduir))
+FormGrafiques::FormGrafiques(MotorFinestres& motor) : QWidget(nullptr, Qt::Window), motor_(motor)
 {
     setObjectName(QStringLiteral("FormGrafiques"));
     setWindowTitle(q("Gràfiques"));
@@ -341,11 +340,7 @@ bool FormGrafiques::eventFilter(QObject* o, QEvent* e)
     return QWidget::eventFilter(o, e);
 }
 
-void FormGrafiques::SpeedButtonReproduirClick()
-{
-    if (reproduir_)
-        reproduir_(paraula_triada());
-}
+void FormGrafiques::SpeedButtonReproduirClick() { motor_.ReproduirParaula(paraula_triada()); }
 
 void FormGrafiques::SpeedButtonGuardarClick()
 {
@@ -366,8 +361,7 @@ void FormGrafiques::SpeedButtonGravarClick() { motor_.RegravarParaula(paraula_tr
 void FormGrafiques::SpeedButtonEscoltarTotesLesParaulesClick()
 {
     for (int k = 1; k <= std::clamp(motor_.dades().NumeroDeParaules, 0, kMaxParaules); ++k) {
-        if (reproduir_)
-            reproduir_(k);
+        motor_.ReproduirParaula(k);
         if (!Esperar(250))
             return; // the application is quitting
     }

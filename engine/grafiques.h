@@ -5,7 +5,6 @@
 #include <QWidget>
 
 #include <cstdint>
-#include <functional>
 
 class QAction;
 class QComboBox;
@@ -16,7 +15,7 @@ class QToolButton;
 
 namespace sorvin {
 
-class Motor;
+class MotorFinestres;
 
 // The edits' rules, as values: the increment box (not a whole number "6", above 128 "128", below 1 "1") and the
 // first word drawn (not a whole number or out of 1..paraules: "1"). Unchanged text comes back as it is.
@@ -32,15 +31,14 @@ bool codi_acces_correcte(const QString& text);
 class FormGrafiques : public QWidget {
     Q_OBJECT
 public:
-    // reproduir plays one word synchronously (the engine's ReproduirParaula).
-    FormGrafiques(Motor& motor, std::function<void(int32_t)> reproduir);
+    explicit FormGrafiques(MotorFinestres& motor);
 
     // The exports' entries.
     void VeureFinestraGrafiques(); // shows it when hidden, hides it when shown
     void ActivarVeureGrafiquesFFT();
     void mostrar_menus_fft(); // "&FFT" and "Opc&ions" visible (the access code's and the experiment's way)
 
-    // Handlers under the design's names.
+    // Handlers, named after the control and its event.
     void ComboBoxParaulesAReconeixerChange();
     void SpinButtonDownClick();
     void SpinButtonUpClick();
@@ -92,8 +90,7 @@ public:
 private:
     int paraula_triada() const;
 
-    Motor& motor_;
-    std::function<void(int32_t)> reproduir_;
+    MotorFinestres& motor_;
     QWidget* client_;
     QWidget* dibuix_;
 };

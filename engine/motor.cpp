@@ -567,13 +567,25 @@ void Motor::ShowAboutBox(const std::string& producte, const std::string& versio)
 FormGrafiques* Motor::grafiques()
 {
     if (!grafiques_)
-        grafiques_ = new FormGrafiques(*this, [this](int32_t n) { ReproduirParaula(n); });
+        grafiques_ = new FormGrafiques(*this);
     return grafiques_;
 }
 
 void Motor::VeureFinestraGrafiques() { grafiques()->VeureFinestraGrafiques(); }
 
 void Motor::ActivarVeureGrafiquesFFT() { grafiques()->ActivarVeureGrafiquesFFT(); }
+
+void Motor::parar_i_amagar_prompt()
+{
+    PararReconeixement();
+    prompt_->hide();
+}
+
+void Motor::veure_grafiques_fft()
+{
+    grafiques()->mostrar_menus_fft();
+    VeureFinestraGrafiques();
+}
 
 bool Motor::experimentant() const { return experimentacio_ && experimentacio_->isVisible(); }
 

@@ -2,6 +2,7 @@
 // The engine: one state for the whole process, made at the first call into the library. Every export is one
 // method here; capture, training and recognition run inside the handling of captured buffers on the UI thread.
 #include "engine/dades.h"
+#include "engine/motor_finestres.h"
 #include "engine/segmentacio.h"
 
 #include <QtGlobal>
@@ -25,7 +26,7 @@ class FormInformacioCopyRight;
 class FormGrafiques;
 class FormExperimentacio;
 
-class Motor {
+class Motor : public MotorFinestres {
 public:
     // The engine, loaded at the first call (windows made, splash shown). Null without a QApplication.
     static Motor* instancia();
@@ -42,9 +43,9 @@ public:
 
     // Run
     int16_t IniciarEntrenament();
-    int16_t IniciarReconeixement();
+    int16_t IniciarReconeixement() override;
     void PararReconeixement();
-    bool RegravarParaula(int32_t n);
+    bool RegravarParaula(int32_t n) override;
     int16_t RetornarReconeixement() const { return UltimResultat; }
     int32_t RetornarNivellDeSo() const { return UltimNivell; }
 
@@ -62,11 +63,11 @@ public:
     bool ObrirFitxerReconeixementDeParaulesDeLaCarpeta();
 
     // Words as WAV: play (waits without dispatching) and save
-    void ReproduirParaula(int32_t n);
-    int GuardarParaulaComAWav(int32_t n, const std::string& cami);
+    void ReproduirParaula(int32_t n) override;
+    int GuardarParaulaComAWav(int32_t n, const std::string& cami) override;
 
     // Windows
-    void QuadreAboutBox();
+    void QuadreAboutBox() override;
     void ShowAboutBox(const std::string& producte, const std::string& versio);
     void VeureNivellDeSo();
     void VeureFinestraGrafiques();
@@ -79,7 +80,7 @@ public:
     int32_t EngegarGravacio();
     void AturarGravacio(); // a stop from outside the capture's own steps
 
-    DadesReconeixement& dades() { return *d_; }
+    DadesReconeixement& dades() override { return *d_; }
     QWidget* finestra_host() const;
 
     // EstatCaptura
@@ -104,11 +105,15 @@ public:
     FormInformacioCopyRight* condicions() const { return condicions_; }
     FormGrafiques* grafiques(); // made at the first call
     FormExperimentacio* experimentacio() const { return experimentacio_; }
+    // What the graphs and experimentation windows ask beyond the exports.
+    int32_t valor_minim_a_gravar() const override { return ValorMinimAGrabar; }
+    void parar_i_amagar_prompt() override;
+    void veure_grafiques_fft() override;
     // The source of the experiment's prompted words: a number from 1 to n. Tests script it; nullptr puts the
     // default generator back.
     void establir_aleatori(std::function<int32_t(int32_t n)> f);
     // The experimentation window is visible: it takes the levels and the recognised words meanwhile.
-    bool experimentant() const;
+    bool experimentant() const override;
 
 private:
     Motor();

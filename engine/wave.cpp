@@ -84,7 +84,8 @@ int GravarFitxerWav(QWidget* propietari, const std::string& cami, int mode, cons
         ui().missatge(propietari, Icona::Error, "ERROR", text8::de_utf8(text));
         return codi;
     };
-    // A path longer than the designed 255 characters would be cut into another name: refused.
+    // A path longer than 255 characters, the longest the engine's callers can hand in, would be cut into another
+    // name: refused.
     if (cami.empty() || cami.size() > 255)
         return error("Imposible crear el archivo indicado", 1);
     const std::string b = bytes_wav(mode, mostres, n);

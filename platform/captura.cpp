@@ -39,6 +39,8 @@ public:
         return true;
     }
 
+    // Qt Multimedia delivers at the camera's own rate: the hint changes nothing.
+    void posar_interval(int ms) override { (void)ms; }
     void desconnectar() override
     {
         if (camera_)

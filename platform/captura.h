@@ -14,7 +14,7 @@ public:
     // when there is no such driver or it does not start.
     virtual bool connectar(int index, QWidget* finestra) = 0;
     // The picture's refresh interval in milliseconds (a hint: the camera's own rate holds).
-    virtual void posar_interval(int ms) { (void)ms; }
+    virtual void posar_interval(int ms) = 0;
     // Stops and releases the camera before returning, so that another user can open it next; harmless when
     // nothing is connected.
     virtual void desconnectar() = 0;

@@ -27,36 +27,18 @@ class Dialegs {
 public:
     virtual ~Dialegs() = default;
     // The colour dialog opened in full; `inicial` presets a colour. nullopt when cancelled.
-    virtual std::optional<uint32_t> color(QWidget* propietari, std::optional<uint32_t> inicial)
-    {
-        (void)propietari;
-        (void)inicial;
-        return std::nullopt;
-    }
+    virtual std::optional<uint32_t> color(QWidget* propietari, std::optional<uint32_t> inicial) = 0;
     // The font dialog with the text colour; `lletra` is filled only when a font was chosen.
-    virtual bool lletra(QWidget* propietari, LletraDialeg& lletra)
-    {
-        (void)propietari;
-        (void)lletra;
-        return false;
-    }
+    virtual bool lletra(QWidget* propietari, LletraDialeg& lletra) = 0;
     // The open dialog; the filter is "desc NUL pattern NUL desc NUL pattern", patterns separated by ";".
     // `ha_d_existir`: only an existing file may be chosen. Returns "" when cancelled. The path comes back as
     // chosen, whatever its characters: whoever keeps it decides whether Windows-1252 can hold it.
     virtual QString obrir(QWidget* propietari, const std::string& titol, const std::string& carpeta,
-                          const std::string& filtre, bool ha_d_existir)
-    {
-        (void)propietari, (void)titol, (void)carpeta, (void)filtre, (void)ha_d_existir;
-        return {};
-    }
+                          const std::string& filtre, bool ha_d_existir) = 0;
     // The save dialog, offering `nom`; it never asks before overwriting. Returns "" when cancelled; the path
     // as chosen, as for obrir.
     virtual QString desar(QWidget* propietari, const std::string& titol, const std::string& carpeta,
-                              const std::string& filtre, const std::string& nom)
-    {
-        (void)propietari, (void)titol, (void)carpeta, (void)filtre, (void)nom;
-        return {};
-    }
+                              const std::string& filtre, const std::string& nom) = 0;
 };
 
 namespace dialegs {

@@ -94,7 +94,7 @@ protected:
 
 } // namespace
 
-void RegistreFinestres::posar_principal(QWidget* finestra, std::function<void()> activacio)
+void RegistreFinestres::posar_principal(QWidget* finestra, ActivacioPrincipal& activacio)
 {
     static AlDavantAmbLaPrincipal* al_davant = nullptr;
     if (!al_davant && qApp) {
@@ -105,14 +105,14 @@ void RegistreFinestres::posar_principal(QWidget* finestra, std::function<void()>
     if (al_davant)
         al_davant->principal = finestra;
     principal_ = finestra;
-    activacio_ = std::move(activacio);
+    activacio_ = &activacio;
     registrar(finestra);
 }
 
 void RegistreFinestres::activar_principal()
 {
     if (principal_ && activacio_ && esta_carregada(principal_))
-        activacio_();
+        activacio_->activacio_principal();
 }
 
 namespace {

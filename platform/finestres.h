@@ -5,7 +5,6 @@
 // activation step runs, at once, as the classic runtime ran it when the activation came back.
 #include <QObject>
 #include <QPointer>
-#include <functional>
 #include <vector>
 
 class QWidget;
@@ -19,6 +18,12 @@ void portar_al_davant(QWidget* w, bool activar);
 // Raises w and gives it the keyboard now, also from another program's window (the request carries the server's
 // time, which the X server never finds too old).
 void activar_ara(QWidget* w);
+// The main window's activation step, as the registry runs it: the main window implements it.
+class ActivacioPrincipal {
+public:
+    virtual ~ActivacioPrincipal() = default;
+    virtual void activacio_principal() = 0;
+};
 
 class RegistreFinestres : public QObject {
 public:
@@ -33,8 +38,8 @@ public:
     std::vector<QWidget*> carregades() const;
     bool esta_carregada(const QWidget* finestra) const;
 
-    // The main window and its activation step.
-    void posar_principal(QWidget* finestra, std::function<void()> activacio);
+    // The main window and its activation step (not owned: it runs only while that window exists and is loaded).
+    void posar_principal(QWidget* finestra, ActivacioPrincipal& activacio);
     void activar_principal();
     // Raises the main window, when it is shown, and gives it the keyboard: for when a window that is not ours
     // (an outside program's) goes away. Its activation step does not run. For a while after, the keyboard is
@@ -59,5 +64,5 @@ private:
     int vigilancies_ = 0; // focus checks left
     int vigilancies_retingut_ = 0; // of them, with the keys held
     QPointer<QWidget> principal_;
-    std::function<void()> activacio_;
+    ActivacioPrincipal* activacio_ = nullptr;
 };

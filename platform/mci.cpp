@@ -1,22 +1,11 @@
 #include "platform/mci.h"
 
 #include "platform/camins.h"
+#include "text/cp1252.h"
 
 #include <QFileInfo>
 
-#include <cctype>
-
 namespace mci {
-
-namespace {
-std::string minuscules_ascii(std::string_view s)
-{
-    std::string r(s);
-    for (char& c : r)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return r;
-}
-} // namespace
 
 Ordre analitzar(std::string_view ordre)
 {
@@ -35,7 +24,7 @@ Ordre analitzar(std::string_view ordre)
     }
     if (paraules.empty())
         return r;
-    r.verb = minuscules_ascii(paraules[0]);
+    r.verb = cp1252::minuscules(paraules[0]);
     if (paraules.size() > 1)
         r.dispositiu = paraules[1];
     for (std::size_t k = 2; k < paraules.size(); ++k)

@@ -21,22 +21,35 @@ constexpr int err_parametre = 274;
 constexpr int err_fitxer = 275;
 constexpr int err_sense_dispositiu = 290;
 
-// What playback asks of the main window and the sound engine around opening a file. Every member does nothing
-// by default.
+// What playback asks of the main window and the sound engine around opening a file.
 class EntornReproduccio {
 public:
     virtual ~EntornReproduccio() = default;
-    virtual int16_t estat_reconeixement() const { return 0; }
+    virtual int16_t estat_reconeixement() const = 0;
     // The run's level capture: -2 while it captures.
-    virtual int16_t captura_nivell_so() const { return 0; }
-    virtual void PararReconeixement() {}
-    virtual void IniciarReconeixement() {}
-    virtual void FinalitzarCapturaNivellDeSo() {}
-    virtual void IniciarCapturaNivellDeSo() {}
+    virtual int16_t captura_nivell_so() const = 0;
+    virtual void PararReconeixement() = 0;
+    virtual void IniciarReconeixement() = 0;
+    virtual void FinalitzarCapturaNivellDeSo() = 0;
+    virtual void IniciarCapturaNivellDeSo() = 0;
     // The main window's video surface: shown over the whole screen (w × h pixels at 0, 0) for a video, answering
     // its native window id (0 when there is none); hidden when the video closes.
-    virtual unsigned long long mostrar_video(int /*w*/, int /*h*/) { return 0; }
-    virtual void amagar_video() {}
+    virtual unsigned long long mostrar_video(int w, int h) = 0;
+    virtual void amagar_video() = 0;
+};
+
+// No main window: nothing pauses or resumes, recognition and level capture read as stopped, and videos have no
+// surface.
+class SenseEntornReproduccio : public EntornReproduccio {
+public:
+    int16_t estat_reconeixement() const override { return 0; }
+    int16_t captura_nivell_so() const override { return 0; }
+    void PararReconeixement() override {}
+    void IniciarReconeixement() override {}
+    void FinalitzarCapturaNivellDeSo() override {}
+    void IniciarCapturaNivellDeSo() override {}
+    unsigned long long mostrar_video(int /*w*/, int /*h*/) override { return 0; }
+    void amagar_video() override {}
 };
 
 class Mci {
@@ -54,7 +67,7 @@ public:
 
 private:
     EntornReproduccio* entorn_ = nullptr;
-    EntornReproduccio sense_entorn_;
+    SenseEntornReproduccio sense_entorn_;
     std::string media_obert_;
 };
 

@@ -4,6 +4,7 @@
 #include "platform/mci.h"
 
 #include "platform/durada_media.h"
+#include "text/cp1252.h"
 
 #include <QAudioDevice>
 #include <QAudioOutput>
@@ -21,7 +22,6 @@
 
 #include <fluidsynth.h>
 
-#include <cctype>
 #include <map>
 #include <optional>
 #include <set>
@@ -32,13 +32,7 @@ namespace mci {
 
 namespace {
 
-std::string minuscules(std::string_view s)
-{
-    std::string r(s);
-    for (char& c : r)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return r;
-}
+using cp1252::minuscules;
 
 // A failing device is told once per kind: the rest of the program goes on.
 void avisar_una_vegada(const char* tipus, const QString& detall)

@@ -46,12 +46,11 @@ std::string llegir_inici(const char* clau) { return vb::left(ini::llegir(fitxer_
 } // namespace
 
 CicleForm1::CicleForm1(Model& model, EstatTorn& estat, FinestraExercici& finestra_exercici,
-                       Dispositius& dispositius, const Serveis& serveis, ControlsForm1& controls, MenusForm1& menus,
-                       formularis::RegistreFormulari& registre, ControlExecucio& execucio, AccionsMenus& accions,
-                       registre::Registre& registre_sistema, Caixes& caixes, Punter& punter)
+                       ServeisDispositius& dispositius, const Serveis& serveis, ControlsForm1& controls,
+                       MenusForm1& menus, formularis::RegistreFormulari& registre, ControlExecucio& execucio,
+                       AccionsMenus& accions, registre::Registre& registre_sistema, Caixes& caixes, Punter& punter)
     : m_(model), e_(estat), finestra_exercici_(finestra_exercici), d_(dispositius), serveis_(serveis), c_(controls),
-      menus_(menus),
-      registre_(registre), execucio_(execucio), accions_(accions), registre_sistema_(registre_sistema),
+      menus_(menus), registre_(registre), execucio_(execucio), accions_(accions), registre_sistema_(registre_sistema),
       caixes_(caixes), punter_(punter)
 {
 }

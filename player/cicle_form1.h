@@ -8,7 +8,7 @@
 #include <string>
 
 struct Model;
-class Dispositius;
+class ServeisDispositius;
 class FinestraExercici;
 struct Serveis;
 class Caixes;
@@ -28,7 +28,7 @@ public:
     // The menus' handlers open the start window; the registry is where the [RFID] settings look up a port of -1;
     // finestra_exercici: the main window's part of a new or loaded exercise; serveis: the boxes a file that
     // cannot be loaded and unsaved changes are told in.
-    CicleForm1(Model& model, EstatTorn& estat, FinestraExercici& finestra_exercici, Dispositius& dispositius,
+    CicleForm1(Model& model, EstatTorn& estat, FinestraExercici& finestra_exercici, ServeisDispositius& dispositius,
                const Serveis& serveis, ControlsForm1& controls, MenusForm1& menus,
                formularis::RegistreFormulari& registre, ControlExecucio& execucio, AccionsMenus& accions,
                registre::Registre& registre_sistema, Caixes& caixes, Punter& punter);
@@ -54,7 +54,7 @@ private:
     Model& m_;
     EstatTorn& e_;
     FinestraExercici& finestra_exercici_;
-    Dispositius& d_;
+    ServeisDispositius& d_;
     const Serveis& serveis_;
     ControlsForm1& c_;
     MenusForm1& menus_;

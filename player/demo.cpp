@@ -119,7 +119,7 @@ std::string escriure_demo(const std::string& carpeta_cp)
     // A scratch model: no window, device or box of the program takes part (a failure to write is told on the
     // standard error stream, and here).
     SenseFinestra cap_finestra;
-    Dispositius cap_dispositiu;
+    ServeisDispositius cap_dispositiu;
     const Serveis cap_servei;
     nou_exercici(m, cap_finestra, cap_dispositiu);
     m.zones.assign(3, Zona{});

@@ -28,8 +28,8 @@ struct DisposicioPantalla {
     std::vector<std::optional<Lloc>> llocs_zona;
 };
 
-// zones: 0..n_zones as designed (zone 0 = the design screen); fons_actual: where the background picture control
-// is now; hi_ha_fons: the exercise names a background picture; sw, sh: the window's inner size.
+// zones: 0..n_zones as the exercise holds them (zone 0 = the design screen); fons_actual: where the background
+// picture control is now; hi_ha_fons: the exercise names a background picture; sw, sh: the window's inner size.
 DisposicioPantalla disposar_pantalla(const std::vector<Rect32>& zones, bool hi_ha_fons, int ajust_fons,
                                      Lloc fons_actual, int32_t sw, int32_t sh);
 

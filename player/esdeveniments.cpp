@@ -57,7 +57,7 @@ bool segona_de_doble_clic(const std::optional<PremudaRatoli>& anterior, const Pr
 }
 
 RespostesForm1::RespostesForm1(PantallaPartida& pantalla, QLineEdit* fitxa, MenusForm1& menus, Partida& partida,
-                               VistaRespostes& vista, Model& model, Dispositius& dispositius, Caixes& caixes,
+                               VistaRespostes& vista, Model& model, ServeisDispositius& dispositius, Caixes& caixes,
                                QObject* pare)
     : QObject(pare), pantalla_(pantalla), fitxa_(fitxa), menus_(menus), partida_(partida), vista_(vista), m_(model),
       d_(dispositius), caixes_(caixes), torn_(partida.torn()), nivells_(partida.nivells())

@@ -7,6 +7,7 @@
 // one place. The answer itself is decided by the evaluators and the shared dispatch on the window's run state, and
 // the run carries the decision out, as for the timers' polled devices.
 #include "devices/dispositius.h"
+#include "devices/sense_dispositius.h"
 #include "player/avaluadors.h"
 #include "player/escenari.h"
 #include "player/pantalla_partida.h"
@@ -23,7 +24,7 @@
 class Caixes;
 class MenusForm1;
 class Partida;
-class Dispositius;
+class ServeisDispositius;
 class QEvent;
 class QKeyEvent;
 class QMouseEvent;
@@ -57,13 +58,14 @@ public:
     virtual void obrir_mn_medit(int16_t zona) = 0;
 };
 
-// What comes from the devices reaches the run here too (ReceptorDispositius).
-class RespostesForm1 : public QObject, public ReceptorDispositius {
+// What comes from the devices reaches the run here too (ReceptorDispositius); the control board's bytes are
+// dropped, as SenseReceptor drops them.
+class RespostesForm1 : public QObject, public SenseReceptor {
 public:
     // The answers are judged on the run's state and reach the run through its output; pantalla: what the
     // window shows (a click on a zone's text or the pointer picture); fitxa: the keyboard card reader's box.
     RespostesForm1(PantallaPartida& pantalla, QLineEdit* fitxa, MenusForm1& menus, Partida& partida,
-                   VistaRespostes& vista, Model& model, Dispositius& dispositius, Caixes& caixes, QObject* pare);
+                   VistaRespostes& vista, Model& model, ServeisDispositius& dispositius, Caixes& caixes, QObject* pare);
     ~RespostesForm1() override;
 
     // KeyDown: tecla is the virtual-key code (the keypad's digits become the main digits on the way, as the
@@ -113,7 +115,7 @@ private:
     Partida& partida_;
     VistaRespostes& vista_;
     Model& m_;
-    Dispositius& d_;
+    ServeisDispositius& d_;
     EntradaRfid entrada_rfid_;
     Caixes& caixes_;
     EstatTorn& torn_;

@@ -43,7 +43,7 @@ std::string cami_curt(const std::string& cami)
 
 } // namespace
 
-ControlExecucio::ControlExecucio(Model& model, EstatTorn& estat, Dispositius& dispositius,
+ControlExecucio::ControlExecucio(Model& model, EstatTorn& estat, ServeisDispositius& dispositius,
                                  PantallaPartida& pantalla, FinestraPartida& finestra, RellotgesPartida& rellotges,
                                  VistaPartida& vista, TornsRun& torns, Escenari& escenari,
                                  Temporitzadors& temporitzadors, mci::Mci& mci, Caixes& caixes, Punter& punter)

@@ -10,7 +10,7 @@
 
 struct Model;
 class QColor;
-class Dispositius;
+class ServeisDispositius;
 class Caixes;
 class Punter;
 
@@ -27,7 +27,7 @@ public:
     // The run it starts and stops on the window's screen, with the run's timers: the zone pictures and texts (the
     // stage's), the scanning frame (the timers'), its media, instruction and stimuli, and Esc (through the window's
     // key handling) when a start is aborted.
-    ControlExecucio(Model& model, EstatTorn& estat, Dispositius& dispositius, PantallaPartida& pantalla,
+    ControlExecucio(Model& model, EstatTorn& estat, ServeisDispositius& dispositius, PantallaPartida& pantalla,
                     FinestraPartida& finestra, RellotgesPartida& rellotges, VistaPartida& vista, TornsRun& torns,
                     Escenari& escenari, Temporitzadors& temporitzadors, mci::Mci& mci, Caixes& caixes,
                     Punter& punter);
@@ -57,7 +57,7 @@ private:
 
     Model& m_;
     EstatTorn& e_;
-    Dispositius& d_;
+    ServeisDispositius& d_;
     PantallaPartida& pantalla_;
     FinestraPartida& finestra_;
     RellotgesPartida& r_;

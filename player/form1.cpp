@@ -30,10 +30,10 @@
 namespace {
 
 // Playback pauses the sound engine and the run's level capture while a file opens, through the devices; level
-// reports go to the window.
-class EntornForm1 : public mci::EntornReproduccio {
+// reports go to the window. The window lends no video surface (SenseEntornReproduccio's).
+class EntornForm1 : public mci::SenseEntornReproduccio {
 public:
-    EntornForm1(const EstatExecucio& x, Dispositius& d, QWidget* finestra) : x_(x), d_(d), finestra_(finestra) {}
+    EntornForm1(const EstatExecucio& x, ServeisDispositius& d, QWidget* finestra) : x_(x), d_(d), finestra_(finestra) {}
     int16_t estat_reconeixement() const override { return d_.estat().estat_reconeixement; }
     int16_t captura_nivell_so() const override { return x_.captura_nivell_so; }
     void PararReconeixement() override { d_.motor().PararReconeixement(); }
@@ -43,13 +43,13 @@ public:
 
 private:
     const EstatExecucio& x_;
-    Dispositius& d_;
+    ServeisDispositius& d_;
     QWidget* finestra_;
 };
 
 } // namespace
 
-Form1::Form1(Model& model, Dispositius& dispositius, Caixes& caixes, registre::Registre& registre,
+Form1::Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes, registre::Registre& registre,
              programes::Programes& programes, Punter& punter, mci::Mci& mci, Presentacions* presentacions,
              TriadorMenu* triador_menu)
     : m_(model), d_(dispositius), caixes_(caixes), registre_sistema_(registre), programes_(programes),
@@ -85,15 +85,17 @@ Form1::Form1(Model& model, Dispositius& dispositius, Caixes& caixes, registre::R
     accions_menus_ = std::make_unique<AccionsMenus>(m_, partida_.torn(), menus_, registre_, partida_.execucio(),
                                                     *this, d_, serveis_, caixes_, programes_, obridors_,
                                                     menus_.menu_general(), *triador_menu, this);
-    // The expected-action dialog, opened by its design name from the planning window.
+    // The expected-action dialog, opened by its object name from the planning window.
     registrar_accions(obridors_, m_, *this, d_, serveis_, caixes_, punter_, mci_);
-    // The planning window, opened by its design name from the menus and the start window. When it closes the
+    // The planning window, opened by its object name from the menus and the start window. When it closes the
     // pointer goes onto the pointer picture and the next activation knows the editor was there.
     registrar_planificar(obridors_, m_, *this, d_, serveis_, punter_, mci_, this);
     cicle_ = std::make_unique<CicleForm1>(m_, partida_.torn(), *this, d_, serveis_, c_, menus_, registre_,
                                           partida_.execucio(), *accions_menus_, registre_sistema_, caixes_, punter_);
-    RegistreFinestres::actual().posar_principal(this, [this] { cicle_->pas_activacio(); });
+    RegistreFinestres::actual().posar_principal(this, *this);
 }
+
+void Form1::activacio_principal() { cicle_->pas_activacio(); }
 
 Form1::~Form1()
 {

@@ -17,6 +17,7 @@
 #include "player/menus_form1.h"
 #include "player/pantalla_form1.h"
 #include "player/partida.h"
+#include "platform/finestres.h"
 #include "platform/obridors.h"
 
 #include <QMainWindow>
@@ -24,7 +25,7 @@
 #include <memory>
 
 struct Model;
-class Dispositius;
+class ServeisDispositius;
 class Caixes;
 class Punter;
 namespace registre {
@@ -39,7 +40,7 @@ class Mci;
 }
 
 class Form1 : public QMainWindow, public VistaPartida, public VistaRespostes, public FinestraExercici,
-              public PrincipalPlanificar {
+              public PrincipalPlanificar, public ActivacioPrincipal {
     Q_OBJECT
 
 public:
@@ -48,7 +49,7 @@ public:
     // multimedia layer the run, the planning window and the media choosers play through; presentacions: the
     // run's slide shows and Flash films (nullptr: none play).
     // triador_menu: the chooser the general menu's edits pick files with (nullptr: the media chooser).
-    Form1(Model& model, Dispositius& dispositius, Caixes& caixes, registre::Registre& registre,
+    Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes, registre::Registre& registre,
           programes::Programes& programes, Punter& punter, mci::Mci& mci, Presentacions* presentacions = nullptr,
           TriadorMenu* triador_menu = nullptr);
     ~Form1() override;
@@ -63,7 +64,7 @@ public:
     PantallaForm1& pantalla() { return pantalla_; }
     MenusForm1& menus() { return menus_; }
     CicleForm1& cicle() { return *cicle_; }
-    Dispositius& dispositius() { return d_; }
+    ServeisDispositius& dispositius() { return d_; }
     AccionsMenus& accions_menus() { return *accions_menus_; }
     ObridorsFinestres& obridors() { return obridors_; }
     // The program's message boxes, common dialogs and outside programs, handed to the file functions, the editor,
@@ -107,6 +108,9 @@ public:
     void planificar_tancat(int16_t n_linies_be) override;
     void ajuda() override;
 
+    // The registry's activation step: when one of our windows goes away, the cycle's activation runs.
+    void activacio_principal() override;
+
 signals:
     // The run is about to look for its next stimulus (at the run start, after an answer, at a stimulus's end).
     void estimul_buscat();
@@ -120,7 +124,7 @@ private:
     void crear_controls();
 
     Model& m_;
-    Dispositius& d_;
+    ServeisDispositius& d_;
     Caixes& caixes_;
     registre::Registre& registre_sistema_;
     programes::Programes& programes_;

@@ -53,7 +53,7 @@ std::string text(const TextPropi& t)
     return cp1252::de_utf8(t.ca);
 }
 
-// Twips of the design at 15 to the pixel.
+// The layout's twips at 15 to the pixel.
 int px(int twips) { return twips / 15; }
 
 std::string carpeta_de(const std::string& cami)

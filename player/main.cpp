@@ -101,7 +101,7 @@ int main(int argc, char** argv)
     // Every sound, MIDI file and video of the program plays through this one multimedia layer.
     const std::unique_ptr<mci::Mci> mci = mci::mci_programa();
     // The devices that are here; the others answer "nothing connected".
-    Dispositius dispositius;
+    ServeisDispositius dispositius;
     dispositius.instal_lar(std::make_unique<MarcadorColorMorix>(dispositius.webcam(), fitxer_ajustos()));
     dispositius.instal_lar(std::make_unique<SeguidorZEB>());
     dispositius.instal_lar(std::make_unique<MotorSonsBiblioteca>());

@@ -62,7 +62,7 @@ void amb(QAction* a, const std::function<void(QAction*)>& f)
 
 AccionsMenus::AccionsMenus(Model& model, EstatTorn& estat, MenusForm1& menus,
                            formularis::RegistreFormulari& registre, ControlExecucio& execucio,
-                           FinestraExercici& finestra_exercici, Dispositius& dispositius, const Serveis& serveis,
+                           FinestraExercici& finestra_exercici, ServeisDispositius& dispositius, const Serveis& serveis,
                            Caixes& caixes, programes::Programes& programes, ObridorsFinestres& obridors,
                            EstatMenu& menu, TriadorMenu& triador, QWidget* finestra)
     : m_(model), e_(estat), menus_(menus), registre_(registre), execucio_(execucio),

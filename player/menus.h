@@ -20,7 +20,7 @@ struct Model;
 struct EstatTorn;
 class MenusForm1;
 class ControlExecucio;
-class Dispositius;
+class ServeisDispositius;
 class FinestraExercici;
 struct Serveis;
 class Caixes;
@@ -34,7 +34,7 @@ class RegistreFormulari;
 class AccionsMenus : public EngegadorMenu, public ProcedimentsInici {
 public:
     AccionsMenus(Model& model, EstatTorn& estat, MenusForm1& menus, formularis::RegistreFormulari& registre,
-                 ControlExecucio& execucio, FinestraExercici& finestra_exercici, Dispositius& dispositius,
+                 ControlExecucio& execucio, FinestraExercici& finestra_exercici, ServeisDispositius& dispositius,
                  const Serveis& serveis, Caixes& caixes, programes::Programes& programes, ObridorsFinestres& obridors,
                  EstatMenu& menu, TriadorMenu& triador, QWidget* finestra);
     ~AccionsMenus();
@@ -95,7 +95,7 @@ private:
     formularis::RegistreFormulari& registre_;
     ControlExecucio& execucio_;
     FinestraExercici& finestra_exercici_;
-    Dispositius& d_;
+    ServeisDispositius& d_;
     const Serveis& serveis_;
     Caixes& caixes_;
     programes::Programes& programes_;

@@ -16,7 +16,7 @@ MenusForm1::MenusForm1(QMainWindow& finestra, formularis::RegistreFormulari& reg
         accions_[{nom, -1}] = m->menuAction();
         return m;
     };
-    // The design's captions (their spelling kept); the activation step lays the keyed texts on them.
+    // The built-in captions (their spelling kept); the activation step lays the keyed texts on them.
     mn_opcions_ = principal("mn_opcions", "Opcions");
     afegir(mn_opcions_, "mn_inici", -1, "Inici");
     QMenu* mn_d = submenu(mn_opcions_, "mn_d", -1, "Fitxers");

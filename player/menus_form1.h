@@ -1,5 +1,5 @@
 #pragma once
-// The main window's menu actions, made once and named as the design names the menu items; the four top-level
+// The main window's menu actions, made once and named after their menu items; the four top-level
 // menus and the general menu's edit popup are assembled from them. Tests and other windows reach an action by
 // its name and element; a submenu is reached the same way (its menu action, whose menu() is the submenu).
 #include "core/menu_general.h"

@@ -10,7 +10,7 @@
 // Each part is handed the parts that own what it asks for. Some are handed before they are built (the run control
 // gets the stage and the timers, the stage gets chaining): only references are kept, none used before the run
 // object is whole.
-Partida::Partida(Model& model, FinestraExercici& finestra_exercici, Dispositius& dispositius,
+Partida::Partida(Model& model, FinestraExercici& finestra_exercici, ServeisDispositius& dispositius,
                  const Serveis& serveis, Caixes& caixes, programes::Programes& programes, Punter& punter,
                  mci::Mci& mci, PantallaPartida& pantalla, FinestraPartida& finestra, VistaPartida& vista,
                  EstatMenu& estat_menu, Presentacions* presentacions)

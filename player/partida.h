@@ -21,7 +21,7 @@
 #include <string>
 
 struct Model;
-class Dispositius;
+class ServeisDispositius;
 struct Serveis;
 class Caixes;
 class Punter;
@@ -42,7 +42,7 @@ public:
     // run's media play through; pantalla and finestra: the window's screen and the window itself; estat_menu: the
     // general menu the page orders turn and the home action counts; presentacions: slide shows and Flash films
     // (nullptr: none play).
-    Partida(Model& model, FinestraExercici& finestra_exercici, Dispositius& dispositius, const Serveis& serveis,
+    Partida(Model& model, FinestraExercici& finestra_exercici, ServeisDispositius& dispositius, const Serveis& serveis,
             Caixes& caixes, programes::Programes& programes, Punter& punter, mci::Mci& mci, PantallaPartida& pantalla,
             FinestraPartida& finestra, VistaPartida& vista, EstatMenu& estat_menu,
             Presentacions* presentacions = nullptr);
@@ -92,7 +92,7 @@ private:
     FinalReaccio seguir_encert();
 
     Model& m_;
-    Dispositius& d_;
+    ServeisDispositius& d_;
     programes::Programes& programes_;
     mci::Mci& mci_;
     PantallaPartida& pantalla_;

@@ -39,7 +39,7 @@ QPoint centre_zona(int32_t esquerra, int32_t dalt, int32_t dreta, int32_t baix)
 
 Temporitzadors::Temporitzadors(Model& model, EstatJugador& jugador, EstatTorn& torn, NivellsSo& nivells,
                                PantallaPartida& pantalla, FinestraPartida& finestra, RellotgesPartida& rellotges,
-                               Dispositius& dispositius, ExecutorRespostes& respostes, CicleExercici& cicle,
+                               ServeisDispositius& dispositius, ExecutorRespostes& respostes, CicleExercici& cicle,
                                EncadenamentRun& encadenament, TornsRun& torns, EstimulsRun& estimuls,
                                ReaccionsRun& reaccions, OcupacioFinestra& ocupacio, FocusRun& focus, Punter& punter)
     : m_(model), e_(jugador), t_(torn), nivells_(nivells), pantalla_(pantalla), finestra_(finestra), r_(rellotges),

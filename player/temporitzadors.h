@@ -17,7 +17,7 @@
 struct Model;
 struct EstatJugador;
 struct EstatTorn;
-class Dispositius;
+class ServeisDispositius;
 class Seguidor;
 class Punter;
 
@@ -31,7 +31,7 @@ class Temporitzadors : public QObject {
 public:
     Temporitzadors(Model& model, EstatJugador& jugador, EstatTorn& torn, NivellsSo& nivells,
                    PantallaPartida& pantalla, FinestraPartida& finestra, RellotgesPartida& rellotges,
-                   Dispositius& dispositius, ExecutorRespostes& respostes, CicleExercici& cicle,
+                   ServeisDispositius& dispositius, ExecutorRespostes& respostes, CicleExercici& cicle,
                    EncadenamentRun& encadenament, TornsRun& torns, EstimulsRun& estimuls, ReaccionsRun& reaccions,
                    OcupacioFinestra& ocupacio, FocusRun& focus, Punter& punter);
 
@@ -66,7 +66,7 @@ private:
     PantallaPartida& pantalla_;
     FinestraPartida& finestra_;
     RellotgesPartida& r_;
-    Dispositius& d_;
+    ServeisDispositius& d_;
     ExecutorRespostes& respostes_;
     CicleExercici& cicle_;
     EncadenamentRun& encadenament_;

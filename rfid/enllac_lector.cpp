@@ -4,7 +4,7 @@
 #include "devices/lector_rfid.h"
 #include "devices/trames_rfid.h"
 #include "platform/espera.h"
-#include "rfid/frmkrd13mv2.h"
+#include "rfid/entorn_lector.h"
 
 namespace {
 

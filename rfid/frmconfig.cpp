@@ -8,7 +8,7 @@
 #include "platform/finestres.h"
 #include "platform/obridors.h"
 #include "rfid/enllac_lector.h"
-#include "rfid/frmkrd13mv2.h"
+#include "rfid/entorn_lector.h"
 #include "rfid/ordres_lector.h"
 #include "rfid/tooltip.h"
 #include "text/cp1252.h"
@@ -52,7 +52,8 @@ std::string dos_bytes(uint8_t a, uint8_t b) { return std::string{static_cast<cha
 
 } // namespace
 
-frmConfig::frmConfig(frmKRD13Mv2& lector) : QDialog(&lector), lector_(lector), caixes_(lector.entorn().caixes)
+frmConfig::frmConfig(LectorObert& lector)
+    : QDialog(lector.finestra_lector()), lector_(lector), caixes_(lector.entorn().caixes)
 {
     setObjectName(QStringLiteral("frmConfig"));
     construir();
@@ -563,7 +564,7 @@ void frmConfig::Command1_Click()
 void registrar_frmConfig(ObridorsFinestres& obridors)
 {
     obridors.registrar("frmConfig", [](QWidget* propietari, bool) {
-        auto* lector = qobject_cast<frmKRD13Mv2*>(propietari);
+        auto* lector = dynamic_cast<LectorObert*>(propietari);
         if (!lector)
             return;
         // A new window each time, modal over the reader window; it is deleted once its modal run ends.

@@ -24,7 +24,7 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class Tooltip;
-class frmKRD13Mv2;
+class LectorObert;
 class ObridorsFinestres;
 
 class frmConfig : public QDialog {
@@ -35,7 +35,7 @@ public:
 
     // Builds the window over the reader window `lector`, its owner, whose link, protocol, message boxes, file
     // dialogs and [RFID] settings it uses. Nothing is sent before Form_Load.
-    explicit frmConfig(frmKRD13Mv2& lector);
+    explicit frmConfig(LectorObert& lector);
     ~frmConfig() override;
 
     // Centred, texts and tooltips, then every configuration byte read.
@@ -79,7 +79,7 @@ public:
     std::string fitxer_s19;
     std::string capcalera_s19;
 
-    // Controls, under their design names (tests read and press them).
+    // Controls, under their object names (tests read and press them).
     QTabWidget* SSTab1 = nullptr;
     std::array<QGroupBox*, 5> cFrame{};
     std::array<QLabel*, 9> cLabel{};
@@ -111,7 +111,7 @@ private:
     uint8_t pas_flash2(const std::string& cos, const char* missatge_error);
     uint8_t passada_flash2(const rfid::ModulS19& modul, bool verificar);
 
-    frmKRD13Mv2& lector_;
+    LectorObert& lector_;
     Caixes& caixes_;
     std::unique_ptr<Tooltip> tips_;
     bool tancant_ = false;

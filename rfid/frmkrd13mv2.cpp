@@ -62,7 +62,13 @@ frmKRD13Mv2::frmKRD13Mv2(EntornLector entorn, const QString& carpeta_missatges, 
     RegistreFinestres::actual().registrar(this);
     construir();
     enllac_ = std::make_unique<EnllacLector>(e_);
-    sequencia_ = std::make_unique<SequenciaLector>(*this, *enllac_);
+    const ControlsSequencia controls{chkWriteKeyE2P, chkLedGreen, chkLedRed, chkBeeper, chkLogin, chkReadBlock,
+                                     chkWriteBlock, chkWriteReadBlock, chkBackup, chkBackupRead, chkIncDec,
+                                     chkRestore, optKeyA, selIncDec, eNumKey, eValKey, txtNumKey, txtNumBlockLogin,
+                                     txtNumBlockRead, txtNumBlockWrite, txtDataWrite, txtNumBlockBackupOrigen,
+                                     txtNumBlockBackupDesti, txtBlocOri, txtBlocDes, txtIncrValue, txtRestoreOri,
+                                     txtRestoreDes};
+    sequencia_ = std::make_unique<SequenciaLector>(*this, controls, *enllac_);
 
     // Load: centred, link closed, the answer store's arrays empty.
     if (const QScreen* pantalla = QGuiApplication::primaryScreen()) {
@@ -517,7 +523,7 @@ void registrar_frmKRD13Mv2(ObridorsFinestres& obridors, std::function<EntornLect
     });
 }
 
-void registrar_frmKRD13Mv2(ObridorsFinestres& obridors, Dispositius& dispositius, std::string& codi_targeta,
+void registrar_frmKRD13Mv2(ObridorsFinestres& obridors, ServeisDispositius& dispositius, std::string& codi_targeta,
                            Caixes& caixes, programes::Programes& programes)
 {
     registrar_frmKRD13Mv2(obridors, [&obridors, &dispositius, &codi_targeta, &caixes, &programes] {

@@ -9,6 +9,7 @@
 #include "platform/formularis.h"
 #include "platform/serie.h"
 #include "platform/tcp.h"
+#include "rfid/entorn_lector.h"
 #include "rfid/missatges_lector.h"
 
 #include <QDialog>
@@ -42,21 +43,7 @@ namespace rfid {
 class ProtocolRfid;
 }
 
-// What the reader window works with.
-struct EntornLector {
-    int16_t& estat_lector_rfid;   // the program's reader link state: 0 closed, 1 serial, 2 network
-    std::string& codi_targeta;     // the model's card code
-    rfid::ProtocolRfid& protocol;  // the program's reader protocol (built on the two above)
-    const AjustosRfid& ajustos;    // [RFID]: the card key, the network port
-    ObridorsFinestres& obridors;   // the reader parameter window "frmConfig"
-    Caixes& caixes;
-    programes::Programes& programes;
-    serie::FabricaEnllac fabrica_serie = serie::enllac_real;
-    tcp::FabricaTcp fabrica_tcp = tcp::enllac_real;
-    Dialegs* dialegs = nullptr;   // the parameter window's file dialog; Qt's own when none is given
-};
-
-class frmKRD13Mv2 : public QDialog {
+class frmKRD13Mv2 : public QDialog, public LectorObert {
     Q_OBJECT
 public:
     // The vendor's address the link label shows and opens.
@@ -73,7 +60,7 @@ public:
     void cmdScanCom_Click();
     void cKimaldi_Click();
     // The links: frames sent, answers awaited (the parameter window sends through them too).
-    EnllacLector& enllac() { return *enllac_; }
+    EnllacLector& enllac() override { return *enllac_; }
 
     // ---- Commands ----
     void cTestLink_Click();
@@ -95,11 +82,12 @@ public:
     bool sequencia_en_marxa() const;
 
     // ---- Texts ----
-    const std::string& GetMis(int n) const { return mis_.GetMis(n); }
+    const std::string& GetMis(int n) const override { return mis_.GetMis(n); }
     // What the window works with (the parameter window uses it too).
-    const EntornLector& entorn() const { return e_; }
-    rfid::ProtocolRfid& protocol() { return e_.protocol; }
-    Dialegs& dialegs();
+    const EntornLector& entorn() const override { return e_; }
+    rfid::ProtocolRfid& protocol() override { return e_.protocol; }
+    Dialegs& dialegs() override;
+    QWidget* finestra_lector() override { return this; }
     void cIdioma_Click(int k);
     int16_t idioma_finestra() const { return mis_.idioma_finestra; }
     Tooltip& tooltips() { return *tips_; }
@@ -126,7 +114,7 @@ private:
     std::unique_ptr<SequenciaLector> sequencia_;
 
 public:
-    // Controls, under their design names (tests read and press them).
+    // Controls, under their object names (tests read and press them).
     std::array<QGroupBox*, 5> cFrame{};
     std::array<QLabel*, 18> cLabel{};
     std::array<QLabel*, 5> cIdioma{};
@@ -155,6 +143,6 @@ public:
 void registrar_frmKRD13Mv2(ObridorsFinestres& obridors, std::function<EntornLector()> entorn);
 // The same for the program: the device service's reader protocol, the model's card code, the [RFID] settings,
 // the program's message boxes (caixes) and document opener (programes).
-class Dispositius;
-void registrar_frmKRD13Mv2(ObridorsFinestres& obridors, Dispositius& dispositius, std::string& codi_targeta,
+class ServeisDispositius;
+void registrar_frmKRD13Mv2(ObridorsFinestres& obridors, ServeisDispositius& dispositius, std::string& codi_targeta,
                            Caixes& caixes, programes::Programes& programes);

@@ -4,7 +4,7 @@
 #include "devices/trames_rfid.h"
 #include "platform/caixes.h"
 #include "rfid/enllac_lector.h"
-#include "rfid/frmkrd13mv2.h"
+#include "rfid/entorn_lector.h"
 #include "rfid/ordres_lector.h"
 #include "text/cp1252.h"
 
@@ -28,9 +28,12 @@ const std::string guions(61, '-');
 
 } // namespace
 
-SequenciaLector::SequenciaLector(frmKRD13Mv2& finestra, EnllacLector& enllac) : w_(finestra), enllac_(enllac) {}
+SequenciaLector::SequenciaLector(LectorObert& lector, const ControlsSequencia& controls, EnllacLector& enllac)
+    : lector_(lector), c_(controls), enllac_(enllac)
+{
+}
 
-RespostesLector& SequenciaLector::respostes() { return w_.protocol().respostes; }
+RespostesLector& SequenciaLector::respostes() { return lector_.protocol().respostes; }
 
 void SequenciaLector::log(const std::string& linia) { MuestraInfo(linia); }
 
@@ -96,15 +99,16 @@ void SequenciaLector::SecuenciaAutomatica()
         log("Error de configuración: "_cp);
         log("   El lector debe estar en modo controlado por comandos (P07=0x00 ó 0x20)."_cp);
         log(guions);
-        w_.entorn().caixes.mostrar("Revise los parámetros y pulse Inicio de nuevo"_cp, Caixes::Botons::ok,
+        lector_.entorn().caixes.mostrar("Revise los parámetros y pulse Inicio de nuevo"_cp, Caixes::Botons::ok,
                           Caixes::Icona::cap);
         return;
     }
     if (!fallada.empty()) {
         log(fallada);
         log(guions);
-        w_.entorn().caixes.mostrar("Se ha producido un error de Inicialización. Para intentar de nuevo pulse Inicio"_cp,
-                          Caixes::Botons::ok, Caixes::Icona::cap);
+        lector_.entorn().caixes.mostrar(
+            "Se ha producido un error de Inicialización. Para intentar de nuevo pulse Inicio"_cp, Caixes::Botons::ok,
+            Caixes::Icona::cap);
         return;
     }
 
@@ -115,17 +119,17 @@ void SequenciaLector::SecuenciaAutomatica()
             if (res == 0)
                 res = ActivaSalidas();
         }
-        const bool incrementa = w_.selIncDec->currentIndex() == 0;
+        const bool incrementa = c_.selIncDec->currentIndex() == 0;
         const std::array<std::pair<QCheckBox*, std::function<uint8_t()>>, 9> passos = {{
-            {w_.chkWriteKeyE2P, [this] { return EscribeKey(); }},
-            {w_.chkLogin, [this] { return LoginBloque(); }},
-            {w_.chkReadBlock, [this] { return LeeBloque(); }},
-            {w_.chkWriteBlock, [this] { return EscribeBloque(); }},
-            {w_.chkWriteReadBlock, [this] { return EscribeLeeBloque(); }},
-            {w_.chkBackup, [this] { return BackupBloque(); }},
-            {w_.chkBackupRead, [this] { return BackupLeeBloque(); }},
-            {w_.chkIncDec, [this, incrementa] { return incrementa ? IncrementaBloque() : DecrementaBloque(); }},
-            {w_.chkRestore, [this] { return RestoreBloque(); }},
+            {c_.chkWriteKeyE2P, [this] { return EscribeKey(); }},
+            {c_.chkLogin, [this] { return LoginBloque(); }},
+            {c_.chkReadBlock, [this] { return LeeBloque(); }},
+            {c_.chkWriteBlock, [this] { return EscribeBloque(); }},
+            {c_.chkWriteReadBlock, [this] { return EscribeLeeBloque(); }},
+            {c_.chkBackup, [this] { return BackupBloque(); }},
+            {c_.chkBackupRead, [this] { return BackupLeeBloque(); }},
+            {c_.chkIncDec, [this, incrementa] { return incrementa ? IncrementaBloque() : DecrementaBloque(); }},
+            {c_.chkRestore, [this] { return RestoreBloque(); }},
         }};
         for (const auto& [casella, pas] : passos)
             if (res == 0 && casella->isChecked())
@@ -199,19 +203,19 @@ uint8_t SequenciaLector::SelectTarjeta()
 
 uint8_t SequenciaLector::ActivaSalidas()
 {
-    if (w_.chkLedGreen->isChecked())
+    if (c_.chkLedGreen->isChecked())
         enllac_.pols(EnllacLector::sortida_verd);
-    if (w_.chkLedRed->isChecked())
+    if (c_.chkLedRed->isChecked())
         enllac_.pols(EnllacLector::sortida_vermell);
-    if (w_.chkBeeper->isChecked())
+    if (c_.chkBeeper->isChecked())
         enllac_.pols(EnllacLector::sortida_brunzidor);
     return 0;
 }
 
 uint8_t SequenciaLector::EscribeKey()
 {
-    const std::string clau = text(w_.eValKey);
-    const auto posicio = caixa_byte(w_.eNumKey, "WriteKeyE2P");
+    const std::string clau = text(c_.eValKey);
+    const auto posicio = caixa_byte(c_.eNumKey, "WriteKeyE2P");
     if (!EsHexValido(clau, 12)) {
         log("La Key0 especificada no es válida."_cp);
         return 2;
@@ -223,7 +227,7 @@ uint8_t SequenciaLector::EscribeKey()
     auto& r = respostes();
     if (ordre_i_espera(r.rebut_write_key, 0x20, std::string(1, static_cast<char>(*posicio)) + HexATexto(clau),
                        ticks_resposta, false) == 0) {
-        w_.chkWriteKeyE2P->setChecked(false);
+        c_.chkWriteKeyE2P->setChecked(false);
         return 0;
     }
     log("Error de WriteKeyE2P");
@@ -232,12 +236,12 @@ uint8_t SequenciaLector::EscribeKey()
 
 uint8_t SequenciaLector::LoginBloque()
 {
-    const auto bloc = caixa_byte(w_.txtNumBlockLogin, "Login");
-    const auto clau = caixa_byte(w_.txtNumKey, "Login");
+    const auto bloc = caixa_byte(c_.txtNumBlockLogin, "Login");
+    const auto clau = caixa_byte(c_.txtNumKey, "Login");
     if (!bloc || !clau)
         return 2;
     log("Login");
-    const std::string d{static_cast<char>(*bloc), static_cast<char>(w_.optKeyA->isChecked() ? 0 : 1),
+    const std::string d{static_cast<char>(*bloc), static_cast<char>(c_.optKeyA->isChecked() ? 0 : 1),
                         static_cast<char>(*clau)};
     const uint8_t res = ordre_i_espera(respostes().rebut_login, 0x21, d, ticks_resposta, true);
     if (res == 1)
@@ -247,7 +251,7 @@ uint8_t SequenciaLector::LoginBloque()
 
 uint8_t SequenciaLector::LeeBloque()
 {
-    const auto bloc = caixa_byte(w_.txtNumBlockRead, "Read Block");
+    const auto bloc = caixa_byte(c_.txtNumBlockRead, "Read Block");
     if (!bloc)
         return 2;
     log("Read Block");
@@ -268,12 +272,12 @@ uint8_t SequenciaLector::LeeBloque()
 // The block number and the 16 bytes to write, as the write commands send them; nothing when a box is wrong.
 std::optional<std::string> SequenciaLector::bloc_a_escriure()
 {
-    const std::string dades = text(w_.txtDataWrite);
+    const std::string dades = text(c_.txtDataWrite);
     if (!EsHexValido(dades, 32)) {
         log("Datos para Write Incorrectos.");
         return std::nullopt;
     }
-    const auto bloc = caixa_byte(w_.txtNumBlockWrite, "Write Block");
+    const auto bloc = caixa_byte(c_.txtNumBlockWrite, "Write Block");
     if (!bloc)
         return std::nullopt;
     return std::string(1, static_cast<char>(*bloc)) + HexATexto(dades);
@@ -284,7 +288,7 @@ uint8_t SequenciaLector::EscribeBloque()
     const auto ordre = bloc_a_escriure();
     if (!ordre)
         return 2;
-    log("Write Block[" + text(w_.txtNumBlockWrite) + ",&H" + text(w_.txtDataWrite) + "]");
+    log("Write Block[" + text(c_.txtNumBlockWrite) + ",&H" + text(c_.txtDataWrite) + "]");
     const uint8_t res = ordre_i_espera(respostes().rebut_write, 0x23, *ordre, ticks_resposta, true);
     if (res == 0)
         log("AnsWrite");
@@ -298,7 +302,7 @@ uint8_t SequenciaLector::EscribeLeeBloque()
     const auto ordre = bloc_a_escriure();
     if (!ordre)
         return 2;
-    log("Write-Read Block[" + text(w_.txtNumBlockWrite) + ", &H" + text(w_.txtDataWrite));
+    log("Write-Read Block[" + text(c_.txtNumBlockWrite) + ", &H" + text(c_.txtDataWrite));
     auto& r = respostes();
     const uint8_t res = ordre_i_espera(r.rebut_write_read, 0x28, *ordre, ticks_resposta, true);
     if (res == 255)
@@ -318,11 +322,11 @@ uint8_t SequenciaLector::EscribeLeeBloque()
 
 uint8_t SequenciaLector::BackupBloque()
 {
-    const auto origen = caixa_byte(w_.txtNumBlockBackupOrigen, "BackUp");
-    const auto desti = caixa_byte(w_.txtNumBlockBackupDesti, "BackUp");
+    const auto origen = caixa_byte(c_.txtNumBlockBackupOrigen, "BackUp");
+    const auto desti = caixa_byte(c_.txtNumBlockBackupDesti, "BackUp");
     if (!origen || !desti)
         return 2;
-    log("BackUp[" + text(w_.txtNumBlockBackupOrigen) + "-->" + text(w_.txtNumBlockBackupDesti) + "]");
+    log("BackUp[" + text(c_.txtNumBlockBackupOrigen) + "-->" + text(c_.txtNumBlockBackupDesti) + "]");
     const uint8_t res = ordre_i_espera(respostes().rebut_backup, 0x26,
                                        std::string{static_cast<char>(*origen), static_cast<char>(*desti)},
                                        ticks_resposta, true);
@@ -353,7 +357,7 @@ uint8_t SequenciaLector::ordre_dos_blocs(const std::string& nom, const QLineEdit
 uint8_t SequenciaLector::BackupLeeBloque()
 {
     auto& r = respostes();
-    const uint8_t res = ordre_dos_blocs("BackUp-Read", w_.txtNumBlockBackupOrigen, w_.txtNumBlockBackupDesti,
+    const uint8_t res = ordre_dos_blocs("BackUp-Read", c_.txtNumBlockBackupOrigen, c_.txtNumBlockBackupDesti,
                                         r.rebut_backup_read, 0x29, "Timeout de BackUp-Read");
     if (res != 0)
         return res;
@@ -368,21 +372,21 @@ uint8_t SequenciaLector::BackupLeeBloque()
 
 uint8_t SequenciaLector::pas_valor(bool increment)
 {
-    const std::string valor = text(w_.txtIncrValue);
+    const std::string valor = text(c_.txtIncrValue);
     if (!dades_valor(0, valor, 0)) {
         log("Datos para Incremento/Decremento Incorrectos.");
         return 2;
     }
     const char* nom_pas = increment ? "Increment" : "Decrement";
-    const auto origen = caixa_byte(w_.txtBlocOri, nom_pas);
-    const auto desti = caixa_byte(w_.txtBlocDes, nom_pas);
+    const auto origen = caixa_byte(c_.txtBlocOri, nom_pas);
+    const auto desti = caixa_byte(c_.txtBlocDes, nom_pas);
     if (!origen || !desti)
         return 2;
     const auto dades = dades_valor(*origen, valor, *desti);
     if (!dades)
         return 2;
-    log((increment ? "Increment Block[" : "Decrement Block[") + text(w_.txtBlocOri) + (increment ? " + " : " - ") +
-        valor + "->" + text(w_.txtBlocDes) + "]");
+    log((increment ? "Increment Block[" : "Decrement Block[") + text(c_.txtBlocOri) + (increment ? " + " : " - ") +
+        valor + "->" + text(c_.txtBlocDes) + "]");
     auto& r = respostes();
     int16_t& rebut = increment ? r.rebut_increment : r.rebut_decrement;
     const uint8_t res = ordre_i_espera(rebut, increment ? 0x24 : 0x25, *dades, ticks_resposta, true);
@@ -408,7 +412,7 @@ uint8_t SequenciaLector::RestoreBloque()
 {
     auto& r = respostes();
     const uint8_t res =
-        ordre_dos_blocs("Restore", w_.txtRestoreOri, w_.txtRestoreDes, r.rebut_restore, 0x2A, "Error de Restore");
+        ordre_dos_blocs("Restore", c_.txtRestoreOri, c_.txtRestoreDes, r.rebut_restore, 0x2A, "Error de Restore");
     if (res != 0)
         return res;
     switch (r.estat_restore) {

@@ -9,11 +9,25 @@
 #include <string_view>
 
 class EnllacLector;
-class frmKRD13Mv2;
+class LectorObert;
+class QCheckBox;
+class QComboBox;
 class QLineEdit;
+class QRadioButton;
 namespace rfid {
 struct RespostesLector;
 }
+
+// The reader window's ticks and boxes the sequence reads (and the key tick it clears), made by the window.
+struct ControlsSequencia {
+    QCheckBox *chkWriteKeyE2P, *chkLedGreen, *chkLedRed, *chkBeeper, *chkLogin, *chkReadBlock, *chkWriteBlock;
+    QCheckBox *chkWriteReadBlock, *chkBackup, *chkBackupRead, *chkIncDec, *chkRestore;
+    QRadioButton* optKeyA;
+    QComboBox* selIncDec;
+    QLineEdit *eNumKey, *eValKey, *txtNumKey, *txtNumBlockLogin, *txtNumBlockRead, *txtNumBlockWrite, *txtDataWrite;
+    QLineEdit *txtNumBlockBackupOrigen, *txtNumBlockBackupDesti, *txtBlocOri, *txtBlocDes, *txtIncrValue;
+    QLineEdit *txtRestoreOri, *txtRestoreDes;
+};
 
 class SequenciaLector {
 public:
@@ -21,7 +35,8 @@ public:
     static constexpr const char* pista_inici =
         "Para empezar, seleccione Puerto COM, Velocidad de comunicacion, instrucciones a realizar y pulse Inicio.";
 
-    SequenciaLector(frmKRD13Mv2& finestra, EnllacLector& enllac);
+    // lector: the reader window (its boxes of messages and its protocol).
+    SequenciaLector(LectorObert& lector, const ControlsSequencia& controls, EnllacLector& enllac);
 
     // Runs until a stop, a failed start, or the window closing. One sequence at a time: a second call while one
     // runs does nothing.
@@ -62,7 +77,8 @@ private:
     uint8_t ordre_dos_blocs(const std::string& nom, const QLineEdit* origen, const QLineEdit* desti, int16_t& rebut,
                             uint8_t op, const std::string& error);
 
-    frmKRD13Mv2& w_;
+    LectorObert& lector_;
+    ControlsSequencia c_;
     EnllacLector& enllac_;
     int16_t atura_sequencia = 0;
     bool en_marxa_ = false;

@@ -22,7 +22,8 @@ inline constexpr int kHistPictureHeight = 200;
 inline constexpr int kStartMinDistance = 10000;
 
 // One webcam tracker: the camera and every picture made from it. Each method is one export of the library;
-// errors of the image library may leave as exceptions, which the export layer turns into the designed results.
+// errors of the image library may leave as exceptions, which the export layer turns into each
+// export's failure value.
 class WebcamTracker {
 public:
     WebcamTracker();

@@ -1,5 +1,5 @@
 // The library's C surface: each function checks the handle, calls one tracker method and turns any error into
-// the designed result, because no exception may cross into the host.
+// that function's failure value, because no exception may cross into the host.
 #include <exception>
 
 #include <opencv2/core.hpp>

@@ -4,7 +4,7 @@
 namespace textos_detall {
 
 namespace {
-// Catalan texts that correct the design captions; the Spanish and Galician texts are ours.
+// Catalan texts that correct the built-in captions; the Spanish and Galician texts are ours.
 const FilaText files[] = {
     {"ACCIONS|CommandGuardar ||c|", "&Guardar  Patrons", "&Guardar  Patrones", "&Gardar  Patróns"},
     {"ACCIONS|CommandObrir ||c|", "&Obrir  Patrons", "&Cargar  Patrones", "&Cargar  Patróns"},

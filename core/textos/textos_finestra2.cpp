@@ -4,7 +4,7 @@
 namespace textos_detall {
 
 namespace {
-// Catalan texts are the window's own captions (corrected where the design's caption was a slip); the Spanish and
+// Catalan texts are the window's own captions (corrected where the built-in caption was a slip); the Spanish and
 // Galician texts are ours.
 const FilaText files[] = {
     {"Finestra2|Canc | 0|c|", "Cancel·lar", "Cancelar", "Cancelar"},

@@ -4,7 +4,7 @@
 namespace textos_detall {
 
 namespace {
-// Catalan texts that correct the design captions; the Spanish and Galician texts are ours.
+// Catalan texts that correct the built-in captions; the Spanish and Galician texts are ours.
 const FilaText files[] = {
     {"planificar|menu2 | 0|c|", "Ordres", "Órdenes", "Ordes"},
     {"planificar|tots_be ||c|", "Modificar Totes ", "Modificar Todas ", "Modificar Todas "},

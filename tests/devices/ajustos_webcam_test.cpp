@@ -39,7 +39,7 @@ std::string llegir_fitxer(const std::string& cami)
 AjustosWebcam arrencada(const std::string& fitxer)
 {
     Model m;
-    Dispositius d;
+    ServeisDispositius d;
     MarcadorColorMorix marcador(d.webcam(), fitxer);
     marcador.llegir_config_webcam();
     nou_exercici(m, prova::cap_finestra(), d);
@@ -255,7 +255,7 @@ TEST(MarcadorColor, AFailedStartIsNotTriedAgain)
     QTemporaryDir dir;
     qputenv("QUIBOLET_CARPETA", dir.path().toLocal8Bit());
     AjustosWebcam w;
-    Dispositius serveis;
+    ServeisDispositius serveis;
     serveis.instal_lar(std::make_unique<MarcadorColorMorix>(w, ""));
     ASSERT_TRUE(QFile::copy(QStringLiteral(MORIX_PROVA), dir.filePath(QStringLiteral("libmorix.so"))));
     QLibrary prova(dir.filePath(QStringLiteral("libmorix.so")));

@@ -197,7 +197,7 @@ TEST(FXARXA, QuitIDisCVanOnVaUser)
 TEST(FXARXA, LObridorEnMostraUna)
 {
     ObridorsFinestres obridors;
-    Dispositius d;
+    ServeisDispositius d;
     Model m;
     registrar_fxarxa(obridors, d, m, [] { return xarxa::Transport{}; });
     const int abans = RegistreFinestres::actual().comptar();

@@ -277,7 +277,7 @@ TEST_F(LectorRfidTest, CommandsOfThirtyTwoBytesAreRefused)
 // The program's reader in the device service: the run start's open, the bytes handed to the player's receiver.
 TEST_F(LectorRfidTest, TheServiceReaderHandsTheBytesToThePlayer)
 {
-    Dispositius serveis;
+    ServeisDispositius serveis;
     ReceptorGravat receptor;
     serveis.posar_receptor(&receptor);
     std::string codi;
@@ -315,7 +315,7 @@ TEST_F(LectorRfidTest, TheServiceReaderHandsTheBytesToThePlayer)
 
 TEST(LectorRfidBuit, NothingConnectedHasNoProtocol)
 {
-    Dispositius serveis;
+    ServeisDispositius serveis;
     EXPECT_EQ(serveis.lector_rfid().protocol(), nullptr);
     EXPECT_EQ(serveis.obrir_lector_rfid("7", "9600,n,8,1"), 255);
 }

@@ -574,7 +574,7 @@ TEST(CapturaWebcam, WithoutACameraTheRealLayersKeepWorking)
     QFile::copy(QString::fromLocal8Bit(qgetenv("QUIBOLET_BIN")) + QStringLiteral("/libZEB.so"),
                 dir.filePath(QStringLiteral("libZEB.so")));
     Model m;
-    Dispositius d;
+    ServeisDispositius d;
     nou_exercici(m, prova::cap_finestra(), d);
     d.webcam().motor_webcam = "zeb";
     const std::string fitxer = dir.filePath(QStringLiteral("quibolet.ini")).toStdString();

@@ -169,7 +169,7 @@ TEST_F(PlacaControlTest, TheServiceBoardReadsTheProgramSettings)
     ASSERT_TRUE(pty.valid());
     qputenv("QUIBOLET_CARPETA", carpeta.path().toUtf8());
     fitxer("[PlacaControl]\nnum_p=3\nconfiguracio=xyz\n2p=4\n[ports]\nCOM3=" + pty.cami() + "\n");
-    Dispositius serveis;
+    ServeisDispositius serveis;
     ReceptorGravat receptor;
     serveis.posar_receptor(&receptor);
     EstatDispositius d;

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 // With nothing connected every start is a refusal, never a success, and nothing else happens.
-TEST(Dispositius, SenseDispositiusCadaEngegadaEsUnRefus)
+TEST(ServeisDispositius, SenseDispositiusCadaEngegadaEsUnRefus)
 {
-    Dispositius d;
+    ServeisDispositius d;
     EXPECT_FALSE(d.motor().IniciarReconeixement().has_value());
     EXPECT_FALSE(d.motor().IniciarCapturaNivellDeSo(nullptr).has_value());
     EXPECT_FALSE(d.motor().IniciarUnitReconeixementDeSonsSenseQuadreInicial(nullptr, 2, "A,I").has_value());
@@ -32,7 +32,7 @@ TEST(Dispositius, SenseDispositiusCadaEngegadaEsUnRefus)
 }
 
 // The colour library is not tried again once the webcam failed; an open reader is not opened twice.
-TEST(Dispositius, LEstatCompartitGuardaLesEngegades)
+TEST(ServeisDispositius, LEstatCompartitGuardaLesEngegades)
 {
     DispositiusFals d;
     d.marcador_fals().resultat_mrx = 0;
@@ -56,9 +56,9 @@ TEST(Dispositius, LEstatCompartitGuardaLesEngegades)
 }
 
 // A device installed over another replaces it; nullptr puts "nothing connected" back.
-TEST(Dispositius, InstallarIRetirarUnDispositiu)
+TEST(ServeisDispositius, InstallarIRetirarUnDispositiu)
 {
-    Dispositius d;
+    ServeisDispositius d;
     RegistreCrides registre;
     d.instal_lar(std::make_unique<SeguidorFals>(registre));
     EXPECT_EQ(d.seguidor().ZEBCreate(), 1);
@@ -76,7 +76,7 @@ TEST(Dispositius, InstallarIRetirarUnDispositiu)
 }
 
 // One movement step: the frame at 640 × 480, its size, then the motion; 1 only when the motion was computed.
-TEST(Dispositius, PasDeMoviment)
+TEST(ServeisDispositius, PasDeMoviment)
 {
     RegistreCrides registre;
     SeguidorFals s(registre);
@@ -91,10 +91,10 @@ TEST(Dispositius, PasDeMoviment)
 // card code cleared, the joysticks registered at sensitivity 1 up to the first that does not answer (only while
 // none is counted), the webcam's unset timings and thresholds to their defaults (a set one kept), and outside a
 // run the sound patterns marked not ready.
-TEST(Dispositius, UnExerciciNouReiniciaLaPartDelsDispositius)
+TEST(ServeisDispositius, UnExerciciNouReiniciaLaPartDelsDispositius)
 {
     DispositiusFals d;
-    struct DosJoysticks : Joysticks {
+    struct DosJoysticks : SenseJoysticks {
         std::vector<int> registrats;
         bool joystick_registrar(int n) override
         {
@@ -137,7 +137,7 @@ TEST(Dispositius, UnExerciciNouReiniciaLaPartDelsDispositius)
 
 // A loaded exercise's folder reaches the stations only from the network server; pattern folders open in the
 // recogniser.
-TEST(Dispositius, CarregaIPatronsDelFitxer)
+TEST(ServeisDispositius, CarregaIPatronsDelFitxer)
 {
     DispositiusFals d;
     d.exercici_carregat("/ex/");

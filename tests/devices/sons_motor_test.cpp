@@ -71,7 +71,7 @@ protected:
     QLibrary lib;
     QWidget finestra;
     Model m;
-    Dispositius d;
+    ServeisDispositius d;
     ReceptorGravat receptor;
     CaixesEnregistrades caixes;
     ReconeixementSonsMotor* rec = nullptr;

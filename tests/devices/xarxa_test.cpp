@@ -359,7 +359,7 @@ TEST(EstacioXarxa, DifusioPerLoopbackIPortOcupat)
 // The play partner hands the checked events to the player through the device service's receiver.
 TEST(CompanyXarxaUdp, LliuraAlReceptor)
 {
-    Dispositius d;
+    ServeisDispositius d;
     Model m;
     m.items.resize(3);
     m.items[2].estimuls = "1\xBB" "a.bmp";
@@ -403,7 +403,7 @@ TEST(CompanyXarxaUdp, SenseXarxa)
     const std::string ini = carpeta.filePath(QStringLiteral("quibolet.ini")).toStdString();
     std::ofstream(ini, std::ios::binary) << "[xarxa]\r\nnom=anna\r\nadreca=203.0.113.5\r\ndifusio=127.0.0.1\r\nport="
                                          << p << "\r\n";
-    Dispositius d;
+    ServeisDispositius d;
     Model m;
     auto company = std::make_unique<CompanyXarxaUdp>(d, m, ini);
     CompanyXarxaUdp& c = *company;

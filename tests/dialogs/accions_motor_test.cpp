@@ -90,7 +90,7 @@ protected:
     Model m;
     ItemExercici editat;
     UsSonsItem us;
-    Dispositius d;
+    ServeisDispositius d;
     CaixesEnregistrades caixes;
     Punter punter;
     mci::MciGravador gravador_mci;

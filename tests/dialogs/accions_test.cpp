@@ -484,7 +484,7 @@ TEST(RegistrarAccions, OpensTheDialogByItsDesignNameOnTheOwnersKind)
 {
     Model m;
     ItemExercici editat;
-    Dispositius d;
+    ServeisDispositius d;
     CaixesEnregistrades caixes;
     mci::MciGravador gravador_mci;
     ObridorsFinestres obridors;

@@ -57,7 +57,7 @@ int main(int argc, char** argv)
     it.veus[2] = 1;
     m.llista_sons = "sol,lluna,mar";
     m.decimes_reconeixement = 8;
-    Dispositius d;
+    ServeisDispositius d;
     const std::unique_ptr<Caixes> caixes = caixes_qt();
     Punter punter;
     const std::unique_ptr<mci::Mci> capa_mci = mci::mci_programa();

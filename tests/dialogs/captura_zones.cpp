@@ -95,7 +95,7 @@ int main(int argc, char** argv)
         m.zones.push_back(zona);
     }
     m.lletra_exercici.mida = 16;
-    Dispositius d;
+    ServeisDispositius d;
     const std::unique_ptr<Caixes> caixes = caixes_qt();
     Punter punter;
     const std::unique_ptr<mci::Mci> capa_mci = mci::mci_programa();

@@ -42,7 +42,7 @@ int main(int argc, char** argv)
 
     const std::string S = "\xBB";
     Model m;
-    Dispositius dispositius;
+    ServeisDispositius dispositius;
     m.items.resize(4);
     m.zones.resize(3);
     dispositius.dispositius().placa_num_p = 2;

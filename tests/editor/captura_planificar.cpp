@@ -34,7 +34,7 @@ int main(int argc, char** argv)
 
     const std::string S = "\xBB";
     Model m;
-    Dispositius dispositius;
+    ServeisDispositius dispositius;
     ItemExercici& it = m.items[1];
     const std::string espera = missatge(65) + "_20";
     it.estimuls = "3" + S + "gos.jpg" + S + "borda.wav" + S + espera + S + "Hola" + S + "peix.gif" + S + "mar.mp3" +

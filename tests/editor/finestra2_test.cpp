@@ -80,7 +80,7 @@ protected:
     EmergentsGuionats e;
     mci::MciGravador gravador_mci;
     // The device service, with nothing connected.
-    Dispositius dispositius;
+    ServeisDispositius dispositius;
     std::shared_ptr<DialegsGuionats> dialegs;
     Serveis serveis;
     std::unique_ptr<planificar> w;

@@ -82,7 +82,7 @@ protected:
     Punter punter;
     mci::MciGravador gravador_mci;
     // The device service, with nothing connected.
-    Dispositius dispositius;
+    ServeisDispositius dispositius;
     std::unique_ptr<planificar> w;
 };
 

@@ -175,7 +175,7 @@ protected:
     Punter punter;
     mci::MciGravador gravador_mci;
     // The device service, with nothing connected.
-    Dispositius dispositius;
+    ServeisDispositius dispositius;
     // The main window: the closings the window reported.
     prova::PrincipalPlanificarGravat principal;
     std::unique_ptr<planificar> w;

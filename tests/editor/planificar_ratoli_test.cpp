@@ -105,7 +105,7 @@ protected:
     EmergentsGuionats e;
     mci::MciGravador gravador_mci;
     // The device service, with nothing connected.
-    Dispositius dispositius;
+    ServeisDispositius dispositius;
     std::unique_ptr<planificar> w;
     // The lines the window edits.
     LiniesItem& linies() { return w->ordres().linies_item(); }

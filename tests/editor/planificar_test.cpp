@@ -101,7 +101,7 @@ protected:
     Punter punter;
     mci::MciGravador gravador_mci;
     // The device service, with nothing connected.
-    Dispositius dispositius;
+    ServeisDispositius dispositius;
     std::unique_ptr<planificar> w;
     // The lines the window edits.
     LiniesItem& linies() { return w->ordres().linies_item(); }
@@ -389,7 +389,7 @@ TEST(RegistrarPlanificar, OpensTheWindowByItsDesignName)
     Punter punter;
     mci::MciGravador gravador_mci;
     // The device service, with nothing connected.
-    Dispositius dispositius;
+    ServeisDispositius dispositius;
     registrar_planificar(obridors, m, prova::cap_finestra(), dispositius, serveis, punter, gravador_mci);
     EXPECT_TRUE(obridors.registrat("planificar"));
     bool vista = false;

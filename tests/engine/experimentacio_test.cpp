@@ -292,7 +292,7 @@ TEST_F(ExperimentTest, PromptClickStopsTheExperimentOnly)
     EXPECT_TRUE(m->dades().Entrenat); // the set stays trained
     EXPECT_TRUE(f->isVisible());
     // The graphs window cannot re-record meanwhile.
-    FormGrafiques g(*m, {});
+    FormGrafiques g(*m);
     g.show();
     g.ComboBoxParaulesAReconeixer->setCurrentIndex(2);
     EXPECT_FALSE(g.SpeedButtonGravar->isEnabled());

@@ -3,6 +3,7 @@
 
 #include "engine/finestres.h"
 #include "engine/grafiques.h"
+#include "engine/motor_finestres.h"
 #include "engine/text8.h"
 
 #include <QAction>
@@ -63,18 +64,31 @@ protected:
     Motor* m = nullptr;
 };
 
-struct Reproduccio {
+// The engine as the graphs window sees it, with each word's playing recorded (and its moment) instead of played.
+struct Reproduccio : MotorFinestres {
+    explicit Reproduccio(Motor& m) : motor(m) { rellotge.start(); }
+    Motor& motor;
     std::vector<int32_t> paraules;
     std::vector<qint64> moments;
     QElapsedTimer rellotge;
-    Reproduccio() { rellotge.start(); }
-    std::function<void(int32_t)> funcio()
+
+    void ReproduirParaula(int32_t n) override
     {
-        return [this](int32_t n) {
-            paraules.push_back(n);
-            moments.push_back(rellotge.elapsed());
-        };
+        paraules.push_back(n);
+        moments.push_back(rellotge.elapsed());
     }
+    DadesReconeixement& dades() override { return motor.dades(); }
+    int32_t valor_minim_a_gravar() const override { return motor.valor_minim_a_gravar(); }
+    bool experimentant() const override { return motor.experimentant(); }
+    int GuardarParaulaComAWav(int32_t n, const std::string& cami) override
+    {
+        return motor.GuardarParaulaComAWav(n, cami);
+    }
+    bool RegravarParaula(int32_t n) override { return motor.RegravarParaula(n); }
+    int16_t IniciarReconeixement() override { return motor.IniciarReconeixement(); }
+    void parar_i_amagar_prompt() override { motor.parar_i_amagar_prompt(); }
+    void veure_grafiques_fft() override { motor.veure_grafiques_fft(); }
+    void QuadreAboutBox() override { motor.QuadreAboutBox(); }
 };
 
 QColor pixel(const QImage& im, int x, int y) { return QColor(im.pixel(x, y)); }
@@ -100,8 +114,8 @@ TEST(GrafiquesEdicio, IncrementAndFirstWordRules)
 TEST_F(GrafiquesTest, WaveRowsEndMarksAndFrameBoxesAtKnownPixels)
 {
     tres_paraules();
-    Reproduccio r;
-    FormGrafiques f(*m, r.funcio());
+    Reproduccio r(*m);
+    FormGrafiques f(r);
     f.resize(543, 509);
     f.show();
     f.EditParaulaQueComenso->setText(QStringLiteral("2"));
@@ -146,7 +160,8 @@ TEST_F(GrafiquesTest, WaveRowsEndMarksAndFrameBoxesAtKnownPixels)
 TEST_F(GrafiquesTest, FrameStepIsRoundedHalfToEven)
 {
     tres_paraules();
-    FormGrafiques f(*m, {});
+    Reproduccio r(*m);
+    FormGrafiques f(r);
     f.resize(543, 509);
     f.show();
     struct {
@@ -170,7 +185,8 @@ TEST_F(GrafiquesTest, FftViewDrawsThePatternsBelowEachRow)
     // A flat pattern for word 0 at a height of 10 px: scale is 80 * 80 * 8 for 1024-point frames.
     for (auto& b : d.Patro[0])
         b.fill(10.0f / (80.0f * 80.0f * 8.0f));
-    FormGrafiques f(*m, {});
+    Reproduccio r(*m);
+    FormGrafiques f(r);
     f.resize(543, 509);
     f.show();
     f.ActivarVeureGrafiquesFFT();
@@ -195,7 +211,8 @@ TEST_F(GrafiquesTest, AccessCodeFromTheSettingsFile)
             *actual << t;
     });
     auto prova = [&](const QString& codi) {
-        FormGrafiques f(*m, {});
+        Reproduccio r(*m);
+        FormGrafiques f(r);
         f.show();
         QApplication::setActiveWindow(&f);
         f.EditIncrementX->setFocus();
@@ -237,8 +254,8 @@ TEST_F(GrafiquesTest, WordChooserPlayAllAndReRecordButton)
 {
     ASSERT_EQ(m->IniciarUnitReconeixementDeSons(host.id(), 4, "a,b,c,d", false), 0);
     m->dades().Entrenat = true;
-    Reproduccio r;
-    FormGrafiques f(*m, r.funcio());
+    Reproduccio r(*m);
+    FormGrafiques f(r);
     f.show();
     ASSERT_EQ(f.ComboBoxParaulesAReconeixer->count(), 5);
     EXPECT_EQ(f.ComboBoxParaulesAReconeixer->itemText(0), QStringLiteral("Paraula a reconèixer"));

@@ -1,6 +1,7 @@
 // Windows over a run: a window the program opens while its main window keeps itself on top is kept on top too,
 // and raising the main window (as a run does at each stimulus) leaves the modal box in front with the keyboard.
 #include "platform/finestres.h"
+#include "support/activacio_comptada.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -16,7 +17,8 @@ namespace {
 TEST(FinestresAlDavant, LesObertesSobreUnaPartidaEsQuedenAlDavant)
 {
     auto principal = std::make_unique<QWidget>();
-    RegistreFinestres::actual().posar_principal(principal.get(), [] {});
+    ActivacioComptada activacio;
+    RegistreFinestres::actual().posar_principal(principal.get(), activacio);
     principal->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(principal.get()));
 
@@ -45,7 +47,7 @@ TEST(FinestresAlDavant, LesObertesSobreUnaPartidaEsQuedenAlDavant)
     caixa.hide();
     portar_al_davant(principal.get(), true);
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == principal.get(); }, 2000));
-    RegistreFinestres::actual().posar_principal(nullptr, {});
+    RegistreFinestres::actual().posar_principal(nullptr, activacio);
 }
 
 } // namespace

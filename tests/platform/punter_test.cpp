@@ -1,5 +1,6 @@
 #include "platform/finestres.h"
 #include "platform/punter.h"
+#include "support/activacio_comptada.h"
 
 #include <QDialog>
 #include <QGuiApplication>
@@ -53,8 +54,9 @@ TEST(RegistreFinestres, ActivaLaPrincipalQuanUnaAltraEsTanca)
 {
     auto& r = RegistreFinestres::actual();
     QWidget principal;
-    int activacions = 0;
-    r.posar_principal(&principal, [&] { ++activacions; });
+    ActivacioComptada activacio;
+    int& activacions = activacio.activacions;
+    r.posar_principal(&principal, activacio);
     auto* altra = new QDialog;
     r.registrar(altra);
     EXPECT_EQ(r.comptar(), 2);

@@ -40,6 +40,41 @@ protected:
     using V = std::vector<std::string>;
 };
 
+// The device service as the program first makes it: nothing connected.
+class SenseDispositius : public Engegada {
+protected:
+    void SetUp() override
+    {
+        Form1Prova::SetUp();
+        servei = &sense;
+        jugador();
+    }
+    ServeisDispositius sense;
+};
+
+// With nothing connected, an exercise that asks for the sound level is refused as a missing engine is (the
+// engine's message, the menus back, no stimulus); the same exercise without the level runs and shows its
+// stimulus, with no message.
+TEST_F(SenseDispositius, UnExerciciCorreSenseCapDispositiu)
+{
+    amb_estimul();
+    usa_nivell();
+    f->execucio().engegar_exercici();
+    EXPECT_EQ(textos(), V{missatge(57)});
+    EXPECT_FALSE(corre());
+    EXPECT_TRUE(f->menus().menus_visibles());
+    EXPECT_EQ(estimuls(), 0);
+
+    caixes.mostrades.clear();
+    item().nivell_so[0] = 0;
+    f->execucio().engegar_exercici();
+    EXPECT_TRUE(caixes.mostrades.empty());
+    EXPECT_TRUE(corre());
+    EXPECT_EQ(estimuls(), 1);
+    EXPECT_EQ(sense.estat().estat_reconeixement, 0);
+    EXPECT_EQ(sense.estat().estat_lector_rfid, 0);
+}
+
 // The sound level and recognition branches: refusals abort the start and give the menus back.
 TEST_F(Engegada, NivellAmbElGanxoDeReconeixementAvorta)
 {

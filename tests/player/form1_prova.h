@@ -70,8 +70,8 @@ protected:
     Form1& finestra()
     {
         if (!f) {
-            f = std::make_unique<Form1>(m, dispositius, caixes, *registre, *programes, *punter, gravador_mci,
-                                        presentacions, triador_menu);
+            f = std::make_unique<Form1>(m, servei ? *servei : dispositius, caixes, *registre, *programes, *punter,
+                                        gravador_mci, presentacions, triador_menu);
             // The start window is modal: each one that comes up is counted and closed, as the pupil would close
             // it, unless the test drives it itself (tancar_inici false).
             vigilant_inici = std::make_unique<QTimer>();
@@ -169,6 +169,8 @@ protected:
     QTemporaryDir carpeta;
     Model m;
     DispositiusFals dispositius;
+    // The device service for the window made next (the fakes above by default).
+    ServeisDispositius* servei = nullptr;
     CaixesEnregistrades caixes;
     std::vector<int> finals;
     // Slide shows and films for the window made next (none by default).

@@ -11,6 +11,7 @@
 #include "player/presentacions.h"
 #include "player/diapositives_prova.h"
 #include "support/espera_carrega.h"
+#include "support/activacio_comptada.h"
 #include "support/processos.h"
 #include "support/programes_gravats.h"
 #include "support/reproductor_flash_fals.h"
@@ -332,16 +333,14 @@ protected:
         Presentacions::SetUp();
         principal = std::make_unique<QWidget>();
         principal->show();
-        RegistreFinestres::actual().posar_principal(principal.get(), [this] {
-            ++activacions;
-            carregades_en_activar = RegistreFinestres::actual().comptar();
-        });
+        RegistreFinestres::actual().posar_principal(principal.get(), activacio);
     }
     void TearDown() override { principal.reset(); }
 
     std::unique_ptr<QWidget> principal;
-    int activacions = 0;
-    int carregades_en_activar = -1;
+    ActivacioComptada activacio;
+    int& activacions = activacio.activacions;
+    int& carregades_en_activar = activacio.carregades_en_activar;
 };
 
 TEST_F(FinestraFlash, CobreixLaPantallaEsReutilitzaIEnDescarregarActivaLaPrincipal)

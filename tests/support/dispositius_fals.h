@@ -2,6 +2,7 @@
 // Recording fakes of the devices: every call is logged by name (with its arguments) into one log shared by the
 // whole service, and answers what the test set beforehand. DispositiusFals is the device service with a
 // fake of each device installed.
+#include "devices/sense_dispositius.h"
 #include "devices/serveis_dispositius.h"
 
 #include <QImage>
@@ -26,7 +27,7 @@ inline std::string args(std::initializer_list<int64_t> valors)
 
 } // namespace dispositius_fals
 
-class MotorSonsFals : public MotorSons {
+class MotorSonsFals : public SenseMotorSons {
 public:
     explicit MotorSonsFals(RegistreCrides& registre) : registre_(registre) {}
 
@@ -301,7 +302,7 @@ private:
     RegistreCrides& registre_;
 };
 
-class LectorRfidFals : public LectorRfid {
+class LectorRfidFals : public SenseLectorRfid {
 public:
     explicit LectorRfidFals(RegistreCrides& registre) : registre_(registre) {}
 
@@ -363,7 +364,7 @@ private:
     RegistreCrides& registre_;
 };
 
-class DispositiusFals : public Dispositius {
+class DispositiusFals : public ServeisDispositius {
 public:
     DispositiusFals()
     {

@@ -29,7 +29,7 @@ static void BM_CarregarAccions255Zones(benchmark::State& estat)
     for (int k = 1; k <= 40; ++k)
         it.serie += "{Zona " + std::to_string(100 + k) + "}";
     it.zones_ratoli = "H01H02H03H04H05H06H07H08";
-    Dispositius d;
+    ServeisDispositius d;
     const std::unique_ptr<Caixes> caixes = caixes_qt();
     Punter punter;
     const std::unique_ptr<mci::Mci> capa_mci = mci::mci_programa();

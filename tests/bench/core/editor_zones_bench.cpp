@@ -26,7 +26,7 @@ static void BM_DibuixarZones225(benchmark::State& estat)
     subdividir_zona(m, 1, 15, 15, -1);
     for (int k = 1; k <= m.n_zones(); k += 2)
         m.zones[static_cast<size_t>(k)].text = "PEU_" + std::to_string(k);
-    Dispositius d;
+    ServeisDispositius d;
     const std::unique_ptr<Caixes> caixes = caixes_qt();
     Punter punter;
     const std::unique_ptr<mci::Mci> capa_mci = mci::mci_programa();
@@ -54,7 +54,7 @@ static void BM_ReconstruirZones225(benchmark::State& estat)
     tota.dreta = 750;
     tota.baix = 600;
     m.zones.push_back(tota);
-    Dispositius d;
+    ServeisDispositius d;
     const std::unique_ptr<Caixes> caixes = caixes_qt();
     Punter punter;
     const std::unique_ptr<mci::Mci> capa_mci = mci::mci_programa();

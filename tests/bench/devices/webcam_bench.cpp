@@ -38,7 +38,7 @@ void BM_PollWebcam16Zones(benchmark::State& state)
     qputenv("QUIBOLET_CARPETA", QUIBOLET_BIN_DIR);
 
     Model m;
-    Dispositius d;
+    ServeisDispositius d;
     nou_exercici(m, prova::cap_finestra(), d);
     AjustosWebcam& w = d.webcam();
     for (int i = 0; i < 16; ++i) {

@@ -34,7 +34,7 @@ static void BM_NavegarItems500(benchmark::State& estat)
     }
     ObridorsFinestres obridors;
     Punter punter;
-    Dispositius dispositius;
+    ServeisDispositius dispositius;
     const std::unique_ptr<mci::Mci> capa_mci = mci::mci_programa();
     planificar w(m, prova::cap_finestra(), dispositius, prova::cap_servei(), obridors, punter, *capa_mci);
     int n = 1;

@@ -46,7 +46,7 @@ static void BM_ByteToCardDispatch(benchmark::State& state)
     Pseudoterminal pty;
     LectorSimulat lector(pty);
     ini::escriure(fitxer_ajustos(), "ports", "COM7", pty.cami());
-    Dispositius d;
+    ServeisDispositius d;
     std::string codi;
     AjustosRfid ajustos;
     d.instal_lar(std::make_unique<LectorRfidSerie>(d, codi, ajustos));
@@ -116,7 +116,7 @@ static void BM_DatagramToPresentation(benchmark::State& state)
     NivellsSo n;
     SortidaPresentacio s;
     ContextAvaluacio c{m, t, n};
-    Dispositius d;
+    ServeisDispositius d;
     ReceptorGravat r;
     r.en_rebre = [&] {
         if (r.xarxa.empty())
