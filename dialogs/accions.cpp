@@ -83,9 +83,9 @@ void registrar_accions(ObridorsFinestres& obridors, Model& model, const Finestra
         const int m = mode.isValid() ? mode.toInt() : 0;
         if (m == 1 || m == 2) {
             // The card library and the zone editor are shown with no owner.
-            const ModeAccions modal = m == 1 ? ModeAccions::biblioteca_rfid : ModeAccions::crear_zones;
+            const ModeAccions mode_obert = m == 1 ? ModeAccions::biblioteca_rfid : ModeAccions::crear_zones;
             auto* d = amb_propi(new ACCIONS(model, *item, *us, finestra, dispositius, serveis, caixes, punter, mci,
-                                            nullptr, linies, fons, modal));
+                                            nullptr, linies, fons, mode_obert));
             if (m == 1) {
                 d->Form_Activate();
                 d->Canc_Click(8);
@@ -225,7 +225,8 @@ void ACCIONS::connectar_pagines()
     // The keyboard page's "Sèrie" and "Llista" decide what the other pages' option buttons do.
     connect(teclat_.get(), &PaginaTeclat::opcions_serie_canviades, this,
             [this](accions_comu::OpcionsSerie o) { opcions_serie_ = o; });
-    connect(teclat_.get(), &PaginaTeclat::a_la_serie, this, [this](const std::string& token) { serie_->afegir(token); });
+    connect(teclat_.get(), &PaginaTeclat::a_la_serie, this,
+            [this](const std::string& token) { serie_->afegir(token); });
     // The series ticks "Sèrie" while it holds something, and the sound page weighs its controls again.
     connect(serie_.get(), &PaginaSerie::serie_ocupada, teclat_.get(), &PaginaTeclat::posar_serie_activa);
     connect(serie_.get(), &PaginaSerie::serie_canviada, this, [this] { sons_->controlveu_so(); });

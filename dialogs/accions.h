@@ -59,9 +59,9 @@ class EditorZones;
 // caption when absent), "item_accions" (the edited item; a blank one of the dialog's own when absent) and
 // "us_sons_accions" (the edited item's number and sound use; blank ones of the dialog's own when absent),
 // "linies_accions" (the edited item's lines; none when absent) and "fons_accions" (who chooses the background
-// picture for the zone editor; the dialog's own chooser when absent). In item mode the dialog is centred over the owner
-// and owned by it. serveis: the choosers' dialogs, boxes and outside programs; mci: the multimedia layer its media
-// choosers preview sounds through.
+// picture for the zone editor; the dialog's own chooser when absent). In item mode the dialog is centred over the
+// owner and owned by it. serveis: the choosers' dialogs, boxes and outside programs; mci: the multimedia layer its
+// media choosers preview sounds through.
 void registrar_accions(ObridorsFinestres& obridors, Model& model, const FinestraExercici& finestra,
                        Dispositius& dispositius, const Serveis& serveis, Caixes& caixes, Punter& punter,
                        mci::Mci& mci);

@@ -33,11 +33,11 @@
 using namespace accions_comu;
 
 PaginaRfid::PaginaRfid(ItemExercici& item, Model& model, Dispositius& dispositius, const Serveis& serveis,
-                       Caixes& caixes, Punter& punter, const accions_comu::OpcionsSerie& opcions_serie,
+                       Caixes& caixes, Punter& punter, const OpcionsSerie& opcions_serie,
                        formularis::RegistreFormulari& registre, Twips twips, QGroupBox* targetes, QGroupBox* biblioteca,
                        QWidget* finestra)
-    : item_(item), m_(model), d_(dispositius), serveis_(serveis), caixes_(caixes), punter_(punter), opcions_serie_(opcions_serie),
-       registre_(registre), twips_(twips), targetes_(targetes), biblioteca_(biblioteca),
+    : item_(item), m_(model), d_(dispositius), serveis_(serveis), caixes_(caixes), punter_(punter),
+      opcions_serie_(opcions_serie), registre_(registre), twips_(twips), targetes_(targetes), biblioteca_(biblioteca),
       finestra_(finestra)
 {
 }

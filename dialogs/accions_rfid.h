@@ -37,8 +37,8 @@ public:
     // targetes: frame 8; biblioteca: frame 9; finestra: the dialog, which the file chooser opens over.
     // serveis: the card file's dialog and its boxes.
     PaginaRfid(ItemExercici& item, Model& model, Dispositius& dispositius, const Serveis& serveis, Caixes& caixes,
-               Punter& punter, const accions_comu::OpcionsSerie& opcions_serie, formularis::RegistreFormulari& registre,
-               accions_comu::Twips twips, QGroupBox* targetes, QGroupBox* biblioteca, QWidget* finestra);
+               Punter& punter, const accions_comu::OpcionsSerie& opcions_serie,
+               formularis::RegistreFormulari& registre, accions_comu::Twips twips, QGroupBox* targetes, QGroupBox* biblioteca, QWidget* finestra);
     ~PaginaRfid() override;
 
     void construir();

@@ -44,9 +44,9 @@ QString entrada_so(int k)
 } // namespace
 
 PaginaSons::PaginaSons(ItemExercici& item, UsSonsItem& us, Model& model, Dispositius& dispositius,
-                       const Serveis& serveis, mci::Mci& mci, const accions_comu::OpcionsSerie& opcions_serie,
+                       const Serveis& serveis, mci::Mci& mci, const OpcionsSerie& opcions_serie,
                        formularis::RegistreFormulari& registre, Twips twips, QGroupBox* caixa, QWidget* finestra)
-    : item_(item), us_(us), m_(model), d_(dispositius), serveis_(serveis), mci_(mci), opcions_serie_(opcions_serie), 
+    : item_(item), us_(us), m_(model), d_(dispositius), serveis_(serveis), mci_(mci), opcions_serie_(opcions_serie),
       registre_(registre), twips_(twips), caixa_(caixa), finestra_(finestra)
 {
 }

@@ -34,8 +34,8 @@ public:
     // us: the edited item's number and sound use, which the page weighs and keeps up to date; serveis: the
     // pattern chooser's dialogs and boxes; finestra: the dialog, whose owner the pattern chooser opens over.
     PaginaSons(ItemExercici& item, UsSonsItem& us, Model& model, Dispositius& dispositius, const Serveis& serveis,
-               mci::Mci& mci, const accions_comu::OpcionsSerie& opcions_serie, formularis::RegistreFormulari& registre,
-               accions_comu::Twips twips, QGroupBox* caixa, QWidget* finestra);
+               mci::Mci& mci, const accions_comu::OpcionsSerie& opcions_serie,
+               formularis::RegistreFormulari& registre, accions_comu::Twips twips, QGroupBox* caixa, QWidget* finestra);
 
     void construir();
     // The chooser's sounds, the pattern file and which pattern buttons the engine allows.

@@ -48,9 +48,9 @@ bool buida(const Zona& z) { return static_cast<int64_t>(z.esquerra) + z.dalt + z
 } // namespace
 
 PaginaZones::PaginaZones(int marc, ItemExercici& item, Model& model, const FinestraExercici& finestra,
-                         const accions_comu::OpcionsSerie& opcions_serie, formularis::RegistreFormulari& registre,
-                         Twips twips, QGroupBox* caixa)
-    : marc_(marc), item_(item), m_(model), finestra_(finestra), opcions_serie_(opcions_serie),  registre_(registre),
+                         const OpcionsSerie& opcions_serie, formularis::RegistreFormulari& registre, Twips twips,
+                         QGroupBox* caixa)
+    : marc_(marc), item_(item), m_(model), finestra_(finestra), opcions_serie_(opcions_serie), registre_(registre),
       twips_(twips), caixa_(caixa), opcions_(marc == 0 ? "ratoli" : "web"), botons_(marc == 0 ? "mouse" : "B_web")
 {
 }

@@ -29,8 +29,9 @@ class PaginaZones : public QObject {
 public:
     // marc: the frame's number (0 mouse, 6 webcam, 7 scan), whose group box is `caixa`; finestra: the main window,
     // whose desktop the zone viewer scales.
-    PaginaZones(int marc, ItemExercici& item, Model& model, const FinestraExercici& finestra, const accions_comu::OpcionsSerie& opcions_serie,
-                formularis::RegistreFormulari& registre, accions_comu::Twips twips, QGroupBox* caixa);
+    // opcions_serie: "Sèrie" and "Llista" as the dialog keeps them.
+    PaginaZones(int marc, ItemExercici& item, Model& model, const FinestraExercici& finestra,
+                const accions_comu::OpcionsSerie& opcions_serie, formularis::RegistreFormulari& registre, accions_comu::Twips twips, QGroupBox* caixa);
 
     int marc() const { return marc_; }
     void construir();

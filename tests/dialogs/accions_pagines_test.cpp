@@ -418,10 +418,24 @@ TEST_F(Pagina, CardsLoadChooseAndTheLibraryRefusesWhatItCannotKeep)
 
 // ---- The host over an item of its own ----
 
-TEST(AccionsHost, EditsTheItemItIsGivenAndPutsItBackOnCancel)
-{
-    const std::string anterior = idioma();
-    idioma() = idioma_catala;
+namespace {
+
+// The dialog over an item of the test's own.
+class AccionsHost : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        anterior_ = idioma();
+        idioma() = idioma_catala;
+    }
+    void TearDown() override { idioma() = anterior_; }
+    ACCIONS* obrir()
+    {
+        auto* w = new ACCIONS(m, item, us, prova::cap_finestra(), d, prova::cap_servei(), caixes, punter, gravador_mci);
+        w->show();
+        return w;
+    }
+
     Model m;
     DispositiusFals d;
     CaixesEnregistrades caixes;
@@ -429,10 +443,18 @@ TEST(AccionsHost, EditsTheItemItIsGivenAndPutsItBackOnCancel)
     mci::MciGravador gravador_mci;
     ItemExercici item;
     UsSonsItem us;
+
+private:
+    std::string anterior_;
+};
+
+} // namespace
+
+TEST_F(AccionsHost, EditsTheItemItIsGivenAndPutsItBackOnCancel)
+{
     item.zones_ratoli = "H01";
     for (int resultat : {0, 1}) {
-        auto* w = new ACCIONS(m, item, us, prova::cap_finestra(), d, prova::cap_servei(), caixes, punter, gravador_mci);
-        w->show();
+        ACCIONS* w = obrir();
         w->Canc_Click(2);
         clic(w->pagina_teclat().Command1(4)); // F2
         EXPECT_EQ(&w->item(), &item);
@@ -444,7 +466,46 @@ TEST(AccionsHost, EditsTheItemItIsGivenAndPutsItBackOnCancel)
         // The exercise's items are not this dialog's.
         EXPECT_TRUE(m.items[1].llista_codis.empty());
     }
-    idioma() = anterior;
+}
+
+// The pages never reach each other: what one does reaches the others through the dialog. Clicks on the keyboard
+// page's "Sèrie" decide what the joystick buttons do, the joystick's token lands in the series row, and the series
+// row ticks and clears "Sèrie" as it fills and empties.
+TEST_F(AccionsHost, APageReachesTheOtherPagesThroughTheDialog)
+{
+    ACCIONS* w = obrir();
+    w->Canc_Click(4); // the joystick
+    PaginaJoystick& joystick = w->pagina_joystick();
+    QCheckBox* serie = w->teclat(10);
+    ASSERT_FALSE(serie->isChecked());
+
+    clic(serie);
+    clic(joystick.joy(0));
+    EXPECT_EQ(item.serie, "{Joystick Amunt}");
+    EXPECT_EQ(b(w->Paraula()->text()), "{Joystick Amunt}");
+    EXPECT_FALSE(joystick.jostick(0)->isChecked());
+
+    // "Sèrie" cleared by hand; typing into the series ticks it again.
+    clic(serie);
+    ASSERT_FALSE(serie->isChecked());
+    QTest::keyClick(w->Paraula(), Qt::Key_End);
+    QTest::keyClicks(w->Paraula(), QStringLiteral("a"));
+    EXPECT_EQ(item.serie, "{Joystick Amunt}a");
+    EXPECT_TRUE(serie->isChecked());
+    EXPECT_EQ(item.opcions_teclat[10], 1);
+
+    // Emptied, the series clears "Sèrie", and the joystick buttons switch their boxes again.
+    w->Paraula()->selectAll();
+    QTest::keyClick(w->Paraula(), Qt::Key_Delete);
+    EXPECT_FALSE(serie->isChecked());
+    EXPECT_EQ(item.opcions_teclat[10], 0);
+    clic(joystick.joy(1));
+    EXPECT_TRUE(item.serie.empty());
+    EXPECT_TRUE(joystick.jostick(1)->isChecked());
+    EXPECT_EQ(item.opcions_joystick[1], 1);
+
+    w->Canc_Click(1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // ---- Series decisions ----

@@ -798,3 +798,86 @@ TEST_F(EditorZonesProva, TheZoneQuestionsLandOnTheZoneWhenTheTableMoves)
     QDir::setCurrent(anterior);
 }
 
+
+// Leaving takes the teacher back to the frame the editor was entered from, whatever caption the owner gave the
+// dialog.
+TEST_F(EditorZonesProva, LeavingShowsTheFrameItWasEnteredFromWhateverTheCaption)
+{
+    posar(m, 1, {10, 10, 100, 80});
+    for (int marc : {0, 6, 7}) {
+        w = new ACCIONS(m, editat, us, principal, d, prova::cap_servei(), caixes, punter, gravador_mci);
+        w->mostrar_tipus(marc, QStringLiteral("Les accions de l'ítem"), nullptr);
+        w->show();
+        QPushButton* crea = w->pagina_zones(marc).CREAR_ZONES();
+        QTest::mouseClick(crea, Qt::LeftButton, {}, crea->rect().center());
+        ASSERT_NE(e(), nullptr) << marc;
+        ASSERT_FALSE(w->Frame1(marc)->isVisible()) << marc;
+        e()->mn_zona(5)->trigger();
+        for (int f : {0, 6, 7})
+            EXPECT_EQ(w->Frame1(f)->isVisible(), f == marc) << marc << " " << f;
+        EXPECT_TRUE(w->Canc(1)->isVisible()) << marc;
+        delete w.data();
+    }
+}
+
+// The editor on a recording host: every step it asks of the window it covers goes through the host's role.
+TEST(EditorZonesAmfitrio, EnteringAndLeavingGoThroughTheHost)
+{
+    const struct {
+        const char* nom;
+        ModeAccions mode;
+        std::vector<std::string> passos;
+        int16_t estat_despres;
+    } casos[] = {
+        {"an item's zones: back to its frame", ModeAccions::accions_item, {"amagar_per_zones", "tornar_de_zones"}, 0},
+        {"the zone editor alone: accepted", ModeAccions::crear_zones, {"amagar_per_zones", "acceptar"}, 1},
+    };
+    for (const auto& c : casos) {
+        Model m;
+        m.zones[0].dreta = 800;
+        m.zones[0].baix = 600;
+        prova::FinestraExerciciGravada principal;
+        mci::MciGravador gravador_mci;
+        prova::AmfitrioZonesGravat amfitrio(c.mode);
+        auto* ed = new EditorZones(m, principal, prova::cap_servei(), gravador_mci, amfitrio);
+        ed->CREAR_ZONES_Click();
+        EXPECT_TRUE(ed->isVisibleTo(&amfitrio.finestra)) << c.nom;
+        ed->mn_zona(5)->trigger();
+        EXPECT_EQ(amfitrio.passos, c.passos) << c.nom;
+        EXPECT_EQ(ed->estat_zones, c.estat_despres) << c.nom;
+    }
+}
+
+TEST(EditorZonesAmfitrio, TheBackgroundTheSubdivisionFrameAndTheZonesInUseAreTheHosts)
+{
+    Model m;
+    m.zones[0].dreta = 800;
+    m.zones[0].baix = 600;
+    posar(m, 1, {10, 10, 100, 80});
+    posar(m, 2, {200, 10, 300, 80});
+    prova::FinestraExerciciGravada principal;
+    mci::MciGravador gravador_mci;
+    prova::AmfitrioZonesGravat amfitrio;
+    amfitrio.ultima = 2;
+    auto* ed = new EditorZones(m, principal, prova::cap_servei(), gravador_mci, amfitrio);
+    ed->CREAR_ZONES_Click();
+    // "Imatge àrea" with no zone selected: the host chooses the background.
+    ed->mn_zona_Click(3);
+    EXPECT_EQ(amfitrio.passos, (std::vector<std::string>{"amagar_per_zones", "triar_fons"}));
+    // The selected zone's frame is the host's.
+    ed->zona_seleccionar(2);
+    EXPECT_EQ(amfitrio.marc_zona(), (Marc{200, 10, 100, 70}));
+    // "Subdividir" shows the host's subdivision frame.
+    ed->mn_zona_Click(2);
+    EXPECT_TRUE(amfitrio.marc.isVisibleTo(&amfitrio.finestra));
+    ed->quadric_Click(0);
+    EXPECT_FALSE(amfitrio.marc.isVisibleTo(&amfitrio.finestra));
+    // Zone 2 is in use as the host counts: kept; no longer in use: deleted.
+    ed->zona_seleccionar(2);
+    ed->mn_zona_Click(0);
+    EXPECT_EQ(m.n_zones(), 2);
+    amfitrio.ultima = 1;
+    ed->zona_seleccionar(2);
+    ed->mn_zona_Click(0);
+    EXPECT_EQ(m.n_zones(), 1);
+}
