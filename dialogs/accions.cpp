@@ -12,6 +12,7 @@
 #include "dialogs/accions_zones.h"
 #include "dialogs/dialegs_comuns.h"
 #include "dialogs/editor_zones.h"
+#include "dialogs/fons_zones.h"
 #include "dialogs/icones.h"
 #include "dialogs/triar_fitxer.h"
 #include "platform/caixes.h"
@@ -69,6 +70,7 @@ void registrar_accions(ObridorsFinestres& obridors, Model& model, const Finestra
         const auto* linies = propietari ? static_cast<const LiniesItem*>(
                                               propietari->property("linies_accions").value<const void*>())
                                         : nullptr;
+        auto* fons = static_cast<FonsZones*>(donat("fons_accions"));
         auto* propis = new std::pair<ItemExercici, UsSonsItem>;
         if (!item)
             item = &propis->first;
@@ -81,14 +83,14 @@ void registrar_accions(ObridorsFinestres& obridors, Model& model, const Finestra
         const int m = mode.isValid() ? mode.toInt() : 0;
         if (m == 1 || m == 2) {
             // The card library and the zone editor are shown with no owner.
-            auto* d = amb_propi(
-                new ACCIONS(model, *item, *us, finestra, dispositius, serveis, caixes, punter, mci, nullptr, linies));
+            const ModeAccions mode_obert = m == 1 ? ModeAccions::biblioteca_rfid : ModeAccions::crear_zones;
+            auto* d = amb_propi(new ACCIONS(model, *item, *us, finestra, dispositius, serveis, caixes, punter, mci,
+                                            nullptr, linies, fons, mode_obert));
             if (m == 1) {
                 d->Form_Activate();
                 d->Canc_Click(8);
                 d->pagina_rfid().Command3_Click();
             } else {
-                d->posar_finestra_editor(propietari);
                 d->CREAR_ZONES_Click(1);
                 d->setWindowTitle(q(missatge(78)));
                 d->Frame1(5)->hide();
@@ -97,8 +99,8 @@ void registrar_accions(ObridorsFinestres& obridors, Model& model, const Finestra
             d->exec();
             return;
         }
-        auto* d = amb_propi(
-            new ACCIONS(model, *item, *us, finestra, dispositius, serveis, caixes, punter, mci, propietari, linies));
+        auto* d = amb_propi(new ACCIONS(model, *item, *us, finestra, dispositius, serveis, caixes, punter, mci,
+                                        propietari, linies, fons));
         const QVariant tipus = propietari ? propietari->property("tipus_accio") : QVariant();
         const QVariant titol = propietari ? propietari->property("titol_accions") : QVariant();
         d->mostrar_tipus(tipus.isValid() ? tipus.toInt() : 5, titol.isValid() ? titol.toString() : QString(),
@@ -109,8 +111,8 @@ void registrar_accions(ObridorsFinestres& obridors, Model& model, const Finestra
 
 void obrir_accions(ObridorsFinestres& obridors, QWidget* propietari, const ObrirAccions& obrir)
 {
-    static const char* const noms[] = {"mode_accions", "tipus_accio", "titol_accions", "item_accions",
-                                       "us_sons_accions", "linies_accions"};
+    static const char* const noms[] = {"mode_accions",    "tipus_accio",    "titol_accions", "item_accions",
+                                       "us_sons_accions", "linies_accions", "fons_accions"};
     if (propietari) {
         propietari->setProperty(noms[0], obrir.mode);
         propietari->setProperty(noms[1], obrir.tipus);
@@ -118,6 +120,7 @@ void obrir_accions(ObridorsFinestres& obridors, QWidget* propietari, const Obrir
         propietari->setProperty(noms[3], QVariant::fromValue(static_cast<void*>(obrir.item)));
         propietari->setProperty(noms[4], QVariant::fromValue(static_cast<void*>(obrir.us)));
         propietari->setProperty(noms[5], QVariant::fromValue(static_cast<const void*>(obrir.linies)));
+        propietari->setProperty(noms[6], QVariant::fromValue(static_cast<void*>(obrir.fons)));
     }
     obridors.obrir("ACCIONS", propietari, true);
     if (propietari)
@@ -129,9 +132,9 @@ void obrir_accions(ObridorsFinestres& obridors, QWidget* propietari, const Obrir
 
 ACCIONS::ACCIONS(Model& model, ItemExercici& item, UsSonsItem& us, const FinestraExercici& finestra,
                  ServeisDispositius& dispositius, const Serveis& serveis, Caixes& caixes, Punter& punter, mci::Mci& mci,
-                 QWidget* propietari, const LiniesItem* linies)
+                 QWidget* propietari, const LiniesItem* linies, FonsZones* fons, ModeAccions mode)
     : QDialog(propietari), m_(model), item_(item), us_(us), finestra_(finestra), serveis_(serveis), linies_(linies),
-      caixes_(caixes), mci_(mci), registre_(this), copia_(std::make_unique<ItemExercici>())
+      caixes_(caixes), mci_(mci), registre_(this), copia_(std::make_unique<ItemExercici>()), fons_(fons), mode_(mode)
 {
     setObjectName(QStringLiteral("ACCIONS"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -178,15 +181,14 @@ void ACCIONS::construir(ServeisDispositius& dispositius, Punter& punter)
     registre_.afegir("Frame1", 3, Frame1(3));
 
     teclat_ = std::make_unique<PaginaTeclat>(item_, registre_, twips_, Frame1(1), this);
-    serie_ = std::make_unique<PaginaSerie>(item_, us_, *teclat_, registre_, twips_, this);
+    serie_ = std::make_unique<PaginaSerie>(item_, us_, registre_, twips_, this);
     for (int z = 0; z < 3; ++z)
-        zones_[static_cast<size_t>(z)] = std::make_unique<PaginaZones>(marcs_zones[z], item_, m_, finestra_, *teclat_,
-                                                                       *serie_, registre_, twips_,
-                                                                       Frame1(marcs_zones[z]));
-    joystick_ = std::make_unique<PaginaJoystick>(item_, *teclat_, *serie_, registre_, twips_, Frame1(2));
-    sons_ = std::make_unique<PaginaSons>(item_, us_, m_, dispositius, serveis_, mci_, *teclat_, *serie_, registre_,
+        zones_[static_cast<size_t>(z)] = std::make_unique<PaginaZones>(
+            marcs_zones[z], item_, m_, finestra_, opcions_serie_, registre_, twips_, Frame1(marcs_zones[z]));
+    joystick_ = std::make_unique<PaginaJoystick>(item_, opcions_serie_, registre_, twips_, Frame1(2));
+    sons_ = std::make_unique<PaginaSons>(item_, us_, m_, dispositius, serveis_, mci_, opcions_serie_, registre_,
                                          twips_, Frame1(3), this);
-    rfid_ = std::make_unique<PaginaRfid>(item_, m_, dispositius, serveis_, caixes_, punter, *teclat_, *serie_,
+    rfid_ = std::make_unique<PaginaRfid>(item_, m_, dispositius, serveis_, caixes_, punter, opcions_serie_,
                                          registre_, twips_, Frame1(8), Frame1(9), this);
 
     // The controls are made in their layout order, which is the order Tab follows.
@@ -199,17 +201,7 @@ void ACCIONS::construir(ServeisDispositius& dispositius, Punter& punter)
     serie_->construir();
     rfid_->construir();
 
-    connect(teclat_.get(), &PaginaTeclat::a_la_serie, this, [this](const std::string& token) { serie_->afegir(token); });
-    connect(serie_.get(), &PaginaSerie::serie_canviada, this, [this] { sons_->controlveu_so(); });
-    for (auto& z : zones_) {
-        connect(z.get(), &PaginaZones::crear_zones, this, [this] { CREAR_ZONES_Click(0); });
-        connect(z.get(), &PaginaZones::zona_afegida, this, [this](int n) {
-            if (n > ultima_zona_usada)
-                ultima_zona_usada = static_cast<int16_t>(n);
-        });
-        connect(z.get(), &PaginaZones::zona_treta, this, [this] { ultima_zona_usada = calcula_zones_ultim(); });
-    }
-    connect(rfid_.get(), &PaginaRfid::canvi_marc, this, [this](int de, int a) { canviar_marc(de, a); });
+    connectar_pagines();
 
     Canc_.afegir(0, new QPushButton(qu("Cancel·lar"), this));
     Canc_.afegir(1, new QPushButton(qu("Acceptar"), this));
@@ -226,6 +218,32 @@ void ACCIONS::construir(ServeisDispositius& dispositius, Punter& punter)
     Canc(0)->move(w / 3 - Canc(0)->width() / 2, h + 5);
     Canc(1)->move(w * 2 / 3 - Canc(1)->width() / 2, h + 5);
     resize(w, h + 5 + Canc(0)->height() + 10);
+}
+
+void ACCIONS::connectar_pagines()
+{
+    // The keyboard page's "Sèrie" and "Llista" decide what the other pages' option buttons do.
+    connect(teclat_.get(), &PaginaTeclat::opcions_serie_canviades, this,
+            [this](accions_comu::OpcionsSerie o) { opcions_serie_ = o; });
+    connect(teclat_.get(), &PaginaTeclat::a_la_serie, this,
+            [this](const std::string& token) { serie_->afegir(token); });
+    // The series ticks "Sèrie" while it holds something, and the sound page weighs its controls again.
+    connect(serie_.get(), &PaginaSerie::serie_ocupada, teclat_.get(), &PaginaTeclat::posar_serie_activa);
+    connect(serie_.get(), &PaginaSerie::serie_canviada, this, [this] { sons_->controlveu_so(); });
+    auto a_la_serie = [this](const std::string& token) { serie_->inserir(token); };
+    for (auto& z : zones_) {
+        connect(z.get(), &PaginaZones::inserir_a_la_serie, this, a_la_serie);
+        connect(z.get(), &PaginaZones::crear_zones, this, [this] { CREAR_ZONES_Click(0); });
+        connect(z.get(), &PaginaZones::zona_afegida, this, [this](int n) {
+            if (n > ultima_zona_usada_)
+                ultima_zona_usada_ = static_cast<int16_t>(n);
+        });
+        connect(z.get(), &PaginaZones::zona_treta, this, [this] { ultima_zona_usada_ = calcula_zones_ultim(); });
+    }
+    connect(joystick_.get(), &PaginaJoystick::inserir_a_la_serie, this, a_la_serie);
+    connect(sons_.get(), &PaginaSons::inserir_a_la_serie, this, a_la_serie);
+    connect(rfid_.get(), &PaginaRfid::inserir_a_la_serie, this, a_la_serie);
+    connect(rfid_.get(), &PaginaRfid::canvi_marc, this, [this](int de, int a) { canviar_marc(de, a); });
 }
 
 void ACCIONS::construir_tipus()
@@ -250,10 +268,10 @@ void ACCIONS::construir_tipus()
 
 void ACCIONS::carregar()
 {
-    marc_zona = {64, 64, 217, 145};
-    punters_nansa = {8, 7, 6, 9, 8, 7, 6, 9, 5, 1};
+    marc_zona_ = {64, 64, 217, 145};
+    punters_nansa_ = {8, 7, 6, 9, 8, 7, 6, 9, 5, 1};
     sons_->preparar();
-    ultima_zona_usada = calcula_zones_ultim();
+    ultima_zona_usada_ = calcula_zones_ultim();
     tria_zones_omplir();
     pagina_zones(0).revisar_opcio_zones();
     rfid_->rfid_actualitza();
@@ -400,7 +418,7 @@ void ACCIONS::Form_Activate()
 {
     if (Frame1(1)->isVisibleTo(this))
         llista_tecles()->setFocus();
-    if (windowTitle() == q(missatge(78))) {
+    if (mode_ == ModeAccions::crear_zones) {
         // The surface measures the design screen in this mode.
         if (editor_zones_)
             editor_zones_->posar_escala_disseny(true);
@@ -424,12 +442,35 @@ void ACCIONS::dibuixar_zones()
 
 void ACCIONS::fons_Click()
 {
-    // The editor window is reached by name, as the window opener reaches this dialog.
-    QWidget* editor = finestra_editor_ ? finestra_editor_.data() : parentWidget();
-    if (editor && editor->metaObject()->indexOfMethod("buto_Click(int)") >= 0 &&
-        QMetaObject::invokeMethod(editor, "buto_Click", Qt::DirectConnection, Q_ARG(int, 6)))
+    if (fons_) {
+        fons_->triar_fons_zones();
         return;
+    }
     m_.fitxer_fons = triar_fitxer(m_, serveis_, mci_, m_.fitxer_fons, this, missatge(34));
+}
+
+int16_t ACCIONS::punter_nansa(int nansa) const
+{
+    return nansa >= 0 && nansa < static_cast<int>(punters_nansa_.size()) ? punters_nansa_[static_cast<size_t>(nansa)]
+                                                                          : 1;
+}
+
+void ACCIONS::amagar_per_zones()
+{
+    for (int marc : marcs_zones)
+        if (Frame1(marc)->isVisibleTo(this))
+            marc_zones_ = marc;
+    for (int i : {0, 1})
+        Canc(i)->hide();
+    for (int i : {3, 10})
+        teclat(i)->hide();
+    Paraula()->hide();
+    llista_tecles()->hide();
+    for (int marc : marcs_zones)
+        Frame1(marc)->hide();
+    INFORMACIO()->hide();
+    for (int i = 1; i <= 9; ++i)
+        ICO_SER(i)->hide();
 }
 
 void ACCIONS::tornar_de_zones()
@@ -439,14 +480,9 @@ void ACCIONS::tornar_de_zones()
     for (int i : {3, 10})
         teclat(i)->show();
     llista_tecles()->show();
-    const std::string titol = b(windowTitle());
-    const int marc = titol.find(paraula("Web")) != std::string::npos      ? 6
-                     : titol.find(paraula("Ratolí")) != std::string::npos ? 0
-                     : titol.find(paraula("Escaneig")) != std::string::npos ? 7
-                                                                            : -1;
-    if (marc >= 0) {
-        Frame1(marc)->show();
-        disposar(marc);
+    if (marc_zones_ >= 0) {
+        Frame1(marc_zones_)->show();
+        disposar(marc_zones_);
     }
     for (int i = 1; i <= 7; ++i)
         ICO_SER(i)->show();

@@ -10,6 +10,9 @@
 
 class QWidget;
 
+// What the dialog is opened as: an item's actions, the card library, or the zone editor alone.
+enum class ModeAccions { accions_item, biblioteca_rfid, crear_zones };
+
 namespace accions_comu {
 
 QString q(std::string_view bytes);
@@ -21,6 +24,13 @@ std::string paraula(const char* clau_utf8);
 void pintar_fons(QWidget* w, QColor color);
 // Delete, the keypad's decimal point and backspace.
 bool es_esborrar(int tecla);
+
+// "Sèrie" and "Llista" of the keyboard page as ticked, which decide what the option buttons of every page do. The
+// dialog keeps the one value, up to date with the keyboard page's boxes, and the pages read it.
+struct OpcionsSerie {
+    bool serie = false;
+    bool llista = false;
+};
 
 // The layout's twips as this screen's pixels.
 struct Twips {

@@ -2,8 +2,6 @@
 
 #include "core/model.h"
 #include "dialogs/accions_decisions.h"
-#include "dialogs/accions_serie.h"
-#include "dialogs/accions_teclat.h"
 #include "platform/formularis.h"
 
 #include <QCheckBox>
@@ -13,9 +11,9 @@
 
 using namespace accions_comu;
 
-PaginaJoystick::PaginaJoystick(ItemExercici& item, PaginaTeclat& teclat, PaginaSerie& serie,
+PaginaJoystick::PaginaJoystick(ItemExercici& item, const accions_comu::OpcionsSerie& opcions_serie,
                                formularis::RegistreFormulari& registre, Twips twips, QGroupBox* caixa)
-    : item_(item), teclat_(teclat), serie_(serie), registre_(registre), twips_(twips), caixa_(caixa)
+    : item_(item), opcions_serie_(opcions_serie),  registre_(registre), twips_(twips), caixa_(caixa)
 {
 }
 
@@ -50,9 +48,9 @@ void PaginaJoystick::joy_Click(int index)
     if (index < 0 || index > 7)
         return;
     QCheckBox* caixa = jostick(index);
-    switch (efecte_opcio(teclat_.serie_activa(), teclat_.llista_activa())) {
+    switch (efecte_opcio(opcions_serie_.serie, opcions_serie_.llista)) {
     case EfecteOpcio::inserir_a_la_serie:
-        serie_.inserir("{" + paraula("Joystick") + " " + b(caixa->text()) + "}");
+        emit inserir_a_la_serie("{" + paraula("Joystick") + " " + b(caixa->text()) + "}");
         break;
     case EfecteOpcio::commutar: {
         const bool valor = !caixa->isChecked();

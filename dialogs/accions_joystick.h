@@ -6,9 +6,9 @@
 
 #include <QObject>
 
+#include <string>
+
 struct ItemExercici;
-class PaginaSerie;
-class PaginaTeclat;
 class QCheckBox;
 class QGroupBox;
 class QPushButton;
@@ -19,7 +19,7 @@ class RegistreFormulari;
 class PaginaJoystick : public QObject {
     Q_OBJECT
 public:
-    PaginaJoystick(ItemExercici& item, PaginaTeclat& teclat, PaginaSerie& serie,
+    PaginaJoystick(ItemExercici& item, const accions_comu::OpcionsSerie& opcions_serie,
                    formularis::RegistreFormulari& registre, accions_comu::Twips twips, QGroupBox* caixa);
 
     void construir();
@@ -29,10 +29,13 @@ public:
     QCheckBox* jostick(int i) const { return jostick_(i); }
     QPushButton* joy(int i) const { return joy_(i); }
 
+signals:
+    // An option or entry chosen with "Sèrie" ticked: its token goes into the series at the cursor.
+    void inserir_a_la_serie(const std::string& token);
+
 private:
     ItemExercici& item_;
-    PaginaTeclat& teclat_;
-    PaginaSerie& serie_;
+    const accions_comu::OpcionsSerie& opcions_serie_;
     formularis::RegistreFormulari& registre_;
     accions_comu::Twips twips_;
     QGroupBox* caixa_;

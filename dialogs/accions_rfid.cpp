@@ -8,8 +8,6 @@
 #include "devices/lector_rfid.h"
 #include "devices/serveis_dispositius.h"
 #include "dialogs/accions_decisions.h"
-#include "dialogs/accions_serie.h"
-#include "dialogs/accions_teclat.h"
 #include "dialogs/dialegs_comuns.h"
 #include "dialogs/triar_fitxer.h"
 #include "platform/caixes.h"
@@ -35,11 +33,11 @@
 using namespace accions_comu;
 
 PaginaRfid::PaginaRfid(ItemExercici& item, Model& model, ServeisDispositius& dispositius, const Serveis& serveis,
-                       Caixes& caixes, Punter& punter, PaginaTeclat& teclat, PaginaSerie& serie,
+                       Caixes& caixes, Punter& punter, const OpcionsSerie& opcions_serie,
                        formularis::RegistreFormulari& registre, Twips twips, QGroupBox* targetes, QGroupBox* biblioteca,
                        QWidget* finestra)
-    : item_(item), m_(model), d_(dispositius), serveis_(serveis), caixes_(caixes), punter_(punter), teclat_(teclat),
-      serie_(serie), registre_(registre), twips_(twips), targetes_(targetes), biblioteca_(biblioteca),
+    : item_(item), m_(model), d_(dispositius), serveis_(serveis), caixes_(caixes), punter_(punter),
+      opcions_serie_(opcions_serie), registre_(registre), twips_(twips), targetes_(targetes), biblioteca_(biblioteca),
       finestra_(finestra)
 {
 }
@@ -183,8 +181,8 @@ void PaginaRfid::Escollir_RFID_Click()
     const int n = numero_entrada(b(Escollir_RFID_->currentText()), missatge(88));
     if (n < 1 || n > 255)
         return;
-    if (teclat_.serie_activa()) {
-        serie_.inserir("{" + entrada_numerada(missatge(88), n) + "}");
+    if (opcions_serie_.serie) {
+        emit inserir_a_la_serie("{" + entrada_numerada(missatge(88), n) + "}");
         return;
     }
     const std::string grup = grup_zona('I', n);

@@ -14,8 +14,6 @@ struct Model;
 struct ItemExercici;
 struct Serveis;
 class Caixes;
-class PaginaSerie;
-class PaginaTeclat;
 class Punter;
 class ServeisDispositius;
 class QComboBox;
@@ -38,10 +36,9 @@ class PaginaRfid : public QObject {
 public:
     // targetes: frame 8; biblioteca: frame 9; finestra: the dialog, which the file chooser opens over.
     // serveis: the card file's dialog and its boxes.
-    PaginaRfid(ItemExercici& item, Model& model, ServeisDispositius& dispositius, const Serveis& serveis,
-               Caixes& caixes, Punter& punter, PaginaTeclat& teclat, PaginaSerie& serie,
-               formularis::RegistreFormulari& registre, accions_comu::Twips twips, QGroupBox* targetes,
-               QGroupBox* biblioteca, QWidget* finestra);
+    PaginaRfid(ItemExercici& item, Model& model, ServeisDispositius& dispositius, const Serveis& serveis, Caixes& caixes,
+               Punter& punter, const accions_comu::OpcionsSerie& opcions_serie,
+               formularis::RegistreFormulari& registre, accions_comu::Twips twips, QGroupBox* targetes, QGroupBox* biblioteca, QWidget* finestra);
     ~PaginaRfid() override;
 
     void construir();
@@ -78,6 +75,8 @@ public:
     int16_t aturar_lectura = 0;
 
 signals:
+    // An option or entry chosen with "Sèrie" ticked: its token goes into the series at the cursor.
+    void inserir_a_la_serie(const std::string& token);
     // The page goes from one of its frames to the other.
     void canvi_marc(int de, int a);
 
@@ -95,8 +94,7 @@ private:
     const Serveis& serveis_;
     Caixes& caixes_;
     Punter& punter_;
-    PaginaTeclat& teclat_;
-    PaginaSerie& serie_;
+    const accions_comu::OpcionsSerie& opcions_serie_;
     formularis::RegistreFormulari& registre_;
     accions_comu::Twips twips_;
     QGroupBox* targetes_;

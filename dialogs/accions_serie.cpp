@@ -4,7 +4,6 @@
 #include "core/model.h"
 #include "core/textos/textos.h"
 #include "dialogs/accions_decisions.h"
-#include "dialogs/accions_teclat.h"
 #include "dialogs/icones.h"
 #include "dialogs/us_sons_item.h"
 #include "platform/formularis.h"
@@ -25,9 +24,9 @@ std::string element(const std::vector<std::string>& elements, int k)
 
 } // namespace
 
-PaginaSerie::PaginaSerie(ItemExercici& item, UsSonsItem& us, PaginaTeclat& teclat,
-                         formularis::RegistreFormulari& registre, Twips twips, QWidget* finestra)
-    : item_(item), us_(us), teclat_(teclat), registre_(registre), twips_(twips),
+PaginaSerie::PaginaSerie(ItemExercici& item, UsSonsItem& us, formularis::RegistreFormulari& registre, Twips twips,
+                         QWidget* finestra)
+    : item_(item), us_(us), registre_(registre), twips_(twips),
       finestra_(finestra)
 {
 }
@@ -108,7 +107,7 @@ void PaginaSerie::canviar_serie(const std::string& text)
 void PaginaSerie::aplicar(const std::string& text)
 {
     item_.serie = text;
-    teclat_.posar_serie_activa(!text.empty());
+    emit serie_ocupada(!text.empty());
     if (text.find("{" + missatge(32)) != std::string::npos)
         us_.veu_item = -1;
     if (serie_amb_nivell_so(text))

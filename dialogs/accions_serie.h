@@ -13,7 +13,6 @@
 struct ItemExercici;
 struct UsSonsItem;
 class CasellaIcona;
-class PaginaTeclat;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -24,9 +23,9 @@ class RegistreFormulari;
 class PaginaSerie : public QObject {
     Q_OBJECT
 public:
-    // us: the edited item's sound use, which a sound or level element in the series marks; teclat: the keyboard
-    // page, which holds "Sèrie"; finestra: the dialog, which holds the row.
-    PaginaSerie(ItemExercici& item, UsSonsItem& us, PaginaTeclat& teclat, formularis::RegistreFormulari& registre,
+    // us: the edited item's sound use, which a sound or level element in the series marks; finestra: the dialog,
+    // which holds the row.
+    PaginaSerie(ItemExercici& item, UsSonsItem& us, formularis::RegistreFormulari& registre,
                 accions_comu::Twips twips, QWidget* finestra);
 
     void construir();
@@ -52,6 +51,8 @@ public:
     int16_t n_serie = 0;
 
 signals:
+    // The series holds something (or nothing any more): "Sèrie" follows it.
+    void serie_ocupada(bool ocupada);
     // The series changed: the sound page weighs again which of its controls may be used.
     void serie_canviada();
 
@@ -66,7 +67,6 @@ private:
 
     ItemExercici& item_;
     UsSonsItem& us_;
-    PaginaTeclat& teclat_;
     formularis::RegistreFormulari& registre_;
     accions_comu::Twips twips_;
     QWidget* finestra_;

@@ -5,8 +5,6 @@
 #include "devices/motor_sons.h"
 #include "devices/serveis_dispositius.h"
 #include "dialogs/accions_decisions.h"
-#include "dialogs/accions_serie.h"
-#include "dialogs/accions_teclat.h"
 #include "dialogs/triar_fitxer.h"
 #include "dialogs/us_sons_item.h"
 #include "platform/camins.h"
@@ -46,9 +44,9 @@ QString entrada_so(int k)
 } // namespace
 
 PaginaSons::PaginaSons(ItemExercici& item, UsSonsItem& us, Model& model, ServeisDispositius& dispositius,
-                       const Serveis& serveis, mci::Mci& mci, PaginaTeclat& teclat, PaginaSerie& serie,
+                       const Serveis& serveis, mci::Mci& mci, const OpcionsSerie& opcions_serie,
                        formularis::RegistreFormulari& registre, Twips twips, QGroupBox* caixa, QWidget* finestra)
-    : item_(item), us_(us), m_(model), d_(dispositius), serveis_(serveis), mci_(mci), teclat_(teclat), serie_(serie),
+    : item_(item), us_(us), m_(model), d_(dispositius), serveis_(serveis), mci_(mci), opcions_serie_(opcions_serie),
       registre_(registre), twips_(twips), caixa_(caixa), finestra_(finestra)
 {
 }
@@ -223,9 +221,9 @@ void PaginaSons::posar_nivell(bool actiu)
 
 void PaginaSons::Command2_Click()
 {
-    switch (efecte_opcio(teclat_.serie_activa(), teclat_.llista_activa())) {
+    switch (efecte_opcio(opcions_serie_.serie, opcions_serie_.llista)) {
     case EfecteOpcio::inserir_a_la_serie:
-        serie_.inserir(token_nivell(b(nivell_so(0)->text()), b(nivell_so(1)->text())));
+        emit inserir_a_la_serie(token_nivell(b(nivell_so(0)->text()), b(nivell_so(1)->text())));
         break;
     case EfecteOpcio::commutar: posar_nivell(!niv_so_->isChecked()); break;
     case EfecteOpcio::cap: break;
@@ -259,14 +257,14 @@ void PaginaSons::veu1_Click()
     const int k = veu1_->currentIndex();
     if (k <= 0 || k > 15)
         return;
-    if (teclat_.serie_activa()) {
+    if (opcions_serie_.serie) {
         marcar_so_usat(m_, k, 1, us_.numero);
         const int n = numero_entrada(b(veu1_->currentText()), missatge(32));
-        serie_.inserir("{" + entrada_numerada(missatge(32), n) + "}");
+        emit inserir_a_la_serie("{" + entrada_numerada(missatge(32), n) + "}");
         posar_sons(m_.llista_sons);
         return;
     }
-    if (teclat_.llista_activa())
+    if (opcions_serie_.llista)
         return;
     const QString text = veu1_->currentText();
     if (!llista_veu_->findItems(text, Qt::MatchExactly).isEmpty())

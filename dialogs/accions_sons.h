@@ -13,8 +13,6 @@ struct Model;
 struct ItemExercici;
 struct UsSonsItem;
 struct Serveis;
-class PaginaSerie;
-class PaginaTeclat;
 class ServeisDispositius;
 class QCheckBox;
 class QComboBox;
@@ -35,8 +33,8 @@ class PaginaSons : public QObject {
 public:
     // us: the edited item's number and sound use, which the page weighs and keeps up to date; serveis: the
     // pattern chooser's dialogs and boxes; finestra: the dialog, whose owner the pattern chooser opens over.
-    PaginaSons(ItemExercici& item, UsSonsItem& us, Model& model, ServeisDispositius& dispositius,
-               const Serveis& serveis, mci::Mci& mci, PaginaTeclat& teclat, PaginaSerie& serie,
+    PaginaSons(ItemExercici& item, UsSonsItem& us, Model& model, ServeisDispositius& dispositius, const Serveis& serveis,
+               mci::Mci& mci, const accions_comu::OpcionsSerie& opcions_serie,
                formularis::RegistreFormulari& registre, accions_comu::Twips twips, QGroupBox* caixa, QWidget* finestra);
 
     void construir();
@@ -75,6 +73,10 @@ public:
 protected:
     bool eventFilter(QObject* objecte, QEvent* event) override;
 
+signals:
+    // An option or entry chosen with "Sèrie" ticked: its token goes into the series at the cursor.
+    void inserir_a_la_serie(const std::string& token);
+
 private:
     // The one place the item's sound level changes: on or off, its limits from the boxes; the box follows.
     void posar_nivell(bool actiu);
@@ -87,8 +89,7 @@ private:
     ServeisDispositius& d_;
     const Serveis& serveis_;
     mci::Mci& mci_;
-    PaginaTeclat& teclat_;
-    PaginaSerie& serie_;
+    const accions_comu::OpcionsSerie& opcions_serie_;
     formularis::RegistreFormulari& registre_;
     accions_comu::Twips twips_;
     QGroupBox* caixa_;

@@ -124,10 +124,15 @@ void PaginaTeclat::construir()
         else
             caixa->setGeometry(twips_.rect(7200, 240 + 330 * i, 2400, 300));
         registre_.afegir("teclat", i, caixa);
-        connect(caixa, &QCheckBox::toggled, this,
-                [this, i](bool v) { item_.opcions_teclat[static_cast<size_t>(i)] = v ? 1 : 0; });
+        connect(caixa, &QCheckBox::toggled, this, [this, i](bool v) {
+            item_.opcions_teclat[static_cast<size_t>(i)] = v ? 1 : 0;
+            if (i == 3 || i == 10)
+                avisar_opcions_serie();
+        });
     }
 }
+
+void PaginaTeclat::avisar_opcions_serie() { emit opcions_serie_canviades({serie_activa(), llista_activa()}); }
 
 bool PaginaTeclat::serie_activa() const { return teclat(10)->isChecked(); }
 
@@ -138,8 +143,12 @@ void PaginaTeclat::posar_serie_activa(bool activa) { posar_opcio(10, activa); }
 void PaginaTeclat::posar_opcio(int flag, bool valor)
 {
     item_.opcions_teclat[static_cast<size_t>(flag)] = valor ? 1 : 0;
-    const QSignalBlocker bloqueig(teclat(flag));
-    teclat(flag)->setChecked(valor);
+    {
+        const QSignalBlocker bloqueig(teclat(flag));
+        teclat(flag)->setChecked(valor);
+    }
+    if (flag == 3 || flag == 10)
+        avisar_opcions_serie();
 }
 
 bool PaginaTeclat::eventFilter(QObject* objecte, QEvent* event)

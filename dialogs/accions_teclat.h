@@ -53,6 +53,8 @@ public:
 signals:
     // A key chosen with "Sèrie" ticked: it goes into the series.
     void a_la_serie(const std::string& token);
+    // "Sèrie" or "Llista" ticked or cleared, by the user or by the page.
+    void opcions_serie_canviades(accions_comu::OpcionsSerie opcions);
 
 protected:
     bool eventFilter(QObject* objecte, QEvent* event) override;
@@ -61,6 +63,7 @@ private:
     // The item's special-key flag and its box, together.
     void posar_opcio(int flag, bool valor);
     void tecles_esborrar(int n);
+    void avisar_opcions_serie();
 
     ItemExercici& item_;
     formularis::RegistreFormulari& registre_;

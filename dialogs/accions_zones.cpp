@@ -5,8 +5,6 @@
 #include "core/serveis.h"
 #include "core/textos/textos.h"
 #include "dialogs/accions_decisions.h"
-#include "dialogs/accions_serie.h"
-#include "dialogs/accions_teclat.h"
 #include "platform/formularis.h"
 #include "platform/imatges.h"
 #include "platform/teclat.h"
@@ -50,9 +48,9 @@ bool buida(const Zona& z) { return static_cast<int64_t>(z.esquerra) + z.dalt + z
 } // namespace
 
 PaginaZones::PaginaZones(int marc, ItemExercici& item, Model& model, const FinestraExercici& finestra,
-                         PaginaTeclat& teclat, PaginaSerie& serie, formularis::RegistreFormulari& registre,
-                         Twips twips, QGroupBox* caixa)
-    : marc_(marc), item_(item), m_(model), finestra_(finestra), teclat_(teclat), serie_(serie), registre_(registre),
+                         const OpcionsSerie& opcions_serie, formularis::RegistreFormulari& registre, Twips twips,
+                         QGroupBox* caixa)
+    : marc_(marc), item_(item), m_(model), finestra_(finestra), opcions_serie_(opcions_serie), registre_(registre),
       twips_(twips), caixa_(caixa), opcions_(marc == 0 ? "ratoli" : "web"), botons_(marc == 0 ? "mouse" : "B_web")
 {
 }
@@ -268,8 +266,8 @@ void PaginaZones::zona_Click(int zona)
 void PaginaZones::triar_zona(int n, const QString& entrada)
 {
     const TipusZona& t = tipus(marc_);
-    if (teclat_.serie_activa()) {
-        serie_.inserir("{" + entrada_numerada(missatge(t.missatge), n) + "}");
+    if (opcions_serie_.serie) {
+        emit inserir_a_la_serie("{" + entrada_numerada(missatge(t.missatge), n) + "}");
         return;
     }
     const std::string grup = grup_zona(t.lletra, n);
@@ -320,8 +318,8 @@ void PaginaZones::opcio_Click(int index)
         return;
     const std::string text = b(opcio(index)->text());
     const std::string token = marc_ == 0 ? "{" + text + "}" : "{" + paraula("Web") + " " + text + "}";
-    switch (efecte_opcio(teclat_.serie_activa(), teclat_.llista_activa())) {
-    case EfecteOpcio::inserir_a_la_serie: serie_.inserir(token); break;
+    switch (efecte_opcio(opcions_serie_.serie, opcions_serie_.llista)) {
+    case EfecteOpcio::inserir_a_la_serie: emit inserir_a_la_serie(token); break;
     case EfecteOpcio::commutar: posar_opcio(index, !opcio(index)->isChecked()); break;
     case EfecteOpcio::cap: break;
     }

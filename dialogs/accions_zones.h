@@ -13,8 +13,6 @@
 struct Model;
 struct ItemExercici;
 class FinestraExercici;
-class PaginaSerie;
-class PaginaTeclat;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -31,9 +29,9 @@ class PaginaZones : public QObject {
 public:
     // marc: the frame's number (0 mouse, 6 webcam, 7 scan), whose group box is `caixa`; finestra: the main window,
     // whose desktop the zone viewer scales.
-    PaginaZones(int marc, ItemExercici& item, Model& model, const FinestraExercici& finestra, PaginaTeclat& teclat,
-                PaginaSerie& serie,
-                formularis::RegistreFormulari& registre, accions_comu::Twips twips, QGroupBox* caixa);
+    // opcions_serie: "Sèrie" and "Llista" as the dialog keeps them.
+    PaginaZones(int marc, ItemExercici& item, Model& model, const FinestraExercici& finestra,
+                const accions_comu::OpcionsSerie& opcions_serie, formularis::RegistreFormulari& registre, accions_comu::Twips twips, QGroupBox* caixa);
 
     int marc() const { return marc_; }
     void construir();
@@ -64,6 +62,8 @@ public:
     QPushButton* boto_opcio(int i) const { return botons_(i); }
 
 signals:
+    // An option or entry chosen with "Sèrie" ticked: its token goes into the series at the cursor.
+    void inserir_a_la_serie(const std::string& token);
     // "Crea Zones": the dialog enters the zone editor.
     void crear_zones();
     // A zone joined the item's list, or one left it.
@@ -86,8 +86,7 @@ private:
     ItemExercici& item_;
     Model& m_;
     const FinestraExercici& finestra_;
-    PaginaTeclat& teclat_;
-    PaginaSerie& serie_;
+    const accions_comu::OpcionsSerie& opcions_serie_;
     formularis::RegistreFormulari& registre_;
     accions_comu::Twips twips_;
     QGroupBox* caixa_;

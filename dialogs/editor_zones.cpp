@@ -3,7 +3,6 @@
 #include "core/llistes.h"
 #include "core/textos/formulari.h"
 #include "core/textos/textos.h"
-#include "dialogs/accions.h"
 #include "dialogs/capa_editor_zones.h"
 #include "dialogs/paraules.h"
 #include "dialogs/subdivisio_zones.h"
@@ -40,10 +39,11 @@ QString qu(std::string_view utf8) { return cp1252::a_qstring(cp1252::de_utf8(utf
 } // namespace
 
 EditorZones::EditorZones(Model& model, const FinestraExercici& finestra, const Serveis& serveis, mci::Mci& mci,
-                         ACCIONS& accions)
-    : QWidget(&accions), m_(model), finestra_(finestra), serveis_(serveis), mci_(mci), acc_(accions),
-      etiquetes_(*this, *this)
+                         AmfitrioZones& amfitrio)
+    : QWidget(&amfitrio.finestra_zones()), m_(model), finestra_(finestra), serveis_(serveis), mci_(mci),
+      amfitrio_(amfitrio), coberta_(amfitrio.finestra_zones()), etiquetes_(*this, *this)
 {
+    QWidget& accions = coberta_;
     setObjectName(QStringLiteral("superficie_zones"));
     registre_.posar_finestra(&accions);
     setMouseTracking(true);
@@ -71,7 +71,7 @@ EditorZones::EditorZones(Model& model, const FinestraExercici& finestra, const S
     barra_->hide();
 
     // The subdivision box, at the surface's top-left corner.
-    subdivisio_ = new SubdivisioZones(*acc_.Frame1(4), twips_per_pixel(accions), registre_);
+    subdivisio_ = new SubdivisioZones(amfitrio_.marc_subdivisio(), twips_per_pixel(accions), registre_);
     connect(subdivisio_, &SubdivisioZones::quadric_Click, this, [this](int i) { quadric_Click(i); });
     traduir_formulari(registre_);
     accions.installEventFilter(this);
@@ -79,7 +79,7 @@ EditorZones::EditorZones(Model& model, const FinestraExercici& finestra, const S
 
 EditorZones::~EditorZones() = default;
 
-Marc& EditorZones::marc() { return acc_.marc_zona; }
+Marc& EditorZones::marc() { return amfitrio_.marc_zona(); }
 
 QAction* EditorZones::mn_zona(int index) const
 {
@@ -112,8 +112,8 @@ QPointF EditorZones::a_unitats(QPointF p) const { return escala().a_unitats(p); 
 void EditorZones::ajustar_geometria()
 {
     const int dalt = barra_->isHidden() ? 0 : barra_->sizeHint().height();
-    barra_->setGeometry(0, 0, acc_.width(), dalt);
-    setGeometry(0, dalt, acc_.width(), std::max(acc_.height() - dalt, 0));
+    barra_->setGeometry(0, 0, coberta_.width(), dalt);
+    setGeometry(0, dalt, coberta_.width(), std::max(coberta_.height() - dalt, 0));
     capa_->setGeometry(rect());
 }
 
@@ -122,26 +122,16 @@ void EditorZones::ajustar_geometria()
 void EditorZones::CREAR_ZONES_Click()
 {
     // Step 1: maximised, with the zone menu in the menu bar.
-    acc_.setMinimumSize(0, 0);
-    acc_.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    acc_.setWindowState(acc_.windowState() | Qt::WindowMaximized);
-    if (!acc_.isVisible())
-        if (const QScreen* s = acc_.screen())
-            acc_.resize(s->availableGeometry().size());
+    coberta_.setMinimumSize(0, 0);
+    coberta_.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    coberta_.setWindowState(coberta_.windowState() | Qt::WindowMaximized);
+    if (!coberta_.isVisible())
+        if (const QScreen* s = coberta_.screen())
+            coberta_.resize(s->availableGeometry().size());
     barra_->show();
     mn_opcions_->menuAction()->setVisible(true);
     // Step 2: the frame's controls go.
-    for (int i : {0, 1})
-        acc_.Canc(i)->hide();
-    for (int i : {3, 10})
-        acc_.teclat(i)->hide();
-    acc_.Paraula()->hide();
-    acc_.llista_tecles()->hide();
-    for (int i : {0, 6, 7})
-        acc_.Frame1(i)->hide();
-    acc_.INFORMACIO()->hide();
-    for (int i = 1; i <= 9; ++i)
-        acc_.ICO_SER(i)->hide();
+    amfitrio_.amagar_per_zones();
     ajustar_geometria();
     show();
     raise();
@@ -183,10 +173,10 @@ void EditorZones::dibuixar_zones()
     else
         rect_escriptori = Rectangle{0, 0, 32767, 32767};
     imatge_fons_ = m_.fitxer_fons.empty() ? QImage() : imatges::carregar(part_fitxer(m_.fitxer_fons, 0));
-    etiquetes_.refrescar(m_, escala(), seleccionada_, acc_);
+    etiquetes_.refrescar(m_, escala(), seleccionada_, coberta_);
     capa_->raise();
-    if (acc_.Frame1(4)->isVisibleTo(&acc_))
-        acc_.Frame1(4)->raise();
+    if (amfitrio_.marc_subdivisio().isVisibleTo(&coberta_))
+        amfitrio_.marc_subdivisio().raise();
     update();
     refrescar_capa();
 }
@@ -291,7 +281,7 @@ void EditorZones::marc_moure(double x, double y)
 {
     if (arrossegant_marc == 0) {
         const int n = nansa_del_punt(marc(), vb::cint_sat(x), vb::cint_sat(y));
-        setCursor(forma_punter(acc_.punters_nansa[static_cast<size_t>(n)]));
+        setCursor(forma_punter(amfitrio_.punter_nansa(n)));
         return;
     }
     // The pointer's confinement, held logically (a platform may refuse to confine the real pointer).
@@ -387,10 +377,10 @@ void EditorZones::paintEvent(QPaintEvent*)
 
 bool EditorZones::eventFilter(QObject* objecte, QEvent* event)
 {
-    if (objecte == &acc_) {
+    if (objecte == &coberta_) {
         // Entered before the dialog first shows (the editor window's menu): maximised once it is up.
-        if (event->type() == QEvent::Show && estat_zones != 0 && !acc_.isMaximized())
-            acc_.setWindowState(acc_.windowState() | Qt::WindowMaximized);
+        if (event->type() == QEvent::Show && estat_zones != 0 && !coberta_.isMaximized())
+            coberta_.setWindowState(coberta_.windowState() | Qt::WindowMaximized);
         if (event->type() == QEvent::Resize && estat_zones != 0) {
             ajustar_geometria();
             dibuixar_zones();
@@ -416,7 +406,7 @@ void EditorZones::mn_zona_Click(int index)
     const int k = seleccionada_;
     switch (index) {
     case 0: // Delete: only a selected zone that nothing uses.
-        if (k == 0 || !esborrar_zona(m_, k, acc_.ultima_zona_usada))
+        if (k == 0 || !esborrar_zona(m_, k, amfitrio_.ultima_zona_usada()))
             return;
         etiquetes_.treure();
         CREAR_ZONES_Click();
@@ -433,15 +423,15 @@ void EditorZones::mn_zona_Click(int index)
         if (k == 0)
             return;
         subdivisio_->reiniciar();
-        acc_.Frame1(4)->move(pos());
-        acc_.Frame1(4)->show();
-        acc_.Frame1(4)->raise();
+        amfitrio_.marc_subdivisio().move(pos());
+        amfitrio_.marc_subdivisio().show();
+        amfitrio_.marc_subdivisio().raise();
         return;
     case 3: // The selected zone's picture, or the background picture.
         if (k != 0) {
             // The chooser is modal: it works on a copy, and the zone is looked up again once it has answered.
             const std::string actual = m_.zones[static_cast<size_t>(k)].imatge;
-            const std::string triada = triar_fitxer(m_, serveis_, mci_, actual, &acc_, missatge(34));
+            const std::string triada = triar_fitxer(m_, serveis_, mci_, actual, &coberta_, missatge(34));
             if (k > m_.n_zones())
                 return;
             m_.zones[static_cast<size_t>(k)].imatge = triada;
@@ -455,7 +445,7 @@ void EditorZones::mn_zona_Click(int index)
             }
             update();
         } else {
-            acc_.fons_Click();
+            amfitrio_.triar_fons();
             dibuixar_zones();
         }
         return;
@@ -463,7 +453,7 @@ void EditorZones::mn_zona_Click(int index)
         if (k != 0) {
             const std::string text = m_.zones[static_cast<size_t>(k)].text;
             QLineEdit resposta;
-            paraules d(m_, &resposta, &acc_);
+            paraules d(m_, &resposta, &coberta_);
             if (const QLabel* im = I_zona(k))
                 d.move(im->mapToGlobal(QPoint(0, 0)));
             if (const auto ratlla = text.find('_'); ratlla != std::string::npos) {
@@ -479,19 +469,19 @@ void EditorZones::mn_zona_Click(int index)
         unsetCursor();
         if (k != 0)
             zona_seleccionar(0);
-        if (acc_.windowTitle() == q(missatge(78))) {
-            acc_.Canc_Click(1);
+        if (amfitrio_.mode() == ModeAccions::crear_zones) {
+            amfitrio_.acceptar();
             return;
         }
         estat_zones = 0;
-        acc_.Frame1(4)->hide();
+        amfitrio_.marc_subdivisio().hide();
         etiquetes_.treure();
         imatge_fons_ = QImage();
         picFlag_ = QImage();
         hide();
         barra_->hide();
-        acc_.setWindowState(acc_.windowState() & ~Qt::WindowMaximized);
-        acc_.tornar_de_zones();
+        coberta_.setWindowState(coberta_.windowState() & ~Qt::WindowMaximized);
+        amfitrio_.tornar_de_zones();
         return;
     default:
         return;
@@ -500,10 +490,11 @@ void EditorZones::mn_zona_Click(int index)
 
 void EditorZones::quadric_Click(int index)
 {
-    acc_.Frame1(4)->hide();
+    amfitrio_.marc_subdivisio().hide();
     if (index == 1) {
         if (seleccionada_ != 0)
-            subdividir_zona(m_, seleccionada_, subdivisio_->columnes(), subdivisio_->files(), acc_.ultima_zona_usada);
+            subdividir_zona(m_, seleccionada_, subdivisio_->columnes(), subdivisio_->files(),
+                            amfitrio_.ultima_zona_usada());
     } else if (index != 0) {
         return;
     }

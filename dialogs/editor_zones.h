@@ -10,6 +10,7 @@
 // decisions are values (taula_zones.h).
 #include "core/model.h"
 #include "core/serveis.h"
+#include "dialogs/amfitrio_zones.h"
 #include "dialogs/dimensionar.h"
 #include "dialogs/etiquetes_zones.h"
 #include "dialogs/taula_zones.h"
@@ -21,7 +22,6 @@
 #include <cstdint>
 #include <vector>
 
-class ACCIONS;
 namespace mci {
 class Mci;
 }
@@ -37,12 +37,13 @@ class SubdivisioZones;
 class EditorZones : public QWidget {
     Q_OBJECT
 public:
-    // The drawing surface over the dialog's client area, with the zone menu in the dialog's menu bar and the
-    // subdivision box in its frame 4.
+    // The drawing surface over the host window's client area, with the zone menu in the window's menu bar and the
+    // subdivision box in the host's subdivision frame.
     // finestra: the main window, whose desktop the zones are drawn on; serveis: the zone picture chooser's dialogs
-    // and boxes; mci: the multimedia layer the zone picture chooser previews sounds through.
+    // and boxes; mci: the multimedia layer the zone picture chooser previews sounds through; amfitrio: the window
+    // the editor covers (the action dialog).
     EditorZones(Model& model, const FinestraExercici& finestra, const Serveis& serveis, mci::Mci& mci,
-                ACCIONS& accions);
+                AmfitrioZones& amfitrio);
     ~EditorZones() override;
 
     // Enters (or rebuilds) the editor: the dialog maximised, its frame controls hidden, the surface drawn.
@@ -122,7 +123,8 @@ private:
     const FinestraExercici& finestra_;
     const Serveis& serveis_;
     mci::Mci& mci_;
-    ACCIONS& acc_;
+    AmfitrioZones& amfitrio_;
+    QWidget& coberta_; // the host's window, which the editor covers
     formularis::RegistreFormulari registre_;
     CapaEditorZones* capa_ = nullptr;
     EtiquetesZones etiquetes_;

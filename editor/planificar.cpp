@@ -604,7 +604,7 @@ void planificar::mn_c_rfid_Click() { obrir_dialeg_accions(1, 5); }
 void planificar::obrir_dialeg_accions(int mode, int tipus, const QString& titol)
 {
     obrir_accions(obridors_, this, {mode, tipus, titol, &magatzem_.item(), &magatzem_.us_sons(),
-                                    &ordres().linies_item()});
+                                    &ordres().linies_item(), this});
 }
 
 void planificar::ajuda_Click()

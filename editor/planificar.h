@@ -16,6 +16,7 @@
 #include "platform/formularis.h"
 
 #include "core/model.h"
+#include "dialogs/fons_zones.h"
 
 #include <memory>
 
@@ -72,7 +73,7 @@ void registrar_planificar(ObridorsFinestres& obridors, Model& model, FinestraExe
 class PanellLlista;
 class PanellResum;
 
-class planificar : public QDialog, public FinestraItems {
+class planificar : public QDialog, public FinestraItems, public FonsZones {
     Q_OBJECT
 public:
     // `punter`: the mouse pointer, where popups open and where it goes when the window closes; `emergents`: the
@@ -134,7 +135,9 @@ public:
     // ---- General settings (see PanellGeneral) ----
     // 0 next exercise file, 1 background colour, 2 font, 4 text colour, 5 background sound, 6 background picture,
     // 7 no next exercise, 8 bad sound, 9 good sound.
-    Q_INVOKABLE void buto_Click(int index) { general_->buto_Click(index); }
+    void buto_Click(int index) { general_->buto_Click(index); }
+    // The zone editor's background picture: the background button's own steps.
+    void triar_fons_zones() override { buto_Click(6); }
     void buto_MouseMove(int index) { general_->buto_MouseMove(index); }
     void Exer_seg_Click(int index) { general_->Exer_seg_Click(index); }
     void fit_exer_LostFocus() { general_->fit_exer_LostFocus(); }

@@ -41,7 +41,7 @@ std::string b(const QString& s) { return cp1252::de_qstring(s); }
 void clic(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
 
 // A window with frames as the dialog has them, the keyboard page (which holds "Sèrie" and "Llista", read by every
-// other page) and the series row; the page under test is made over frame `caixa`.
+// other page) and the series row, joined as the dialog joins them; the page under test is made over frame `caixa`.
 class Pagina : public ::testing::Test {
 protected:
     void SetUp() override
@@ -59,11 +59,21 @@ protected:
     void teclat_i_serie()
     {
         teclat = std::make_unique<PaginaTeclat>(item, registre, twips, caixes_marc[1], &finestra);
-        serie = std::make_unique<PaginaSerie>(item, us, *teclat, registre, twips, &finestra);
+        serie = std::make_unique<PaginaSerie>(item, us, registre, twips, &finestra);
         teclat->construir();
         serie->construir();
         QObject::connect(teclat.get(), &PaginaTeclat::a_la_serie, serie.get(),
                          [this](const std::string& t) { serie->afegir(t); });
+        QObject::connect(teclat.get(), &PaginaTeclat::opcions_serie_canviades, teclat.get(),
+                         [this](accions_comu::OpcionsSerie o) { opcions = o; });
+        QObject::connect(serie.get(), &PaginaSerie::serie_ocupada, teclat.get(), &PaginaTeclat::posar_serie_activa);
+    }
+    // A page's tokens into the series at the cursor.
+    template <class P>
+    void a_la_serie(P& pagina)
+    {
+        QObject::connect(&pagina, &P::inserir_a_la_serie, serie.get(),
+                         [this](const std::string& t) { serie->inserir(t); });
     }
     void mostrar(int marc)
     {
@@ -92,6 +102,7 @@ protected:
     std::array<QGroupBox*, 10> caixes_marc{};
     std::unique_ptr<PaginaTeclat> teclat;
     std::unique_ptr<PaginaSerie> serie;
+    accions_comu::OpcionsSerie opcions;
 
 private:
     std::string anterior_;
@@ -223,7 +234,8 @@ TEST_F(Pagina, ZonesLoadChooseByAClickOnTheViewerAndRemoveByKey)
     item.zones_ratoli = "H01";
     item.opcions_ratoli = {0, 1, 0, 1};
     teclat_i_serie();
-    PaginaZones ratoli(0, item, m, principal, *teclat, *serie, registre, twips, caixes_marc[0]);
+    PaginaZones ratoli(0, item, m, principal, opcions, registre, twips, caixes_marc[0]);
+    a_la_serie(ratoli);
     ratoli.construir();
     ratoli.omplir_tria();
     ratoli.carregar();
@@ -267,10 +279,12 @@ TEST_F(Pagina, ZonesLoadChooseByAClickOnTheViewerAndRemoveByKey)
 TEST_F(Pagina, OptionButtonsSwitchTheItemsOptionOrPutItIntoTheSeries)
 {
     teclat_i_serie();
-    PaginaZones web(6, item, m, principal, *teclat, *serie, registre, twips, caixes_marc[6]);
+    PaginaZones web(6, item, m, principal, opcions, registre, twips, caixes_marc[6]);
+    a_la_serie(web);
     web.construir();
     web.carregar();
-    PaginaJoystick joystick(item, *teclat, *serie, registre, twips, caixes_marc[2]);
+    PaginaJoystick joystick(item, opcions, registre, twips, caixes_marc[2]);
+    a_la_serie(joystick);
     joystick.construir();
     joystick.carregar();
     caixes_marc[2]->show();
@@ -306,8 +320,9 @@ TEST_F(Pagina, TheSoundLevelLoadsIsClampedAndSwitchedOffAndExcludesThePatternBut
     DispositiusFals d;
     mci::MciGravador gravador_mci;
     teclat_i_serie();
-    PaginaSons sons(item, us, m, d, prova::cap_servei(), gravador_mci, *teclat, *serie, registre, twips, caixes_marc[3],
+    PaginaSons sons(item, us, m, d, prova::cap_servei(), gravador_mci, opcions, registre, twips, caixes_marc[3],
                     &finestra);
+    a_la_serie(sons);
     sons.construir();
     sons.preparar();
     sons.carregar_sons();
@@ -357,8 +372,9 @@ TEST_F(Pagina, CardsLoadChooseAndTheLibraryRefusesWhatItCannotKeep)
     CaixesEnregistrades caixes;
     Punter punter;
     teclat_i_serie();
-    PaginaRfid rfid(item, m, d, prova::cap_servei(), caixes, punter, *teclat, *serie, registre, twips, caixes_marc[8],
+    PaginaRfid rfid(item, m, d, prova::cap_servei(), caixes, punter, opcions, registre, twips, caixes_marc[8],
                     caixes_marc[9], &finestra);
+    a_la_serie(rfid);
     QSignalSpy canvi(&rfid, &PaginaRfid::canvi_marc);
     rfid.construir();
     rfid.rfid_actualitza();
@@ -402,10 +418,24 @@ TEST_F(Pagina, CardsLoadChooseAndTheLibraryRefusesWhatItCannotKeep)
 
 // ---- The host over an item of its own ----
 
-TEST(AccionsHost, EditsTheItemItIsGivenAndPutsItBackOnCancel)
-{
-    const std::string anterior = idioma();
-    idioma() = idioma_catala;
+namespace {
+
+// The dialog over an item of the test's own.
+class AccionsHost : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        anterior_ = idioma();
+        idioma() = idioma_catala;
+    }
+    void TearDown() override { idioma() = anterior_; }
+    ACCIONS* obrir()
+    {
+        auto* w = new ACCIONS(m, item, us, prova::cap_finestra(), d, prova::cap_servei(), caixes, punter, gravador_mci);
+        w->show();
+        return w;
+    }
+
     Model m;
     DispositiusFals d;
     CaixesEnregistrades caixes;
@@ -413,10 +443,18 @@ TEST(AccionsHost, EditsTheItemItIsGivenAndPutsItBackOnCancel)
     mci::MciGravador gravador_mci;
     ItemExercici item;
     UsSonsItem us;
+
+private:
+    std::string anterior_;
+};
+
+} // namespace
+
+TEST_F(AccionsHost, EditsTheItemItIsGivenAndPutsItBackOnCancel)
+{
     item.zones_ratoli = "H01";
     for (int resultat : {0, 1}) {
-        auto* w = new ACCIONS(m, item, us, prova::cap_finestra(), d, prova::cap_servei(), caixes, punter, gravador_mci);
-        w->show();
+        ACCIONS* w = obrir();
         w->Canc_Click(2);
         clic(w->pagina_teclat().Command1(4)); // F2
         EXPECT_EQ(&w->item(), &item);
@@ -428,7 +466,46 @@ TEST(AccionsHost, EditsTheItemItIsGivenAndPutsItBackOnCancel)
         // The exercise's items are not this dialog's.
         EXPECT_TRUE(m.items[1].llista_codis.empty());
     }
-    idioma() = anterior;
+}
+
+// The pages never reach each other: what one does reaches the others through the dialog. Clicks on the keyboard
+// page's "Sèrie" decide what the joystick buttons do, the joystick's token lands in the series row, and the series
+// row ticks and clears "Sèrie" as it fills and empties.
+TEST_F(AccionsHost, APageReachesTheOtherPagesThroughTheDialog)
+{
+    ACCIONS* w = obrir();
+    w->Canc_Click(4); // the joystick
+    PaginaJoystick& joystick = w->pagina_joystick();
+    QCheckBox* serie = w->teclat(10);
+    ASSERT_FALSE(serie->isChecked());
+
+    clic(serie);
+    clic(joystick.joy(0));
+    EXPECT_EQ(item.serie, "{Joystick Amunt}");
+    EXPECT_EQ(b(w->Paraula()->text()), "{Joystick Amunt}");
+    EXPECT_FALSE(joystick.jostick(0)->isChecked());
+
+    // "Sèrie" cleared by hand; typing into the series ticks it again.
+    clic(serie);
+    ASSERT_FALSE(serie->isChecked());
+    QTest::keyClick(w->Paraula(), Qt::Key_End);
+    QTest::keyClicks(w->Paraula(), QStringLiteral("a"));
+    EXPECT_EQ(item.serie, "{Joystick Amunt}a");
+    EXPECT_TRUE(serie->isChecked());
+    EXPECT_EQ(item.opcions_teclat[10], 1);
+
+    // Emptied, the series clears "Sèrie", and the joystick buttons switch their boxes again.
+    w->Paraula()->selectAll();
+    QTest::keyClick(w->Paraula(), Qt::Key_Delete);
+    EXPECT_FALSE(serie->isChecked());
+    EXPECT_EQ(item.opcions_teclat[10], 0);
+    clic(joystick.joy(1));
+    EXPECT_TRUE(item.serie.empty());
+    EXPECT_TRUE(joystick.jostick(1)->isChecked());
+    EXPECT_EQ(item.opcions_joystick[1], 1);
+
+    w->Canc_Click(1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // ---- Series decisions ----

@@ -215,9 +215,12 @@ TEST_F(Accions, LoadsTheItemAndShowsOnlyTheKindChooser)
     EXPECT_EQ(b(w->pagina_zones(6).tria_zones()->itemText(1)), "Web Zona 001");
     EXPECT_EQ(b(w->pagina_sons().veu1()->itemText(0)), "Tria ...");
     EXPECT_EQ(b(w->pagina_sons().veu1()->itemText(15)), "Veu 15");
-    EXPECT_EQ(w->punters_nansa, (std::array<int16_t, 10>{8, 7, 6, 9, 8, 7, 6, 9, 5, 1}));
-    EXPECT_EQ(w->marc_zona, (Marc{64, 64, 217, 145}));
-    EXPECT_EQ(w->ultima_zona_usada, 5); // the webcam list's zone 5
+    std::array<int16_t, 10> punters{};
+    for (int k = 0; k < 10; ++k)
+        punters[static_cast<size_t>(k)] = w->punter_nansa(k);
+    EXPECT_EQ(punters, (std::array<int16_t, 10>{8, 7, 6, 9, 8, 7, 6, 9, 5, 1}));
+    EXPECT_EQ(w->marc_zona(), (Marc{64, 64, 217, 145}));
+    EXPECT_EQ(w->ultima_zona_usada(), 5); // the webcam list's zone 5
     EXPECT_EQ(RegistreFinestres::actual().esta_carregada(w), true);
 }
 
@@ -760,7 +763,7 @@ TEST_F(Accions, ChoosingZones)
     EXPECT_EQ(it().opcions_ratoli[3], 1);
     EXPECT_EQ(it().opcions_webcam[11], 1);
     EXPECT_EQ(entrades(w->pagina_zones(0).Llista_zones()), (std::vector<std::string>{"Zona 001", "Zona 005"}));
-    EXPECT_EQ(w->ultima_zona_usada, 12);
+    EXPECT_EQ(w->ultima_zona_usada(), 12);
     EXPECT_EQ(*convertir_accions("{Zona 005}{Web Zona 012}{Zona_Escaneig 004}", 0), "Z05W0CN04");
 
     // Series mode: the cursor at 0 appends; a selection is replaced.
@@ -815,7 +818,7 @@ TEST_F(Accions, RemovingZones)
             EXPECT_EQ(it().opcions_webcam[11], c.opcio) << c.nom;
         }
         EXPECT_EQ(llista->count(), static_cast<int>(std::string(c.queden).size() / 3)) << c.nom;
-        EXPECT_EQ(w->ultima_zona_usada, c.ultima) << c.nom;
+        EXPECT_EQ(w->ultima_zona_usada(), c.ultima) << c.nom;
         delete w.data();
     }
 }

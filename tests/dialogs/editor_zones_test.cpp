@@ -21,6 +21,7 @@
 #include "support/finestra_exercici_gravada.h"
 #include "support/mci_gravador.h"
 #include "support/modal.h"
+#include "support/zones_gravades.h"
 #include "text/cp1252.h"
 
 #include <QAction>
@@ -324,7 +325,7 @@ TEST_F(EditorZonesProva, ANewZoneAmongThreeIsFourAndSelected)
     EXPECT_TRUE(groc(e()->nzona(4)));
     for (int k = 1; k <= 3; ++k)
         EXPECT_TRUE(blanc(e()->nzona(k))) << k;
-    EXPECT_EQ(w->marc_zona, (Marc{200, 200, 60, 50}));
+    EXPECT_EQ(w->marc_zona(), (Marc{200, 200, 60, 50}));
     EXPECT_FALSE(e()->I_zona(4)->isVisible()); // the frame stands in for it
     EXPECT_FALSE(e()->mn_zona(1)->isEnabled());
     // The frame carries the placeholder picture, written to the program folder.
@@ -339,7 +340,7 @@ TEST_F(EditorZonesProva, MovingAndResizingTheFrame)
     entrar();
     triar(1);
     ASSERT_EQ(e()->estat_zones, 3);
-    EXPECT_EQ(w->marc_zona, (Marc{64, 64, 217, 145}));
+    EXPECT_EQ(w->marc_zona(), (Marc{64, 64, 217, 145}));
 
     // The pointer's shape follows the handle under it.
     moure({286, 59}, Qt::NoButton);
@@ -354,18 +355,18 @@ TEST_F(EditorZonesProva, MovingAndResizingTheFrame)
     EXPECT_EQ(e()->arrossegant_marc, 1);
     moure({100, 100});
     deixar({100, 100});
-    EXPECT_EQ(w->marc_zona, (Marc{90, 94, 217, 145}));
+    EXPECT_EQ(w->marc_zona(), (Marc{90, 94, 217, 145}));
     EXPECT_EQ(rect(m.zones[1]), (Rect{64, 64, 281, 209})); // written back only on a new selection
 
     // The bottom-right handle, then the top-left one.
     premer({90 + 217 + 5, 94 + 145 + 5});
     moure({336, 280});
     deixar({336, 280});
-    EXPECT_EQ(w->marc_zona, (Marc{90, 94, 247, 187}));
+    EXPECT_EQ(w->marc_zona(), (Marc{90, 94, 247, 187}));
     premer({85, 89});
     moure({86, 90});
     deixar({86, 90});
-    EXPECT_EQ(w->marc_zona, (Marc{86, 90, 251, 191}));
+    EXPECT_EQ(w->marc_zona(), (Marc{86, 90, 251, 191}));
 
     // Selecting another zone stores the frame into the first.
     triar(2);
@@ -381,11 +382,11 @@ TEST_F(EditorZonesProva, TheDesignedFrameEdits)
     entrar();
     auto des_de = [&](QPoint p, QPoint a) {
         triar(1);
-        w->marc_zona = {64, 64, 217, 145};
+        w->marc_zona() = {64, 64, 217, 145};
         premer(p);
         moure(a);
         deixar(a);
-        return w->marc_zona;
+        return w->marc_zona();
     };
     EXPECT_EQ(des_de({286, 214}, {300, 250}), (Marc{64, 64, 237, 187}));
     EXPECT_EQ(des_de({58, 58}, {60, 60}), (Marc{60, 60, 221, 149}));
@@ -492,7 +493,7 @@ TEST_F(EditorZonesProva, DeletingAZone)
         posar(m, k, {k * 100, 10, k * 100 + 50, 60}, "", "PEU_" + std::to_string(k), "s" + std::to_string(k));
     m.items[1].zones_ratoli = "H02"; // zones 1 and 2 in use
     entrar();
-    EXPECT_EQ(w->ultima_zona_usada, 2);
+    EXPECT_EQ(w->ultima_zona_usada(), 2);
     e()->mn_zona_Click(0); // nothing selected: nothing
     EXPECT_EQ(m.n_zones(), 5);
     triar(2);
@@ -541,28 +542,18 @@ TEST_F(EditorZonesProva, AZonesPicture)
     QDir::setCurrent(anterior);
 }
 
-namespace {
-
-// An editor window as the zone menu reaches it: by the name of its background button's handler.
-class FinestraEditorProva : public QWidget {
-    Q_OBJECT
-public:
-    Q_INVOKABLE void buto_Click(int index) { indexos.push_back(index); }
-    std::vector<int> indexos;
-};
-
-} // namespace
-
 TEST_F(EditorZonesProva, TheBackgroundPictureWithNoZoneSelected)
 {
-    // Owned by an editor window: its background button runs.
-    FinestraEditorProva finestra;
-    w = new ACCIONS(m, editat, us, principal, d, prova::cap_servei(), caixes, punter, gravador_mci, &finestra);
+    // Opened by a window that chooses the background its own way: that window chooses.
+    QWidget finestra;
+    prova::FonsGravat fons;
+    w = new ACCIONS(m, editat, us, principal, d, prova::cap_servei(), caixes, punter, gravador_mci, &finestra,
+                    nullptr, &fons);
     w->show();
     w->Canc_Click(3);
     w->CREAR_ZONES_Click(0);
     e()->mn_zona_Click(3);
-    EXPECT_EQ(finestra.indexos, (std::vector<int>{6}));
+    EXPECT_EQ(fons.demanats, 1);
     delete w.data();
 
     // Without one, the media chooser on the exercise's background.
@@ -807,4 +798,86 @@ TEST_F(EditorZonesProva, TheZoneQuestionsLandOnTheZoneWhenTheTableMoves)
     QDir::setCurrent(anterior);
 }
 
-#include "editor_zones_test.moc"
+
+// Leaving takes the teacher back to the frame the editor was entered from, whatever caption the owner gave the
+// dialog.
+TEST_F(EditorZonesProva, LeavingShowsTheFrameItWasEnteredFromWhateverTheCaption)
+{
+    posar(m, 1, {10, 10, 100, 80});
+    for (int marc : {0, 6, 7}) {
+        w = new ACCIONS(m, editat, us, principal, d, prova::cap_servei(), caixes, punter, gravador_mci);
+        w->mostrar_tipus(marc, QStringLiteral("Les accions de l'ítem"), nullptr);
+        w->show();
+        QPushButton* crea = w->pagina_zones(marc).CREAR_ZONES();
+        QTest::mouseClick(crea, Qt::LeftButton, {}, crea->rect().center());
+        ASSERT_NE(e(), nullptr) << marc;
+        ASSERT_FALSE(w->Frame1(marc)->isVisible()) << marc;
+        e()->mn_zona(5)->trigger();
+        for (int f : {0, 6, 7})
+            EXPECT_EQ(w->Frame1(f)->isVisible(), f == marc) << marc << " " << f;
+        EXPECT_TRUE(w->Canc(1)->isVisible()) << marc;
+        delete w.data();
+    }
+}
+
+// The editor on a recording host: every step it asks of the window it covers goes through the host's role.
+TEST(EditorZonesAmfitrio, EnteringAndLeavingGoThroughTheHost)
+{
+    const struct {
+        const char* nom;
+        ModeAccions mode;
+        std::vector<std::string> passos;
+        int16_t estat_despres;
+    } casos[] = {
+        {"an item's zones: back to its frame", ModeAccions::accions_item, {"amagar_per_zones", "tornar_de_zones"}, 0},
+        {"the zone editor alone: accepted", ModeAccions::crear_zones, {"amagar_per_zones", "acceptar"}, 1},
+    };
+    for (const auto& c : casos) {
+        Model m;
+        m.zones[0].dreta = 800;
+        m.zones[0].baix = 600;
+        prova::FinestraExerciciGravada principal;
+        mci::MciGravador gravador_mci;
+        prova::AmfitrioZonesGravat amfitrio(c.mode);
+        auto* ed = new EditorZones(m, principal, prova::cap_servei(), gravador_mci, amfitrio);
+        ed->CREAR_ZONES_Click();
+        EXPECT_TRUE(ed->isVisibleTo(&amfitrio.finestra)) << c.nom;
+        ed->mn_zona(5)->trigger();
+        EXPECT_EQ(amfitrio.passos, c.passos) << c.nom;
+        EXPECT_EQ(ed->estat_zones, c.estat_despres) << c.nom;
+    }
+}
+
+TEST(EditorZonesAmfitrio, TheBackgroundTheSubdivisionFrameAndTheZonesInUseAreTheHosts)
+{
+    Model m;
+    m.zones[0].dreta = 800;
+    m.zones[0].baix = 600;
+    posar(m, 1, {10, 10, 100, 80});
+    posar(m, 2, {200, 10, 300, 80});
+    prova::FinestraExerciciGravada principal;
+    mci::MciGravador gravador_mci;
+    prova::AmfitrioZonesGravat amfitrio;
+    amfitrio.ultima = 2;
+    auto* ed = new EditorZones(m, principal, prova::cap_servei(), gravador_mci, amfitrio);
+    ed->CREAR_ZONES_Click();
+    // "Imatge àrea" with no zone selected: the host chooses the background.
+    ed->mn_zona_Click(3);
+    EXPECT_EQ(amfitrio.passos, (std::vector<std::string>{"amagar_per_zones", "triar_fons"}));
+    // The selected zone's frame is the host's.
+    ed->zona_seleccionar(2);
+    EXPECT_EQ(amfitrio.marc_zona(), (Marc{200, 10, 100, 70}));
+    // "Subdividir" shows the host's subdivision frame.
+    ed->mn_zona_Click(2);
+    EXPECT_TRUE(amfitrio.marc.isVisibleTo(&amfitrio.finestra));
+    ed->quadric_Click(0);
+    EXPECT_FALSE(amfitrio.marc.isVisibleTo(&amfitrio.finestra));
+    // Zone 2 is in use as the host counts: kept; no longer in use: deleted.
+    ed->zona_seleccionar(2);
+    ed->mn_zona_Click(0);
+    EXPECT_EQ(m.n_zones(), 2);
+    amfitrio.ultima = 1;
+    ed->zona_seleccionar(2);
+    ed->mn_zona_Click(0);
+    EXPECT_EQ(m.n_zones(), 1);
+}

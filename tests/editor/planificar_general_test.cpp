@@ -447,9 +447,9 @@ TEST_F(GeneralPlanificar, ANewBackgroundRescalesTheZonesWhenTheWindowCloses)
     w->buto(6)->click();
     EXPECT_EQ(w->fons_canviat(), 1);
     EXPECT_EQ(e.fitxers.back().caption, missatge(34));
-    // The zone editor's menu reaches the same button by its name.
+    // The zone editor's menu reaches the same button through the window's background role.
     e.respostes_fitxer = {fons};
-    ASSERT_TRUE(QMetaObject::invokeMethod(w.get(), "buto_Click", Qt::DirectConnection, Q_ARG(int, 6)));
+    static_cast<FonsZones&>(*w).triar_fons_zones();
     EXPECT_EQ(e.fitxers.size(), 2u);
     EXPECT_FALSE(w->IMG_fons()->pixmap().isNull());
     // 400 x 600 fitted into 1024 x 768: 512 x 768.
