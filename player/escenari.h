@@ -115,6 +115,27 @@ struct RolsEscenari {
 enum class TipusEntrada { flash, diapositives, programa, exercici, so, media, imatge, ordre };
 // reaccio: reaction lines know exercise files and play WAV sounds apart; stimulus lines hand them on.
 TipusEntrada tipus_entrada(const std::string& entrada, bool reaccio);
+// How an entry of a stimulus or reaction line is played, by its kind. A film, slide show or program holds the
+// line for a time (a stimulus's display time, a reaction's limit); the rest start and the line goes on.
+struct ManeraEntrada {
+    TipusEntrada tipus;
+    // Held for the time: film, slide show, program.
+    bool retinguda = false;
+    // The time counts from the moment the entry started (else from the stimulus pass's rounded start).
+    bool marca_en_engegar = false;
+    // Held even with no time (0): a stimulus waits until its pass's start has passed.
+    bool espera_sense_temps = false;
+    // The item's answer time held while the film comes up: it counts from the film's first frame.
+    bool reten_temps_resposta = false;
+    // Once the time is over: the pointer picture shown, and the entry ended (the film unloaded, the slide shows
+    // stopped, the program's window closed).
+    bool creu_en_acabar = false;
+    bool tanca = false;
+};
+// reaccio: the entry is one of a reaction line (else of a stimulus line).
+ManeraEntrada manera_entrada(const std::string& entrada, bool reaccio);
+// True once more than `limit` seconds (as a single-precision count) have passed from `marca` to `ara`.
+inline bool temps_passat(double ara, double marca, float limit) { return static_cast<float>(ara - marca) > limit; }
 // The first Flash film the items' stimuli and reactions name, item by item (its entry; "" when none).
 std::string primer_film(const Model& m);
 // A line that is one screen-saver file.
@@ -207,6 +228,12 @@ private:
     RolsEscenari& s_;
     const EstatMenu& estat_menu_;
 };
+
+// Plays one entry of a stimulus or reaction line as `manera` says (both lines play their entries here). marca: the
+// start a held entry's time counts from, taken again when the entry says so; limit: that time in seconds (0:
+// none). True when an exercise entry handed the turn to another exercise: the line ends there, untouched.
+bool reproduir_entrada(PantallaEscena& p, OrdresEscena& o, const std::string& entrada, const ManeraEntrada& manera,
+                       double& marca, float limit);
 
 // Stimulus choice and presentation (player/estimuls.cpp).
 class EstimulsEscena final : public EstimulsRun {

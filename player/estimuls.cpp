@@ -1,6 +1,7 @@
 // Choosing the next item and presenting its stimulus.
 #include "player/escenari.h"
 #include "player/pantalla.h"
+#include "player/rellotges_partida.h"
 
 #include "core/llistes.h"
 #include "core/rellotge.h"
@@ -90,6 +91,99 @@ bool obrir_film(Presentacions& p, const std::string& entrada)
     espera::esperar_despatxant_fins([&] { return p.flash_llesta(); }, espera_maxima_film_ms);
     p.flash_obrir(entrada);
     return espera::esperar_despatxant_fins([&] { return p.flash_mostrat(); }, espera_maxima_film_ms);
+}
+
+ManeraEntrada manera_entrada(const std::string& entrada, bool reaccio)
+{
+    ManeraEntrada m{tipus_entrada(entrada, reaccio)};
+    const bool film = m.tipus == TipusEntrada::flash;
+    m.retinguda = film || m.tipus == TipusEntrada::diapositives || m.tipus == TipusEntrada::programa;
+    if (!m.retinguda)
+        return m;
+    if (reaccio) {
+        // A reaction's limit counts from the entry's start; a slide show keeps running after it.
+        m.marca_en_engegar = true;
+        m.tanca = m.tipus != TipusEntrada::diapositives;
+    } else {
+        // A stimulus holds every such entry for its display time, from its pass's start but for a film, whose
+        // time (and the item's answer time) counts from its first frame; then the entry is ended.
+        m.marca_en_engegar = film;
+        m.espera_sense_temps = true;
+        m.reten_temps_resposta = film;
+        m.creu_en_acabar = !film;
+        m.tanca = true;
+    }
+    return m;
+}
+
+bool reproduir_entrada(PantallaEscena& p, OrdresEscena& o, const std::string& entrada, const ManeraEntrada& manera,
+                       double& marca, float limit)
+{
+    RolsEscenari& s = p.s_;
+    EstatTorn& t = p.t_;
+    int64_t finestra = 0;
+    switch (manera.tipus) {
+    case TipusEntrada::flash:
+        if (Presentacions* pr = s.presentacions) {
+            // The answer time cannot run out while the pupil has nothing to see yet (the wait is bounded, so is
+            // this).
+            if (manera.reten_temps_resposta)
+                t.temps_estimul[2] = static_cast<float>(p.ara() + 2 * espera_maxima_film_ms / 1000.0 + 1);
+            obrir_film(*pr, entrada);
+            if (manera.reten_temps_resposta)
+                t.temps_estimul[2] = static_cast<float>(p.ara());
+        }
+        break;
+    case TipusEntrada::diapositives:
+        if (Presentacions* pr = s.presentacions)
+            pr->pps_executa(entrada);
+        break;
+    case TipusEntrada::programa:
+        finestra = s.programes.executar_programa(entrada, 3);
+        break;
+    case TipusEntrada::exercici:
+        s.cicle.exercici_atura();
+        s.encadenament.carregar_qbl(entrada);
+        t.execucio.darrer_item = -1;
+        t.salt_pendent.clear();
+        encendre(s.t_estimular);
+        t.execucio.item_actual = 1;
+        s.cicle.engegar_exercici();
+        return true;
+    case TipusEntrada::so:
+        s.media.reproduir(entrada);
+        break;
+    case TipusEntrada::media:
+        s.media.reproduir_fitxer(entrada);
+        break;
+    case TipusEntrada::imatge:
+        p.colocar_imatge(entrada);
+        break;
+    case TipusEntrada::ordre:
+        o.executar_ordre(entrada);
+        break;
+    }
+    if (!manera.retinguda)
+        return false;
+    if (manera.marca_en_engegar)
+        marca = p.ara();
+    if (limit == 0 && !manera.espera_sense_temps)
+        return false;
+    espera::esperar_despatxant_fins([&] { return temps_passat(p.ara(), marca, limit); }, -1);
+    if (manera.creu_en_acabar)
+        p.pantalla_.mostrar_creu(true);
+    if (!manera.tanca)
+        return false;
+    if (manera.tipus == TipusEntrada::programa) {
+        if (finestra != 0)
+            s.programes.tancar_finestra(finestra);
+    } else if (Presentacions* pr = s.presentacions) {
+        if (manera.tipus == TipusEntrada::flash)
+            pr->flash_tancar();
+        else
+            pr->pps_atura();
+    }
+    return false;
 }
 
 double PantallaEscena::ara() const { return Rellotge::actual().segons(); }
@@ -288,51 +382,10 @@ void EstimulsEscena::presentar_estimul(int item, int /*variant*/)
     for (;;) {
         const std::string entrada = treure_entrada(resta, &queda);
         t0 = std::nearbyint(p_.ara());
-        bool acaba = false;
-        switch (tipus_entrada(entrada, false)) {
-        case TipusEntrada::flash:
-            if (Presentacions* p = s_.presentacions) {
-                // The item's times count from the film's first frame: the answer time cannot run out while the
-                // pupil has nothing to see yet (the wait is bounded, so is this).
-                t_.temps_estimul[2] = static_cast<float>(p_.ara() + 2 * espera_maxima_film_ms / 1000.0 + 1);
-                obrir_film(*p, entrada);
-                t_.temps_estimul[2] = static_cast<float>(p_.ara());
-            }
-            t0 = p_.ara();
-            p_.esperar_fins(t0 + durada);
-            if (Presentacions* p = s_.presentacions)
-                p->flash_tancar();
-            break;
-        case TipusEntrada::diapositives:
-            if (Presentacions* p = s_.presentacions)
-                p->pps_executa(entrada);
-            p_.esperar_fins(t0 + durada);
-            pantalla_.mostrar_creu(true);
-            if (Presentacions* p = s_.presentacions)
-                p->pps_atura();
-            break;
-        case TipusEntrada::programa: {
-            const int64_t h = s_.programes.executar_programa(entrada, 3);
-            p_.esperar_fins(t0 + durada);
-            pantalla_.mostrar_creu(true);
-            if (h != 0)
-                s_.programes.tancar_finestra(h);
-            break;
-        }
-        case TipusEntrada::so:
-        case TipusEntrada::media:
-            s_.media.reproduir_fitxer(entrada);
-            break;
-        case TipusEntrada::imatge:
-            p_.colocar_imatge(entrada);
-            break;
-        case TipusEntrada::exercici:
-        case TipusEntrada::ordre:
-            o_.executar_ordre(entrada);
-            acaba = !queda;
-            break;
-        }
-        if (acaba)
+        const ManeraEntrada manera = manera_entrada(entrada, false);
+        reproduir_entrada(p_, o_, entrada, manera, t0, static_cast<float>(durada));
+        // An order that uses up the line ends the passes.
+        if (manera.tipus == TipusEntrada::ordre && !queda)
             break;
         if (!(p_.ara() - t0 <= durada || durada == 0))
             break;

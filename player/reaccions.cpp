@@ -130,8 +130,7 @@ void ReaccionsEscena::engegar_reaccio_mal(int item)
 void ReaccionsEscena::executar_reaccio(const std::string& linia, float limit)
 {
     double inici = p_.ara();
-    auto passat = [&] { return static_cast<float>(p_.ara() - inici) > limit; };
-    auto esperar_limit = [&] { espera::esperar_despatxant_fins(passat, -1); };
+    auto passat = [&] { return temps_passat(p_.ara(), inici, limit); };
 
     auto final_limit = [&] {
         pantalla_.mostrar_creu(true);
@@ -166,58 +165,9 @@ void ReaccionsEscena::executar_reaccio(const std::string& linia, float limit)
     bool queda = true;
     for (;;) {
         const std::string entrada = treure_entrada(resta, &queda);
-        switch (tipus_entrada(entrada, true)) {
-        case TipusEntrada::flash:
-            // The reaction's time counts from the film's first frame.
-            if (Presentacions* p = s_.presentacions)
-                obrir_film(*p, entrada);
-            inici = p_.ara();
-            if (limit != 0) {
-                esperar_limit();
-                if (Presentacions* p = s_.presentacions)
-                    p->flash_tancar();
-            }
-            break;
-        case TipusEntrada::diapositives:
-            if (Presentacions* p = s_.presentacions)
-                p->pps_executa(entrada);
-            inici = p_.ara();
-            if (limit != 0)
-                esperar_limit();
-            break;
-        case TipusEntrada::programa: {
-            const int64_t h = s_.programes.executar_programa(entrada, 3);
-            inici = p_.ara();
-            if (limit != 0) {
-                esperar_limit();
-                if (h != 0)
-                    s_.programes.tancar_finestra(h);
-            }
-            break;
-        }
-        case TipusEntrada::exercici:
-            s_.cicle.exercici_atura();
-            s_.encadenament.carregar_qbl(entrada);
-            t_.execucio.darrer_item = -1;
-            t_.salt_pendent.clear();
-            encendre(s_.t_estimular);
-            t_.execucio.item_actual = 1;
-            s_.cicle.engegar_exercici();
+        // An exercise entry hands the turn to another exercise: nothing more of this line.
+        if (reproduir_entrada(p_, o_, entrada, manera_entrada(entrada, true), inici, limit))
             return;
-        case TipusEntrada::so:
-            s_.media.reproduir(entrada);
-            break;
-        case TipusEntrada::media:
-            s_.media.reproduir_fitxer(entrada);
-            break;
-        case TipusEntrada::imatge:
-            p_.colocar_imatge(entrada);
-            break;
-        case TipusEntrada::ordre:
-            if (!entrada.empty())
-                o_.executar_ordre(entrada);
-            break;
-        }
         if (limit == 0) {
             if (!queda) {
                 p_.punter_.mostrar_del_tot();

@@ -308,4 +308,70 @@ TEST(PresentarEstimul, LaVisualitzacioDespatxa)
     EXPECT_FALSE(es.c.Label_par->isVisible()); // end of display
 }
 
+// Every kind of entry is played by one dispatch in a stimulus line and in a reaction line: the same entry starts
+// the same thing in both, but for what the two lines do apart (a stimulus plays a WAV file as music and takes an
+// exercise file for a text; it holds a film, slide show or program for its display time even when that is 0, and
+// then stops it; a reaction leaves its slide show running).
+TEST(EstimulIReaccio, CadaTipusDEntradaEsPresentaIgual)
+{
+    using Crides = std::vector<std::string>;
+    struct Cas {
+        std::string entrada;
+        float temps;
+        Crides estimul, reaccio;
+        QString text; // the text label both leave
+    };
+    const Cas casos[] = {
+        {"a.bmp", 0, {}, {}, {}},
+        {"Hola", 0, {}, {}, QStringLiteral("Hola")},
+        {"s.wav:T1E", 0, {"reproduir_fitxer s.wav:T1E"}, {"reproduir s.wav:T1E"}, {}},
+        {"m.mid", 0, {"reproduir_fitxer m.mid"}, {"reproduir_fitxer m.mid"}, {}},
+        {"e.qbl", 0, {}, {"exercici_atura", "carregar_qbl e.qbl", "engegar_exercici"}, {}},
+        {"f.swf", 0, {"flash f.swf", "flash_tancar"}, {"flash f.swf"}, {}},
+        {"d.pps", 0, {"pps d.pps", "pps_atura"}, {"pps d.pps"}, {}},
+        {"p.exe", 0, {"programa p.exe 3", "tancar 42"}, {"programa p.exe 3"}, {}},
+        {"f.swf", 1, {"flash f.swf", "flash_tancar"}, {"flash f.swf", "flash_tancar"}, {}},
+        {"d.pps", 1, {"pps d.pps", "pps_atura"}, {"pps d.pps"}, {}},
+        {"p.exe", 1, {"programa p.exe 3", "tancar 42"}, {"programa p.exe 3", "tancar 42"}, {}},
+    };
+    for (const Cas& c : casos) {
+        Escena es(800, 600);
+        es.programa_resultat = 42;
+        const std::string entrada = c.entrada == "a.bmp" ? es.imatge("a.bmp", 200, 100) : c.entrada;
+        auto crides = [&] {
+            Crides v = es.crides;
+            v.insert(v.end(), es.gravades->crides.begin(), es.gravades->crides.end());
+            es.crides.clear();
+            es.gravades->crides.clear();
+            return v;
+        };
+        es.m.items.assign(2, ItemExercici{});
+        es.m.items[1].estimuls = "1" + llista("»") + entrada;
+        es.m.items[1].durada_estimul = c.temps;
+        QElapsedTimer rellotge;
+        rellotge.start();
+        es.e().estimuls().presentar_estimul(1, 0);
+        const qint64 ms_estimul = rellotge.elapsed();
+        EXPECT_EQ(crides(), c.estimul) << c.entrada << " " << c.temps;
+        const QRect imatge_estimul = es.c.Image2->isVisible() ? es.c.Image2->geometry() : QRect();
+        EXPECT_EQ(es.c.Label_par->text(), c.entrada == "e.qbl" ? QStringLiteral("e.qbl") : c.text) << c.entrada;
+        if (c.entrada == "a.bmp")
+            EXPECT_EQ(imatge_estimul, QRect(300, 250, 200, 100)); // its own size, centred
+
+        es.e().pantalla().pantalla_prepara();
+        es.c.Label_par->clear();
+        rellotge.restart();
+        es.e().reaccions().executar_reaccio(entrada, c.temps);
+        const qint64 ms_reaccio = rellotge.elapsed();
+        EXPECT_EQ(crides(), c.reaccio) << c.entrada << " " << c.temps;
+        EXPECT_EQ(es.c.Image2->isVisible() ? es.c.Image2->geometry() : QRect(), imatge_estimul) << c.entrada;
+        EXPECT_EQ(es.c.Label_par->text(), c.text) << c.entrada;
+        if (c.temps > 0) {
+            // Held for the time: a reaction from the entry's start, a stimulus from its pass's whole second.
+            EXPECT_GE(ms_reaccio, 1000) << c.entrada;
+            EXPECT_GE(ms_estimul, 500) << c.entrada;
+        }
+    }
+}
+
 } // namespace
