@@ -1,24 +1,15 @@
 // The planning window's time boxes and bars as the teacher meets them: a box typed into and left, a bar moved with
 // the mouse; what the boxes and bars then show, and what the saved exercise holds.
 #include "core/fitxer_qbl.h"
-#include "core/model.h"
-#include "devices/serveis_dispositius.h"
 #include "editor/caixes_temps.h"
-#include "editor/planificar.h"
-#include "platform/obridors.h"
-#include "platform/punter.h"
 #include "support/cap_servei.h"
 #include "support/dispositius_exercici_gravats.h"
-#include "support/emergents_guionats.h"
-#include "support/finestra_exercici_gravada.h"
-#include "support/mci_gravador.h"
-#include "../core/idioma_prova.h"
+#include "planificar_prova.h"
 
 #include <QApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
-#include <QStyle>
-#include <QStyleOptionSlider>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -28,21 +19,13 @@
 
 namespace {
 
-class CaixesTempsProva : public IdiomaRestaurat {
+class CaixesTempsProva : public PlanificarObert {
 protected:
     void SetUp() override
     {
-        IdiomaRestaurat::SetUp();
-        idioma() = idioma_catala;
-        m.items[1].opcions_teclat[0] = 1;
+        PlanificarObert::SetUp();
         m.modificar_tots_temps = 1; // the default boxes take typing
         m.temps_accio_defecte = 5, m.durada_estimul_defecte = 1, m.temps_be_defecte = 2, m.temps_mal_defecte = 2;
-    }
-    void obrir()
-    {
-        w = std::make_unique<planificar>(m, principal, dispositius, prova::cap_servei(), obridors, punter,
-                                         gravador_mci, nullptr, &e);
-        w->show();
     }
     QLineEdit* caixa(int k) const { return w->temps().caixa(k); }
     std::string text(int k) const { return caixa(k)->text().toStdString(); }
@@ -55,26 +38,11 @@ protected:
         QFocusEvent sortida(QEvent::FocusOut, Qt::TabFocusReason);
         QApplication::sendEvent(caixa(k), &sortida);
     }
-    // A click on a bar's right (more) or left (less) arrow.
-    void clic_fletxa(BarraDesplacament* b, bool mes)
-    {
-        QStyleOptionSlider opcio;
-        opcio.initFrom(b);
-        opcio.orientation = b->orientation();
-        opcio.minimum = b->minimum();
-        opcio.maximum = b->maximum();
-        opcio.sliderPosition = opcio.sliderValue = b->value();
-        opcio.singleStep = b->singleStep();
-        opcio.pageStep = b->pageStep();
-        const QRect r = b->style()->subControlRect(QStyle::CC_ScrollBar, &opcio,
-                                                    mes ? QStyle::SC_ScrollBarAddLine : QStyle::SC_ScrollBarSubLine, b);
-        QTest::mouseClick(b, Qt::LeftButton, {}, r.center());
-    }
     // The exercise saved and read back.
     Model desat()
     {
         const std::string cami = carpeta.filePath(QStringLiteral("temps.qbl")).toStdString();
-        EXPECT_TRUE(desar_qbl(m, principal, prova::cap_servei(), cami));
+        EXPECT_TRUE(desar_qbl(m, principal, serveis, cami));
         Model llegit;
         nou_exercici(llegit, prova::cap_finestra(), prova::cap_dispositiu());
         EXPECT_TRUE(llegir_qbl(llegit, prova::cap_finestra(), prova::cap_dispositiu(), prova::cap_servei(), cami));
@@ -82,14 +50,6 @@ protected:
     }
 
     QTemporaryDir carpeta;
-    Model m;
-    prova::FinestraExerciciGravada principal;
-    EmergentsGuionats e;
-    ObridorsFinestres obridors;
-    Punter punter;
-    mci::MciGravador gravador_mci;
-    Dispositius dispositius;
-    std::unique_ptr<planificar> w;
 };
 
 } // namespace
@@ -112,6 +72,7 @@ TEST_F(CaixesTempsProva, ADecimalDefaultTimeIsSavedAsTheWholeSecondsItsBarShows)
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.escrit);
+        w.reset();
         m.temps_accio_defecte = 5, m.durada_estimul_defecte = 1, m.temps_be_defecte = 2, m.temps_mal_defecte = 2;
         obrir();
         escriure(c.caixa, c.escrit);
@@ -159,13 +120,13 @@ TEST_F(CaixesTempsProva, AClickOnABarsArrowMovesItsBoxAndTheOthersFollow)
     QTest::mouseClick(w->general().frame6_t(1), Qt::LeftButton);
     ASSERT_TRUE(barra(1)->isVisible());
     m.modificat = 0;
-    clic_fletxa(barra(1), false);
+    clicar_fletxa(barra(1), false);
     EXPECT_EQ(text(1), "4");
     EXPECT_FLOAT_EQ(m.temps_accio_defecte, 4);
     // 4 seconds leave room for 2 of reaction and 2 of stimulus: the stimulus bar's end moves in.
     EXPECT_EQ(barra(2)->maximum(), 2);
     EXPECT_EQ(m.modificat, -1);
-    clic_fletxa(barra(1), false);
+    clicar_fletxa(barra(1), false);
     // 3 seconds: the stimulus is scaled to round(3 x 2 / 4) = 2 and the reactions get the 1 left.
     EXPECT_EQ(text(1), "3");
     EXPECT_EQ(text(2), "2");
@@ -173,6 +134,6 @@ TEST_F(CaixesTempsProva, AClickOnABarsArrowMovesItsBoxAndTheOthersFollow)
     EXPECT_EQ(text(6), "1");
     for (int k : {0, 1, 2, 6})
         EXPECT_EQ(barra(k)->value(), std::stoi(text(k))) << k;
-    clic_fletxa(barra(2), true);
+    clicar_fletxa(barra(2), true);
     EXPECT_EQ(text(2), "2"); // no room for more
 }
