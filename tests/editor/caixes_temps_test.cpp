@@ -4,7 +4,7 @@
 #include "editor/caixes_temps.h"
 #include "support/cap_servei.h"
 #include "support/dispositius_exercici_gravats.h"
-#include "planificar_prova.h"
+#include "planificar_obert.h"
 
 #include <QApplication>
 #include <QFocusEvent>

@@ -5,7 +5,7 @@
 #include "editor/finestra2.h"
 #include "editor/gestos_graelles.h"
 #include "support/modal.h"
-#include "planificar_prova.h"
+#include "planificar_obert.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

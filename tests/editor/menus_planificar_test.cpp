@@ -3,7 +3,7 @@
 #include "core/textos/textos.h"
 #include "editor/menus_planificar.h"
 #include "text/cp1252.h"
-#include "planificar_prova.h"
+#include "planificar_obert.h"
 
 #include <QAction>
 #include <QMenu>

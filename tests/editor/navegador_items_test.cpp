@@ -2,7 +2,7 @@
 // buttons clicked with the mouse, and what the number box, the bar, the lists and the stored items then hold.
 #include "core/model.h"
 #include "editor/navegador_items.h"
-#include "planificar_prova.h"
+#include "planificar_obert.h"
 
 #include <QLabel>
 #include <QLineEdit>

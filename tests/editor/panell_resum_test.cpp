@@ -3,7 +3,7 @@
 #include "core/textos/textos.h"
 #include "editor/panell_resum.h"
 #include "text/cp1252.h"
-#include "planificar_prova.h"
+#include "planificar_obert.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -21,6 +21,7 @@
 #include "support/teclejar.h"
 #include "text/cp1252.h"
 #include "../core/idioma_prova.h"
+#include "planificar_obert.h"
 
 #include <QAction>
 #include <QApplication>
@@ -43,23 +44,13 @@
 
 namespace {
 
-class GeneralPlanificar : public IdiomaRestaurat {
+class GeneralPlanificar : public PlanificarObert {
 protected:
     void SetUp() override
     {
-        IdiomaRestaurat::SetUp();
-        idioma() = idioma_catala;
-        m.items[1].opcions_teclat[0] = 1;
-        m.items[1].reaccions_be = "1\xBB" "a.bmp";
-        serveis.caixes = &caixes;
+        PlanificarObert::SetUp();
         serveis.dialegs = dialegs;
         m.modificar_tots_temps = 0;
-    }
-    void obrir()
-    {
-        w = std::make_unique<planificar>(m, principal, dispositius, serveis, obridors, punter, gravador_mci, nullptr,
-                                         &e);
-        w->show();
     }
     std::string text(int caixa) const { return w->temps().caixa(caixa)->text().toStdString(); }
     // Types into a box and leaves it, as the teacher does.
@@ -71,19 +62,7 @@ protected:
         w->temps().retard_LostFocus(caixa);
     }
 
-    Model m;
-    // The main window: the desktop the zones are drawn on.
-    prova::FinestraExerciciGravada principal;
-    CaixesEnregistrades caixes;
     std::shared_ptr<DialegsGuionats> dialegs = std::make_shared<DialegsGuionats>();
-    Serveis serveis;
-    EmergentsGuionats e;
-    ObridorsFinestres obridors;
-    Punter punter;
-    mci::MciGravador gravador_mci;
-    // The device service, with nothing connected.
-    Dispositius dispositius;
-    std::unique_ptr<planificar> w;
 };
 
 TEST_F(GeneralPlanificar, EachPanelShowsItsFrameAndTitle)
