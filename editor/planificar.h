@@ -97,6 +97,7 @@ public:
     CaixesTemps& temps() { return temps_; }
     GestosGraelles& gestos() const { return *gestos_; }
     MenusPlanificar& menus() const { return *menus_; }
+    // The item store: the edited item (what the action dialog and the zone editor are handed), load, store, undo.
     MagatzemItems& magatzem() { return magatzem_; }
 
     // ---- The edited item ----
@@ -106,8 +107,6 @@ public:
     // when the item has no expected action or the teacher cancels the question for a good reaction. Cancel on an
     // apply-to-all question still stores the item and sets *cancel_lat. The controls then show the model again.
     bool item_desar(int n, bool* cancel_lat = nullptr) override;
-    // The edited item (what the action dialog and the zone editor are handed).
-    ItemExercici& item_editat() { return magatzem_.item(); }
     // Closing: zones fitted to a new background, other windows unloaded, media closed, the item stored; a refused
     // store asks whether to discard the edits (false: the window stays).
     bool Form_Unload();

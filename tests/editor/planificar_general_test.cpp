@@ -143,7 +143,7 @@ TEST_F(GeneralPlanificar, TimeBoxesFollowTheRulesWhenLeft)
     escriure(4, "7");
     EXPECT_EQ(text(5), "0");
     EXPECT_EQ(text(3), "7");
-    EXPECT_FLOAT_EQ(w->item_editat().temps_accio, 7);
+    EXPECT_FLOAT_EQ(w->magatzem().item().temps_accio, 7);
     // A stimulus typed over a longer reaction never goes below 0.
     escriure(3, "2");
     escriure(5, "3");

@@ -197,8 +197,8 @@ TEST_F(ItemsPlanificar, OpensOnTheLastItemOfARealFile)
     EXPECT_EQ(w->navegador().item_mostrat(), 3);
     EXPECT_EQ(w->magatzem().us_sons().numero, 3);
     // The buffer holds item 3 with its codes as text.
-    EXPECT_EQ(w->item_editat().reaccions_be, m.items[3].reaccions_be);
-    EXPECT_EQ(w->item_editat().llista_codis, convertir_accions("H1E", 1).value());
+    EXPECT_EQ(w->magatzem().item().reaccions_be, m.items[3].reaccions_be);
+    EXPECT_EQ(w->magatzem().item().llista_codis, convertir_accions("H1E", 1).value());
     EXPECT_EQ(linies().be[1], f("c.bmp"));
     // The undo copy holds the exercise as it was opened; Copiar is offered with more than one item.
     EXPECT_TRUE(QFile::exists(QString::fromStdString(copia_desfer())));
@@ -287,7 +287,7 @@ TEST_F(ItemsPlanificar, ARefusedStoreKeepsTheTeacherOnTheItem)
     anar(2);
     const QByteArray copia = bytes(copia_desfer());
     // No expected action: nothing stored, no undo copy, the navigator comes back and says why.
-    w->item_editat().opcions_teclat[0] = 0;
+    w->magatzem().item().opcions_teclat[0] = 0;
     linies().be[1] = f("x.bmp");
     anar(3);
     EXPECT_EQ(w->navegador().item_mostrat(), 2);
@@ -303,7 +303,7 @@ TEST_F(ItemsPlanificar, ARefusedStoreKeepsTheTeacherOnTheItem)
     caixes.mostrades.clear();
 
     // No good reaction, and Cancel on the question: the same.
-    w->item_editat().opcions_teclat[0] = 1;
+    w->magatzem().item().opcions_teclat[0] = 1;
     w->ord_esborrar(1, 1, "SI_BE", std::nullopt);
     ASSERT_EQ(linies().n_be, 0);
     caixes.respostes = {Caixes::Resposta::cancel};
@@ -430,7 +430,7 @@ TEST_F(ItemsPlanificar, AddingNeedsAnOptionOfTheItem)
     EXPECT_FALSE(w->menus().accio(QStringLiteral("mn_acc"), 2)->isEnabled());
     w->mn_acc_Click(0);
     EXPECT_EQ(m.n_items(), 1);
-    w->item_editat().opcions_ratoli[1] = 1;
+    w->magatzem().item().opcions_ratoli[1] = 1;
     w->mn_acc_Click(0);
     EXPECT_EQ(m.n_items(), 2);
     EXPECT_EQ(w->navegador().item_mostrat(), 2);
@@ -544,7 +544,7 @@ TEST_F(ItemsPlanificar, CopyAndPasteOfWholeItems)
     EXPECT_EQ(be(m).back(), "editat.bmp");
     // An item without an action pastes nothing and keeps the copy.
     w->mn_acc_Click(2);
-    w->item_editat() = ItemExercici{};
+    w->magatzem().item() = ItemExercici{};
     w->mn_acc_Click(3);
     EXPECT_EQ(m.n_items(), 6);
     EXPECT_TRUE(w->magatzem().porta_retalls());

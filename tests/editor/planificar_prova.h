@@ -9,7 +9,7 @@
 inline void mostrar_llistes(planificar& w, Model& m, int n)
 {
     const ItemExercici& it = m.items[static_cast<size_t>(n)];
-    w.item_editat() = it;
+    w.magatzem().item() = it;
     LiniesItem& l = w.ordres().linies_item();
     l.separar(it.estimuls, it.reaccions_be, it.reaccions_mal);
     auto& g = w.ordres().graella();

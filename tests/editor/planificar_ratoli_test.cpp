@@ -464,11 +464,11 @@ TEST_F(Ratoli, ActionGrid)
     EXPECT_EQ(cel_la(llista_accio, 1, 1), "F1");
     // Dragging step 1 onto cell 3: b a c d; then onto the empty cell after the last: to the end.
     w->gestos().ord_acc_DragDrop(3, 1);
-    EXPECT_EQ(w->item_editat().serie, "{F2}{F1}{F3}{F4}");
+    EXPECT_EQ(w->magatzem().item().serie, "{F2}{F1}{F3}{F4}");
     EXPECT_EQ((*w->ordres().linies(llista_accio)).at(1).rfind(traduir("Sèrie"_cp) + " ", 0), 0u);
     EXPECT_EQ(cel_la(llista_accio, 1, 1), "F2");
     w->gestos().ord_acc_DragDrop(5, 1);
-    EXPECT_EQ(w->item_editat().serie, "{F1}{F3}{F4}{F2}");
+    EXPECT_EQ(w->magatzem().item().serie, "{F1}{F3}{F4}{F2}");
 
     // Hovering shows a step readably, and nothing over an empty cell.
     w->gestos().MouseMove(llista_accio, 1, 0);
@@ -486,7 +486,7 @@ TEST_F(Ratoli, ActionGrid)
     EXPECT_TRUE(e.estats[0]["menu2_2"]);
     EXPECT_FALSE(e.estats[0]["menu2_0"]);
     EXPECT_FALSE(e.estats[0]["menu2_4"]);
-    EXPECT_EQ(w->item_editat().serie, "{F1}{F4}{F2}");
+    EXPECT_EQ(w->magatzem().item().serie, "{F1}{F4}{F2}");
     EXPECT_TRUE(w->gestos().menu2(0)->isEnabled());
 
     // Double click: a keyboard line opens the action dialog; an empty cell too; a flat cell does not.
@@ -586,7 +586,7 @@ TEST_F(Ratoli, AMoveOrAnEditInPlaceKeepsTheLinesTime)
     m.modificar_tots_temps = 0; // with the default times applied to every item no edit corrects a time
     for (const Cas& c : casos) {
         obrir({c.linia});
-        w->item_editat().durada_estimul = 3;
+        w->magatzem().item().durada_estimul = 3;
         w->et_inf_Click(1);
         auto* c1 = w->cel_la(llista_estimuls, 1);
         auto* c2 = w->cel_la(llista_estimuls, 2);
@@ -601,7 +601,7 @@ TEST_F(Ratoli, AMoveOrAnEditInPlaceKeepsTheLinesTime)
             QTest::mouseRelease(c2, Qt::LeftButton, {}, c2->mapFromGlobal(c1->mapToGlobal(mig)));
         }
         EXPECT_EQ(est(), linia(c.resultat)) << c.nom;
-        EXPECT_FLOAT_EQ(w->item_editat().durada_estimul, c.temps) << c.nom;
+        EXPECT_FLOAT_EQ(w->magatzem().item().durada_estimul, c.temps) << c.nom;
         EXPECT_EQ(w->temps().caixa(5)->text().trimmed().toFloat(), c.temps) << c.nom;
         w.reset();
     }

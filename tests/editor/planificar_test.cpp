@@ -222,7 +222,7 @@ TEST_F(Planificar, DeletingCorrectsTheShownTime)
 {
     m.modificar_tots_temps = 0; // with the default times applied to every item no deletion corrects a time
     obrir({}, {linia({missatge(65) + "_40", "a.bmp"})});
-    w->item_editat().temps_be = 6;
+    w->magatzem().item().temps_be = 6;
     w->ord_esborrar(1, 1, "SI_BE", std::nullopt);
     EXPECT_EQ(w->temps().caixa(4)->text(), QStringLiteral(" 2"));
     w->ord_omplir_fila(1, "SI_BE"); // the grid handlers refill the row and repaint
@@ -366,7 +366,7 @@ TEST_F(Planificar, ActionDialogByKind)
         nom = d->objectName();
         d->reject();
     });
-    w->item_editat().opcions_joystick[0] = 1;
+    w->magatzem().item().opcions_joystick[0] = 1;
     w->ACC_Click(2);
     EXPECT_EQ(nom, QStringLiteral("ACCIONS"));
     EXPECT_EQ(w->ordres().graella().nombre_linies(llista_accio), 3);
