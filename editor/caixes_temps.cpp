@@ -9,8 +9,10 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 #include <optional>
+#include <utility>
 
 CaixesTemps::CaixesTemps(Model& m, MagatzemItems& magatzem) : m_(m), magatzem_(magatzem) {}
 
@@ -80,11 +82,22 @@ void CaixesTemps::mostrar_defectes()
     posar_caixa(0, vb::num_single(m_.temps_be_defecte));
     posar_caixa(6, vb::num_single(m_.temps_mal_defecte));
     posar_caixa(8, std::to_string(m_.temps_consigna));
-    // Each bar's Change brings its box in line (a value outside the bar's range is clamped to it).
-    barres_(1)->setValue(vb::cint_sat(m_.temps_accio_defecte));
-    barres_(2)->setValue(vb::cint_sat(m_.durada_estimul_defecte));
-    barres_(0)->setValue(vb::cint_sat(m_.temps_be_defecte));
-    barres_(8)->setValue(m_.temps_consigna);
+    // A bar that moves brings its box in line, as a move of it does (a value outside the bar's range is clamped
+    // to it).
+    const std::pair<int, int> valors[] = {{1, vb::cint_sat(m_.temps_accio_defecte)},
+                                          {2, vb::cint_sat(m_.durada_estimul_defecte)},
+                                          {0, vb::cint_sat(m_.temps_be_defecte)},
+                                          {8, m_.temps_consigna}};
+    for (const auto& [k, valor] : valors) {
+        BarraDesplacament* barra = barres_(k);
+        const int abans = barra->value();
+        {
+            const QSignalBlocker quiet(barra);
+            barra->setValue(valor);
+        }
+        if (barra->value() != abans)
+            T_Scroll_Change(k);
+    }
 }
 
 void CaixesTemps::escriure_temps(int caixa)
@@ -103,11 +116,20 @@ void CaixesTemps::escriure_temps(int caixa)
 
 void CaixesTemps::retard_LostFocus(int index)
 {
-    // The bars bring their boxes in line and run these rules again; a deep cascade stops where it stands.
-    if (profunditat_ > 8)
-        return;
-    ++profunditat_;
-    const TempsCaixes t = regles_temps(index, textos_temps(), m_.temps_accio_defecte);
+    // The rules over the boxes, then the default bars show what they gave. A bar holds whole seconds within its
+    // range: a default time it cannot show goes into its box as the bar shows it and the rules run again for that
+    // box, as for a move of the bar. The rules keep whole times whole and within the bars' ranges (the action
+    // time's range only clamps once, and the rules then scale the others into it), so this ends in a few rounds.
+    std::optional<int> caixa = index;
+    while (caixa) {
+        const TempsCaixes t = regles_temps(*caixa, textos_temps(), m_.temps_accio_defecte);
+        aplicar(*caixa, t);
+        caixa = alinear_barres(t);
+    }
+}
+
+void CaixesTemps::aplicar(int index, const TempsCaixes& t)
+{
     for (int i = 0; i <= 7; ++i)
         if (QLineEdit* r = retard_(i); r && r->text() != cp1252::a_qstring(t.text[static_cast<size_t>(i)]))
             r->setText(cp1252::a_qstring(t.text[static_cast<size_t>(i)]));
@@ -123,22 +145,41 @@ void CaixesTemps::retard_LostFocus(int index)
     it.temps_be = t.be;
     it.durada_estimul = t.estimul;
     it.temps_mal = t.mal;
+}
+
+std::optional<int> CaixesTemps::alinear_barres(const TempsCaixes& t)
+{
     auto rodo = [](float v) { return static_cast<int>(vb::cint_sat(v)); };
-    auto alinear = [&](int k, std::optional<float> maxim, float valor) {
-        BarraDesplacament* barra = barres_(k);
-        if (maxim) {
-            const int mx = std::max(barra->minimum(), rodo(*maxim));
+    struct Barra {
+        int caixa;
+        std::optional<float> maxim;
+        float valor;
+    };
+    const Barra barres[] = {{1, std::nullopt, t.accio_defecte},
+                            {2, t.accio_defecte - t.reaccio_defecte, t.estimul_defecte},
+                            {0, t.accio_defecte - t.estimul_defecte, t.be_defecte},
+                            {6, t.accio_defecte - t.estimul_defecte, t.mal_defecte}};
+    std::optional<int> desalineada;
+    for (const Barra& b : barres) {
+        BarraDesplacament* barra = barres_(b.caixa);
+        if (!barra)
+            continue;
+        // Showing the rules' result is no move of the bar.
+        const QSignalBlocker quiet(barra);
+        if (b.maxim) {
+            const int mx = std::max(barra->minimum(), rodo(*b.maxim));
             if (barra->maximum() != mx)
                 barra->posar_max(mx);
         }
-        if (barra->value() != rodo(valor))
-            barra->setValue(rodo(valor));
-    };
-    alinear(1, std::nullopt, t.accio_defecte);
-    alinear(2, t.accio_defecte - t.reaccio_defecte, t.estimul_defecte);
-    alinear(0, t.accio_defecte - t.estimul_defecte, t.be_defecte);
-    alinear(6, t.accio_defecte - t.estimul_defecte, t.mal_defecte);
-    --profunditat_;
+        if (barra->value() != rodo(b.valor))
+            barra->setValue(rodo(b.valor));
+        QLineEdit* caixa = retard_(b.caixa);
+        if (!desalineada && caixa && vb::val(cp1252::de_qstring(caixa->text())) != barra->value()) {
+            caixa->setText(QString::number(barra->value()));
+            desalineada = b.caixa;
+        }
+    }
+    return desalineada;
 }
 
 void CaixesTemps::T_Scroll_Change(int index)

@@ -9,7 +9,7 @@
 #include "dialogs/icones.h"
 #include "editor/emergents.h"
 #include "dialogs/paraules.h"
-#include "editor/planificar.h"
+#include "editor/edicio_ordres.h"
 #include "platform/finestres.h"
 #include "platform/mesura_pantalla.h"
 #include "platform/punter.h"
@@ -70,7 +70,7 @@ bool es_entrada_media(std::string_view text)
     return false;
 }
 
-Finestra2::Finestra2(Model& model, const Serveis& serveis, planificar& editor, EmergentsEditor& emergents,
+Finestra2::Finestra2(Model& model, const Serveis& serveis, EdicioLlistes& editor, EmergentsEditor& emergents,
                      mci::Mci& mci, QWidget* propietari)
     : QDialog(propietari), m_(model), serveis_(serveis), editor_(editor), emergents_(emergents), mci_(mci),
       registre_(this)
@@ -131,7 +131,7 @@ Finestra2::Finestra2(Model& model, const Serveis& serveis, planificar& editor, E
     omplir_submenu(mn_item_, "mn_item", "Item", m_.n_items(), {});
     omplir_submenu(mn_zona_, "mn_zona", "Zona", m_.n_zones(), missatge(75));
     omplir_submenu(mn_zona_text_, "mn_zona_text", "Zona", m_.n_zones(), missatge(75));
-    const int16_t sortides_placa = editor_.dispositius().dispositius().placa_num_p;
+    const int16_t sortides_placa = editor_.sortides_placa();
     omplir_submenu(mn_control_on_, "mn_control_on", "Engegar", sortides_placa, {});
     omplir_submenu(mn_control_off_, "mn_control_off", "Aturar", sortides_placa, {});
 
@@ -289,7 +289,7 @@ bool Finestra2::dialeg_paraules(QWidget* propietari, bool centrat, const std::st
     if (text)
         d.posar_text(*text);
     if (centrat) {
-        const QRect e = editor_.frameGeometry();
+        const QRect e = editor_.finestra().frameGeometry();
         d.move(e.left() + (e.width() - d.width()) / 2, e.top() + (e.height() - d.height()) / 2);
     }
     return d.exec() == QDialog::Accepted;
@@ -328,7 +328,7 @@ void Finestra2::Canc_Click(int index)
     case 7:
     case 8: {
         const char* llavor = index == 3 ? ":*.GIF" : index == 7 ? ":*.WAV" : ":*.*";
-        const std::string r = emergents_.triar_fitxer(m_, serveis_, mci_, llavor, &editor_, caption());
+        const std::string r = emergents_.triar_fitxer(m_, serveis_, mci_, llavor, &editor_.finestra(), caption());
         if (!r.empty()) {
             posar_text(r);
             Canc_Click(1);
@@ -356,14 +356,14 @@ void Finestra2::ord(int index, std::string dades)
 {
     switch (index) {
     case 0: {
-        const std::string r = emergents_.triar_fitxer(m_, serveis_, mci_, dades, &editor_, missatge(34));
+        const std::string r = emergents_.triar_fitxer(m_, serveis_, mci_, dades, &editor_.finestra(), missatge(34));
         if (!r.empty())
             posar_text(missatge(64) + "_" + r + "___");
         break;
     }
     case 2:
     case 5: {
-        const std::string c = triar_color(dialegs_de(serveis_), &editor_, dades.empty() ? std::string("0") : dades);
+        const std::string c = triar_color(dialegs_de(serveis_), &editor_.finestra(), dades.empty() ? std::string("0") : dades);
         if (c != "-1")
             posar_text(missatge(index == 2 ? 63 : 69) + "_" + c);
         break;
@@ -400,7 +400,7 @@ void Finestra2::mn_control_off_Click(int k) { posar_text(missatge(86) + "_" + tr
 
 void Finestra2::mn_zona_Click(int k)
 {
-    std::string r = emergents_.triar_fitxer(m_, serveis_, mci_, tres_xifres(k + 1), &editor_, missatge(77));
+    std::string r = emergents_.triar_fitxer(m_, serveis_, mci_, tres_xifres(k + 1), &editor_.finestra(), missatge(77));
     if (!r.empty()) {
         // A picture answered without a zone of the chooser's own list takes the zone of this entry.
         const std::string cua = vb::right(r, 3);
@@ -426,7 +426,7 @@ void Finestra2::Text1_DblClick()
 {
     const std::string t = text();
     if (es_entrada_media(t)) {
-        const std::string r = emergents_.triar_fitxer(m_, serveis_, mci_, t, &editor_, caption());
+        const std::string r = emergents_.triar_fitxer(m_, serveis_, mci_, t, &editor_.finestra(), caption());
         if (!r.empty())
             posar_text(r);
     } else if (const auto ratlla = t.find('_'); ratlla != std::string::npos) {
@@ -447,7 +447,7 @@ void Finestra2::Text1_DblClick()
         } else if (paraula == missatge(69)) {
             ord(5, argument);
         } else if (paraula == missatge(76)) {
-            const std::string r = emergents_.triar_fitxer(m_, serveis_, mci_, argument, &editor_, missatge(77));
+            const std::string r = emergents_.triar_fitxer(m_, serveis_, mci_, argument, &editor_.finestra(), missatge(77));
             if (!r.empty())
                 posar_text(missatge(76) + "_" + r);
         } else if (paraula == missatge(91)) {

@@ -4,6 +4,7 @@
 // planning window shows it modally and the user builds the entry with its buttons and its order menu; for a
 // filled cell it stays hidden and Text1_DblClick re-edits the entry with the chooser that fits it. Either way it
 // accepts at most once and then unloads; acceptat() tells the caller whether that accept inserted an entry.
+#include "editor/edicio_llistes.h"
 #include "platform/controls.h"
 #include "platform/formularis.h"
 
@@ -18,7 +19,6 @@ class EmergentsEditor;
 namespace mci {
 class Mci;
 }
-class planificar;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -38,9 +38,9 @@ bool es_entrada_media(std::string_view text);
 class Finestra2 : public QDialog {
     Q_OBJECT
 public:
-    // serveis: the choosers' dialogs and boxes; mci: the multimedia layer the media chooser previews sounds
+    // editor: the window whose list the entry goes into; serveis: the choosers' dialogs and boxes; mci: the multimedia layer the media chooser previews sounds
     // through.
-    Finestra2(Model& model, const Serveis& serveis, planificar& editor, EmergentsEditor& emergents, mci::Mci& mci,
+    Finestra2(Model& model, const Serveis& serveis, EdicioLlistes& editor, EmergentsEditor& emergents, mci::Mci& mci,
               QWidget* propietari = nullptr);
     ~Finestra2() override;
 
@@ -84,7 +84,7 @@ private:
 
     Model& m_;
     const Serveis& serveis_;
-    planificar& editor_;
+    EdicioLlistes& editor_;
     EmergentsEditor& emergents_;
     mci::Mci& mci_;
     formularis::RegistreFormulari registre_;

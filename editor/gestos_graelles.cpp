@@ -9,9 +9,9 @@
 #include "editor/emergents.h"
 #include "editor/finestra2.h"
 #include "editor/magatzem_items.h"
-#include "editor/planificar.h"
 #include "platform/formularis.h"
 #include "platform/punter.h"
+#include "text/cp1252.h"
 #include "text/vbtext.h"
 
 #include <QLabel>
@@ -20,17 +20,17 @@
 
 #include <algorithm>
 
-GestosGraelles::GestosGraelles(planificar& finestra, Model& m, const Serveis& serveis, MagatzemItems& magatzem,
+GestosGraelles::GestosGraelles(FinestraGraelles& finestra, Model& m, const Serveis& serveis, MagatzemItems& magatzem,
                                EmergentsEditor& emergents, mci::Mci& mci, formularis::RegistreFormulari& registre)
     : w_(finestra), m_(m), serveis_(serveis), magatzem_(magatzem), emergents_(emergents), mci_(mci)
 {
     // The cell menu, shown only as a popup.
-    amagat_ = new QMenu(QStringLiteral("amagat"), &w_);
+    amagat_ = new QMenu(QStringLiteral("amagat"), &w_.finestra());
     amagat_->setObjectName(QStringLiteral("amagat"));
     registre.afegir("amagat", amagat_);
     static const char* const textos[] = {"Editar", "Insertar", "Esborrar", "Copiar", "Enganxar", "ordre"};
     for (int i = 0; i <= 5; ++i) {
-        auto* a = menu2_.afegir(i, new QAction(QString::fromLatin1(textos[i]), &w_));
+        auto* a = menu2_.afegir(i, new QAction(QString::fromLatin1(textos[i]), &w_.finestra()));
         amagat_->addAction(a);
         registre.afegir("menu2", i, a);
     }
@@ -84,7 +84,7 @@ void GestosGraelles::MouseDown(int l, int index, int boto)
         if (l == llista_accio) {
             ressaltar(l, index);
             ordres().llista_objectiu = l;
-            w_.obrir_dialeg_accions(0, 5); // the kind chooser
+            w_.obrir_dialeg_accions(0, 5, {}); // the kind chooser
             w_.accions_llistar();
             ordres().llista_objectiu = 0;
             return;
@@ -265,8 +265,8 @@ void GestosGraelles::finestra_inserir(int l, int n)
     if (l < llista_estimuls || l > llista_consigna || l == llista_accio)
         return;
     ressaltar(l, n);
-    Finestra2 f(m_, serveis_, w_, emergents_, mci_, &w_);
-    f.setWindowTitle(l == llista_consigna ? w_.etiqueta()->text() : cp1252::a_qstring(missatge(titols[l])));
+    Finestra2 f(m_, serveis_, w_, emergents_, mci_, &w_.finestra());
+    f.setWindowTitle(l == llista_consigna ? w_.titol_panell() : cp1252::a_qstring(missatge(titols[l])));
     f.dada(0)->setText(QString::number(fila_cel_la(n)));
     f.dada(1)->setText(QString::number(columna_cel_la(n)));
     f.posar_text("");
@@ -298,7 +298,7 @@ void GestosGraelles::menu2_Click(int index)
         if (T.empty())
             return;
         magatzem_.desar_desfer();
-        w_.ord_esborrar(r, l == llista_accio ? c : g.primera_entrada(l, r) + c - 1, tipus);
+        w_.ord_esborrar(r, l == llista_accio ? c : g.primera_entrada(l, r) + c - 1, tipus, std::nullopt);
         if (l != llista_accio && g.nombre_linies(l) >= r)
             w_.ord_omplir_fila(r, tipus);
         w_.ordres_repinta(tipus);
@@ -334,8 +334,8 @@ void GestosGraelles::obrir_cel_la(int l, int index)
     const std::string tipus = paraula_llista(l);
     auto& g = ordres().graella();
     ordres().llista_objectiu = l;
-    Finestra2 f(m_, serveis_, w_, emergents_, mci_, &w_);
-    f.setWindowTitle(w_.etiqueta()->text());
+    Finestra2 f(m_, serveis_, w_, emergents_, mci_, &w_.finestra());
+    f.setWindowTitle(w_.titol_panell());
     const int16_t F = g.primera_entrada(l, r);
     const std::string abans = g.cel_la(l, r, c), linia_abans = ordres().linia_fila(l, r);
     f.dada(0)->setText(QString::number(r));
@@ -356,7 +356,7 @@ void GestosGraelles::obrir_cel_la(int l, int index)
         const int ln = g.primera_linia(l) + r - 1;
         if (v && ln >= 1 && ln <= g.nombre_linies(l) && ln < static_cast<int>(v->size()) &&
             (*v)[static_cast<size_t>(ln)].empty())
-            w_.ord_esborrar(r, c + 1, tipus);
+            w_.ord_esborrar(r, c + 1, tipus, std::nullopt);
         const std::string& setena = g.cel_la(l, r, 7);
         if (!setena.empty() && setena != marca_seguent())
             w_.pas(r, tipus, true);
@@ -382,7 +382,7 @@ void GestosGraelles::ord_acc_DblClick(int index)
         }
         w_.ACC_Click(pagina);
     } else {
-        w_.obrir_dialeg_accions(0, 5); // the kind chooser
+        w_.obrir_dialeg_accions(0, 5, {}); // the kind chooser
     }
     w_.accions_llistar();
     ordres().llista_objectiu = 0;

@@ -2,12 +2,15 @@
 // The mouse on the planning window's grids: a press pages on a marker, selects a cell, starts a drag on the
 // selected one, opens the order-cell window (the action dialog on the action grid) on the insertion point, or
 // opens the cell menu; the pointer over a cell shows its text beside it; a drag ends in a move within a row; a
-// double click opens the cell. Every edit goes through the window's list edits, which change the model and paint
-// the list again.
+// double click opens the cell. Every edit goes through the window's list edits (FinestraGraelles), which change
+// the edited item's lines and paint the list again from them.
+#include "editor/edicio_llistes.h"
 #include "platform/controls.h"
 
 #include <QPoint>
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 class EdicioOrdres;
@@ -17,7 +20,9 @@ struct Model;
 struct Serveis;
 class QAction;
 class QMenu;
-class planificar;
+class QLabel;
+class QString;
+class QWidget;
 namespace formularis {
 class RegistreFormulari;
 }
@@ -25,10 +30,37 @@ namespace mci {
 class Mci;
 }
 
+// What the gestures ask of the window that shows the grids, beyond the order-cell window's list edits.
+class FinestraGraelles : public EdicioLlistes {
+public:
+    // A list's cells by control index (0 hidden, 1..28 the panel's rows, 31..37 the overview).
+    virtual const MatriuControls<CasellaIcona>& cel_les(int llista) const = 0;
+    // Entry n of row `fila` (from 1; the second's cell when `abans` names the first) deleted from list `tipus`.
+    virtual void ord_esborrar(int fila, int n, std::string_view tipus, const std::optional<std::string>& abans) = 0;
+    // List `tipus` painted again from its lines.
+    virtual void ordres_repinta(std::string_view tipus) = 0;
+    // Row `fila` pages on (or back), then the list is painted again.
+    virtual void pas(int fila, std::string_view tipus, bool endavant) = 0;
+    // The action dialog on the edited item in mode 0, on page `tipus` (5 the kind chooser); ACC_Click first closes
+    // the other windows and takes the shown panel's caption. Then the action list is rebuilt by accions_llistar.
+    virtual void obrir_dialeg_accions(int mode, int tipus, const QString& titol) = 0;
+    virtual void ACC_Click(int index) = 0;
+    virtual void accions_llistar() = 0;
+    // The label beside a list's cells, the overview's four, and hiding every one of them.
+    virtual QLabel* informacio(int llista) const = 0;
+    virtual QLabel* t_info(int index) const = 0;
+    virtual void amagar_informacio() = 0;
+    // The shown panel's title (the order-cell window's caption for the instruction row).
+    virtual QString titol_panell() const = 0;
+
+protected:
+    ~FinestraGraelles() = default;
+};
+
 class GestosGraelles {
 public:
     // serveis: what the order window's choosers use.
-    GestosGraelles(planificar& finestra, Model& m, const Serveis& serveis, MagatzemItems& magatzem,
+    GestosGraelles(FinestraGraelles& finestra, Model& m, const Serveis& serveis, MagatzemItems& magatzem,
                    EmergentsEditor& emergents, mci::Mci& mci, formularis::RegistreFormulari& registre);
 
     // A press (button 1 left, 2 right), the pointer moving with buttons held (1 left, 2 right, 0 none), and a
@@ -67,7 +99,7 @@ private:
     void mostrar_amagat(bool inserir);
     EdicioOrdres& ordres();
 
-    planificar& w_;
+    FinestraGraelles& w_;
     Model& m_;
     const Serveis& serveis_;
     MagatzemItems& magatzem_;

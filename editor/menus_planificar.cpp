@@ -1,7 +1,6 @@
 #include "editor/menus_planificar.h"
 
 #include "editor/disseny_planificar.h"
-#include "editor/planificar.h"
 #include "platform/formularis.h"
 
 #include <QAction>
@@ -12,7 +11,7 @@
 
 using disseny::q;
 
-MenusPlanificar::MenusPlanificar(planificar& w, formularis::RegistreFormulari& registre)
+MenusPlanificar::MenusPlanificar(QWidget& w, FinestraMenus& f, formularis::RegistreFormulari& registre)
 {
     barra_ = new QMenuBar(&w);
     barra_->setObjectName(QStringLiteral("barra_menus"));
@@ -46,28 +45,28 @@ MenusPlanificar::MenusPlanificar(planificar& w, formularis::RegistreFormulari& r
         barra_->addMenu(m);
         return m;
     };
-    nova(nullptr, "menu1", 0, "General", [&w] { w.menu1_Click(0); });
+    nova(nullptr, "menu1", 0, "General", [&f] { f.menu1_Click(0); });
     QMenu* items = submenu("menu1", 1, "Items");
-    QObject::connect(items->menuAction(), &QAction::triggered, &w, [&w] { w.menu1_Click(1); });
-    QObject::connect(items, &QMenu::aboutToShow, &w, [&w] { w.menu1_Click(1); });
+    QObject::connect(items->menuAction(), &QAction::triggered, &w, [&f] { f.menu1_Click(1); });
+    QObject::connect(items, &QMenu::aboutToShow, &w, [&f] { f.menu1_Click(1); });
     static const char* const accions_items[] = {"Afegir", "Esborrar", "Copiar", "Enganxar"};
     for (int i = 0; i < 4; ++i)
-        nova(items, "mn_acc", i, accions_items[i], [&w, i] { w.mn_acc_Click(i); });
+        nova(items, "mn_acc", i, accions_items[i], [&f, i] { f.mn_acc_Click(i); });
     accio(QStringLiteral("mn_acc"), 2)->setEnabled(false);
     accio(QStringLiteral("mn_acc"), 3)->setEnabled(false);
-    nova(nullptr, "menu1", 2, "Estímuls", [&w] { w.menu1_Click(2); });
-    nova(nullptr, "menu1", 3, "Accions", [&w] { w.menu1_Click(3); });
+    nova(nullptr, "menu1", 2, "Estímuls", [&f] { f.menu1_Click(2); });
+    nova(nullptr, "menu1", 3, "Accions", [&f] { f.menu1_Click(3); });
     QMenu* reaccions = submenu("menu1", 4, "Reaccions");
-    nova(reaccions, "reaccions", 3, "Si be", [&w] { w.reaccions_Click(3); });
-    nova(reaccions, "reaccions", 4, "Si malament", [&w] { w.reaccions_Click(4); });
+    nova(reaccions, "reaccions", 3, "Si be", [&f] { f.reaccions_Click(3); });
+    nova(reaccions, "reaccions", 4, "Si malament", [&f] { f.reaccions_Click(4); });
     QMenu* opcions = submenu("menu1", 6, "Opcions");
-    nova(opcions, "desfer", -1, "Desfer", [&w] { w.desfer_Click(); });
-    nova(opcions, "mn_czones", -1, "Crear Zones ", [&w] { w.mn_czones_Click(); });
-    nova(opcions, "mn_c_rfid", -1, "Crear Biblioteca RFID", [&w] { w.mn_c_rfid_Click(); });
-    nova(opcions, "mn_sortir", -1, "Sortir", [&w] { w.mn_sortir_Click(); });
+    nova(opcions, "desfer", -1, "Desfer", [&f] { f.desfer_Click(); });
+    nova(opcions, "mn_czones", -1, "Crear Zones ", [&f] { f.mn_czones_Click(); });
+    nova(opcions, "mn_c_rfid", -1, "Crear Biblioteca RFID", [&f] { f.mn_c_rfid_Click(); });
+    nova(opcions, "mn_sortir", -1, "Sortir", [&f] { f.mn_sortir_Click(); });
     QMenu* ajuda = submenu("mn_ajuda", -1, "Ajuda");
-    nova(ajuda, "ajuda", -1, "Índex", [&w] { w.ajuda_Click(); });
-    nova(ajuda, "quant_a", -1, "Quant a..", [&w] { w.quant_a_Click(); });
+    nova(ajuda, "ajuda", -1, "Índex", [&f] { f.ajuda_Click(); });
+    nova(ajuda, "quant_a", -1, "Quant a..", [&f] { f.quant_a_Click(); });
 
     // The menu bar above the client area: everything else moves down by its height.
     const int alt = barra_->sizeHint().height();

@@ -78,6 +78,8 @@ public:
     QLabel* Text2() const { return Text2_; }
     QLabel* IMG_fons() const { return IMG_fons_; }
     QFrame* Frame6() const { return Frame6_; }
+    // The buttons that open (1) and close (0) the time panel.
+    QPushButton* frame6_t(int index) const { return frame6_t_(index); }
     QLabel* inf_con() const { return inf_con_; }
 
 signals:

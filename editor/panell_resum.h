@@ -27,6 +27,8 @@ public:
 
     QFrame* panell() const { return panell_; }
     QLabel* t_info(int index) const { return t_info_(index); }
+    // The "+" of strip 0 stimuli, 1 actions, 2 good, 3 bad.
+    QPushButton* frame_t_mes(int index) const { return frame_t_mes_(index); }
     const MatriuControls<QLabel>& t_infos() const { return t_info_; }
 
 signals:

@@ -63,7 +63,7 @@ planificar::planificar(Model& model, FinestraExercici& finestra, ServeisDisposit
     navegador_->Label2()->installEventFilter(this);
     connect(navegador_.get(), &NavegadorItems::afegit, this, [this] {
         if (m_.n_items() > 1)
-            accio(QStringLiteral("mn_acc"), 2)->setEnabled(true);
+            menus_->accio(QStringLiteral("mn_acc"), 2)->setEnabled(true);
     });
     const char* infos[] = {"ITEMS", "?", "?", "?", "?"};
     for (int i = 0; i < 5; ++i) {
@@ -111,7 +111,7 @@ planificar::planificar(Model& model, FinestraExercici& finestra, ServeisDisposit
         connectar(llista(l), l);
     connectar(general_.get(), llista_consigna);
 
-    menus_ = std::make_unique<MenusPlanificar>(*this, registre_);
+    menus_ = std::make_unique<MenusPlanificar>(*this, *this, registre_);
     obrir_panell(general_->panell(), 4);
     // One of the program's loaded windows from now until it goes.
     RegistreFinestres::actual().registrar(this);
@@ -205,7 +205,7 @@ void planificar::accions_llistar()
     ordres().accions_llistar();
     mostrar_et_inf();
     llista(llista_accio)->posar_linies(ordres().graella().nombre_linies(llista_accio));
-    accio_VScroll_Change();
+    VScroll_Change(llista_accio);
 }
 
 void planificar::VScroll_Change(int l)
@@ -401,7 +401,7 @@ void planificar::Form_Load()
         tots_Click(l);
     magatzem_.pendents.mal = magatzem_.pendents.be = magatzem_.pendents.estimuls = 0;
     if (m_.n_items() > 1)
-        accio(QStringLiteral("mn_acc"), 2)->setEnabled(true);
+        menus_->accio(QStringLiteral("mn_acc"), 2)->setEnabled(true);
     general_->atzar()->setChecked(vb::val(m_.sequencial) == 0);
     menu1_Click(1);
     temps_.mostrar_defectes();
@@ -484,7 +484,7 @@ void planificar::obrir_be_buit()
     etiqueta_->setText(cp1252::a_qstring(missatge(0)));
     reaccions_Click(3);
     // A press on the empty list's first cell opens the order-cell window on it.
-    ord_be_MouseDown(1, 1);
+    gestos_->MouseDown(llista_be, 1, 1);
 }
 
 void planificar::desfer_Click()
@@ -496,22 +496,22 @@ void planificar::desfer_Click()
 void planificar::mn_acc_Click(int index)
 {
     switch (index) {
-    case 0: Command1_Click(4); break;
-    case 1: Command1_Click(5); break;
+    case 0: navegador_->Command1_Click(4); break;
+    case 1: navegador_->Command1_Click(5); break;
     case 2:
         magatzem_.copiar();
-        accio(QStringLiteral("mn_acc"), 3)->setEnabled(true);
+        menus_->accio(QStringLiteral("mn_acc"), 3)->setEnabled(true);
         break;
     case 3: {
         if (!magatzem_.porta_retalls())
             return;
         const int abans = m_.n_items();
-        Command1_Click(4);
+        navegador_->Command1_Click(4);
         if (m_.n_items() == abans)
             return; // refused: the clipboard stays for another paste
         magatzem_.enganxar();
         item_carregar(m_.n_items());
-        accio(QStringLiteral("mn_acc"), 3)->setEnabled(false);
+        menus_->accio(QStringLiteral("mn_acc"), 3)->setEnabled(false);
         break;
     }
     default: break;
@@ -543,12 +543,12 @@ bool planificar::Form_Unload()
         reproduir_fitxer(mci_, "");
     temps_.retard_LostFocus(7);
     // An item that cannot be stored is lost: asked only when the teacher changed something since it was loaded.
-    if (!item_desar(item_mostrat())) {
+    if (!item_desar(navegador_->item_mostrat())) {
         if ((m_.modificat == -1 || !(edicio_actual() == edicio_carregada_)) &&
             !serveis_.critic_acceptar(::traduir("Atencio"), missatge(30)))
             return false;
         // The edits go; a new item that never had an expected action goes with them.
-        treure_item_sense_accions(m_.items, item_mostrat());
+        treure_item_sense_accions(m_.items, navegador_->item_mostrat());
     }
     descarregada_ = true;
     if (principal_) {
@@ -566,8 +566,8 @@ void planificar::menu1_Click(int index)
     etiqueta_->show();
     for (int i = 0; i <= 4; ++i)
         et_inf_(i)->show();
-    Command1(5)->show();
-    Command1(4)->show();
+    navegador_->Command1(5)->show();
+    navegador_->Command1(4)->show();
     switch (index) {
     case 0:
         obrir_panell(general_->panell(), 4);
@@ -596,10 +596,10 @@ void planificar::mn_czones_Click()
 {
     if (general_->fons_canviat() == 1)
         general_->ajustar_zones();
-    obrir_dialeg_accions(2, 5);
+    obrir_dialeg_accions(2, 5, {});
 }
 
-void planificar::mn_c_rfid_Click() { obrir_dialeg_accions(1, 5); }
+void planificar::mn_c_rfid_Click() { obrir_dialeg_accions(1, 5, {}); }
 
 void planificar::obrir_dialeg_accions(int mode, int tipus, const QString& titol)
 {
@@ -620,3 +620,9 @@ void planificar::quant_a_Click()
 }
 
 void planificar::mn_sortir_Click() { reject(); }
+
+void planificar::buto_Click(int index) { general_->buto_Click(index); }
+
+int16_t planificar::sortides_placa() const { return d_.dispositius().placa_num_p; }
+
+QString planificar::titol_panell() const { return etiqueta_->text(); }

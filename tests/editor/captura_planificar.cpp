@@ -62,7 +62,7 @@ int main(int argc, char** argv)
     switch (panell) {
     case 1: case 2: case 3: case 4: w.et_inf_Click(panell); break;
     case 5: w.label2_Click(); break;
-    case 6: w.menu1_Click(0); w.frame6_t_Click(1); break;
+    case 6: w.menu1_Click(0); w.general().frame6_t_Click(1); break;
     default: w.menu1_Click(0); break;
     }
     w.show();

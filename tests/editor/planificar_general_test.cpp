@@ -21,6 +21,7 @@
 #include "support/teclejar.h"
 #include "text/cp1252.h"
 #include "../core/idioma_prova.h"
+#include "planificar_obert.h"
 
 #include <QAction>
 #include <QApplication>
@@ -43,47 +44,25 @@
 
 namespace {
 
-class GeneralPlanificar : public IdiomaRestaurat {
+class GeneralPlanificar : public PlanificarObert {
 protected:
     void SetUp() override
     {
-        IdiomaRestaurat::SetUp();
-        idioma() = idioma_catala;
-        m.items[1].opcions_teclat[0] = 1;
-        m.items[1].reaccions_be = "1\xBB" "a.bmp";
-        serveis.caixes = &caixes;
+        PlanificarObert::SetUp();
         serveis.dialegs = dialegs;
         m.modificar_tots_temps = 0;
     }
-    void obrir()
-    {
-        w = std::make_unique<planificar>(m, principal, dispositius, serveis, obridors, punter, gravador_mci, nullptr,
-                                         &e);
-        w->show();
-    }
-    std::string text(int caixa) const { return w->retard(caixa)->text().toStdString(); }
+    std::string text(int caixa) const { return w->temps().caixa(caixa)->text().toStdString(); }
     // Types into a box and leaves it, as the teacher does.
     void escriure(int caixa, const char* t)
     {
-        QLineEdit* r = w->retard(caixa);
+        QLineEdit* r = w->temps().caixa(caixa);
         r->setText({});
         QTest::keyClicks(r, QString::fromLatin1(t));
-        w->retard_LostFocus(caixa);
+        w->temps().retard_LostFocus(caixa);
     }
 
-    Model m;
-    // The main window: the desktop the zones are drawn on.
-    prova::FinestraExerciciGravada principal;
-    CaixesEnregistrades caixes;
     std::shared_ptr<DialegsGuionats> dialegs = std::make_shared<DialegsGuionats>();
-    Serveis serveis;
-    EmergentsGuionats e;
-    ObridorsFinestres obridors;
-    Punter punter;
-    mci::MciGravador gravador_mci;
-    // The device service, with nothing connected.
-    ServeisDispositius dispositius;
-    std::unique_ptr<planificar> w;
 };
 
 TEST_F(GeneralPlanificar, EachPanelShowsItsFrameAndTitle)
@@ -106,7 +85,7 @@ TEST_F(GeneralPlanificar, EachPanelShowsItsFrameAndTitle)
         (w.get()->*c.obrir)(c.index);
         EXPECT_EQ(w->panell_visible(), (w.get()->*c.panell)(c.llista)) << c.index;
         EXPECT_EQ(cp1252::de_qstring(w->etiqueta()->text()), missatge(c.titol)) << c.index;
-        EXPECT_FALSE(w->Label2()->isHidden());
+        EXPECT_FALSE(w->navegador().Label2()->isHidden());
     }
     w->menu1_Click(1);
     EXPECT_EQ(w->panell_visible(), w->Frame_t());
@@ -115,15 +94,15 @@ TEST_F(GeneralPlanificar, EachPanelShowsItsFrameAndTitle)
     // The general panel hides the info labels; every panel keeps the navigator.
     w->menu1_Click(0);
     EXPECT_TRUE(w->et_inf(1)->isHidden());
-    EXPECT_FALSE(w->HScroll1()->isHidden());
+    EXPECT_FALSE(w->navegador().HScroll1()->isHidden());
     // Submenus only.
     w->menu1_Click(4);
     EXPECT_EQ(w->panell_visible(), w->panell(llista_consigna));
     // The time panel opens over the general one and closes.
-    w->frame6_t_Click(1);
-    EXPECT_FALSE(w->Frame6()->isHidden());
-    w->frame6_t_Click(0);
-    EXPECT_TRUE(w->Frame6()->isHidden());
+    w->general().frame6_t_Click(1);
+    EXPECT_FALSE(w->general().Frame6()->isHidden());
+    w->general().frame6_t_Click(0);
+    EXPECT_TRUE(w->general().Frame6()->isHidden());
 }
 
 // The item number opens the overview with the lists' heading row, even from the general panel that hides it.
@@ -132,7 +111,7 @@ TEST_F(GeneralPlanificar, TheItemNumberShowsTheOverviewWithItsHeadingRow)
     obrir();
     w->menu1_Click(0);
     ASSERT_FALSE(w->et_inf(0)->isVisible());
-    QTest::mouseClick(w->Label2(), Qt::LeftButton);
+    QTest::mouseClick(w->navegador().Label2(), Qt::LeftButton);
     EXPECT_EQ(w->panell_visible(), w->Frame_t());
     EXPECT_EQ(cp1252::de_qstring(w->etiqueta()->text()), missatge(84));
     for (int i = 0; i <= 4; ++i)
@@ -148,8 +127,8 @@ TEST_F(GeneralPlanificar, TimeBoxesFollowTheRulesWhenLeft)
     escriure(0, "4");
     EXPECT_EQ(text(1), "6");
     EXPECT_FLOAT_EQ(m.temps_accio_defecte, 6);
-    EXPECT_EQ(w->T_Scroll(1)->value(), 6);
-    EXPECT_EQ(w->T_Scroll(0)->maximum(), 4);
+    EXPECT_EQ(w->temps().barra(1)->value(), 6);
+    EXPECT_EQ(w->temps().barra(0)->maximum(), 4);
     escriure(1, "3");
     EXPECT_EQ(text(2), "1");
     EXPECT_EQ(text(0), "2");
@@ -157,14 +136,14 @@ TEST_F(GeneralPlanificar, TimeBoxesFollowTheRulesWhenLeft)
     // Decimal defaults end up whole seconds through their bars.
     escriure(2, "0.4");
     EXPECT_EQ(text(2), "0");
-    w->tots_temps()->click();
+    w->general().tots_temps()->click();
     // The item's boxes: good 7 over action 5 leaves no stimulus time.
     escriure(3, "5");
     escriure(5, "2");
     escriure(4, "7");
     EXPECT_EQ(text(5), "0");
     EXPECT_EQ(text(3), "7");
-    EXPECT_FLOAT_EQ(w->item_editat().temps_accio, 7);
+    EXPECT_FLOAT_EQ(w->magatzem().item().temps_accio, 7);
     // A stimulus typed over a longer reaction never goes below 0.
     escriure(3, "2");
     escriure(5, "3");
@@ -172,8 +151,8 @@ TEST_F(GeneralPlanificar, TimeBoxesFollowTheRulesWhenLeft)
     EXPECT_EQ(text(3), "7");
     escriure(8, "3.5");
     EXPECT_EQ(m.temps_consigna, 4);
-    EXPECT_EQ(w->retard(8)->maxLength(), 4);
-    EXPECT_EQ(w->T_Scroll(8)->maximum(), 600);
+    EXPECT_EQ(w->temps().caixa(8)->maxLength(), 4);
+    EXPECT_EQ(w->temps().barra(8)->maximum(), 600);
     // Typing marks the exercise changed.
     EXPECT_EQ(m.modificat, -1);
 }
@@ -184,11 +163,11 @@ TEST_F(GeneralPlanificar, TheStimulusBarCannotPassTheRoomTheReactionsLeave)
     m.modificar_tots_temps = 1;
     obrir();
     escriure(2, "1");
-    EXPECT_EQ(w->T_Scroll(2)->maximum(), 5);
-    w->T_Scroll(2)->setValue(5);
+    EXPECT_EQ(w->temps().barra(2)->maximum(), 5);
+    w->temps().barra(2)->setValue(5);
     EXPECT_EQ(text(2), "5");
     EXPECT_FLOAT_EQ(m.durada_estimul_defecte, 5);
-    w->T_Scroll(2)->setValue(7);
+    w->temps().barra(2)->setValue(7);
     EXPECT_EQ(text(2), "5");
     // Typed into the box, a larger stimulus time raises the action time instead.
     escriure(2, "9");
@@ -198,69 +177,69 @@ TEST_F(GeneralPlanificar, TheStimulusBarCannotPassTheRoomTheReactionsLeave)
 TEST_F(GeneralPlanificar, TheApplyToAllTimesBoxSwitchesTheBoxes)
 {
     obrir();
-    w->tots_temps()->click();
-    ASSERT_TRUE(w->tots_temps()->isChecked());
+    w->general().tots_temps()->click();
+    ASSERT_TRUE(w->general().tots_temps()->isChecked());
     EXPECT_EQ(m.modificar_tots_temps, 1);
-    EXPECT_EQ(w->flag_t_temps(), -1);
+    EXPECT_EQ(w->magatzem().pendents.temps, -1);
     for (int i : {0, 1, 2})
-        EXPECT_TRUE(w->retard(i)->isEnabled()) << i;
+        EXPECT_TRUE(w->temps().caixa(i)->isEnabled()) << i;
     for (int i : {3, 4, 5})
-        EXPECT_FALSE(w->retard(i)->isEnabled()) << i;
+        EXPECT_FALSE(w->temps().caixa(i)->isEnabled()) << i;
     for (int i : {6, 7})
-        EXPECT_TRUE(w->retard(i)->isEnabled()) << i;
-    w->tots_temps()->click();
+        EXPECT_TRUE(w->temps().caixa(i)->isEnabled()) << i;
+    w->general().tots_temps()->click();
     EXPECT_EQ(m.modificar_tots_temps, 0);
     for (int i : {0, 1, 2})
-        EXPECT_FALSE(w->retard(i)->isEnabled()) << i;
+        EXPECT_FALSE(w->temps().caixa(i)->isEnabled()) << i;
     for (int i : {3, 4, 5, 6, 7})
-        EXPECT_TRUE(w->retard(i)->isEnabled()) << i;
+        EXPECT_TRUE(w->temps().caixa(i)->isEnabled()) << i;
 }
 
 TEST_F(GeneralPlanificar, WhatFollowsTheExercise)
 {
     obrir();
-    w->Exer_seg(1)->click();
+    w->general().Exer_seg(1)->click();
     EXPECT_EQ(m.exercici_seguent, " 2");
-    EXPECT_TRUE(w->fit_exer()->text().isEmpty());
+    EXPECT_TRUE(w->general().fit_exer()->text().isEmpty());
     EXPECT_EQ(m.modificat, -1);
     // The focus passing through the untouched box changes nothing.
     m.modificat = 0;
-    w->fit_exer_LostFocus();
+    w->general().fit_exer_LostFocus();
     EXPECT_EQ(m.exercici_seguent, " 2");
-    EXPECT_TRUE(w->Exer_seg(1)->isChecked());
+    EXPECT_TRUE(w->general().Exer_seg(1)->isChecked());
     EXPECT_EQ(m.modificat, 0);
-    teclejar(w->fit_exer(), QStringLiteral("altre.qbl"));
-    w->fit_exer_LostFocus();
+    teclejar(w->general().fit_exer(), QStringLiteral("altre.qbl"));
+    w->general().fit_exer_LostFocus();
     EXPECT_EQ(m.exercici_seguent, "altre.qbl");
-    EXPECT_TRUE(w->Exer_seg(2)->isChecked());
-    EXPECT_FALSE(w->Exer_seg(1)->isChecked());
+    EXPECT_TRUE(w->general().Exer_seg(2)->isChecked());
+    EXPECT_FALSE(w->general().Exer_seg(1)->isChecked());
     // A typed name the exercise file cannot keep: a box names the character and the box goes back.
     caixes.mostrades.clear();
-    w->fit_exer()->selectAll();
-    teclejar(w->fit_exer(), QStringLiteral("ελ.qbl"));
-    w->fit_exer_LostFocus();
+    w->general().fit_exer()->selectAll();
+    teclejar(w->general().fit_exer(), QStringLiteral("ελ.qbl"));
+    w->general().fit_exer_LostFocus();
     EXPECT_EQ(m.exercici_seguent, "altre.qbl");
-    EXPECT_EQ(w->fit_exer()->text(), QStringLiteral("altre.qbl"));
+    EXPECT_EQ(w->general().fit_exer()->text(), QStringLiteral("altre.qbl"));
     ASSERT_EQ(caixes.mostrades.size(), 1u);
     EXPECT_NE(caixes.mostrades[0].text.find("U+03B5"), std::string::npos) << caixes.mostrades[0].text;
-    w->fit_exer()->selectAll();
-    QTest::keyClick(w->fit_exer(), Qt::Key_Backspace);
-    w->fit_exer_LostFocus();
+    w->general().fit_exer()->selectAll();
+    QTest::keyClick(w->general().fit_exer(), Qt::Key_Backspace);
+    w->general().fit_exer_LostFocus();
     EXPECT_EQ(m.exercici_seguent, "");
     for (int i = 0; i < 3; ++i)
-        EXPECT_FALSE(w->Exer_seg(i)->isChecked()) << i;
+        EXPECT_FALSE(w->general().Exer_seg(i)->isChecked()) << i;
     // Chosen with the chooser (message 37); a cancelled chooser empties it.
     e.respostes_fitxer = {"seguent.qbl"};
-    w->buto(0)->click();
+    w->general().buto(0)->click();
     EXPECT_EQ(m.exercici_seguent, "seguent.qbl");
-    EXPECT_TRUE(w->Exer_seg(2)->isChecked());
+    EXPECT_TRUE(w->general().Exer_seg(2)->isChecked());
     EXPECT_EQ(e.fitxers.back().caption, missatge(37));
-    w->buto(0)->click();
+    w->general().buto(0)->click();
     EXPECT_EQ(m.exercici_seguent, "");
     // Loaded again, " 1" selects "Següent".
     m.exercici_seguent = " 1";
     w->item_carregar(1);
-    EXPECT_TRUE(w->Exer_seg(0)->isChecked());
+    EXPECT_TRUE(w->general().Exer_seg(0)->isChecked());
 }
 
 TEST_F(GeneralPlanificar, ColoursFontAndOptions)
@@ -268,31 +247,31 @@ TEST_F(GeneralPlanificar, ColoursFontAndOptions)
     m.color_fons = 255;
     obrir();
     dialegs->respostes_color = {std::nullopt, 0x00ff00u, 0u, 0x0000ffu};
-    w->buto(1)->click();
+    w->general().buto(1)->click();
     EXPECT_EQ(m.color_fons, 255);
-    w->buto(1)->click();
+    w->general().buto(1)->click();
     EXPECT_EQ(m.color_fons, 0x00ff00);
-    EXPECT_EQ(w->Text2()->palette().color(QPalette::Window), QColor(0, 255, 0));
+    EXPECT_EQ(w->general().Text2()->palette().color(QPalette::Window), QColor(0, 255, 0));
     const int32_t abans = m.lletra_exercici.color;
-    w->buto(4)->click(); // black is not taken
+    w->general().buto(4)->click(); // black is not taken
     EXPECT_EQ(m.lletra_exercici.color, abans);
-    w->buto(4)->click();
+    w->general().buto(4)->click();
     EXPECT_EQ(m.lletra_exercici.color, 0x0000ff);
     // The font goes into the exercise when the item is stored; its colour at once.
     dialegs->respostes_lletra = {LletraDialeg{"Courier", 20, true, false, 0x123456u}};
-    w->buto(2)->click();
-    EXPECT_TRUE(w->Text2()->text().startsWith(QStringLiteral("Courier")));
+    w->general().buto(2)->click();
+    EXPECT_TRUE(w->general().Text2()->text().startsWith(QStringLiteral("Courier")));
     EXPECT_EQ(m.lletra_exercici.color, 0x123456);
     EXPECT_NE(m.lletra_exercici.nom, "Courier");
     ASSERT_TRUE(w->item_desar(1));
     EXPECT_EQ(m.lletra_exercici.nom, "Courier");
     // Window and fit options, item order, the run's time limit.
-    w->Option1(1)->click();
-    w->ajustar_finestre(1)->click();
-    w->atzar()->setChecked(true);
-    w->atzar()->click();
+    w->general().Option1(1)->click();
+    w->general().ajustar_finestre(1)->click();
+    w->general().atzar()->setChecked(true);
+    w->general().atzar()->click();
     EXPECT_EQ(m.sequencial, "1");
-    w->t_total()->setText(QStringLiteral("90"));
+    w->general().t_total()->setText(QStringLiteral("90"));
     ASSERT_TRUE(w->item_desar(1));
     EXPECT_EQ(m.modus_finestra, 1);
     EXPECT_EQ(m.ajust_fons, 1);
@@ -314,14 +293,14 @@ TEST_F(GeneralPlanificar, EveryChangeOfASavedSettingMarksTheExerciseChanged)
         case 5: w.menu1_Click(2); break;
         case 7: w.reaccions_Click(4); break;
         case 8: break;
-        default: w.frame6_t_Click(1); break;
+        default: w.general().frame6_t_Click(1); break;
         }
     };
     // A time box typed into.
     auto caixa_temps = [panell_temps](int k) {
         return [panell_temps, k](planificar& w) {
             panell_temps(w, k);
-            QLineEdit* caixa = w.retard(k);
+            QLineEdit* caixa = w.temps().caixa(k);
             caixa->setFocus();
             caixa->selectAll();
             QTest::keyClicks(caixa, QStringLiteral("3"));
@@ -331,7 +310,7 @@ TEST_F(GeneralPlanificar, EveryChangeOfASavedSettingMarksTheExerciseChanged)
     auto barra_temps = [panell_temps](int k) {
         return [panell_temps, k](planificar& w) {
             panell_temps(w, k);
-            BarraDesplacament* barra = w.T_Scroll(k);
+            BarraDesplacament* barra = w.temps().barra(k);
             QTest::mouseClick(barra, Qt::LeftButton, {}, {barra->width() - 4, barra->height() / 2});
         };
     };
@@ -348,13 +327,13 @@ TEST_F(GeneralPlanificar, EveryChangeOfASavedSettingMarksTheExerciseChanged)
     auto triar_fitxer = [this](int boto, std::string fitxer) {
         return [this, boto, fitxer](planificar& w) {
             e.respostes_fitxer = {fitxer};
-            QTest::mouseClick(w.buto(boto), Qt::LeftButton);
+            QTest::mouseClick(w.general().buto(boto), Qt::LeftButton);
         };
     };
     auto triar_color = [this](int boto, uint32_t color) {
         return [this, boto, color](planificar& w) {
             dialegs->respostes_color = {color};
-            QTest::mouseClick(w.buto(boto), Qt::LeftButton);
+            QTest::mouseClick(w.general().buto(boto), Qt::LeftButton);
         };
     };
     struct Cas {
@@ -362,18 +341,18 @@ TEST_F(GeneralPlanificar, EveryChangeOfASavedSettingMarksTheExerciseChanged)
         int16_t modificar_tots_temps;
         std::function<void(planificar&)> canviar;
     } casos[] = {
-        {"atzar", 0, [marcar](planificar& w) { marcar(w.atzar()); }},
-        {"consigna_estimul", 0, [marcar](planificar& w) { marcar(w.consigna_estimul()); }},
-        {"ajustar_finestre", 0, [marcar](planificar& w) { marcar(w.ajustar_finestre(1)); }},
-        {"Option1", 0, [marcar](planificar& w) { marcar(w.Option1(1)); }},
-        {"Exer_seg", 0, [marcar](planificar& w) { marcar(w.Exer_seg(0)); }},
-        {"buto(7) Esborrar", 0, [](planificar& w) { QTest::mouseClick(w.buto(7), Qt::LeftButton); }},
+        {"atzar", 0, [marcar](planificar& w) { marcar(w.general().atzar()); }},
+        {"consigna_estimul", 0, [marcar](planificar& w) { marcar(w.general().consigna_estimul()); }},
+        {"ajustar_finestre", 0, [marcar](planificar& w) { marcar(w.general().ajustar_finestre(1)); }},
+        {"Option1", 0, [marcar](planificar& w) { marcar(w.general().Option1(1)); }},
+        {"Exer_seg", 0, [marcar](planificar& w) { marcar(w.general().Exer_seg(0)); }},
+        {"buto(7) Esborrar", 0, [](planificar& w) { QTest::mouseClick(w.general().buto(7), Qt::LeftButton); }},
         {"buto(0) Tria exercici", 0, triar_fitxer(0, "seguent.qbl")},
         {"buto(1) Color fons", 0, triar_color(1, 0x00ff00u)},
         {"buto(2) Tipus de lletra", 0,
          [this](planificar& w) {
              dialegs->respostes_lletra = {LletraDialeg{"Courier", 20, true, false, 0}};
-             QTest::mouseClick(w.buto(2), Qt::LeftButton);
+             QTest::mouseClick(w.general().buto(2), Qt::LeftButton);
          }},
         {"buto(4) Color lletres", 0, triar_color(4, 0x0000ffu)},
         {"buto(5) So de fons", 0, triar_fitxer(5, "fons.wav")},
@@ -382,22 +361,22 @@ TEST_F(GeneralPlanificar, EveryChangeOfASavedSettingMarksTheExerciseChanged)
         {"buto(9) So be", 0, triar_fitxer(9, "be.wav")},
         {"t_total", 0,
          [](planificar& w) {
-             w.t_total()->setFocus();
-             QTest::keyClicks(w.t_total(), QStringLiteral("30"));
+             w.general().t_total()->setFocus();
+             QTest::keyClicks(w.general().t_total(), QStringLiteral("30"));
          }},
         {"fit_exer", 0,
          [](planificar& w) {
-             w.fit_exer()->setFocus();
-             QTest::keyClicks(w.fit_exer(), QStringLiteral("b.qbl"));
-             QTest::keyClick(w.fit_exer(), Qt::Key_Tab); // leaves the box
+             w.general().fit_exer()->setFocus();
+             QTest::keyClicks(w.general().fit_exer(), QStringLiteral("b.qbl"));
+             QTest::keyClick(w.general().fit_exer(), Qt::Key_Tab); // leaves the box
          }},
         {"ICO_SER (instruction row)", 0, [entrada](planificar& w) { entrada(w.cel_la(llista_consigna, 1)); }},
         {"retard(8)", 0, caixa_temps(8)},
         {"T_Scroll(8)", 0, barra_temps(8)},
         {"tots_temps", 0,
          [marcar](planificar& w) {
-             w.frame6_t_Click(1);
-             marcar(w.tots_temps());
+             w.general().frame6_t_Click(1);
+             marcar(w.general().tots_temps());
          }},
         {"retard(0)", 1, caixa_temps(0)},
         {"retard(1)", 1, caixa_temps(1)},
@@ -444,17 +423,17 @@ TEST_F(GeneralPlanificar, ANewBackgroundRescalesTheZonesWhenTheWindowCloses)
     m.zones.push_back(z);
     obrir();
     e.respostes_fitxer = {fons};
-    w->buto(6)->click();
-    EXPECT_EQ(w->fons_canviat(), 1);
+    w->general().buto(6)->click();
+    EXPECT_EQ(w->general().fons_canviat(), 1);
     EXPECT_EQ(e.fitxers.back().caption, missatge(34));
     // The zone editor's menu reaches the same button through the window's background role.
     e.respostes_fitxer = {fons};
     static_cast<FonsZones&>(*w).triar_fons_zones();
     EXPECT_EQ(e.fitxers.size(), 2u);
-    EXPECT_FALSE(w->IMG_fons()->pixmap().isNull());
+    EXPECT_FALSE(w->general().IMG_fons()->pixmap().isNull());
     // 400 x 600 fitted into 1024 x 768: 512 x 768.
     ASSERT_TRUE(w->Form_Unload());
-    EXPECT_EQ(w->fons_canviat(), 0);
+    EXPECT_EQ(w->general().fons_canviat(), 0);
     EXPECT_EQ(m.zones[0].dreta, 512);
     EXPECT_EQ(m.zones[0].baix, 768);
     EXPECT_EQ(m.zones[1].esquerra, 50);
@@ -472,20 +451,20 @@ TEST_F(GeneralPlanificar, TheMenusOpenTheActionDialogsModesAndTheHelp)
     prova::PrincipalPlanificarGravat finestra_principal;
     w = std::make_unique<planificar>(m, principal, dispositius, serveis, obridors, punter, gravador_mci, nullptr, &e,
                                      &finestra_principal);
-    w->accio(QStringLiteral("mn_czones"))->trigger();
-    w->accio(QStringLiteral("mn_c_rfid"))->trigger();
-    w->accio(QStringLiteral("ajuda"))->trigger();
+    w->menus().accio(QStringLiteral("mn_czones"))->trigger();
+    w->menus().accio(QStringLiteral("mn_c_rfid"))->trigger();
+    w->menus().accio(QStringLiteral("ajuda"))->trigger();
     EXPECT_EQ(modes, (std::vector<int>{2, 1}));
     EXPECT_EQ(finestra_principal.ajudes, 1);
-    w->accio(QStringLiteral("quant_a"))->trigger();
+    w->menus().accio(QStringLiteral("quant_a"))->trigger();
     ASSERT_EQ(caixes.mostrades.size(), 1u);
     EXPECT_EQ(caixes.mostrades[0].text, missatge(14));
     EXPECT_EQ(caixes.mostrades[0].titol, missatge(15));
     // Captions come from the keyed texts.
     idioma() = idioma_espanyol;
     w->traduir();
-    EXPECT_EQ(w->accio(QStringLiteral("desfer"))->text(), QStringLiteral("Deshacer"));
-    EXPECT_EQ(w->buto(1)->text(), QStringLiteral("Color fondo"));
+    EXPECT_EQ(w->menus().accio(QStringLiteral("desfer"))->text(), QStringLiteral("Deshacer"));
+    EXPECT_EQ(w->general().buto(1)->text(), QStringLiteral("Color fondo"));
 }
 
 // Pointing at a media button or the background picture shows the file's name in the panel's information label;
@@ -496,16 +475,16 @@ TEST_F(GeneralPlanificar, PointingAtAMediaButtonShowsItsFile)
     m.fitxer_fons = "prat.bmp";
     obrir();
     w->menu1_Click(0);
-    QLabel* inf = w->inf_con();
-    w->buto_MouseMove(5);
+    QLabel* inf = w->general().inf_con();
+    w->general().buto_MouseMove(5);
     EXPECT_TRUE(inf->isVisible());
     EXPECT_EQ(inf->text(), QStringLiteral("fons.wav"));
-    EXPECT_GT(inf->x(), w->atzar()->mapTo(w->panell(llista_consigna), QPoint(0, 0)).x());
-    w->IMG_fons_MouseMove();
+    EXPECT_GT(inf->x(), w->general().atzar()->mapTo(w->panell(llista_consigna), QPoint(0, 0)).x());
+    w->general().IMG_fons_MouseMove();
     EXPECT_EQ(inf->text(), QStringLiteral("prat.bmp"));
-    EXPECT_EQ(inf->pos(), w->IMG_fons()->pos());
+    EXPECT_EQ(inf->pos(), w->general().IMG_fons()->pos());
     m.so_mal.clear();
-    w->buto_MouseMove(8);
+    w->general().buto_MouseMove(8);
     EXPECT_FALSE(inf->isVisible());
 }
 
@@ -531,7 +510,7 @@ TEST_F(GeneralPlanificar, CreateZonesOpensTheZoneEditor)
         ed->mn_zona(5)->trigger();
     });
     const int16_t abans = m.n_zones();
-    w->accio(QStringLiteral("mn_czones"))->trigger();
+    w->menus().accio(QStringLiteral("mn_czones"))->trigger();
     EXPECT_TRUE(vist);
     EXPECT_EQ(m.n_zones(), abans + 1);
 }
@@ -547,7 +526,7 @@ TEST_F(GeneralPlanificar, AnEmptyActionCellOpensTheKindChooser)
     DispositiusFals d;
     registrar_accions(obridors, m, principal, d, serveis, caixes, punter, gravador_mci);
     obrir();
-    w->accio(QStringLiteral("menu1"), 3)->trigger();
+    w->menus().accio(QStringLiteral("menu1"), 3)->trigger();
     int teclat = 1;
     while (teclat < 28 && w->cel_la(llista_accio, teclat)->paleta() != QStringLiteral("mod_teclat"))
         ++teclat;

@@ -57,7 +57,7 @@ QPoint fletxa(const QScrollBar* barra, bool endavant) { return {endavant ? barra
 // One click on an arrow of the item navigator, as the teacher gives it (press, release), and what it set going.
 void clicar_fletxa(planificar& w, bool endavant)
 {
-    QTest::mouseClick(w.HScroll1(), Qt::LeftButton, {}, fletxa(w.HScroll1(), endavant));
+    QTest::mouseClick(w.navegador().HScroll1(), Qt::LeftButton, {}, fletxa(w.navegador().HScroll1(), endavant));
     QCoreApplication::processEvents();
 }
 
@@ -159,8 +159,8 @@ protected:
     // Clicks the navigator's arrows towards item n until it is shown, or until a click moves nothing.
     void anar(int n)
     {
-        for (int abans = -1; w->item_mostrat() != n && w->item_mostrat() != abans;) {
-            abans = w->item_mostrat();
+        for (int abans = -1; w->navegador().item_mostrat() != n && w->navegador().item_mostrat() != abans;) {
+            abans = w->navegador().item_mostrat();
             clicar_fletxa(*w, n > abans);
         }
     }
@@ -191,19 +191,19 @@ TEST_F(ItemsPlanificar, OpensOnTheLastItemOfARealFile)
     nou_exercici(m, prova::cap_finestra(), dispositius);
     ASSERT_TRUE(llegir_qbl(m, prova::cap_finestra(), dispositius, serveis, f("prova.qbl")));
     obrir();
-    EXPECT_EQ(w->Label2()->text(), QStringLiteral("3"));
-    EXPECT_EQ(w->HScroll1()->value(), 3);
-    EXPECT_EQ(w->HScroll1()->maximum(), 3);
-    EXPECT_EQ(w->item_mostrat(), 3);
+    EXPECT_EQ(w->navegador().Label2()->text(), QStringLiteral("3"));
+    EXPECT_EQ(w->navegador().HScroll1()->value(), 3);
+    EXPECT_EQ(w->navegador().HScroll1()->maximum(), 3);
+    EXPECT_EQ(w->navegador().item_mostrat(), 3);
     EXPECT_EQ(w->magatzem().us_sons().numero, 3);
     // The buffer holds item 3 with its codes as text.
-    EXPECT_EQ(w->item_editat().reaccions_be, m.items[3].reaccions_be);
-    EXPECT_EQ(w->item_editat().llista_codis, convertir_accions("H1E", 1).value());
+    EXPECT_EQ(w->magatzem().item().reaccions_be, m.items[3].reaccions_be);
+    EXPECT_EQ(w->magatzem().item().llista_codis, convertir_accions("H1E", 1).value());
     EXPECT_EQ(linies().be[1], f("c.bmp"));
     // The undo copy holds the exercise as it was opened; Copiar is offered with more than one item.
     EXPECT_TRUE(QFile::exists(QString::fromStdString(copia_desfer())));
-    EXPECT_TRUE(w->accio(QStringLiteral("mn_acc"), 2)->isEnabled());
-    EXPECT_FALSE(w->accio(QStringLiteral("mn_acc"), 3)->isEnabled());
+    EXPECT_TRUE(w->menus().accio(QStringLiteral("mn_acc"), 2)->isEnabled());
+    EXPECT_FALSE(w->menus().accio(QStringLiteral("mn_acc"), 3)->isEnabled());
     EXPECT_EQ(w->etiqueta()->text().toStdString(), cp1252::a_utf8(missatge(84)));
 }
 
@@ -271,13 +271,13 @@ TEST_F(ItemsPlanificar, NavigationStoresTheShownItemAndOpensTheChosenOne)
     items({"a", "b", "c"});
     obrir();
     anar(1);
-    EXPECT_EQ(w->item_mostrat(), 1);
+    EXPECT_EQ(w->navegador().item_mostrat(), 1);
     EXPECT_EQ(linies().be[1], f("a.bmp"));
     // An edit of item 1's list reaches the exercise at the next move.
     linies().be[1] = f("a2.bmp");
     anar(2);
     EXPECT_EQ(be(m), (std::vector<std::string>{"a2.bmp", "b.bmp", "c.bmp"}));
-    EXPECT_EQ(w->Label2()->text(), QStringLiteral("2"));
+    EXPECT_EQ(w->navegador().Label2()->text(), QStringLiteral("2"));
 }
 
 TEST_F(ItemsPlanificar, ARefusedStoreKeepsTheTeacherOnTheItem)
@@ -287,28 +287,28 @@ TEST_F(ItemsPlanificar, ARefusedStoreKeepsTheTeacherOnTheItem)
     anar(2);
     const QByteArray copia = bytes(copia_desfer());
     // No expected action: nothing stored, no undo copy, the navigator comes back and says why.
-    w->item_editat().opcions_teclat[0] = 0;
+    w->magatzem().item().opcions_teclat[0] = 0;
     linies().be[1] = f("x.bmp");
     anar(3);
-    EXPECT_EQ(w->item_mostrat(), 2);
-    EXPECT_EQ(w->HScroll1()->value(), 2);
+    EXPECT_EQ(w->navegador().item_mostrat(), 2);
+    EXPECT_EQ(w->navegador().HScroll1()->value(), 2);
     EXPECT_EQ(linies().be[1], f("x.bmp"));
     EXPECT_EQ(be(m), (std::vector<std::string>{"a.bmp", "b.bmp", "c.bmp"}));
     EXPECT_EQ(bytes(copia_desfer()), copia);
     EXPECT_EQ(caixes.textos(), std::vector<std::string>{avis_item_sense_accions()});
     // Nor does the add move on.
-    w->Command1_Click(4);
+    w->navegador().Command1_Click(4);
     EXPECT_EQ(m.n_items(), 3);
-    EXPECT_EQ(w->item_mostrat(), 2);
+    EXPECT_EQ(w->navegador().item_mostrat(), 2);
     caixes.mostrades.clear();
 
     // No good reaction, and Cancel on the question: the same.
-    w->item_editat().opcions_teclat[0] = 1;
-    w->ord_esborrar(1, 1, "SI_BE");
+    w->magatzem().item().opcions_teclat[0] = 1;
+    w->ord_esborrar(1, 1, "SI_BE", std::nullopt);
     ASSERT_EQ(linies().n_be, 0);
     caixes.respostes = {Caixes::Resposta::cancel};
     anar(1);
-    EXPECT_EQ(w->item_mostrat(), 2);
+    EXPECT_EQ(w->navegador().item_mostrat(), 2);
     EXPECT_EQ(caixes.textos(), std::vector<std::string>{missatge(58)});
     EXPECT_EQ(caixes.mostrades[0].titol, traduir("Atencio"));
     EXPECT_EQ(be(m), (std::vector<std::string>{"a.bmp", "b.bmp", "c.bmp"}));
@@ -369,7 +369,7 @@ TEST_F(ItemsPlanificar, ApplyingTheDefaultTimesToEveryItem)
     m.temps_mal_defecte = 3;
     m.durada_estimul_defecte = 2;
     obrir();
-    ASSERT_TRUE(w->tots_temps()->isChecked());
+    ASSERT_TRUE(w->general().tots_temps()->isChecked());
     // Ticked and not freshly ticked: every store applies the defaults without a question; 0 becomes 1.
     anar(1);
     EXPECT_TRUE(caixes.mostrades.empty());
@@ -380,15 +380,15 @@ TEST_F(ItemsPlanificar, ApplyingTheDefaultTimesToEveryItem)
             << i;
     }
     // A fresh tick asks message 70; Cancel unticks the box and applies nothing.
-    w->tots_temps()->setChecked(false);
-    w->tots_temps_Click();
-    w->tots_temps()->setChecked(true);
-    w->tots_temps_Click();
+    w->general().tots_temps()->setChecked(false);
+    w->temps().tots_temps_Click();
+    w->general().tots_temps()->setChecked(true);
+    w->temps().tots_temps_Click();
     m.temps_accio_defecte = 12;
     caixes.respostes = {Caixes::Resposta::cancel};
     anar(2);
     EXPECT_EQ(caixes.textos(), std::vector<std::string>{missatge(70)});
-    EXPECT_FALSE(w->tots_temps()->isChecked());
+    EXPECT_FALSE(w->general().tots_temps()->isChecked());
     EXPECT_EQ(m.modificar_tots_temps, 0);
     EXPECT_FLOAT_EQ(m.items[3].temps_accio, 9);
 }
@@ -411,13 +411,13 @@ TEST_F(ItemsPlanificar, ApplyingAListToEveryItemAfterAFreshTick)
     EXPECT_EQ(be(m), (std::vector<std::string>{"b.bmp", "b.bmp", "b.bmp"}));
     EXPECT_EQ(m.modificar_tots_be, 1);
     // Adding with the box ticked gives the new item item 1's good reactions and the default times.
-    w->retard(1)->setText(QStringLiteral("7"));
-    w->retard_LostFocus(1);
-    w->Command1_Click(4);
+    w->temps().caixa(1)->setText(QStringLiteral("7"));
+    w->temps().retard_LostFocus(1);
+    w->navegador().Command1_Click(4);
     EXPECT_EQ(m.n_items(), 4);
     EXPECT_EQ(be(m).back(), "b.bmp");
     EXPECT_FLOAT_EQ(m.items[4].temps_accio, 7);
-    EXPECT_EQ(w->item_mostrat(), 4);
+    EXPECT_EQ(w->navegador().item_mostrat(), 4);
 }
 
 TEST_F(ItemsPlanificar, AddingNeedsAnOptionOfTheItem)
@@ -427,15 +427,15 @@ TEST_F(ItemsPlanificar, AddingNeedsAnOptionOfTheItem)
     m.items[1].serie = "H1E";
     m.items[1].llista_codis = "H30";
     obrir();
-    EXPECT_FALSE(w->accio(QStringLiteral("mn_acc"), 2)->isEnabled());
+    EXPECT_FALSE(w->menus().accio(QStringLiteral("mn_acc"), 2)->isEnabled());
     w->mn_acc_Click(0);
     EXPECT_EQ(m.n_items(), 1);
-    w->item_editat().opcions_ratoli[1] = 1;
+    w->magatzem().item().opcions_ratoli[1] = 1;
     w->mn_acc_Click(0);
     EXPECT_EQ(m.n_items(), 2);
-    EXPECT_EQ(w->item_mostrat(), 2);
-    EXPECT_EQ(w->HScroll1()->maximum(), 2);
-    EXPECT_TRUE(w->accio(QStringLiteral("mn_acc"), 2)->isEnabled());
+    EXPECT_EQ(w->navegador().item_mostrat(), 2);
+    EXPECT_EQ(w->navegador().HScroll1()->maximum(), 2);
+    EXPECT_TRUE(w->menus().accio(QStringLiteral("mn_acc"), 2)->isEnabled());
     EXPECT_EQ(m.items[1].serie, "H1E");
     EXPECT_EQ(m.items[1].opcions_ratoli[1], 1);
 }
@@ -461,8 +461,8 @@ TEST_F(ItemsPlanificar, DeletingRemovesExactlyTheShownItem)
         anar(c.esborrat);
         w->mn_acc_Click(1);
         EXPECT_EQ(m.modificat, -1);
-        EXPECT_EQ(w->item_mostrat(), c.mostrat) << c.esborrat;
-        EXPECT_EQ(w->HScroll1()->maximum(), static_cast<int>(c.despres.size()));
+        EXPECT_EQ(w->navegador().item_mostrat(), c.mostrat) << c.esborrat;
+        EXPECT_EQ(w->navegador().HScroll1()->maximum(), static_cast<int>(c.despres.size()));
         EXPECT_EQ(linies().be[1], f(c.despres[static_cast<size_t>(c.mostrat - 1)]));
         // Stored and read back.
         anar(1);
@@ -492,8 +492,8 @@ TEST_F(ItemsPlanificar, UndoBringsBackTheCopyWithItsMediaInTheExerciseFolder)
     w->desfer_Click();
     EXPECT_EQ(be(m), (std::vector<std::string>{"a.bmp", "b.bmp"}));
     EXPECT_EQ(m.items, oberts);
-    EXPECT_EQ(w->item_mostrat(), 2);
-    EXPECT_EQ(w->HScroll1()->value(), 2);
+    EXPECT_EQ(w->navegador().item_mostrat(), 2);
+    EXPECT_EQ(w->navegador().HScroll1()->value(), 2);
     EXPECT_EQ(linies().be[1], f("b.bmp"));
     // The folder stays the exercise's: its sound and the stimulus resolve there.
     EXPECT_EQ(QDir::currentPath().toStdString(), dir);
@@ -512,13 +512,13 @@ TEST_F(ItemsPlanificar, CopyAndPasteOfWholeItems)
     obrir();
     anar(2);
     w->mn_acc_Click(2);
-    EXPECT_TRUE(w->porta_retalls_item());
-    EXPECT_TRUE(w->accio(QStringLiteral("mn_acc"), 3)->isEnabled());
+    EXPECT_TRUE(w->magatzem().porta_retalls());
+    EXPECT_TRUE(w->menus().accio(QStringLiteral("mn_acc"), 3)->isEnabled());
     w->mn_acc_Click(3);
     EXPECT_EQ(m.n_items(), 4);
-    EXPECT_EQ(w->item_mostrat(), 4);
-    EXPECT_FALSE(w->porta_retalls_item());
-    EXPECT_FALSE(w->accio(QStringLiteral("mn_acc"), 3)->isEnabled());
+    EXPECT_EQ(w->navegador().item_mostrat(), 4);
+    EXPECT_FALSE(w->magatzem().porta_retalls());
+    EXPECT_FALSE(w->menus().accio(QStringLiteral("mn_acc"), 3)->isEnabled());
     anar(1);
     {
         const auto r = recarregat();
@@ -544,10 +544,10 @@ TEST_F(ItemsPlanificar, CopyAndPasteOfWholeItems)
     EXPECT_EQ(be(m).back(), "editat.bmp");
     // An item without an action pastes nothing and keeps the copy.
     w->mn_acc_Click(2);
-    w->item_editat() = ItemExercici{};
+    w->magatzem().item() = ItemExercici{};
     w->mn_acc_Click(3);
     EXPECT_EQ(m.n_items(), 6);
-    EXPECT_TRUE(w->porta_retalls_item());
+    EXPECT_TRUE(w->magatzem().porta_retalls());
 }
 
 TEST_F(ItemsPlanificar, ClosingStoresTheItemStopsTheMediaAndGoesBackToTheMainWindow)
@@ -583,10 +583,10 @@ TEST_F(ItemsPlanificar, AFreshTickIsNotWhereTheCellsWrite)
         f->posar_text("p.bmp");
         f->Canc_Click(1);
     });
-    w->ord_est_MouseDown(1, 1);
+    w->gestos().MouseDown(llista_estimuls, 1, 1);
     EXPECT_EQ(linies().estimuls[1], "p.bmp");
     EXPECT_EQ(linies().be[1], f("b.bmp"));
-    EXPECT_EQ(w->flag_t_be(), -1);
+    EXPECT_EQ(w->magatzem().pendents.be, -1);
     anar(1);
     EXPECT_EQ(caixes.textos(), std::vector<std::string>{missatge(17)});
     EXPECT_EQ(be(m), (std::vector<std::string>{"b.bmp", "b.bmp"}));
@@ -626,23 +626,23 @@ TEST_F(ItemsPlanificar, OneClickOnTheNavigatorAsksOnceAndStoresTheShownItem)
             m.items[3].reaccions_be.clear();
         m.modificar_tots_be = 0;
         obrir();
-        ASSERT_EQ(w->item_mostrat(), 3);
+        ASSERT_EQ(w->navegador().item_mostrat(), 3);
         if (c.tots_be) {
-            w->accio(QStringLiteral("reaccions"), 3)->trigger();
+            w->menus().accio(QStringLiteral("reaccions"), 3)->trigger();
             QTest::mouseClick(w->tots(llista_be), Qt::LeftButton);
             ASSERT_TRUE(w->tots(llista_be)->isChecked());
         }
         // Past six boxes (the fault this guards against raised them without end) the held arrow stops.
-        RespostesCaixes respostes({c.resposta}, 700, 6, [this] { w->HScroll1()->aturar_repeticio(); });
+        RespostesCaixes respostes({c.resposta}, 700, 6, [this] { w->navegador().HScroll1()->aturar_repeticio(); });
         // The box is read for 0.7 s with the arrow still held, past its repeat delay.
-        const QPoint p = fletxa(w->HScroll1(), false);
-        QTest::mousePress(w->HScroll1(), Qt::LeftButton, {}, p);
+        const QPoint p = fletxa(w->navegador().HScroll1(), false);
+        QTest::mousePress(w->navegador().HScroll1(), Qt::LeftButton, {}, p);
         respostes.esperar();
-        QTest::mouseRelease(w->HScroll1(), Qt::LeftButton, {}, p);
+        QTest::mouseRelease(w->navegador().HScroll1(), Qt::LeftButton, {}, p);
         respostes.esperar();
         EXPECT_EQ(respostes.textos, std::vector<std::string>{cp1252::a_utf8(missatge(c.missatge))}) << c.nom;
-        EXPECT_EQ(w->item_mostrat(), c.mostrat) << c.nom;
-        EXPECT_EQ(w->HScroll1()->value(), c.mostrat) << c.nom;
+        EXPECT_EQ(w->navegador().item_mostrat(), c.mostrat) << c.nom;
+        EXPECT_EQ(w->navegador().HScroll1()->value(), c.mostrat) << c.nom;
         const std::string nom(1, static_cast<char>('a' + c.mostrat - 1));
         EXPECT_EQ(linies().estimuls[1], f(nom + "_e.bmp")) << c.nom;
         EXPECT_EQ(linies().mal[1], f(nom + "_m.bmp")) << c.nom;
@@ -671,36 +671,36 @@ TEST_F(ItemsPlanificar, AnExerciseAuthoredAcrossQuestionsSavesTheItemsShown)
     llistes_propies();
     m.items[4].reaccions_be.clear();
     obrir();
-    RespostesCaixes respostes({B::Cancel, B::Ok}, 600, 8, [this] { w->HScroll1()->aturar_repeticio(); });
+    RespostesCaixes respostes({B::Cancel, B::Ok}, 600, 8, [this] { w->navegador().HScroll1()->aturar_repeticio(); });
     auto clicar_enrere = [&] {
-        const QPoint p = fletxa(w->HScroll1(), false);
-        QTest::mousePress(w->HScroll1(), Qt::LeftButton, {}, p);
+        const QPoint p = fletxa(w->navegador().HScroll1(), false);
+        QTest::mousePress(w->navegador().HScroll1(), Qt::LeftButton, {}, p);
         respostes.esperar();
-        QTest::mouseRelease(w->HScroll1(), Qt::LeftButton, {}, p);
+        QTest::mouseRelease(w->navegador().HScroll1(), Qt::LeftButton, {}, p);
         respostes.esperar();
     };
     // Item 4 has no good reaction: Cancel keeps the teacher on it; OK opens the order-cell window on the good
     // list, and the item given its good reaction there is stored before item 3 opens.
     clicar_enrere();
-    EXPECT_EQ(w->item_mostrat(), 4);
+    EXPECT_EQ(w->navegador().item_mostrat(), 4);
     en_modal<Finestra2>([this](Finestra2* fin) {
         fin->posar_text(f("d.bmp"));
         fin->Canc_Click(1);
     });
     clicar_enrere();
-    EXPECT_EQ(w->item_mostrat(), 3);
+    EXPECT_EQ(w->navegador().item_mostrat(), 3);
     EXPECT_EQ(respostes.textos, (std::vector<std::string>(2, cp1252::a_utf8(missatge(58)))));
     // Item 3's bad list applied to every item: refused once (the box clears), then agreed.
-    w->accio(QStringLiteral("reaccions"), 4)->trigger();
+    w->menus().accio(QStringLiteral("reaccions"), 4)->trigger();
     QTest::mouseClick(w->tots(llista_mal), Qt::LeftButton);
     respostes.respostes = {B::Cancel};
     clicar_enrere();
-    EXPECT_EQ(w->item_mostrat(), 3);
+    EXPECT_EQ(w->navegador().item_mostrat(), 3);
     EXPECT_FALSE(w->tots(llista_mal)->isChecked());
     QTest::mouseClick(w->tots(llista_mal), Qt::LeftButton);
     respostes.respostes = {B::Ok};
     clicar_enrere();
-    EXPECT_EQ(w->item_mostrat(), 2);
+    EXPECT_EQ(w->navegador().item_mostrat(), 2);
     ASSERT_EQ(respostes.textos.size(), 4u);
     EXPECT_EQ(respostes.textos[2], cp1252::a_utf8(missatge(18)));
     EXPECT_EQ(respostes.textos[3], cp1252::a_utf8(missatge(18)));
@@ -738,7 +738,7 @@ TEST_F(ItemsPlanificar, CancelOnApplyToAllClearsTheBoxAndTheChoice)
         llistes_propies();
         caixes.mostrades.clear();
         obrir();
-        w->accio(QString::fromLatin1(c.panell), c.index_panell)->trigger();
+        w->menus().accio(QString::fromLatin1(c.panell), c.index_panell)->trigger();
         QTest::mouseClick(w->tots(c.llista), Qt::LeftButton);
         caixes.respostes = {Caixes::Resposta::cancel};
         clicar_fletxa(*w, false);
@@ -753,7 +753,7 @@ TEST_F(ItemsPlanificar, CancelOnApplyToAllClearsTheBoxAndTheChoice)
         EXPECT_EQ(m.*c.modificar, 0) << c.missatge;
         obrir();
         EXPECT_FALSE(w->tots(c.llista)->isChecked()) << c.missatge;
-        QTest::mouseClick(w->Command1(4), Qt::LeftButton);
+        QTest::mouseClick(w->navegador().Command1(4), Qt::LeftButton);
         ASSERT_EQ(m.n_items(), 4) << c.missatge;
         EXPECT_EQ(m.items[4].*c.camp, "") << c.missatge;
         w.reset();
@@ -766,22 +766,22 @@ TEST_F(ItemsPlanificar, AnEmptyNewItemSaysWhyItStaysAndCanBeRemoved)
 {
     items({"a", "b"});
     obrir();
-    QTest::mouseClick(w->Command1(4), Qt::LeftButton);
+    QTest::mouseClick(w->navegador().Command1(4), Qt::LeftButton);
     ASSERT_EQ(m.n_items(), 3);
-    ASSERT_EQ(w->item_mostrat(), 3);
+    ASSERT_EQ(w->navegador().item_mostrat(), 3);
     clicar_fletxa(*w, false);
-    EXPECT_EQ(w->item_mostrat(), 3);
+    EXPECT_EQ(w->navegador().item_mostrat(), 3);
     ASSERT_EQ(caixes.textos(), std::vector<std::string>{avis_item_sense_accions()});
     EXPECT_FALSE(caixes.textos()[0].empty());
     // Esborrar removes it, without a question, and the item before it is shown.
-    QTest::mouseClick(w->Command1(5), Qt::LeftButton);
+    QTest::mouseClick(w->navegador().Command1(5), Qt::LeftButton);
     EXPECT_EQ(m.n_items(), 2);
-    EXPECT_EQ(w->item_mostrat(), 2);
-    EXPECT_EQ(w->HScroll1()->maximum(), 2);
+    EXPECT_EQ(w->navegador().item_mostrat(), 2);
+    EXPECT_EQ(w->navegador().HScroll1()->maximum(), 2);
     EXPECT_EQ(linies().be[1], f("b.bmp"));
     EXPECT_EQ(caixes.mostrades.size(), 1u);
     // Added again and the window closed: the lost-edits question, and the empty item is not saved.
-    QTest::mouseClick(w->Command1(4), Qt::LeftButton);
+    QTest::mouseClick(w->navegador().Command1(4), Qt::LeftButton);
     ASSERT_EQ(m.n_items(), 3);
     w->mn_sortir_Click();
     EXPECT_EQ(caixes.textos().back(), missatge(30));

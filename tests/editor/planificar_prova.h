@@ -9,7 +9,7 @@
 inline void mostrar_llistes(planificar& w, Model& m, int n)
 {
     const ItemExercici& it = m.items[static_cast<size_t>(n)];
-    w.item_editat() = it;
+    w.magatzem().item() = it;
     LiniesItem& l = w.ordres().linies_item();
     l.separar(it.estimuls, it.reaccions_be, it.reaccions_mal);
     auto& g = w.ordres().graella();
@@ -20,9 +20,9 @@ inline void mostrar_llistes(planificar& w, Model& m, int n)
         w.VScroll(l)->posar_max(std::max<int>(1, comptes[l]));
         w.VScroll(l)->setValue(1);
     }
-    w.be_VScroll_Change();
-    w.mal_VScroll_Change();
-    w.estim_VScroll_Change();
+    w.VScroll_Change(llista_be);
+    w.VScroll_Change(llista_mal);
+    w.VScroll_Change(llista_estimuls);
     g.nombre_linies(llista_consigna) = 1;
     w.ordres_OMPLIR("CONSIGNA");
     w.ordres_repinta("CONSIGNA");

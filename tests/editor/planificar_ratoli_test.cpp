@@ -177,15 +177,15 @@ TEST_F(Ratoli, DropTable)
     for (const auto& c : casos) {
         obrir({pqrst, {"x.bmp"}});
         esborrar_desfer();
-        w->ord_est_DragDrop(c.desti, c.origen);
+        w->gestos().ord_DragDrop(c.desti, c.origen, "ESTIMULS");
         EXPECT_EQ(est(), c.resultat) << c.nom;
         EXPECT_EQ(desfer(), c.resultat != quieta) << c.nom;
-        EXPECT_EQ(w->arrossegament().llista, 0) << c.nom;
+        EXPECT_EQ(w->gestos().arrossegament().llista, 0) << c.nom;
     }
     // A marker takes no drop.
     obrir({{"1.bmp", "2.bmp", "3.bmp", "4.bmp", "5.bmp", "6.bmp", "7.bmp", "8.bmp"}});
     const std::string abans = est();
-    w->ord_est_DragDrop(7, 2);
+    w->gestos().ord_DragDrop(7, 2, "ESTIMULS");
     EXPECT_EQ(est(), abans);
 }
 
@@ -200,43 +200,43 @@ TEST_F(Ratoli, DragWithTheMouse)
     QTest::mousePress(c2, Qt::LeftButton, {}, mig);
     QTest::mouseRelease(c2, Qt::LeftButton, {}, mig);
     EXPECT_TRUE(c2->seleccionada());
-    EXPECT_EQ(w->arrossegament().llista, 0);
+    EXPECT_EQ(w->gestos().arrossegament().llista, 0);
     QTest::mousePress(c2, Qt::LeftButton, {}, mig);
-    EXPECT_EQ(w->arrossegament().llista, llista_estimuls);
+    EXPECT_EQ(w->gestos().arrossegament().llista, llista_estimuls);
     QTest::mouseRelease(c2, Qt::LeftButton, {}, c2->mapFromGlobal(c5->mapToGlobal(mig)));
     EXPECT_EQ(est(), linia({"p.bmp", "t.bmp", "q.bmp", "r.bmp", "s.bmp"}));
-    EXPECT_EQ(w->arrossegament().llista, 0);
+    EXPECT_EQ(w->gestos().arrossegament().llista, 0);
 
     // A drag that ends outside the grid, or over another grid, moves nothing.
-    w->ord_est_MouseDown(3, 1);
-    w->ord_est_MouseDown(3, 1);
-    w->deixar_anar(QPoint(-500, -500));
-    EXPECT_EQ(w->arrossegament().llista, 0);
+    w->gestos().MouseDown(llista_estimuls, 3, 1);
+    w->gestos().MouseDown(llista_estimuls, 3, 1);
+    w->gestos().deixar_anar(QPoint(-500, -500));
+    EXPECT_EQ(w->gestos().arrossegament().llista, 0);
     // On the overview, a drag from the stimulus strip dropped on the good-reaction strip.
     w->label2_Click();
-    w->ord_est_MouseDown(33, 1);
-    w->ord_est_MouseDown(33, 1);
-    EXPECT_EQ(w->arrossegament().llista, llista_estimuls);
-    w->deixar_anar(w->cel_la(llista_be, 35)->mapToGlobal(mig));
-    EXPECT_EQ(w->arrossegament().llista, 0);
+    w->gestos().MouseDown(llista_estimuls, 33, 1);
+    w->gestos().MouseDown(llista_estimuls, 33, 1);
+    EXPECT_EQ(w->gestos().arrossegament().llista, llista_estimuls);
+    w->gestos().deixar_anar(w->cel_la(llista_be, 35)->mapToGlobal(mig));
+    EXPECT_EQ(w->gestos().arrossegament().llista, 0);
     EXPECT_EQ(est(), linia({"p.bmp", "t.bmp", "q.bmp", "r.bmp", "s.bmp"}));
     EXPECT_EQ(linies().be.at(1), linia(pqrst));
     // Within the strip it moves.
-    w->ord_est_MouseDown(33, 1);
-    w->deixar_anar(w->cel_la(llista_estimuls, 35)->mapToGlobal(mig));
+    w->gestos().MouseDown(llista_estimuls, 33, 1);
+    w->gestos().deixar_anar(w->cel_la(llista_estimuls, 35)->mapToGlobal(mig));
     EXPECT_EQ(est(), linia({"p.bmp", "t.bmp", "s.bmp", "q.bmp", "r.bmp"}));
     w->et_inf_Click(1);
 
     // Selecting another cell ends a drag; holding the left button over a cell selects and drags it.
-    w->ord_est_MouseDown(4, 1);
-    w->ord_est_MouseDown(4, 1);
-    ASSERT_EQ(w->arrossegament().llista, llista_estimuls);
-    w->ord_est_MouseDown(1, 1);
-    EXPECT_EQ(w->arrossegament().llista, 0);
-    w->ord_est_MouseMove(2, 1);
+    w->gestos().MouseDown(llista_estimuls, 4, 1);
+    w->gestos().MouseDown(llista_estimuls, 4, 1);
+    ASSERT_EQ(w->gestos().arrossegament().llista, llista_estimuls);
+    w->gestos().MouseDown(llista_estimuls, 1, 1);
+    EXPECT_EQ(w->gestos().arrossegament().llista, 0);
+    w->gestos().MouseMove(llista_estimuls, 2, 1);
     EXPECT_TRUE(w->cel_la(llista_estimuls, 2)->seleccionada());
     EXPECT_FALSE(w->cel_la(llista_estimuls, 1)->seleccionada());
-    EXPECT_EQ(w->arrossegament().index, 2);
+    EXPECT_EQ(w->gestos().arrossegament().index, 2);
 }
 
 // A cell's hover label goes when the teacher moves to another panel or the overview, and after a drop.
@@ -279,7 +279,7 @@ TEST_F(Ratoli, HoverLabelsGoWhenTheTeacherMovesOn)
     EXPECT_EQ(est(), linia({"p.bmp", "t.bmp", "q.bmp", "r.bmp", "s.bmp"}));
     EXPECT_TRUE(cap_visible());
     // The overview through the item number, then back to a panel.
-    QTest::mouseClick(w->Label2(), Qt::LeftButton);
+    QTest::mouseClick(w->navegador().Label2(), Qt::LeftButton);
     ASSERT_EQ(w->panell_visible(), w->Frame_t());
     passar(llista_estimuls, 31);
     ASSERT_FALSE(cap_visible());
@@ -301,7 +301,7 @@ TEST_F(Ratoli, AnEntryDeletedFromTheCellMenuTakesItsHoverLabel)
     for (const Cas& c : casos) {
         SCOPED_TRACE(c.panell);
         if (c.index > 30)
-            QTest::mouseClick(w->Label2(), Qt::LeftButton);
+            QTest::mouseClick(w->navegador().Label2(), Qt::LeftButton);
         else
             QTest::mouseClick(w->et_inf(1), Qt::LeftButton);
         CasellaIcona* cel_la = w->cel_la(llista_estimuls, c.index);
@@ -323,43 +323,43 @@ TEST_F(Ratoli, PressesOnTheGrid)
 {
     obrir({{"1.bmp", "2.bmp", "3.bmp", "4.bmp", "5.bmp", "6.bmp", "7.bmp", "8.bmp", "9.bmp"}, {"a.bmp"}});
     // The next-page marker pages the row.
-    w->ord_est_MouseDown(7, 1);
+    w->gestos().MouseDown(llista_estimuls, 7, 1);
     EXPECT_EQ(cel_la(1, 1, 1), marca_anterior());
     EXPECT_EQ(cel_la(1, 1, 2), "3.bmp");
     EXPECT_EQ(cel_la(1, 1, 6), "7.bmp");
     EXPECT_EQ(cel_la(1, 1, 7), marca_seguent());
-    w->ord_est_MouseDown(1, 1);
+    w->gestos().MouseDown(llista_estimuls, 1, 1);
     EXPECT_EQ(cel_la(1, 1, 1), "1.bmp");
 
     // A gap is refused: row 2 cell 3 while cell 2 is empty; row 4 cell 1 under an empty row.
-    w->ord_est_MouseDown(cel(2, 3), 1);
-    w->ord_est_MouseDown(cel(4, 1), 1);
+    w->gestos().MouseDown(llista_estimuls, cel(2, 3), 1);
+    w->gestos().MouseDown(llista_estimuls, cel(4, 1), 1);
     EXPECT_EQ(linies().n_estimuls, 2);
 
     // The insertion point opens the order-cell window on its cell, titled with the list.
     QString caption;
     acceptar_finestra2("n.wav", &caption);
-    w->ord_est_MouseDown(cel(2, 2), 1);
+    w->gestos().MouseDown(llista_estimuls, cel(2, 2), 1);
     EXPECT_EQ(de_qstring(caption), missatge(1));
     EXPECT_EQ(est(2), linia({"a.bmp", "n.wav"}));
     EXPECT_EQ(w->ordres().llista_objectiu, 0);
 
     // Right presses: nothing on an empty cell with an empty clipboard or on a marker; the menu on an entry, with
     // Insertar offered and Enganxar not.
-    w->ord_est_MouseDown(cel(2, 3), 2);
-    w->ord_est_MouseDown(1, 1);
-    w->ord_est_MouseDown(7, 2);
+    w->gestos().MouseDown(llista_estimuls, cel(2, 3), 2);
+    w->gestos().MouseDown(llista_estimuls, 1, 1);
+    w->gestos().MouseDown(llista_estimuls, 7, 2);
     EXPECT_TRUE(e.menus.empty());
-    w->ord_est_MouseDown(3, 2);
+    w->gestos().MouseDown(llista_estimuls, 3, 2);
     ASSERT_EQ(e.menus.size(), 1u);
     EXPECT_EQ(e.menus[0], "amagat");
     EXPECT_TRUE(e.estats[0]["menu2_1"]);
     EXPECT_FALSE(e.estats[0]["menu2_4"]);
     EXPECT_FALSE(e.estats[0]["menu2_5"]);
     EXPECT_TRUE(w->cel_la(llista_estimuls, 3)->seleccionada());
-    EXPECT_FALSE(w->menu2(1)->isEnabled());
+    EXPECT_FALSE(w->gestos().menu2(1)->isEnabled());
     // The good-reaction grid opens its menu on an empty insertion cell even with an empty clipboard.
-    w->ord_be_MouseDown(1, 2);
+    w->gestos().MouseDown(llista_be, 1, 2);
     EXPECT_EQ(e.menus.size(), 2u);
 }
 
@@ -368,35 +368,35 @@ TEST_F(Ratoli, CellMenuCopyPasteDelete)
     obrir({{"a.bmp", "b.bmp", "c.bmp"}, {"d.bmp"}});
     // Copiar on (1, 2), then Enganxar on the insertion cell after the last entry: inserted, clipboard used up.
     e.respostes_menu = {"menu2_3"};
-    w->ord_est_MouseDown(2, 2);
+    w->gestos().MouseDown(llista_estimuls, 2, 2);
     EXPECT_EQ(w->ordres().porta_retalls, "b.bmp");
-    EXPECT_TRUE(w->menu2(4)->isEnabled());
+    EXPECT_TRUE(w->gestos().menu2(4)->isEnabled());
     esborrar_desfer();
     e.respostes_menu = {"menu2_4"};
-    w->ord_est_MouseDown(4, 2);
+    w->gestos().MouseDown(llista_estimuls, 4, 2);
     EXPECT_TRUE(e.estats.back()["menu2_4"]);
     EXPECT_EQ(est(1), linia({"a.bmp", "b.bmp", "c.bmp", "b.bmp"}));
     EXPECT_TRUE(w->ordres().porta_retalls.empty());
-    EXPECT_FALSE(w->menu2(4)->isEnabled());
+    EXPECT_FALSE(w->gestos().menu2(4)->isEnabled());
     EXPECT_TRUE(desfer());
 
     // A paste that starts a new line keeps the clipboard.
     e.respostes_menu = {"menu2_3", "menu2_4"};
-    w->ord_est_MouseDown(1, 2);
-    w->ord_est_MouseDown(cel(3, 1), 2);
+    w->gestos().MouseDown(llista_estimuls, 1, 2);
+    w->gestos().MouseDown(llista_estimuls, cel(3, 1), 2);
     EXPECT_EQ(est(3), "a.bmp");
     EXPECT_EQ(w->ordres().porta_retalls, "a.bmp");
-    EXPECT_TRUE(w->menu2(4)->isEnabled());
+    EXPECT_TRUE(w->gestos().menu2(4)->isEnabled());
 
     // Esborrar removes exactly the entry the cell shows, paged or not, after writing the undo copy.
     obrir({{"1.bmp", "2.bmp", "3.bmp", "4.bmp", "5.bmp", "6.bmp", "7.bmp", "8.bmp", "9.bmp"}});
-    w->ord_est_MouseDown(7, 1);
-    w->ord_est_MouseDown(7, 1);
+    w->gestos().MouseDown(llista_estimuls, 7, 1);
+    w->gestos().MouseDown(llista_estimuls, 7, 1);
     ASSERT_EQ(w->ordres().graella().primera_entrada(1, 1), 3);
     EXPECT_EQ(cel_la(1, 1, 4), "6.bmp");
     esborrar_desfer();
     e.respostes_menu = {"menu2_2"};
-    w->ord_est_MouseDown(4, 2);
+    w->gestos().MouseDown(llista_estimuls, 4, 2);
     EXPECT_EQ(est(1), linia({"1.bmp", "2.bmp", "3.bmp", "4.bmp", "5.bmp", "7.bmp", "8.bmp", "9.bmp"}));
     EXPECT_TRUE(desfer());
     // The order clipboard outlives a re-created grid.
@@ -409,34 +409,34 @@ TEST_F(Ratoli, OpeningACell)
 {
     obrir({{"A.bmp", "B.bmp", "C.bmp"}});
     // A flat cell does not open.
-    w->ord_est_DblClick(2);
+    w->gestos().obrir_cel_la(llista_estimuls, 2);
     EXPECT_TRUE(e.fitxers.empty());
     // B selected, re-chosen as X: A X C; a cancelled chooser leaves A B C.
-    w->ord_est_MouseDown(2, 1);
+    w->gestos().MouseDown(llista_estimuls, 2, 1);
     e.respostes_fitxer = {"X.bmp"};
-    w->ord_est_DblClick(2);
+    w->gestos().obrir_cel_la(llista_estimuls, 2);
     EXPECT_EQ(e.fitxers.back().entrada, "B.bmp");
     EXPECT_EQ(est(), linia({"A.bmp", "X.bmp", "C.bmp"}));
-    w->ord_est_DblClick(2);
+    w->gestos().obrir_cel_la(llista_estimuls, 2);
     EXPECT_EQ(est(), linia({"A.bmp", "X.bmp", "C.bmp"}));
     EXPECT_EQ(w->ordres().llista_objectiu, 0);
     // Overview member 33 works on row 1, cell 3.
-    w->ord_est_MouseDown(33, 1);
+    w->gestos().MouseDown(llista_estimuls, 33, 1);
     e.respostes_fitxer = {"Y.bmp"};
-    w->ord_est_DblClick(33);
+    w->gestos().obrir_cel_la(llista_estimuls, 33);
     EXPECT_EQ(est(), linia({"A.bmp", "X.bmp", "Y.bmp"}));
     // Double-clicking the raised insertion cell (raised by a right press: the menu chose nothing) opens the
     // window; cancelled, nothing changes.
     w->ordres().porta_retalls = "z.bmp";
-    w->ord_est_MouseDown(4, 2);
+    w->gestos().MouseDown(llista_estimuls, 4, 2);
     ASSERT_TRUE(w->cel_la(llista_estimuls, 4)->seleccionada());
     en_modal<Finestra2>([](Finestra2* f) { f->Canc_Click(0); });
-    w->ord_est_DblClick(4);
+    w->gestos().obrir_cel_la(llista_estimuls, 4);
     EXPECT_EQ(est(), linia({"A.bmp", "X.bmp", "Y.bmp"}));
     // Editar from the menu of an overview cell opens that cell.
     e.respostes_menu = {"menu2_0"};
     e.respostes_fitxer = {"Z.bmp"};
-    w->ord_est_MouseDown(31, 2);
+    w->gestos().MouseDown(llista_estimuls, 31, 2);
     EXPECT_EQ(est(), linia({"Z.bmp", "X.bmp", "Y.bmp"}));
 }
 
@@ -446,7 +446,7 @@ TEST_F(Ratoli, EditOnTheEmptyCellOfANewRowKeepsTheLine)
     // Editar on the empty first cell of row 2 of the good reactions: the new line stays with its entry.
     acceptar_finestra2("b.wav");
     e.respostes_menu = {"menu2_0"};
-    w->ord_be_MouseDown(cel(2, 1), 2);
+    w->gestos().MouseDown(llista_be, cel(2, 1), 2);
     EXPECT_EQ(linies().be.at(2), "b.wav");
     EXPECT_EQ(linies().n_be, 2);
     EXPECT_EQ(w->ordres().graella().nombre_entrades(llista_be, 2), 1);
@@ -463,49 +463,49 @@ TEST_F(Ratoli, ActionGrid)
     obrir({}, {}, {}, "{F1}{F2}{F3}{F4}");
     EXPECT_EQ(cel_la(llista_accio, 1, 1), "F1");
     // Dragging step 1 onto cell 3: b a c d; then onto the empty cell after the last: to the end.
-    w->ord_acc_DragDrop(3, 1);
-    EXPECT_EQ(w->item_editat().serie, "{F2}{F1}{F3}{F4}");
+    w->gestos().ord_acc_DragDrop(3, 1);
+    EXPECT_EQ(w->magatzem().item().serie, "{F2}{F1}{F3}{F4}");
     EXPECT_EQ((*w->ordres().linies(llista_accio)).at(1).rfind(traduir("Sèrie"_cp) + " ", 0), 0u);
     EXPECT_EQ(cel_la(llista_accio, 1, 1), "F2");
-    w->ord_acc_DragDrop(5, 1);
-    EXPECT_EQ(w->item_editat().serie, "{F1}{F3}{F4}{F2}");
+    w->gestos().ord_acc_DragDrop(5, 1);
+    EXPECT_EQ(w->magatzem().item().serie, "{F1}{F3}{F4}{F2}");
 
     // Hovering shows a step readably, and nothing over an empty cell.
-    w->ord_acc_MouseMove(1, 0);
+    w->gestos().MouseMove(llista_accio, 1, 0);
     EXPECT_EQ(w->informacio(llista_accio)->text().toStdString(), "{F1}");
     EXPECT_FALSE(w->informacio(llista_accio)->isHidden());
-    w->ord_acc_MouseMove(6, 0);
+    w->gestos().MouseMove(llista_accio, 6, 0);
     EXPECT_TRUE(w->informacio(llista_accio)->isHidden());
 
     // Right press: the menu on the series row only, offering Esborrar alone.
-    w->ord_acc_MouseDown(cel(2, 1), 2);
+    w->gestos().MouseDown(llista_accio, cel(2, 1), 2);
     EXPECT_TRUE(e.menus.empty());
     e.respostes_menu = {"menu2_2"};
-    w->ord_acc_MouseDown(2, 2);
+    w->gestos().MouseDown(llista_accio, 2, 2);
     ASSERT_EQ(e.estats.size(), 1u);
     EXPECT_TRUE(e.estats[0]["menu2_2"]);
     EXPECT_FALSE(e.estats[0]["menu2_0"]);
     EXPECT_FALSE(e.estats[0]["menu2_4"]);
-    EXPECT_EQ(w->item_editat().serie, "{F1}{F4}{F2}");
-    EXPECT_TRUE(w->menu2(0)->isEnabled());
+    EXPECT_EQ(w->magatzem().item().serie, "{F1}{F4}{F2}");
+    EXPECT_TRUE(w->gestos().menu2(0)->isEnabled());
 
     // Double click: a keyboard line opens the action dialog; an empty cell too; a flat cell does not.
     const int teclat = cel(2, 1);
     EXPECT_EQ(w->cel_la(llista_accio, teclat)->paleta().toStdString(), "mod_teclat");
-    w->ord_acc_DblClick(teclat);
+    w->gestos().ord_acc_DblClick(teclat);
     EXPECT_EQ(obertes, 0);
-    w->ord_acc_MouseDown(teclat, 1);
-    w->ord_acc_DblClick(teclat);
+    w->gestos().MouseDown(llista_accio, teclat, 1);
+    w->gestos().ord_acc_DblClick(teclat);
     EXPECT_EQ(obertes, 1);
     EXPECT_EQ(w->ordres().llista_objectiu, 0);
     // A left press on the insertion point after the keyboard line opens it too.
-    w->ord_acc_MouseDown(cel(2, 2), 1);
+    w->gestos().MouseDown(llista_accio, cel(2, 2), 1);
     EXPECT_EQ(obertes, 2);
 
     // Without a series no menu opens.
     m.items[1].serie.clear();
     obrir({});
-    w->ord_acc_MouseDown(1, 2);
+    w->gestos().MouseDown(llista_accio, 1, 2);
     EXPECT_EQ(e.menus.size(), 1u);
 }
 
@@ -515,54 +515,54 @@ TEST_F(Ratoli, InstructionRow)
     obrir({});
     QString caption;
     acceptar_finestra2("hola.wav", &caption);
-    w->ICO_SER_MouseDown(1, 1);
+    w->gestos().MouseDown(llista_consigna, 1, 1);
     EXPECT_EQ(m.consigna, "hola.wav");
     EXPECT_EQ(de_qstring(caption), missatge(4));
     // A right press on the insertion cell opens the menu with Insertar.
-    w->ICO_SER_MouseDown(2, 2);
+    w->gestos().MouseDown(llista_consigna, 2, 2);
     ASSERT_EQ(e.estats.size(), 1u);
     EXPECT_TRUE(e.estats[0]["menu2_1"]);
-    w->ICO_SER_MouseDown(4, 2);
+    w->gestos().MouseDown(llista_consigna, 4, 2);
     EXPECT_EQ(e.estats.size(), 1u);
 
     // Seven entries, one step on: editing cell 3 replaces entry 4; a marker takes no right press.
     obrir({}, {}, linia({"1.bmp", "2.bmp", "3.bmp", "4.bmp", "5.bmp", "6.bmp", "7.bmp"}));
-    w->ICO_SER_MouseDown(7, 1);
+    w->gestos().MouseDown(llista_consigna, 7, 1);
     EXPECT_EQ(cel_la(llista_consigna, 1, 1), marca_anterior());
-    w->ICO_SER_MouseDown(1, 2);
+    w->gestos().MouseDown(llista_consigna, 1, 2);
     EXPECT_EQ(e.estats.size(), 1u);
-    w->ICO_SER_MouseDown(3, 1);
+    w->gestos().MouseDown(llista_consigna, 3, 1);
     e.respostes_fitxer = {"x.bmp"};
-    w->ICO_SER_DblClick(3);
+    w->gestos().obrir_cel_la(llista_consigna, 3);
     EXPECT_EQ(m.consigna, linia({"1.bmp", "2.bmp", "3.bmp", "x.bmp", "5.bmp", "6.bmp", "7.bmp"}));
     // The popup's Editar does the same on the kept cell.
     e.respostes_menu = {"menu2_0"};
     e.respostes_fitxer = {"y.bmp"};
-    w->ICO_SER_MouseDown(2, 2);
+    w->gestos().MouseDown(llista_consigna, 2, 2);
     EXPECT_EQ(m.consigna, linia({"1.bmp", "2.bmp", "y.bmp", "x.bmp", "5.bmp", "6.bmp", "7.bmp"}));
 
     // Dragging cell 5 onto cell 2 reorders the row.
     obrir({}, {}, linia(pqrst));
-    w->ICO_SER_MouseDown(5, 1);
-    w->ICO_SER_MouseDown(5, 1);
-    EXPECT_EQ(w->arrossegament().llista, llista_consigna);
-    w->deixar_anar(w->cel_la(llista_consigna, 2)->mapToGlobal(QPoint(4, 4)));
+    w->gestos().MouseDown(llista_consigna, 5, 1);
+    w->gestos().MouseDown(llista_consigna, 5, 1);
+    EXPECT_EQ(w->gestos().arrossegament().llista, llista_consigna);
+    w->gestos().deixar_anar(w->cel_la(llista_consigna, 2)->mapToGlobal(QPoint(4, 4)));
     EXPECT_EQ(m.consigna, linia({"p.bmp", "t.bmp", "q.bmp", "r.bmp", "s.bmp"}));
 
     // Hovering shows the entry under the cell's top edge, and hides on an empty cell.
-    w->ICO_SER_MouseMove(3, 0);
+    w->gestos().MouseMove(llista_consigna, 3, 0);
     QLabel* inf = w->informacio(llista_consigna);
     EXPECT_FALSE(inf->isHidden());
     EXPECT_EQ(inf->text().toStdString(), "q.bmp");
     EXPECT_EQ(inf->x(), w->cel_la(llista_consigna, 3)->x());
     EXPECT_GT(inf->y(), w->cel_la(llista_consigna, 3)->y());
-    w->ICO_SER_MouseMove(7, 0);
+    w->gestos().MouseMove(llista_consigna, 7, 0);
     EXPECT_TRUE(inf->isHidden());
 
     // Beside the row: the instruction as a stimulus.
-    w->consigna_estimul()->click();
+    w->general().consigna_estimul()->click();
     EXPECT_EQ(m.consigna_estimul, 1);
-    w->consigna_estimul()->click();
+    w->general().consigna_estimul()->click();
     EXPECT_EQ(m.consigna_estimul, 0);
 }
 
@@ -586,7 +586,7 @@ TEST_F(Ratoli, AMoveOrAnEditInPlaceKeepsTheLinesTime)
     m.modificar_tots_temps = 0; // with the default times applied to every item no edit corrects a time
     for (const Cas& c : casos) {
         obrir({c.linia});
-        w->item_editat().durada_estimul = 3;
+        w->magatzem().item().durada_estimul = 3;
         w->et_inf_Click(1);
         auto* c1 = w->cel_la(llista_estimuls, 1);
         auto* c2 = w->cel_la(llista_estimuls, 2);
@@ -601,8 +601,8 @@ TEST_F(Ratoli, AMoveOrAnEditInPlaceKeepsTheLinesTime)
             QTest::mouseRelease(c2, Qt::LeftButton, {}, c2->mapFromGlobal(c1->mapToGlobal(mig)));
         }
         EXPECT_EQ(est(), linia(c.resultat)) << c.nom;
-        EXPECT_FLOAT_EQ(w->item_editat().durada_estimul, c.temps) << c.nom;
-        EXPECT_EQ(w->retard(5)->text().trimmed().toFloat(), c.temps) << c.nom;
+        EXPECT_FLOAT_EQ(w->magatzem().item().durada_estimul, c.temps) << c.nom;
+        EXPECT_EQ(w->temps().caixa(5)->text().trimmed().toFloat(), c.temps) << c.nom;
         w.reset();
     }
 }

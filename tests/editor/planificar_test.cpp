@@ -137,7 +137,7 @@ TEST_F(Planificar, PaintsARowByTable)
         SCOPED_TRACE(c.nom);
         obrir(c.entrades ? std::vector<std::string>{entrades(c.entrades)} : std::vector<std::string>{});
         for (int i = 0; i < c.passos; ++i)
-            w->ord_est_seguent(1);
+            w->pas(1, "ESTIMULS", true);
         std::vector<std::string> paletes;
         std::vector<bool> visibles;
         for (int i = 1; i <= 7; ++i) {
@@ -213,25 +213,25 @@ TEST_F(Planificar, ActionListAsIcons)
     EXPECT_EQ(w->eti(llista_accio, 1), nullptr); // no number labels in the action panel
     EXPECT_FALSE(w->eti(llista_accio, 31)->isHidden());
     // Ticking "Modificar Temps Totes" disables the item's time boxes at the next rebuild.
-    w->tots_temps()->setChecked(true);
+    w->general().tots_temps()->setChecked(true);
     w->accions_llistar();
     for (int i : {3, 4, 5})
-        EXPECT_FALSE(w->retard(i)->isEnabled()) << i;
-    EXPECT_TRUE(w->retard(7)->isEnabled());
+        EXPECT_FALSE(w->temps().caixa(i)->isEnabled()) << i;
+    EXPECT_TRUE(w->temps().caixa(7)->isEnabled());
 }
 
 TEST_F(Planificar, DeletingCorrectsTheShownTime)
 {
     m.modificar_tots_temps = 0; // with the default times applied to every item no deletion corrects a time
     obrir({}, {linia({missatge(65) + "_40", "a.bmp"})});
-    w->item_editat().temps_be = 6;
-    w->ord_esborrar(1, 1, "SI_BE");
-    EXPECT_EQ(w->retard(4)->text(), QStringLiteral(" 2"));
+    w->magatzem().item().temps_be = 6;
+    w->ord_esborrar(1, 1, "SI_BE", std::nullopt);
+    EXPECT_EQ(w->temps().caixa(4)->text(), QStringLiteral(" 2"));
     w->ord_omplir_fila(1, "SI_BE"); // the grid handlers refill the row and repaint
     w->ordres_repinta("SI_BE");
     EXPECT_EQ(paleta(llista_be, 1), "MOD_dib");
     // Deleting the last entry removes the line, and no counted empty line stays.
-    w->ord_esborrar(1, 1, "SI_BE");
+    w->ord_esborrar(1, 1, "SI_BE", std::nullopt);
     EXPECT_EQ(linies().n_be, 0);
     EXPECT_TRUE(visible(llista_be, 1));
     EXPECT_EQ(paleta(llista_be, 1), "");
@@ -276,17 +276,17 @@ TEST_F(Planificar, TheApplyToAllTicksAreNotTheTargetList)
     w->ordres().llista_objectiu = llista_mal;
     QTest::mouseClick(w->tots(llista_be), Qt::LeftButton, {}, QPoint(4, w->tots(llista_be)->height() / 2));
     EXPECT_TRUE(w->tots(llista_be)->isChecked());
-    EXPECT_EQ(w->flag_t_be(), -1);
+    EXPECT_EQ(w->magatzem().pendents.be, -1);
     EXPECT_EQ(m.modificar_tots_be, -1);
-    EXPECT_EQ(w->flag_t_mal(), 0);
+    EXPECT_EQ(w->magatzem().pendents.mal, 0);
     EXPECT_EQ(w->ordres().llista_objectiu, llista_mal);
-    w->tots(llista_be)->setChecked(false);
-    w->tots_be_Click();
-    EXPECT_EQ(w->flag_t_be(), 0);
+    w->tots(llista_be)->click();
+    EXPECT_FALSE(w->tots(llista_be)->isChecked());
+    EXPECT_EQ(w->magatzem().pendents.be, 0);
     EXPECT_EQ(m.modificar_tots_be, 0);
-    w->tots(llista_estimuls)->setChecked(true);
-    w->tots_estimul_Click();
-    EXPECT_EQ(w->flag_t_est(), -1);
+    w->tots(llista_estimuls)->click();
+    EXPECT_TRUE(w->tots(llista_estimuls)->isChecked());
+    EXPECT_EQ(w->magatzem().pendents.estimuls, -1);
     EXPECT_EQ(m.modificar_tots_estimul, -1);
 }
 
@@ -313,7 +313,7 @@ TEST_F(Planificar, CaptionsInEachLanguage)
     for (const auto& c : casos) {
         idioma() = *c.llengua;
         w->traduir();
-        EXPECT_EQ(w->tots_temps()->text().toStdString(), c.tots_temps);
+        EXPECT_EQ(w->general().tots_temps()->text().toStdString(), c.tots_temps);
         EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("tit_fin_3"))->text().toStdString(), c.tit_fin_3);
     }
 }
@@ -342,7 +342,7 @@ TEST_F(Planificar, EveryCaptionFitsInEachLanguage)
                 << c->width() << "x" << c->height() << " in " << c->parentWidget()->width() << "x"
                 << c->parentWidget()->height() << " " << c->parentWidget()->objectName().toStdString();
         }
-        QLabel* mostra = w->Text2();
+        QLabel* mostra = w->general().Text2();
         EXPECT_EQ(mostra->text(), QStringLiteral("DejaVu Sans 72"));
         const QFontMetrics fm(mostra->font());
         EXPECT_LE(fm.horizontalAdvance(mostra->text()), mostra->contentsRect().width()) << *llengua;
@@ -371,7 +371,7 @@ TEST_F(Planificar, ActionDialogByKind)
         nom = d->objectName();
         d->reject();
     });
-    w->item_editat().opcions_joystick[0] = 1;
+    w->magatzem().item().opcions_joystick[0] = 1;
     w->ACC_Click(2);
     EXPECT_EQ(nom, QStringLiteral("ACCIONS"));
     EXPECT_EQ(w->ordres().graella().nombre_linies(llista_accio), 3);

@@ -31,7 +31,7 @@ TEST_F(Form1Prova, LaDemoObertaAlPlanificadorIDesadaEsElMateixFitxer)
     bool obert = false;
     en_modal<planificar>([&](planificar* e) {
         obert = true;
-        e->accio(QStringLiteral("mn_sortir"))->trigger();
+        e->menus().accio(QStringLiteral("mn_sortir"))->trigger();
     });
     w.menus().accio("mn_FITXERS")->trigger();
     ASSERT_TRUE(obert);

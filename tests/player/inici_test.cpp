@@ -216,6 +216,33 @@ TEST_F(IniciProva, NouExerciciAmbEnterIFitxerExistent)
     EXPECT_TRUE(carregada());
 }
 
+// A new exercise made while another was open starts clean: what followed the old one and its background picture
+// are not in the new file, nor in the model the planning window opens on.
+TEST_F(IniciProva, UnExerciciNouNoPortaElSeguentNiElFonsDeLAnterior)
+{
+    m.exercici_seguent = fitxer("seguent.qbl");
+    m.fitxer_fons = fitxer("fons.bmp");
+    m.so_fons = fitxer("fons.wav");
+    m.modificat = 0;
+    ASSERT_TRUE(QDir(carpeta.path()).mkdir(QStringLiteral("ex")));
+    inici& i = finestra_inici();
+    i.Command1_Click(0);
+    i.posar_carpeta_dir1(cami("ex"));
+    QTest::keyClicks(i.Text1(), QStringLiteral("nou"));
+    QTest::keyClick(i.Text1(), Qt::Key_Return);
+    ASSERT_EQ(crides, (std::vector<std::string>{"planificar " + fitxer("ex/nou.qbl")}));
+    EXPECT_EQ(m.exercici_seguent, "");
+    EXPECT_EQ(m.fitxer_fons, "");
+    Model llegit;
+    nou_exercici(llegit, prova::cap_finestra(), prova::cap_dispositiu());
+    llegit.exercici_seguent = "x", llegit.fitxer_fons = "x";
+    ASSERT_TRUE(llegir_qbl(llegit, prova::cap_finestra(), prova::cap_dispositiu(), prova::cap_servei(),
+                           fitxer("ex/nou.qbl")));
+    EXPECT_EQ(llegit.exercici_seguent, "");
+    EXPECT_EQ(llegit.fitxer_fons, "");
+    EXPECT_EQ(llegit.so_fons, "");
+}
+
 // On the real box, Enter answers the question with Cancel: the existing exercise keeps its bytes.
 TEST_F(IniciProva, EnterALaPreguntaDeSubstituirNoEsborra)
 {

@@ -67,14 +67,14 @@ protected:
     PunterGravador* gravador = nullptr;
     std::string fitxer(const char* nom) const { return cami(nom).toStdString(); }
 
-    // The order-cell window that the press opens takes the entry and accepts it.
-    static void entrada(planificar* w, void (planificar::*premer)(int, int), const std::string& text)
+    // The order-cell window that a press on the list's first cell opens takes the entry and accepts it.
+    static void entrada(planificar* w, int llista, const std::string& text)
     {
         en_modal<Finestra2>([text](Finestra2* f) {
             f->posar_text(text);
             f->Canc_Click(1);
         });
-        (w->*premer)(1, 1);
+        QTest::mouseClick(w->cel_la(llista, 1), Qt::LeftButton);
     }
     // The action dialog on its keyboard page: "any key" ticked, or a key typed into the key list.
     static void accio_teclat(planificar* w, const QString& tecla)
@@ -92,10 +92,10 @@ protected:
     }
     static void temps(planificar* w, int caixa, const char* text)
     {
-        QLineEdit* r = w->retard(caixa);
+        QLineEdit* r = w->temps().caixa(caixa);
         r->clear();
         QTest::keyClicks(r, QString::fromLatin1(text));
-        w->retard_LostFocus(caixa);
+        w->temps().retard_LostFocus(caixa);
     }
 };
 
@@ -130,21 +130,21 @@ TEST_F(PlanificarEscenari, AnExerciseBuiltInTheEditorIsSavedReadBackAndRun)
             // Item 1: any key, one stimulus, one good and one bad reaction, its times.
             accio_teclat(e, {});
             e->menu1_Click(2);
-            entrada(e, &planificar::ord_est_MouseDown, "a.bmp");
+            entrada(e, llista_estimuls, "a.bmp");
             e->reaccions_Click(3);
-            entrada(e, &planificar::ord_be_MouseDown, "b.bmp");
+            entrada(e, llista_be, "b.bmp");
             e->reaccions_Click(4);
-            entrada(e, &planificar::ord_mal_MouseDown, "c.bmp");
+            entrada(e, llista_mal, "c.bmp");
             temps(e, 3, "9");
             temps(e, 5, "2");
             temps(e, 4, "3");
             temps(e, 7, "2");
             // Item 2: the key "A", its own lists.
-            e->Command1(4)->click();
-            EXPECT_EQ(e->item_mostrat(), 2);
+            e->navegador().Command1(4)->click();
+            EXPECT_EQ(e->navegador().item_mostrat(), 2);
             accio_teclat(e, QStringLiteral("A"));
-            entrada(e, &planificar::ord_est_MouseDown, "d.bmp");
-            entrada(e, &planificar::ord_be_MouseDown, "a.bmp");
+            entrada(e, llista_estimuls, "d.bmp");
+            entrada(e, llista_be, "a.bmp");
             temps(e, 3, "6");
             editat = true;
             e->mn_sortir_Click();
@@ -233,11 +233,11 @@ TEST_F(Form1Prova, SenseCanvisNoEsPreguntaPerCanvisPerduts)
         en_modal<planificar>(
             [&](planificar* e) {
                 editor = true;
-                QMenuBar* barra = e->barra_menus();
+                QMenuBar* barra = e->menus().barra();
                 e->activateWindow();
-                QTest::mouseClick(barra, Qt::LeftButton, {}, barra->actionGeometry(e->accio(QStringLiteral("menu1"), 0)).center());
+                QTest::mouseClick(barra, Qt::LeftButton, {}, barra->actionGeometry(e->menus().accio(QStringLiteral("menu1"), 0)).center());
                 QTest::qWait(50);
-                e->accio(QStringLiteral("mn_sortir"))->trigger();
+                e->menus().accio(QStringLiteral("mn_sortir"))->trigger();
             },
             20000);
         QTest::mouseClick(i->Command1(5), Qt::LeftButton);
@@ -275,15 +275,15 @@ TEST_F(Form1Prova, UnCanviAlPanellGeneralEsPreguntaEnSortir)
 
     bool editat = false;
     en_modal<planificar>([&](planificar* e) {
-        QMenuBar* barra = e->barra_menus();
+        QMenuBar* barra = e->menus().barra();
         e->activateWindow();
         QTest::mouseClick(barra, Qt::LeftButton, {},
-                          barra->actionGeometry(e->accio(QStringLiteral("menu1"), 0)).center());
+                          barra->actionGeometry(e->menus().accio(QStringLiteral("menu1"), 0)).center());
         QTest::qWait(50);
-        ASSERT_TRUE(e->atzar()->isChecked());
-        QTest::mouseClick(e->atzar(), Qt::LeftButton, {}, {8, e->atzar()->height() / 2}); // on its mark
-        editat = !e->atzar()->isChecked();
-        e->accio(QStringLiteral("mn_sortir"))->trigger();
+        ASSERT_TRUE(e->general().atzar()->isChecked());
+        QTest::mouseClick(e->general().atzar(), Qt::LeftButton, {}, {8, e->general().atzar()->height() / 2}); // on its mark
+        editat = !e->general().atzar()->isChecked();
+        e->menus().accio(QStringLiteral("mn_sortir"))->trigger();
     });
     w.menus().accio("mn_FITXERS")->trigger();
     ASSERT_TRUE(editat);

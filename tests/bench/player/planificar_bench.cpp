@@ -40,9 +40,9 @@ static void BM_NavegarItems500(benchmark::State& estat)
     int n = 1;
     for (auto _ : estat) {
         n = n % 500 + 1;
-        w.HScroll1()->setValue(n);
+        w.navegador().HScroll1()->setValue(n);
         QCoreApplication::processEvents(); // the move runs once the change that asked for it is over
-        benchmark::DoNotOptimize(w.item_mostrat());
+        benchmark::DoNotOptimize(w.navegador().item_mostrat());
     }
 }
 BENCHMARK(BM_NavegarItems500)->Unit(benchmark::kMillisecond);
