@@ -81,6 +81,7 @@ void Dispositius::nou_exercici(bool durant_execucio)
         w.zeb_sensi = 2;
     if (w.zeb_precis == 0)
         w.zeb_precis = 80;
+    w.moviment_zones.clear(); // the old exercise's zones
     if (!durant_execucio)
         dispositius_.patrons_preparats = 0;
 }

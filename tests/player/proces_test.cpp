@@ -358,8 +358,8 @@ TEST_F(Proces, TantesZonesComElFitxerAdmet)
         z.baix = z.dalt + 3;
         z.text = "x";
     }
-    e.zones[n - 1] = {20, 20, 300, 120, "", 0, "CENTRAT_Penultima", ""};
-    e.zones[n] = {704, 20, 1004, 120, "", 0, "Darrera", ""};
+    e.zones[n - 1] = {20, 20, 300, 120, "", "CENTRAT_Penultima", ""};
+    e.zones[n] = {704, 20, 1004, 120, "", "Darrera", ""};
     const QString fitxer = d.filePath(QStringLiteral("zones.qbl"));
     ASSERT_TRUE(desar_qbl(e, prova::cap_finestra(), prova::cap_servei(), cp1252::de_qstring(fitxer)));
     engegar({fitxer});
