@@ -25,6 +25,7 @@
 #include "support/mci_gravador.h"
 #include "support/modal.h"
 #include "support/principal_planificar_gravat.h"
+#include "support/textos_llista.h"
 #include "../core/idioma_prova.h"
 
 #include <QAction>
@@ -49,8 +50,6 @@
 
 namespace {
 
-const std::string S = "\xBB";
-
 // Where the navigator's arrows are: ◄ at the bar's left end, ► at its right end.
 QPoint fletxa(const QScrollBar* barra, bool endavant) { return {endavant ? barra->width() - 4 : 4, barra->height() / 2}; }
 
@@ -59,16 +58,6 @@ void clicar_fletxa(planificar& w, bool endavant)
 {
     QTest::mouseClick(w.HScroll1(), Qt::LeftButton, {}, fletxa(w.HScroll1(), endavant));
     QCoreApplication::processEvents();
-}
-
-std::string llista(const std::vector<std::string>& linies)
-{
-    if (linies.empty())
-        return {};
-    std::string r = std::to_string(linies.size()) + S;
-    for (size_t i = 0; i < linies.size(); ++i)
-        r += (i ? "|" : "") + linies[i];
-    return r;
 }
 
 QByteArray bytes(const std::string& cami)
