@@ -4,6 +4,7 @@
 #include "core/model.h"
 #include "devices/seguidor_zeb.h"
 #include "support/dispositius_fals.h"
+#include "support/seguidor_per_zones.h"
 
 #include <QColor>
 #include <QFile>
@@ -37,20 +38,6 @@ void quatre_quarts(Model& m)
     m.zones = {Zona{}, zona(0, 0, 512, 384), zona(512, 0, 1024, 384), zona(0, 384, 512, 768),
                zona(512, 384, 1024, 768)};
 }
-
-// A tracker whose moving-pixel count depends on the rectangle asked for (keyed by its x, as the tracker
-// receives it); every call is logged.
-class SeguidorPerZones : public SeguidorFals {
-public:
-    using SeguidorFals::SeguidorFals;
-    std::map<int32_t, int32_t> per_x;
-    int32_t ZEBGetPixelsNoZero(TrackerHandle t, int32_t x, int32_t y, int32_t w, int32_t h) override
-    {
-        SeguidorFals::ZEBGetPixelsNoZero(t, x, y, w, h);
-        const auto it = per_x.find(x);
-        return it == per_x.end() ? 0 : it->second;
-    }
-};
 
 } // namespace
 

@@ -22,6 +22,7 @@
 #include "support/dispositius_fals.h"
 #include "support/emergents_guionats.h"
 #include "support/finestra_exercici_gravada.h"
+#include "support/fitxers_prova.h"
 #include "support/mci_gravador.h"
 #include "support/modal.h"
 #include "support/principal_planificar_gravat.h"
@@ -60,11 +61,7 @@ void clicar_fletxa(planificar& w, bool endavant)
     QCoreApplication::processEvents();
 }
 
-QByteArray bytes(const std::string& cami)
-{
-    QFile f(QString::fromStdString(cami));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+QByteArray bytes(const std::string& cami) { return llegir(QString::fromStdString(cami)); }
 
 class ItemsPlanificar : public IdiomaRestaurat {
 protected:
