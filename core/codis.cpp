@@ -428,9 +428,9 @@ std::string codi_webcam(const Model& m, const AjustosWebcam& w, int x, int y, st
             const Rectangle r{zona.esquerra, zona.dalt, zona.dreta, zona.baix};
             val = x + y != 0 && dins_rectangle(r, x, y);
         } else {
-            const int b = w.zona_mes_moviment;
-            const double mb = (b >= 0 && b <= m.n_zones()) ? m.zones[static_cast<size_t>(b)].moviment : 0;
-            val = zona.moviment > mb * w.zeb_precis / 100.0 && zona.moviment > w.zeb_sensi;
+            const double mb = moviment_zona(w, w.zona_mes_moviment);
+            const int16_t mz = moviment_zona(w, static_cast<int>(z));
+            val = mz > mb * w.zeb_precis / 100.0 && mz > w.zeb_sensi;
         }
     }
     return val ? std::string(codi) : tres_blancs;

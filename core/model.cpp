@@ -17,7 +17,6 @@ Model::Model()
 void nou_exercici(Model& m, FinestraExercici& finestra, DispositiusExercici& dispositius)
 {
     m.items.assign(2, ItemExercici{});
-    m.escala_pantalla = 1;
     m.items[1].temps_accio = 5;
     m.items[1].temps_be = 1;
     m.items[1].temps_mal = 1;
@@ -144,14 +143,13 @@ bool altres_items_veu(const Model& m, int n)
 
 void actualitzar_sons_usats(Model& m, const ItemExercici& editat)
 {
-    m.items[0] = editat;
     std::string llista;
     for (std::size_t k = 0; k < 16; ++k) {
-        for (const ItemExercici& it : m.items)
-            if (it.veus[k] != 0) {
-                llista += vb::hex(static_cast<int64_t>(k)) + ",";
-                break;
-            }
+        bool usat = editat.veus[k] != 0;
+        for (int i = 1; i <= m.n_items() && !usat; ++i)
+            usat = m.items[static_cast<std::size_t>(i)].veus[k] != 0;
+        if (usat)
+            llista += vb::hex(static_cast<int64_t>(k)) + ",";
     }
     m.llista_sons = llista;
 }

@@ -45,7 +45,6 @@ struct Zona {
     int32_t dreta = 0;
     int32_t baix = 0;
     std::string imatge;
-    int16_t moviment = 0; // measured during a run, never stored
     std::string text;     // position word, "_" and the text
     std::string so;
 
@@ -65,13 +64,13 @@ struct TipusLletra {
 struct Model {
     Model();
 
-    // items[0] is the working copy, items[1..n_items()] the exercise's items.
+    // items[1..n_items()] are the exercise's items, numbered from 1 as the file and the player number them;
+    // items[0] is no item and holds nothing (the run's item in hand is the run's, the edited item the editor's).
     std::vector<ItemExercici> items{2};
     int n_items() const { return static_cast<int>(items.size()) - 1; }
     // zones[0] holds the design screen's rectangle only.
     std::vector<Zona> zones{1};
     int n_zones() const { return static_cast<int>(zones.size()) - 1; }
-    double escala_pantalla = 1;
 
     // General data.
     int32_t color_fons = 0;

@@ -154,15 +154,6 @@ void llegir_zones(Model& m, const FinestraExercici& finestra, LectorValors& f, V
     llegir_numero_text(f, disseny.dalt);
     llegir_numero_text(f, disseny.dreta);
     llegir_numero_text(f, disseny.baix);
-    if (disseny.dreta != 0 && disseny.baix != 0) {
-        m.escala_pantalla = static_cast<double>(z0.dreta) / disseny.dreta;
-        const double vertical = static_cast<double>(z0.baix) / disseny.baix;
-        if (vertical < m.escala_pantalla)
-            m.escala_pantalla = vertical;
-    } else {
-        m.escala_pantalla = 1;
-    }
-
     if (v >= v7_1) {
         std::string descartat;
         llegir(f, descartat);
@@ -376,6 +367,15 @@ void convertir_sons_antics(Model& m)
     m.llista_sons = nova.empty() ? std::string() : nova.substr(1);
 }
 
+double escala_pantalla(const Rectangle& pantalla, const Rectangle& disseny)
+{
+    if (disseny.dreta == 0 || disseny.baix == 0)
+        return 1;
+    const double horitzontal = static_cast<double>(pantalla.dreta) / disseny.dreta;
+    const double vertical = static_cast<double>(pantalla.baix) / disseny.baix;
+    return vertical < horitzontal ? vertical : horitzontal;
+}
+
 void llegir_zona_antiga(Model& m, int z, LectorValors& f, const Rectangle& d)
 {
     if (z < 0 || z > m.n_zones())
@@ -388,7 +388,7 @@ void llegir_zona_antiga(Model& m, int z, LectorValors& f, const Rectangle& d)
     if (d.dreta == 0 || d.baix == 0)
         return; // no design screen to scale from: the zone stays as drawn
     const Zona& s = m.zones[0];
-    const double e = m.escala_pantalla;
+    const double e = escala_pantalla(Rectangle{s.esquerra, s.dalt, s.dreta, s.baix}, d);
     auto llarg = [](double v) -> std::optional<int32_t> { return vb::clng(v); };
     auto producte = [](int64_t a, int64_t b) -> std::optional<int64_t> {
         const int64_t p = a * b;

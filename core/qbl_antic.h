@@ -35,6 +35,10 @@ void llegir_qbl_v7(Model& m, const FinestraExercici& finestra, DispositiusExerci
 // text holds word k gets veus(k) = 1. Only 15 slots exist: later words are left out.
 void convertir_sons_antics(Model& m);
 
+// The scale of an old file's zone sizes: the smaller of the screen-to-design ratios of the two axes; 1 for a
+// design screen with no width or height.
+double escala_pantalla(const Rectangle& pantalla, const Rectangle& disseny);
+
 // Reads zone z's four values and rescales them from the design screen to the screen in zones[0]: positions
-// by their own axis's ratio, sizes by escala_pantalla (the smaller ratio).
+// by their own axis's ratio, sizes by escala_pantalla.
 void llegir_zona_antiga(Model& m, int z, LectorValors& f, const Rectangle& disseny);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct AjustosWebcam {
     int16_t web_inv_v = 0; // 1: the camera picture mirrored top to bottom
@@ -17,4 +18,13 @@ struct AjustosWebcam {
     int16_t zeb_precis = 0;
     TrackerHandle handle_zeb = 0;
     int16_t zona_mes_moviment = 0;
+    // The movement measured in each zone of the exercise by the last movement step, as a percentage of the
+    // zone's area: element z for zone z, element 0 unused.
+    std::vector<int16_t> moviment_zones;
 };
+
+// Zone z's last measured movement; 0 for a zone not measured.
+inline int16_t moviment_zona(const AjustosWebcam& w, int z)
+{
+    return z >= 0 && static_cast<size_t>(z) < w.moviment_zones.size() ? w.moviment_zones[static_cast<size_t>(z)] : 0;
+}

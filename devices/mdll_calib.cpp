@@ -601,9 +601,9 @@ void MDLL_CALIB::Timer1_Timer()
     s.ZEBCalculateMovement(w.handle_zeb);
     if (M_color_gris_[2]->isChecked()) {
         moviment_zones_zeb(s, m_, w, entorn_.pantalla());
-        const int16_t maxim = m_.zones[static_cast<size_t>(w.zona_mes_moviment)].moviment;
+        const int16_t maxim = moviment_zona(w, w.zona_mes_moviment);
         for (int i = 1; i <= m_.n_zones() && static_cast<size_t>(i) < web_z_.size(); ++i) {
-            const int16_t pct = m_.zones[static_cast<size_t>(i)].moviment;
+            const int16_t pct = moviment_zona(w, i);
             QLabel* l = web_z_[static_cast<size_t>(i)];
             l->setText(QString::number(pct));
             QPalette p = l->palette();

@@ -74,15 +74,16 @@ void moviment_zones_zeb(Seguidor& seguidor, Model& m, AjustosWebcam& w, QSize pa
     // The camera's view stands for the whole screen the zones were drawn on, whatever the screen now.
     const QSize disseny = pantalla_zones(m, pantalla);
     w.zona_mes_moviment = 0;
-    int16_t maxim = m.zones[0].moviment;
+    w.moviment_zones.assign(static_cast<size_t>(m.n_zones()) + 1, 0);
+    int16_t maxim = 0;
     for (int i = 1; i <= m.n_zones(); ++i) {
-        Zona& z = m.zones[static_cast<size_t>(i)];
-        const RectangleCamera r = rectangle_camera(z, disseny, w);
+        const RectangleCamera r = rectangle_camera(m.zones[static_cast<size_t>(i)], disseny, w);
         const RectangleCamera f = files_seguidor(r);
         const int32_t n = seguidor.ZEBGetPixelsNoZero(w.handle_zeb, f.x, f.y, f.amplada, f.alcada);
-        z.moviment = percentatge_moviment(n, r.amplada, r.alcada);
-        if (z.moviment > maxim) {
-            maxim = z.moviment;
+        int16_t& moviment = w.moviment_zones[static_cast<size_t>(i)];
+        moviment = percentatge_moviment(n, r.amplada, r.alcada);
+        if (moviment > maxim) {
+            maxim = moviment;
             w.zona_mes_moviment = static_cast<int16_t>(i);
         }
     }

@@ -100,6 +100,7 @@ void ServeisDispositius::nou_exercici(bool durant_execucio)
         w.zeb_sensi = 2;
     if (w.zeb_precis == 0)
         w.zeb_precis = 80;
+    w.moviment_zones.clear(); // the old exercise's zones
     if (!durant_execucio)
         dispositius_.patrons_preparats = 0;
 }

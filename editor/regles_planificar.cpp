@@ -97,6 +97,51 @@ float temps_llista(mci::Mci& mci, float temps, const std::vector<std::string>& l
     return decimes / 10;
 }
 
+namespace {
+
+// One row of time boxes: the answer time, the stimulus time and the two reaction times.
+struct TempsFila {
+    float accio, estimul, be, mal;
+};
+
+// The boxes of a row: the defaults' and the item's.
+struct CaixesFila {
+    size_t accio, estimul, be, mal;
+};
+constexpr CaixesFila caixes_defecte{1, 2, 0, 6};
+constexpr CaixesFila caixes_item{3, 5, 4, 7};
+
+TempsFila llegir_fila(const std::array<std::string, 9>& text, CaixesFila c)
+{
+    return {numero(text[c.accio]), numero(text[c.estimul]), numero(text[c.be]), numero(text[c.mal])};
+}
+
+void escriure_fila(std::array<std::string, 9>& text, CaixesFila c, const TempsFila& t)
+{
+    text[c.accio] = text_numero(t.accio);
+    text[c.estimul] = text_numero(t.estimul);
+    text[c.be] = text_numero(t.be);
+    text[c.mal] = text_numero(t.mal);
+}
+
+// When the longer reaction and the stimulus do not fit in the answer time, `fer_lloc` makes room by the box that
+// changed (it may change the answer time, the stimulus time or the reaction time it is given), and both reactions
+// are then cut to that reaction time.
+template <typename F>
+void encaixar(TempsFila& t, F fer_lloc)
+{
+    float r = std::max(t.be, t.mal);
+    if (r + t.estimul > t.accio) {
+        fer_lloc(t, r);
+        if (r < t.mal)
+            t.mal = r;
+        if (r < t.be)
+            t.be = r;
+    }
+}
+
+} // namespace
+
 TempsCaixes regles_temps(int index, const std::array<std::string, 9>& caixes, float accio_defecte)
 {
     TempsCaixes t;
@@ -104,67 +149,51 @@ TempsCaixes regles_temps(int index, const std::array<std::string, 9>& caixes, fl
     // 1-5: the defaults.
     if (numero(t.text[1]) < 1)
         t.text[1] = "1";
-    float A = numero(t.text[1]), S = numero(t.text[2]), G = numero(t.text[0]), B = numero(t.text[6]);
-    float R = std::max(G, B);
-    if (R + S > A) {
+    TempsFila d = llegir_fila(t.text, caixes_defecte);
+    encaixar(d, [&](TempsFila& f, float& R) {
         if (index == 0 || index == 2 || index == 6) {
-            A = R + S;
+            f.accio = R + f.estimul;
         } else if (index == 1) {
             // No kept action time to scale from: the stimulus time stays as it is.
             if (accio_defecte != 0)
-                S = arrodonir(static_cast<double>(A) * S / accio_defecte);
-            R = A - S;
+                f.estimul = arrodonir(static_cast<double>(f.accio) * f.estimul / accio_defecte);
+            R = f.accio - f.estimul;
             if (R < 1) {
-                S = A - 1;
+                f.estimul = f.accio - 1;
                 R = 1;
             }
         }
-        if (R < B)
-            B = R;
-        if (R < G)
-            G = R;
-    }
-    t.text[1] = text_numero(A);
-    t.text[2] = text_numero(S);
-    t.text[0] = text_numero(G);
-    t.text[6] = text_numero(B);
-    t.be_defecte = G;
-    t.mal_defecte = B;
-    t.accio_defecte = A;
-    t.estimul_defecte = S;
-    t.reaccio_defecte = std::max(G, B);
+    });
+    escriure_fila(t.text, caixes_defecte, d);
+    t.be_defecte = d.be;
+    t.mal_defecte = d.mal;
+    t.accio_defecte = d.accio;
+    t.estimul_defecte = d.estimul;
+    t.reaccio_defecte = std::max(d.be, d.mal);
     t.consigna = vb::cint_sat(vb::val(t.text[8]));
     // 7-10: the item's times.
-    float a = numero(t.text[3]), s = numero(t.text[5]), g = numero(t.text[4]), m = numero(t.text[7]);
-    float r = std::max(g, m);
-    if (r + s > a) {
+    TempsFila it = llegir_fila(t.text, caixes_item);
+    encaixar(it, [&](TempsFila& f, float& r) {
         if (index == 4 || index == 5) {
             // Both boxes alike: a stimulus time never goes below 0; the action time then takes the reaction's.
-            s = a - r;
-            if (s < 0) {
-                s = 0;
-                a = r;
+            f.estimul = f.accio - r;
+            if (f.estimul < 0) {
+                f.estimul = 0;
+                f.accio = r;
             }
         } else if (index == 7) {
-            r = a - s;
+            r = f.accio - f.estimul;
             if (r < 1) {
-                a = s + 1;
+                f.accio = f.estimul + 1;
                 r = 1;
             }
         }
-        if (r < m)
-            m = r;
-        if (r < g)
-            g = r;
-    }
-    t.text[3] = text_numero(a);
-    t.text[5] = text_numero(s);
-    t.text[4] = text_numero(g);
-    t.text[7] = text_numero(m);
-    t.accio = a;
-    t.estimul = s;
-    t.be = g;
-    t.mal = m;
+    });
+    escriure_fila(t.text, caixes_item, it);
+    t.accio = it.accio;
+    t.estimul = it.estimul;
+    t.be = it.be;
+    t.mal = it.mal;
     return t;
 }
 

@@ -11,15 +11,15 @@ namespace {
 
 constexpr std::string_view digits_sons = "123456789ABCDEF";
 
-// Copies item n into the evaluation copy items(0), which other steps read right after an evaluation. False
+// Copies item n into the run's item in hand, which other steps read right after an evaluation. False
 // (nothing copied) for a number outside the exercise.
 // The evaluators read their own copy as well: a reaction played inside a step may load another exercise.
-std::optional<ItemExercici> copiar_item(Model& m, int item)
+std::optional<ItemExercici> copiar_item(ContextAvaluacio& c, int item)
 {
-    if (item < 1 || item > m.n_items())
+    if (item < 1 || item > c.m.n_items())
         return std::nullopt;
-    m.items[0] = m.items[static_cast<size_t>(item)];
-    return m.items[0];
+    c.t.execucio.item_en_curs = c.m.items[static_cast<size_t>(item)];
+    return c.t.execucio.item_en_curs;
 }
 
 bool conte(std::string_view text, std::string_view codi) { return !codi.empty() && vb::instr(text, codi) > 0; }
@@ -140,12 +140,8 @@ Decisio pas_serie(ContextAvaluacio& c, const ItemExercici& it, int item, std::st
     return amb_resultat(std::move(d), r);
 }
 
-static int16_t resultat_teclat(ContextAvaluacio& c, Decisio& d, int item, int tecla)
+static int16_t resultat_teclat(ContextAvaluacio& c, Decisio& d, const ItemExercici& it, int item, int tecla)
 {
-    const auto copiat = copiar_item(c.m, item);
-    if (!copiat)
-        return 0;
-    const ItemExercici& it = *copiat;
     const auto n = static_cast<int16_t>(item);
     if (it.opcions_teclat[0] == 1)
         return n;
@@ -177,12 +173,9 @@ static int16_t resultat_teclat(ContextAvaluacio& c, Decisio& d, int item, int te
     return r;
 }
 
-static int16_t resultat_ratoli(ContextAvaluacio& c, Decisio& d, int item, int boto, float x, float y)
+static int16_t resultat_ratoli(ContextAvaluacio& c, Decisio& d, const ItemExercici& it, int item, int boto, float x,
+                              float y)
 {
-    const auto copiat = copiar_item(c.m, item);
-    if (!copiat)
-        return 0;
-    const ItemExercici& it = *copiat;
     const auto n = static_cast<int16_t>(item);
     const std::string codi = codi_ratoli(c.m, c.t.execucio.zones_pantalla, static_cast<int16_t>(boto), x, y);
     if (it.opcions_teclat[3] == 1 && conte(it.llista_codis, codi))
@@ -213,12 +206,9 @@ static int16_t resultat_ratoli(ContextAvaluacio& c, Decisio& d, int item, int bo
     return r;
 }
 
-static int16_t resultat_joystick(ContextAvaluacio& c, Decisio& d, int item, std::string_view estat, int joystick)
+static int16_t resultat_joystick(ContextAvaluacio& c, Decisio& d, const ItemExercici& it, int item,
+                                 std::string_view estat, int joystick)
 {
-    const auto copiat = copiar_item(c.m, item);
-    if (!copiat)
-        return 0;
-    const ItemExercici& it = *copiat;
     const auto n = static_cast<int16_t>(item);
     if (it.opcions_teclat[3] == 1)
         for (char lletra : estat)
@@ -263,12 +253,8 @@ int16_t f_so(NivellsSo& n, int16_t inferior, int16_t superior, int mode)
     return r;
 }
 
-static int16_t resultat_micro(ContextAvaluacio& c, Decisio& d, int item)
+static int16_t resultat_micro(ContextAvaluacio& c, Decisio& d, const ItemExercici& it, int item)
 {
-    const auto copiat = copiar_item(c.m, item);
-    if (!copiat)
-        return 0;
-    const ItemExercici& it = *copiat;
     if (it.nivell_so[0] == 1) {
         switch (f_so(c.nivells, it.nivell_so[1], it.nivell_so[2], 0)) {
         case 2: return -2;
@@ -290,19 +276,22 @@ static int16_t resultat_micro(ContextAvaluacio& c, Decisio& d, int item)
     return pas_decidit(c, d, it, item, f == 1, seguent, "micro");
 }
 
-static int16_t resultat_webcam_mrx(ContextAvaluacio& c, Decisio& d, const AjustosWebcam& w, int item, int x, int y)
+// A webcam step of a sequence answer: the next expected step is the code the webcam's input is tested for.
+static int16_t pas_webcam(ContextAvaluacio& c, Decisio& d, const ItemExercici& it, int item, const AjustosWebcam& w,
+                          int x, int y, const PixelsWebcam& pixels)
 {
-    const auto copiat = copiar_item(c.m, item);
-    if (!copiat)
+    if (it.opcions_teclat[10] != 1)
         return 0;
-    const ItemExercici& it = *copiat;
-    int16_t r = 0;
-    if (it.opcions_teclat[10] == 1) {
-        const std::string seguent = pas_seguent(c.t, it);
-        r = pas(c, d, it, item, codi_webcam(c.m, w, x, y, seguent), "webcam");
-        if (r != 0 && r != -1)
-            return r;
-    }
+    const std::string seguent = pas_seguent(c.t, it);
+    return pas(c, d, it, item, codi_webcam(c.m, w, x, y, seguent, pixels), "webcam");
+}
+
+static int16_t resultat_webcam_mrx(ContextAvaluacio& c, Decisio& d, const ItemExercici& it, int item,
+                                   const AjustosWebcam& w, int x, int y)
+{
+    const int16_t r = pas_webcam(c, d, it, item, w, x, y, {});
+    if (r != 0 && r != -1)
+        return r;
     if (x == 0 && y == 0 && r == 0)
         return it.opcions_webcam[2] == 1 ? 1 : 0;
     if (it.opcions_webcam[11] != 0) {
@@ -320,20 +309,12 @@ static int16_t resultat_webcam_mrx(ContextAvaluacio& c, Decisio& d, const Ajusto
     return r;
 }
 
-static int16_t resultat_webcam_zeb(ContextAvaluacio& c, Decisio& d, const AjustosWebcam& w, int item,
-                                   const PixelsWebcam& pixels)
+static int16_t resultat_webcam_zeb(ContextAvaluacio& c, Decisio& d, const ItemExercici& it, int item,
+                                   const AjustosWebcam& w, const PixelsWebcam& pixels)
 {
-    const auto copiat = copiar_item(c.m, item);
-    if (!copiat)
-        return 0;
-    const ItemExercici& it = *copiat;
-    int16_t r = 0;
-    if (it.opcions_teclat[10] == 1) {
-        const std::string seguent = pas_seguent(c.t, it);
-        r = pas(c, d, it, item, codi_webcam(c.m, w, 0, 0, seguent, pixels), "webcam");
-        if (r != 0 && r != -1)
-            return r;
-    }
+    int16_t r = pas_webcam(c, d, it, item, w, 0, 0, pixels);
+    if (r != 0 && r != -1)
+        return r;
     const int32_t mogut = pixels.moviment;
     const int32_t sensi = w.zeb_sensi;
     if (mogut < sensi - 1 && r == 0)
@@ -342,17 +323,13 @@ static int16_t resultat_webcam_zeb(ContextAvaluacio& c, Decisio& d, const Ajusto
         r = 1;
     if (it.opcions_webcam[11] != 0)
         for (int z : zones_llista(c.m, it.zones_webcam))
-            if (c.m.zones[static_cast<size_t>(z)].moviment > sensi)
+            if (moviment_zona(w, z) > sensi)
                 return static_cast<int16_t>(item);
     return r;
 }
 
-static int16_t resultat_rfid(ContextAvaluacio& c, Decisio& d, int item, std::string_view targeta)
+static int16_t resultat_rfid(ContextAvaluacio& c, Decisio& d, const ItemExercici& it, int item, std::string_view targeta)
 {
-    const auto copiat = copiar_item(c.m, item);
-    if (!copiat)
-        return 0;
-    const ItemExercici& it = *copiat;
     if (it.targetes.empty() && c.m.us_rfid == 0)
         return 0;
     const std::string codi = codi_rfid(c.m, targeta);
@@ -365,11 +342,14 @@ static int16_t resultat_rfid(ContextAvaluacio& c, Decisio& d, int item, std::str
 
 namespace {
 
-template <typename F>
-Decisio decidir(F&& resultat)
+// Every evaluator's opening: item n copied into the run's item in hand and judged from the evaluator's own copy;
+// a number outside the exercise judges nothing (0).
+template <typename F, typename... Entrada>
+Decisio decidir(ContextAvaluacio& c, int item, F resultat, const Entrada&... entrada)
 {
     Decisio d;
-    const int16_t r = resultat(d);
+    const auto copiat = copiar_item(c, item);
+    const int16_t r = copiat ? resultat(c, d, *copiat, item, entrada...) : int16_t{0};
     return amb_resultat(std::move(d), r);
 }
 
@@ -377,37 +357,37 @@ Decisio decidir(F&& resultat)
 
 Decisio avaluar_teclat(ContextAvaluacio& c, int item, int tecla)
 {
-    return decidir([&](Decisio& d) { return resultat_teclat(c, d, item, tecla); });
+    return decidir(c, item, resultat_teclat, tecla);
 }
 
 Decisio avaluar_ratoli(ContextAvaluacio& c, int item, int boto, float x, float y)
 {
-    return decidir([&](Decisio& d) { return resultat_ratoli(c, d, item, boto, x, y); });
+    return decidir(c, item, resultat_ratoli, boto, x, y);
 }
 
 Decisio avaluar_joystick(ContextAvaluacio& c, int item, std::string_view estat, int joystick)
 {
-    return decidir([&](Decisio& d) { return resultat_joystick(c, d, item, estat, joystick); });
+    return decidir(c, item, resultat_joystick, estat, joystick);
 }
 
 Decisio avaluar_micro(ContextAvaluacio& c, int item)
 {
-    return decidir([&](Decisio& d) { return resultat_micro(c, d, item); });
+    return decidir(c, item, resultat_micro);
 }
 
 Decisio avaluar_webcam_mrx(ContextAvaluacio& c, const AjustosWebcam& w, int item, int x, int y)
 {
-    return decidir([&](Decisio& d) { return resultat_webcam_mrx(c, d, w, item, x, y); });
+    return decidir(c, item, resultat_webcam_mrx, w, x, y);
 }
 
 Decisio avaluar_webcam_zeb(ContextAvaluacio& c, const AjustosWebcam& w, int item, const PixelsWebcam& pixels)
 {
-    return decidir([&](Decisio& d) { return resultat_webcam_zeb(c, d, w, item, pixels); });
+    return decidir(c, item, resultat_webcam_zeb, w, pixels);
 }
 
 Decisio avaluar_rfid(ContextAvaluacio& c, int item, std::string_view targeta)
 {
-    return decidir([&](Decisio& d) { return resultat_rfid(c, d, item, targeta); });
+    return decidir(c, item, resultat_rfid, targeta);
 }
 
 void comptar_resposta(ContextAvaluacio& c)

@@ -6,6 +6,7 @@ void nou_exercici(Model& m, FinestraExercici& finestra, DispositiusExercici& dis
 {
     nou_exercici(m, finestra, dispositius);
     execucio.velocitat = 1;
+    execucio.item_en_curs = ItemExercici{};
     execucio.darrer_item = 0;
     execucio.darrera_reaccio_be.clear();
     execucio.darrera_reaccio_mal.clear();

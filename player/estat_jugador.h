@@ -2,6 +2,7 @@
 // The player's own run state: the report record and log, and the flags that the run start, the run stop, the
 // timers and the answer handlers share.
 #include "core/ajustos.h"
+#include "core/model.h"
 #include "core/serveis.h"
 #include "devices/dispositius.h"
 
@@ -10,8 +11,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-struct Model;
 
 struct DadesInforme {
     std::string data_hora;
@@ -35,6 +34,9 @@ struct DadesInforme {
 struct EstatExecucio {
     float velocitat = 1;
     int16_t item_actual = 0;
+    // The run's copy of the item in hand: the initial instruction built for the run, or the item an answer was
+    // last evaluated against (the steps that follow an evaluation read it).
+    ItemExercici item_en_curs;
     int16_t darrer_item = 0;
     // The keys ("<item>R<index>") of the good and the bad reaction line played last.
     std::string darrera_reaccio_be;
@@ -82,7 +84,7 @@ struct AjustosXarxa : ImatgesXarxa {
 
 // The player's run state with the current question's part, one object that the run owns and the stage, the
 // timers, chaining and the answer handlers share. The report, the log, flag_estimular and temps_estimul are the
-// player's (EstatJugador); item_actual(0), darrer_item, velocitat, zones_pantalla and the reaction keys
+// player's (EstatJugador); item_actual(0), item_en_curs, darrer_item, velocitat, zones_pantalla and the reaction keys
 // (darrera_reaccio_be/mal) are its execucio, the part a new exercise resets, which also holds the level capture's
 // state; the open medium is kept by the multimedia layer and the general menu's page is the menus'
 // (MenusForm1::menu_general).

@@ -304,7 +304,7 @@ void EstimulsEscena::engegar_consigna()
     it.opcions_ratoli[1] = -1;
     it.temps_accio = m_.temps_consigna;
     it.durada_estimul = m_.temps_consigna;
-    m_.items[0] = it;
+    t_.execucio.item_en_curs = it;
     t_.execucio.item_actual = 0;
     t_.variant_actual = 0;
     presentar_estimul(0, 0);
@@ -331,7 +331,7 @@ void EstimulsEscena::presentar_estimul(int item, int /*variant*/)
 {
     if (item < 0 || item > m_.n_items())
         return;
-    ItemExercici& it = m_.items[static_cast<size_t>(item)];
+    ItemExercici& it = item == 0 ? t_.execucio.item_en_curs : m_.items[static_cast<size_t>(item)];
     int16_t n = 0;
     const std::vector<std::string> l = p_.linies(it.estimuls, n);
     const float vel = t_.execucio.velocitat;
@@ -346,7 +346,7 @@ void EstimulsEscena::presentar_estimul(int item, int /*variant*/)
     t_.serie_restant.clear();
 
     p_.pantalla_prepara();
-    if (m_.items[0].opcions_ratoli[0] == 1) {
+    if (t_.execucio.item_en_curs.opcions_ratoli[0] == 1) {
         pantalla_.mostrar_creu(true);
         const QRect creu = pantalla_.lloc_creu();
         p_.situar_punter(creu.x() + 2, creu.y() + 2);

@@ -134,7 +134,7 @@ void ReaccionsEscena::executar_reaccio(const std::string& linia, float limit)
 
     auto final_limit = [&] {
         pantalla_.mostrar_creu(true);
-        if (m_.items[0].opcions_ratoli[0] == 1) {
+        if (t_.execucio.item_en_curs.opcions_ratoli[0] == 1) {
             const QRect creu = pantalla_.lloc_creu();
             p_.situar_punter(creu.x() + 2, creu.y() + 2);
         }

@@ -132,7 +132,7 @@ void ReaccionsEscena::engegar_serie_mal(int item)
 
 void ReaccionsEscena::mostrar_pas(const std::string& entrada, const std::string& linia)
 {
-    const std::string& serie = m_.items[0].serie;
+    const std::string& serie = t_.execucio.item_en_curs.serie;
     const double fraccio = serie.empty() ? 0.0 : static_cast<double>(t_.codis_serie.size()) / serie.size();
     const int passos = static_cast<int>(t_.codis_serie.size() / 3);
 

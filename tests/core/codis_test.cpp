@@ -272,21 +272,22 @@ TEST(Codis, WebcamCodesAgainstAFakeTracker)
 
     // Zones: more than zeb_precis % of the busiest zone, and more than zeb_sensi.
     m.zones.resize(12); // 11 zones
-    m.zones[3].moviment = 40;
+    w.moviment_zones.assign(12, 0);
+    w.moviment_zones[3] = 40;
     w.zona_mes_moviment = 3;
-    m.zones[1].moviment = 21;
-    m.zones[2].moviment = 20;
+    w.moviment_zones[1] = 21;
+    w.moviment_zones[2] = 20;
     EXPECT_EQ(codi_webcam(m, w, 0, 0, "W01"), "W01");
     EXPECT_EQ(codi_webcam(m, w, 0, 0, "W02"), "   ");
     EXPECT_EQ(codi_webcam(m, w, 0, 0, "W03"), "W03");
     w.zeb_sensi = 21;
     EXPECT_EQ(codi_webcam(m, w, 0, 0, "W01"), "   ");
-    m.zones[1].moviment = 22;
+    w.moviment_zones[1] = 22;
     EXPECT_EQ(codi_webcam(m, w, 0, 0, "W01"), "W01");
     // Zone 10 is also the "up" direction's code; zone 12 does not exist with 11 zones.
-    m.zones[10].moviment = 90;
+    w.moviment_zones[10] = 90;
     EXPECT_EQ(codi_webcam(m, w, 0, 0, "W0A"), "W0A");
-    m.zones[11].moviment = 100;
+    w.moviment_zones[11] = 100;
     EXPECT_EQ(codi_webcam(m, w, 0, 0, "W0C"), "   ");
     // A stale busiest-zone number is not read.
     w.zona_mes_moviment = 40;

@@ -177,10 +177,10 @@ inline void omplir_ric(Model& m, const std::string& carpeta, int n_items = 3, in
     m.so_fons = c + "musica.mid";
     m.modificar_tots_temps = 0;
     m.zones.assign(static_cast<std::size_t>(n_zones) + 1, Zona{});
-    m.zones[0] = Zona{0, 0, 1024, 768, "", 0, "", ""};
+    m.zones[0] = Zona{0, 0, 1024, 768, "", "", ""};
     for (int z = 1; z <= n_zones; ++z)
         m.zones[static_cast<std::size_t>(z)] =
-            Zona{10 * z, 20 * z, 100 + z, 200 + z, c + "zona" + std::to_string(z) + ".bmp", 0,
+            Zona{10 * z, 20 * z, 100 + z, 200 + z, c + "zona" + std::to_string(z) + ".bmp",
                  z % 2 ? cp1252::majuscules(missatge(5)) + "_Text " + std::to_string(z) : "_", c + "z.wav"};
     m.exercici_seguent = c + "seguent.qbl";
     m.so_be = c + "propi_be.wav";

@@ -446,7 +446,7 @@ TEST(FitxerQbl, TextsTheFormatCannotCarry)
     nou_exercici(*e.m, e.finestra, e.dispositius);
     e.m->items[1].reservat = "diu \"hola\"";
     e.m->fitxer_fons = e.exercicis + "/#fons.bmp";
-    e.m->zones.push_back(Zona{1, 2, 3, 4, e.exercicis + "/#1.bmp", 0, "_#no", ""});
+    e.m->zones.push_back(Zona{1, 2, 3, 4, e.exercicis + "/#1.bmp", "_#no", ""});
     const std::string cami = e.exercicis + "/ex.qbl";
     ASSERT_TRUE(desar_qbl(*e.m, e.finestra, e.serveis, cami));
     const std::string dades = llegir_fitxer(cami);

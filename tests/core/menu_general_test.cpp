@@ -33,7 +33,7 @@ protected:
         menu.zones.resize(13);
         menu.items.resize(13);
         for (int i = 1; i <= 12; ++i) {
-            menu.zones[static_cast<size_t>(i)] = Zona{i * 10, 0, i * 10 + 9, 9, "", 0, "", ""};
+            menu.zones[static_cast<size_t>(i)] = Zona{i * 10, 0, i * 10 + 9, 9, "", "", ""};
             menu.items[static_cast<size_t>(i)].reaccions_be = "";
         }
         ASSERT_TRUE(desar_qbl(menu, prova::cap_finestra(), prova::cap_servei(), carpeta_ + "/qbl.menu"));

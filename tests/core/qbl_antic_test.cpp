@@ -86,7 +86,6 @@ TEST(QblAntic, Version1)
     EXPECT_EQ(m.items[2].llista_codis, "H1EH30M01");
     EXPECT_EQ(m.modificar_tots_temps, 1);
     EXPECT_EQ(m.n_zones(), 0);
-    EXPECT_EQ(m.escala_pantalla, 1.0);
 }
 
 TEST(QblAntic, Version2)
@@ -217,7 +216,7 @@ TEST(QblAntic, Versions5And6)
     EXPECT_EQ(m.modificar_tots_temps, 1);
     ASSERT_EQ(m.n_zones(), 2);
     EXPECT_EQ(m.zones[0], zona(0, 0, 1600, 1200));
-    EXPECT_EQ(m.escala_pantalla, 2.0);
+    EXPECT_EQ(escala_pantalla({0, 0, 1600, 1200}, {0, 0, 800, 600}), 2.0);
     EXPECT_EQ(m.zones[1], zona(200, 200, 600, 400));
     EXPECT_EQ(m.zones[2], zona(0, 0, 1600, 1200));
     EXPECT_EQ(m.exercici_seguent, "1");
@@ -313,14 +312,16 @@ TEST(QblAntic, ZoneRescale)
     };
     for (const auto& c : casos) {
         auto l = carregar(e, f, c.pantalla);
-        EXPECT_DOUBLE_EQ(l.m->escala_pantalla, c.escala);
+        EXPECT_DOUBLE_EQ(escala_pantalla(c.pantalla, {0, 0, 800, 600}), c.escala);
         EXPECT_EQ(l.m->zones[1], c.z1) << c.pantalla.dreta;
         EXPECT_EQ(l.m->zones[2], c.z2) << c.pantalla.dreta;
     }
     // A design screen with no width or height: the zones stay as drawn.
-    for (const char* disseny : {R"("0","0","0","600")", R"("0","0","800","")"}) {
+    struct Buida { const char* text; Rectangle disseny; } buides[] = {
+        {R"("0","0","0","600")", {0, 0, 0, 600}}, {R"("0","0","800","")", {0, 0, 800, 0}}};
+    for (const auto& [disseny, r] : buides) {
         auto l = carregar(e, vb::replace(f, R"("0","0","800","600")", disseny), {0, 0, 1600, 900});
-        EXPECT_EQ(l.m->escala_pantalla, 1.0);
+        EXPECT_EQ(escala_pantalla({0, 0, 1600, 900}, r), 1.0);
         EXPECT_EQ(l.m->zones[1], zona(100, 100, 300, 200));
     }
     // Products beyond 32 bits end that zone's rescale and leave the next zone alone.

@@ -6,6 +6,7 @@
 #include "platform/finestres.h"
 #include "platform/obridors.h"
 #include "text/cp1252.h"
+#include "support/port_lliure.h"
 
 #include <gtest/gtest.h>
 
@@ -17,12 +18,6 @@
 #include <QUdpSocket>
 
 namespace {
-
-uint16_t port_lliure()
-{
-    QUdpSocket s;
-    return s.bind(QHostAddress::AnyIPv4, 0) ? s.localPort() : 0;
-}
 
 xarxa::Transport transport(const char* lligada, const char* desti, uint16_t port)
 {

@@ -20,6 +20,7 @@
 #include "support/finestra_exercici_gravada.h"
 #include "support/programes_gravats.h"
 #include "support/modal.h"
+#include "support/seguidor_per_zones.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -182,26 +183,9 @@ TEST(FinestraCalibDecisions, ZoneColoursAndWholeFrame)
     EXPECT_EQ(lloc_zona(z, QSize(1024, 768)), QRect(320, 240, 320, 240));
 }
 
-namespace {
-
-// Moving pixels by the rectangle's x, as the zones ask for them.
-class SeguidorZones : public SeguidorFals {
-public:
-    using SeguidorFals::SeguidorFals;
-    std::map<int32_t, int32_t> per_x;
-    int32_t ZEBGetPixelsNoZero(TrackerHandle t, int32_t x, int32_t y, int32_t w, int32_t h) override
-    {
-        SeguidorFals::ZEBGetPixelsNoZero(t, x, y, w, h);
-        const auto it = per_x.find(x);
-        return it == per_x.end() ? pixels : it->second;
-    }
-};
-
-} // namespace
-
 TEST_F(FinestraCalib, MovementTestInZonesMode)
 {
-    auto* s = new SeguidorZones(d.registre);
+    auto* s = new SeguidorPerZones(d.registre);
     d.instal_lar(std::unique_ptr<Seguidor>(s));
     d.webcam().motor_webcam = "zeb";
     d.webcam().zeb_sensi = 2;

@@ -4,6 +4,7 @@
 #include "core/model.h"
 #include "devices/seguidor_zeb.h"
 #include "support/dispositius_fals.h"
+#include "support/seguidor_per_zones.h"
 
 #include <QColor>
 #include <QFile>
@@ -37,20 +38,6 @@ void quatre_quarts(Model& m)
     m.zones = {Zona{}, zona(0, 0, 512, 384), zona(512, 0, 1024, 384), zona(0, 384, 512, 768),
                zona(512, 384, 1024, 768)};
 }
-
-// A tracker whose moving-pixel count depends on the rectangle asked for (keyed by its x, as the tracker
-// receives it); every call is logged.
-class SeguidorPerZones : public SeguidorFals {
-public:
-    using SeguidorFals::SeguidorFals;
-    std::map<int32_t, int32_t> per_x;
-    int32_t ZEBGetPixelsNoZero(TrackerHandle t, int32_t x, int32_t y, int32_t w, int32_t h) override
-    {
-        SeguidorFals::ZEBGetPixelsNoZero(t, x, y, w, h);
-        const auto it = per_x.find(x);
-        return it == per_x.end() ? 0 : it->second;
-    }
-};
 
 } // namespace
 
@@ -134,10 +121,10 @@ TEST(ZonesWebcam, TheTrackerIsAskedForEachZoneAndTheFirstHighestWins)
     moviment_zones_zeb(s, m, w, pantalla);
     EXPECT_EQ(crides, (RegistreCrides{"ZEBGetPixelsNoZero 5 1 240 319 239", "ZEBGetPixelsNoZero 5 320 240 319 239",
                                       "ZEBGetPixelsNoZero 5 1 1 319 239", "ZEBGetPixelsNoZero 5 320 1 319 239"}));
-    EXPECT_EQ(m.zones[1].moviment, 0);
-    EXPECT_EQ(m.zones[2].moviment, 19); // 15000 / (319 x 239) = 19.67
-    EXPECT_EQ(m.zones[3].moviment, 0);
-    EXPECT_EQ(m.zones[4].moviment, 19);
+    EXPECT_EQ(moviment_zona(w, 1), 0);
+    EXPECT_EQ(moviment_zona(w, 2), 19); // 15000 / (319 x 239) = 19.67
+    EXPECT_EQ(moviment_zona(w, 3), 0);
+    EXPECT_EQ(moviment_zona(w, 4), 19);
     EXPECT_EQ(w.zona_mes_moviment, 2);
 
     // A tie between zones 2 and 3 keeps 2 whatever zone 1 does below them; nothing moving anywhere gives 0.
@@ -149,12 +136,12 @@ TEST(ZonesWebcam, TheTrackerIsAskedForEachZoneAndTheFirstHighestWins)
     const int32_t x3 = rectangle_camera(t.zones[3], pantalla, wt).x;
     s2.per_x = {{x2, 900}, {x3, 900}};
     moviment_zones_zeb(s2, t, wt, pantalla);
-    EXPECT_EQ(t.zones[2].moviment, t.zones[3].moviment);
-    EXPECT_GT(t.zones[2].moviment, 0);
+    EXPECT_EQ(moviment_zona(wt, 2), moviment_zona(wt, 3));
+    EXPECT_GT(moviment_zona(wt, 2), 0);
     EXPECT_EQ(wt.zona_mes_moviment, 2);
     s2.per_x.clear();
     moviment_zones_zeb(s2, t, wt, pantalla);
-    EXPECT_EQ(t.zones[2].moviment, 0);
+    EXPECT_EQ(moviment_zona(wt, 2), 0);
     EXPECT_EQ(wt.zona_mes_moviment, 0);
 }
 
@@ -230,9 +217,9 @@ TEST_F(SeguidorReal, MovementTopLeftOfTheCameraLightsTheZoneTheFlagsSay)
         EXPECT_EQ(w.zona_mes_moviment, c.zona) << "flags " << c.inv_v << c.inv_h;
         for (int i = 1; i <= 4; ++i) {
             if (i == c.zona)
-                EXPECT_GT(m.zones[static_cast<size_t>(i)].moviment, 0);
+                EXPECT_GT(moviment_zona(w, i), 0);
             else
-                EXPECT_EQ(m.zones[static_cast<size_t>(i)].moviment, 0) << "zone " << i;
+                EXPECT_EQ(moviment_zona(w, i), 0) << "zone " << i;
         }
     }
     // The whole frame's count, as the player reads it, sees the same outline.
@@ -259,7 +246,7 @@ TEST_F(SeguidorReal, NoMovementNoTrackerAndNoCamera)
     moviment_zeb(s, w.handle_zeb);
     moviment_zones_zeb(s, m, w, pantalla);
     for (int i = 1; i <= 4; ++i)
-        EXPECT_EQ(m.zones[static_cast<size_t>(i)].moviment, 0);
+        EXPECT_EQ(moviment_zona(w, i), 0);
     EXPECT_EQ(w.zona_mes_moviment, 0);
     s.ZEBDestroy(w.handle_zeb);
 

@@ -109,6 +109,7 @@ TEST(ServeisDispositius, UnExerciciNouReiniciaLaPartDelsDispositius)
     d.dispositius().codi_targeta = "0123";
     d.webcam().zeb_sensi = 7;
     d.webcam().wc_modus = 1;
+    d.webcam().moviment_zones = {0, 40, 12};
 
     d.nou_exercici(false);
     EXPECT_TRUE(d.ha_cridat("restaurar_procediments"));
@@ -121,6 +122,7 @@ TEST(ServeisDispositius, UnExerciciNouReiniciaLaPartDelsDispositius)
     EXPECT_EQ(d.webcam().zeb_retard, 100);
     EXPECT_EQ(d.webcam().wc_retard, 100);
     EXPECT_EQ(d.webcam().wc_modus, 0);
+    EXPECT_TRUE(d.webcam().moviment_zones.empty()); // measured in the old exercise's zones
     EXPECT_EQ(d.dispositius().patrons_preparats, 0);
 
     // During a run the patterns stay ready; with an engine loaded the hooks stay; counted joysticks stay.

@@ -5,6 +5,7 @@
 #include "devices/serveis_dispositius.h"
 #include "support/receptor_gravat.h"
 #include "support/udp_fals.h"
+#include "support/port_lliure.h"
 
 #include <gtest/gtest.h>
 
@@ -22,15 +23,6 @@ namespace {
 const ValidarEstimul fins_5_2 = [](int16_t item, int16_t variant) {
     return item >= 1 && item <= 5 && variant >= 0 && variant <= 2;
 };
-
-// A port free on every loopback address for this test.
-uint16_t port_lliure()
-{
-    QUdpSocket s;
-    if (!s.bind(QHostAddress::AnyIPv4, 0))
-        return 0;
-    return s.localPort();
-}
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "core/textos/textos.h"
 #include "editor/edicio_ordres.h"
 #include "support/mci_gravador.h"
+#include "support/textos_llista.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -15,32 +16,6 @@
 namespace {
 
 const std::string S = "\xBB";
-
-std::string linia(const std::vector<std::string>& e)
-{
-    std::string r;
-    for (size_t i = 0; i < e.size(); ++i)
-        r += (i ? S : "") + e[i];
-    return r;
-}
-
-// A line of n entries e1.bmp .. en.bmp.
-std::string entrades(int n, int des_de = 1)
-{
-    std::vector<std::string> e;
-    for (int i = des_de; i < des_de + n; ++i)
-        e.push_back("e" + std::to_string(i) + ".bmp");
-    return linia(e);
-}
-
-// A list text "count»line|line".
-std::string llista(const std::vector<std::string>& linies)
-{
-    std::string r = std::to_string(linies.size()) + S;
-    for (size_t i = 0; i < linies.size(); ++i)
-        r += (i ? "|" : "") + linies[i];
-    return r;
-}
 
 // The model as an item load leaves it: the three lists split, N = stored count, L = 1, every list refilled.
 struct Editor {

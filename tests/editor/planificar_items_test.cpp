@@ -22,9 +22,11 @@
 #include "support/dispositius_fals.h"
 #include "support/emergents_guionats.h"
 #include "support/finestra_exercici_gravada.h"
+#include "support/fitxers_prova.h"
 #include "support/mci_gravador.h"
 #include "support/modal.h"
 #include "support/principal_planificar_gravat.h"
+#include "support/textos_llista.h"
 #include "../core/idioma_prova.h"
 
 #include <QAction>
@@ -49,8 +51,6 @@
 
 namespace {
 
-const std::string S = "\xBB";
-
 // Where the navigator's arrows are: ◄ at the bar's left end, ► at its right end.
 QPoint fletxa(const QScrollBar* barra, bool endavant) { return {endavant ? barra->width() - 4 : 4, barra->height() / 2}; }
 
@@ -61,21 +61,7 @@ void clicar_fletxa(planificar& w, bool endavant)
     QCoreApplication::processEvents();
 }
 
-std::string llista(const std::vector<std::string>& linies)
-{
-    if (linies.empty())
-        return {};
-    std::string r = std::to_string(linies.size()) + S;
-    for (size_t i = 0; i < linies.size(); ++i)
-        r += (i ? "|" : "") + linies[i];
-    return r;
-}
-
-QByteArray bytes(const std::string& cami)
-{
-    QFile f(QString::fromStdString(cami));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+QByteArray bytes(const std::string& cami) { return llegir(QString::fromStdString(cami)); }
 
 class ItemsPlanificar : public IdiomaRestaurat {
 protected:

@@ -15,6 +15,7 @@
 #include "support/finestra_exercici_gravada.h"
 #include "support/mci_gravador.h"
 #include "support/modal.h"
+#include "support/textos_llista.h"
 #include "text/cp1252.h"
 #include "../core/idioma_prova.h"
 #include "planificar_prova.h"
@@ -38,24 +39,13 @@ using namespace cp1252;
 
 namespace {
 
-const std::string S = "\xBB";
-
-std::string linia(const std::vector<std::string>& e)
-{
-    std::string r;
-    for (size_t i = 0; i < e.size(); ++i)
-        r += (i ? S : "") + e[i];
-    return r;
-}
-
+// The list text of lines given as their entries.
 std::string llista(const std::vector<std::vector<std::string>>& linies)
 {
-    if (linies.empty())
-        return {};
-    std::string r = std::to_string(linies.size()) + S;
-    for (size_t i = 0; i < linies.size(); ++i)
-        r += (i ? "|" : "") + linia(linies[i]);
-    return r;
+    std::vector<std::string> text;
+    for (const auto& l : linies)
+        text.push_back(linia(l));
+    return ::llista(text);
 }
 
 int cel(int fila, int columna) { return (fila - 1) * 7 + columna; }

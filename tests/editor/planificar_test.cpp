@@ -14,6 +14,7 @@
 #include "support/finestra_exercici_gravada.h"
 #include "support/mci_gravador.h"
 #include "support/modal.h"
+#include "support/textos_llista.h"
 #include "../core/idioma_prova.h"
 #include "planificar_prova.h"
 
@@ -29,34 +30,6 @@
 #include <vector>
 
 namespace {
-
-const std::string S = "\xBB";
-
-std::string linia(const std::vector<std::string>& e)
-{
-    std::string r;
-    for (size_t i = 0; i < e.size(); ++i)
-        r += (i ? S : "") + e[i];
-    return r;
-}
-
-std::string entrades(int n)
-{
-    std::vector<std::string> e;
-    for (int i = 1; i <= n; ++i)
-        e.push_back("e" + std::to_string(i) + ".bmp");
-    return linia(e);
-}
-
-std::string llista(const std::vector<std::string>& linies)
-{
-    if (linies.empty())
-        return {};
-    std::string r = std::to_string(linies.size()) + S;
-    for (size_t i = 0; i < linies.size(); ++i)
-        r += (i ? "|" : "") + linies[i];
-    return r;
-}
 
 class Planificar : public IdiomaRestaurat {
 protected:

@@ -1,6 +1,7 @@
 #include "platform/desament.h"
 #include "platform/desament_atomic.h"
 #include "support/disc_ple.h"
+#include "support/fitxers_prova.h"
 #include "support/sense_privilegis.h"
 
 #include <QDir>
@@ -11,12 +12,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-QByteArray llegir(const QString& cami)
-{
-    QFile f(cami);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 std::string local(const QString& cami) { return QFile::encodeName(cami).toStdString(); }
 

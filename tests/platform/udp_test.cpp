@@ -3,6 +3,7 @@
 #include "platform/udp.h"
 
 #include "platform/espera.h"
+#include "support/port_lliure.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +12,6 @@
 #include <QUdpSocket>
 
 namespace {
-
-uint16_t port_lliure()
-{
-    QUdpSocket s;
-    return s.bind(QHostAddress::AnyIPv4, 0) ? s.localPort() : 0;
-}
 
 const QHostAddress local(QStringLiteral("127.0.0.1"));
 

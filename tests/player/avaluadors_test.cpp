@@ -103,7 +103,7 @@ TEST(AvaluarTeclat, TaulaOpcionsICodis)
         cas.preparar(b.item(2), b.m);
         const Decisio d = avaluar_teclat(b.c, 2, cas.tecla);
         EXPECT_EQ(codi(d), cas.esperat) << cas.nom;
-        EXPECT_EQ(b.m.items[0], b.m.items[2]) << cas.nom << ": the evaluation copy";
+        EXPECT_EQ(b.t.execucio.item_en_curs, b.m.items[2]) << cas.nom << ": the evaluation copy";
         EXPECT_TRUE(d.sons.empty()) << cas.nom;
         EXPECT_FALSE(d.serie_completa) << cas.nom;
     }
@@ -321,15 +321,16 @@ TEST(AvaluarWebcam, Zeb)
     EXPECT_EQ(codi(avaluar_webcam_zeb(b.c, b.w, 1, pixels)), 1);
     it.opcions_webcam[11] = 1;
     it.zones_webcam = "W01W02";
-    b.m.zones[2].moviment = 11;
+    b.w.moviment_zones.assign(3, 0);
+    b.w.moviment_zones[2] = 11;
     EXPECT_EQ(codi(avaluar_webcam_zeb(b.c, b.w, 1, pixels)), 1 /* item 1 */);
-    b.m.zones[2].moviment = 10;
+    b.w.moviment_zones[2] = 10;
     it.opcions_webcam[1] = 0;
     EXPECT_EQ(codi(avaluar_webcam_zeb(b.c, b.w, 1, pixels)), 0);
     ItemExercici& i3 = b.item(3);
     i3.opcions_webcam[11] = 1;
     i3.zones_webcam = "W02";
-    b.m.zones[2].moviment = 50;
+    b.w.moviment_zones[2] = 50;
     EXPECT_EQ(codi(avaluar_webcam_zeb(b.c, b.w, 3, pixels)), 3);
 }
 

@@ -102,8 +102,8 @@ TEST(BuscarEstimul, CasosLimit)
         es.atzar({}, 0.0);
         es.e().estimuls().buscar_estimul();
         EXPECT_EQ(es.t.informe.n_preguntes, 0);
-        EXPECT_EQ(es.m.items[0].estimuls, llista("1»Hola"));
-        EXPECT_EQ(es.m.items[0].opcions_teclat[0], -1);
+        EXPECT_EQ(es.t.execucio.item_en_curs.estimuls, llista("1»Hola"));
+        EXPECT_EQ(es.t.execucio.item_en_curs.opcions_teclat[0], -1);
         EXPECT_EQ(es.t.flag_estimular, 0);
         EXPECT_EQ(es.c.Label_par->text(), QStringLiteral("Hola"));
     }

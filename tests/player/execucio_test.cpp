@@ -344,7 +344,7 @@ TEST_F(Engegada, InformeTempsTotalIConsigna)
     f->execucio().engegar_exercici();
     EXPECT_EQ(medis(), V{consigna});
     // The instruction was shown for at most 4 seconds; the exercise keeps its own time.
-    EXPECT_FLOAT_EQ(m.items[0].durada_estimul, 4);
+    EXPECT_FLOAT_EQ(estat_execucio().item_en_curs.durada_estimul, 4);
     EXPECT_EQ(m.temps_consigna, 10);
     EXPECT_EQ(f->estat().informe.n_be, 0);
     EXPECT_EQ(f->estat().informe.temps_inici, 100);

@@ -374,7 +374,7 @@ TEST_F(EscenariForm1Prova, PasEquivocatArribaALEscenari)
     obrir(exercici("s.qbl", {it}));
     f->execucio().engegar_exercici();
     f->torn().codis_serie = "H01";
-    m.items[0] = m.items[1];
+    estat_execucio().item_en_curs = m.items[1];
     estat_execucio().item_actual = 1;
     f->escenari().reaccions().reproduir_i_esperar(fitxer("cap.wav")); // no sound file: only the step is shown
     EXPECT_TRUE(Image2()->isVisible());

@@ -14,6 +14,7 @@
 #include "player/inici.h"
 #include "support/caixes_enregistrades.h"
 #include "support/dispositius_fals.h"
+#include "support/fitxers_prova.h"
 #include "support/globals_prova.h"
 #include "support/mci_gravador.h"
 #include "text/cp1252.h"
@@ -36,13 +37,6 @@ inline void escriure(const QString& fitxer, const QByteArray& contingut)
     QFile f(fitxer);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(contingut);
-}
-
-// The file's bytes; empty when it cannot be read.
-inline QByteArray llegir(const QString& fitxer)
-{
-    QFile f(fitxer);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // A program folder of its own, the window with fake devices, scripted boxes and a recorded program end.

@@ -11,6 +11,7 @@
 #include "support/dispositius_exercici_gravats.h"
 #include "support/espera_carrega.h"
 #include "support/finestra_exercici_gravada.h"
+#include "support/pantalla_x.h"
 #include "support/processos.h"
 #include "text/cp1252.h"
 
@@ -46,28 +47,11 @@ QString llegir(const QString& fitxer)
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-// The X screen as it is now.
-QImage pantalla(const QProcessEnvironment& entorn)
-{
-    QProcess import;
-    import.setProcessEnvironment(entorn);
-    import.start(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:-")});
-    if (!import.waitForFinished(20000))
-        return {};
-    return QImage::fromData(import.readAllStandardOutput(), "PNG");
-}
-
 // The colour at the centre of the X screen, where the demo shows each item's picture.
 QColor centre(const QProcessEnvironment& entorn)
 {
     const QImage i = pantalla(entorn);
     return i.isNull() ? QColor() : i.pixelColor(i.width() / 2, i.height() / 2);
-}
-
-bool prop(const QColor& a, const QColor& b)
-{
-    return a.isValid() && std::abs(a.red() - b.red()) < 24 && std::abs(a.green() - b.green()) < 24 &&
-           std::abs(a.blue() - b.blue()) < 24;
 }
 
 class Proces : public ::testing::Test {
@@ -376,8 +360,8 @@ TEST_F(Proces, TantesZonesComElFitxerAdmet)
         z.baix = z.dalt + 3;
         z.text = "x";
     }
-    e.zones[n - 1] = {20, 20, 300, 120, "", 0, "CENTRAT_Penultima", ""};
-    e.zones[n] = {704, 20, 1004, 120, "", 0, "Darrera", ""};
+    e.zones[n - 1] = {20, 20, 300, 120, "", "CENTRAT_Penultima", ""};
+    e.zones[n] = {704, 20, 1004, 120, "", "Darrera", ""};
     const QString fitxer = d.filePath(QStringLiteral("zones.qbl"));
     ASSERT_TRUE(desar_qbl(e, prova::cap_finestra(), prova::cap_servei(), cp1252::de_qstring(fitxer)));
     engegar({fitxer});

@@ -341,7 +341,7 @@ struct Serie : Escena {
     {
         m.items.assign(2, ItemExercici{});
         m.items[1].serie = "H01H02H03";
-        m.items[0] = m.items[1];
+        t.execucio.item_en_curs = m.items[1];
         t.execucio.item_actual = 1;
         atzar({}, 0.0);
     }
@@ -377,7 +377,7 @@ TEST(Sequencia, ImatgeDescoberta)
 TEST(Sequencia, BandaTextIParts)
 {
     Serie s;
-    s.m.items[1].serie = s.m.items[0].serie = "H01H02H03H04";
+    s.m.items[1].serie = s.t.execucio.item_en_curs.serie = "H01H02H03H04";
     s.m.items[1].reaccions_be = llista("1»COLOR_255");
     const int amplada = s.finestra->frameGeometry().width();
     for (int k = 1; k <= 3; ++k) {
@@ -387,7 +387,7 @@ TEST(Sequencia, BandaTextIParts)
     }
 
     Serie t;
-    t.m.items[1].serie = t.m.items[0].serie = "H01H02H03H04";
+    t.m.items[1].serie = t.t.execucio.item_en_curs.serie = "H01H02H03H04";
     t.m.items[1].reaccions_be = llista("1»CAPÇALERA_abcdefghij");
     const char* esperats[] = {"ab", "abcde", "abcdefgh"};
     for (int k = 1; k <= 3; ++k) {

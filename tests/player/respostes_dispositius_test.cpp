@@ -16,6 +16,7 @@
 #include "support/finestra_exercici_gravada.h"
 #include "support/lector_simulat.h"
 #include "support/pseudoterminal.h"
+#include "support/port_lliure.h"
 
 #include <QTest>
 #include <gmock/gmock.h>
@@ -265,12 +266,6 @@ TEST_F(LectorSerie, SenseLector)
 namespace {
 
 class XarxaForm1 : public AmbRellotge {};
-
-uint16_t port_lliure()
-{
-    QUdpSocket s;
-    return s.bind(QHostAddress::AnyIPv4, 0) ? s.localPort() : 0;
-}
 
 } // namespace
 

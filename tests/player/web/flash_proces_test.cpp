@@ -8,6 +8,7 @@
 #include "support/cap_servei.h"
 #include "support/dispositius_exercici_gravats.h"
 #include "support/finestra_exercici_gravada.h"
+#include "support/pantalla_x.h"
 #include "web/swf_prova.h"
 
 #include <QDir>
@@ -28,23 +29,12 @@ namespace {
 
 QColor centre(const QProcessEnvironment& entorn)
 {
-    QProcess import;
-    import.setProcessEnvironment(entorn);
-    import.start(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:-")});
-    if (!import.waitForFinished(20000))
-        return {};
-    const QImage i = QImage::fromData(import.readAllStandardOutput(), "PNG");
+    const QImage i = pantalla(entorn);
     // The last look, for a person to see (QUIBOLET_CAPTURES names a folder).
     if (const QByteArray carpeta = qgetenv("QUIBOLET_CAPTURES"); !carpeta.isEmpty() && !i.isNull())
         i.save(QString::fromUtf8(carpeta) + QStringLiteral("/flash-proces.png"));
     // Off the middle, where the pointer is drawn.
     return i.isNull() ? QColor() : i.pixelColor(i.width() / 3, i.height() / 3);
-}
-
-bool prop(const QColor& a, const QColor& b)
-{
-    return a.isValid() && std::abs(a.red() - b.red()) < 24 && std::abs(a.green() - b.green()) < 24 &&
-           std::abs(a.blue() - b.blue()) < 24;
 }
 
 class FlashProces : public ::testing::Test {

@@ -1,0 +1,28 @@
+#pragma once
+// The X screen of a test's own display as it is now, and the loose colour match its pixels are judged by.
+#include <QColor>
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+
+#include <cstdlib>
+
+// The whole screen of the display that `entorn` names (DISPLAY), grabbed by ImageMagick's import; a null picture
+// when it could not be grabbed.
+inline QImage pantalla(const QProcessEnvironment& entorn)
+{
+    QProcess import;
+    import.setProcessEnvironment(entorn);
+    import.start(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:-")});
+    if (!import.waitForFinished(20000))
+        return {};
+    return QImage::fromData(import.readAllStandardOutput(), "PNG");
+}
+
+// A valid colour within 24 of b on every channel (scaled and compressed pictures are not exact).
+inline bool prop(const QColor& a, const QColor& b)
+{
+    return a.isValid() && std::abs(a.red() - b.red()) < 24 && std::abs(a.green() - b.green()) < 24 &&
+           std::abs(a.blue() - b.blue()) < 24;
+}
