@@ -117,6 +117,8 @@ enum class TipusEntrada { flash, diapositives, programa, exercici, so, media, im
 TipusEntrada tipus_entrada(const std::string& entrada, bool reaccio);
 // The first Flash film the items' stimuli and reactions name, item by item (its entry; "" when none).
 std::string primer_film(const Model& m);
+// A media entry that is a video (it plays on the main window's video surface).
+bool es_video(const std::string& entrada);
 // A line that is one screen-saver file.
 bool es_estalvi_pantalla(const std::string& linia);
 // Splits off the first entry; `queda` tells whether a separator was found.
@@ -218,6 +220,9 @@ public:
     void presentar_estimul(int item, int variant) override;
     // The common end of a stimulus or reaction that was shown: the timer and the pointer back.
     void final_visualitzacio();
+    // Plays a video entry through the media role and returns once its first frame shows on the screen, or never
+    // will (no surface, a file that cannot play), waiting dispatching up to espera_maxima_film_ms.
+    void mostrar_video(const std::string& entrada);
 
 private:
     PantallaEscena& p_;

@@ -42,6 +42,8 @@ TipusEntrada tipus_entrada(const std::string& entrada, bool reaccio)
     return TipusEntrada::ordre;
 }
 
+bool es_video(const std::string& entrada) { return vb::right(vb::ucase(part_fitxer(entrada, 0)), 3) == "AVI"; }
+
 std::string primer_film(const Model& m)
 {
     for (const ItemExercici& it : m.items)
@@ -91,6 +93,19 @@ bool obrir_film(Presentacions& p, const std::string& entrada)
     p.flash_obrir(entrada);
     return espera::esperar_despatxant_fins([&] { return p.flash_mostrat(); }, espera_maxima_film_ms);
 }
+
+namespace {
+
+// Presents what `mostrar` shows with the item's answer time held until it returns (the waits inside are bounded,
+// so is the hold), then counting from then: the time cannot run out while the pupil has nothing to see yet.
+template <typename Mostrar> void comptar_des_que_es_veu(PantallaEscena& p, EstatTorn& t, Mostrar mostrar)
+{
+    t.temps_estimul[2] = static_cast<float>(p.ara() + 2 * espera_maxima_film_ms / 1000.0 + 1);
+    mostrar();
+    t.temps_estimul[2] = static_cast<float>(p.ara());
+}
+
+} // namespace
 
 double PantallaEscena::ara() const { return Rellotge::actual().segons(); }
 
@@ -233,6 +248,17 @@ void EstimulsEscena::final_visualitzacio()
     p_.posar_color_finestra(color_windows(m_.color_fons));
 }
 
+void EstimulsEscena::mostrar_video(const std::string& entrada)
+{
+    s_.media.reproduir_fitxer(entrada);
+    espera::esperar_despatxant_fins(
+        [&] {
+            std::string llest;
+            return mci_.enviar("status animation ready", &llest) != mci::correcte || llest != "false";
+        },
+        espera_maxima_film_ms);
+}
+
 void EstimulsEscena::presentar_estimul(int item, int /*variant*/)
 {
     if (item < 0 || item > m_.n_items())
@@ -291,13 +317,9 @@ void EstimulsEscena::presentar_estimul(int item, int /*variant*/)
         bool acaba = false;
         switch (tipus_entrada(entrada, false)) {
         case TipusEntrada::flash:
-            if (Presentacions* p = s_.presentacions) {
-                // The item's times count from the film's first frame: the answer time cannot run out while the
-                // pupil has nothing to see yet (the wait is bounded, so is this).
-                t_.temps_estimul[2] = static_cast<float>(p_.ara() + 2 * espera_maxima_film_ms / 1000.0 + 1);
-                obrir_film(*p, entrada);
-                t_.temps_estimul[2] = static_cast<float>(p_.ara());
-            }
+            // The item's times count from the film's first frame.
+            if (Presentacions* p = s_.presentacions)
+                comptar_des_que_es_veu(p_, t_, [&] { obrir_film(*p, entrada); });
             t0 = p_.ara();
             p_.esperar_fins(t0 + durada);
             if (Presentacions* p = s_.presentacions)
@@ -321,7 +343,13 @@ void EstimulsEscena::presentar_estimul(int item, int /*variant*/)
         }
         case TipusEntrada::so:
         case TipusEntrada::media:
-            s_.media.reproduir_fitxer(entrada);
+            if (es_video(entrada)) {
+                // The item's times count from the video's first frame, as from a film's.
+                comptar_des_que_es_veu(p_, t_, [&] { mostrar_video(entrada); });
+                t0 = p_.ara();
+            } else {
+                s_.media.reproduir_fitxer(entrada);
+            }
             break;
         case TipusEntrada::imatge:
             p_.colocar_imatge(entrada);

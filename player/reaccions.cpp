@@ -208,7 +208,13 @@ void ReaccionsEscena::executar_reaccio(const std::string& linia, float limit)
             s_.media.reproduir(entrada);
             break;
         case TipusEntrada::media:
-            s_.media.reproduir_fitxer(entrada);
+            // The reaction's time counts from a video's first frame.
+            if (es_video(entrada)) {
+                e_.mostrar_video(entrada);
+                inici = p_.ara();
+            } else {
+                s_.media.reproduir_fitxer(entrada);
+            }
             break;
         case TipusEntrada::imatge:
             p_.colocar_imatge(entrada);
