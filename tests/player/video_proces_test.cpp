@@ -113,8 +113,12 @@ TEST(VideoProces, ElPrimerVideoEsVeuIElTempsDeRespostaCompteDesQueEsVeu)
     while (segon_vist < 0 && q.state() == QProcess::Running && rellotge.elapsed() < 60000) {
         c = pixel(x.display());
         const double ara = static_cast<double>(rellotge.elapsed()) / 1000;
-        if (primer_vist < 0 && prop(c, primer))
+        if (primer_vist < 0 && prop(c, primer)) {
             primer_vist = ara;
+            // The first video's look, for a person to see (QUIBOLET_CAPTURES names a folder).
+            if (const QString carpeta = qEnvironmentVariable("QUIBOLET_CAPTURES"); !carpeta.isEmpty())
+                (void)x.captura(carpeta + QStringLiteral("/video-proces.png"));
+        }
         if (prop(c, segon))
             segon_vist = ara;
         QTest::qWait(5);
