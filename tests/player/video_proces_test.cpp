@@ -1,10 +1,6 @@
 // Videos in the real program on an X server of the test's own, the exercise's first stimulus a video: the video
 // fills the screen from its first frame, and the item's answer time counts from that frame on the screen.
-#include "core/fitxer_qbl.h"
-#include "core/model.h"
-#include "support/cap_servei.h"
-#include "support/dispositius_exercici_gravats.h"
-#include "support/finestra_exercici_gravada.h"
+#include "support/exercici_dos_estimuls.h"
 #include "support/xvfb.h"
 
 #include <QCoreApplication>
@@ -69,26 +65,14 @@ TEST(VideoProces, ElPrimerVideoEsVeuIElTempsDeRespostaCompteDesQueEsVeu)
 
     const QColor primer{220, 30, 30}, segon{30, 40, 220};
     const double resposta = 4;
-    Model e;
-    nou_exercici(e, prova::cap_finestra(), prova::cap_dispositiu());
-    e.items.resize(3);
-    e.sequencial = "1";
-    const std::string sep(1, '\xBB');
+    const QString exercici = d.filePath(QStringLiteral("ex/videos.qbl"));
+    std::array<std::string, 2> noms;
     for (int i = 1; i <= 2; ++i) {
         const QString nom = d.filePath(QStringLiteral("ex/video%1.avi").arg(i));
         ASSERT_TRUE(escriure_video(nom, i == 1 ? primer : segon, 30));
-        ItemExercici& it = e.items[static_cast<size_t>(i)];
-        it.estimuls = "1" + sep + nom.toStdString();
-        it.durada_estimul = 20;
-        it.temps_accio = i == 1 ? static_cast<float>(resposta) : 60;
-        it.opcions_teclat[0] = 1;
-        it.reaccions_be = it.estimuls;
+        noms[static_cast<size_t>(i) - 1] = nom.toStdString();
     }
-    e.color_fons = 0xC0C0C0; // grey: neither video
-    e.zones[0].dreta = 1024;
-    e.zones[0].baix = 768;
-    const QString exercici = d.filePath(QStringLiteral("ex/videos.qbl"));
-    ASSERT_TRUE(desar_qbl(e, prova::cap_finestra(), prova::cap_servei(), exercici.toStdString()));
+    ASSERT_TRUE(prova::escriure_dos_estimuls(exercici.toStdString(), noms, 20, static_cast<float>(resposta), 1024, 768));
 
     QProcessEnvironment entorn = QProcessEnvironment::systemEnvironment();
     entorn.insert(QStringLiteral("DISPLAY"), x.display());
