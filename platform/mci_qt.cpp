@@ -17,6 +17,8 @@
 #include <QPointer>
 #include <QThread>
 #include <QUrl>
+#include <QVideoFrame>
+#include <QVideoSink>
 #include <QVideoWidget>
 #include <QWidget>
 
@@ -33,6 +35,9 @@ namespace mci {
 namespace {
 
 using cp1252::minuscules;
+
+// The property of a video's player that tells its first frame since the last play reached the surface.
+constexpr const char* propietat_mostrat = "quibolet_mostrat";
 
 // A failing device is told once per kind: the rest of the program goes on.
 void avisar_una_vegada(const char* tipus, const QString& detall)
@@ -321,8 +326,18 @@ private:
         d->superficie->setGeometry(pare->rect());
         d->video = new QMediaPlayer(d->superficie);
         d->video->setVideoOutput(d->superficie.data());
+        // Ready once the first frame reached the surface, or once it never will (a file that cannot play).
+        QMediaPlayer* video = d->video;
+        QObject::connect(d->superficie->videoSink(), &QVideoSink::videoFrameChanged, video,
+                         [video](const QVideoFrame& q) {
+                             if (q.isValid())
+                                 video->setProperty(propietat_mostrat, true);
+                         });
         QObject::connect(d->video, &QMediaPlayer::errorOccurred, d->video,
-                         [](QMediaPlayer::Error, const QString& e) { avisar_una_vegada("video", e); });
+                         [video](QMediaPlayer::Error, const QString& e) {
+                             video->setProperty(propietat_mostrat, true);
+                             avisar_una_vegada("video", e);
+                         });
         d->video->setSource(QUrl::fromLocalFile(cami));
         return correcte;
     }
@@ -347,6 +362,7 @@ private:
                 return err_sense_dispositiu;
             d->superficie->show();
             d->superficie->raise();
+            d->video->setProperty(propietat_mostrat, false);
             d->video->setPosition(0);
             d->video->play();
             break;
@@ -480,6 +496,14 @@ private:
             return err_parametre;
         const std::string que = minuscules(o.resta[0]);
         actualitzar(*d);
+        if (que == "ready") {
+            // A video is ready once its first frame shows; every other medium at once.
+            const bool llest = d->tipus != Dispositiu::Tipus::Video || !d->video ||
+                               d->video->property(propietat_mostrat).toBool();
+            if (resposta)
+                *resposta = llest ? "true" : "false";
+            return correcte;
+        }
         int64_t valor = 0;
         if (que == "length") {
             if (!d->durada_ms)

@@ -125,8 +125,11 @@ struct ManeraEntrada {
     bool marca_en_engegar = false;
     // Held even with no time (0): a stimulus waits until its pass's start has passed.
     bool espera_sense_temps = false;
-    // The item's answer time held while the film comes up: it counts from the film's first frame.
+    // The item's answer time held while the film or video comes up: it counts from the first frame.
     bool reten_temps_resposta = false;
+    // A video: played through the media role, and waited for (dispatching, up to espera_maxima_film_ms) until its
+    // first frame shows or never will; not held for the time.
+    bool video = false;
     // Once the time is over: the pointer picture shown, and the entry ended (the film unloaded, the slide shows
     // stopped, the program's window closed).
     bool creu_en_acabar = false;
@@ -138,6 +141,8 @@ ManeraEntrada manera_entrada(const std::string& entrada, bool reaccio);
 inline bool temps_passat(double ara, double marca, float limit) { return static_cast<float>(ara - marca) > limit; }
 // The first Flash film the items' stimuli and reactions name, item by item (its entry; "" when none).
 std::string primer_film(const Model& m);
+// A media entry that is a video (it plays on the main window's video surface).
+bool es_video(const std::string& entrada);
 // A line that is one screen-saver file.
 bool es_estalvi_pantalla(const std::string& linia);
 // Splits off the first entry; `queda` tells whether a separator was found.
@@ -232,8 +237,12 @@ private:
 // Plays one entry of a stimulus or reaction line as `manera` says (both lines play their entries here). marca: the
 // start a held entry's time counts from, taken again when the entry says so; limit: that time in seconds (0:
 // none). True when an exercise entry handed the turn to another exercise: the line ends there, untouched.
-bool reproduir_entrada(PantallaEscena& p, OrdresEscena& o, const std::string& entrada, const ManeraEntrada& manera,
-                       double& marca, float limit);
+// mci: the multimedia layer a video's first frame is asked of.
+bool reproduir_entrada(PantallaEscena& p, OrdresEscena& o, mci::Mci& mci, const std::string& entrada,
+                       const ManeraEntrada& manera, double& marca, float limit);
+// Plays a video entry through the media role and returns once its first frame shows on the screen, or never will
+// (no surface, a file that cannot play), waiting dispatching up to espera_maxima_film_ms.
+void mostrar_video(MediaEscena& media, mci::Mci& mci, const std::string& entrada);
 
 // Stimulus choice and presentation (player/estimuls.cpp).
 class EstimulsEscena final : public EstimulsRun {
@@ -259,7 +268,8 @@ private:
 // Answer reactions and sequence answers (player/reaccions.cpp, player/seqencia.cpp).
 class ReaccionsEscena final : public ReaccionsRun {
 public:
-    ReaccionsEscena(PantallaEscena& p, OrdresEscena& o, EstimulsEscena& e);
+    // mci: the multimedia layer a video's first frame is asked of.
+    ReaccionsEscena(PantallaEscena& p, OrdresEscena& o, EstimulsEscena& e, mci::Mci& mci);
     void engegar_reforc(int item);
     void engegar_reaccio_mal(int item) override;
     void executar_reaccio(const std::string& linia, float limit) override;
@@ -274,6 +284,7 @@ private:
     PantallaEscena& p_;
     OrdresEscena& o_;
     EstimulsEscena& e_;
+    mci::Mci& mci_;
     Model& m_;
     EstatTorn& t_;
     PantallaPartida& pantalla_;

@@ -43,6 +43,8 @@ TipusEntrada tipus_entrada(const std::string& entrada, bool reaccio)
     return TipusEntrada::ordre;
 }
 
+bool es_video(const std::string& entrada) { return vb::right(vb::ucase(part_fitxer(entrada, 0)), 3) == "AVI"; }
+
 std::string primer_film(const Model& m)
 {
     for (const ItemExercici& it : m.items)
@@ -93,9 +95,33 @@ bool obrir_film(Presentacions& p, const std::string& entrada)
     return espera::esperar_despatxant_fins([&] { return p.flash_mostrat(); }, espera_maxima_film_ms);
 }
 
+namespace {
+
+// Presents what `mostrar` shows; when `manera` says so, with the item's answer time held until it returns (the
+// waits inside are bounded, so is the hold), then counting from then: the time cannot run out while the pupil has
+// nothing to see yet.
+template <typename Mostrar>
+void comptar_des_que_es_veu(PantallaEscena& p, EstatTorn& t, const ManeraEntrada& manera, Mostrar mostrar)
+{
+    if (manera.reten_temps_resposta)
+        t.temps_estimul[2] = static_cast<float>(p.ara() + 2 * espera_maxima_film_ms / 1000.0 + 1);
+    mostrar();
+    if (manera.reten_temps_resposta)
+        t.temps_estimul[2] = static_cast<float>(p.ara());
+}
+
+} // namespace
+
 ManeraEntrada manera_entrada(const std::string& entrada, bool reaccio)
 {
     ManeraEntrada m{tipus_entrada(entrada, reaccio)};
+    if (m.tipus == TipusEntrada::media && es_video(entrada)) {
+        // A video's time (and a stimulus's answer time) counts from its first frame, as a film's; the line goes on.
+        m.video = true;
+        m.marca_en_engegar = true;
+        m.reten_temps_resposta = !reaccio;
+        return m;
+    }
     const bool film = m.tipus == TipusEntrada::flash;
     m.retinguda = film || m.tipus == TipusEntrada::diapositives || m.tipus == TipusEntrada::programa;
     if (!m.retinguda)
@@ -116,23 +142,27 @@ ManeraEntrada manera_entrada(const std::string& entrada, bool reaccio)
     return m;
 }
 
-bool reproduir_entrada(PantallaEscena& p, OrdresEscena& o, const std::string& entrada, const ManeraEntrada& manera,
-                       double& marca, float limit)
+void mostrar_video(MediaEscena& media, mci::Mci& mci, const std::string& entrada)
+{
+    media.reproduir_fitxer(entrada);
+    espera::esperar_despatxant_fins(
+        [&] {
+            std::string llest;
+            return mci.enviar("status animation ready", &llest) != mci::correcte || llest != "false";
+        },
+        espera_maxima_film_ms);
+}
+
+bool reproduir_entrada(PantallaEscena& p, OrdresEscena& o, mci::Mci& mci, const std::string& entrada,
+                       const ManeraEntrada& manera, double& marca, float limit)
 {
     RolsEscenari& s = p.s_;
     EstatTorn& t = p.t_;
     int64_t finestra = 0;
     switch (manera.tipus) {
     case TipusEntrada::flash:
-        if (Presentacions* pr = s.presentacions) {
-            // The answer time cannot run out while the pupil has nothing to see yet (the wait is bounded, so is
-            // this).
-            if (manera.reten_temps_resposta)
-                t.temps_estimul[2] = static_cast<float>(p.ara() + 2 * espera_maxima_film_ms / 1000.0 + 1);
-            obrir_film(*pr, entrada);
-            if (manera.reten_temps_resposta)
-                t.temps_estimul[2] = static_cast<float>(p.ara());
-        }
+        if (Presentacions* pr = s.presentacions)
+            comptar_des_que_es_veu(p, t, manera, [&] { obrir_film(*pr, entrada); });
         break;
     case TipusEntrada::diapositives:
         if (Presentacions* pr = s.presentacions)
@@ -154,7 +184,10 @@ bool reproduir_entrada(PantallaEscena& p, OrdresEscena& o, const std::string& en
         s.media.reproduir(entrada);
         break;
     case TipusEntrada::media:
-        s.media.reproduir_fitxer(entrada);
+        if (manera.video)
+            comptar_des_que_es_veu(p, t, manera, [&] { mostrar_video(s.media, mci, entrada); });
+        else
+            s.media.reproduir_fitxer(entrada);
         break;
     case TipusEntrada::imatge:
         p.colocar_imatge(entrada);
@@ -163,10 +196,10 @@ bool reproduir_entrada(PantallaEscena& p, OrdresEscena& o, const std::string& en
         o.executar_ordre(entrada);
         break;
     }
-    if (!manera.retinguda)
-        return false;
     if (manera.marca_en_engegar)
         marca = p.ara();
+    if (!manera.retinguda)
+        return false;
     if (limit == 0 && !manera.espera_sense_temps)
         return false;
     espera::esperar_despatxant_fins([&] { return temps_passat(p.ara(), marca, limit); }, -1);
@@ -383,7 +416,7 @@ void EstimulsEscena::presentar_estimul(int item, int /*variant*/)
         const std::string entrada = treure_entrada(resta, &queda);
         t0 = std::nearbyint(p_.ara());
         const ManeraEntrada manera = manera_entrada(entrada, false);
-        reproduir_entrada(p_, o_, entrada, manera, t0, static_cast<float>(durada));
+        reproduir_entrada(p_, o_, mci_, entrada, manera, t0, static_cast<float>(durada));
         // An order that uses up the line ends the passes.
         if (manera.tipus == TipusEntrada::ordre && !queda)
             break;

@@ -30,21 +30,34 @@
 namespace {
 
 // Playback pauses the sound engine and the run's level capture while a file opens, through the devices; level
-// reports go to the window. The window lends no video surface (SenseEntornReproduccio's).
-class EntornForm1 : public mci::SenseEntornReproduccio {
+// reports go to the window.
+class EntornForm1 : public mci::EntornReproduccio {
 public:
-    EntornForm1(const EstatExecucio& x, ServeisDispositius& d, QWidget* finestra) : x_(x), d_(d), finestra_(finestra) {}
+    // video: the main window's surface of videos.
+    EntornForm1(const EstatExecucio& x, ServeisDispositius& d, QWidget* finestra, QWidget* video)
+        : x_(x), d_(d), finestra_(finestra), video_(video)
+    {
+    }
     int16_t estat_reconeixement() const override { return d_.estat().estat_reconeixement; }
     int16_t captura_nivell_so() const override { return x_.captura_nivell_so; }
     void PararReconeixement() override { d_.motor().PararReconeixement(); }
     void IniciarReconeixement() override { d_.motor().IniciarReconeixement(); }
     void FinalitzarCapturaNivellDeSo() override { d_.motor().FinalitzarCapturaNivellDeSo(); }
     void IniciarCapturaNivellDeSo() override { d_.motor().IniciarCapturaNivellDeSo(finestra_); }
+    unsigned long long mostrar_video(int w, int h) override
+    {
+        video_->setGeometry(0, 0, w, h);
+        video_->show();
+        video_->raise();
+        return video_->winId();
+    }
+    void amagar_video() override { video_->hide(); }
 
 private:
     const EstatExecucio& x_;
     ServeisDispositius& d_;
     QWidget* finestra_;
+    QWidget* video_;
 };
 
 } // namespace
@@ -67,7 +80,7 @@ Form1::Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes, regi
     setFont(lletra);
     crear_controls();
 
-    entorn_ = std::make_unique<EntornForm1>(partida_.torn().execucio, d_, this);
+    entorn_ = std::make_unique<EntornForm1>(partida_.torn().execucio, d_, this, c_.Picture1);
     partida_.connectar();
     respostes_ = std::make_unique<RespostesForm1>(pantalla_, c_.fitxa, menus_, partida_, *this, m_, d_, caixes_, this);
     d_.posar_receptor(respostes_.get());
@@ -168,6 +181,11 @@ void Form1::crear_controls()
     c_.scan_marc->setObjectName(QStringLiteral("scan_marc"));
     c_.scan_marc->hide();
     c_.web_cursor = etiqueta("web_cursor", false);
+    // The surface videos play in, black until a video's first frame.
+    c_.Picture1 = new QWidget(llenc);
+    c_.Picture1->setObjectName(QStringLiteral("Picture1"));
+    c_.Picture1->setAutoFillBackground(true);
+    c_.Picture1->hide();
     c_.fitxa = new QLineEdit(llenc);
     c_.fitxa->setObjectName(QStringLiteral("fitxa"));
     c_.fitxa->hide();

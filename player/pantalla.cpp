@@ -142,7 +142,7 @@ Escenari::Escenari(Model& m, EstatTorn& t, PantallaPartida& pantalla, const Rols
                    mci::Mci& mci, const EstatMenu& estat_menu)
     : rols_(s), pantalla_(m, t, pantalla, rols_, punter), ordres_(pantalla_, estat_menu),
       estimuls_(pantalla_, ordres_, mci),
-      reaccions_(pantalla_, ordres_, estimuls_)
+      reaccions_(pantalla_, ordres_, estimuls_, mci)
 {
 }
 

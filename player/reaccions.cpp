@@ -64,8 +64,8 @@ std::string imatge_guanyador(const AjustosXarxa& x, const std::string& dispositi
     return {};
 }
 
-ReaccionsEscena::ReaccionsEscena(PantallaEscena& p, OrdresEscena& o, EstimulsEscena& e)
-    : p_(p), o_(o), e_(e), m_(p.m_), t_(p.t_), pantalla_(p.pantalla_), s_(p.s_)
+ReaccionsEscena::ReaccionsEscena(PantallaEscena& p, OrdresEscena& o, EstimulsEscena& e, mci::Mci& mci)
+    : p_(p), o_(o), e_(e), mci_(mci), m_(p.m_), t_(p.t_), pantalla_(p.pantalla_), s_(p.s_)
 {
 }
 
@@ -166,7 +166,7 @@ void ReaccionsEscena::executar_reaccio(const std::string& linia, float limit)
     for (;;) {
         const std::string entrada = treure_entrada(resta, &queda);
         // An exercise entry hands the turn to another exercise: nothing more of this line.
-        if (reproduir_entrada(p_, o_, entrada, manera_entrada(entrada, true), inici, limit))
+        if (reproduir_entrada(p_, o_, mci_, entrada, manera_entrada(entrada, true), inici, limit))
             return;
         if (limit == 0) {
             if (!queda) {

@@ -180,6 +180,23 @@ TEST_F(Reproduir, VideoCoversTheWindowAndTheNextCallClosesIt)
     EXPECT_FALSE(picture.isVisible());
 }
 
+// A video whose file is missing opens nothing in the real layer: no black surface comes over the window, and
+// there is no video whose first frame a presentation would wait for.
+TEST_F(Reproduir, AMissingVideoLeavesNoSurface)
+{
+    const std::unique_ptr<mci::Mci> real = mci::mci_programa();
+    real->posar_entorn(&entorn);
+    QWidget finestra;
+    QWidget picture(&finestra);
+    entorn.picture = &picture;
+    picture.hide();
+    finestra.show();
+    reproduir_fitxer(*real, cp1252::de_qstring(dir.path()) + "/cap.avi");
+    EXPECT_FALSE(picture.isVisible());
+    std::string llest;
+    EXPECT_NE(real->enviar("status animation ready", &llest), mci::correcte);
+}
+
 TEST_F(Reproduir, LineLengthsInWholeSeconds)
 {
     // Real files measured by the real layer.

@@ -3,6 +3,7 @@
 #include "platform/mci.h"
 #include "text/cp1252.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QVideoFrame>
 #include <QVideoSink>
@@ -43,9 +44,23 @@ TEST(MciVideo, AviPlaysInsideTheParentWidgetAndCloses)
                      [&](const QVideoFrame& q) { quadres += q.isValid() ? 1 : 0; });
     ASSERT_EQ(m.enviar("play animation"), 0);
     EXPECT_TRUE(video->isVisible());
+    // Ready once the first frame reached the surface, not before.
+    std::string llest;
+    QElapsedTimer rellotge;
+    rellotge.start();
+    EXPECT_TRUE(espera::esperar_despatxant_fins(
+        [&] {
+            EXPECT_EQ(m.enviar("status animation ready", &llest), 0);
+            EXPECT_TRUE(llest == "true" || quadres == 0) << llest;
+            return llest == "true";
+        },
+        5000));
+    EXPECT_GE(quadres, 1);
+    std::printf("first frame %lld ms after play\n", static_cast<long long>(rellotge.elapsed()));
     EXPECT_TRUE(espera::esperar_despatxant_fins([&] { return quadres >= 3; }, 5000)) << quadres << " frames";
 
     EXPECT_EQ(m.enviar("close animation"), 0);
+    EXPECT_NE(m.enviar("status animation ready", &llest), 0);
     espera::esperar_despatxant(50);
     EXPECT_EQ(picture1.findChild<QVideoWidget*>(), nullptr);
     EXPECT_NE(m.enviar("play animation"), 0);

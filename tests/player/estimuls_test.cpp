@@ -263,6 +263,37 @@ TEST(PresentarEstimul, ElFilmEsPresentaQuanEsPotVeureIElTempsCompteDesDeLlavors)
     EXPECT_FLOAT_EQ(es.t.temps_estimul[1], 1);
 }
 
+// A video whose first frame shows late (its player still opening the file): the item's answer time cannot run
+// out before the pupil sees the video, and the answer and display times count from its first frame.
+TEST(PresentarEstimul, ElVideoCompteDesDelPrimerQuadre)
+{
+    Escena es;
+    es.m.items.assign(2, ItemExercici{});
+    es.m.items[1].estimuls = llista("1»v.avi");
+    es.m.items[1].temps_accio = 1;
+    es.m.items[1].durada_estimul = 2;
+    es.gravador_mci.video_mostrat = false;
+    bool temps_aturat = false;
+    double vist = 0;
+    QTimer::singleShot(2000, [&] {
+        // The answer time has not started while the pupil sees nothing.
+        temps_aturat = Rellotge::actual().segons() - es.t.temps_estimul[2] < 0;
+        es.gravador_mci.video_mostrat = true;
+        vist = Rellotge::actual().segons();
+    });
+    es.e().estimuls().presentar_estimul(1, 0);
+    const double final = Rellotge::actual().segons();
+    EXPECT_EQ(es.crides, (std::vector<std::string>{"reproduir_fitxer v.avi"}));
+    EXPECT_TRUE(temps_aturat);
+    ASSERT_GT(vist, 0);
+    EXPECT_GE(es.t.temps_estimul[2], vist - 0.01);
+    EXPECT_LT(es.t.temps_estimul[2], vist + 0.5);
+    EXPECT_FLOAT_EQ(es.t.temps_estimul[1], 1);
+    // The display time too, on the clock's whole seconds: two seconds after the first frame, half a second less
+    // at worst.
+    EXPECT_GE(final - vist, 1.45);
+}
+
 TEST(PresentarEstimul, TempsDeVisualitzacio)
 {
     Escena es;
@@ -273,7 +304,9 @@ TEST(PresentarEstimul, TempsDeVisualitzacio)
     es.en_reproduir_fitxer = [&](const std::string& e) { es.gravador_mci.media_obert() = e; };
     es.e().estimuls().presentar_estimul(1, 0);
     EXPECT_EQ(es.gravador_mci.media_obert(), "v.avi");
-    EXPECT_TRUE(gravador.ordres.empty());
+    // The video's first frame is asked for, nothing else.
+    EXPECT_EQ(gravador.ordres, (std::vector<std::string>{"status animation ready"}));
+    es.gravador_mci.ordres.clear();
     EXPECT_EQ(es.c.Label_par->text(), QStringLiteral("Hola"));
 
     // Display time 2 with a program first: its wait outlasts the time, the later entries are not played.
@@ -326,6 +359,7 @@ TEST(EstimulIReaccio, CadaTipusDEntradaEsPresentaIgual)
         {"Hola", 0, {}, {}, QStringLiteral("Hola")},
         {"s.wav:T1E", 0, {"reproduir_fitxer s.wav:T1E"}, {"reproduir s.wav:T1E"}, {}},
         {"m.mid", 0, {"reproduir_fitxer m.mid"}, {"reproduir_fitxer m.mid"}, {}},
+        {"v.avi", 0, {"reproduir_fitxer v.avi"}, {"reproduir_fitxer v.avi"}, {}},
         {"e.qbl", 0, {}, {"exercici_atura", "carregar_qbl e.qbl", "engegar_exercici"}, {}},
         {"f.swf", 0, {"flash f.swf", "flash_tancar"}, {"flash f.swf"}, {}},
         {"d.pps", 0, {"pps d.pps", "pps_atura"}, {"pps d.pps"}, {}},
@@ -333,6 +367,7 @@ TEST(EstimulIReaccio, CadaTipusDEntradaEsPresentaIgual)
         {"f.swf", 1, {"flash f.swf", "flash_tancar"}, {"flash f.swf", "flash_tancar"}, {}},
         {"d.pps", 1, {"pps d.pps", "pps_atura"}, {"pps d.pps"}, {}},
         {"p.exe", 1, {"programa p.exe 3", "tancar 42"}, {"programa p.exe 3", "tancar 42"}, {}},
+        {"v.avi", 1, {"reproduir_fitxer v.avi"}, {"reproduir_fitxer v.avi"}, {}},
     };
     for (const Cas& c : casos) {
         Escena es(800, 600);

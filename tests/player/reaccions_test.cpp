@@ -243,6 +243,26 @@ TEST(ExecutarReaccio, PintadaAbansDelRestantIForaDeLaVelocitat)
     EXPECT_GE(p.amb_imatge, 1);
 }
 
+// A reaction's video whose first frame shows late: the reaction's time limit counts from that frame.
+TEST(ExecutarReaccio, ElVideoCompteDesDelPrimerQuadre)
+{
+    Escena es(800, 600);
+    es.gravador_mci.video_mostrat = false;
+    QElapsedTimer r;
+    r.start();
+    qint64 vist = -1;
+    QTimer::singleShot(600, [&] {
+        es.gravador_mci.video_mostrat = true;
+        vist = r.elapsed();
+    });
+    es.e().reaccions().executar_reaccio("v.avi", 1);
+    const qint64 ms = r.elapsed();
+    EXPECT_EQ(es.crides, (std::vector<std::string>{"reproduir_fitxer v.avi"}));
+    ASSERT_GE(vist, 0);
+    EXPECT_GE(ms - vist, 1000);
+    EXPECT_LT(ms - vist, 1500);
+}
+
 TEST(ExecutarReaccio, ProgramaIEstalviDePantalla)
 {
     Escena es(800, 600);

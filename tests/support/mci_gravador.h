@@ -1,6 +1,6 @@
 #pragma once
-// A multimedia layer for tests: it records every command and answers "status <x> length" from a table of
-// lengths (by token or alias target), so a test checks the exact sequence the program sends.
+// A multimedia layer for tests: it records every command, answers "status <x> length" from a table of lengths
+// (by token or alias target) and "status <x> ready" from a flag, so a test checks the exact sequence the program sends.
 #include "platform/mci.h"
 
 #include <cctype>
@@ -32,6 +32,11 @@ public:
             alies_.erase(minuscules(o.dispositiu));
             return correcte;
         }
+        if (o.verb == "status" && o.resta.size() == 1 && minuscules(o.resta[0]) == "ready") {
+            if (resposta)
+                *resposta = video_mostrat ? "true" : "false";
+            return correcte;
+        }
         if (o.verb == "status" && o.resta.size() == 1 && minuscules(o.resta[0]) == "length") {
             auto a = alies_.find(minuscules(o.dispositiu));
             const std::string token = a != alies_.end() ? a->second : o.dispositiu;
@@ -48,6 +53,8 @@ public:
     std::vector<std::string> ordres;
     // Length in ms of each token (as sent after "Open"); a token missing here fails to open.
     std::map<std::string, int64_t> durades_ms;
+    // What "status <x> ready" answers: whether the video's first frame shows.
+    bool video_mostrat = true;
     // Called after each command is recorded (tests look at the program's state at that moment).
     std::function<void(const std::string&)> en_ordre;
 

@@ -7,6 +7,7 @@
 #include "player/reproductor_web.h"
 #include "support/cap_servei.h"
 #include "support/dispositius_exercici_gravats.h"
+#include "support/exercici_dos_estimuls.h"
 #include "support/finestra_exercici_gravada.h"
 #include "support/pantalla_x.h"
 #include "web/swf_prova.h"
@@ -109,28 +110,16 @@ protected:
     void escriure_dos_films(float durada, float resposta, int w, int h)
     {
         const QDir d(arrel.path());
-        Model e;
-        nou_exercici(e, prova::cap_finestra(), prova::cap_dispositiu());
-        e.items.resize(3);
-        e.sequencial = "1";
-        const std::string sep(1, '\xBB');
+        std::array<std::string, 2> noms;
         for (int i = 1; i <= 2; ++i) {
             const QString nom = d.filePath(QStringLiteral("ex/film%1.swf").arg(i));
             QFile swf(nom);
             EXPECT_TRUE(swf.open(QIODevice::WriteOnly));
             swf.write(prova::swf_fons(w, h, i == 1 ? film : film2));
-            ItemExercici& it = e.items[static_cast<size_t>(i)];
-            it.estimuls = "1" + sep + nom.toStdString();
-            it.durada_estimul = durada;
-            it.temps_accio = i == 1 ? resposta : 60;
-            it.opcions_teclat[0] = 1;
-            it.reaccions_be = it.estimuls;
+            noms[static_cast<size_t>(i) - 1] = nom.toStdString();
         }
-        e.color_fons = 0xC0C0C0;
-        e.zones[0].dreta = w;
-        e.zones[0].baix = h;
         exercici = d.filePath(QStringLiteral("ex/films.qbl"));
-        EXPECT_TRUE(desar_qbl(e, prova::cap_finestra(), prova::cap_servei(), exercici.toStdString()));
+        EXPECT_TRUE(prova::escriure_dos_estimuls(exercici.toStdString(), noms, durada, resposta, w, h));
     }
     // The program as built (QUIBOLET_BIN names another build's folder), or a copy of it alone in a folder (no
     // module, no Ruffle beside it).

@@ -1,0 +1,127 @@
+// Videos in the real program on an X server of the test's own, the exercise's first stimulus a video: the video
+// fills the screen from its first frame, and the item's answer time counts from that frame on the screen.
+#include "support/exercici_dos_estimuls.h"
+#include "support/xvfb.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+bool prop(const QColor& a, const QColor& b)
+{
+    return a.isValid() && std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40 &&
+           std::abs(a.blue() - b.blue()) < 40;
+}
+
+// One pixel of the X screen, off the middle where the pointer is drawn; invalid when it could not be read.
+QColor pixel(const QString& display)
+{
+    QProcess import;
+    import.start(QStringLiteral("import"), {QStringLiteral("-display"), display, QStringLiteral("-window"),
+                                            QStringLiteral("root"), QStringLiteral("-crop"),
+                                            QStringLiteral("1x1+341+256"), QStringLiteral("ppm:-")});
+    if (!import.waitForFinished(20000) || import.exitCode() != 0)
+        return {};
+    const QImage i = QImage::fromData(import.readAllStandardOutput(), "PPM");
+    return i.isNull() ? QColor() : i.pixelColor(0, 0);
+}
+
+// An MJPEG AVI of one colour, 320 × 240, `segons` long.
+bool escriure_video(const QString& cami, const QColor& color, int segons)
+{
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
+                  QStringLiteral("lavfi"), QStringLiteral("-i"),
+                  QStringLiteral("color=c=%1:s=320x240:d=%2").arg(color.name().replace(QLatin1Char('#'), QStringLiteral("0x")))
+                      .arg(segons),
+                  QStringLiteral("-c:v"), QStringLiteral("mjpeg"), cami});
+    return ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0;
+}
+
+// The run's first stimulus a video whose answer time is shorter than its display time: the pupil sees the first
+// video before the item's answer time runs out and the next item's video comes, and that time counts from the
+// video's first frame on the screen, not from the moment the program asked for it.
+TEST(VideoProces, ElPrimerVideoEsVeuIElTempsDeRespostaCompteDesQueEsVeu)
+{
+    for (const char* eina : {"Xvfb", "import", "ffmpeg"})
+        ASSERT_FALSE(QStandardPaths::findExecutable(QString::fromLatin1(eina)).isEmpty())
+            << eina << " is installed by scripts/install-deps.sh";
+    XvfbProva x;
+    ASSERT_TRUE(x.engegar());
+    QTemporaryDir arrel;
+    ASSERT_TRUE(arrel.isValid());
+    const QDir d(arrel.path());
+    ASSERT_TRUE(d.mkpath(QStringLiteral("prog")) && d.mkpath(QStringLiteral("ex")) && d.mkpath(QStringLiteral("xdg")));
+    QFile::setPermissions(d.filePath(QStringLiteral("xdg")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    const QColor primer{220, 30, 30}, segon{30, 40, 220};
+    const double resposta = 4;
+    const QString exercici = d.filePath(QStringLiteral("ex/videos.qbl"));
+    std::array<std::string, 2> noms;
+    for (int i = 1; i <= 2; ++i) {
+        const QString nom = d.filePath(QStringLiteral("ex/video%1.avi").arg(i));
+        ASSERT_TRUE(escriure_video(nom, i == 1 ? primer : segon, 30));
+        noms[static_cast<size_t>(i) - 1] = nom.toStdString();
+    }
+    ASSERT_TRUE(prova::escriure_dos_estimuls(exercici.toStdString(), noms, 20, static_cast<float>(resposta), 1024, 768));
+
+    QProcessEnvironment entorn = QProcessEnvironment::systemEnvironment();
+    entorn.insert(QStringLiteral("DISPLAY"), x.display());
+    entorn.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    entorn.insert(QStringLiteral("QUIBOLET_CARPETA"), d.filePath(QStringLiteral("prog")));
+    entorn.insert(QStringLiteral("QUIBOLET_CAIXES"), d.filePath(QStringLiteral("caixes.txt")));
+    entorn.insert(QStringLiteral("XDG_RUNTIME_DIR"), d.filePath(QStringLiteral("xdg")));
+    entorn.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + d.filePath(QStringLiteral("cap")));
+    entorn.remove(QStringLiteral("QUIBOLET_MESURA"));
+    QString bin = qEnvironmentVariable("QUIBOLET_BIN");
+    if (bin.isEmpty())
+        bin = QStringLiteral(QUIBOLET_BIN_DIR);
+    QProcess q;
+    q.setProcessEnvironment(entorn);
+    q.start(bin + QStringLiteral("/quibolet"), {exercici});
+    ASSERT_TRUE(q.waitForStarted(10000));
+
+    QElapsedTimer rellotge;
+    rellotge.start();
+    double primer_vist = -1, segon_vist = -1;
+    QColor c;
+    while (segon_vist < 0 && q.state() == QProcess::Running && rellotge.elapsed() < 60000) {
+        c = pixel(x.display());
+        const double ara = static_cast<double>(rellotge.elapsed()) / 1000;
+        if (primer_vist < 0 && prop(c, primer)) {
+            primer_vist = ara;
+            // The first video's look, for a person to see (QUIBOLET_CAPTURES names a folder).
+            if (const QString carpeta = qEnvironmentVariable("QUIBOLET_CAPTURES"); !carpeta.isEmpty())
+                (void)x.captura(carpeta + QStringLiteral("/video-proces.png"));
+        }
+        if (prop(c, segon))
+            segon_vist = ara;
+        QTest::qWait(5);
+    }
+    const bool viu = q.state() == QProcess::Running;
+    q.kill();
+    q.waitForFinished(5000);
+    const QByteArray errors = q.readAllStandardError();
+    ASSERT_TRUE(viu) << "exit " << q.exitCode() << " " << errors.toStdString();
+    ASSERT_GE(primer_vist, 0) << "the first video was never seen; last " << qPrintable(c.name()) << " "
+                              << errors.toStdString();
+    ASSERT_GE(segon_vist, 0) << "the second item's video never showed; last " << qPrintable(c.name()) << " "
+                             << errors.toStdString();
+    // A look at the screen takes a few hundredths of a second: the margin is one look.
+    EXPECT_GE(segon_vist - primer_vist, resposta - 0.3)
+        << "the answer time did not count from the video on the screen: first video seen at " << primer_vist
+        << " s, the second item's video at " << segon_vist << " s";
+    std::printf("first video seen at %.2f s, the second at %.2f s (answer time %.1f s)\n", primer_vist, segon_vist,
+                resposta);
+}
+
+} // namespace

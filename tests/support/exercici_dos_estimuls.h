@@ -1,0 +1,39 @@
+#pragma once
+// An exercise file for runs in the real program: two items in order, each showing one file (a film or a video)
+// for `durada` seconds on the exercise's grey; the first item's answer time is `resposta` seconds, the second's a
+// minute; any key is right and plays the item's stimulus again.
+#include "core/fitxer_qbl.h"
+#include "core/model.h"
+#include "support/cap_servei.h"
+#include "support/dispositius_exercici_gravats.h"
+#include "support/finestra_exercici_gravada.h"
+
+#include <array>
+#include <string>
+
+namespace prova {
+
+// True when the file was written.
+inline bool escriure_dos_estimuls(const std::string& exercici, const std::array<std::string, 2>& fitxers,
+                                  float durada, float resposta, int w, int h)
+{
+    Model e;
+    nou_exercici(e, cap_finestra(), cap_dispositiu());
+    e.items.resize(3);
+    e.sequencial = "1";
+    const std::string sep(1, '\xBB');
+    for (size_t i = 1; i <= 2; ++i) {
+        ItemExercici& it = e.items[i];
+        it.estimuls = "1" + sep + fitxers[i - 1];
+        it.durada_estimul = durada;
+        it.temps_accio = i == 1 ? resposta : 60;
+        it.opcions_teclat[0] = 1;
+        it.reaccions_be = it.estimuls;
+    }
+    e.color_fons = 0xC0C0C0; // grey: neither the film's black window nor any stimulus
+    e.zones[0].dreta = w;
+    e.zones[0].baix = h;
+    return desar_qbl(e, cap_finestra(), cap_servei(), exercici);
+}
+
+} // namespace prova
