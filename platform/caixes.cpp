@@ -80,10 +80,9 @@ public:
         QObject::connect(&davant, &QTimer::timeout, &caixa, [&caixa] {
             if (!caixa.isVisible())
                 return;
-            if (caixa.isActiveWindow())
-                caixa.raise();
-            else
-                activar_ara(&caixa);
+            // Raised and given the keyboard with the request sent at once: a raise alone waits in the connection's
+            // buffer until something else flushes it, seconds later.
+            activar_ara(&caixa);
         });
         davant.start(interval_davant_ms);
         caixa.setWindowTitle(titol.empty() ? QCoreApplication::applicationName() : cp1252::a_qstring(titol));

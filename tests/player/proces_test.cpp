@@ -696,8 +696,9 @@ TEST_F(Proces, UnaTeclaJustDespresDeTancarLaMostraTeResposta)
     const QColor verd(120, 200, 90);
     be.fill(verd);
     ASSERT_TRUE(be.save(ex + QStringLiteral("be_verd.bmp")));
-    // Twelve seconds each on an idle machine: long enough for the shows' windows to come before the close.
-    const auto segons = static_cast<int16_t>(prova::espera_ms(12000) / 1000);
+    // Twenty seconds each on an idle machine: long enough for the shows' windows to come before the close, also
+    // when LibreOffice's first start (a new profile, as every test has) meets other tests starting theirs.
+    const auto segons = static_cast<int16_t>(prova::espera_ms(20000) / 1000);
     ItemExercici u, it;
     u.estimuls = llista({ex + QStringLiteral("sol.bmp:P025")});
     u.temps_accio = 600;
@@ -705,7 +706,8 @@ TEST_F(Proces, UnaTeclaJustDespresDeTancarLaMostraTeResposta)
     u.temps_be = segons;
     it.estimuls = llista({ex + QStringLiteral("tres.pps")});
     it.durada_estimul = segons;
-    it.temps_accio = 40;
+    // The answer time outlasts the show, whose close the key follows.
+    it.temps_accio = static_cast<int16_t>(segons + 30);
     it.reaccions_be = llista({ex + QStringLiteral("be_verd.bmp:P030")});
     it.temps_be = 30;
     const QString fitxer = exercici({u, it});
