@@ -24,12 +24,6 @@ namespace sorvin {
 
 namespace {
 
-int& durada_splash()
-{
-    static int ms = 2000;
-    return ms;
-}
-
 const std::string& titol_motor()
 {
     static const std::string t = "Sorvin Speech Recognition Engine";
@@ -38,9 +32,18 @@ const std::string& titol_motor()
 
 std::string tallar(const std::string& s, size_t n) { return s.substr(0, std::min(n, s.size())); }
 
+class AleatoriGlobal : public FontAleatoria {
+public:
+    int32_t triar(int32_t n) override { return int32_t(QRandomGenerator::global()->bounded(n)) + 1; }
+};
+
 } // namespace
 
-void Motor::establir_durada_splash(int ms) { durada_splash() = ms; }
+FontAleatoria& aleatori_global()
+{
+    static AleatoriGlobal a;
+    return a;
+}
 
 Motor* Motor::instancia()
 {
@@ -49,7 +52,6 @@ Motor* Motor::instancia()
         if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
             return nullptr;
         motor = new Motor; // lives for the whole load; its buffers are never released
-        motor->CarregarLlibreria();
         // The shutdown runs while the application object still exists, never from a static destructor.
         qAddPostRoutine([] {
             if (!motor)
@@ -73,22 +75,24 @@ Motor* Motor::instancia()
     return motor;
 }
 
-Motor::Motor() : d_(std::make_unique<DadesReconeixement>())
+Motor::Motor(int durada_splash, FontAleatoria& aleatori)
+    : d_(std::make_unique<DadesReconeixement>()), aleatori_(aleatori)
 {
     d_->Configuracio.TamanyBufferFFT = 0;
     d_->Configuracio.NumeroMitjanaMobil = 0;
     pendents_.reserve(2 * 65536);
+    CarregarLlibreria(durada_splash);
 }
 
-void Motor::CarregarLlibreria()
+void Motor::CarregarLlibreria(int durada_splash)
 {
     ValorMinimAGrabar = 20;
     prompt_ = new FormDiguesParaula([this] { LabelParaulaClick(); });
     about_ = new TAboutBox;
     nivell_ = new FormNivellEntradaDAudio(ValorMinimAGrabar);
     condicions_ = new FormInformacioCopyRight([this] { QuadreAboutBox(); });
-    if (durada_splash() > 0)
-        about_->splash(durada_splash());
+    if (durada_splash > 0)
+        about_->splash(durada_splash);
 }
 
 QWidget* Motor::finestra_host() const { return FinestraDestinacio ? QWidget::find(WId(FinestraDestinacio)) : nullptr; }
@@ -246,7 +250,7 @@ int32_t Motor::EngegarGravacio()
     }
     if (experimentant()) {
         const int32_t n = std::clamp(d_->NumeroDeParaules, 1, kMaxParaules);
-        const int32_t triada = aleatori_ ? aleatori_(n) : int32_t(QRandomGenerator::global()->bounded(n)) + 1;
+        const int32_t triada = aleatori_.triar(n);
         experimentacio_->estat.ParaulaEsperada = std::clamp(triada, 1, n);
         prompt_->mostrar_paraula(d_->ParaulesAReconeixer[size_t(experimentacio_->estat.ParaulaEsperada)]);
     }
@@ -588,8 +592,6 @@ void Motor::veure_grafiques_fft()
 }
 
 bool Motor::experimentant() const { return experimentacio_ && experimentacio_->isVisible(); }
-
-void Motor::establir_aleatori(std::function<int32_t(int32_t)> f) { aleatori_ = std::move(f); }
 
 void Motor::VeureNivellDeSo()
 {

@@ -2,6 +2,7 @@
 // The engine: one state for the whole process, made at the first call into the library. Every export is one
 // method here; capture, training and recognition run inside the handling of captured buffers on the UI thread.
 #include "engine/dades.h"
+#include "engine/font_aleatoria.h"
 #include "engine/motor_finestres.h"
 #include "engine/segmentacio.h"
 
@@ -28,10 +29,12 @@ class FormExperimentacio;
 
 class Motor : public MotorFinestres {
 public:
-    // The engine, loaded at the first call (windows made, splash shown). Null without a QApplication.
+    // The library's engine, made at the first call with the default splash and random source. Null without a
+    // QApplication.
     static Motor* instancia();
-    // Tests: the splash length at load (2000 ms by default).
-    static void establir_durada_splash(int ms);
+    // An engine loaded at once (windows made, splash shown for durada_splash ms; 0: none), drawing the
+    // experiment's prompted words from aleatori.
+    explicit Motor(int durada_splash = 2000, FontAleatoria& aleatori = aleatori_global());
 
     // Start and stop
     int16_t IniciarUnitReconeixementDeSons(quintptr finestra, int32_t nombre, const std::string& sons, bool quadre);
@@ -109,15 +112,11 @@ public:
     int32_t valor_minim_a_gravar() const override { return ValorMinimAGrabar; }
     void parar_i_amagar_prompt() override;
     void veure_grafiques_fft() override;
-    // The source of the experiment's prompted words: a number from 1 to n. Tests script it; nullptr puts the
-    // default generator back.
-    void establir_aleatori(std::function<int32_t(int32_t n)> f);
     // The experimentation window is visible: it takes the levels and the recognised words meanwhile.
     bool experimentant() const override;
 
 private:
-    Motor();
-    void CarregarLlibreria();
+    void CarregarLlibreria(int durada_splash);
     int32_t ProcessarBufferDeSo();
     bool EntrenarParaula();
     bool ReconeixerParaula();
@@ -141,7 +140,7 @@ private:
     FormInformacioCopyRight* condicions_ = nullptr;
     FormGrafiques* grafiques_ = nullptr;
     FormExperimentacio* experimentacio_ = nullptr;
-    std::function<int32_t(int32_t)> aleatori_;
+    FontAleatoria& aleatori_;
 };
 
 } // namespace sorvin

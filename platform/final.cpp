@@ -12,11 +12,14 @@
 #include <unistd.h>
 
 namespace {
-std::function<void(int)>& final_instal_lat()
-{
-    static std::function<void(int)> f;
-    return f;
-}
+class FinalProces : public Final {
+public:
+    void acabar(int codi) override
+    {
+        std::fflush(nullptr);
+        std::_Exit(codi);
+    }
+};
 
 std::map<int, std::function<void()>>& passos_finals()
 {
@@ -35,7 +38,13 @@ extern "C" void en_senyal(int senyal)
 }
 } // namespace
 
-void acabar_programa(int codi)
+Final& final_proces()
+{
+    static FinalProces f;
+    return f;
+}
+
+void acabar_programa(Final& final, int codi)
 {
     // Taken out first: a step may end in a nested wait that asks to end again.
     auto passos = std::move(passos_finals());
@@ -43,15 +52,8 @@ void acabar_programa(int codi)
     for (auto& [numero, pas] : passos)
         if (pas)
             pas();
-    if (final_instal_lat()) {
-        final_instal_lat()(codi);
-        return;
-    }
-    std::fflush(nullptr);
-    std::_Exit(codi);
+    final.acabar(codi);
 }
-
-void instal_lar_final(std::function<void(int)> f) { final_instal_lat() = std::move(f); }
 
 int afegir_pas_final(std::function<void()> pas)
 {
@@ -62,15 +64,15 @@ int afegir_pas_final(std::function<void()> pas)
 
 void treure_pas_final(int numero) { passos_finals().erase(numero); }
 
-void acabar_amb_senyals()
+void acabar_amb_senyals(Final& final)
 {
     if (tub_senyals[0] >= 0 || ::pipe2(tub_senyals, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
     auto* avis = new QSocketNotifier(tub_senyals[0], QSocketNotifier::Read, QCoreApplication::instance());
-    QObject::connect(avis, &QSocketNotifier::activated, avis, [] {
+    QObject::connect(avis, &QSocketNotifier::activated, avis, [&final] {
         unsigned char n = 0;
         if (::read(tub_senyals[0], &n, 1) == 1)
-            acabar_programa(128 + n);
+            acabar_programa(final, 128 + n);
     });
     struct sigaction accio = {};
     accio.sa_handler = en_senyal;

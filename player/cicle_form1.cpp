@@ -48,10 +48,11 @@ std::string llegir_inici(const char* clau) { return vb::left(ini::llegir(fitxer_
 CicleForm1::CicleForm1(Model& model, EstatTorn& estat, FinestraExercici& finestra_exercici,
                        ServeisDispositius& dispositius, const Serveis& serveis, ControlsForm1& controls,
                        MenusForm1& menus, formularis::RegistreFormulari& registre, ControlExecucio& execucio,
-                       AccionsMenus& accions, registre::Registre& registre_sistema, Caixes& caixes, Punter& punter)
+                       AccionsMenus& accions, registre::Registre& registre_sistema, Caixes& caixes, Punter& punter,
+                       Final& final)
     : m_(model), e_(estat), finestra_exercici_(finestra_exercici), d_(dispositius), serveis_(serveis), c_(controls),
       menus_(menus), registre_(registre), execucio_(execucio), accions_(accions), registre_sistema_(registre_sistema),
-      caixes_(caixes), punter_(punter)
+      caixes_(caixes), final_(final), punter_(punter)
 {
 }
 
@@ -84,7 +85,7 @@ bool CicleForm1::pas_carrega()
     // Message 31 comes after the settings, so that it speaks the user's language.
     if (!instancia::adquirir(cp1252::a_qstring(carpeta))) {
         caixes_.mostrar(missatge(31), Caixes::Botons::ok, Caixes::Icona::exclamacio);
-        acabar_programa(0);
+        acabar_programa(final_, 0);
         return false;
     }
 
@@ -221,7 +222,7 @@ bool CicleForm1::pas_descarrega()
         if (QFile::exists(f))
             QFile::remove(f);
     }
-    acabar_programa(0);
+    acabar_programa(final_, 0);
     return true;
 }
 

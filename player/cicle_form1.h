@@ -11,6 +11,7 @@ struct Model;
 class ServeisDispositius;
 class FinestraExercici;
 struct Serveis;
+class Final;
 class Caixes;
 class Punter;
 class ControlExecucio;
@@ -31,7 +32,7 @@ public:
     CicleForm1(Model& model, EstatTorn& estat, FinestraExercici& finestra_exercici, ServeisDispositius& dispositius,
                const Serveis& serveis, ControlsForm1& controls, MenusForm1& menus,
                formularis::RegistreFormulari& registre, ControlExecucio& execucio, AccionsMenus& accions,
-               registre::Registre& registre_sistema, Caixes& caixes, Punter& punter);
+               registre::Registre& registre_sistema, Caixes& caixes, Punter& punter, Final& final);
 
     // The command line (one exercise path), empty when none.
     // Also keeps the folder the program was started in, where a relative command-line path is looked for first.
@@ -63,6 +64,7 @@ private:
     AccionsMenus& accions_;
     registre::Registre& registre_sistema_;
     Caixes& caixes_;
+    Final& final_;
     Punter& punter_;
     std::string linia_ordres_;
     std::string carpeta_inicial_;

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+class Final;
 class Punter;
 struct EstatMenu;
 class QLabel;
@@ -105,6 +106,8 @@ struct RolsEscenari {
     CicleExercici& cicle;
     EncadenamentRun& encadenament;
     MenuGeneralRun& menu;
+    // How the program ends (the end order).
+    Final& final;
     // The run's stimulus timer: started again after a reaction that jumps, its interval the pause order's unit.
     QTimer& t_estimular;
     // Slide shows and Flash films; nullptr: none play.

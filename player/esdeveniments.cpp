@@ -58,9 +58,9 @@ bool segona_de_doble_clic(const std::optional<PremudaRatoli>& anterior, const Pr
 
 RespostesForm1::RespostesForm1(PantallaPartida& pantalla, QLineEdit* fitxa, MenusForm1& menus, Partida& partida,
                                VistaRespostes& vista, Model& model, ServeisDispositius& dispositius, Caixes& caixes,
-                               QObject* pare)
+                               Final& final, QObject* pare)
     : QObject(pare), pantalla_(pantalla), fitxa_(fitxa), menus_(menus), partida_(partida), vista_(vista), m_(model),
-      d_(dispositius), caixes_(caixes), torn_(partida.torn()), nivells_(partida.nivells())
+      d_(dispositius), caixes_(caixes), final_(final), torn_(partida.torn()), nivells_(partida.nivells())
 {
     // The card reader's box takes no input until its start key; it keeps every key it is given.
     if (fitxa) {
@@ -136,7 +136,7 @@ void RespostesForm1::esc()
 void RespostesForm1::tecla_avall(int& tecla, int shift)
 {
     if (tecla == 27 && shift == 1) {
-        acabar_programa(0);
+        acabar_programa(final_, 0);
         return;
     }
     if (tecla == 27) {

@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 
+class Final;
 class Caixes;
 class MenusForm1;
 class Partida;
@@ -65,7 +66,8 @@ public:
     // The answers are judged on the run's state and reach the run through its output; pantalla: what the
     // window shows (a click on a zone's text or the pointer picture); fitxa: the keyboard card reader's box.
     RespostesForm1(PantallaPartida& pantalla, QLineEdit* fitxa, MenusForm1& menus, Partida& partida,
-                   VistaRespostes& vista, Model& model, ServeisDispositius& dispositius, Caixes& caixes, QObject* pare);
+                   VistaRespostes& vista, Model& model, ServeisDispositius& dispositius, Caixes& caixes, Final& final,
+                   QObject* pare);
     ~RespostesForm1() override;
 
     // KeyDown: tecla is the virtual-key code (the keypad's digits become the main digits on the way, as the
@@ -118,6 +120,7 @@ private:
     ServeisDispositius& d_;
     EntradaRfid entrada_rfid_;
     Caixes& caixes_;
+    Final& final_;
     EstatTorn& torn_;
     NivellsSo& nivells_;
     // The last press that was an answer, to know the second press of a double click.

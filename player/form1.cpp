@@ -63,12 +63,12 @@ private:
 } // namespace
 
 Form1::Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes, registre::Registre& registre,
-             programes::Programes& programes, Punter& punter, mci::Mci& mci, Presentacions* presentacions,
+             programes::Programes& programes, Punter& punter, mci::Mci& mci, Final& final, Presentacions* presentacions,
              TriadorMenu* triador_menu)
     : m_(model), d_(dispositius), caixes_(caixes), registre_sistema_(registre), programes_(programes),
       punter_(punter), mci_(mci), serveis_{std::make_shared<DialegsQt>(), &caixes, &programes}, registre_(this),
       menus_(*this, registre_),
-      partida_(model, *this, dispositius, serveis_, caixes, programes, punter, mci, pantalla_, pantalla_, *this,
+      partida_(model, *this, dispositius, serveis_, caixes, programes, punter, mci, final, pantalla_, pantalla_, *this,
                menus_.menu_general(), presentacions)
 {
     setObjectName(QStringLiteral("Form1"));
@@ -82,7 +82,8 @@ Form1::Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes, regi
 
     entorn_ = std::make_unique<EntornForm1>(partida_.torn().execucio, d_, this, c_.Picture1);
     partida_.connectar();
-    respostes_ = std::make_unique<RespostesForm1>(pantalla_, c_.fitxa, menus_, partida_, *this, m_, d_, caixes_, this);
+    respostes_ = std::make_unique<RespostesForm1>(pantalla_, c_.fitxa, menus_, partida_, *this, m_, d_, caixes_, final,
+                                                  this);
     d_.posar_receptor(respostes_.get());
     mci_.posar_entorn(entorn_.get());
     QObject::connect(menus_.accio("mn_FI"), &QAction::triggered, this, [this] {
@@ -104,7 +105,8 @@ Form1::Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes, regi
     // pointer goes onto the pointer picture and the next activation knows the editor was there.
     registrar_planificar(obridors_, m_, *this, d_, serveis_, punter_, mci_, this);
     cicle_ = std::make_unique<CicleForm1>(m_, partida_.torn(), *this, d_, serveis_, c_, menus_, registre_,
-                                          partida_.execucio(), *accions_menus_, registre_sistema_, caixes_, punter_);
+                                          partida_.execucio(), *accions_menus_, registre_sistema_, caixes_, punter_,
+                                          final);
     RegistreFinestres::actual().posar_principal(this, *this);
 }
 

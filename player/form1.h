@@ -26,6 +26,7 @@
 
 struct Model;
 class ServeisDispositius;
+class Final;
 class Caixes;
 class Punter;
 namespace registre {
@@ -47,10 +48,12 @@ public:
     // The registry is where the [RFID] settings look up a port of -1; programes: how outside programs and
     // documents start; punter: the mouse pointer (the run's, the planning window's and the dialogs'); mci: the
     // multimedia layer the run, the planning window and the media choosers play through; presentacions: the
-    // run's slide shows and Flash films (nullptr: none play).
+    // run's slide shows and Flash films (nullptr: none play); final: how the program ends (the Escape key, the
+    // end order, leaving from the menu).
     // triador_menu: the chooser the general menu's edits pick files with (nullptr: the media chooser).
     Form1(Model& model, ServeisDispositius& dispositius, Caixes& caixes, registre::Registre& registre,
-          programes::Programes& programes, Punter& punter, mci::Mci& mci, Presentacions* presentacions = nullptr,
+          programes::Programes& programes, Punter& punter, mci::Mci& mci, Final& final,
+          Presentacions* presentacions = nullptr,
           TriadorMenu* triador_menu = nullptr);
     ~Form1() override;
 

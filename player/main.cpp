@@ -83,7 +83,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Quibolet"));
 
     // A signal that ends the program ends its slide shows and outside programs with it.
-    acabar_amb_senyals();
+    Final& final = final_proces();
+    acabar_amb_senyals(final);
 
     QStringList args = QApplication::arguments();
     args.removeFirst();
@@ -129,7 +130,7 @@ int main(int argc, char** argv)
             carpeta_perfils = temporal.path();
     }
     PresentacionsLinux presentacions(*programes, fitxer_ajustos(), carpeta_perfils, &reproductor_flash, provisionals);
-    Form1 finestra(*model, dispositius, *caixes, *registre, *programes, punter, *mci, &presentacions);
+    Form1 finestra(*model, dispositius, *caixes, *registre, *programes, punter, *mci, final, &presentacions);
     registrar_mdll_calib(finestra.obridors(), *model, dispositius, *caixes, punter, *registre, *programes,
                          fitxer_ajustos());
     registrar_fxarxa(finestra.obridors(), dispositius, *model, [xarxa] { return xarxa->transport(); });
@@ -151,14 +152,14 @@ int main(int argc, char** argv)
         // processor time they took (ms) at their half and at their end, and the peak memory then.
         const int segons = qEnvironmentVariableIntValue("QUIBOLET_MESURA_SEGONS");
         auto primer = std::make_shared<bool>(true);
-        QObject::connect(&finestra, &Form1::estimul_buscat, [segons, primer] {
+        QObject::connect(&finestra, &Form1::estimul_buscat, [segons, primer, &final] {
             if (!*primer)
                 return;
             *primer = false;
             std::printf("estimul %s\n", memoria_maxima_kb().c_str());
             std::fflush(stdout);
             if (segons <= 0) {
-                acabar_programa(0);
+                acabar_programa(final, 0);
                 return;
             }
             const double inici = temps_processador_ms();
@@ -166,10 +167,10 @@ int main(int argc, char** argv)
                 std::printf("mig %.0f\n", temps_processador_ms() - inici);
                 std::fflush(stdout);
             });
-            QTimer::singleShot(segons * 1000, [inici] {
+            QTimer::singleShot(segons * 1000, [inici, &final] {
                 std::printf("inactiu %.0f %s\n", temps_processador_ms() - inici, memoria_maxima_kb().c_str());
                 std::fflush(stdout);
-                acabar_programa(0);
+                acabar_programa(final, 0);
             });
         });
         QTimer::singleShot(0, &finestra, [] {

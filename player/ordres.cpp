@@ -128,7 +128,7 @@ void OrdresEscena::executar_ordre(const std::string& entrada)
         espera::esperar_despatxant_fins([&] { return !(static_cast<float>(p_.ara()) < final); }, -1);
     } else if (es(66)) {
         s_.cicle.exercici_atura();
-        acabar_programa(0);
+        acabar_programa(s_.final, 0);
     } else if (es(5) || p.empty()) {
         text_ordre(dalt, arg);
     } else if (es(6)) {

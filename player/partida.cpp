@@ -12,14 +12,14 @@
 // object is whole.
 Partida::Partida(Model& model, FinestraExercici& finestra_exercici, ServeisDispositius& dispositius,
                  const Serveis& serveis, Caixes& caixes, programes::Programes& programes, Punter& punter,
-                 mci::Mci& mci, PantallaPartida& pantalla, FinestraPartida& finestra, VistaPartida& vista,
+                 mci::Mci& mci, Final& final, PantallaPartida& pantalla, FinestraPartida& finestra, VistaPartida& vista,
                  EstatMenu& estat_menu, Presentacions* presentacions)
     : m_(model), d_(dispositius), programes_(programes), mci_(mci), pantalla_(pantalla), finestra_(finestra),
       vista_(vista), presentacions_(presentacions),
       execucio_(model, torn_, dispositius, pantalla, finestra, rellotges_, vista, *this, escenari_, temporitzadors_,
                 mci, caixes, punter),
       escenari_(model, torn_, pantalla,
-                RolsEscenari{*this, *this, *this, *this, execucio_, encadenament_, vista, rellotges_.t_estimular,
+                RolsEscenari{*this, *this, *this, *this, execucio_, encadenament_, vista, final, rellotges_.t_estimular,
                              presentacions},
                 punter, mci, estat_menu),
       encadenament_(model, torn_, torn_, caixes, execucio_, escenari_.reaccions(), vista, punter, estat_menu,

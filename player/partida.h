@@ -23,6 +23,7 @@
 struct Model;
 class ServeisDispositius;
 struct Serveis;
+class Final;
 class Caixes;
 class Punter;
 struct EstatMenu;
@@ -39,11 +40,12 @@ public:
     // finestra_exercici: the main window's part of an exercise chaining loads (its caption, its screen); serveis:
     // the boxes a chained file that cannot be loaded is told in; programes: how the outside programs that lists
     // name start and close; punter: the mouse pointer the run hides, shows and places; mci: the multimedia layer the
-    // run's media play through; pantalla and finestra: the window's screen and the window itself; estat_menu: the
-    // general menu the page orders turn and the home action counts; presentacions: slide shows and Flash films
-    // (nullptr: none play).
+    // run's media play through; final: how the program ends (the end order); pantalla and finestra: the window's
+    // screen and the window itself; estat_menu: the general menu the page orders turn and the home action counts;
+    // presentacions: slide shows and Flash films (nullptr: none play).
     Partida(Model& model, FinestraExercici& finestra_exercici, ServeisDispositius& dispositius, const Serveis& serveis,
-            Caixes& caixes, programes::Programes& programes, Punter& punter, mci::Mci& mci, PantallaPartida& pantalla,
+            Caixes& caixes, programes::Programes& programes, Punter& punter, mci::Mci& mci, Final& final,
+            PantallaPartida& pantalla,
             FinestraPartida& finestra, VistaPartida& vista, EstatMenu& estat_menu,
             Presentacions* presentacions = nullptr);
 

@@ -37,20 +37,15 @@ protected:
         m->PararReconeixement();
         m->ValorMinimAGrabar = 20;
         ui.mostrar_modals = true;
-        m->establir_aleatori([this](int32_t n) {
-            ++sorteigs;
-            const int32_t r = guio.empty() ? 1 : guio.front();
-            if (!guio.empty())
-                guio.erase(guio.begin());
-            return std::min(r, n);
-        });
+        aleatori = AleatoriGuionat{};
+        aleatori.guionat = true;
     }
     void TearDown() override
     {
         if (m->experimentacio())
             m->experimentacio()->close();
         m->PararReconeixement();
-        m->establir_aleatori({});
+        aleatori.guionat = false;
         QLocale::setDefault(QLocale::c());
         establir_ui(nullptr);
     }
@@ -90,8 +85,9 @@ protected:
     prova::UiRegistre ui;
     prova::Host host;
     Motor* m = nullptr;
-    std::vector<int32_t> guio;
-    int sorteigs = 0;
+    AleatoriGuionat& aleatori = prova::aleatori();
+    std::vector<int32_t>& guio = aleatori.guio;
+    int& sorteigs = aleatori.sorteigs;
 };
 
 const QDateTime kAra(QDate(2026, 3, 7), QTime(9, 5, 4));

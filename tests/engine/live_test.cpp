@@ -25,9 +25,8 @@ protected:
     void SetUp() override
     {
         establir_ui(&ui);
-        Motor::establir_durada_splash(0);
         establir_fabrica_entrada({}); // the real input
-        m = Motor::instancia();
+        m = prova::motor_sense_splash();
         ASSERT_NE(m, nullptr);
     }
     void TearDown() override

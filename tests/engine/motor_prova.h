@@ -5,6 +5,7 @@
 #include "engine/motor.h"
 #include "engine/platform/entrada_ona.h"
 #include "host_prova.h"
+#include "support/aleatori_guionat.h"
 
 #include <QDialog>
 #include <QTimer>
@@ -113,14 +114,27 @@ private:
     QTimer timer_;
 };
 
+// The prompted words' source of the tests' engine: the process's generator until a test scripts it.
+inline AleatoriGuionat& aleatori()
+{
+    static AleatoriGuionat a;
+    return a;
+}
+
+// One engine for the whole test binary, made at the first call without a splash.
+inline sorvin::Motor* motor_sense_splash()
+{
+    static sorvin::Motor* m = new sorvin::Motor(0, aleatori());
+    return m;
+}
+
 // The engine with the doubles in place and no splash.
 inline sorvin::Motor* motor_de_prova(UiRegistre& ui)
 {
     sorvin::establir_ui(&ui);
-    sorvin::Motor::establir_durada_splash(0);
     sorvin::establir_fabrica_entrada([] { return std::make_unique<EntradaProva>(); });
     micro() = Micro{};
-    return sorvin::Motor::instancia();
+    return motor_sense_splash();
 }
 
 } // namespace prova

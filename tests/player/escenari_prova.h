@@ -11,6 +11,7 @@
 #include "core/rellotge.h"
 #include "core/reproduir.h"
 #include "platform/punter.h"
+#include "support/final_gravat.h"
 #include "support/globals_prova.h"
 #include "support/presentacions_gravadores.h"
 #include "support/mci_gravador.h"
@@ -74,7 +75,8 @@ struct Escena : MediaEscena,
     {
         if (!escenari)
             escenari = std::make_unique<Escenari>(m, t, pantalla,
-                                                  RolsEscenari{*this, *this, *this, *this, *this, *this, *this, t_estimular,
+                                                  RolsEscenari{*this, *this, *this, *this, *this, *this, *this, final_gravat,
+                                                               t_estimular,
                                                                gravades.get()},
                                                   *punter, gravador_mci, menu);
         return *escenari;
@@ -150,6 +152,7 @@ struct Escena : MediaEscena,
     EstatMenu menu;
     // The run's stimulus timer (100 ms, the pause order's unit); whether it ran when a run was started.
     QTimer t_estimular;
+    FinalGravat final_gravat;
     bool t_estimular_en_engegar = false;
     // The multimedia commands the stage sends itself.
     mci::MciGravador gravador_mci;

@@ -94,7 +94,7 @@ protected:
         rellotge = std::make_unique<QTimer>();
         QObject::connect(rellotge.get(), &QTimer::timeout, [this] { ara += 0.01; });
         rellotge->start(2);
-        f = std::make_unique<Form1>(m, dispositius, caixes, *registre, *programes, *punter, gravador_mci);
+        f = std::make_unique<Form1>(m, dispositius, caixes, *registre, *programes, *punter, gravador_mci, final_gravat);
         ASSERT_TRUE(f->carregar(qbl));
         f->mostrar_i_activar();
         ASSERT_TRUE(QTest::qWaitFor([&] { return estat_execucio().item_actual == 1; }, 5000));

@@ -47,7 +47,7 @@ protected:
         Rellotge::instal_lar(std::make_unique<RellotgeProva>(1000, 1));
         Atzar::instal_lar(std::make_unique<AtzarGuionat>(atzar));
         punter = std::make_unique<PunterGravador>(QPoint());
-        f = std::make_unique<Form1>(m, dispositius, caixes, *registre, *programes, *punter, gravador_mci);
+        f = std::make_unique<Form1>(m, dispositius, caixes, *registre, *programes, *punter, gravador_mci, final_gravat);
         ASSERT_TRUE(f->carregar(""));
         f->show();
     }

@@ -5,7 +5,7 @@
 #include "core/reproduir.h"
 #include "core/rellotge.h"
 #include "platform/caixes.h"
-#include "platform/final.h"
+#include "support/final_gravat.h"
 #include "platform/mci.h"
 #include "platform/programes.h"
 #include "platform/punter.h"
@@ -49,7 +49,6 @@ protected:
         qputenv("QUIBOLET_CARPETA", carpeta.path().toUtf8());
         qputenv("XDG_RUNTIME_DIR", carpeta.path().toUtf8());
         registre = registre::registre_programa();
-        instal_lar_final([this](int codi) { finals.push_back(codi); });
     }
     void TearDown() override
     {
@@ -57,7 +56,6 @@ protected:
         marxa_rellotge.reset();
         gravador_mci.en_ordre = nullptr;
         f.reset();
-        instal_lar_final(nullptr);
         Rellotge::instal_lar(nullptr);
     }
 
@@ -65,7 +63,7 @@ protected:
     {
         if (!f) {
             f = std::make_unique<Form1>(m, servei ? *servei : dispositius, caixes, *registre, *programes, *punter,
-                                        gravador_mci, presentacions, triador_menu);
+                                        gravador_mci, final_gravat, presentacions, triador_menu);
             // The start window is modal: each one that comes up is counted and closed, as the pupil would close
             // it, unless the test drives it itself (tancar_inici false).
             vigilant_inici = std::make_unique<QTimer>();
@@ -166,7 +164,8 @@ protected:
     // The device service for the window made next (the fakes above by default).
     ServeisDispositius* servei = nullptr;
     CaixesEnregistrades caixes;
-    std::vector<int> finals;
+    FinalGravat final_gravat;
+    std::vector<int>& finals = final_gravat.finals;
     // Slide shows and films for the window made next (none by default).
     Presentacions* presentacions = nullptr;
     // The chooser the general menu's edits pick files with, for the window made next (the media chooser by

@@ -57,7 +57,7 @@ protected:
     {
         dispositius.instal_lar(std::make_unique<MotorSonsBiblioteca>());
         dispositius.instal_lar(std::make_unique<NivellSoMotor>(dispositius, m));
-        f = std::make_unique<Form1>(m, dispositius, caixes, *registre, *programes, *punter, gravador_mci);
+        f = std::make_unique<Form1>(m, dispositius, caixes, *registre, *programes, *punter, gravador_mci, final_gravat);
         dispositius.instal_lar(std::make_unique<ReconeixementSonsMotor>(dispositius, m, caixes, f.get()));
         ASSERT_TRUE(f->carregar(""));
         f->show();

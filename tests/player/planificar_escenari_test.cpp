@@ -101,7 +101,7 @@ protected:
 
 TEST_F(PlanificarEscenari, AnExerciseBuiltInTheEditorIsSavedReadBackAndRun)
 {
-    f = std::make_unique<Form1>(m, dispositius, caixes, *registre, *programes, *punter, gravador_mci);
+    f = std::make_unique<Form1>(m, dispositius, caixes, *registre, *programes, *punter, gravador_mci, final_gravat);
     // The start window is modal: one that comes up is closed, as the pupil would close it.
     vigilant_inici = std::make_unique<QTimer>();
     vigilant_inici->setInterval(10);

@@ -186,12 +186,11 @@ TEST_F(Presentacions, LaFiDelProgramaTancaLesMostres)
     for (const bool provisionals : {false, true}) {
         SCOPED_TRACE(provisionals);
         ProgramesGravats p;
-        std::vector<int> finals;
-        instal_lar_final([&](int codi) { finals.push_back(codi); });
+        FinalGravat final;
         {
             auto pr = std::make_unique<PresentacionsLinux>(p, ini(), perfils(), nullptr, provisionals);
             pr->pps_executa("u.pps");
-            acabar_programa(0);
+            acabar_programa(final, 0);
             ASSERT_EQ(p.crides.size(), 2u);
             EXPECT_EQ(p.crides[1].que, QStringLiteral("tancar"));
             pr->pps_executa("u.pps");
@@ -200,8 +199,7 @@ TEST_F(Presentacions, LaFiDelProgramaTancaLesMostres)
         EXPECT_EQ(p.crides.back().que, QStringLiteral("tancar"));
         EXPECT_EQ(p.crides.back().handle, 2);
         EXPECT_EQ(QFileInfo::exists(perfil() + QStringLiteral("/user/registrymodifications.xcu")), !provisionals);
-        instal_lar_final(nullptr);
-        EXPECT_EQ(finals, std::vector<int>{0});
+        EXPECT_EQ(final.finals, std::vector<int>{0});
     }
 }
 

@@ -76,9 +76,8 @@ prova::UiRegistre g_ui;
 Motor* motor_manual()
 {
     sorvin::establir_ui(&g_ui);
-    Motor::establir_durada_splash(0);
     establir_fabrica_entrada([] { return std::make_unique<EntradaManual>(); });
-    Motor* m = Motor::instancia();
+    Motor* m = prova::motor_sense_splash();
     m->PararReconeixement();
     return m;
 }

@@ -12,6 +12,7 @@
 #include "platform/registre.h"
 #include "player/demo.h"
 #include "player/form1.h"
+#include "platform/final.h"
 #include "support/caixes_enregistrades.h"
 #include "support/cap_servei.h"
 #include "support/dispositius_exercici_gravats.h"
@@ -59,7 +60,7 @@ struct FinestraBuida {
     const std::unique_ptr<programes::Programes> programes = programes::programes_sistema();
     Punter punter;
     const std::unique_ptr<mci::Mci> capa_mci = mci::mci_programa();
-    Form1 f{m, dispositius, caixes, registre, *programes, punter, *capa_mci};
+    Form1 f{m, dispositius, caixes, registre, *programes, punter, *capa_mci, final_proces()};
 };
 
 // Process start to the window shown and to the first stimulus asked for; the peak memory as a counter.
@@ -593,7 +594,7 @@ void BM_MemoriaEnUnaLlargaSessio(benchmark::State& state)
     const std::unique_ptr<programes::Programes> programes = programes::programes_sistema();
     Punter punter;
     const std::unique_ptr<mci::Mci> capa_mci = mci::mci_programa();
-    Form1 f(m, dispositius, caixes, *registre, *programes, punter, *capa_mci);
+    Form1 f(m, dispositius, caixes, *registre, *programes, punter, *capa_mci, final_proces());
     f.carregar(demo + "/demo.qbl");
     f.mostrar_i_activar();
     QElapsedTimer espera;
