@@ -75,7 +75,8 @@ struct Escena : MediaEscena,
     {
         if (!escenari)
             escenari = std::make_unique<Escenari>(m, t, pantalla,
-                                                  RolsEscenari{*this, *this, *this, *this, *this, *this, *this, final_gravat,
+                                                  RolsEscenari{*this, *this, *this, *this, *this, *this, *this,
+                                                               final_escena ? *final_escena : final_gravat,
                                                                t_estimular,
                                                                gravades.get()},
                                                   *punter, gravador_mci, menu);
@@ -153,6 +154,8 @@ struct Escena : MediaEscena,
     // The run's stimulus timer (100 ms, the pause order's unit); whether it ran when a run was started.
     QTimer t_estimular;
     FinalGravat final_gravat;
+    // The program's end the stage is made with: the record above unless a test sets another before e().
+    Final* final_escena = nullptr;
     bool t_estimular_en_engegar = false;
     // The multimedia commands the stage sends itself.
     mci::MciGravador gravador_mci;

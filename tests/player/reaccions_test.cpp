@@ -151,6 +151,7 @@ TEST(Ordres, TancarEnUnSubproces)
         f.write("qbl");
         f.close();
         Escena es;
+        es.final_escena = &final_proces();
         es.m.items.assign(2, ItemExercici{});
         es.m.items[1].estimuls = llista("1»TANCAR_");
         es.e().estimuls().presentar_estimul(1, 0);
