@@ -36,6 +36,9 @@
 #include <QMenuBar>
 #include <QTest>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 QStringList ql(std::initializer_list<const char*> l)
@@ -718,6 +721,8 @@ TEST_F(MenusProva, AjudaAmbElVeritableObridor)
 // window goes on meanwhile, the box comes when the opener gives up, and the ended opener is reaped.
 TEST_F(MenusProva, AjudaAmbUnObridorLentQueFalla)
 {
+    // Children left by earlier tests in the same process (their starters gone with them) are not this test's.
+    const std::vector<pid_t> zombis_abans = prova::fills_zombis();
     qputenv("XDG_CACHE_HOME", cami("cau").toUtf8());
     QDir().mkpath(cami("bin"));
     const QString obridor = cami("bin/xdg-open");
@@ -745,7 +750,9 @@ TEST_F(MenusProva, AjudaAmbUnObridorLentQueFalla)
     EXPECT_NE(caixes.mostrades[0].text.find(cp1252::de_qstring(cami("cau")) + "/"), std::string::npos)
         << caixes.mostrades[0].text;
     EXPECT_NE(caixes.mostrades[0].text.find("HTML"), std::string::npos);
-    EXPECT_EQ(prova::fills_zombis(), std::vector<pid_t>{});
+    std::vector<pid_t> zombis = prova::fills_zombis();
+    std::erase_if(zombis, [&](pid_t p) { return std::ranges::find(zombis_abans, p) != zombis_abans.end(); });
+    EXPECT_EQ(zombis, std::vector<pid_t>{});
 }
 
 TEST_F(MenusProva, TeclesDeMenuNomesAmbElsMenusVisibles)
