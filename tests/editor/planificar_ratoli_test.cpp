@@ -15,17 +15,20 @@
 #include "support/finestra_exercici_gravada.h"
 #include "support/mci_gravador.h"
 #include "support/modal.h"
+#include "support/espera_carrega.h"
 #include "support/textos_llista.h"
 #include "text/cp1252.h"
 #include "../core/idioma_prova.h"
 #include "planificar_prova.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
@@ -275,6 +278,62 @@ TEST_F(Ratoli, HoverLabelsGoWhenTheTeacherMovesOn)
     ASSERT_FALSE(cap_visible());
     QTest::mouseClick(w->et_inf(1), Qt::LeftButton);
     EXPECT_TRUE(cap_visible());
+}
+
+// The pointer over a cell of each grid, in its panel and in the overview, names the cell's entry at the cell
+// itself, whole, on top and inside the screen: the overview's good and bad reactions once named theirs over the
+// stimuli's strip, and a long text near a row's end was cut by its panel.
+TEST_F(Ratoli, HoverLabelSitsAtItsCell)
+{
+    const std::string llarg = "PEU_Una frase prou llarga que no cap al costat de la casella";
+    m.items[1].reaccions_mal = llista(std::vector<std::vector<std::string>>{
+        {"m1.wav", "CENTRAT_Torna-hi", "m3.wav", "m4.wav", "m5.wav", llarg}});
+    obrir({pqrst, {"u.bmp"}}, {{"be.bmp:P030", "b.wav"}}, linia({"titol.bmp", "CENTRAT_Hola"}), "{F1}{F2}");
+    QWindow* finestra = w->windowHandle();
+    ASSERT_TRUE(finestra);
+    const QRect pantalla = finestra->screen()->geometry();
+    struct Cas {
+        int llista;
+        int panell; // et_inf of the list's panel; 0 the overview, -1 the general panel
+        int index;
+        std::string text;
+    } casos[] = {
+        {llista_estimuls, 1, 2, "q.bmp"},    {llista_estimuls, 1, cel(2, 1), "u.bmp"},
+        {llista_accio, 2, 2, "{F2}"},        {llista_be, 3, 1, "be.bmp:P030"},
+        {llista_mal, 4, 2, "CENTRAT_Torna-hi"}, {llista_mal, 4, 6, llarg},
+        {llista_estimuls, 0, 32, "q.bmp"},   {llista_accio, 0, 31, "{F1}"},
+        {llista_be, 0, 31, "be.bmp:P030"},   {llista_be, 0, 32, "b.wav"},
+        {llista_mal, 0, 32, "CENTRAT_Torna-hi"}, {llista_mal, 0, 36, llarg},
+        {llista_consigna, -1, 2, "CENTRAT_Hola"},
+    };
+    static const int resum[] = {0, 0, 2, 3, 1};
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.text + " in list " + std::to_string(c.llista) + ", control " + std::to_string(c.index));
+        if (c.panell == 0)
+            QTest::mouseClick(w->navegador().Label2(), Qt::LeftButton);
+        else if (c.panell < 0)
+            w->menu1_Click(0);
+        else
+            QTest::mouseClick(w->et_inf(c.panell), Qt::LeftButton);
+        CasellaIcona* cel_la = w->cel_la(c.llista, c.index);
+        ASSERT_TRUE(cel_la && cel_la->isVisible());
+        QLabel* etiqueta = c.index > 30 ? w->t_info(resum[c.llista]) : w->informacio(c.llista);
+        QTest::mouseMove(finestra, cel_la->mapTo(w.get(), QPoint(4, 4)));
+        QTest::mouseMove(finestra, cel_la->mapTo(w.get(), QPoint(6, 6)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return etiqueta->isVisible(); }, prova::espera_ms(5000)));
+        EXPECT_EQ(de_qstring(etiqueta->text()), c.text);
+        const QRect lloc(etiqueta->mapToGlobal(QPoint(0, 0)), etiqueta->size());
+        const QRect casella(cel_la->mapToGlobal(QPoint(0, 0)), cel_la->size());
+        // At the cell: over its height, and over its width unless the text runs on past it.
+        EXPECT_TRUE(lloc.intersects(casella)) << "label at " << lloc.x() << "," << lloc.y() << ", cell at "
+                                              << casella.x() << "," << casella.y();
+        EXPECT_GE(lloc.top(), casella.top());
+        EXPECT_LE(lloc.top(), casella.bottom());
+        // Whole: inside its panel, which does not cut it, and inside the screen; on top where the teacher looks.
+        EXPECT_TRUE(etiqueta->parentWidget()->rect().contains(etiqueta->geometry()));
+        EXPECT_TRUE(pantalla.contains(lloc));
+        EXPECT_EQ(QApplication::widgetAt(lloc.center()), etiqueta);
+    }
 }
 
 // Esborrar from a cell's menu takes the entry away, and its hover label with it: the cell now shows the next entry.
