@@ -23,6 +23,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
@@ -30,6 +31,8 @@
 #include <QMenu>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
 #include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -366,6 +369,78 @@ TEST_F(Ratoli, AnEntryDeletedFromTheCellMenuTakesItsHoverLabel)
         ASSERT_EQ(est().find(c.esborrat), std::string::npos);
         EXPECT_TRUE(etiqueta->isHidden()) << etiqueta->text().toStdString();
     }
+}
+
+// Counts the top-level windows shown while it lives; every one after the first is closed as soon as it shows, so
+// that a run where a stray click opened one goes on to its checks.
+class FinestresObertes : public QObject {
+public:
+    FinestresObertes() { qApp->installEventFilter(this); }
+    ~FinestresObertes() override { qApp->removeEventFilter(this); }
+    QStringList noms;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (e->type() != QEvent::Show || !w || !w->isWindow() || (w->windowFlags() & Qt::Popup) == Qt::Popup ||
+            w->windowType() == Qt::ToolTip)
+            return false;
+        noms << QString::fromLatin1(w->metaObject()->className());
+        if (noms.size() > 1)
+            QTimer::singleShot(0, w, [w] {
+                if (auto* d = qobject_cast<QDialog*>(w))
+                    d->reject();
+                else
+                    w->close();
+            });
+        return false;
+    }
+};
+
+// A left press or release as the window system hands it to a window, at a point of the screen and a time stamp.
+void ratoli(QWindow* f, QPoint global, QEvent::Type tipus, int temps_ms)
+{
+    const Qt::MouseButtons estat = tipus == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+    qt_handleMouseEvent(f, f->mapFromGlobal(QPointF(global)), QPointF(global), estat, Qt::LeftButton, tipus, {},
+                        temps_ms);
+}
+
+// A teacher's double click on an empty cell: its press opens the order-cell window, which here shows with its
+// Paraules button under the pointer, where the second click falls. That click reaches whatever window is under the
+// pointer, and presses nothing: exactly one window opens. A click of its own afterwards works as ever.
+TEST_F(Ratoli, ADoubleClickOnAnEmptyCellOpensOneWindow)
+{
+    obrir({{"a.bmp"}});
+    QTest::mouseClick(w->et_inf(1), Qt::LeftButton);
+    CasellaIcona* buida = w->cel_la(llista_estimuls, 2);
+    ASSERT_TRUE(buida->isVisible());
+    QWindow* planificacio = w->windowHandle();
+    const QPoint punt = buida->mapToGlobal(QPoint(10, 10));
+    const int t = QTest::lastMouseTimestamp + 10000;
+    QTest::lastMouseTimestamp = t + 10000;
+    FinestresObertes obertes;
+    bool paraules_despres = false;
+    en_modal<Finestra2>([&](Finestra2* f) {
+        QToolButton* paraules = f->Canc(4);
+        f->move(f->pos() + punt - paraules->mapToGlobal(paraules->rect().center()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::topLevelAt(punt) == f->windowHandle(); },
+                                    prova::espera_ms(5000)));
+        // The first click's release goes to the grid's window, which had the press.
+        ratoli(planificacio, punt, QEvent::MouseButtonRelease, t + 60);
+        QWindow* sota = QGuiApplication::topLevelAt(punt);
+        ratoli(sota, punt, QEvent::MouseButtonPress, t + 150);
+        ratoli(sota, punt, QEvent::MouseButtonRelease, t + 210);
+        EXPECT_EQ(obertes.noms.join(QLatin1Char(' ')).toStdString(), "Finestra2");
+        // Well after the double click, the teacher's own click on Paraules opens its dialog.
+        ratoli(sota, punt, QEvent::MouseButtonPress, t + 2000);
+        ratoli(sota, punt, QEvent::MouseButtonRelease, t + 2060);
+        paraules_despres = obertes.noms.size() == 2;
+        f->Canc_Click(0);
+    });
+    ratoli(planificacio, punt, QEvent::MouseButtonPress, t);
+    EXPECT_TRUE(paraules_despres) << obertes.noms.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(est(), "a.bmp");
 }
 
 TEST_F(Ratoli, PressesOnTheGrid)
