@@ -84,7 +84,8 @@ void GestosGraelles::MouseDown(int l, int index, int boto)
         if (l == llista_accio) {
             ressaltar(l, index);
             ordres().llista_objectiu = l;
-            w_.obrir_dialeg_accions(0, 5, {}); // the kind chooser
+            // The kind chooser, titled with the shown panel's title.
+            w_.obrir_dialeg_accions(0, 5, w_.titol_panell());
             w_.accions_llistar();
             ordres().llista_objectiu = 0;
             return;
@@ -392,7 +393,7 @@ void GestosGraelles::ord_acc_DblClick(int index)
         }
         w_.ACC_Click(pagina);
     } else {
-        w_.obrir_dialeg_accions(0, 5, {}); // the kind chooser
+        w_.obrir_dialeg_accions(0, 5, w_.titol_panell()); // the kind chooser
     }
     w_.accions_llistar();
     ordres().llista_objectiu = 0;

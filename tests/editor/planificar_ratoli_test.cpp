@@ -15,6 +15,7 @@
 #include "support/finestra_exercici_gravada.h"
 #include "support/mci_gravador.h"
 #include "support/modal.h"
+#include "support/clics_finestra.h"
 #include "support/espera_carrega.h"
 #include "support/textos_llista.h"
 #include "text/cp1252.h"
@@ -369,41 +370,6 @@ TEST_F(Ratoli, AnEntryDeletedFromTheCellMenuTakesItsHoverLabel)
         ASSERT_EQ(est().find(c.esborrat), std::string::npos);
         EXPECT_TRUE(etiqueta->isHidden()) << etiqueta->text().toStdString();
     }
-}
-
-// Counts the top-level windows shown while it lives; every one after the first is closed as soon as it shows, so
-// that a run where a stray click opened one goes on to its checks.
-class FinestresObertes : public QObject {
-public:
-    FinestresObertes() { qApp->installEventFilter(this); }
-    ~FinestresObertes() override { qApp->removeEventFilter(this); }
-    QStringList noms;
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        auto* w = qobject_cast<QWidget*>(o);
-        if (e->type() != QEvent::Show || !w || !w->isWindow() || (w->windowFlags() & Qt::Popup) == Qt::Popup ||
-            w->windowType() == Qt::ToolTip)
-            return false;
-        noms << QString::fromLatin1(w->metaObject()->className());
-        if (noms.size() > 1)
-            QTimer::singleShot(0, w, [w] {
-                if (auto* d = qobject_cast<QDialog*>(w))
-                    d->reject();
-                else
-                    w->close();
-            });
-        return false;
-    }
-};
-
-// A left press or release as the window system hands it to a window, at a point of the screen and a time stamp.
-void ratoli(QWindow* f, QPoint global, QEvent::Type tipus, int temps_ms)
-{
-    const Qt::MouseButtons estat = tipus == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
-    qt_handleMouseEvent(f, f->mapFromGlobal(QPointF(global)), QPointF(global), estat, Qt::LeftButton, tipus, {},
-                        temps_ms);
 }
 
 // A teacher's double click on an empty cell: its press opens the order-cell window, which here shows with its
