@@ -84,7 +84,8 @@ void GestosGraelles::MouseDown(int l, int index, int boto)
         if (l == llista_accio) {
             ressaltar(l, index);
             ordres().llista_objectiu = l;
-            w_.obrir_dialeg_accions(0, 5, {}); // the kind chooser
+            // The kind chooser, titled with the shown panel's title.
+            w_.obrir_dialeg_accions(0, 5, w_.titol_panell());
             w_.accions_llistar();
             ordres().llista_objectiu = 0;
             return;
@@ -178,7 +179,11 @@ void GestosGraelles::MouseMove(int l, int index, int botons)
     }
     if (botons == 0) {
         e->adjustSize();
-        e->move(cel_la->x(), cel_la->y() + static_cast<int>(0.2 * cel_la->height()));
+        // The label lives in its panel, the cell maybe in a strip of it (the overview): the cell's corner is
+        // taken through the screen into the label's own parent, and the label kept whole inside that parent.
+        QWidget* pare = e->parentWidget();
+        const QPoint dalt = cel_la->mapToGlobal(QPoint(0, static_cast<int>(0.2 * cel_la->height())));
+        e->move(pare ? lloc_informacio(pare->mapFromGlobal(dalt), e->size(), pare->size()) : dalt);
         e->raise();
         e->show();
         return;
@@ -190,6 +195,12 @@ void GestosGraelles::MouseMove(int l, int index, int botons)
         ressaltar(l, index);
     if (l != llista_accio || ordres().graella().nombre_entrades(l, r) >= 2)
         començar_arrossegament(l, index);
+}
+
+QPoint lloc_informacio(QPoint lloc, QSize etiqueta, QSize pare)
+{
+    return {std::max(0, std::min(lloc.x(), pare.width() - etiqueta.width())),
+            std::max(0, std::min(lloc.y(), pare.height() - etiqueta.height()))};
 }
 
 void GestosGraelles::deixar_anar(QPoint global)
@@ -382,7 +393,7 @@ void GestosGraelles::ord_acc_DblClick(int index)
         }
         w_.ACC_Click(pagina);
     } else {
-        w_.obrir_dialeg_accions(0, 5, {}); // the kind chooser
+        w_.obrir_dialeg_accions(0, 5, w_.titol_panell()); // the kind chooser
     }
     w_.accions_llistar();
     ordres().llista_objectiu = 0;

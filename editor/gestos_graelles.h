@@ -8,6 +8,7 @@
 #include "platform/controls.h"
 
 #include <QPoint>
+#include <QSize>
 
 #include <optional>
 #include <string>
@@ -56,6 +57,10 @@ public:
 protected:
     ~FinestraGraelles() = default;
 };
+
+// Where a cell's hover label goes in its parent: at `lloc` (the cell's left edge, a fifth down it, in the
+// parent's pixels), moved back just enough to lie whole inside the parent.
+QPoint lloc_informacio(QPoint lloc, QSize etiqueta, QSize pare);
 
 class GestosGraelles {
 public:

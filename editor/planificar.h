@@ -15,6 +15,7 @@
 #include "editor/navegador_items.h"
 #include "editor/panell_general.h"
 #include "platform/controls.h"
+#include "platform/escut_doble_clic.h"
 #include "platform/formularis.h"
 
 #include "core/model.h"
@@ -237,6 +238,9 @@ private:
     std::unique_ptr<PanellGeneral> general_;
     std::unique_ptr<PanellResum> resum_;
     std::unique_ptr<GestosGraelles> gestos_;
+    // A press on a cell opens its window at once, maybe under the pointer: the double click's second click must
+    // not press a button of it.
+    EscutDobleClic escut_;
     MatriuControls<CasellaIcona> cap_{"cap"};
     QFrame* Frame_t_ = nullptr;
     QLabel* etiqueta_ = nullptr;

@@ -510,6 +510,9 @@ TEST_F(EditorZonesProva, DeletingAZone)
     EXPECT_EQ(e()->nzona(4)->text(), QStringLiteral("4"));
 }
 
+// "Imatge àrea" on a selected zone: the media chooser titled "Dibuix de fons " with its picture-size options, as
+// the zone menu asks it (the chooser's zone list belongs to the order that names a zone); the picture goes to the
+// zone.
 TEST_F(EditorZonesProva, AZonesPicture)
 {
     QTemporaryDir ex;
@@ -523,7 +526,11 @@ TEST_F(EditorZonesProva, AZonesPicture)
     posar(m, 1, {100, 100, 300, 200});
     entrar();
     triar(1);
+    QString titol;
+    bool mides = false;
     const QPointer<QTimer> vigilant = en_modal<RecGraf>([&](RecGraf* f) {
+        titol = f->windowTitle();
+        mides = f->Frame1->isVisible();
         f->posar_carpeta(ex.path());
         const auto trobats = f->File1->findItems(nom, Qt::MatchExactly);
         if (!trobats.isEmpty())
@@ -532,6 +539,8 @@ TEST_F(EditorZonesProva, AZonesPicture)
     });
     e()->mn_zona_Click(3);
     acabar_modal(vigilant);
+    EXPECT_EQ(b(titol), missatge(34));
+    EXPECT_TRUE(mides);
     EXPECT_NE(m.zones[1].imatge.find(b(nom)), std::string::npos) << m.zones[1].imatge;
     EXPECT_EQ(e()->picFlag().pixelColor(5, 5), QColor(Qt::red));
     triar(1);

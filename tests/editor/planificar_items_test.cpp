@@ -19,8 +19,10 @@
 #include "text/cp1252.h"
 #include "support/caixes_enregistrades.h"
 #include "support/caixes_reals.h"
+#include "support/clics_finestra.h"
 #include "support/dispositius_fals.h"
 #include "support/emergents_guionats.h"
+#include "support/espera_carrega.h"
 #include "support/finestra_exercici_gravada.h"
 #include "support/fitxers_prova.h"
 #include "support/mci_gravador.h"
@@ -34,6 +36,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -222,6 +226,53 @@ TEST_F(ItemsPlanificar, ASoundTakenOffTheShownItemStaysListedWhileAnotherItemUse
     EXPECT_EQ(r->llista_sons, "5,");
     EXPECT_EQ(r->items[3].veus, (std::array<int16_t, 16>{}));
     EXPECT_EQ(r->items[1].veus[5], 1);
+}
+
+// The action grid's empty insertion cell, pressed with the real mouse, opens the real action dialog on its kind
+// chooser, titled with the panel the teacher is in (the actions' list, or the item overview). Its press is the
+// first click of a double click: the dialog shows with a kind button under the pointer, and the second click,
+// reaching whatever window is there, chooses nothing. One window opens.
+TEST_F(ItemsPlanificar, TheActionGridsEmptyCellOpensTheKindChooserTitledWithItsPanel)
+{
+    DispositiusFals d;
+    registrar_accions(obridors, m, prova::cap_finestra(), d, serveis, caixes, punter, gravador_mci);
+    items({"a"});
+    obrir();
+    const struct {
+        bool resum;
+        int index;
+        int titol;
+    } casos[] = {{false, 2, 2}, {true, 32, 84}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.titol);
+        QTest::mouseClick(c.resum ? w->navegador().Label2() : w->et_inf(2), Qt::LeftButton);
+        CasellaIcona* buida = w->cel_la(llista_accio, c.index);
+        ASSERT_TRUE(buida && buida->isVisible());
+        QWindow* planificacio = w->windowHandle();
+        const QPoint punt = buida->mapToGlobal(QPoint(10, 10));
+        const int t = QTest::lastMouseTimestamp + 10000;
+        QTest::lastMouseTimestamp = t + 10000;
+        FinestresObertes obertes;
+        QString titol;
+        bool triador = false;
+        en_modal<ACCIONS>([&](ACCIONS* a) {
+            titol = a->windowTitle();
+            QPushButton* teclat = a->Canc(2);
+            a->move(a->pos() + punt - teclat->mapToGlobal(teclat->rect().center()));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::topLevelAt(punt) == a->windowHandle(); },
+                                        prova::espera_ms(5000)));
+            ratoli(planificacio, punt, QEvent::MouseButtonRelease, t + 60);
+            QWindow* sota = QGuiApplication::topLevelAt(punt);
+            ratoli(sota, punt, QEvent::MouseButtonPress, t + 150);
+            ratoli(sota, punt, QEvent::MouseButtonRelease, t + 210);
+            triador = a->Frame1(5)->isVisible() && !a->Frame1(1)->isVisible();
+            a->Canc_Click(0);
+        });
+        ratoli(planificacio, punt, QEvent::MouseButtonPress, t);
+        EXPECT_EQ(cp1252::de_qstring(titol), missatge(c.titol));
+        EXPECT_TRUE(triador);
+        EXPECT_EQ(obertes.noms.join(QLatin1Char(' ')).toStdString(), "ACCIONS");
+    }
 }
 
 // An item whose series holds key names with an S ({Supr}, {SHIFT}) or the key S: the action dialog's sound page

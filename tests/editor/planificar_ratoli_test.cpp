@@ -15,18 +15,25 @@
 #include "support/finestra_exercici_gravada.h"
 #include "support/mci_gravador.h"
 #include "support/modal.h"
+#include "support/clics_finestra.h"
+#include "support/espera_carrega.h"
 #include "support/textos_llista.h"
 #include "text/cp1252.h"
 #include "../core/idioma_prova.h"
 #include "planificar_prova.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QGuiApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
 #include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -277,6 +284,62 @@ TEST_F(Ratoli, HoverLabelsGoWhenTheTeacherMovesOn)
     EXPECT_TRUE(cap_visible());
 }
 
+// The pointer over a cell of each grid, in its panel and in the overview, names the cell's entry at the cell
+// itself, whole, on top and inside the screen: the overview's good and bad reactions once named theirs over the
+// stimuli's strip, and a long text near a row's end was cut by its panel.
+TEST_F(Ratoli, HoverLabelSitsAtItsCell)
+{
+    const std::string llarg = "PEU_Una frase prou llarga que no cap al costat de la casella";
+    m.items[1].reaccions_mal = llista(std::vector<std::vector<std::string>>{
+        {"m1.wav", "CENTRAT_Torna-hi", "m3.wav", "m4.wav", "m5.wav", llarg}});
+    obrir({pqrst, {"u.bmp"}}, {{"be.bmp:P030", "b.wav"}}, linia({"titol.bmp", "CENTRAT_Hola"}), "{F1}{F2}");
+    QWindow* finestra = w->windowHandle();
+    ASSERT_TRUE(finestra);
+    const QRect pantalla = finestra->screen()->geometry();
+    struct Cas {
+        int llista;
+        int panell; // et_inf of the list's panel; 0 the overview, -1 the general panel
+        int index;
+        std::string text;
+    } casos[] = {
+        {llista_estimuls, 1, 2, "q.bmp"},    {llista_estimuls, 1, cel(2, 1), "u.bmp"},
+        {llista_accio, 2, 2, "{F2}"},        {llista_be, 3, 1, "be.bmp:P030"},
+        {llista_mal, 4, 2, "CENTRAT_Torna-hi"}, {llista_mal, 4, 6, llarg},
+        {llista_estimuls, 0, 32, "q.bmp"},   {llista_accio, 0, 31, "{F1}"},
+        {llista_be, 0, 31, "be.bmp:P030"},   {llista_be, 0, 32, "b.wav"},
+        {llista_mal, 0, 32, "CENTRAT_Torna-hi"}, {llista_mal, 0, 36, llarg},
+        {llista_consigna, -1, 2, "CENTRAT_Hola"},
+    };
+    static const int resum[] = {0, 0, 2, 3, 1};
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.text + " in list " + std::to_string(c.llista) + ", control " + std::to_string(c.index));
+        if (c.panell == 0)
+            QTest::mouseClick(w->navegador().Label2(), Qt::LeftButton);
+        else if (c.panell < 0)
+            w->menu1_Click(0);
+        else
+            QTest::mouseClick(w->et_inf(c.panell), Qt::LeftButton);
+        CasellaIcona* cel_la = w->cel_la(c.llista, c.index);
+        ASSERT_TRUE(cel_la && cel_la->isVisible());
+        QLabel* etiqueta = c.index > 30 ? w->t_info(resum[c.llista]) : w->informacio(c.llista);
+        QTest::mouseMove(finestra, cel_la->mapTo(w.get(), QPoint(4, 4)));
+        QTest::mouseMove(finestra, cel_la->mapTo(w.get(), QPoint(6, 6)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return etiqueta->isVisible(); }, prova::espera_ms(5000)));
+        EXPECT_EQ(de_qstring(etiqueta->text()), c.text);
+        const QRect lloc(etiqueta->mapToGlobal(QPoint(0, 0)), etiqueta->size());
+        const QRect casella(cel_la->mapToGlobal(QPoint(0, 0)), cel_la->size());
+        // At the cell: over its height, and over its width unless the text runs on past it.
+        EXPECT_TRUE(lloc.intersects(casella)) << "label at " << lloc.x() << "," << lloc.y() << ", cell at "
+                                              << casella.x() << "," << casella.y();
+        EXPECT_GE(lloc.top(), casella.top());
+        EXPECT_LE(lloc.top(), casella.bottom());
+        // Whole: inside its panel, which does not cut it, and inside the screen; on top where the teacher looks.
+        EXPECT_TRUE(etiqueta->parentWidget()->rect().contains(etiqueta->geometry()));
+        EXPECT_TRUE(pantalla.contains(lloc));
+        EXPECT_EQ(QApplication::widgetAt(lloc.center()), etiqueta);
+    }
+}
+
 // Esborrar from a cell's menu takes the entry away, and its hover label with it: the cell now shows the next entry.
 TEST_F(Ratoli, AnEntryDeletedFromTheCellMenuTakesItsHoverLabel)
 {
@@ -307,6 +370,43 @@ TEST_F(Ratoli, AnEntryDeletedFromTheCellMenuTakesItsHoverLabel)
         ASSERT_EQ(est().find(c.esborrat), std::string::npos);
         EXPECT_TRUE(etiqueta->isHidden()) << etiqueta->text().toStdString();
     }
+}
+
+// A teacher's double click on an empty cell: its press opens the order-cell window, which here shows with its
+// Paraules button under the pointer, where the second click falls. That click reaches whatever window is under the
+// pointer, and presses nothing: exactly one window opens. A click of its own afterwards works as ever.
+TEST_F(Ratoli, ADoubleClickOnAnEmptyCellOpensOneWindow)
+{
+    obrir({{"a.bmp"}});
+    QTest::mouseClick(w->et_inf(1), Qt::LeftButton);
+    CasellaIcona* buida = w->cel_la(llista_estimuls, 2);
+    ASSERT_TRUE(buida->isVisible());
+    QWindow* planificacio = w->windowHandle();
+    const QPoint punt = buida->mapToGlobal(QPoint(10, 10));
+    const int t = QTest::lastMouseTimestamp + 10000;
+    QTest::lastMouseTimestamp = t + 10000;
+    FinestresObertes obertes;
+    bool paraules_despres = false;
+    en_modal<Finestra2>([&](Finestra2* f) {
+        QToolButton* paraules = f->Canc(4);
+        f->move(f->pos() + punt - paraules->mapToGlobal(paraules->rect().center()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::topLevelAt(punt) == f->windowHandle(); },
+                                    prova::espera_ms(5000)));
+        // The first click's release goes to the grid's window, which had the press.
+        ratoli(planificacio, punt, QEvent::MouseButtonRelease, t + 60);
+        QWindow* sota = QGuiApplication::topLevelAt(punt);
+        ratoli(sota, punt, QEvent::MouseButtonPress, t + 150);
+        ratoli(sota, punt, QEvent::MouseButtonRelease, t + 210);
+        EXPECT_EQ(obertes.noms.join(QLatin1Char(' ')).toStdString(), "Finestra2");
+        // Well after the double click, the teacher's own click on Paraules opens its dialog.
+        ratoli(sota, punt, QEvent::MouseButtonPress, t + 2000);
+        ratoli(sota, punt, QEvent::MouseButtonRelease, t + 2060);
+        paraules_despres = obertes.noms.size() == 2;
+        f->Canc_Click(0);
+    });
+    ratoli(planificacio, punt, QEvent::MouseButtonPress, t);
+    EXPECT_TRUE(paraules_despres) << obertes.noms.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(est(), "a.bmp");
 }
 
 TEST_F(Ratoli, PressesOnTheGrid)
