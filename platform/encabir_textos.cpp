@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
@@ -47,6 +48,16 @@ bool es_de_fila(const QRect& a, const QRect& b)
     return comu > std::min(a.height(), b.height()) / 2;
 }
 
+// A window, or the surface a scroll area shows, grows to hold what it holds; any other parent keeps its size.
+bool creix(const QWidget* w)
+{
+    if (w->isWindow())
+        return true;
+    const QWidget* vista = w->parentWidget();
+    const auto* area = vista ? qobject_cast<const QScrollArea*>(vista->parentWidget()) : nullptr;
+    return area && area->widget() == w;
+}
+
 // Moves the controls of `w`'s row that stand beyond its old edge along with its growth, then pulls the row back
 // inside the parent, taking the room from text boxes on the row when there is no other.
 void obrir_lloc(QWidget* w, const QRect& abans, const QRect& despres)
@@ -81,7 +92,7 @@ void obrir_lloc(QWidget* w, const QRect& abans, const QRect& despres)
         return std::pair{esquerra, dreta};
     };
     auto [esquerra, dreta] = extrems();
-    if (pare->isWindow()) {
+    if (creix(pare)) {
         // A window laid out by hand grows to hold its row, with the row's own margin on the right.
         if (dreta <= pare->width())
             return;

@@ -20,7 +20,8 @@ std::vector<const QWidget*> retallats(const QWidget* arrel);
 
 // Widens every cut caption under `arrel` to what its text needs, and every frame placed by hand to what its
 // layout needs: it grows away from the side its text keeps to (a right-aligned label grows to the left),
-// siblings it would then cover on its row move along, and nothing leaves its parent; a window grows instead.
+// siblings it would then cover on its row move along, and nothing leaves its parent; a window (or the surface a
+// scroll area shows) grows instead.
 // A control with the property `propi` set fits its text itself and is left alone.
 void eixamplar(QWidget* arrel);
 inline constexpr const char* propi = "encabeix_el_seu_text";
