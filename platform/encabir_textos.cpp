@@ -175,6 +175,10 @@ int amplada_necessaria(const QWidget* w)
     }
     if (qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w)) {
         const auto* b = static_cast<const QAbstractButton*>(w);
+        if (w->property(nomes_caixa).toBool())
+            return w->style()->pixelMetric(qobject_cast<const QCheckBox*>(w) ? QStyle::PM_IndicatorWidth
+                                                                             : QStyle::PM_ExclusiveIndicatorWidth,
+                                           nullptr, w);
         return b->text().isEmpty() ? 0 : b->sizeHint().width();
     }
     if (const auto* b = qobject_cast<const QAbstractButton*>(w)) {

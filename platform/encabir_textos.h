@@ -25,6 +25,8 @@ std::vector<const QWidget*> retallats(const QWidget* arrel);
 // A control with the property `propi` set fits its text itself and is left alone.
 void eixamplar(QWidget* arrel);
 inline constexpr const char* propi = "encabeix_el_seu_text";
+// A check or option box whose caption the button beside it shows: it needs the room of its box alone.
+inline constexpr const char* nomes_caixa = "encabeix_nomes_la_caixa";
 
 // A short description of a cut caption for a test's message: object name, text, width and width needed.
 QString descripcio(const QWidget* w);
