@@ -269,9 +269,12 @@ void eixamplar(QWidget* arrel)
             despres.setRight(abans.right() + d);
         obrir_lloc(w, abans, despres);
         // A label with no room on its row breaks its lines in the room it has, and takes their height.
+        // Inside a boxed frame, off its line.
         auto* l = qobject_cast<QLabel*>(w);
-        if (l && w->geometry().right() >= w->parentWidget()->width()) {
-            const int ample = std::max(1, w->parentWidget()->width() - w->x());
+        const int dins = w->parentWidget()->contentsRect().right() + 1 -
+                         (w->parentWidget()->contentsRect().width() < w->parentWidget()->width() ? 2 : 0);
+        if (l && w->geometry().right() >= dins) {
+            const int ample = std::max(1, dins - w->x());
             l->setWordWrap(true);
             w->setGeometry(w->x(), w->y(), ample, std::max(w->height(), l->heightForWidth(ample)));
         }
