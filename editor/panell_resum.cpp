@@ -33,7 +33,7 @@ PanellResum::PanellResum(QWidget* finestra, const std::array<std::unique_ptr<Pan
         tira->setFrameStyle(QFrame::Box | QFrame::Plain);
         // As wide as the panel allows, with a small margin on both sides: the title beside the seventh cell needs
         // the room in every language.
-        tira->setGeometry(twips.rect(60, 60 + t * 1180, ample_finestra - 2 * 60, 1100));
+        tira->setGeometry(twips.rect(30, 60 + t * 1180, ample_finestra - 2 * 30, 1100));
         pintar_fons(tira, QColor::fromRgb(tires[t].color));
         llistes[static_cast<size_t>(tires[t].llista)]->afegir_resum(tira);
         auto* titol = tit_fin_.afegir(t, new QLabel(q(tires[t].titol), tira));
