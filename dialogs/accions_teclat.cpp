@@ -117,7 +117,7 @@ void PaginaTeclat::construir()
                                              "Cursor {Dreta}", "Cursor {Esquerra}", "Sèrie"};
     int visible = 0;
     for (int i = 0; i <= 10; ++i) {
-        // "Sèrie" lies under the frame, with the series row; the special keys beyond the frame's right edge.
+        // "Sèrie" lies under the frame, with the series row; the special keys' boxes are hidden flags.
         QWidget* pare = i == 10 ? finestra_ : f;
         auto* caixa = teclat_.afegir(i, new QCheckBox(qu(captions[i]), pare));
         if (i == 10)
