@@ -16,6 +16,7 @@
 #include "dialogs/icones.h"
 #include "dialogs/triar_fitxer.h"
 #include "platform/caixes.h"
+#include "platform/encabir_textos.h"
 #include "platform/finestres.h"
 #include "platform/imatges.h"
 #include "platform/mesura_pantalla.h"
@@ -178,6 +179,7 @@ void ACCIONS::construir(ServeisDispositius& dispositius, Punter& punter)
         Frame1_[static_cast<size_t>(i)] = f;
     }
     Frame1(3)->setTitle(QStringLiteral("RECONEIXEMENT DE SONS"));
+    sagnar_titol(Frame1(3), this);
     registre_.afegir("Frame1", 3, Frame1(3));
 
     teclat_ = std::make_unique<PaginaTeclat>(item_, registre_, twips_, Frame1(1), this);
@@ -277,6 +279,9 @@ void ACCIONS::carregar()
     rfid_->rfid_actualitza();
     rfid_->preparar();
     traduir_formulari(registre_);
+    // The layout was drawn for the Catalan captions: each control takes what its caption needs in this language.
+    teclat_->encabir_tecles();
+    encabir::eixamplar(this);
     pagina_zones(0).revisar_opcio_zones();
     accio_carregar();
     visors_zones_omplir(0);
@@ -477,8 +482,7 @@ void ACCIONS::tornar_de_zones()
 {
     for (int i : {0, 1})
         Canc(i)->show();
-    for (int i : {3, 10})
-        teclat(i)->show();
+    teclat(10)->show();
     llista_tecles()->show();
     if (marc_zones_ >= 0) {
         Frame1(marc_zones_)->show();

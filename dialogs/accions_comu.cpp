@@ -1,10 +1,16 @@
 #include "dialogs/accions_comu.h"
 
 #include "core/textos/textos.h"
+#include "platform/encabir_textos.h"
 #include "platform/teclat.h"
 #include "text/cp1252.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QGroupBox>
 #include <QPalette>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <QWidget>
 
 #include <algorithm>
@@ -24,6 +30,48 @@ void pintar_fons(QWidget* w, QColor color)
     QPalette p = w->palette();
     p.setColor(QPalette::Window, color);
     w->setPalette(p);
+}
+
+void caixa_al_costat(QAbstractButton* caixa, QWidget* boto)
+{
+    caixa->setProperty(encabir::nomes_caixa, true);
+    caixa->resize(encabir::amplada_necessaria(caixa), caixa->height());
+    const int lliure = caixa->geometry().right() + 1 + 4;
+    if (boto->x() < lliure)
+        boto->setGeometry(lliure, boto->y(), boto->geometry().right() + 1 - lliure, boto->height());
+}
+
+namespace {
+
+// The base style with a group box's title (and its check box) moved right of the frame's left border.
+class EstilTitolSagnat : public QProxyStyle {
+public:
+    static constexpr int sagnat_px = 8;
+    using QProxyStyle::QProxyStyle;
+    QRect subControlRect(ComplexControl cc, const QStyleOptionComplex* o, SubControl sc,
+                         const QWidget* w) const override
+    {
+        QRect r = QProxyStyle::subControlRect(cc, o, sc, w);
+        if (cc == CC_GroupBox && (sc == SC_GroupBoxLabel || sc == SC_GroupBoxCheckBox))
+            r.translate(sagnat_px, 0);
+        return r;
+    }
+    QSize sizeFromContents(ContentsType t, const QStyleOption* o, const QSize& s, const QWidget* w) const override
+    {
+        QSize r = QProxyStyle::sizeFromContents(t, o, s, w);
+        if (t == CT_GroupBox)
+            r.rwidth() += sagnat_px;
+        return r;
+    }
+};
+
+} // namespace
+
+void sagnar_titol(QGroupBox* marc, QObject* propietari)
+{
+    auto* estil = new EstilTitolSagnat(QStyleFactory::create(marc->style()->name()));
+    estil->setParent(propietari);
+    marc->setStyle(estil);
 }
 
 bool es_esborrar(int tecla)

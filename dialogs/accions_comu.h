@@ -8,6 +8,9 @@
 #include <string>
 #include <string_view>
 
+class QAbstractButton;
+class QGroupBox;
+class QObject;
 class QWidget;
 
 // What the dialog is opened as: an item's actions, the card library, or the zone editor alone.
@@ -24,6 +27,14 @@ std::string paraula(const char* clau_utf8);
 void pintar_fons(QWidget* w, QColor color);
 // Delete, the keypad's decimal point and backspace.
 bool es_esborrar(int tecla);
+
+// A check box whose caption is the button beside it (the button says what it stands for and switches it): the box
+// keeps its caption for the tokens it gives but shows its tick box alone, the button just right of it, so that
+// neither covers the other.
+void caixa_al_costat(QAbstractButton* caixa, QWidget* boto);
+// A frame's title drawn clear of the frame's left border, in the style the frame has; the style lives as long as
+// `propietari`.
+void sagnar_titol(QGroupBox* marc, QObject* propietari);
 
 // "Sèrie" and "Llista" of the keyboard page as ticked, which decide what the option buttons of every page do. The
 // dialog keeps the one value, up to date with the keyboard page's boxes, and the pages read it.

@@ -94,7 +94,8 @@ void PaginaRfid::construir()
     for (int i = 0; i < 2; ++i) {
         auto* l = new QLabel(qu(etiquetes[i].caption), f9);
         l->setObjectName(QStringLiteral("Label_rfid_%1").arg(i));
-        l->setGeometry(twips_.rect(3720, etiquetes[i].dalt, 2900, 300));
+        // One line high: the buttons just under "Valor RFID" begin where its box does.
+        l->setGeometry(twips_.rect(3720, etiquetes[i].dalt, 2900, 240));
         registre_.afegir("Label_rfid", i, l);
     }
     rfid_1_ = new QLineEdit(f9);

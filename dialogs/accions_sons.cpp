@@ -63,6 +63,7 @@ void PaginaSons::construir()
     Command2_->setObjectName(QStringLiteral("Command2"));
     Command2_->setGeometry(twips_.rect(420, 360, 2600, 330));
     Command2_->setAutoDefault(false);
+    caixa_al_costat(niv_so_, Command2_);
     registre_.afegir("Command2", Command2_);
     connect(Command2_, &QPushButton::clicked, this, [this] { Command2_Click(); });
     for (int i = 0; i < 2; ++i) {

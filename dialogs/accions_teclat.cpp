@@ -4,6 +4,7 @@
 #include "core/model.h"
 #include "core/textos/textos.h"
 #include "dialogs/accions_decisions.h"
+#include "platform/encabir_textos.h"
 #include "platform/formularis.h"
 #include "platform/teclat.h"
 #include "text/cp1252.h"
@@ -15,6 +16,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
+
+#include <algorithm>
 
 using namespace accions_comu;
 
@@ -114,15 +117,18 @@ void PaginaTeclat::construir()
                                              "Cursor {Dreta}", "Cursor {Esquerra}", "Sèrie"};
     int visible = 0;
     for (int i = 0; i <= 10; ++i) {
-        // "Sèrie" lies under the frame, with the series row; the special keys beyond the frame's right edge.
+        // "Sèrie" lies under the frame, with the series row; the special keys' boxes are hidden flags.
         QWidget* pare = i == 10 ? finestra_ : f;
         auto* caixa = teclat_.afegir(i, new QCheckBox(qu(captions[i]), pare));
         if (i == 10)
             caixa->setGeometry(twips_.rect(120, 0, 1500, 300));
         else if (i == 0 || i == 4 || i == 5)
             caixa->setGeometry(twips_.rect(3300, 2880 + 390 * visible++, 3450, 330));
-        else
+        else {
+            // A special key is a flag whose box never shows: the list shows the key.
             caixa->setGeometry(twips_.rect(7200, 240 + 330 * i, 2400, 300));
+            caixa->hide();
+        }
         registre_.afegir("teclat", i, caixa);
         connect(caixa, &QCheckBox::toggled, this, [this, i](bool v) {
             item_.opcions_teclat[static_cast<size_t>(i)] = v ? 1 : 0;
@@ -130,6 +136,23 @@ void PaginaTeclat::construir()
                 avisar_opcions_serie();
         });
     }
+}
+
+void PaginaTeclat::encabir_tecles()
+{
+    // One grid whatever the language: every column as wide as the widest caption needs, the design's gap between
+    // them, and the frame as wide as the grid with its left margin on the right too.
+    const int marge = twips_.px(120), buit = twips_.px(825) - twips_.px(780);
+    int ample = twips_.px(780);
+    for (int k = 0; k < 37; ++k)
+        ample = std::max(ample, encabir::amplada_necessaria(Command1(k)));
+    for (int k = 0; k < 37; ++k) {
+        QPushButton* boto = Command1(k);
+        boto->setGeometry(marge + (k % 8) * (ample + buit), boto->y(), ample, boto->height());
+    }
+    const int dreta = marge + 8 * ample + 7 * buit + marge;
+    if (marc_->width() < dreta)
+        marc_->resize(dreta, marc_->height());
 }
 
 void PaginaTeclat::avisar_opcions_serie() { emit opcions_serie_canviades({serie_activa(), llista_activa()}); }

@@ -27,6 +27,8 @@ public:
                  QGroupBox* marc, QWidget* finestra);
 
     void construir();
+    // The key buttons widened to their captions in the language shown, the frame with them.
+    void encabir_tecles();
     // The item's keys into the list and the option boxes.
     void carregar();
     // "Sèrie" and "Llista" as ticked: where the option buttons of every page put what they stand for.

@@ -78,6 +78,7 @@ void PaginaZones::construir_opcions()
             auto* boto = botons_.afegir(i, new QPushButton(qu(captions[i]), f));
             boto->setGeometry(twips_.rect(420, 360 + i * 450, 2100, 330));
             boto->setAutoDefault(false);
+            caixa_al_costat(caixa, boto);
             registre_.afegir("mouse", i, boto);
             connect(boto, &QPushButton::clicked, this, [this, i] { opcio_Click(i); });
         }
@@ -102,6 +103,8 @@ void PaginaZones::construir_opcions()
             boto->setAutoDefault(false);
             if (i >= 3)
                 boto->hide();
+            else
+                caixa_al_costat(caixa, boto);
             registre_.afegir("B_web", i, boto);
             connect(boto, &QPushButton::clicked, this, [this, i] { opcio_Click(i); });
         }

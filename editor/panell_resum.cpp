@@ -31,7 +31,9 @@ PanellResum::PanellResum(QWidget* finestra, const std::array<std::unique_ptr<Pan
         auto* tira = new QFrame(panell_);
         tira->setObjectName(QString::fromLatin1(tires[t].marc));
         tira->setFrameStyle(QFrame::Box | QFrame::Plain);
-        tira->setGeometry(twips.rect(120, 60 + t * 1180, 6940, 1100));
+        // As wide as the panel allows, with a small margin on both sides: the title beside the seventh cell needs
+        // the room in every language.
+        tira->setGeometry(twips.rect(30, 60 + t * 1180, ample_finestra - 2 * 30, 1100));
         pintar_fons(tira, QColor::fromRgb(tires[t].color));
         llistes[static_cast<size_t>(tires[t].llista)]->afegir_resum(tira);
         auto* titol = tit_fin_.afegir(t, new QLabel(q(tires[t].titol), tira));

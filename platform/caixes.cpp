@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
@@ -19,6 +20,15 @@
 namespace {
 
 constexpr int interval_davant_ms = 250;
+
+// The widest run of the text without a blank: lines wrap at blanks only, so no line can be narrower.
+int paraula_mes_ampla(const QFontMetrics& fm, const QString& text)
+{
+    int r = 0;
+    for (const QString& p : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        r = std::max(r, fm.horizontalAdvance(p));
+    return r;
+}
 
 // A text too tall for the screen (the log of a long run) would push the box's buttons off it. Such a text is
 // shown in a scrolling area that keeps the box within four fifths of the screen's free height; the box's own
@@ -45,22 +55,29 @@ void encabir_a_la_pantalla(QMessageBox& caixa, const QString& text)
     if (const auto* botons = caixa.findChild<QDialogButtonBox*>())
         resta += botons->sizeHint().height();
     const int alcada_maxima = lliure.height() * 4 / 5 - resta;
-    if (alcada_text <= alcada_maxima || alcada_maxima <= 0)
+    // A log line with no blank (file names and entries joined by separators) wider than the box would be cut at
+    // its right edge: the scrolling area wraps what it can and scrolls sideways for the rest.
+    const QFontMetrics fm(etiqueta->font());
+    // With a blank's room to spare: the label lays its text out in fractions of a pixel.
+    const int paraula = paraula_mes_ampla(fm, text) + fm.horizontalAdvance(QLatin1Char(' '));
+    if ((alcada_text <= alcada_maxima && paraula <= limit) || alcada_maxima <= 0)
         return;
+    const int barra = caixa.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &caixa);
 
     auto* area = new QScrollArea(&caixa);
     area->setObjectName(QStringLiteral("text_desplacat"));
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto* desplacat = new QLabel(text);
     desplacat->setTextFormat(etiqueta->textFormat());
     desplacat->setTextInteractionFlags(etiqueta->textInteractionFlags());
     desplacat->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     desplacat->setWordWrap(true);
+    desplacat->setMinimumWidth(paraula);
     area->setWidget(desplacat);
-    area->setMinimumSize(amplada + caixa.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area),
-                         alcada_maxima);
+    const int alcada = paraula > amplada ? mostra.heightForWidth(paraula) + barra : alcada_text;
+    area->setMinimumSize(amplada + barra, std::min(alcada_maxima, alcada));
     int fila = 0, columna = 0, files = 1, columnes = 1;
     graella->getItemPosition(graella->indexOf(etiqueta), &fila, &columna, &files, &columnes);
     etiqueta->hide();

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
@@ -47,6 +48,16 @@ bool es_de_fila(const QRect& a, const QRect& b)
     return comu > std::min(a.height(), b.height()) / 2;
 }
 
+// A window, or the surface a scroll area shows, grows to hold what it holds; any other parent keeps its size.
+bool creix(const QWidget* w)
+{
+    if (w->isWindow())
+        return true;
+    const QWidget* vista = w->parentWidget();
+    const auto* area = vista ? qobject_cast<const QScrollArea*>(vista->parentWidget()) : nullptr;
+    return area && area->widget() == w;
+}
+
 // Moves the controls of `w`'s row that stand beyond its old edge along with its growth, then pulls the row back
 // inside the parent, taking the room from text boxes on the row when there is no other.
 void obrir_lloc(QWidget* w, const QRect& abans, const QRect& despres)
@@ -81,7 +92,7 @@ void obrir_lloc(QWidget* w, const QRect& abans, const QRect& despres)
         return std::pair{esquerra, dreta};
     };
     auto [esquerra, dreta] = extrems();
-    if (pare->isWindow()) {
+    if (creix(pare)) {
         // A window laid out by hand grows to hold its row, with the row's own margin on the right.
         if (dreta <= pare->width())
             return;
@@ -164,6 +175,10 @@ int amplada_necessaria(const QWidget* w)
     }
     if (qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w)) {
         const auto* b = static_cast<const QAbstractButton*>(w);
+        if (w->property(nomes_caixa).toBool())
+            return w->style()->pixelMetric(qobject_cast<const QCheckBox*>(w) ? QStyle::PM_IndicatorWidth
+                                                                             : QStyle::PM_ExclusiveIndicatorWidth,
+                                           nullptr, w);
         return b->text().isEmpty() ? 0 : b->sizeHint().width();
     }
     if (const auto* b = qobject_cast<const QAbstractButton*>(w)) {
@@ -254,9 +269,12 @@ void eixamplar(QWidget* arrel)
             despres.setRight(abans.right() + d);
         obrir_lloc(w, abans, despres);
         // A label with no room on its row breaks its lines in the room it has, and takes their height.
+        // Inside a boxed frame, off its line.
         auto* l = qobject_cast<QLabel*>(w);
-        if (l && w->geometry().right() >= w->parentWidget()->width()) {
-            const int ample = std::max(1, w->parentWidget()->width() - w->x());
+        const int dins = w->parentWidget()->contentsRect().right() + 1 -
+                         (w->parentWidget()->contentsRect().width() < w->parentWidget()->width() ? 2 : 0);
+        if (l && w->geometry().right() >= dins) {
+            const int ample = std::max(1, dins - w->x());
             l->setWordWrap(true);
             w->setGeometry(w->x(), w->y(), ample, std::max(w->height(), l->heightForWidth(ample)));
         }

@@ -20,10 +20,13 @@ std::vector<const QWidget*> retallats(const QWidget* arrel);
 
 // Widens every cut caption under `arrel` to what its text needs, and every frame placed by hand to what its
 // layout needs: it grows away from the side its text keeps to (a right-aligned label grows to the left),
-// siblings it would then cover on its row move along, and nothing leaves its parent; a window grows instead.
+// siblings it would then cover on its row move along, and nothing leaves its parent; a window (or the surface a
+// scroll area shows) grows instead.
 // A control with the property `propi` set fits its text itself and is left alone.
 void eixamplar(QWidget* arrel);
 inline constexpr const char* propi = "encabeix_el_seu_text";
+// A check or option box whose caption the button beside it shows: it needs the room of its box alone.
+inline constexpr const char* nomes_caixa = "encabeix_nomes_la_caixa";
 
 // A short description of a cut caption for a test's message: object name, text, width and width needed.
 QString descripcio(const QWidget* w);

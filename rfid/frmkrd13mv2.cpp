@@ -31,7 +31,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace rfid;
 
@@ -70,11 +74,7 @@ frmKRD13Mv2::frmKRD13Mv2(EntornLector entorn, const QString& carpeta_missatges, 
                                      txtRestoreDes};
     sequencia_ = std::make_unique<SequenciaLector>(*this, controls, *enllac_);
 
-    // Load: centred, link closed, the answer store's arrays empty.
-    if (const QScreen* pantalla = QGuiApplication::primaryScreen()) {
-        const QRect r = pantalla->availableGeometry();
-        move(r.x() + (r.width() - width()) / 2, r.y() + (r.height() - height()) / 2);
-    }
+    // Load: link closed, the answer store's arrays empty.
     auto& r = e_.protocol.respostes;
     r.atqa.fill(0);
     r.uid.fill(0);
@@ -86,6 +86,8 @@ frmKRD13Mv2::frmKRD13Mv2(EntornLector entorn, const QString& carpeta_missatges, 
     tips_->IniMaxTip(max_tips);
     mis_.CargaMensajes(carpeta_missatges_);
     AplicaTextos();
+    // Centred on the screen, as far as the screen lets it be.
+    posar_a_la_pantalla(true);
     log(SequenciaLector::pista_inici);
 }
 
@@ -98,7 +100,18 @@ frmKRD13Mv2::~frmKRD13Mv2()
 void frmKRD13Mv2::construir()
 {
     setFont(QFont(QStringLiteral("Tahoma"), 8));
-    setFixedSize(px(11760), px(12120));
+    // The layout is taller than a 1024x768 screen: the controls lie on a surface that scrolls when the screen
+    // cannot show it whole, so that every one of them stays within reach.
+    auto* vista = amb_nom(new QScrollArea(this), "desplacament");
+    vista->setFrameShape(QFrame::NoFrame);
+    auto* disposicio = new QVBoxLayout(this);
+    disposicio->setContentsMargins(0, 0, 0, 0);
+    disposicio->addWidget(vista);
+    contingut_ = amb_nom(new QWidget, "contingut");
+    contingut_->setFixedSize(px(11760), px(12120));
+    vista->setWidget(contingut_);
+    desplacament_ = vista;
+    QWidget* const superficie = contingut_;
     auto boto = [this](QWidget* pare, const char* nom) { return amb_nom(new QPushButton(pare), nom); };
     auto caixa = [](QWidget* pare, const char* nom, const char* text, int max = 4) {
         auto* c = amb_nom(new QLineEdit(QLatin1String(text), pare), nom);
@@ -112,11 +125,11 @@ void frmKRD13Mv2::construir()
         return c;
     };
     for (int j = 0; j < 5; ++j) {
-        cFrame[static_cast<size_t>(j)] = new QGroupBox(this);
+        cFrame[static_cast<size_t>(j)] = new QGroupBox(superficie);
         cFrame[static_cast<size_t>(j)]->setObjectName(QStringLiteral("cFrame_%1").arg(j));
     }
     for (int j = 0; j < 18; ++j) {
-        cLabel[static_cast<size_t>(j)] = new QLabel(this);
+        cLabel[static_cast<size_t>(j)] = new QLabel(superficie);
         cLabel[static_cast<size_t>(j)]->setObjectName(QStringLiteral("cLabel_%1").arg(j));
     }
 
@@ -263,14 +276,14 @@ void frmKRD13Mv2::construir()
     g3->setRowStretch(fila, 1);
 
     // The log.
-    listInfo = amb_nom(new QListWidget(this), nom_llista_info);
+    listInfo = amb_nom(new QListWidget(superficie), nom_llista_info);
     listInfo->setGeometry(rect_twips(120, 4920, 6375, 6690));
     QPalette pal = listInfo->palette();
     pal.setColor(QPalette::Base, QColor(255, 255, 192));
     listInfo->setPalette(pal);
 
     // The vendor's panel and the language labels.
-    auto* Picture3 = amb_nom(new QWidget(this), "Picture3");
+    auto* Picture3 = amb_nom(new QWidget(superficie), "Picture3");
     Picture3->setGeometry(rect_twips(5280, 240, 6375, 1575));
     Picture3->setAutoFillBackground(true);
     QPalette blanc = Picture3->palette();
@@ -293,7 +306,7 @@ void frmKRD13Mv2::construir()
     p3->addWidget(model);
     p3->addWidget(cKimaldi);
     for (int k = 0; k < 5; ++k) {
-        auto* l = new QLabel(QStringLiteral("--------"), this);
+        auto* l = new QLabel(QStringLiteral("--------"), superficie);
         l->setObjectName(QStringLiteral("cIdioma_%1").arg(k));
         l->setGeometry(px(6840 + 960 * k), 0, px(975), px(225));
         QFont fi = l->font();
@@ -303,7 +316,7 @@ void frmKRD13Mv2::construir()
         l->installEventFilter(this);
         cIdioma[static_cast<size_t>(k)] = l;
     }
-    Label50 = amb_nom(new QLabel(QStringLiteral("KRD13Mv2 - Quibolet"), this), "Label50");
+    Label50 = amb_nom(new QLabel(QStringLiteral("KRD13Mv2 - Quibolet"), superficie), "Label50");
     Label50->setGeometry(px(7080), px(11640), px(4560), px(255));
 
     // Captions through the window's registry.
@@ -382,6 +395,32 @@ void frmKRD13Mv2::AplicaTextos()
     tip(optKeyB, 151);
     // The frames were drawn for one language's captions: each takes what its captions need in this one.
     encabir::eixamplar(this);
+    posar_a_la_pantalla(false);
+}
+
+void frmKRD13Mv2::posar_a_la_pantalla(bool centrar)
+{
+    const QScreen* pantalla = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QRect r = pantalla ? pantalla->availableGeometry() : QRect(0, 0, contingut_->width(), contingut_->height());
+    // The window manager's frame is known once the window is shown; before that, room for a title bar and borders.
+    QSize vora = frameGeometry().size() - size();
+    if (!isVisible() || vora.isEmpty())
+        vora = QSize(2 * 4, 2 * fontMetrics().height() + 2 * 4);
+    const QSize maxim = (r.size() - vora).expandedTo(QSize(1, 1));
+    // The whole surface when the screen has room for it; otherwise what fits, with a scroll bar for the rest.
+    QSize mida = contingut_->size().boundedTo(maxim);
+    const int barra = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, desplacament_);
+    if (mida.height() < contingut_->height())
+        mida.setWidth(std::min(maxim.width(), mida.width() + barra));
+    if (mida.width() < contingut_->width())
+        mida.setHeight(std::min(maxim.height(), mida.height() + barra));
+    setFixedSize(mida);
+    const QSize fora = mida + vora;
+    QPoint lloc = centrar ? QPoint(r.x() + (r.width() - fora.width()) / 2, r.y() + (r.height() - fora.height()) / 2)
+                          : pos();
+    lloc.setX(std::clamp(lloc.x(), r.left(), std::max(r.left(), r.right() + 1 - fora.width())));
+    lloc.setY(std::clamp(lloc.y(), r.top(), std::max(r.top(), r.bottom() + 1 - fora.height())));
+    move(lloc);
 }
 
 void frmKRD13Mv2::cIdioma_Click(int k)

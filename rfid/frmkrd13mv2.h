@@ -35,6 +35,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class Tooltip;
 namespace programes {
 class Programes;
@@ -99,6 +100,9 @@ protected:
 private:
     void construir();
     void AplicaTextos();
+    // The window sized to its surface, or to the screen's room with the surface scrolling, and kept on the
+    // screen (centred when asked).
+    void posar_a_la_pantalla(bool centrar);
     void ActualizaBotones();
     void MuestraResultado(const std::string& etiqueta, uint8_t resultat);
     void log(const std::string& linia);
@@ -112,6 +116,9 @@ private:
     formularis::RegistreFormulari registre_;
     std::unique_ptr<EnllacLector> enllac_;
     std::unique_ptr<SequenciaLector> sequencia_;
+    // The surface every control lies on, and the view that scrolls it.
+    QWidget* contingut_ = nullptr;
+    QScrollArea* desplacament_ = nullptr;
 
 public:
     // Controls, under their object names (tests read and press them).

@@ -13,6 +13,7 @@
 #include "dialogs/accions_sons.h"
 #include "dialogs/accions_teclat.h"
 #include "dialogs/accions_zones.h"
+#include "platform/encabir_textos.h"
 #include "platform/formularis.h"
 #include "platform/punter.h"
 #include "support/caixes_enregistrades.h"
@@ -31,6 +32,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -506,6 +509,75 @@ TEST_F(AccionsHost, APageReachesTheOtherPagesThroughTheDialog)
 
     w->Canc_Click(1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Every page of the dialog, as it opens on it, in each language and with the design's own captions (a language
+// outside the three): no caption cut, every control inside its frame (and off a titled frame's title), no two
+// controls of one frame over each other, and a frame's title clear of its left border.
+TEST_F(AccionsHost, EveryPageShowsEveryControlWholeInEachLanguage)
+{
+    m.zones.resize(4);
+    m.zones[1] = {};
+    m.zones[1].dreta = 300;
+    m.zones[1].baix = 200;
+    item.llista_codis = "{F1}ab";
+    item.opcions_teclat[3] = 1;
+    item.serie = "{F1}{Zona 001}ab";
+    const std::string fora = "angles"; // no table: the design's captions stay
+    for (const std::string* llengua : {&idioma_catala, &idioma_espanyol, &idioma_galego, &fora}) {
+        idioma() = *llengua;
+        for (int tipus : {5, 0, 1, 2, 3, 6, 7, 8, 9}) {
+            SCOPED_TRACE(*llengua + " page " + std::to_string(tipus));
+            auto* w = new ACCIONS(m, item, us, prova::cap_finestra(), d, prova::cap_servei(), caixes, punter,
+                                  gravador_mci);
+            if (tipus == 9) {
+                w->mostrar_tipus(8, QString(), nullptr);
+                w->pagina_rfid().Command3_Click();
+            } else {
+                w->mostrar_tipus(tipus, QString(), nullptr);
+            }
+            w->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+            for (const QWidget* c : encabir::retallats(w))
+                ADD_FAILURE() << encabir::descripcio(c).toStdString();
+            auto nom = [](const QWidget* c) {
+                return c->objectName().toStdString() + " " + std::to_string(c->x()) + "," + std::to_string(c->y()) +
+                       " " + std::to_string(c->width()) + "x" + std::to_string(c->height());
+            };
+            // The window and its frames hold the controls; what lies inside a list, a box or a zone viewer is
+            // theirs.
+            std::vector<QWidget*> pares{w};
+            for (QGroupBox* g : w->findChildren<QGroupBox*>())
+                if (g->isVisibleTo(w))
+                    pares.push_back(g);
+            for (QWidget* pare : pares) {
+                QRect titol;
+                if (auto* g = qobject_cast<QGroupBox*>(pare); g && !g->title().isEmpty()) {
+                    QStyleOptionGroupBox o;
+                    o.initFrom(g);
+                    o.text = g->title();
+                    o.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+                    titol = g->style()->subControlRect(QStyle::CC_GroupBox, &o, QStyle::SC_GroupBoxLabel, g);
+                    const QRect marc = g->style()->subControlRect(QStyle::CC_GroupBox, &o, QStyle::SC_GroupBoxFrame, g);
+                    EXPECT_GE(titol.left() - marc.left(), 6) << "title of " << nom(g);
+                }
+                std::vector<QWidget*> fills;
+                for (QWidget* c : pare->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                    if (!c->isWindow() && c->isVisibleTo(w))
+                        fills.push_back(c);
+                for (size_t i = 0; i < fills.size(); ++i) {
+                    const QWidget* c = fills[i];
+                    EXPECT_TRUE(pare->rect().contains(c->geometry())) << nom(c) << " in " << nom(pare);
+                    EXPECT_FALSE(titol.intersects(c->geometry())) << nom(c) << " over the title of " << nom(pare);
+                    for (size_t j = i + 1; j < fills.size(); ++j)
+                        EXPECT_FALSE(c->geometry().intersects(fills[j]->geometry()))
+                            << nom(c) << " and " << nom(fills[j]) << " in " << nom(pare);
+                }
+            }
+            w->Canc_Click(0);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
 }
 
 // ---- Series decisions ----

@@ -300,7 +300,9 @@ TEST_F(Accions, KindButtonsSwitchTheFrameAndLayTheWindowOut)
     for (int i = 0; i <= 8; ++i)
         EXPECT_EQ(w->Frame1(i)->isVisible(), i == 1) << i;
     const double tw = twips_per_pixel(*w);
-    EXPECT_EQ(w->width(), static_cast<int>(std::lround(6885 / tw)));
+    // At least the design's width; wider where the key captions need it.
+    EXPECT_GE(w->width(), static_cast<int>(std::lround(6885 / tw)));
+    EXPECT_EQ(w->width(), w->Frame1(1)->width());
     EXPECT_EQ(w->teclat(10)->y(), w->Frame1(1)->height() + 5);
     EXPECT_EQ(w->ICO_SER(1)->y(), w->teclat(10)->y() + w->teclat(10)->height() + 5);
     EXPECT_EQ(w->Paraula()->y(), w->ICO_SER(1)->y() + w->ICO_SER(1)->height() + 10);
@@ -360,7 +362,7 @@ TEST_F(Accions, KeyButtonsAndTypedKeys)
     w->pagina_teclat().Command1_Click(18);
     EXPECT_EQ(it().opcions_teclat[6], 1);
     EXPECT_TRUE(w->teclat(6)->isChecked());
-    EXPECT_GE(w->teclat(6)->x(), w->Frame1(1)->width()); // beyond the frame's edge: never seen
+    EXPECT_FALSE(w->teclat(6)->isVisibleTo(w)); // never seen
     EXPECT_EQ(it().llista_codis, "{F1}");
     // ENTER outside the series: flag 1.
     w->pagina_teclat().Command1_Click(23);

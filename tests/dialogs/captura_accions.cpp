@@ -1,10 +1,11 @@
 // Takes a picture of the expected-action dialog over a sample item, to look at:
 //   captura_accions <catala|espanyol|galego> <kind 0 mouse, 1 keys, 2 joystick, 3 sounds, 5 chooser, 6 webcam,
-//                   7 scan> <file.png>
+//                   7 scan, 8 cards, 9 card library> <file.png>
 // Run it on a real display or under Xvfb (xvfb-run -a -s "-screen 0 1024x768x24").
 #include "core/model.h"
 #include "core/textos/textos.h"
 #include "devices/serveis_dispositius.h"
+#include "dialogs/accions_rfid.h"
 #include "dialogs/accions.h"
 #include "platform/caixes.h"
 #include "platform/mci.h"
@@ -27,7 +28,11 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string llengua = argv[1];
-    idioma() = llengua == "espanyol" ? idioma_espanyol : llengua == "galego" ? idioma_galego : idioma_catala;
+    // Any other word is a language without a table: the design's own captions.
+    idioma() = llengua == "espanyol" ? idioma_espanyol
+               : llengua == "galego" ? idioma_galego
+               : llengua == "catala" ? idioma_catala
+                                     : llengua;
     const int tipus = std::atoi(argv[2]);
 
     Model m;
@@ -63,7 +68,13 @@ int main(int argc, char** argv)
     const std::unique_ptr<mci::Mci> capa_mci = mci::mci_programa();
     ACCIONS w(m, editat, us, prova::cap_finestra(), d, prova::cap_servei(), *caixes, punter, *capa_mci);
     w.setAttribute(Qt::WA_DeleteOnClose, false);
-    w.mostrar_tipus(tipus, QString(), nullptr);
+    if (tipus == 9) {
+        // The card library, as its button on the cards' frame opens it.
+        w.mostrar_tipus(8, QString(), nullptr);
+        w.pagina_rfid().Command3_Click();
+    } else {
+        w.mostrar_tipus(tipus, QString(), nullptr);
+    }
     w.show();
     int rc = 1;
     QTimer::singleShot(500, [&] {

@@ -310,10 +310,22 @@ TEST_F(Planificar, EveryCaptionFitsInEachLanguage)
             // An option or check box inside a boxed frame's line, not on it.
             const auto* marc = qobject_cast<const QFrame*>(c->parentWidget());
             const bool en_caixa = marc && marc->frameShape() == QFrame::Box && qobject_cast<const QAbstractButton*>(c);
-            EXPECT_TRUE((en_caixa ? marc->contentsRect() : c->parentWidget()->rect()).contains(c->geometry()))
+            // A caption inside a boxed frame keeps off its line, with a little room.
+            const bool text_en_caixa = marc && marc->frameShape() == QFrame::Box && qobject_cast<const QLabel*>(c) &&
+                                       !static_cast<const QLabel*>(c)->text().isEmpty();
+            EXPECT_TRUE((en_caixa        ? marc->contentsRect()
+                         : text_en_caixa ? marc->contentsRect().adjusted(1, 1, -1, -1)
+                                         : c->parentWidget()->rect())
+                            .contains(c->geometry()))
                 << *llengua << ": " << c->objectName().toStdString() << " " << c->x() << "," << c->y() << " "
                 << c->width() << "x" << c->height() << " in " << c->parentWidget()->width() << "x"
                 << c->parentWidget()->height() << " " << c->parentWidget()->objectName().toStdString();
+        }
+        // The overview strips' titles on one line beside the seventh cell.
+        for (int t = 0; t < 4; ++t) {
+            const auto* titol = w->findChild<QLabel*>(QStringLiteral("tit_fin_%1").arg(t));
+            EXPECT_LE(titol->fontMetrics().horizontalAdvance(titol->text()), titol->contentsRect().width())
+                << *llengua << ": " << titol->text().toStdString();
         }
         QLabel* mostra = w->general().Text2();
         EXPECT_EQ(mostra->text(), QStringLiteral("DejaVu Sans 72"));

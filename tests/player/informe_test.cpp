@@ -14,6 +14,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -86,6 +87,11 @@ TEST_F(InformeProva, LaCaixaDelDetallCapALaPantallaIOKEsTancaAmbUnClic)
         llarg += "\r\n10:" + std::to_string(10 + n / 60) + ":" + std::to_string(10 + n % 50) + "| ESTIMUL " +
                  std::to_string(n) + "\xBB" + "a.bmp";
     llarg += "\r\n10:20:00| DARRERA ENTRADA";
+    // A line with no blank wider than the box: a reaction's entries joined by their separator.
+    std::string ample = detall_fix + "\r\n10:21:00| mal ";
+    for (int n = 1; n <= 12; ++n)
+        ample += "CENTRAT_Torna-hi_" + std::to_string(n) + "\xBB" + "be.bmp:P030";
+    ample += "\r\n10:22:00| FINAL";
     const QRect pantalla = QGuiApplication::primaryScreen()->availableGeometry();
     ASSERT_EQ(pantalla.height(), 768);
     struct Cas {
@@ -93,12 +99,14 @@ TEST_F(InformeProva, LaCaixaDelDetallCapALaPantallaIOKEsTancaAmbUnClic)
         std::string detall;
         const char* ultima; // the log's last entry: the box holds the whole log
         bool desplaca;
-    } casos[] = {{"short", detall_fix, "BE 1", false}, {"long", llarg, "DARRERA ENTRADA", true}};
+    } casos[] = {{"short", detall_fix, "BE 1", false},
+                 {"long", llarg, "DARRERA ENTRADA", true},
+                 {"wide", ample, "FINAL", false}};
     for (const Cas& c : casos) {
         SCOPED_TRACE(c.nom);
         const std::unique_ptr<Caixes> caixes = caixes_qt();
         QRect caixa, ok;
-        bool tancada = false, desplacable = false, text_sencer = false;
+        bool tancada = false, desplacable = false, text_sencer = false, res_tallat = false;
         const QPointer<QTimer> vigilant = en_modal<QMessageBox>([&](QMessageBox* b) {
             EXPECT_TRUE(QTest::qWaitForWindowExposed(b));
             caixa = b->frameGeometry();
@@ -107,9 +115,22 @@ TEST_F(InformeProva, LaCaixaDelDetallCapALaPantallaIOKEsTancaAmbUnClic)
             ok = QRect(boto->mapToGlobal(QPoint(0, 0)), boto->size());
             for (const QScrollArea* a : b->findChildren<QScrollArea*>())
                 desplacable |= a->isVisible() && a->verticalScrollBar()->maximum() > 0;
-            for (const QLabel* l : b->findChildren<QLabel*>())
-                text_sencer |= l->isVisible() && l->text().contains(QStringLiteral("ESTIMUL 1")) &&
-                               l->text().contains(QLatin1String(c.ultima));
+            for (const QLabel* l : b->findChildren<QLabel*>()) {
+                if (!l->isVisible() || !l->text().contains(QStringLiteral("ESTIMUL 1")))
+                    continue;
+                text_sencer |= l->text().contains(QLatin1String(c.ultima));
+                // No line cut at the right edge: the label is as wide as its widest run without a blank, and what
+                // the box does not show of it is reached by a scroll bar.
+                int paraula = 0;
+                for (const QString& p : l->text().split(QRegularExpression(QStringLiteral("\\s+"))))
+                    paraula = std::max(paraula, l->fontMetrics().horizontalAdvance(p));
+                const QWidget* vista = l->parentWidget();
+                const auto* a = vista ? qobject_cast<const QScrollArea*>(vista->parentWidget()) : nullptr;
+                const int visible = a ? vista->width() + a->horizontalScrollBar()->maximum()
+                                      : QRect(QPoint(0, 0), b->size()).intersected(l->geometry()).width();
+                res_tallat = l->contentsRect().width() >= paraula && visible >= l->width();
+                EXPECT_TRUE(res_tallat) << l->width() << " " << paraula << " " << visible;
+            }
             QTest::mouseClick(boto, Qt::LeftButton);
             tancada = !b->isVisible();
         });
@@ -121,6 +142,7 @@ TEST_F(InformeProva, LaCaixaDelDetallCapALaPantallaIOKEsTancaAmbUnClic)
         EXPECT_TRUE(tancada);
         EXPECT_EQ(desplacable, c.desplaca);
         EXPECT_TRUE(text_sencer);
+        EXPECT_TRUE(res_tallat);
     }
 }
 

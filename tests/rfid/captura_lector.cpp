@@ -1,6 +1,6 @@
 // Takes a picture of the reader window after a few exchanges with the simulated reader, to look at:
 //   captura_lector <file.png> [language label 0..4]
-// Run it on a real display or under Xvfb (xvfb-run -a -s "-screen 0 1024x900x24").
+// Run it on a real display or under Xvfb (xvfb-run -a -s "-screen 0 1024x768x24").
 #include "support/escena_lector.h"
 
 #include <QApplication>
@@ -28,8 +28,7 @@ int main(int argc, char** argv)
     QTest::qWait(300);
     e.sim.posar_targeta();
     QTest::qWait(300);
-    // What the screen shows of it, frame and all: a control beyond the window's edge is cut here.
-    const bool fet = w.screen()->grabWindow(0, w.x(), w.y(), w.frameGeometry().width() + 40, w.height() + 40)
-                         .save(QString::fromLocal8Bit(argv[1]));
+    // The whole screen as it shows the window: a control beyond the screen's edge is cut here.
+    const bool fet = w.screen()->grabWindow(0).save(QString::fromLocal8Bit(argv[1]));
     return fet ? 0 : 1;
 }

@@ -82,16 +82,20 @@ TEST_F(FinestraLectorTest, ElsTextosHiCabenEnTresIdiomes)
         QTest::mouseClick(f.cIdioma[static_cast<size_t>(l.etiqueta)], Qt::LeftButton);
         ASSERT_EQ(f.idioma_finestra(), l.etiqueta + 1);
         const std::string llengua = f.cIdioma[static_cast<size_t>(l.etiqueta)]->text().toStdString();
-        QTest::qWait(50); // the frames lay their controls out
+        // The frames lay their controls out.
+        for (QGroupBox* g : f.cFrame)
+            g->layout()->activate();
         for (const QWidget* c : encabir::retallats(&f))
             ADD_FAILURE() << llengua << ": " << encabir::descripcio(c).toStdString();
+        const QWidget* superficie = f.cFrame[0]->parentWidget();
         for (QGroupBox* g : f.cFrame) {
             EXPECT_GE(g->width(), g->minimumSizeHint().width()) << g->title().toStdString();
-            EXPECT_TRUE(f.rect().contains(g->mapTo(&f, g->rect().bottomRight()))) << g->title().toStdString();
+            EXPECT_TRUE(superficie->rect().contains(g->mapTo(superficie, g->rect().bottomRight())))
+                << g->title().toStdString();
         }
-        // Every control inside its frame, every frame inside the window.
+        // Every control inside its frame, every frame inside the surface the window shows (which scrolls).
         for (const QWidget* c : f.findChildren<QWidget*>()) {
-            if (c->isWindow() || c->isHidden() || c->window() != &f)
+            if (c->isWindow() || c->isHidden() || c->window() != &f || c == superficie)
                 continue;
             EXPECT_TRUE(c->parentWidget()->rect().contains(c->geometry()))
                 << llengua << ": " << c->objectName().toStdString() << " " << c->x() << "," << c->y() << " "
@@ -100,6 +104,60 @@ TEST_F(FinestraLectorTest, ElsTextosHiCabenEnTresIdiomes)
         }
         EXPECT_EQ(f.selIncDec->itemText(0), l.increment) << llengua;
         EXPECT_EQ(f.selIncDec->itemText(1), l.decrement) << llengua;
+    }
+}
+
+// The layout is taller than a 1024x768 screen (and than the default 800x600 one of the tests): the window lies
+// within the screen's room, frame and all, the language labels show as it opens, and every control can be
+// scrolled into view inside it. Run on both screens (ctest runs it on a 1024x768 screen as well), in each
+// language.
+TEST_F(FinestraLectorTest, CadaControlEsPotAbastarALaPantalla)
+{
+    frmKRD13Mv2& f = obrir_finestra();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    const QRect disponible = f.screen()->availableGeometry();
+    // The part of a control the window shows, on the screen: clipped by every parent up to the window.
+    auto a_la_vista = [](const QWidget* c) {
+        QRect r(c->mapToGlobal(QPoint(0, 0)), c->size());
+        for (const QWidget* p = c->parentWidget(); p; p = p->parentWidget()) {
+            r &= QRect(p->mapToGlobal(QPoint(0, 0)), p->size());
+            if (p->isWindow())
+                break;
+        }
+        return r;
+    };
+    auto sencer = [&](const QWidget* c) {
+        const QRect r = a_la_vista(c);
+        return r == QRect(c->mapToGlobal(QPoint(0, 0)), c->size()) && disponible.contains(r);
+    };
+    for (int etiqueta : {2, 3, 4}) {
+        SCOPED_TRACE(etiqueta);
+        EXPECT_TRUE(disponible.contains(f.frameGeometry()))
+            << f.frameGeometry().x() << "," << f.frameGeometry().y() << " " << f.frameGeometry().width() << "x"
+            << f.frameGeometry().height() << " on " << disponible.width() << "x" << disponible.height();
+        // The language is chosen at once, without looking for it.
+        for (QLabel* l : f.cIdioma)
+            EXPECT_TRUE(sencer(l)) << l->objectName().toStdString();
+        QTest::mouseClick(f.cIdioma[static_cast<size_t>(etiqueta)], Qt::LeftButton);
+        ASSERT_EQ(f.idioma_finestra(), etiqueta + 1);
+        auto* vista = f.findChild<QScrollArea*>();
+        for (QWidget* c : f.findChildren<QWidget*>()) {
+            const bool control = qobject_cast<QAbstractButton*>(c) || qobject_cast<QLineEdit*>(c) ||
+                                 qobject_cast<QComboBox*>(c) || qobject_cast<QListWidget*>(c) ||
+                                 (qobject_cast<QLabel*>(c) && !static_cast<QLabel*>(c)->text().isEmpty());
+            if (!control || c->isHidden() || c->window() != &f || qobject_cast<QLineEdit*>(c->parentWidget()))
+                continue;
+            if (vista) {
+                // The whole control (a list's own idea of what to show is its current line).
+                const QPoint centre = c->mapTo(vista->widget(), c->rect().center());
+                vista->ensureVisible(centre.x(), centre.y(), c->width() / 2 + 1, c->height() / 2 + 1);
+            }
+            EXPECT_TRUE(sencer(c)) << c->objectName().toStdString() << " at " << a_la_vista(c).x() << ","
+                                   << a_la_vista(c).y() << " " << a_la_vista(c).width() << "x"
+                                   << a_la_vista(c).height() << " of " << c->width() << "x" << c->height();
+        }
+        if (vista)
+            vista->ensureVisible(0, 0);
     }
 }
 
