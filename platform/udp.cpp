@@ -71,7 +71,8 @@ public:
             return fallat(*socol_);
         // A socket bound to one address hears no broadcast: the class's broadcasts come on a second one, bound
         // to the broadcast address itself and shared, as a broadcast is for every station that listens.
-        const bool una_adreca = adreca != QHostAddress(QHostAddress::AnyIPv4) && adreca != QHostAddress(QHostAddress::Any);
+        const bool una_adreca =
+            adreca != QHostAddress(QHostAddress::AnyIPv4) && adreca != QHostAddress(QHostAddress::Any);
         if (una_adreca && es_difusio(difusio) &&
             !socol_difusio_->bind(difusio, port, QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint))
             return fallat(*socol_difusio_);

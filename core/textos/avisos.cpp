@@ -67,7 +67,8 @@ std::string avis_informe_sense_editor(std::string_view cami)
 {
     if (cami.empty())
         return amb_argument("No s'ha pogut escriure l'informe en cap fitxer: és al porta-retalls.", {});
-    return amb_argument("No s'ha pogut obrir l'informe a l'editor de text. L'informe és al porta-retalls i al fitxer %1",
+    return amb_argument("No s'ha pogut obrir l'informe a l'editor de text. L'informe és al porta-retalls i al "
+                        "fitxer %1",
                         cami);
 }
 
@@ -77,11 +78,15 @@ std::string avis_xarxa_sense_port(udp::ResultatLligar causa, uint16_t port, std:
     std::string per_que;
     switch (causa) {
     case udp::ResultatLligar::lligat: return {};
-    case udp::ResultatLligar::port_ocupat: per_que = traduir(cp1252::de_utf8("un altre programa ja l'ocupa")); break;
+    case udp::ResultatLligar::port_ocupat:
+        per_que = traduir(cp1252::de_utf8("ja l'ocupa un altre programa o una altra finestra"));
+        break;
     case udp::ResultatLligar::sense_permis:
-        per_que = traduir(cp1252::de_utf8("el sistema no permet fer-lo servir")); break;
+        per_que = traduir(cp1252::de_utf8("el sistema no permet fer-lo servir"));
+        break;
     case udp::ResultatLligar::adreca_aliena:
-        per_que = amb_argument("aquest ordinador no té l'adreça %1 ([xarxa] adreca)", adreca); break;
+        per_que = amb_argument("aquest ordinador no té l'adreça %1 ([xarxa] adreca)", adreca);
+        break;
     case udp::ResultatLligar::altre: per_que = cp1252::de_utf8(std::string(sistema)); break;
     }
     return amb_argument("No es pot jugar en xarxa: no es pot fer servir el port %1 ([xarxa] port), perquè %2. "

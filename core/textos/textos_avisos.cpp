@@ -42,7 +42,7 @@ const FilaText files[] = {
      "No es pot jugar en xarxa: no es pot fer servir el port %1 ([xarxa] port), perquè %2. Aquesta partida es juga sense xarxa.",
      "No se puede jugar en red: no se puede usar el puerto %1 ([xarxa] port), porque %2. Esta partida se juega sin red.",
      "Non se pode xogar en rede: non se pode usar o porto %1 ([xarxa] port), porque %2. Esta partida xógase sen rede."},
-    {"un altre programa ja l'ocupa", "un altre programa ja l'ocupa", "otro programa ya lo ocupa", "outro programa xa o ocupa"},
+    {"ja l'ocupa un altre programa o una altra finestra", "ja l'ocupa un altre programa o una altra finestra", "ya lo ocupa otro programa u otra ventana", "xa o ocupa outro programa ou outra xanela"},
     {"el sistema no permet fer-lo servir", "el sistema no permet fer-lo servir", "el sistema no permite usarlo", "o sistema non permite usalo"},
     {"aquest ordinador no té l'adreça %1 ([xarxa] adreca)", "aquest ordinador no té l'adreça %1 ([xarxa] adreca)",
      "este ordenador no tiene la dirección %1 ([xarxa] adreca)", "este ordenador non ten o enderezo %1 ([xarxa] adreca)"},

@@ -412,7 +412,8 @@ TEST(CompanyXarxaUdp, PortQueNoEsPotLligar)
     const struct {
         const char* adreca;
         const char* per_que;
-    } casos[] = {{"", "un altre programa ja l'ocupa"}, {"203.0.113.5", "no t\xE9 l'adre\xE7" "a 203.0.113.5"}};
+    } casos[] = {{"", "ja l'ocupa un altre programa o una altra finestra"},
+                 {"203.0.113.5", "no t\xE9 l'adre\xE7" "a 203.0.113.5"}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.adreca);
         std::ofstream(ini, std::ios::binary) << "[xarxa]\r\nnom=anna\r\nadreca=" << c.adreca

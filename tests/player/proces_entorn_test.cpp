@@ -266,7 +266,8 @@ TEST_F(ProcesEntorn, PortOcupatUnaCaixaISenseXarxa)
     EXPECT_TRUE(q.readAllStandardOutput().contains("estimul")) << "the run did not go on";
     const QString text = llegir(caixes);
     EXPECT_TRUE(text.contains(QStringLiteral("port %1").arg(p))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("un altre programa ja l'ocupa"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("ja l'ocupa un altre programa o una altra finestra")))
+        << text.toStdString();
     // Nothing of the program's reached the port: the marker sent now is the first datagram there.
     QUdpSocket marca;
     marca.writeDatagram(QByteArray("marca"), QHostAddress(QStringLiteral("127.0.0.1")), p);
