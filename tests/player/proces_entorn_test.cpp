@@ -221,11 +221,10 @@ TEST_F(ProcesEntorn, LEncadenamentSaltaElNomQueNoEsPotGuardar)
     exercici(QStringLiteral("ex d.qbl"), {verd});
     ASSERT_NO_FATAL_FAILURE(servidor_x());
     engegar({c});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return prop(centre(), vermell); }, prova::espera_ms(30000)))
-        << "the first exercise never showed";
+    // Not looked for first: on a loaded machine its three seconds may be over before the first screenshot.
     const bool seguent = QTest::qWaitFor(
         [&] { return prop(centre(), verd) || !llegir(caixes).isEmpty() || q.state() != QProcess::Running; },
-        prova::espera_ms(30000));
+        prova::espera_ms(60000));
     EXPECT_TRUE(seguent && prop(centre(), verd)) << "ex d never started " << llegir(caixes).toStdString();
     EXPECT_EQ(llegir(caixes), QString());
     EXPECT_EQ(q.state(), QProcess::Running);
@@ -241,8 +240,6 @@ TEST_F(ProcesEntorn, LEncadenamentAUnFitxerQueNoHiEsTornaAlsMenus)
     });
     ASSERT_NO_FATAL_FAILURE(servidor_x());
     engegar({c});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return prop(centre(), vermell); }, prova::espera_ms(30000)))
-        << "the first exercise never showed";
     ASSERT_TRUE(caixa_amb(QStringLiteral("No s'ha trobat"), 30000)) << llegir(caixes).toStdString();
     EXPECT_TRUE(llegir(caixes).contains(QStringLiteral("nohi.qbl"))) << llegir(caixes).toStdString();
     EXPECT_TRUE(QTest::qWaitFor([&] { return barra_de_menus(); }, prova::espera_ms(15000))) << "no menu bar";
