@@ -2,7 +2,9 @@
 
 #include "core/llistes.h"
 #include "core/model.h"
+#include "core/textos/avisos.h"
 #include "devices/serveis_dispositius.h"
+#include "platform/caixes.h"
 #include "platform/espera.h"
 #include "platform/ini.h"
 #include "text/vbtext.h"
@@ -111,7 +113,7 @@ void Estacio::enviar_a(const std::string& dades, const QHostAddress& desti)
     enllac_->enviar(dades, desti, transport_.port);
 }
 
-void Estacio::connectar(const std::string& nom)
+udp::ResultatLligar Estacio::connectar(const std::string& nom)
 {
     espera::despatxar();
     if (!enllac_) {
@@ -121,9 +123,13 @@ void Estacio::connectar(const std::string& nom)
     estacions_.buidar();
     estacions_.maxim = transport_.maxim_usuaris;
     estacions_.servidor_configurat = transport_.servidor;
-    // A port another window holds is no error: this station then hears nothing.
-    enllac_->lligar(transport_.adreca, transport_.port);
+    const udp::ResultatLligar r = enllac_->lligar(transport_.adreca, transport_.port, transport_.difusio);
+    if (r != udp::ResultatLligar::lligat) {
+        enllac_->tancar();
+        return r;
+    }
     enviar_a("User" + nom, transport_.difusio);
+    return r;
 }
 
 void Estacio::desconnectar(const std::string& nom)
@@ -159,7 +165,7 @@ void Estacio::rebre(const udp::Datagrama& d)
         return;
     const QHostAddress origen = d.origen.toIPv4Address() ? QHostAddress(d.origen.toIPv4Address()) : d.origen;
     const Origen o{origen.toString().toStdString(),
-                   udp::adreca_propia(origen, enllac_ ? enllac_->adreca_lligada() : QHostAddress())};
+                   udp::adreca_propia(origen, transport_.adreca)};
     const Rebut r = rebre_xarxa(estacions_, d.dades, o, servidor_xarxa_ != 0, hora_xat(), valid_);
     if (r.respondre_conc)
         enviar_a("Conc" + nom_xarxa_, origen);
@@ -170,8 +176,8 @@ void Estacio::rebre(const udp::Datagrama& d)
 } // namespace xarxa
 
 CompanyXarxaUdp::CompanyXarxaUdp(ServeisDispositius& serveis, Model& model, std::string fitxer_ajustos,
-                                 udp::FabricaUdp fabrica)
-    : serveis_(serveis), model_(model), fitxer_(std::move(fitxer_ajustos)),
+                                 Caixes& caixes, udp::FabricaUdp fabrica)
+    : serveis_(serveis), model_(model), fitxer_(std::move(fitxer_ajustos)), caixes_(caixes),
       estacio_(
           serveis.estat().nom_xarxa, serveis.dispositius().servidor_xarxa,
           [&model](int16_t item, int16_t variant) { return xarxa::estimul_de_l_exercici(model, item, variant); },
@@ -190,6 +196,19 @@ void CompanyXarxaUdp::llegir_config_xarxa()
     estacio_.posar_transport(t);
 }
 
-void CompanyXarxaUdp::connectar_xarxa(const std::string& nom) { estacio_.connectar(nom); }
+void CompanyXarxaUdp::connectar_xarxa(const std::string& nom)
+{
+    const udp::ResultatLligar r = estacio_.connectar(nom);
+    if (r == udp::ResultatLligar::lligat) {
+        avisat_ = false;
+        return;
+    }
+    if (avisat_)
+        return;
+    avisat_ = true;
+    const xarxa::Transport& t = estacio_.transport();
+    caixes_.mostrar(avis_xarxa_sense_port(r, t.port, t.adreca.toString().toStdString(), estacio_.error_sistema()),
+                    Caixes::Botons::ok, Caixes::Icona::exclamacio);
+}
 void CompanyXarxaUdp::desconnectar_xarxa(const std::string& nom) { estacio_.desconnectar(nom); }
 void CompanyXarxaUdp::enviar_xarxa(const std::string& text) { estacio_.enviar(text); }

@@ -1,7 +1,7 @@
 #pragma once
 // The network partner: the [xarxa] settings, and a station of network play over UDP (a socket, the stations
 // heard from, the sender checks of missatges_xarxa). The main window's play partner and the chat window each
-// hold one station; both bind the same port, so whichever binds second fails silently and hears nothing.
+// hold one station; both bind the same port, so whichever binds second fails and takes no part.
 #include "devices/dispositius.h"
 #include "devices/missatges_xarxa.h"
 #include "platform/udp.h"
@@ -17,11 +17,13 @@ struct Model;
 struct EstatDispositius;
 struct EstatConnexions;
 class ServeisDispositius;
+class Caixes;
 
 namespace xarxa {
 
-// Where the station sends and listens: [xarxa] difusio (the broadcast address), port, adreca (the address bound;
-// empty: every interface), servidor_ip (the server's address that clients take SERVIDOR messages from; empty:
+// Where the station sends and listens: [xarxa] difusio (the broadcast address, heard on the port whatever
+// adreca says), port, adreca (the address bound and sent from, which chooses the interface; AnyIPv4: every
+// address, the system chooses), servidor_ip (the server's address that clients take SERVIDOR messages from; empty:
 // learned), max_usuaris (the user list's bound).
 struct Transport {
     QHostAddress difusio{QString::fromLatin1(difusio_defecte)};
@@ -53,8 +55,11 @@ public:
     void posar_transport(const Transport& t);
     const Transport& transport() const { return transport_; }
 
-    // Binds and sends "User" + nom (a failed bind is ignored).
-    void connectar(const std::string& nom);
+    // Binds and sends "User" + nom. When the bind fails, nothing is sent and the station stays closed: the result
+    // says why.
+    udp::ResultatLligar connectar(const std::string& nom);
+    // The system's text for a bind that failed for another reason.
+    std::string error_sistema() const { return enllac_ ? enllac_->error_sistema() : std::string(); }
     // When open: sends "DisC" + nom and closes.
     void desconnectar(const std::string& nom);
     // Sends "Mens" + text to the broadcast address.
@@ -90,7 +95,9 @@ private:
 // events of its station to the player through the device service's receiver.
 class CompanyXarxaUdp : public CompanyXarxa {
 public:
-    CompanyXarxaUdp(ServeisDispositius& serveis, Model& model, std::string fitxer_ajustos,
+    // A port that cannot be bound is told in `caixes` (once, until a connection works again), and that run plays
+    // without the network.
+    CompanyXarxaUdp(ServeisDispositius& serveis, Model& model, std::string fitxer_ajustos, Caixes& caixes,
                     udp::FabricaUdp fabrica = udp::enllac_real);
 
     void llegir_config_xarxa() override;
@@ -105,5 +112,7 @@ private:
     ServeisDispositius& serveis_;
     Model& model_;
     std::string fitxer_;
+    Caixes& caixes_;
     xarxa::Estacio estacio_;
+    bool avisat_ = false;
 };

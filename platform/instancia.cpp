@@ -1,5 +1,7 @@
 #include "platform/instancia.h"
 
+#include "platform/final.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QLockFile>
@@ -9,10 +11,18 @@
 
 namespace instancia {
 
+namespace {
+std::unique_ptr<QLockFile>& bloqueig()
+{
+    static std::unique_ptr<QLockFile> b;
+    return b;
+}
+} // namespace
+
 bool adquirir(const QString& carpeta_programa)
 {
-    static std::unique_ptr<QLockFile> bloqueig;
-    if (bloqueig)
+    std::unique_ptr<QLockFile>& b = bloqueig();
+    if (b)
         return true;
     QString lloc = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (lloc.isEmpty())
@@ -25,7 +35,13 @@ bool adquirir(const QString& carpeta_programa)
     fitxer->setStaleLockTime(0);
     if (!fitxer->tryLock(0))
         return false;
-    bloqueig = std::move(fitxer);
+    b = std::move(fitxer);
+    // The program ends with _Exit, which runs no destructor: the lock goes with the final steps, so that no
+    // file naming a dead process is left behind.
+    afegir_pas_final([] {
+        if (std::unique_ptr<QLockFile>& l = bloqueig())
+            l->unlock();
+    });
     return true;
 }
 

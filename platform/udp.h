@@ -15,6 +15,15 @@
 
 namespace udp {
 
+// How a bind ended.
+enum class ResultatLligar {
+    lligat,
+    port_ocupat,   // another socket holds the port
+    sense_permis,  // the system refuses the port to this user
+    adreca_aliena, // the address is none of this station's
+    altre,         // anything else: the system's own text says what
+};
+
 struct Datagrama {
     std::string dades;
     QHostAddress origen;
@@ -27,16 +36,19 @@ public:
 
     virtual ~EnllacUdp() = default;
 
-    // Binds adreca:port (QHostAddress::AnyIPv4 for every interface), not shared: a port already bound by another
-    // socket fails. False when it failed; sending still works then (from a port the system picks).
-    virtual bool lligar(const QHostAddress& adreca, uint16_t port) = 0;
-    // True when the whole datagram left.
+    // Binds adreca:port (QHostAddress::AnyIPv4 for every address), for this link alone: a port another socket
+    // holds fails. Sharing it would hand each datagram sent to this station's address to only one of the sharers,
+    // and two copies on one computer cannot be told apart by their address. Bound to one address, the link also
+    // hears the broadcasts sent to `difusio` on the port, when that is a broadcast address of this station's
+    // networks (those are shared: a broadcast is for every station). A link whose bind failed sends nothing.
+    virtual ResultatLligar lligar(const QHostAddress& adreca, uint16_t port, const QHostAddress& difusio) = 0;
+    // True when the whole datagram left (from the bound address); false when not bound.
     virtual bool enviar(std::string_view dades, const QHostAddress& desti, uint16_t port) = 0;
     virtual void tancar() = 0;
-    // Bound by lligar (a socket whose bind failed may still send, from a port the system picks).
+    // Bound by lligar.
     virtual bool obert() const = 0;
-    // The address bound to (AnyIPv4 when bound to every interface; null when not bound).
-    virtual QHostAddress adreca_lligada() const = 0;
+    // The system's text for the last failed bind (ResultatLligar::altre).
+    virtual std::string error_sistema() const = 0;
 
     // Received datagrams go here (see above). The receiver may close or drop its link.
     void posar_receptor(Receptor receptor) { receptor_ = std::move(receptor); }

@@ -26,8 +26,11 @@ std::vector<std::string> llistar_exercicis(const QString& carpeta)
     const QStringList noms = QDir(carpeta).entryList({QStringLiteral("*qbl")}, QDir::Files,
                                                      QDir::Name | QDir::IgnoreCase);
     out.reserve(static_cast<size_t>(noms.size()));
+    // A name the exercise files cannot keep would be looked up under '?' and never found: it is no exercise to
+    // chain to, as the start window refuses it.
     for (const QString& n : noms)
-        out.push_back(cp1252::de_qstring(n));
+        if (!cp1252::primer_no_representable(n))
+            out.push_back(cp1252::de_qstring(n));
     return out;
 }
 
@@ -80,15 +83,16 @@ Encadenament::Encadenament(Model& model, EstatJugador& jugador, EstatTorn& torn,
 {
 }
 
-void Encadenament::carregar_qbl(std::string cami)
+bool Encadenament::carregar_qbl(std::string cami)
 {
     // Taken by value: the path may be one of the model's own texts, which the reset empties.
     nou_exercici(m_, finestra_, d_, t_.execucio);
-    llegir_qbl(m_, finestra_, d_, serveis_, cami);
+    const bool carregat = llegir_qbl(m_, finestra_, d_, serveis_, cami);
     punter_.mostrar_del_tot();
     if (e_.informe_flag != 0)
         prep_informe(t_.informe, t_.informe_detall, caixes_);
     t_.salt_pendent.assign(1, '1'); // item 1 next (assign: GCC 12 misreads a literal here)
+    return carregat;
 }
 
 void Encadenament::ENGEGA_general_home_fitxer()

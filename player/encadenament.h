@@ -21,7 +21,8 @@ class DispositiusExercici;
 class FinestraExercici;
 struct Serveis;
 
-// The exercises of a folder ("*qbl", names compared without regard to case, in name order), as file names.
+// The exercises of a folder ("*qbl", names compared without regard to case, in name order), as file names; a
+// name the exercise files cannot keep (a character outside Windows-1252) is left out.
 std::vector<std::string> llistar_exercicis(const QString& carpeta);
 
 // The exercise that follows a timed run, as a file name of `llista` (the folder's listing), or "" for none.
@@ -45,7 +46,7 @@ public:
                  ReaccionsRun& reaccions, MenuGeneralRun& menu, Punter& punter, EstatMenu& estat_menu,
                  FinestraExercici& finestra, DispositiusExercici& dispositius, const Serveis& serveis);
 
-    void carregar_qbl(std::string cami) override;
+    bool carregar_qbl(std::string cami) override;
     void ENGEGA_general_home_fitxer() override;
 
 private:

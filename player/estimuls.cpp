@@ -173,7 +173,10 @@ bool reproduir_entrada(PantallaEscena& p, OrdresEscena& o, mci::Mci& mci, const 
         break;
     case TipusEntrada::exercici:
         s.cicle.exercici_atura();
-        s.encadenament.carregar_qbl(entrada);
+        if (!s.encadenament.carregar_qbl(entrada)) {
+            s.cicle.tornar_als_menus();
+            return true;
+        }
         t.execucio.darrer_item = -1;
         t.salt_pendent.clear();
         encendre(s.t_estimular);

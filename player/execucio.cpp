@@ -63,6 +63,14 @@ void ControlExecucio::avortar(const std::string& text)
     punter_.forma(Punter::Forma::defecte);
 }
 
+void ControlExecucio::tornar_als_menus()
+{
+    // Through the window's own Esc, which also gives the window back its size and menus.
+    int tecla = 27;
+    vista_.tecla_avall(tecla, 0);
+    punter_.forma(Punter::Forma::defecte);
+}
+
 std::string ControlExecucio::amb_motiu_refus(const std::string& text)
 {
     const std::string motiu = d_.motor().motiu_refus();

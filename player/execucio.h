@@ -34,6 +34,7 @@ public:
 
     void engegar_exercici() override;
     void exercici_atura() override;
+    void tornar_als_menus() override;
     // Nothing to hold before an answer; after one, the window takes the keyboard back.
     void atrapa_si() override {}
     void atrapa_no() override;

@@ -64,7 +64,7 @@ std::string prep_informe(const DadesInforme& informe, const std::string& informe
     return cos_informe(informe, informe_detall);
 }
 
-QString obrir_informe_editor(programes::Programes& programes, const std::string& text)
+InformeObert obrir_informe_editor(programes::Programes& programes, const std::string& text)
 {
     QTemporaryFile fitxer(QDir::tempPath() + QStringLiteral("/quibolet-informe-XXXXXX.txt"));
     // The editor opens it after we are gone from this call; the system's temporary folder clears it later.
@@ -83,11 +83,9 @@ QString obrir_informe_editor(programes::Programes& programes, const std::string&
     fitxer.close();
 
     const QStringList ordre = QProcess::splitCommand(qEnvironmentVariable("QUIBOLET_EDITOR"));
-    if (!ordre.isEmpty())
-        programes.iniciar_programa(ordre.first(), ordre.mid(1) << cami);
-    else
-        programes.obrir_document(cami);
-    return cami;
+    const programes::Handle h = !ordre.isEmpty() ? programes.iniciar_programa(ordre.first(), ordre.mid(1) << cami)
+                                                 : programes.obrir_document(cami);
+    return {cami, h};
 }
 
 bool desar_informe_flag(int16_t informe_flag)

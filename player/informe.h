@@ -5,6 +5,7 @@
 #include "player/estat_jugador.h"
 
 #include <QString>
+#include <cstdint>
 #include <string>
 
 class Caixes;
@@ -22,11 +23,17 @@ std::string text_informe(const DadesInforme& informe, const std::string& cos);
 // Shows the log in a box (OK only, no title) and returns cos_informe.
 std::string prep_informe(const DadesInforme& informe, const std::string& informe_detall, Caixes& caixes);
 
+// Where the report went: the file written ("" when it could not be written) and the editor started on it (0 when
+// none could start; its end, announced by `programes`, tells whether it failed).
+struct InformeObert {
+    QString cami;
+    int32_t editor = 0;
+};
+
 // Writes the report to a new private temporary text file (UTF-8, the user's line ends) and opens it in the
 // editor: the command in QUIBOLET_EDITOR (split into words, no shell) with the file as its last argument, else
-// the desktop's default opener, both started through `programes`. Returns the file's path, "" when it could not be
-// written.
-QString obrir_informe_editor(programes::Programes& programes, const std::string& text);
+// the desktop's default opener, both started through `programes`.
+InformeObert obrir_informe_editor(programes::Programes& programes, const std::string& text);
 
 // The settings file's [inici] informe_flag, written as "-1" or "0"; false when it could not be written.
 bool desar_informe_flag(int16_t informe_flag);

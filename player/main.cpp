@@ -111,7 +111,7 @@ int main(int argc, char** argv)
     dispositius.instal_lar(
         std::make_unique<LectorRfidSerie>(dispositius, dispositius.dispositius().codi_targeta, ajustos_rfid()));
     dispositius.instal_lar(std::make_unique<PlacaControlSerie>(dispositius, dispositius.dispositius()));
-    auto company_xarxa = std::make_unique<CompanyXarxaUdp>(dispositius, *model, fitxer_ajustos());
+    auto company_xarxa = std::make_unique<CompanyXarxaUdp>(dispositius, *model, fitxer_ajustos(), *caixes);
     const CompanyXarxaUdp* xarxa = company_xarxa.get();
     dispositius.instal_lar(std::move(company_xarxa));
     // Slide shows in LibreOffice with a profile of ours; films in the web player module, loaded at the first film

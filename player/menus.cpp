@@ -71,7 +71,7 @@ AccionsMenus::AccionsMenus(Model& model, EstatTorn& estat, MenusForm1& menus,
 {
     connectar();
     QObject::connect(&programes_, &programes::Programes::acabat, finestra_,
-                     [this](programes::Handle h, int codi) { ajuda_acabada(h, codi); });
+                     [this](programes::Handle h, int codi) { document_acabat(h, codi); });
 }
 
 AccionsMenus::~AccionsMenus() = default;
@@ -236,7 +236,13 @@ void AccionsMenus::mn_informe_Click(int index)
         const std::string text = text_informe(e_.informe, prep_informe(e_.informe, e_.informe_detall, caixes_));
         if (QClipboard* c = QGuiApplication::clipboard())
             c->setText(cp1252::a_qstring(text));
-        obrir_informe_editor(programes_, text);
+        const InformeObert obert = obrir_informe_editor(programes_, text);
+        const std::string cami = cp1252::de_qstring(QDir::toNativeSeparators(obert.cami));
+        // The opener may take seconds to fail (as help's does): the box comes when it ends (document_acabat).
+        if (obert.cami.isEmpty() || obert.editor == 0)
+            caixes_.mostrar(avis_informe_sense_editor(cami), Caixes::Botons::ok, Caixes::Icona::exclamacio);
+        else
+            documents_oberts_[obert.editor] = avis_informe_sense_editor(cami);
         return;
     }
     e_.informe_flag = e_.informe_flag != 0 ? 0 : -1;
@@ -374,24 +380,24 @@ void AccionsMenus::Ajuda_Click()
         return;
     }
     // The opener may take seconds to find that nothing here shows HTML: the window goes on meanwhile, and the
-    // box comes whenever it gives up (ajuda_acabada).
+    // box comes whenever it gives up (document_acabat).
     const programes::Handle h = programes_.obrir_document(pagina.cami);
     if (h == 0)
         caixes_.mostrar(avis_ajuda_sense_obridor(cami), Caixes::Botons::ok, Caixes::Icona::exclamacio);
     else
-        ajudes_obertes_[h] = cami;
+        documents_oberts_[h] = avis_ajuda_sense_obridor(cami);
 }
 
-void AccionsMenus::ajuda_acabada(programes::Handle h, int codi)
+void AccionsMenus::document_acabat(programes::Handle h, int codi)
 {
-    const auto it = ajudes_obertes_.find(h);
-    if (it == ajudes_obertes_.end())
+    const auto it = documents_oberts_.find(h);
+    if (it == documents_oberts_.end())
         return;
-    const std::string cami = it->second;
-    ajudes_obertes_.erase(it);
-    // An opener that ended well handed the page to something that shows it; an error means nothing could.
+    const std::string avis = it->second;
+    documents_oberts_.erase(it);
+    // An opener that ended well handed the document to something that shows it; an error means nothing could.
     if (codi != 0)
-        caixes_.mostrar(avis_ajuda_sense_obridor(cami), Caixes::Botons::ok, Caixes::Icona::exclamacio);
+        caixes_.mostrar(avis, Caixes::Botons::ok, Caixes::Icona::exclamacio);
 }
 
 void AccionsMenus::Quant_a_Click()

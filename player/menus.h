@@ -86,8 +86,8 @@ private:
     void descarregar_altres_finestres();
     void mostrar_inici(bool nou_exercici);
     void posar_titol();
-    // The end of a help page's opener: a box when it failed.
-    void ajuda_acabada(programes::Handle h, int codi);
+    // The end of the opener of a help page or a report: a box when it failed.
+    void document_acabat(programes::Handle h, int codi);
 
     Model& m_;
     EstatTorn& e_;
@@ -106,7 +106,8 @@ private:
     TriadorMenu& triador_;
     int16_t configurar_menu_ = 0;
     inici* inici_ = nullptr;
-    std::map<programes::Handle, std::string> ajudes_obertes_; // help openers still running, and their pages
+    // Openers of help pages and reports still running, and the box each failure shows.
+    std::map<programes::Handle, std::string> documents_oberts_;
 };
 
 // The help page, written from the program's own copy into the user's cache folder or, failing that, the

@@ -11,15 +11,19 @@ public:
     virtual ~CicleExercici() = default;
     virtual void exercici_atura() = 0;
     virtual void engegar_exercici() = 0;
+    // A run that was stopped and has nothing to follow it (a chained exercise that could not be loaded): the
+    // window stands with its menus, as after Esc, rather than as a run of nothing.
+    virtual void tornar_als_menus() = 0;
 };
 
 // Handing the run over to another exercise (chaining plays it).
 class EncadenamentRun {
 public:
     virtual ~EncadenamentRun() = default;
-    // Replaces the current exercise by the file (the caller stops the run before and starts it after). Taken by
-    // value: the path may be one of the model's own texts, which the reset empties.
-    virtual void carregar_qbl(std::string cami) = 0;
+    // Replaces the current exercise by the file (the caller stops the run before and starts it after, when the
+    // file was loaded: false when it could not be, and the model is then empty). Taken by value: the path may be
+    // one of the model's own texts, which the reset empties.
+    virtual bool carregar_qbl(std::string cami) = 0;
     // The home action: the home exercise or, from there, the general menu.
     virtual void ENGEGA_general_home_fitxer() = 0;
 };

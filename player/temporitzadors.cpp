@@ -119,7 +119,10 @@ void Temporitzadors::t_total_Change()
                                                  actual, Atzar::actual());
     if (f.empty())
         return;
-    encadenament_.carregar_qbl(f);
+    if (!encadenament_.carregar_qbl(f)) {
+        cicle_.tornar_als_menus();
+        return;
+    }
     cicle_.engegar_exercici();
 }
 

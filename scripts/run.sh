@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the program and starts it on the demo exercise, which the program writes itself (pictures drawn by
-# code, a sound made with sox or espeak-ng). With arguments, starts it on those instead.
+# code, a sound made with sox or espeak-ng) the first time only: a teacher's changes to build/demo/demo.qbl
+# stay. With arguments, starts it on those instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -10,5 +11,7 @@ cmake --build build -j "$(nproc)" --target quibolet SorvinSpeechRecognitionEngin
 if [ "$#" -gt 0 ]; then
   exec build/bin/quibolet "$@"
 fi
-build/bin/quibolet --demo build/demo
+if [ ! -e build/demo/demo.qbl ]; then
+  build/bin/quibolet --demo build/demo
+fi
 exec build/bin/quibolet "$PWD/build/demo/demo.qbl"

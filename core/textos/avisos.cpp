@@ -2,6 +2,7 @@
 
 #include "core/textos/textos.h"
 #include "platform/biblioteca.h"
+#include "platform/udp.h"
 #include "text/cp1252.h"
 
 #include <QString>
@@ -60,6 +61,37 @@ std::string avis_ajuda_no_escrita(std::string_view cami)
 std::string avis_item_sense_accions()
 {
     return traduir(cp1252::de_utf8("Aquest item encara no té cap acció esperada: afegiu-n'hi una o esborreu l'item."));
+}
+
+std::string avis_informe_sense_editor(std::string_view cami)
+{
+    if (cami.empty())
+        return amb_argument("No s'ha pogut escriure l'informe en cap fitxer: és al porta-retalls.", {});
+    return amb_argument("No s'ha pogut obrir l'informe a l'editor de text. L'informe és al porta-retalls i al "
+                        "fitxer %1",
+                        cami);
+}
+
+std::string avis_xarxa_sense_port(udp::ResultatLligar causa, uint16_t port, std::string_view adreca,
+                                  std::string_view sistema)
+{
+    std::string per_que;
+    switch (causa) {
+    case udp::ResultatLligar::lligat: return {};
+    case udp::ResultatLligar::port_ocupat:
+        per_que = traduir(cp1252::de_utf8("ja l'ocupa un altre programa o una altra finestra"));
+        break;
+    case udp::ResultatLligar::sense_permis:
+        per_que = traduir(cp1252::de_utf8("el sistema no permet fer-lo servir"));
+        break;
+    case udp::ResultatLligar::adreca_aliena:
+        per_que = amb_argument("aquest ordinador no té l'adreça %1 ([xarxa] adreca)", adreca);
+        break;
+    case udp::ResultatLligar::altre: per_que = cp1252::de_utf8(std::string(sistema)); break;
+    }
+    return amb_argument("No es pot jugar en xarxa: no es pot fer servir el port %1 ([xarxa] port), perquè %2. "
+                        "Aquesta partida es juga sense xarxa.",
+                        std::to_string(port), per_que);
 }
 
 std::string avis_biblioteca(const Biblioteca& biblioteca)

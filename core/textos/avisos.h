@@ -8,6 +8,9 @@
 
 class Biblioteca;
 class QString;
+namespace udp {
+enum class ResultatLligar;
+}
 
 // "" when the exercise files can keep every character of `nom` (a name typed or chosen for a file or a folder,
 // or a whole path); else the message that refuses it, naming the first character they cannot keep.
@@ -25,6 +28,15 @@ std::string avis_ajuda_sense_obridor(std::string_view cami);
 std::string avis_ajuda_no_escrita(std::string_view cami);
 // Why the planning window's item navigator stays on an item that has no expected action.
 std::string avis_item_sense_accions();
+
+// The report was written to `cami` (on the clipboard too) but no editor showed it; with an empty `cami` it could
+// not be written, and only the clipboard holds it.
+std::string avis_informe_sense_editor(std::string_view cami);
+
+// Why this station plays without the network: its port could not be bound (`causa`; `adreca` is the address it
+// sends from, `sistema` the system's own text for any other cause).
+std::string avis_xarxa_sense_port(udp::ResultatLligar causa, uint16_t port, std::string_view adreca,
+                                  std::string_view sistema);
 
 // Why one of our libraries was refused, naming its file (and the function it lacks); "" when it was not.
 std::string avis_biblioteca(const Biblioteca& biblioteca);

@@ -3,6 +3,7 @@
 #include "core/llistes.h"
 #include "core/model.h"
 #include "devices/serveis_dispositius.h"
+#include "support/caixes_enregistrades.h"
 #include "support/receptor_gravat.h"
 #include "support/udp_fals.h"
 #include "support/port_lliure.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QNetworkDatagram>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUdpSocket>
@@ -323,28 +325,38 @@ TEST(EstacioXarxa, DuesEstacionsPerLoopback)
     srv.e.desconnectar("Servidor");
 }
 
-// Loopback broadcast: a station bound to every interface hears its own "User", lists itself and sends no "Conc";
-// a second station on the same port cannot bind and hears nothing, whichever binds first.
+// Loopback broadcast: a station set up with its own address (adreca) hears its own "User" and another station's
+// broadcasts, lists both and answers only the other; a second station with the same settings on the same
+// computer cannot bind, and announces nothing, whichever binds first.
 TEST(EstacioXarxa, DifusioPerLoopbackIPortOcupat)
 {
     const uint16_t p = port_lliure();
     ASSERT_NE(p, 0);
-    for (int primer = 0; primer < 2; ++primer) {
-        Estacio2 a("joc", 0, QStringLiteral("0.0.0.0"), QStringLiteral("127.255.255.255"), p);
-        Estacio2 b("xat", 0, QStringLiteral("0.0.0.0"), QStringLiteral("127.255.255.255"), p);
-        Estacio2& u = primer == 0 ? a : b;
-        Estacio2& d = primer == 0 ? b : a;
-        u.e.connectar(u.nom);
-        ASSERT_TRUE(u.e.obert());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return u.noms().size() == 1; }, 5000));
-        EXPECT_EQ(u.noms(), std::vector<std::string>{u.nom});
-        d.e.connectar(d.nom); // the bind fails silently; the announcement still leaves
-        EXPECT_FALSE(d.e.obert());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return u.noms().size() == 2; }, 5000));
-        QTest::qWait(100);
-        EXPECT_TRUE(d.noms().empty());
-        u.e.desconnectar(u.nom);
-        d.e.desconnectar(d.nom);
+    for (const char* adreca : {"0.0.0.0", "127.0.0.2"}) {
+        SCOPED_TRACE(adreca);
+        Estacio2 a("joc", 0, QString::fromLatin1(adreca), QStringLiteral("127.255.255.255"), p);
+        Estacio2 b("xat", 0, QString::fromLatin1(adreca), QStringLiteral("127.255.255.255"), p);
+        ASSERT_EQ(a.e.connectar(a.nom), udp::ResultatLligar::lligat);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return a.noms().size() == 1; }, 5000));
+        EXPECT_EQ(a.noms(), std::vector<std::string>{"joc"});
+        // Another station of the class, on the broadcast address.
+        QUdpSocket altra;
+        ASSERT_TRUE(altra.bind(QHostAddress(QStringLiteral("127.0.0.7")), 0));
+        altra.writeDatagram(QByteArray("Useranna"), QHostAddress(QStringLiteral("127.255.255.255")), p);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return a.noms().size() == 2; }, 5000));
+        EXPECT_EQ(a.e.estacions().usuaris[1], (std::pair<std::string, std::string>{"anna", "127.0.0.7"}));
+        altra.writeDatagram(QByteArray("MensSERVIDOR|Estimul|3|2"), QHostAddress(QStringLiteral("127.255.255.255")), p);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !a.esdeveniments.empty(); }, 5000));
+        EXPECT_EQ(a.esdeveniments[0].item, 3);
+
+        EXPECT_EQ(b.e.connectar(b.nom), udp::ResultatLligar::port_ocupat);
+        EXPECT_FALSE(b.e.obert());
+        // Nothing of b's reached a: the marker sent after is the next datagram there.
+        altra.writeDatagram(QByteArray("Mensmarca"), QHostAddress(QStringLiteral("127.255.255.255")), p);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !a.xat.empty() && a.xat.back().ends_with("marca"); }, 5000));
+        EXPECT_EQ(a.noms().size(), 2u);
+        a.e.desconnectar(a.nom);
+        b.e.desconnectar(b.nom);
     }
 }
 
@@ -360,7 +372,8 @@ TEST(CompanyXarxaUdp, LliuraAlReceptor)
     QTemporaryDir carpeta_ini;
     const std::string ini = carpeta_ini.filePath(QStringLiteral("quibolet.ini")).toStdString();
     std::ofstream(ini, std::ios::binary) << "[xarxa]\r\ndifusio=127.255.255.255\r\n";
-    auto company = std::make_unique<CompanyXarxaUdp>(d, m, ini, [&] {
+    CaixesEnregistrades caixes;
+    auto company = std::make_unique<CompanyXarxaUdp>(d, m, ini, caixes, [&] {
         auto l = std::make_unique<EnllacUdpFals>(registre);
         enllac = l.get();
         return l;
@@ -384,35 +397,60 @@ TEST(CompanyXarxaUdp, LliuraAlReceptor)
     d.posar_receptor(nullptr);
 }
 
-// No network to bind to (an address this station does not have): the partner connects, sends and disconnects
-// without failing, hears nothing, and a later connection with a good address works.
-TEST(CompanyXarxaUdp, SenseXarxa)
+// A port another program holds, or an address this station does not have: the partner says so once in a box
+// that names the port and why, plays without the network (it sends nothing, listens nowhere), and a later
+// connection that works is not told.
+TEST(CompanyXarxaUdp, PortQueNoEsPotLligar)
 {
     const uint16_t p = port_lliure();
     ASSERT_NE(p, 0);
+    QUdpSocket ocupa;
+    ASSERT_TRUE(ocupa.bind(QHostAddress::AnyIPv4, p));
     QTemporaryDir carpeta;
     ASSERT_TRUE(carpeta.isValid());
     const std::string ini = carpeta.filePath(QStringLiteral("quibolet.ini")).toStdString();
-    std::ofstream(ini, std::ios::binary) << "[xarxa]\r\nnom=anna\r\nadreca=203.0.113.5\r\ndifusio=127.0.0.1\r\nport="
-                                         << p << "\r\n";
-    ServeisDispositius d;
-    Model m;
-    auto company = std::make_unique<CompanyXarxaUdp>(d, m, ini);
-    CompanyXarxaUdp& c = *company;
-    d.instal_lar(std::move(company));
-    d.xarxa().llegir_config_xarxa();
-    d.xarxa().connectar_xarxa("anna");
-    EXPECT_FALSE(c.estacio().obert());
-    d.xarxa().enviar_xarxa("anna|BE");
-    d.xarxa().desconnectar_xarxa("anna");
-    QTest::qWait(50);
-    EXPECT_TRUE(c.estacio().estacions().usuaris.empty());
+    const struct {
+        const char* adreca;
+        const char* per_que;
+    } casos[] = {{"", "ja l'ocupa un altre programa o una altra finestra"},
+                 {"203.0.113.5", "no t\xE9 l'adre\xE7" "a 203.0.113.5"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.adreca);
+        std::ofstream(ini, std::ios::binary) << "[xarxa]\r\nnom=anna\r\nadreca=" << c.adreca
+                                             << "\r\ndifusio=127.255.255.255\r\nport=" << p << "\r\n";
+        ServeisDispositius d;
+        Model m;
+        CaixesEnregistrades caixes;
+        auto company = std::make_unique<CompanyXarxaUdp>(d, m, ini, caixes);
+        CompanyXarxaUdp& cx = *company;
+        d.instal_lar(std::move(company));
+        d.xarxa().llegir_config_xarxa();
+        d.xarxa().connectar_xarxa("anna");
+        EXPECT_FALSE(cx.estacio().obert());
+        ASSERT_EQ(caixes.mostrades.size(), 1u);
+        const std::string& text = caixes.mostrades[0].text;
+        EXPECT_NE(text.find("port " + std::to_string(p)), std::string::npos) << text;
+        EXPECT_NE(text.find(c.per_que), std::string::npos) << text;
+        d.xarxa().enviar_xarxa("anna|BE");
+        d.xarxa().desconnectar_xarxa("anna");
+        d.xarxa().connectar_xarxa("anna");
+        EXPECT_EQ(caixes.mostrades.size(), 1u);
+        // Nothing was sent: the program holding the port hears the marker first.
+        QUdpSocket marca;
+        marca.writeDatagram(QByteArray("marca"), QHostAddress(QStringLiteral("127.0.0.1")), p);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ocupa.hasPendingDatagrams(); }, 5000));
+        EXPECT_EQ(ocupa.receiveDatagram().data(), QByteArray("marca"));
+        while (ocupa.hasPendingDatagrams())
+            ocupa.receiveDatagram();
 
-    Transport t = c.transport();
-    t.adreca = QHostAddress(QStringLiteral("127.0.0.1"));
-    c.estacio().posar_transport(t);
-    d.xarxa().connectar_xarxa("anna");
-    EXPECT_TRUE(c.estacio().obert());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return c.estacio().estacions().usuaris.size() == 1; }, 5000));
-    d.xarxa().desconnectar_xarxa("anna");
+        // Once the port is free, the next run connects, without a box.
+        if (c.adreca[0] == '\0') {
+            ocupa.close();
+            d.xarxa().connectar_xarxa("anna");
+            EXPECT_TRUE(cx.estacio().obert());
+            EXPECT_EQ(caixes.mostrades.size(), 1u);
+            d.xarxa().desconnectar_xarxa("anna");
+            ASSERT_TRUE(ocupa.bind(QHostAddress::AnyIPv4, p));
+        }
+    }
 }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QNetworkDatagram>
 #include <QTest>
 #include <QUdpSocket>
@@ -34,9 +36,8 @@ TEST(Udp, BytesSencersIEnOrdre)
         }
         EXPECT_FALSE(esperant && rebuts.size() > 1);
     });
-    ASSERT_TRUE(a->lligar(local, p));
+    ASSERT_EQ(a->lligar(local, p, QHostAddress()), udp::ResultatLligar::lligat);
     EXPECT_TRUE(a->obert());
-    EXPECT_EQ(a->adreca_lligada(), local);
     std::string tots;
     for (int i = 0; i < 256; ++i)
         tots += static_cast<char>(i);
@@ -65,8 +66,8 @@ TEST(Udp, PortOcupatIEnllacTretDinsElReceptor)
     ASSERT_NE(p, 0);
     auto a = udp::enllac_real();
     auto b = udp::enllac_real();
-    ASSERT_TRUE(a->lligar(QHostAddress::AnyIPv4, p));
-    EXPECT_FALSE(b->lligar(QHostAddress::AnyIPv4, p));
+    ASSERT_EQ(a->lligar(QHostAddress::AnyIPv4, p, QHostAddress()), udp::ResultatLligar::lligat);
+    EXPECT_EQ(b->lligar(QHostAddress::AnyIPv4, p, QHostAddress()), udp::ResultatLligar::port_ocupat);
     EXPECT_FALSE(b->obert());
     b.reset();
 
@@ -80,6 +81,65 @@ TEST(Udp, PortOcupatIEnllacTretDinsElReceptor)
         s.writeDatagram(QByteArray("x"), local, p);
     QTest::qWait(200);
     EXPECT_EQ(rebuts, 1);
+}
+
+// Links bound to one loopback address each hear the broadcasts to loopback's broadcast address on their port,
+// and what is sent to their own address; a port held by another program on every address, or an address this
+// station does not have, cannot be bound, and such a link sends nothing (it would listen on a port the system
+// picks).
+TEST(Udp, DifusioAmbAdrecaIPortsQueNoEsPodenLligar)
+{
+    const uint16_t p = port_lliure();
+    ASSERT_NE(p, 0);
+    const QHostAddress difusio(QStringLiteral("127.255.255.255"));
+    const QHostAddress a2(QStringLiteral("127.0.0.2")), a3(QStringLiteral("127.0.0.3"));
+    auto a = udp::enllac_real();
+    auto b = udp::enllac_real();
+    std::vector<std::string> rebuts_a, rebuts_b;
+    a->posar_receptor([&](const udp::Datagrama& d) { rebuts_a.push_back(d.dades); });
+    b->posar_receptor([&](const udp::Datagrama& d) { rebuts_b.push_back(d.dades); });
+    ASSERT_EQ(a->lligar(a2, p, difusio), udp::ResultatLligar::lligat);
+    ASSERT_EQ(b->lligar(a3, p, difusio), udp::ResultatLligar::lligat);
+    QUdpSocket altre;
+    ASSERT_TRUE(altre.bind(QHostAddress(QStringLiteral("127.0.0.9")), 0));
+    altre.writeDatagram(QByteArray("a tothom"), difusio, p);
+    altre.writeDatagram(QByteArray("a la 3"), a3, p);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rebuts_a.size() == 1 && rebuts_b.size() == 2; }, 5000));
+    EXPECT_EQ(rebuts_a, std::vector<std::string>{"a tothom"});
+    // Two sockets underneath: no order between them.
+    std::sort(rebuts_b.begin(), rebuts_b.end());
+    EXPECT_EQ(rebuts_b, (std::vector<std::string>{"a la 3", "a tothom"}));
+    // What a link bound to one address sends leaves from that address.
+    ASSERT_TRUE(a->enviar("de la 2", QHostAddress(QStringLiteral("127.0.0.9")), altre.localPort()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return altre.hasPendingDatagrams(); }, 5000));
+    EXPECT_EQ(altre.receiveDatagram().senderAddress(), a2);
+    a->tancar();
+    b->tancar();
+
+    const uint16_t q = port_lliure();
+    ASSERT_NE(q, 0);
+    QUdpSocket ocupa;
+    ASSERT_TRUE(ocupa.bind(QHostAddress::AnyIPv4, q));
+    const struct {
+        QHostAddress adreca;
+        uint16_t port;
+        udp::ResultatLligar esperat;
+    } casos[] = {
+        {QHostAddress(QHostAddress::AnyIPv4), q, udp::ResultatLligar::port_ocupat},
+        {a2, q, udp::ResultatLligar::port_ocupat},
+        {QHostAddress(QStringLiteral("203.0.113.5")), p, udp::ResultatLligar::adreca_aliena}, // documentation range
+    };
+    for (const auto& c : casos) {
+        auto l = udp::enllac_real();
+        EXPECT_EQ(l->lligar(c.adreca, c.port, difusio), c.esperat) << c.adreca.toString().toStdString();
+        EXPECT_FALSE(l->obert());
+        EXPECT_FALSE(l->enviar("res", QHostAddress(QStringLiteral("127.0.0.9")), altre.localPort()));
+    }
+    // Nothing reached anyone: the marker sent last is the first datagram there.
+    QUdpSocket marca;
+    marca.writeDatagram(QByteArray("marca"), QHostAddress(QStringLiteral("127.0.0.9")), altre.localPort());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return altre.hasPendingDatagrams(); }, 5000));
+    EXPECT_EQ(altre.receiveDatagram().data(), QByteArray("marca"));
 }
 
 TEST(Udp, AdrecesLocalsIPropies)

@@ -134,12 +134,17 @@ struct Escena : MediaEscena,
     }
     void enviar_xarxa(const std::string& t) override { enviats.push_back(t); }
     void exercici_atura() override { crides.push_back("exercici_atura"); }
+    void tornar_als_menus() override { crides.push_back("tornar_als_menus"); }
     void engegar_exercici() override
     {
         crides.push_back("engegar_exercici");
         t_estimular_en_engegar = t_estimular.isActive();
     }
-    void carregar_qbl(std::string f) override { crides.push_back("carregar_qbl " + f); }
+    bool carregar_qbl(std::string f) override
+    {
+        crides.push_back("carregar_qbl " + f);
+        return true;
+    }
     void menu_engegar(int n) override { crides.push_back("menu_engegar " + std::to_string(n)); }
     void ENGEGA_general_home_fitxer() override { crides.push_back("engegar_home"); }
     void descarregar_inici() override { crides.push_back("descarregar_inici"); }

@@ -13,6 +13,7 @@
 #include "player/esdeveniments.h"
 #include "support/cap_servei.h"
 #include "support/dialegs_guionats.h"
+#include "support/espera_carrega.h"
 #include "support/dispositius_exercici_gravats.h"
 #include "support/finestra_exercici_gravada.h"
 #include "support/menu_gravat.h"
@@ -753,6 +754,48 @@ TEST_F(MenusProva, AjudaAmbUnObridorLentQueFalla)
     std::vector<pid_t> zombis = prova::fills_zombis();
     std::erase_if(zombis, [&](pid_t p) { return std::ranges::find(zombis_abans, p) != zombis_abans.end(); });
     EXPECT_EQ(zombis, std::vector<pid_t>{});
+}
+
+// "Veure Informe" with an editor that takes seconds to fail (the desktop's opener on PATH, or the command in
+// QUIBOLET_EDITOR): the log's box comes at once, the window goes on, and when the editor gives up a box says so
+// and names the file the report was written to, which holds it.
+TEST_F(MenusProva, InformeAmbUnEditorLentQueFalla)
+{
+    QDir().mkpath(cami("bin"));
+    const QString obridor = cami("bin/xdg-open");
+    escriure(obridor, "#!/bin/sh\nsleep 4\nexit 3\n");
+    ASSERT_TRUE(QFile::setPermissions(obridor, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QByteArray path = qgetenv("PATH");
+    const struct {
+        const char* nom;
+        QString editor; // QUIBOLET_EDITOR; empty: the opener on PATH
+    } casos[] = {{"obridor", QString()}, {"QUIBOLET_EDITOR", obridor + QStringLiteral(" --nou")}};
+    w();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nom);
+        if (c.editor.isEmpty())
+            qunsetenv("QUIBOLET_EDITOR");
+        else
+            qputenv("QUIBOLET_EDITOR", c.editor.toUtf8());
+        qputenv("PATH", cami("bin").toUtf8() + ":" + path);
+        caixes.mostrades.clear();
+        QElapsedTimer t;
+        t.start();
+        accio("mn_informe", 0)->trigger();
+        qputenv("PATH", path);
+        EXPECT_LT(t.elapsed(), 2000);
+        ASSERT_EQ(caixes.mostrades.size(), 1u); // the log
+        ASSERT_TRUE(QTest::qWaitFor([&] { return caixes.mostrades.size() == 2; }, prova::espera_ms(15000)));
+        EXPECT_GE(t.elapsed(), 3900);
+        const std::string text = caixes.mostrades[1].text;
+        EXPECT_NE(text.find("editor de text"), std::string::npos) << text;
+        const auto p = text.find(cp1252::de_qstring(QDir::tempPath()) + "/quibolet-informe-");
+        ASSERT_NE(p, std::string::npos) << text;
+        const QString fitxer = cp1252::a_qstring(text.substr(p));
+        EXPECT_TRUE(llegir(fitxer).contains("INFORME QUIBOLET")) << fitxer.toStdString();
+        QFile::remove(fitxer);
+    }
+    qunsetenv("QUIBOLET_EDITOR");
 }
 
 TEST_F(MenusProva, TeclesDeMenuNomesAmbElsMenusVisibles)

@@ -280,7 +280,7 @@ TEST_F(XarxaForm1, ElClientPresentaLEstimulDelServidor)
     ASSERT_TRUE(ini::escriure(ini, "xarxa", "difusio", "127.0.0.2"));
     ASSERT_TRUE(ini::escriure(ini, "xarxa", "adreca", "127.0.0.3"));
     ASSERT_TRUE(ini::escriure(ini, "xarxa", "port", std::to_string(p)));
-    auto company = std::make_unique<CompanyXarxaUdp>(dispositius, m, ini);
+    auto company = std::make_unique<CompanyXarxaUdp>(dispositius, m, ini, caixes);
     dispositius.instal_lar(std::move(company));
     Form1& w = jugador();
     en_marxa();
@@ -338,7 +338,7 @@ TEST_F(XarxaForm1, ElServidorComptaLEncertDelClient)
     ASSERT_TRUE(ini::escriure(ini, "xarxa", "difusio", "127.0.0.3"));
     ASSERT_TRUE(ini::escriure(ini, "xarxa", "adreca", "127.0.0.2"));
     ASSERT_TRUE(ini::escriure(ini, "xarxa", "port", std::to_string(p)));
-    dispositius.instal_lar(std::make_unique<CompanyXarxaUdp>(dispositius, m, ini));
+    dispositius.instal_lar(std::make_unique<CompanyXarxaUdp>(dispositius, m, ini, caixes));
     Form1& w = jugador();
     en_marxa();
     EXPECT_EQ(dispositius.dispositius().servidor_xarxa, -1);

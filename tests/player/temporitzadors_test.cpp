@@ -26,6 +26,7 @@
 #include "text/vbtext.h"
 
 #include <QDir>
+#include <QFile>
 #include <QMainWindow>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -166,6 +167,10 @@ TEST_F(Temporitzats, TriaDelSeguentSobreLaCarpeta)
     exercici("A.qbl");
     exercici("b.QBL");
     exercici("C.qbl");
+    // A name the exercise files cannot keep is no exercise of the folder.
+    QFile estrany(QDir(carpeta.path()).filePath(QStringLiteral("b\u0151.qbl")));
+    ASSERT_TRUE(estrany.open(QIODevice::WriteOnly));
+    estrany.close();
     const auto llista = llistar_exercicis(carpeta.path());
     ASSERT_EQ(llista, (std::vector<std::string>{"A.qbl", "b.QBL", "C.qbl"}));
     struct Cas {
@@ -239,6 +244,19 @@ TEST_F(Temporitzats, LExerciciEncadenatTornaLaPartidaAlPrincipi)
     EXPECT_EQ(t.execucio.temps_pas_escaneig, 0);
     EXPECT_EQ(t.execucio.item_actual, 2);
     EXPECT_EQ(t.execucio.zones_pantalla.size(), 2u);
+}
+
+// The limit of B names a file that is not there: no run starts on the empty exercise; the window goes back to
+// its menus.
+TEST_F(Temporitzats, ElLimitAUnFitxerQueNoHiEsNoEngegaRes)
+{
+    const std::string b = exercici("B.qbl");
+    nou_exercici(m, prova::cap_finestra(), d);
+    ASSERT_TRUE(llegir_qbl(m, prova::cap_finestra(), d, prova::cap_servei(), b));
+    m.exercici_seguent = "nohi.qbl";
+    r.t_total.posar_caption("-1");
+    EXPECT_EQ(crides, (std::vector<std::string>{"atura", "tornar_als_menus"}));
+    EXPECT_EQ(m.fitxer_actual, "");
 }
 
 TEST_F(Temporitzats, ElLimitAmbAtzarIAmbFitxerDonat)

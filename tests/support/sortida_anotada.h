@@ -72,11 +72,8 @@ public:
             t_estimular->stop();
     }
     void engegar_exercici() override { crides_.push_back("engegar_exercici"); }
-    void carregar_qbl(std::string f) override
-    {
-        if (encadenament)
-            encadenament->carregar_qbl(f);
-    }
+    void tornar_als_menus() override { crides_.push_back("tornar_als_menus"); }
+    bool carregar_qbl(std::string f) override { return !encadenament || encadenament->carregar_qbl(f); }
     void menu_engegar(int n) override { anota("menu_engegar", n); }
     void descarregar_inici() override { crides_.push_back("descarregar_inici"); }
     bool ocupada() const override { return finestra_ocupada; }

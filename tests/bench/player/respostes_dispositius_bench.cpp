@@ -12,6 +12,7 @@
 #include "platform/espera.h"
 #include "platform/ini.h"
 #include "player/respostes_dispositius.h"
+#include "support/caixes_enregistrades.h"
 #include "support/lector_simulat.h"
 #include "support/pseudoterminal.h"
 #include "support/receptor_gravat.h"
@@ -127,7 +128,8 @@ static void BM_DatagramToPresentation(benchmark::State& state)
             s.presentar_estimul(e.item, e.variant);
     };
     d.posar_receptor(&r);
-    auto company = std::make_unique<CompanyXarxaUdp>(d, m, "/no/such/quibolet.ini");
+    CaixesEnregistrades caixes;
+    auto company = std::make_unique<CompanyXarxaUdp>(d, m, "/no/such/quibolet.ini", caixes);
     CompanyXarxaUdp& client = *company;
     d.instal_lar(std::move(company));
     xarxa::Transport tc;
