@@ -19,6 +19,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <ostream>
 
 namespace {
 
@@ -111,6 +112,8 @@ struct PantallaMoviment {
     const char* moviment;
     bool be;
 };
+
+void PrintTo(const PantallaMoviment& c, std::ostream* os) { *os << c.pantalla << " " << c.moviment; }
 
 class ZonesWebcamPantalles : public ::testing::TestWithParam<PantallaMoviment> {};
 
