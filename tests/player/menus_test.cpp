@@ -730,7 +730,7 @@ TEST_F(MenusProva, AjudaAmbUnObridorLentQueFalla)
     const QString obridor = cami("bin/xdg-open");
     // The gate is polled, with a limit of its own so that a program that waits for the opener cannot hang the test.
     escriure(obridor, "#!/bin/sh\nd=\"$(dirname \"$0\")\"\n: > \"$d/engegat\"\ni=0\n"
-                      "while [ ! -e \"$d/porta\" ] && [ $i -lt 3000 ]; do sleep 0.05; i=$((i+1)); done\nexit 3\n");
+                      "while [ ! -e \"$d/porta\" ] && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done\nexit 3\n");
     ASSERT_TRUE(QFile::setPermissions(obridor, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", cami("bin").toUtf8() + ":" + path);
