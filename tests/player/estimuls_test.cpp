@@ -332,12 +332,21 @@ TEST(PresentarEstimul, LaVisualitzacioDespatxa)
     es.m.items.assign(2, ItemExercici{});
     es.m.items[1].estimuls = llista("1»Hola");
     es.m.items[1].durada_estimul = 2;
+    // The display's two seconds on a clock that only a timer of the test moves, a sixteenth of a second a tick:
+    // the display ends only if its wait runs the test's timer, however slowly the machine runs it.
+    double ara = 1000;
+    Rellotge::instal_lar(std::make_unique<RellotgeProva>(ara));
     int tics = 0;
     QTimer t;
-    QObject::connect(&t, &QTimer::timeout, [&] { ++tics; });
-    t.start(100);
+    QObject::connect(&t, &QTimer::timeout, [&] {
+        ++tics;
+        ara += 0.0625;
+    });
+    t.start(20);
     es.e().estimuls().presentar_estimul(1, 0);
-    EXPECT_GE(tics, 10);
+    t.stop();
+    Rellotge::instal_lar(nullptr);
+    EXPECT_GE(tics, 32);
     EXPECT_FALSE(es.c.Label_par->isVisible()); // end of display
 }
 

@@ -22,8 +22,8 @@
 
 #include "player/capa_zones.h"
 #include "support/dispositius_exercici_gravats.h"
+#include "support/espera_carrega.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -95,44 +95,56 @@ protected:
     double ara_s() const { return Rellotge::actual().segons(); }
     QLabel* Image2() { return f->controls().Image2; }
     QLabel* Label_par() { return f->controls().Label_par; }
-    // Looks at the window after `ms` while a wait in the run dispatches events.
-    void mirar(int ms, std::function<void()> que) { QTimer::singleShot(ms, f.get(), std::move(que)); }
 
     std::deque<double> atzar;
+    // A clock the test moves itself; it outlives the window, which may still read the time as it closes.
+    double rellotge_propi = 1000;
 };
 
 // The first stimulus of a run: the picture in its box while the display time lasts, cleaned away after it; the
-// answer time then brings the next item in order through the stimulus timer.
+// answer time then brings the next item in order through the stimulus timer. The clock is the test's own and moves
+// only while the run dispatches events, a twentieth of a second a step: what the run sees, and when, follows the
+// order of its own events, however busy the machine is.
 TEST_F(EscenariForm1Prova, PrimerEstimulDuradaITempsDeResposta)
 {
+    double& ara = rellotge_propi;
+    Rellotge::instal_lar(std::make_unique<RellotgeProva>(ara));
     imatge("a.bmp", 200, 100, Qt::red);
     imatge("b.bmp", 200, 100, Qt::blue);
-    // Two seconds to answer the first item: on a loaded machine the run start may dispatch events for a while after
-    // the display time, and the stimulus timer must not move on before the checks below.
     obrir(exercici("e.qbl", {item("1" + sep() + "a.bmp:P050", 1, 2), item("1" + sep() + "b.bmp", 1, 1)}));
     EXPECT_EQ(&f->estat(), static_cast<EstatJugador*>(&f->torn())); // one run state
 
+    // Each step first looks at the window: the picture's place and the time at its first sight.
     bool vist = false;
     QRect lloc;
     double vist_a = 0;
-    mirar(400, [&] {
-        vist = Image2()->isVisible();
-        lloc = Image2()->geometry();
-        vist_a = ara_s();
+    QTimer pas;
+    pas.setInterval(10);
+    QObject::connect(&pas, &QTimer::timeout, [&] {
+        if (!vist && Image2()->isVisible()) {
+            vist = true;
+            lloc = Image2()->geometry();
+            vist_a = ara;
+        }
+        ara += 0.05;
     });
+    pas.start();
+    const double abans = ara;
     f->execucio().engegar_exercici();
+    const double tornada = ara;
 
-    EXPECT_TRUE(vist);
+    ASSERT_TRUE(vist);
     // P050 of a 200×100 picture on 1024×768: half the width, proportions kept, centred.
     EXPECT_EQ(lloc, QRect(256, 256, 512, 256));
-    // The display starts at the whole second the presentation began in (1000 unless the machine was slow to get
-    // there) and lasts one second.
+    // The display starts at the whole second nearest to the moment the presentation began, between the run's start
+    // and the first sight of the picture, and lasts one second: the run comes back after it, before the answer
+    // time (two seconds) is over.
     const double inici = f->estat().temps_estimul[2];
     EXPECT_EQ(inici, std::floor(inici));
-    EXPECT_GE(inici, 1000.0);
-    EXPECT_LE(inici, vist_a);
-    EXPECT_GT(ara_s(), inici + 1.0);
-    EXPECT_LT(ara_s(), inici + 2.5);
+    EXPECT_GE(inici, std::nearbyint(abans));
+    EXPECT_LE(inici, std::nearbyint(vist_a));
+    EXPECT_GT(tornada, inici + 1.0);
+    EXPECT_LT(tornada, inici + 2.5);
     EXPECT_FALSE(Image2()->isVisible());
     EXPECT_EQ(estat_execucio().item_actual, 1);
     EXPECT_EQ(f->torn().variant_actual, 1);
@@ -145,13 +157,10 @@ TEST_F(EscenariForm1Prova, PrimerEstimulDuradaITempsDeResposta)
     EXPECT_NE(e.informe_detall.find("|************ NOU ESTIMUL ************"), std::string::npos);
     EXPECT_NE(e.informe_detall.find("| ESTIMUL a.bmp:P050"), std::string::npos);
 
-    // The answer time is over two seconds after the start: the stimulus timer presents item 2.
+    // The answer time is over two seconds after the start: the stimulus timer presents item 2, not before.
     ASSERT_TRUE(f->partida().rellotges().t_estimular.isActive());
-    QElapsedTimer t;
-    t.start();
-    while (estat_execucio().item_actual != 2 && t.elapsed() < 5000)
-        QTest::qWait(20);
-    EXPECT_EQ(estat_execucio().item_actual, 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return estat_execucio().item_actual == 2; }, prova::espera_ms(10000)));
+    EXPECT_GE(f->estat().temps_estimul[2], inici + 2.0);
     EXPECT_EQ(f->estat().informe.n_preguntes, 2);
     // Zone texts were placed at the layout through the dialogs' zone-text step.
     ASSERT_GE(f->controls().textos_zona->nombre(), 1);

@@ -17,6 +17,7 @@
 #include "support/dispositius_fals.h"
 #include "support/finestra_exercici_gravada.h"
 #include "support/modal.h"
+#include "support/espera_carrega.h"
 
 #include <QDialog>
 #include <QFileDialog>
@@ -187,12 +188,16 @@ TEST_F(Form1Prova, LiniaOrdresEngegaUnSolCop)
     EXPECT_EQ(estimuls(), 1);
     EXPECT_EQ(f->estat().mode_inici, 1);
     // Another window of the program closes: the main window is activated again, the exercise is not restarted.
+    // The activation shows the corner mark again: hidden here, seen again once the activation has run.
+    f->controls().forat->setVisible(false);
     QDialog altra;
     RegistreFinestres::actual().registrar(&altra);
     altra.show();
     altra.hide();
     RegistreFinestres::actual().descarregar(&altra);
-    QTest::qWait(50);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f->controls().forat->isVisible(); }, prova::espera_ms(5000)));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     EXPECT_EQ(f->execucio().engegades(), 1);
 }
 
@@ -264,9 +269,11 @@ TEST_F(Form1Prova, SituarControlsEnRedimensionar)
 {
     ASSERT_TRUE(finestra().carregar(""));
     f->show();
-    f->resize(800, 600);
-    QTest::qWait(20);
     const QWidget* llenc = f->controls().llenc;
+    const QSize abans = llenc->size();
+    f->resize(800, 600);
+    // The canvas follows the window once the window has its new size.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return llenc->size() != abans; }, prova::espera_ms(5000))) << abans.width();
     const QSize s = llenc->size();
     EXPECT_EQ(f->controls().forat->pos(), QPoint(s.width(), s.height()));
     EXPECT_EQ(f->controls().fitxa->pos(), QPoint(s.width(), s.height()));

@@ -15,6 +15,7 @@
 #include "support/modal.h"
 #include "support/procediments_inici_gravats.h"
 #include "support/teclejar.h"
+#include "support/espera_carrega.h"
 #include "text/cp1252.h"
 
 #include <QDir>
@@ -392,7 +393,10 @@ TEST_F(IniciProva, LaLlistaDeFitxersNomesMostraExercicisEnTornarAmunt)
         obrir(i.Dir1(), QStringLiteral(".."));
         EXPECT_EQ(i.carpeta_dir1(), arrel);
         EXPECT_TRUE(QTest::qWaitFor([&] { return noms(i.File1()).contains(QStringLiteral("b.qbl")); }));
-        QTest::qWait(300);
+        // The folder list reads the folder in the background: once it shows the subfolder, it has read it, and
+        // the file list still holds the parent's own file alone.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return index_de(i.Dir1(), QStringLiteral("ex")).isValid(); },
+                                    prova::espera_ms(5000)));
         EXPECT_EQ(noms(i.File1()).join(QLatin1Char(' ')).toStdString(), "b.qbl");
     }
 }

@@ -15,6 +15,7 @@
 #include "support/dialegs_guionats.h"
 #include "support/espera_carrega.h"
 #include "support/dispositius_exercici_gravats.h"
+#include "support/espera_carrega.h"
 #include "support/finestra_exercici_gravada.h"
 #include "support/menu_gravat.h"
 #include "support/modal.h"
@@ -26,7 +27,6 @@
 
 #include <QClipboard>
 #include <QImage>
-#include <QElapsedTimer>
 #include <QTimer>
 #include <QDir>
 #include <QFileDialog>
@@ -676,7 +676,8 @@ TEST_F(MenusProva, AjudaIQuantA)
 TEST_F(MenusProva, AjudaAmbElVeritableObridor)
 {
     const QString navegador = cami("navegador");
-    escriure(navegador, "#!/bin/sh\necho \"$1\" > \"$(dirname \"$0\")/obert\"\n");
+    // The page's name lands whole in one step (written aside, then renamed): the test reads it as soon as it is there.
+    escriure(navegador, "#!/bin/sh\nd=\"$(dirname \"$0\")\"\necho \"$1\" > \"$d/obert.part\" && mv \"$d/obert.part\" \"$d/obert\"\n");
     ASSERT_TRUE(QFile::setPermissions(navegador, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     escriure(cami("bloc"), "no és una carpeta");
     // An opener that knows no desktop and no handler of its own: only $BROWSER can show the page.
@@ -701,12 +702,12 @@ TEST_F(MenusProva, AjudaAmbElVeritableObridor)
         caixes.mostrades.clear();
         accio("Ajuda")->trigger();
         if (c.obert) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(cami("obert")); }, 10000)) << c.cau;
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(cami("obert")); }, prova::espera_ms(10000))) << c.cau;
             const QString pagina = QString::fromUtf8(llegir(cami("obert"))).trimmed();
             EXPECT_TRUE(llegir(pagina).contains("Quibolet")) << c.cau << " " << pagina.toStdString();
             EXPECT_TRUE(caixes.mostrades.empty()) << c.cau;
         } else {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !caixes.mostrades.empty(); }, 10000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !caixes.mostrades.empty(); }, prova::espera_ms(10000)));
             EXPECT_FALSE(QFile::exists(cami("obert")));
             ASSERT_EQ(caixes.mostrades.size(), 1u);
             const std::string pagina = cp1252::de_qstring(cami("cau")) + "/";
@@ -719,7 +720,8 @@ TEST_F(MenusProva, AjudaAmbElVeritableObridor)
 }
 
 // An opener that takes longer than any fixed wait to find that nothing shows HTML (a loaded machine): the
-// window goes on meanwhile, the box comes when the opener gives up, and the ended opener is reaped.
+// window goes on meanwhile, the box comes when the opener gives up, and the ended opener is reaped. The opener
+// gives up only when the test opens its gate, after it has seen the window's timers run while the opener ran.
 TEST_F(MenusProva, AjudaAmbUnObridorLentQueFalla)
 {
     // Children left by earlier tests in the same process (their starters gone with them) are not this test's.
@@ -727,7 +729,9 @@ TEST_F(MenusProva, AjudaAmbUnObridorLentQueFalla)
     qputenv("XDG_CACHE_HOME", cami("cau").toUtf8());
     QDir().mkpath(cami("bin"));
     const QString obridor = cami("bin/xdg-open");
-    escriure(obridor, "#!/bin/sh\nsleep 4\nexit 3\n");
+    // The gate is polled, with a limit of its own so that a program that waits for the opener cannot hang the test.
+    escriure(obridor, "#!/bin/sh\nd=\"$(dirname \"$0\")\"\n: > \"$d/engegat\"\ni=0\n"
+                      "while [ ! -e \"$d/porta\" ] && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done\nexit 3\n");
     ASSERT_TRUE(QFile::setPermissions(obridor, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", cami("bin").toUtf8() + ":" + path);
@@ -736,17 +740,18 @@ TEST_F(MenusProva, AjudaAmbUnObridorLentQueFalla)
     QTimer rellotge;
     QObject::connect(&rellotge, &QTimer::timeout, [&] { ++tocs; });
     rellotge.start(100);
-    QElapsedTimer t;
-    t.start();
     accio("Ajuda")->trigger();
-    const qint64 tornada = t.elapsed();
     qputenv("PATH", path);
-    EXPECT_LT(tornada, 1000);
+    // Back before the opener has given up: no box yet.
     EXPECT_TRUE(caixes.mostrades.empty());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !caixes.mostrades.empty(); }, 15000));
-    EXPECT_GE(t.elapsed(), 3900);
-    // The window's timers ran all along (one every 100 ms; a loaded machine may drop some).
-    EXPECT_GE(tocs, 20);
+    EXPECT_FALSE(QFile::exists(cami("bin/porta")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(cami("bin/engegat")); }, prova::espera_ms(15000)));
+    // The window's timers run while the opener runs.
+    const int tocs_abans = tocs;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tocs >= tocs_abans + 5; }, prova::espera_ms(10000)));
+    EXPECT_TRUE(caixes.mostrades.empty());
+    escriure(cami("bin/porta"), "");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !caixes.mostrades.empty(); }, prova::espera_ms(15000)));
     ASSERT_EQ(caixes.mostrades.size(), 1u);
     EXPECT_NE(caixes.mostrades[0].text.find(cp1252::de_qstring(cami("cau")) + "/"), std::string::npos)
         << caixes.mostrades[0].text;

@@ -15,6 +15,7 @@
 #include "support/cap_servei.h"
 #include "support/dispositius_exercici_gravats.h"
 #include "support/finestra_exercici_gravada.h"
+#include "support/espera_carrega.h"
 
 #include <QAction>
 #include <QApplication>
@@ -183,7 +184,8 @@ TEST_F(MotorSonsViu, ATrainedSoundAnswersAnItemOfARun)
         }
     } espia;
     f->installEventFilter(&espia);
-    QTest::qWait(300);
+    // The unit listens once the engine reports the levels of what it hears.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return espia.nivells > 0; }, prova::espera_ms(10000))) << "no level reported";
     std::vector<uint8_t> entrenament = sol;
     prova::afegir(entrenament, i);
     auto p = tocar(entrenament);
@@ -196,16 +198,16 @@ TEST_F(MotorSonsViu, ATrainedSoundAnswersAnItemOfARun)
         << caixes_motor.join(QLatin1Char('|')).toStdString() << " levels " << espia.nivells << " max " << espia.maxim
         << " others " << espia.altres.size();
     p->waitForFinished(5000);
-    QTest::qWait(50);
-    EXPECT_TRUE(f->menus().accio("mn_nafuro", 4)->isEnabled()); // enabled by the end of the training
+    // Enabled by the end of the training.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f->menus().accio("mn_nafuro", 4)->isEnabled(); }, prova::espera_ms(5000)));
 
     // The run listens; the second word answers the item, through the keys of its name.
     f->execucio().engegar_exercici();
     ASSERT_EQ(dispositius.estat().estat_reconeixement, -2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return estat_execucio().item_actual == 1; }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return estat_execucio().item_actual == 1; }, prova::espera_ms(5000)))
         << (caixes.mostrades.empty() ? std::string() : caixes.mostrades.back().text);
     p = tocar(i);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return f->estat().informe.n_be >= 1; }, 15000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f->estat().informe.n_be >= 1; }, prova::espera_ms(15000)))
         << "right " << f->estat().informe.n_be << ", wrong " << f->estat().informe.n_mal;
     EXPECT_EQ(f->estat().informe.n_mal, 0);
     p->waitForFinished(5000);

@@ -22,6 +22,7 @@
 #include "support/finestra_exercici_gravada.h"
 #include "support/mci_gravador.h"
 #include "support/modal.h"
+#include "support/espera_carrega.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -236,7 +237,7 @@ TEST_F(Form1Prova, SenseCanvisNoEsPreguntaPerCanvisPerduts)
                 QMenuBar* barra = e->menus().barra();
                 e->activateWindow();
                 QTest::mouseClick(barra, Qt::LeftButton, {}, barra->actionGeometry(e->menus().accio(QStringLiteral("menu1"), 0)).center());
-                QTest::qWait(50);
+                EXPECT_TRUE(QTest::qWaitFor([&] { return e->general().atzar()->isVisible(); }, prova::espera_ms(5000)));
                 e->menus().accio(QStringLiteral("mn_sortir"))->trigger();
             },
             20000);
@@ -279,7 +280,7 @@ TEST_F(Form1Prova, UnCanviAlPanellGeneralEsPreguntaEnSortir)
         e->activateWindow();
         QTest::mouseClick(barra, Qt::LeftButton, {},
                           barra->actionGeometry(e->menus().accio(QStringLiteral("menu1"), 0)).center());
-        QTest::qWait(50);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return e->general().atzar()->isVisible(); }, prova::espera_ms(5000)));
         ASSERT_TRUE(e->general().atzar()->isChecked());
         QTest::mouseClick(e->general().atzar(), Qt::LeftButton, {}, {8, e->general().atzar()->height() / 2}); // on its mark
         editat = !e->general().atzar()->isChecked();

@@ -33,6 +33,9 @@
 
 #include <csignal>
 #include <memory>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -246,8 +249,18 @@ TEST_F(Presentacions, UnAltreProcesTeElPrimerJoc)
                 {QStringLiteral("-c"), QStringLiteral("printf '%s\\nsh\\n%s\\n' $$ \"$(hostname)\" > '%1/0.lock'; exec flock '%1/0.lock' sleep 30")
                                            .arg(carpeta)});
     ASSERT_TRUE(altre.waitForStarted());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(carpeta + QStringLiteral("/0.lock")).size() > 0; }, 5000));
-    QTest::qWait(200);
+    // Held once a lock of our own cannot be had.
+    const QByteArray lock = QFile::encodeName(carpeta + QStringLiteral("/0.lock"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const int fd = ::open(lock.constData(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0)
+                return false;
+            const bool pres = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+            ::close(fd); // closing lets go of a lock taken here
+            return pres && QFileInfo(QString::fromLocal8Bit(lock)).size() > 0;
+        },
+        prova::espera_ms(5000)));
     const PerfilsPresentacions aquest(carpeta);
     EXPECT_EQ(aquest.cami(), carpeta + QStringLiteral("/1"));
     altre.kill();
@@ -400,9 +413,9 @@ TEST_F(FinestraFlash, CobreixLaPantallaEsReutilitzaIEnDescarregarActivaLaPrincip
         EXPECT_FALSE(RegistreFinestres::actual().esta_carregada(f));
         EXPECT_FALSE(pr->finestra_flash());
         EXPECT_EQ(r.aturades, c.pot_reproduir ? 1 : 0);
-        QTest::qWait(50);
         ASSERT_TRUE(f);
-        EXPECT_FALSE(f->isVisible());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !f || !f->isVisible(); }, prova::espera_ms(5000)));
+        ASSERT_TRUE(f);
         pr->flash_tancar(); // nothing loaded: nothing
         EXPECT_EQ(activacions, 1);
 

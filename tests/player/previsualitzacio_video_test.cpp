@@ -8,6 +8,7 @@
 #include "editor/planificar.h"
 #include "player/controls_form1.h"
 #include "support/modal.h"
+#include "support/espera_carrega.h"
 
 #include <QApplication>
 #include <QFile>
@@ -40,10 +41,13 @@ TEST_F(Form1Prova, UnVideoPrevisualitzatALEditorNoEsQuedaALaPantalla)
             e->activateWindow();
             QTest::mouseClick(barra, Qt::LeftButton, {},
                               barra->actionGeometry(e->menus().accio(QStringLiteral("menu1"), 0)).center());
-            QTest::qWait(50);
-            auto* so = e->findChild<QPushButton*>(QStringLiteral("so_0"));
-            ASSERT_NE(so, nullptr);
-            ASSERT_TRUE(so->isVisible());
+            QPushButton* so = nullptr;
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    so = e->findChild<QPushButton*>(QStringLiteral("so_0"));
+                    return so && so->isVisible();
+                },
+                prova::espera_ms(5000)));
             QTest::mouseClick(so, Qt::LeftButton);
             EXPECT_FALSE(gravador_mci.media_obert().empty());
             EXPECT_TRUE(picture1->isVisible());

@@ -196,6 +196,18 @@ protected:
                                                 QStringLiteral("384"), QStringLiteral("key"), QStringLiteral("space")});
         ASSERT_TRUE(tecla.waitForFinished(10000));
     }
+    // The screen's centre pixel; invalid when it could not be read.
+    QColor pixel_centre()
+    {
+        QProcess import;
+        import.setProcessEnvironment(entorn);
+        import.start(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
+                                                QStringLiteral("1x1+512+384"), QStringLiteral("ppm:-")});
+        if (!import.waitForFinished(20000) || import.exitCode() != 0)
+            return {};
+        const QImage i = QImage::fromData(import.readAllStandardOutput(), "PPM");
+        return i.isNull() ? QColor() : i.pixelColor(0, 0);
+    }
     // xdotool on the test's X server.
     void xdotool(const QStringList& args)
     {
@@ -492,18 +504,35 @@ TEST_F(Proces, TextDUnaReaccioALaPantalla)
         engegar({cami(QStringLiteral("aqui/r.qbl"))});
         ASSERT_TRUE(QTest::qWaitFor([&] { return prop(centre(entorn), QColor(220, 40, 40)); }, prova::espera_ms(30000)))
             << "the stimulus never showed";
-        ASSERT_NO_FATAL_FAILURE(espai());
+        // The reaction's eight seconds count from the key at the earliest: any look that has ended before eight
+        // seconds after it looked at the reaction. Looked at when the text first shows (the program paints it
+        // before the rest of the reaction's time, which passes without handling events), and again three seconds
+        // after the key at the earliest, past the sound.
         QElapsedTimer rellotge;
         rellotge.start();
-        // Looked at one and three seconds after the key, within the reaction's eight seconds.
-        for (const int ms : {1000, 3000}) {
-            QTest::qWait(std::max<int>(0, ms - static_cast<int>(rellotge.elapsed())));
-            const QRect text = text_groc(pantalla(entorn), cas.dalt - 10, cas.dalt + 50);
-            EXPECT_FALSE(text.isEmpty()) << "no text " << ms << " ms after the key";
-            if (text.isEmpty())
-                continue;
+        ASSERT_NO_FATAL_FAILURE(espai());
+        auto mirar = [&] { return text_groc(pantalla(entorn), cas.dalt - 10, cas.dalt + 50); };
+        QRect text;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                text = mirar();
+                return !text.isEmpty();
+            },
+            prova::espera_ms(8000)))
+            << "no text after the key";
+        for (int vegada = 0; vegada < 2 && !text.isEmpty(); ++vegada) {
+            SCOPED_TRACE(vegada == 0 ? "first sight" : "three seconds after the key");
             EXPECT_NEAR(text.center().x(), 512, 12) << "cut or out of place";
             EXPECT_GT(text.width(), 50) << "cut";
+            if (vegada == 1)
+                break;
+            // Paces the second look to a later part of the reaction; what it sees is judged below only when the
+            // look was surely within the reaction.
+            QTest::qWait(std::max<int>(0, 3000 - static_cast<int>(rellotge.elapsed())));
+            text = mirar();
+            if (rellotge.elapsed() >= 8000)
+                break; // a look this late may see the reaction's end: nothing to judge
+            EXPECT_FALSE(text.isEmpty()) << "the text went before the reaction's time was over";
         }
         q.kill();
         q.waitForFinished(5000);
@@ -540,6 +569,7 @@ TEST_F(Proces, DobleClicUnaRespostaAlInforme)
     engegar({cami(QStringLiteral("aqui/z.qbl"))});
     ASSERT_TRUE(QTest::qWaitFor([&] { return prop(centre(entorn), QColor(220, 40, 40)); }, prova::espera_ms(30000)))
         << "the stimulus never showed";
+    const QColor vermell(220, 40, 40);
     const QString fora = QStringLiteral("774"), dins = QStringLiteral("250");
     const struct {
         QString x, pausa_ms;
@@ -548,7 +578,14 @@ TEST_F(Proces, DobleClicUnaRespostaAlInforme)
         xdotool({QStringLiteral("mousemove"), c.x, QStringLiteral("450"), QStringLiteral("click"),
                  QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--delay"), c.pausa_ms,
                  QStringLiteral("1")});
-        QTest::qWait(3000);
+        if (&c == &clics[std::size(clics) - 1])
+            break; // the keys below come after these clicks in the X server's queue
+        // The answer's reaction covers the card for its second; the card is back when the run waits for the next
+        // answer. The centre pixel alone is looked at: a quick look does not miss the reaction.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !prop(pixel_centre(), vermell); }, prova::espera_ms(10000)))
+            << "no reaction to the clicks at " << c.x.toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return prop(pixel_centre(), vermell); }, prova::espera_ms(10000)))
+            << "the card did not come back after the clicks at " << c.x.toStdString();
     }
     // Esc, then Opcions > Informe > Veure Infome from the keyboard.
     for (const char* tecla : {"Escape", "alt", "Down", "Down", "Down", "Down", "Down", "Right", "Return"}) {
@@ -744,9 +781,12 @@ TEST_F(Proces, SegonaCopiaSobreUnaPartidaMostra31AlDavant)
             ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty())
                 << "openbox is installed by scripts/install-deps.sh";
             gestor.setProcessEnvironment(entorn);
-            gestor.start(QStringLiteral("openbox"), {});
+            // openbox runs its start-up command once it manages the screen.
+            const QString llest = QDir(arrel.path()).filePath(QStringLiteral("openbox-llest"));
+            gestor.start(QStringLiteral("openbox"), {QStringLiteral("--startup"), QStringLiteral("touch '%1'").arg(llest)});
             ASSERT_TRUE(gestor.waitForStarted(10000));
-            QTest::qWait(1000);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(llest); }, prova::espera_ms(20000)))
+                << "openbox never started";
         }
         engegar({QDir(arrel.path()).filePath(QStringLiteral("aqui/ex/demo.qbl"))});
         ASSERT_TRUE(QTest::qWaitFor([&] { return prop(centre(entorn), QColor(250, 200, 40)); }, prova::espera_ms(30000)))

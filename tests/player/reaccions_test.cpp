@@ -81,19 +81,30 @@ TEST(Ordres, ColorsSaltsIEspera)
     e.ordres().executar_ordre("ITEM_1234");
     EXPECT_EQ(es.t.salt_pendent, "234");
 
+    // ESPERA_n waits n steps of the stimulus timer (100 ms here) on the program's clock, dispatching events: a clock
+    // that only a timer of the test moves, a sixteenth of a second a tick, shows both, however slowly the machine runs the ticks.
+    double ara = 1000;
+    Rellotge::instal_lar(std::make_unique<RellotgeProva>(ara));
     int tics = 0;
     QTimer t;
-    QObject::connect(&t, &QTimer::timeout, [&] { ++tics; });
-    t.start(50);
-    QElapsedTimer r;
-    r.start();
+    QObject::connect(&t, &QTimer::timeout, [&] {
+        ++tics;
+        ara += 0.0625;
+    });
+    t.start(20);
     e.ordres().executar_ordre("ESPERA_5");
-    EXPECT_GE(r.elapsed(), 450);
-    EXPECT_LE(r.elapsed(), 1500);
-    EXPECT_GE(tics, 3);
-    r.restart();
-    e.ordres().executar_ordre("ESPERA_x");
-    EXPECT_LE(r.elapsed(), 100);
+    t.stop();
+    // Over once the clock passes half a second, and not long after (the wait looks at its clock more often than
+    // the test moves it).
+    EXPECT_GE(ara, 1000.5);
+    EXPECT_LE(ara, 1000.75);
+    EXPECT_GE(tics, 8);
+    const int tics_abans = tics;
+    t.start(20);
+    e.ordres().executar_ordre("ESPERA_x"); // no number: no wait, not one event dispatched
+    t.stop();
+    EXPECT_EQ(tics, tics_abans);
+    Rellotge::instal_lar(nullptr);
 
     es.menu.pagina_menu = 0;
     e.ordres().executar_ordre("MENU-SEG_");

@@ -17,6 +17,10 @@
 #include "support/lector_simulat.h"
 #include "support/pseudoterminal.h"
 #include "support/port_lliure.h"
+#include "support/espera_carrega.h"
+
+#include <poll.h>
+#include <sys/ioctl.h>
 
 #include <QTest>
 #include <gmock/gmock.h>
@@ -134,6 +138,21 @@ protected:
         return rfid::TextoAHex(lector.trama_targeta());
     }
     InformeTorn& informe() { return f->respostes().torn().informe; }
+    // What the reader sent has reached the program's handler: it waits in the port (the program reads only while
+    // events are dispatched, so the blocking look sees it first), the program takes all of it, and its link hands
+    // it on at the next turn of the loop.
+    void llegit_pel_programa()
+    {
+        pollfd p{pty.esclau(), POLLIN, 0};
+        ASSERT_EQ(::poll(&p, 1, prova::espera_ms(5000)), 1) << "the reader's bytes never reached the port";
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                int n = 0;
+                return ::ioctl(pty.esclau(), FIONREAD, &n) == 0 && n == 0;
+            },
+            prova::espera_ms(5000)));
+        QCoreApplication::sendPostedEvents();
+    }
     // The good reactions' lines, in the run log's order.
     std::vector<std::string> reaccions_be() const
     {
@@ -209,14 +228,14 @@ TEST_F(LectorSerie, DuesTargetesIEnllacNoSerie)
 
     dispositius.estat().estat_lector_rfid = 2;
     lector.posar_targeta();
-    QTest::qWait(300);
+    ASSERT_NO_FATAL_FAILURE(llegit_pel_programa());
     EXPECT_EQ(informe().n_respostes, 2);
     EXPECT_TRUE(dispositius.dispositius().codi_targeta.empty());
     dispositius.estat().estat_lector_rfid = 1;
 
     lector.corrompre = 1;
     lector.posar_targeta();
-    QTest::qWait(300);
+    ASSERT_NO_FATAL_FAILURE(llegit_pel_programa());
     EXPECT_EQ(informe().n_respostes, 2);
 }
 
@@ -244,8 +263,10 @@ TEST_F(LectorSerie, LaTargetaQueEncadenaEsGasta)
     lector.posar_targeta();
     ASSERT_TRUE(QTest::qWaitFor([&] { return m.fitxer_actual == cami_casa && estimuls() >= 1; }, 10000))
         << m.fitxer_actual;
-    // The reader's handler has returned, and the run has gone on for a while.
-    QTest::qWait(500);
+    // The wait above looks only between turns of the event loop: the reader's handler that chained has returned.
+    // Whatever it left for later is run too.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     EXPECT_EQ(m.fitxer_actual, cami_casa);
     EXPECT_EQ(informe().n_respostes, 0);
     EXPECT_EQ(informe().n_mal, 0);
@@ -281,6 +302,7 @@ TEST_F(XarxaForm1, ElClientPresentaLEstimulDelServidor)
     ASSERT_TRUE(ini::escriure(ini, "xarxa", "adreca", "127.0.0.3"));
     ASSERT_TRUE(ini::escriure(ini, "xarxa", "port", std::to_string(p)));
     auto company = std::make_unique<CompanyXarxaUdp>(dispositius, m, ini, caixes);
+    xarxa::Estacio& client = company->estacio();
     dispositius.instal_lar(std::move(company));
     Form1& w = jugador();
     en_marxa();
@@ -299,8 +321,9 @@ TEST_F(XarxaForm1, ElClientPresentaLEstimulDelServidor)
     srv.posar_transport(t);
     srv.connectar("Servidor");
     dispositius.xarxa().connectar_xarxa("anna");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return srv.estacions().usuaris.size() == 1; }, 5000));
-    QTest::qWait(100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return srv.estacions().usuaris.size() == 1; }, prova::espera_ms(5000)));
+    // The client has heard the server's answer to its announcement.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !client.estacions().usuaris.empty(); }, prova::espera_ms(5000)));
 
     gravador_mci.media_obert() = "v.wav";
     srv.enviar("SERVIDOR|Estimul|2|1");
@@ -318,8 +341,15 @@ TEST_F(XarxaForm1, ElClientPresentaLEstimulDelServidor)
     intrus.writeDatagram(QByteArray("MensSERVIDOR|Estimul|3|1"), QHostAddress(QStringLiteral("127.0.0.3")), p);
     srv.enviar("SERVIDOR|Estimul|99|1");
     srv.enviar("SERVIDOR|Estimul|2|2");
-    QTest::qWait(300);
-    EXPECT_EQ(estat_execucio().item_actual, 2);
+    // The server's next stimulus, sent after them, comes after them: once it is presented the ones before have
+    // been read, and none of them was presented.
+    srv.enviar("SERVIDOR|Estimul|3|1");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return estat_execucio().item_actual == 3; }, prova::espera_ms(5000)));
+    const std::string& detall = f->respostes().torn().informe_detall;
+    std::size_t presentats = 0;
+    for (std::size_t p = detall.find("NOU ESTIMUL"); p != std::string::npos; p = detall.find("NOU ESTIMUL", p + 1))
+        ++presentats;
+    EXPECT_EQ(presentats, 2u);
     EXPECT_EQ(f->respostes().torn().variant_actual, 1);
 
     dispositius.xarxa().desconnectar_xarxa("anna");

@@ -1,6 +1,7 @@
 // Videos in the real program on an X server of the test's own, the exercise's first stimulus a video: the video
 // fills the screen from its first frame, and the item's answer time counts from that frame on the screen.
 #include "support/exercici_dos_estimuls.h"
+#include "support/espera_carrega.h"
 #include "support/xvfb.h"
 
 #include <QCoreApplication>
@@ -90,22 +91,30 @@ TEST(VideoProces, ElPrimerVideoEsVeuIElTempsDeRespostaCompteDesQueEsVeu)
     q.start(bin + QStringLiteral("/quibolet"), {exercici});
     ASSERT_TRUE(q.waitForStarted(10000));
 
+    // Each look at the screen takes a while (much longer on a busy machine): a video first seen in a look showed
+    // after the start of the look before (which did not see it) and before the end of this one. The first video's
+    // earliest start and the second's latest bound the time between them from above.
     QElapsedTimer rellotge;
     rellotge.start();
-    double primer_vist = -1, segon_vist = -1;
+    double primer_vist = -1, segon_vist = -1, primer_abans = 0, inici_mirada_anterior = 0;
     QColor c;
-    while (segon_vist < 0 && q.state() == QProcess::Running && rellotge.elapsed() < 60000) {
+    const int limit_ms = prova::espera_ms(60000);
+    while (segon_vist < 0 && q.state() == QProcess::Running && rellotge.elapsed() < limit_ms) {
+        const double inici_mirada = static_cast<double>(rellotge.elapsed()) / 1000;
         c = pixel(x.display());
         const double ara = static_cast<double>(rellotge.elapsed()) / 1000;
         if (primer_vist < 0 && prop(c, primer)) {
             primer_vist = ara;
+            primer_abans = inici_mirada_anterior;
             // The first video's look, for a person to see (QUIBOLET_CAPTURES names a folder).
             if (const QString carpeta = qEnvironmentVariable("QUIBOLET_CAPTURES"); !carpeta.isEmpty())
                 (void)x.captura(carpeta + QStringLiteral("/video-proces.png"));
         }
         if (prop(c, segon))
             segon_vist = ara;
-        QTest::qWait(5);
+        if (c.isValid()) // a failed look saw nothing either way
+            inici_mirada_anterior = inici_mirada;
+        QCoreApplication::processEvents();
     }
     const bool viu = q.state() == QProcess::Running;
     q.kill();
@@ -116,12 +125,13 @@ TEST(VideoProces, ElPrimerVideoEsVeuIElTempsDeRespostaCompteDesQueEsVeu)
                               << errors.toStdString();
     ASSERT_GE(segon_vist, 0) << "the second item's video never showed; last " << qPrintable(c.name()) << " "
                              << errors.toStdString();
-    // A look at the screen takes a few hundredths of a second: the margin is one look.
-    EXPECT_GE(segon_vist - primer_vist, resposta - 0.3)
+    // The second video came no sooner than the answer time after the first one showed (a fifth of a second for the
+    // way from the program's first frame to the X screen).
+    EXPECT_GE(segon_vist - primer_abans, resposta - 0.2)
         << "the answer time did not count from the video on the screen: first video seen at " << primer_vist
-        << " s, the second item's video at " << segon_vist << " s";
-    std::printf("first video seen at %.2f s, the second at %.2f s (answer time %.1f s)\n", primer_vist, segon_vist,
-                resposta);
+        << " s (not yet at " << primer_abans << " s), the second item's video at " << segon_vist << " s";
+    std::printf("first video seen at %.2f s (not yet at %.2f s), the second at %.2f s (answer time %.1f s)\n",
+                primer_vist, primer_abans, segon_vist, resposta);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "devices/seguidor_zeb.h"
 #include "support/captura_falsa.h"
 #include "player/zones_prova.h"
+#include "support/espera_carrega.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -18,6 +19,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <ostream>
 
 namespace {
 
@@ -92,7 +94,10 @@ TEST_F(ZonesWebcam, DISABLED_UnaPantalla)
     w.execucio().engegar_exercici();
     ASSERT_EQ(dispositius.estat().estat_webcam, -2) << "the tracker did not start";
     const InformeTorn& informe = w.estat().informe;
-    (void)QTest::qWaitFor([&] { return informe.n_be > 0 || informe.n_mal >= 8; }, 30000);
+    // Eight wrong answers, or a right one, end the look: a wrong zone is known as wrong once it was answered
+    // eight times.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return informe.n_be > 0 || informe.n_mal >= 8; }, prova::espera_ms(30000)))
+        << "right " << informe.n_be << ", wrong " << informe.n_mal;
     std::printf("pantalla %dx%d be %d mal %d\n", w.screen()->size().width(), w.screen()->size().height(),
                 int(informe.n_be), int(informe.n_mal));
     std::fflush(stdout);
@@ -100,38 +105,49 @@ TEST_F(ZonesWebcam, DISABLED_UnaPantalla)
 }
 
 // The same exercise and the same camera on every screen: movement in the top-left of the view is a wrong
-// answer, movement in its bottom-right quarter a right one, whatever the screen's size.
-TEST(ZonesWebcamPantalles, LaZonaEsLaMateixaACadaPantalla)
+// answer, movement in its bottom-right quarter a right one, whatever the screen's size. One case a test, each in
+// a process of its own: a busy machine runs one run of the tracker well within a test's time limit.
+struct PantallaMoviment {
+    const char* pantalla;
+    const char* moviment;
+    bool be;
+};
+
+void PrintTo(const PantallaMoviment& c, std::ostream* os) { *os << c.pantalla << " " << c.moviment; }
+
+class ZonesWebcamPantalles : public ::testing::TestWithParam<PantallaMoviment> {};
+
+TEST_P(ZonesWebcamPantalles, LaZonaEsLaMateixaACadaPantalla)
 {
-    struct Cas {
-        const char* pantalla;
-        const char* moviment;
-        bool be;
-    };
-    const Cas casos[] = {
-        {"1024x768", "dalt_esquerra", false}, {"1024x768", "baix_dreta", true},
-        {"1280x1024", "dalt_esquerra", false}, {"1280x1024", "baix_dreta", true},
-        {"800x600", "dalt_esquerra", false},   {"800x600", "baix_dreta", true},
-        {"1920x1080", "dalt_esquerra", false}, {"1920x1080", "baix_dreta", true},
-    };
-    for (const Cas& c : casos) {
-        SCOPED_TRACE(std::string(c.pantalla) + " " + c.moviment);
-        QProcess p;
-        QProcessEnvironment entorn = QProcessEnvironment::systemEnvironment();
-        entorn.insert(QStringLiteral("QUIBOLET_PANTALLA_PROVA"), QString::fromLatin1(c.pantalla));
-        entorn.insert(QStringLiteral("QUIBOLET_MOVIMENT_PROVA"), QString::fromLatin1(c.moviment));
-        p.setProcessEnvironment(entorn);
-        p.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=ZonesWebcam.DISABLED_UnaPantalla"),
-                 QStringLiteral("--gtest_also_run_disabled_tests")});
-        ASSERT_TRUE(p.waitForFinished(90000));
-        const QString sortida = QString::fromLocal8Bit(p.readAllStandardOutput());
-        ASSERT_EQ(p.exitCode(), 0) << sortida.toStdString() << p.readAllStandardError().toStdString();
-        const QRegularExpressionMatch r =
-            QRegularExpression(QStringLiteral("pantalla (\\d+x\\d+) be (\\d+) mal (\\d+)")).match(sortida);
-        ASSERT_TRUE(r.hasMatch()) << sortida.toStdString();
-        EXPECT_EQ(r.captured(1), QString::fromLatin1(c.pantalla));
-        EXPECT_EQ(r.captured(2).toInt() > 0, c.be) << "right " << r.captured(2).toStdString() << ", wrong "
-                                                   << r.captured(3).toStdString();
-    }
+    const PantallaMoviment& c = GetParam();
+    QProcess p;
+    QProcessEnvironment entorn = QProcessEnvironment::systemEnvironment();
+    entorn.insert(QStringLiteral("QUIBOLET_PANTALLA_PROVA"), QString::fromLatin1(c.pantalla));
+    entorn.insert(QStringLiteral("QUIBOLET_MOVIMENT_PROVA"), QString::fromLatin1(c.moviment));
+    p.setProcessEnvironment(entorn);
+    p.start(QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--gtest_filter=ZonesWebcam.DISABLED_UnaPantalla"),
+             QStringLiteral("--gtest_also_run_disabled_tests")});
+    ASSERT_TRUE(p.waitForFinished(prova::espera_ms(90000)));
+    const QString sortida = QString::fromLocal8Bit(p.readAllStandardOutput());
+    ASSERT_EQ(p.exitCode(), 0) << sortida.toStdString() << p.readAllStandardError().toStdString();
+    const QRegularExpressionMatch r =
+        QRegularExpression(QStringLiteral("pantalla (\\d+x\\d+) be (\\d+) mal (\\d+)")).match(sortida);
+    ASSERT_TRUE(r.hasMatch()) << sortida.toStdString();
+    EXPECT_EQ(r.captured(1), QString::fromLatin1(c.pantalla));
+    EXPECT_EQ(r.captured(2).toInt() > 0, c.be) << "right " << r.captured(2).toStdString() << ", wrong "
+                                               << r.captured(3).toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(, ZonesWebcamPantalles,
+                         ::testing::Values(PantallaMoviment{"1024x768", "dalt_esquerra", false},
+                                           PantallaMoviment{"1024x768", "baix_dreta", true},
+                                           PantallaMoviment{"1280x1024", "dalt_esquerra", false},
+                                           PantallaMoviment{"1280x1024", "baix_dreta", true},
+                                           PantallaMoviment{"800x600", "dalt_esquerra", false},
+                                           PantallaMoviment{"800x600", "baix_dreta", true},
+                                           PantallaMoviment{"1920x1080", "dalt_esquerra", false},
+                                           PantallaMoviment{"1920x1080", "baix_dreta", true}),
+                         [](const ::testing::TestParamInfo<PantallaMoviment>& i) {
+                             return "p" + std::string(i.param.pantalla) + "_" + i.param.moviment;
+                         });

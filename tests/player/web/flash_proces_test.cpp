@@ -7,11 +7,13 @@
 #include "player/reproductor_web.h"
 #include "support/cap_servei.h"
 #include "support/dispositius_exercici_gravats.h"
+#include "support/espera_carrega.h"
 #include "support/exercici_dos_estimuls.h"
 #include "support/finestra_exercici_gravada.h"
 #include "support/pantalla_x.h"
 #include "web/swf_prova.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -182,24 +184,26 @@ TEST_F(FlashProces, SenseVistaWebLaFinestraEsNegraUnCopIElJocContinua)
         EXPECT_TRUE(prop(negre, Qt::black)) << qPrintable(negre.name());
         // Past the film's time the run waits for the pupil, whose key is right: the green picture. The start's
         // black and the film's may be two, with the exercise's grey a moment between them (the main window's
-        // first paint and the film window reach the X server apart on a loaded machine): the film is over when
-        // the screen stays other than black. The film window's end and the main window's return also reach the
-        // X server one after the other: the key is pressed once both have had time to arrive.
-        for (int vegada = 0; vegada < 3; ++vegada) {
-            (void)QTest::qWaitFor([&] { return q.state() != QProcess::Running || !prop(centre(entorn), Qt::black); },
-                                  30000);
-            QTest::qWait(1500);
-            if (!prop(centre(entorn), Qt::black))
-                break;
-        }
+        // first paint and the film window reach the X server apart on a loaded machine), and the film window's end
+        // and the main window's return also reach the X server one after the other: once the screen is other than
+        // black, the key is pressed again and again until the answer's picture shows, a second apart at least.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return q.state() != QProcess::Running || !prop(centre(entorn), Qt::black); },
+                                    prova::espera_ms(30000)))
+            << "the film never ended";
         ASSERT_EQ(q.state(), QProcess::Running) << "exit " << q.exitCode() << " "
                                                 << q.readAllStandardError().toStdString();
-        QProcess tecla;
-        tecla.setProcessEnvironment(entorn);
-        tecla.start(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("512"),
-                                                QStringLiteral("384"), QStringLiteral("key"), QStringLiteral("space")});
-        ASSERT_TRUE(tecla.waitForFinished(10000));
-        const QColor despres = durant_el_film(verd);
+        QColor despres;
+        QElapsedTimer temps;
+        temps.start();
+        const int limit_ms = prova::espera_ms(60000);
+        do {
+            QProcess tecla;
+            tecla.setProcessEnvironment(entorn);
+            tecla.start(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("512"),
+                                                    QStringLiteral("384"), QStringLiteral("key"), QStringLiteral("space")});
+            ASSERT_TRUE(tecla.waitForFinished(10000));
+            despres = durant_el_film(verd, 1000);
+        } while (!prop(despres, verd) && q.state() == QProcess::Running && temps.elapsed() < limit_ms);
         const QByteArray errors = q.readAllStandardError();
         ASSERT_EQ(q.state(), QProcess::Running) << "exit " << q.exitCode() << " " << errors.toStdString();
         EXPECT_TRUE(prop(despres, verd)) << qPrintable(despres.name()) << " " << errors.toStdString();
@@ -246,28 +250,39 @@ TEST_F(FlashProces, ElPrimerFilmEsVeuIElTempsDeRespostaCompteDesQueEsVeu)
     q.setProcessEnvironment(entorn);
     q.start(programa(false), {exercici});
     ASSERT_TRUE(q.waitForStarted(10000));
+    // Each look at the screen takes a while (longer on a busy machine): a film first seen in a look showed after the
+    // start of the look before (which did not see it) and before the end of this one. The first film's earliest
+    // start and the second's latest bound the time between them from above.
     QElapsedTimer rellotge;
     rellotge.start();
-    double primer_vist = -1, segon_vist = -1;
+    double primer_vist = -1, segon_vist = -1, primer_abans = 0, inici_mirada_anterior = 0;
     QColor c;
-    while (segon_vist < 0 && q.state() == QProcess::Running && rellotge.elapsed() < 90000) {
+    const int limit_ms = prova::espera_ms(90000);
+    while (segon_vist < 0 && q.state() == QProcess::Running && rellotge.elapsed() < limit_ms) {
+        const double inici_mirada = static_cast<double>(rellotge.elapsed()) / 1000;
         const QImage im = pantalla->grabWindow(0, w / 3, h / 3, 1, 1).toImage();
         c = im.isNull() ? QColor() : im.pixelColor(0, 0);
         const double ara = static_cast<double>(rellotge.elapsed()) / 1000;
-        if (primer_vist < 0 && prop(c, film))
+        if (primer_vist < 0 && prop(c, film)) {
             primer_vist = ara;
+            primer_abans = inici_mirada_anterior;
+        }
         if (prop(c, film2))
             segon_vist = ara;
-        QTest::qWait(10);
+        if (c.isValid()) // a failed look saw nothing either way
+            inici_mirada_anterior = inici_mirada;
+        QCoreApplication::processEvents();
     }
     const QByteArray errors = q.readAllStandardError();
     ASSERT_GE(segon_vist, 0) << "the second item's film never showed; last " << qPrintable(c.name()) << " "
                              << errors.toStdString();
     ASSERT_GE(primer_vist, 0) << "the first film was never seen: the second item's came first "
                               << errors.toStdString();
-    EXPECT_GE(segon_vist - primer_vist, resposta - 0.3)
+    // The second film came no sooner than the answer time after the first one showed (a fifth of a second for the
+    // way from the film's first frame to the X screen).
+    EXPECT_GE(segon_vist - primer_abans, resposta - 0.2)
         << "the answer time did not count from the film on the screen: first film seen at " << primer_vist
-        << " s, the second item's film at " << segon_vist << " s";
+        << " s (not yet at " << primer_abans << " s), the second item's film at " << segon_vist << " s";
 }
 
 } // namespace

@@ -101,7 +101,6 @@ TEST(FlashWeb, RuffleJugaElFilmAPantallaCompletaIElSegonVaALaMateixaFinestra)
     ASSERT_TRUE(finestra && vista);
     EXPECT_FALSE(finestra->isVisible());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !semblant(pantalla().pixelColor(mida.width() / 2, mida.height() / 2), fons2); }, 5000));
-    QTest::qWait(300);
 
     // The next film, the one loaded ahead, in the kept view: from its first look on, the screen never shows the
     // film before it.
@@ -158,7 +157,8 @@ TEST(FlashWeb, ElFilmCarregatAbansComencaEnPresentarLoPelPrimerFotograma)
     EXPECT_TRUE(semblant(vist, primer)) << "first seen " << qPrintable(vist.name());
     EXPECT_TRUE(esperar_colors(despres, despres, im, 15000)) << "the film's timeline did not run";
     pr.flash_tancar();
-    QTest::qWait(300);
+    // The window hides: the film leaves the screen before the next one.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !semblant(pantalla().pixelColor(mida.width() / 2, mida.height() / 2), despres); }, 5000));
 
     pr.flash_obrir(altre_film.toStdString());
     EXPECT_TRUE(esperar_colors(altre, altre, im, 30000));
