@@ -617,10 +617,11 @@ TEST_F(Proces, UnSenyalAcabaLaMostraAmbElPrograma)
 }
 
 // Item 1's good reaction is a slide show and item 2's stimulus another, in the real LibreOffice on a real X
-// server, with five seconds each: each shows its own file, the reaction's show has ended and left the screen
-// before item 2's starts, and each is seen for its whole time, counted from its window (LibreOffice's first start
-// on the test's new profile takes seconds, and more on a busy machine). Once item 2's show is over the pupil's next
-// key is answered, with nobody focusing the window by hand; a SIGTERM during a later show ends that show too.
+// server, with five seconds each, without a window manager (the show's window keeps itself on top) and with one
+// (openbox puts it in the full-screen state): each shows its own file, the reaction's show has ended and left the
+// screen before item 2's starts, and each is seen for its whole time, counted from its window (LibreOffice's first
+// start on the test's new profile takes seconds, and more on a busy machine). Once item 2's show is over the pupil's
+// next key is answered, with nobody focusing the window by hand; a SIGTERM during a later show ends that show too.
 TEST_F(Proces, DuesMostresSeguidesCadaUnaLaSevaIElSeuTempsDesDeLaFinestra)
 {
     ASSERT_NO_FATAL_FAILURE(mostres_reals());
@@ -643,96 +644,130 @@ TEST_F(Proces, DuesMostresSeguidesCadaUnaLaSevaIElSeuTempsDesDeLaFinestra)
     tres.temps_accio = 600;
     const QString fitxer = exercici({u, dos, tres});
     ASSERT_NO_FATAL_FAILURE(servidor_x());
-    engegar({fitxer});
 
-    const QColor sol(250, 200, 40);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return prop(centre(entorn), sol); }, prova::espera_ms(120000)))
-        << "the first item never showed " << llegir(caixes).toStdString();
-    ASSERT_NO_FATAL_FAILURE(espai());
-
-    // The screen and the shows' processes looked at over and over, until item 2's show has ended. Each look takes
-    // a while: a show was on the screen for less than from the start of the look before it was first seen to the
-    // end of the look that first missed it.
-    struct Vista {
-        qint64 abans = 0;    // the start of the look before the first that saw it
-        qint64 primer = -1;  // the end of the first look that saw it
-        qint64 darrer = -1;  // the start of the last look that saw it
-        qint64 despres = -1; // the end of the first look that missed it after
-        bool engegada = false, acabada = false; // its processes seen, and then gone
-    };
-    const QStringList noms = {QStringLiteral("dues"), QStringLiteral("tres")};
-    std::map<QString, Vista> vistes;
-    bool finestres_juntes = false, processos_junts = false;
-    QElapsedTimer rellotge;
-    rellotge.start();
-    qint64 inici_anterior = 0;
-    auto mirar = [&] {
-        const qint64 a = rellotge.elapsed();
-        std::map<QString, bool> vius;
-        for (const QString& n : noms)
-            vius[n] = !prova::processos_amb(ex + n + QStringLiteral(".pps")).empty();
-        const QStringList a_la_vista =
-            QString::fromUtf8(eina(QStringLiteral("xdotool"),
-                                   {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                                    QStringLiteral("^Presenting: "), QStringLiteral("getwindowname"), QStringLiteral("%@")}))
-                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        const qint64 b = rellotge.elapsed();
-        for (const QString& n : noms) {
-            Vista& v = vistes[n];
-            if (a_la_vista.contains(QStringLiteral("Presenting: ") + n)) {
-                if (v.primer < 0) {
-                    v.primer = b;
-                    v.abans = inici_anterior;
-                }
-                v.darrer = a;
-                v.despres = -1;
-            } else if (v.primer >= 0 && v.despres < 0) {
-                v.despres = b;
-            }
-            v.acabada = v.acabada || (v.engegada && !vius[n]);
-            v.engegada = v.engegada || vius[n];
+    for (const bool amb_gestor : {false, true}) {
+        SCOPED_TRACE(amb_gestor ? "openbox" : "no window manager");
+        QProcess gestor;
+        if (amb_gestor) {
+            ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty())
+                << "openbox is installed by scripts/install-deps.sh";
+            gestor.setProcessEnvironment(entorn);
+            gestor.start(QStringLiteral("openbox"), {});
+            ASSERT_TRUE(gestor.waitForStarted(10000));
+            // A window mapped while the manager takes over the screen may be left unmanaged and unseen.
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    // The desktop the manager keeps: only a manager that runs gives one.
+                    QProcess escriptori;
+                    escriptori.setProcessEnvironment(entorn);
+                    escriptori.start(QStringLiteral("xdotool"), {QStringLiteral("get_desktop")});
+                    return escriptori.waitForFinished(20000) && escriptori.exitStatus() == QProcess::NormalExit &&
+                           escriptori.exitCode() == 0;
+                },
+                prova::espera_ms(20000)))
+                << "openbox never took the screen";
         }
-        finestres_juntes = finestres_juntes || a_la_vista.size() > 1;
-        processos_junts = processos_junts || (vius[noms[0]] && vius[noms[1]]);
-        inici_anterior = a;
-        return vistes[noms[1]].acabada;
-    };
-    ASSERT_TRUE(QTest::qWaitFor(mirar, prova::espera_ms(180000))) << "item 2's show never ended";
-    EXPECT_FALSE(processos_junts) << "the reaction's show was still running when item 2's started";
-    EXPECT_FALSE(finestres_juntes) << "both shows were on the screen at once";
-    for (const QString& n : noms) {
-        SCOPED_TRACE(n.toStdString());
-        const Vista& v = vistes[n];
-        ASSERT_GE(v.primer, 0) << "the show was never seen";
-        ASSERT_GE(v.despres, 0) << "the show never left the screen";
-        EXPECT_GE(v.despres - v.abans, temps_mostra_s * 1000) << "seen for less than its time";
+        engegar({fitxer});
+        const QColor sol(250, 200, 40);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return prop(centre(entorn), sol); }, prova::espera_ms(120000)))
+            << "the first item never showed " << llegir(caixes).toStdString();
+        ASSERT_NO_FATAL_FAILURE(espai());
+
+        // The screen and the shows' processes looked at over and over, until item 2's show has ended. Each look
+        // takes a while: a show was on the screen for less than from the start of the look before it was first
+        // seen to the end of the look that first missed it.
+        struct Vista {
+            qint64 abans = 0;    // the start of the look before the first that saw it
+            qint64 primer = -1;  // the end of the first look that saw it
+            qint64 darrer = -1;  // the start of the last look that saw it
+            qint64 despres = -1; // the end of the first look that missed it after
+            bool engegada = false, acabada = false; // its processes seen, and then gone
+        };
+        const QStringList noms = {QStringLiteral("dues"), QStringLiteral("tres")};
+        std::map<QString, Vista> vistes;
+        bool finestres_juntes = false, processos_junts = false;
+        QElapsedTimer rellotge;
+        rellotge.start();
+        qint64 inici_anterior = 0;
+        auto mirar = [&] {
+            const qint64 a = rellotge.elapsed();
+            std::map<QString, bool> vius;
+            for (const QString& n : noms)
+                vius[n] = !prova::processos_amb(ex + n + QStringLiteral(".pps")).empty();
+            const QStringList a_la_vista =
+                QString::fromUtf8(eina(QStringLiteral("xdotool"),
+                                       {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                        QStringLiteral("--name"), QStringLiteral("^Presenting: "),
+                                        QStringLiteral("getwindowname"), QStringLiteral("%@")}))
+                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            const qint64 b = rellotge.elapsed();
+            for (const QString& n : noms) {
+                Vista& v = vistes[n];
+                if (a_la_vista.contains(QStringLiteral("Presenting: ") + n)) {
+                    if (v.primer < 0) {
+                        v.primer = b;
+                        v.abans = inici_anterior;
+                    }
+                    v.darrer = a;
+                    v.despres = -1;
+                } else if (v.primer >= 0 && v.despres < 0) {
+                    v.despres = b;
+                }
+                v.acabada = v.acabada || (v.engegada && !vius[n]);
+                v.engegada = v.engegada || vius[n];
+            }
+            finestres_juntes = finestres_juntes || a_la_vista.size() > 1;
+            processos_junts = processos_junts || (vius[noms[0]] && vius[noms[1]]);
+            inici_anterior = a;
+            return vistes[noms[1]].acabada;
+        };
+        ASSERT_TRUE(QTest::qWaitFor(mirar, prova::espera_ms(180000))) << "item 2's show never ended";
+        EXPECT_FALSE(processos_junts) << "the reaction's show was still running when item 2's started";
+        EXPECT_FALSE(finestres_juntes) << "both shows were on the screen at once";
+        for (const QString& n : noms) {
+            SCOPED_TRACE(n.toStdString());
+            const Vista& v = vistes[n];
+            ASSERT_GE(v.primer, 0) << "the show was never seen";
+            ASSERT_GE(v.despres, 0) << "the show never left the screen";
+            EXPECT_GE(v.despres - v.abans, temps_mostra_s * 1000) << "seen for less than its time";
+        }
+        EXPECT_LT(vistes[noms[0]].darrer, vistes[noms[1]].primer) << "item 2's show came before item 1's went";
+        if (qEnvironmentVariableIsSet("QUIBOLET_CAPTURES"))
+            eina(QStringLiteral("import"),
+                 {QStringLiteral("-window"), QStringLiteral("root"),
+                  qEnvironmentVariable("QUIBOLET_CAPTURES") + QStringLiteral("/dues-mostres.png")});
+
+        // Item 2's time over: no show runs.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return mostres_vives().empty(); }, prova::espera_ms(10000)));
+        EXPECT_FALSE(finestra_amb_titol(QStringLiteral("Presenting:")));
+        if (!amb_gestor) {
+            // The window system gives the keyboard to the program's window again (nobody clicks it). A key
+            // answers item 2, and item 3's show comes; nothing else brings it.
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] {
+                    return eina(QStringLiteral("xdotool"),
+                                {QStringLiteral("getwindowfocus"), QStringLiteral("getwindowname")})
+                               .trimmed() == "Quibolet";
+                },
+                prova::espera_ms(10000)))
+                << "no window has the keyboard";
+            eina(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("space")});
+            ASSERT_TRUE(QTest::qWaitFor([&] { return finestra_amb_titol(QStringLiteral("Presenting: dues")); },
+                                        prova::espera_ms(180000)))
+                << "the key got no answer";
+        }
+
+        // The session ends (during item 3's show, without a window manager).
+        ::kill(static_cast<pid_t>(q.processId()), SIGTERM);
+        ASSERT_TRUE(q.waitForFinished(prova::espera_ms(15000)));
+        EXPECT_EQ(q.exitCode(), 128 + SIGTERM);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return mostres_vives().empty(); }, prova::espera_ms(5000)));
+        EXPECT_TRUE(perfil_conservat());
+        if (amb_gestor) {
+            gestor.kill();
+            gestor.waitForFinished(5000);
+        }
     }
-    EXPECT_LT(vistes[noms[0]].darrer, vistes[noms[1]].primer) << "item 2's show came before item 1's went";
-    if (qEnvironmentVariableIsSet("QUIBOLET_CAPTURES"))
-        eina(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
-                                        qEnvironmentVariable("QUIBOLET_CAPTURES") + QStringLiteral("/dues-mostres.png")});
-
-    // Item 2's time over: no show runs. A key answers item 2, and item 3's show comes; nothing else brings it.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return mostres_vives().empty(); }, prova::espera_ms(10000)));
-    EXPECT_FALSE(finestra_amb_titol(QStringLiteral("Presenting:")));
-    // The window system gives the keyboard to the program's window again (nobody clicks it).
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            return eina(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus"), QStringLiteral("getwindowname")})
-                       .trimmed() == "Quibolet";
-        },
-        prova::espera_ms(10000)))
-        << "no window has the keyboard";
-    eina(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("space")});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return finestra_amb_titol(QStringLiteral("Presenting: dues")); }, prova::espera_ms(180000)))
-        << "the key got no answer";
-
-    // The session ends during item 3's show.
-    ::kill(static_cast<pid_t>(q.processId()), SIGTERM);
-    ASSERT_TRUE(q.waitForFinished(prova::espera_ms(15000)));
-    EXPECT_EQ(q.exitCode(), 128 + SIGTERM);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return mostres_vives().empty(); }, prova::espera_ms(5000)));
-    EXPECT_TRUE(perfil_conservat());
 }
 
 // Item 1's good reaction and item 2's stimulus are slide shows in the real LibreOffice on a real X server; the
