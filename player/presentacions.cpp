@@ -190,8 +190,7 @@ void PresentacionsLinux::pps_executa(const std::string& entrada)
         avisar_un_cop(sense_perfils_dit, "slide show: no folder for the shows' profiles; shows are skipped");
         return;
     }
-    // A show still running holds its profile: the next one takes a profile of its own, or LibreOffice would
-    // hand it to the running copy.
+    // The profile is free again: LibreOffice would hand the show to a copy still running on it.
     const QString perfil = perfil_seguent();
     preparar_perfil(perfil);
     if (const programes::Handle h = programes_.iniciar_programa(programa, arguments_presentacio(perfil, fitxer)))
