@@ -12,6 +12,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <set>
+#include <unistd.h>
 
 RegistreFinestres& RegistreFinestres::actual()
 {
@@ -121,6 +124,64 @@ xcb_connection_t* connexio_x()
 {
     const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t atom_x(xcb_connection_t* c, const char* nom)
+{
+    xcb_intern_atom_reply_t* r =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(nom)), nom), nullptr);
+    const xcb_atom_t a = r ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+    std::free(r);
+    return a;
+}
+
+// The first 32-bit values of a window's property; empty when it has none or the window is gone.
+std::vector<uint32_t> valors(xcb_connection_t* c, xcb_get_property_cookie_t cookie)
+{
+    xcb_generic_error_t* error = nullptr;
+    xcb_get_property_reply_t* r = xcb_get_property_reply(c, cookie, &error);
+    std::free(error);
+    std::vector<uint32_t> v;
+    if (r && r->format == 32) {
+        const auto* d = static_cast<const uint32_t*>(xcb_get_property_value(r));
+        v.assign(d, d + xcb_get_property_value_length(r) / 4);
+    }
+    std::free(r);
+    return v;
+}
+
+struct FinestraArbre {
+    xcb_window_t id;
+    uint16_t amplada_pantalla, alcada_pantalla;
+};
+
+// The windows under every root, down to the programs' own inside a window manager's frames (a few levels).
+std::vector<FinestraArbre> arbre(xcb_connection_t* c)
+{
+    std::vector<FinestraArbre> nivell;
+    for (auto it = xcb_setup_roots_iterator(xcb_get_setup(c)); it.rem; xcb_screen_next(&it))
+        nivell.push_back({it.data->root, it.data->width_in_pixels, it.data->height_in_pixels});
+    std::vector<FinestraArbre> totes;
+    for (int profunditat = 0; profunditat < 3 && !nivell.empty(); ++profunditat) {
+        std::vector<xcb_query_tree_cookie_t> cookies;
+        for (const FinestraArbre& f : nivell)
+            cookies.push_back(xcb_query_tree(c, f.id));
+        std::vector<FinestraArbre> seguent;
+        for (size_t i = 0; i < nivell.size(); ++i) {
+            xcb_generic_error_t* error = nullptr;
+            xcb_query_tree_reply_t* r = xcb_query_tree_reply(c, cookies[i], &error);
+            std::free(error);
+            if (!r)
+                continue;
+            const xcb_window_t* fills = xcb_query_tree_children(r);
+            for (int j = 0; j < xcb_query_tree_children_length(r); ++j)
+                seguent.push_back({fills[j], nivell[i].amplada_pantalla, nivell[i].alcada_pantalla});
+            std::free(r);
+        }
+        totes.insert(totes.end(), seguent.begin(), seguent.end());
+        nivell = std::move(seguent);
+    }
+    return totes;
 }
 
 // Raises the window and gives it the keyboard, when it is shown.
@@ -263,4 +324,79 @@ bool RegistreFinestres::eventFilter(QObject* objecte, QEvent* event)
             activar_principal();
     }
     return QObject::eventFilter(objecte, event);
+}
+
+std::optional<FinestresPrograma> finestres_programa(int64_t grup)
+{
+    xcb_connection_t* c = connexio_x();
+    if (!c || grup <= 0)
+        return std::nullopt;
+    const xcb_atom_t pid = atom_x(c, "_NET_WM_PID");
+    const xcb_atom_t estat = atom_x(c, "_NET_WM_STATE");
+    const xcb_atom_t completa = atom_x(c, "_NET_WM_STATE_FULLSCREEN");
+    // Every client's windows share the bits above the server's resource mask.
+    const uint32_t client = ~xcb_get_setup(c)->resource_id_mask;
+    const std::vector<FinestraArbre> finestres = arbre(c);
+
+    std::vector<xcb_get_property_cookie_t> pids;
+    for (const FinestraArbre& f : finestres)
+        pids.push_back(xcb_get_property(c, 0, f.id, pid, XCB_ATOM_CARDINAL, 0, 1));
+    std::set<uint32_t> clients;
+    for (size_t i = 0; i < finestres.size(); ++i) {
+        const std::vector<uint32_t> v = valors(c, pids[i]);
+        if (!v.empty() && v[0] > 0 && ::getpgid(static_cast<pid_t>(v[0])) == grup)
+            clients.insert(finestres[i].id & client);
+    }
+
+    FinestresPrograma r;
+    std::vector<FinestraArbre> propies;
+    for (const FinestraArbre& f : finestres)
+        if (clients.count(f.id & client)) {
+            propies.push_back(f);
+            r.totes.push_back(f.id);
+        }
+    std::vector<xcb_get_window_attributes_cookie_t> atributs;
+    std::vector<xcb_get_geometry_cookie_t> geometries;
+    std::vector<xcb_get_property_cookie_t> estats;
+    for (const FinestraArbre& f : propies) {
+        atributs.push_back(xcb_get_window_attributes(c, f.id));
+        geometries.push_back(xcb_get_geometry(c, f.id));
+        estats.push_back(xcb_get_property(c, 0, f.id, estat, XCB_ATOM_ATOM, 0, 32));
+    }
+    for (size_t i = 0; i < propies.size(); ++i) {
+        xcb_generic_error_t* error = nullptr;
+        xcb_get_window_attributes_reply_t* a = xcb_get_window_attributes_reply(c, atributs[i], &error);
+        std::free(error);
+        error = nullptr;
+        xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, geometries[i], &error);
+        std::free(error);
+        const std::vector<uint32_t> e = valors(c, estats[i]);
+        const bool visible = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+        const bool tota = g && g->width >= propies[i].amplada_pantalla && g->height >= propies[i].alcada_pantalla;
+        const bool a_sobre = (a && a->override_redirect) || std::find(e.begin(), e.end(), completa) != e.end();
+        if (visible && tota && a_sobre)
+            r.pantalla_completa = true;
+        std::free(a);
+        std::free(g);
+    }
+    return r;
+}
+
+bool alguna_visible(const std::vector<uint32_t>& finestres)
+{
+    xcb_connection_t* c = connexio_x();
+    if (!c)
+        return false;
+    std::vector<xcb_get_window_attributes_cookie_t> cookies;
+    for (const uint32_t f : finestres)
+        cookies.push_back(xcb_get_window_attributes(c, f));
+    bool visible = false;
+    for (const auto& cookie : cookies) {
+        xcb_generic_error_t* error = nullptr;
+        xcb_get_window_attributes_reply_t* a = xcb_get_window_attributes_reply(c, cookie, &error);
+        std::free(error);
+        visible = visible || (a && a->map_state == XCB_MAP_STATE_VIEWABLE);
+        std::free(a);
+    }
+    return visible;
 }

@@ -5,6 +5,9 @@
 // activation step runs, at once, as the classic runtime ran it when the activation came back.
 #include <QObject>
 #include <QPointer>
+
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 class QWidget;
@@ -18,6 +21,23 @@ void portar_al_davant(QWidget* w, bool activar);
 // Raises w and gives it the keyboard now, also from another program's window (the request carries the server's
 // time, which the X server never finds too old).
 void activar_ara(QWidget* w);
+// What the screen shows of an outside program started in a process group of its own (`grup`, the number of its
+// first process), as the X server tells it. Its windows are those of the X clients that its processes opened: a
+// client is known by a window that names one of them (_NET_WM_PID), and every window of that client is the
+// program's, named or not.
+struct FinestresPrograma {
+    // Every window of the program's clients, shown or not.
+    std::vector<uint32_t> totes;
+    // One of them is shown over the whole screen as a presentation is: kept above everything by the program itself
+    // (no window manager) or put in the full-screen state.
+    bool pantalla_completa = false;
+};
+// nullopt when there is no X display to look at (another platform, or no program group).
+std::optional<FinestresPrograma> finestres_programa(int64_t grup);
+// True while one of the windows is still on the screen (mapped and viewable); false for windows that are gone,
+// and without an X display.
+bool alguna_visible(const std::vector<uint32_t>& finestres);
+
 // The main window's activation step, as the registry runs it: the main window implements it.
 class ActivacioPrincipal {
 public:

@@ -77,6 +77,12 @@ public:
         }
     }
 
+    int64_t grup(Handle h) override
+    {
+        auto it = grups_.find(h);
+        return it == grups_.end() ? 0 : it->second;
+    }
+
 private:
     struct Proces {
         pid_t pid = 0;

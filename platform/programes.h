@@ -29,6 +29,9 @@ public:
     // runs or for a handle that stands for nothing.
     virtual std::optional<int> codi_final(Handle h) = 0;
     virtual void tancar(Handle h) = 0;
+    // The process group of a started program that tancar has not closed (the number of its first process),
+    // where its windows can be looked for; 0 for none.
+    virtual int64_t grup(Handle h) = 0;
 
 signals:
     // A started process ended with `codi` (as codi_final gives it). Sent once per process, from the event loop.

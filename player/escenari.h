@@ -39,8 +39,13 @@ class Mci;
 class Presentacions {
 public:
     virtual ~Presentacions() = default;
+    // Starts a show; a show still running (a reaction leaves its show running) is stopped first, and is off the
+    // screen before the new one starts.
     virtual void pps_executa(const std::string& fitxer) = 0;
     virtual void pps_atura() = 0;
+    // True once the show started last shows its window over the screen, or never will (it did not start, it
+    // ended, or nothing here can look at the screen).
+    virtual bool pps_mostrada() = 0;
     // Loads the Flash window with the film and shows it maximised in front; tancar unloads it.
     virtual void flash_obrir(const std::string& entrada) = 0;
     virtual void flash_tancar() = 0;
@@ -62,6 +67,15 @@ inline constexpr int espera_maxima_film_ms = 10000;
 // player made, with the film loaded ahead, when nothing was prepared), and this returns once the film's first
 // frame shows. Both waits keep dispatching, each up to espera_maxima_film_ms. True when the film shows.
 bool obrir_film(Presentacions& p, const std::string& entrada);
+
+// How long a slide show's presentation waits for its window: LibreOffice's first start on a new profile takes
+// seconds, and many more on a busy machine. Past it the show's time counts all the same (a show that never comes
+// is not waited for again) and so does the run.
+inline constexpr int espera_maxima_presentacio_ms = 30000;
+
+// A slide show started as the pupil sees it: this returns once its window shows, dispatching, up to
+// espera_maxima_presentacio_ms. True when it shows.
+bool obrir_presentacio(Presentacions& p, const std::string& entrada);
 
 // Media (the entry with its options; the open device is kept by the multimedia layer).
 class MediaEscena {
@@ -128,7 +142,8 @@ struct ManeraEntrada {
     bool marca_en_engegar = false;
     // Held even with no time (0): a stimulus waits until its pass's start has passed.
     bool espera_sense_temps = false;
-    // The item's answer time held while the film or video comes up: it counts from the first frame.
+    // The item's answer time held while the film, video or slide show comes up: it counts from the moment it is
+    // seen (the film's or video's first frame, the show's window).
     bool reten_temps_resposta = false;
     // A video: played through the media role, and waited for (dispatching, up to espera_maxima_film_ms) until its
     // first frame shows or never will; not held for the time.

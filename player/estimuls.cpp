@@ -95,16 +95,23 @@ bool obrir_film(Presentacions& p, const std::string& entrada)
     return espera::esperar_despatxant_fins([&] { return p.flash_mostrat(); }, espera_maxima_film_ms);
 }
 
+bool obrir_presentacio(Presentacions& p, const std::string& entrada)
+{
+    p.pps_executa(entrada);
+    return espera::esperar_despatxant_fins([&] { return p.pps_mostrada(); }, espera_maxima_presentacio_ms);
+}
+
 namespace {
 
 // Presents what `mostrar` shows; when `manera` says so, with the item's answer time held until it returns (the
-// waits inside are bounded, so is the hold), then counting from then: the time cannot run out while the pupil has
-// nothing to see yet.
+// waits inside are bounded by `espera_ms` together, so is the hold), then counting from then: the time cannot run
+// out while the pupil has nothing to see yet.
 template <typename Mostrar>
-void comptar_des_que_es_veu(PantallaEscena& p, EstatTorn& t, const ManeraEntrada& manera, Mostrar mostrar)
+void comptar_des_que_es_veu(PantallaEscena& p, EstatTorn& t, const ManeraEntrada& manera, int espera_ms,
+                            Mostrar mostrar)
 {
     if (manera.reten_temps_resposta)
-        t.temps_estimul[2] = static_cast<float>(p.ara() + 2 * espera_maxima_film_ms / 1000.0 + 1);
+        t.temps_estimul[2] = static_cast<float>(p.ara() + espera_ms / 1000.0 + 1);
     mostrar();
     if (manera.reten_temps_resposta)
         t.temps_estimul[2] = static_cast<float>(p.ara());
@@ -123,19 +130,21 @@ ManeraEntrada manera_entrada(const std::string& entrada, bool reaccio)
         return m;
     }
     const bool film = m.tipus == TipusEntrada::flash;
-    m.retinguda = film || m.tipus == TipusEntrada::diapositives || m.tipus == TipusEntrada::programa;
+    const bool es_veu = film || m.tipus == TipusEntrada::diapositives;
+    m.retinguda = es_veu || m.tipus == TipusEntrada::programa;
     if (!m.retinguda)
         return m;
     if (reaccio) {
-        // A reaction's limit counts from the entry's start; a slide show keeps running after it.
+        // A reaction's limit counts from the entry's start (a film's first frame, a show's window); a slide show
+        // keeps running after it.
         m.marca_en_engegar = true;
         m.tanca = m.tipus != TipusEntrada::diapositives;
     } else {
-        // A stimulus holds every such entry for its display time, from its pass's start but for a film, whose
-        // time (and the item's answer time) counts from its first frame; then the entry is ended.
-        m.marca_en_engegar = film;
+        // A stimulus holds every such entry for its display time, from its pass's start but for a film or a slide
+        // show, whose time (and the item's answer time) counts from the moment it is seen; then the entry is ended.
+        m.marca_en_engegar = es_veu;
         m.espera_sense_temps = true;
-        m.reten_temps_resposta = film;
+        m.reten_temps_resposta = es_veu;
         m.creu_en_acabar = !film;
         m.tanca = true;
     }
@@ -162,11 +171,12 @@ bool reproduir_entrada(PantallaEscena& p, OrdresEscena& o, mci::Mci& mci, const 
     switch (manera.tipus) {
     case TipusEntrada::flash:
         if (Presentacions* pr = s.presentacions)
-            comptar_des_que_es_veu(p, t, manera, [&] { obrir_film(*pr, entrada); });
+            comptar_des_que_es_veu(p, t, manera, 2 * espera_maxima_film_ms, [&] { obrir_film(*pr, entrada); });
         break;
     case TipusEntrada::diapositives:
         if (Presentacions* pr = s.presentacions)
-            pr->pps_executa(entrada);
+            comptar_des_que_es_veu(p, t, manera, espera_maxima_presentacio_ms,
+                                   [&] { obrir_presentacio(*pr, entrada); });
         break;
     case TipusEntrada::programa:
         finestra = s.programes.executar_programa(entrada, 3);
@@ -188,7 +198,8 @@ bool reproduir_entrada(PantallaEscena& p, OrdresEscena& o, mci::Mci& mci, const 
         break;
     case TipusEntrada::media:
         if (manera.video)
-            comptar_des_que_es_veu(p, t, manera, [&] { mostrar_video(s.media, mci, entrada); });
+            comptar_des_que_es_veu(p, t, manera, 2 * espera_maxima_film_ms,
+                                   [&] { mostrar_video(s.media, mci, entrada); });
         else
             s.media.reproduir_fitxer(entrada);
         break;

@@ -3,6 +3,7 @@
 #include "core/llistes.h"
 #include "platform/camins.h"
 #include "platform/desament.h"
+#include "platform/espera.h"
 #include "platform/final.h"
 #include "platform/finestres.h"
 #include "platform/ini.h"
@@ -30,6 +31,9 @@ void avisar_un_cop(bool& dit, const char* text)
 bool sense_reproductor_dit = false;
 bool sense_programa_dit = false;
 bool sense_perfils_dit = false;
+
+// How long a closed show's windows are given to leave the screen.
+constexpr int espera_finestres_fora_ms = 2000;
 
 // A new profile would greet the first show with the tip of the day. Lock files are off: a show ended by force
 // leaves its lock behind, and the next show of the same file would stop at "Document in Use".
@@ -167,6 +171,9 @@ void PresentacionsLinux::preparar_perfil(const QString& perfil)
 
 void PresentacionsLinux::pps_executa(const std::string& entrada)
 {
+    // One show at a time: the one still running (a reaction's) leaves the screen first, so that each item shows
+    // its own show and the new one starts on the profile the last one warmed.
+    pps_atura();
     // A missing launcher or file ends the start here; the run goes on.
     const QString programa =
         programa_presentacions(ini::llegir(fitxer_ajustos_, "presentacions", "programa", "soffice"));
@@ -183,18 +190,34 @@ void PresentacionsLinux::pps_executa(const std::string& entrada)
         avisar_un_cop(sense_perfils_dit, "slide show: no folder for the shows' profiles; shows are skipped");
         return;
     }
-    // A show still running holds its profile: the next one takes a profile of its own, or LibreOffice would
-    // hand it to the running copy.
+    // The profile is free again: LibreOffice would hand the show to a copy still running on it.
     const QString perfil = perfil_seguent();
     preparar_perfil(perfil);
     if (const programes::Handle h = programes_.iniciar_programa(programa, arguments_presentacio(perfil, fitxer)))
         aplicacio_pps_.push_back(h);
 }
 
+bool PresentacionsLinux::pps_mostrada()
+{
+    if (aplicacio_pps_.empty())
+        return true;
+    const programes::Handle h = aplicacio_pps_.back();
+    // A show that ended (LibreOffice could not open the file, or gave up) will never show.
+    if (!programes_.viu(h))
+        return true;
+    const std::optional<FinestresPrograma> f = finestres_programa(programes_.grup(h));
+    return !f || f->pantalla_completa;
+}
+
 void PresentacionsLinux::pps_atura()
 {
     const std::vector<programes::Handle> shows = std::move(aplicacio_pps_);
     aplicacio_pps_.clear();
+    // The shows' windows, looked up while their processes still run, to see them leave the screen.
+    std::vector<uint32_t> finestres;
+    for (const programes::Handle h : shows)
+        if (const std::optional<FinestresPrograma> f = finestres_programa(programes_.grup(h)))
+            finestres.insert(finestres.end(), f->totes.begin(), f->totes.end());
     // The show's window took the keyboard; closing it leaves the keyboard on no window (no window manager gives
     // it back), and a key the pupil presses at once would be lost: the main window holds the keys from before
     // the close until it has the keyboard again.
@@ -202,6 +225,11 @@ void PresentacionsLinux::pps_atura()
         RegistreFinestres::actual().retenir_teclat();
     for (const programes::Handle h : shows)
         programes_.tancar(h);
+    // The X server takes an ended program's windows away once it sees its connection close: what comes next
+    // (another show, the next stimulus) is not shown under a show still on the screen. Without dispatching, as
+    // the close itself: this also runs as the program ends.
+    for (int i = 0; i < espera_finestres_fora_ms / 10 && alguna_visible(finestres); ++i)
+        espera::esperar_sense_despatxar(10);
     if (!shows.empty())
         RegistreFinestres::actual().donar_focus_principal();
 }

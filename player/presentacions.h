@@ -1,12 +1,13 @@
 #pragma once
 // Slide shows and Flash films on this system. A slide show plays in LibreOffice Impress (the launcher is the
 // [presentacions] `programa` setting, "soffice" by default, found on PATH), started as a program of ours in its
-// own process group with a profile of its own: LibreOffice hands a file to the copy already running on the same
-// profile, which opens it in the editor and presents nothing, so every show running at once gets its own profile
-// folder (0, 1, ... under the folder given, this copy's own set of profiles), and no copy the user runs ever takes
-// a show. The profiles are kept for the next run (only a new profile pays LibreOffice's first start), unless the
-// folder is a provisional one of this run. pps_atura (and the program's end, by any way) closes every show started since the last pps_atura and
-// gives the keyboard back to the main window, as the closing show's window does not. A Flash film plays in the
+// own process group with a profile of its own (under the folder given, this copy's own set of profiles):
+// LibreOffice hands a file to the copy already running on the same profile, which opens it in the editor and
+// presents nothing, so no copy the user runs ever takes a show. One show runs at a time: a new show first closes
+// the one still running, and its windows leave the screen before the new one starts. The profiles are kept for
+// the next run (only a new profile pays LibreOffice's first start), unless the folder is a provisional one of this
+// run. pps_atura (and the program's end, by any way) closes the show and gives the keyboard back to the main
+// window, as the closing show's window does not. A Flash film plays in the
 // window `Flash`: a frameless black window over the whole screen, on top, counted as one of our loaded windows
 // while it is loaded. Its label `peli` (never seen) holds the film's path; setting it puts the film's view over
 // the whole window and loads the film there. The view comes from a ReproductorFlash (the web player module,
@@ -96,6 +97,8 @@ public:
 
     void pps_executa(const std::string& entrada) override;
     void pps_atura() override;
+    // The show's window is seen once one of its LibreOffice's windows covers the screen as a presentation.
+    bool pps_mostrada() override;
     void flash_obrir(const std::string& entrada) override;
     void flash_tancar() override;
     // The Flash window and its view made now, hidden, with the first film loaded ahead, so that it shows at once.

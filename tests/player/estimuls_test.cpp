@@ -294,6 +294,35 @@ TEST(PresentarEstimul, ElVideoCompteDesDelPrimerQuadre)
     EXPECT_GE(final - vist, 1.45);
 }
 
+// A slide show whose window comes late (LibreOffice still starting): the item's answer time cannot run out before
+// the pupil sees the show, and the answer and display times count from its window.
+TEST(PresentarEstimul, LaMostraCompteDesQueEsVeuLaSevaFinestra)
+{
+    Escena es;
+    es.m.items.assign(2, ItemExercici{});
+    es.m.items[1].estimuls = llista("1»d.pps");
+    es.m.items[1].temps_accio = 1;
+    es.m.items[1].durada_estimul = 2;
+    PresentacionsGravadores& g = *es.gravades;
+    g.mostrada = false;
+    bool temps_aturat = false;
+    double vist = 0;
+    QTimer::singleShot(1500, [&] {
+        temps_aturat = Rellotge::actual().segons() - es.t.temps_estimul[2] < 0;
+        g.mostrada = true;
+        vist = Rellotge::actual().segons();
+    });
+    es.e().estimuls().presentar_estimul(1, 0);
+    const double final = Rellotge::actual().segons();
+    EXPECT_EQ(g.crides, (std::vector<std::string>{"pps d.pps", "pps_atura"}));
+    EXPECT_TRUE(temps_aturat);
+    ASSERT_GT(vist, 0);
+    EXPECT_GE(es.t.temps_estimul[2], vist - 0.01);
+    EXPECT_LT(es.t.temps_estimul[2], vist + 0.5);
+    EXPECT_FLOAT_EQ(es.t.temps_estimul[1], 1);
+    EXPECT_GE(final - vist, 1.45);
+}
+
 TEST(PresentarEstimul, TempsDeVisualitzacio)
 {
     Escena es;

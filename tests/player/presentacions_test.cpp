@@ -149,7 +149,9 @@ TEST_F(Presentacions, ElPerfilSenseConsellDelDiaNiBloquejosINoEsTocaSiJaHiEs)
     EXPECT_EQ(llegir_text(registre), QStringLiteral("<oor:items/>"));
 }
 
-TEST_F(Presentacions, AturaTancaTotesLesMostresDesDeLaDarreraIRes)
+// One show at a time: a show started while another runs (a reaction leaves its show running) closes that one
+// first and takes its profile, and pps_atura closes the one left.
+TEST_F(Presentacions, UnaMostraNovaTancaLAnteriorIAturaLaDarrera)
 {
     fitxer(cami(QStringLiteral("u.pps")));
     fitxer(cami(QStringLiteral("dos.ppt")));
@@ -158,28 +160,27 @@ TEST_F(Presentacions, AturaTancaTotesLesMostresDesDeLaDarreraIRes)
     pr->pps_atura(); // none started: nothing
     EXPECT_TRUE(p.crides.empty());
     pr->pps_executa("u.pps");
-    pr->pps_executa("dos.ppt"); // a second show without a stop shows its own file, on a profile of its own
-    ASSERT_EQ(p.crides.size(), 2u);
-    EXPECT_EQ(p.crides[1].arguments.last(), cami(QStringLiteral("dos.ppt")));
-    EXPECT_EQ(p.crides[0].arguments.first(), QStringLiteral("-env:UserInstallation=file://") + perfil(0));
-    EXPECT_EQ(p.crides[1].arguments.first(), QStringLiteral("-env:UserInstallation=file://") + perfil(1));
+    pr->pps_executa("dos.ppt");
+    ASSERT_EQ(p.crides.size(), 3u);
+    EXPECT_EQ(p.crides[1].que, QStringLiteral("tancar"));
+    EXPECT_EQ(p.crides[1].handle, 1);
+    EXPECT_EQ(p.crides[2].que, QStringLiteral("programa"));
+    EXPECT_EQ(p.crides[2].arguments.last(), cami(QStringLiteral("dos.ppt")));
+    EXPECT_EQ(p.crides[2].arguments.first(), QStringLiteral("-env:UserInstallation=file://") + perfil(0));
+    EXPECT_FALSE(p.viu(1));
+    EXPECT_EQ(pr->aplicacio_pps(), std::vector<programes::Handle>{2});
     pr->pps_atura();
     ASSERT_EQ(p.crides.size(), 4u);
-    EXPECT_EQ(p.crides[2].que, QStringLiteral("tancar"));
-    EXPECT_EQ(p.crides[2].handle, 1);
+    EXPECT_EQ(p.crides[3].que, QStringLiteral("tancar"));
     EXPECT_EQ(p.crides[3].handle, 2);
-    EXPECT_FALSE(p.viu(1) || p.viu(2));
+    EXPECT_FALSE(p.viu(2));
     pr->pps_atura();
     EXPECT_EQ(p.crides.size(), 4u);
-    // Every show closed, the first profile serves again.
-    pr->pps_executa("u.pps");
-    EXPECT_EQ(p.crides.back().arguments.first(), QStringLiteral("-env:UserInstallation=file://") + perfil(0));
-    pr->pps_atura();
     // A refused start leaves nothing to stop.
     p.refusar = true;
     pr->pps_executa("u.pps");
     pr->pps_atura();
-    EXPECT_EQ(p.crides.size(), 7u);
+    EXPECT_EQ(p.crides.size(), 5u);
 }
 
 TEST_F(Presentacions, LaFiDelProgramaTancaLesMostres)

@@ -28,8 +28,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <csignal>
+#include <functional>
+#include <map>
 
 namespace {
 
@@ -653,22 +654,23 @@ TEST_F(Proces, UnSenyalAcabaLaMostraAmbElPrograma)
 }
 
 // Item 1's good reaction is a slide show and item 2's stimulus another, in the real LibreOffice on a real X
-// server: both are presented; once item 2's time is over both end and the pupil's next key is answered, with
-// nobody focusing the window by hand; a SIGTERM during a later show ends that show too.
-TEST_F(Proces, DuesMostresSeguidesAmbLibreOfficeILaTeclaDespres)
+// server, with five seconds each, without a window manager (the show's window keeps itself on top) and with one
+// (openbox puts it in the full-screen state): each shows its own file, the reaction's show has ended and left the
+// screen before item 2's starts, and each is seen for its whole time, counted from its window (LibreOffice's first
+// start on the test's new profile takes seconds, and more on a busy machine). Once item 2's show is over the pupil's
+// next key is answered, with nobody focusing the window by hand; a SIGTERM during a later show ends that show too.
+TEST_F(Proces, DuesMostresSeguidesCadaUnaLaSevaIElSeuTempsDesDeLaFinestra)
 {
     ASSERT_NO_FATAL_FAILURE(mostres_reals());
     if (IsSkipped())
         return;
     const QString ex = cami(QStringLiteral("aqui/ex/"));
-    // Long enough for a cold start of LibreOffice on a busy machine.
-    constexpr int temps_mostra_s = 120;
+    constexpr int temps_mostra_s = 5;
     ItemExercici u, dos, tres;
     u.estimuls = llista({ex + QStringLiteral("sol.bmp:P025")});
     u.temps_accio = 600;
-    // The reaction's show goes on past the reaction's time, while item 2's show starts.
     u.reaccions_be = llista({ex + QStringLiteral("dues.pps")});
-    u.temps_be = 60;
+    u.temps_be = temps_mostra_s;
     dos.estimuls = llista({ex + QStringLiteral("tres.pps")});
     dos.durada_estimul = temps_mostra_s;
     dos.temps_accio = 600;
@@ -679,45 +681,130 @@ TEST_F(Proces, DuesMostresSeguidesAmbLibreOfficeILaTeclaDespres)
     tres.temps_accio = 600;
     const QString fitxer = exercici({u, dos, tres});
     ASSERT_NO_FATAL_FAILURE(servidor_x());
-    engegar({fitxer});
 
-    const QColor sol(250, 200, 40);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return prop(centre(entorn), sol); }, prova::espera_ms(120000)))
-        << "the first item never showed " << llegir(caixes).toStdString();
-    ASSERT_NO_FATAL_FAILURE(espai());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return finestra_amb_titol(QStringLiteral("Presenting: dues")); }, prova::espera_ms(60000)));
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            return finestra_amb_titol(QStringLiteral("Presenting: dues")) &&
-                   finestra_amb_titol(QStringLiteral("Presenting: tres"));
-        },
-        prova::espera_ms((60 + temps_mostra_s) * 1000)))
-        << "both shows were never presented at once";
-    if (qEnvironmentVariableIsSet("QUIBOLET_CAPTURES"))
-        eina(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
-                                        qEnvironmentVariable("QUIBOLET_CAPTURES") + QStringLiteral("/dues-mostres.png")});
+    for (const bool amb_gestor : {false, true}) {
+        SCOPED_TRACE(amb_gestor ? "openbox" : "no window manager");
+        QProcess gestor;
+        if (amb_gestor) {
+            ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty())
+                << "openbox is installed by scripts/install-deps.sh";
+            gestor.setProcessEnvironment(entorn);
+            gestor.start(QStringLiteral("openbox"), {});
+            ASSERT_TRUE(gestor.waitForStarted(10000));
+            // A window mapped while the manager takes over the screen may be left unmanaged and unseen.
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    // The desktop the manager keeps: only a manager that runs gives one.
+                    QProcess escriptori;
+                    escriptori.setProcessEnvironment(entorn);
+                    escriptori.start(QStringLiteral("xdotool"), {QStringLiteral("get_desktop")});
+                    return escriptori.waitForFinished(20000) && escriptori.exitStatus() == QProcess::NormalExit &&
+                           escriptori.exitCode() == 0;
+                },
+                prova::espera_ms(20000)))
+                << "openbox never took the screen";
+        }
+        engegar({fitxer});
+        const QColor sol(250, 200, 40);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return prop(centre(entorn), sol); }, prova::espera_ms(120000)))
+            << "the first item never showed " << llegir(caixes).toStdString();
+        ASSERT_NO_FATAL_FAILURE(espai());
 
-    // Item 2's time over: both shows end. A key answers item 2, and item 3's show comes; nothing else brings it.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return mostres_vives().empty(); }, prova::espera_ms((temps_mostra_s + 60) * 1000)));
-    EXPECT_FALSE(finestra_amb_titol(QStringLiteral("Presenting:")));
-    // The window system gives the keyboard to the program's window again (nobody clicks it).
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            return eina(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus"), QStringLiteral("getwindowname")})
-                       .trimmed() == "Quibolet";
-        },
-        prova::espera_ms(10000)))
-        << "no window has the keyboard";
-    eina(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("space")});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return finestra_amb_titol(QStringLiteral("Presenting: dues")); }, prova::espera_ms(180000)))
-        << "the key got no answer";
+        // The screen and the shows' processes looked at over and over, until item 2's show has ended. Each look
+        // takes a while: a show was on the screen for less than from the start of the look before it was first
+        // seen to the end of the look that first missed it.
+        struct Vista {
+            qint64 abans = 0;    // the start of the look before the first that saw it
+            qint64 primer = -1;  // the end of the first look that saw it
+            qint64 darrer = -1;  // the start of the last look that saw it
+            qint64 despres = -1; // the end of the first look that missed it after
+            bool engegada = false, acabada = false; // its processes seen, and then gone
+        };
+        const QStringList noms = {QStringLiteral("dues"), QStringLiteral("tres")};
+        std::map<QString, Vista> vistes;
+        bool finestres_juntes = false, processos_junts = false;
+        QElapsedTimer rellotge;
+        rellotge.start();
+        qint64 inici_anterior = 0;
+        auto mirar = [&] {
+            const qint64 a = rellotge.elapsed();
+            std::map<QString, bool> vius;
+            for (const QString& n : noms)
+                vius[n] = !prova::processos_amb(ex + n + QStringLiteral(".pps")).empty();
+            const QStringList a_la_vista =
+                QString::fromUtf8(eina(QStringLiteral("xdotool"),
+                                       {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                        QStringLiteral("--name"), QStringLiteral("^Presenting: "),
+                                        QStringLiteral("getwindowname"), QStringLiteral("%@")}))
+                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            const qint64 b = rellotge.elapsed();
+            for (const QString& n : noms) {
+                Vista& v = vistes[n];
+                if (a_la_vista.contains(QStringLiteral("Presenting: ") + n)) {
+                    if (v.primer < 0) {
+                        v.primer = b;
+                        v.abans = inici_anterior;
+                    }
+                    v.darrer = a;
+                    v.despres = -1;
+                } else if (v.primer >= 0 && v.despres < 0) {
+                    v.despres = b;
+                }
+                v.acabada = v.acabada || (v.engegada && !vius[n]);
+                v.engegada = v.engegada || vius[n];
+            }
+            finestres_juntes = finestres_juntes || a_la_vista.size() > 1;
+            processos_junts = processos_junts || (vius[noms[0]] && vius[noms[1]]);
+            inici_anterior = a;
+            return vistes[noms[1]].acabada;
+        };
+        ASSERT_TRUE(QTest::qWaitFor(mirar, prova::espera_ms(180000))) << "item 2's show never ended";
+        EXPECT_FALSE(processos_junts) << "the reaction's show was still running when item 2's started";
+        EXPECT_FALSE(finestres_juntes) << "both shows were on the screen at once";
+        for (const QString& n : noms) {
+            SCOPED_TRACE(n.toStdString());
+            const Vista& v = vistes[n];
+            ASSERT_GE(v.primer, 0) << "the show was never seen";
+            ASSERT_GE(v.despres, 0) << "the show never left the screen";
+            EXPECT_GE(v.despres - v.abans, temps_mostra_s * 1000) << "seen for less than its time";
+        }
+        EXPECT_LT(vistes[noms[0]].darrer, vistes[noms[1]].primer) << "item 2's show came before item 1's went";
+        if (qEnvironmentVariableIsSet("QUIBOLET_CAPTURES"))
+            eina(QStringLiteral("import"),
+                 {QStringLiteral("-window"), QStringLiteral("root"),
+                  qEnvironmentVariable("QUIBOLET_CAPTURES") + QStringLiteral("/dues-mostres.png")});
 
-    // The session ends during item 3's show.
-    ::kill(static_cast<pid_t>(q.processId()), SIGTERM);
-    ASSERT_TRUE(q.waitForFinished(prova::espera_ms(15000)));
-    EXPECT_EQ(q.exitCode(), 128 + SIGTERM);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return mostres_vives().empty(); }, prova::espera_ms(5000)));
-    EXPECT_TRUE(perfil_conservat());
+        // Item 2's time over: no show runs.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return mostres_vives().empty(); }, prova::espera_ms(10000)));
+        EXPECT_FALSE(finestra_amb_titol(QStringLiteral("Presenting:")));
+        if (!amb_gestor) {
+            // The window system gives the keyboard to the program's window again (nobody clicks it). A key
+            // answers item 2, and item 3's show comes; nothing else brings it.
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] {
+                    return eina(QStringLiteral("xdotool"),
+                                {QStringLiteral("getwindowfocus"), QStringLiteral("getwindowname")})
+                               .trimmed() == "Quibolet";
+                },
+                prova::espera_ms(10000)))
+                << "no window has the keyboard";
+            eina(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("space")});
+            ASSERT_TRUE(QTest::qWaitFor([&] { return finestra_amb_titol(QStringLiteral("Presenting: dues")); },
+                                        prova::espera_ms(180000)))
+                << "the key got no answer";
+        }
+
+        // The session ends (during item 3's show, without a window manager).
+        ::kill(static_cast<pid_t>(q.processId()), SIGTERM);
+        ASSERT_TRUE(q.waitForFinished(prova::espera_ms(15000)));
+        EXPECT_EQ(q.exitCode(), 128 + SIGTERM);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return mostres_vives().empty(); }, prova::espera_ms(5000)));
+        EXPECT_TRUE(perfil_conservat());
+        if (amb_gestor) {
+            gestor.kill();
+            gestor.waitForFinished(5000);
+        }
+    }
 }
 
 // Item 1's good reaction and item 2's stimulus are slide shows in the real LibreOffice on a real X server; the
@@ -733,18 +820,18 @@ TEST_F(Proces, UnaTeclaJustDespresDeTancarLaMostraTeResposta)
     const QColor verd(120, 200, 90);
     be.fill(verd);
     ASSERT_TRUE(be.save(ex + QStringLiteral("be_verd.bmp")));
-    // Twenty seconds each on an idle machine: long enough for the shows' windows to come before the close, also
-    // when LibreOffice's first start (a new profile, as every test has) meets other tests starting theirs.
-    const auto segons = static_cast<int16_t>(prova::espera_ms(20000) / 1000);
+    // A few seconds each: a show's time counts from its window, however long LibreOffice's first start (a new
+    // profile, as every test has) takes on a busy machine.
+    constexpr int16_t segons_reaccio = 2, segons_mostra = 3;
     ItemExercici u, it;
     u.estimuls = llista({ex + QStringLiteral("sol.bmp:P025")});
     u.temps_accio = 600;
     u.reaccions_be = llista({ex + QStringLiteral("dues.pps")});
-    u.temps_be = segons;
+    u.temps_be = segons_reaccio;
     it.estimuls = llista({ex + QStringLiteral("tres.pps")});
-    it.durada_estimul = segons;
+    it.durada_estimul = segons_mostra;
     // The answer time outlasts the show, whose close the key follows.
-    it.temps_accio = static_cast<int16_t>(segons + 30);
+    it.temps_accio = segons_mostra + 30;
     it.reaccions_be = llista({ex + QStringLiteral("be_verd.bmp:P030")});
     it.temps_be = 30;
     const QString fitxer = exercici({u, it});
@@ -753,8 +840,9 @@ TEST_F(Proces, UnaTeclaJustDespresDeTancarLaMostraTeResposta)
     ASSERT_TRUE(QTest::qWaitFor([&] { return prop(centre(entorn), QColor(250, 200, 40)); }, prova::espera_ms(30000)))
         << "the first item never showed";
     ASSERT_NO_FATAL_FAILURE(espai());
+    // Both shows' starts, each waited for by the program up to its limit, and the reaction's time between.
     ASSERT_TRUE(QTest::qWaitFor([&] { return finestra_amb_titol(QStringLiteral("Presenting: tres")); },
-                                prova::espera_ms(2 * segons * 1000)))
+                                prova::espera_ms(90000)))
         << "the show was never seen";
     // The key 0.2 s after the show's window went, watched as closely as the tools allow.
     QProcess tecla;
@@ -762,7 +850,7 @@ TEST_F(Proces, UnaTeclaJustDespresDeTancarLaMostraTeResposta)
     tecla.start(QStringLiteral("/bin/sh"),
                 {QStringLiteral("-c"), QStringLiteral("while xdotool search --name '^Presenting: tres' >/dev/null; do :; "
                                                       "done; sleep 0.2; xdotool key space")});
-    ASSERT_TRUE(tecla.waitForFinished(prova::espera_ms(segons * 1000 + 10000)))
+    ASSERT_TRUE(tecla.waitForFinished(prova::espera_ms(segons_mostra * 1000 + 30000)))
         << "the show was never closed";
     EXPECT_TRUE(QTest::qWaitFor([&] { return prop(centre(entorn), verd); }, prova::espera_ms(10000)))
         << "the key got no answer";

@@ -275,6 +275,26 @@ TEST(ExecutarReaccio, ElVideoCompteDesDelPrimerQuadre)
     EXPECT_LT(ms - vist, 1500);
 }
 
+// A reaction's slide show whose window comes late: the reaction's time limit counts from that window, and the
+// show is left running.
+TEST(ExecutarReaccio, LaMostraCompteDesQueEsVeuLaSevaFinestra)
+{
+    Escena es(800, 600);
+    es.gravades->mostrada = false;
+    QElapsedTimer r;
+    r.start();
+    qint64 vist = -1;
+    QTimer::singleShot(600, [&] {
+        es.gravades->mostrada = true;
+        vist = r.elapsed();
+    });
+    es.e().reaccions().executar_reaccio("d.pps", 1);
+    const qint64 ms = r.elapsed();
+    EXPECT_EQ(es.gravades->crides, (std::vector<std::string>{"pps d.pps"}));
+    ASSERT_GE(vist, 0);
+    EXPECT_GE(ms - vist, 1000);
+}
+
 TEST(ExecutarReaccio, ProgramaIEstalviDePantalla)
 {
     Escena es(800, 600);

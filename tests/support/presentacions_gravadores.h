@@ -9,6 +9,7 @@ class PresentacionsGravadores : public Presentacions {
 public:
     void pps_executa(const std::string& f) override { crides.push_back("pps " + f); }
     void pps_atura() override { crides.push_back("pps_atura"); }
+    bool pps_mostrada() override { return mostrada; }
     void flash_obrir(const std::string& e) override
     {
         crides.push_back("flash " + e);
@@ -22,5 +23,7 @@ public:
     // The film player's state, as a test sets it; whether a film was opened before its player was ready.
     bool llesta = true;
     bool mostrat = true;
+    // The show's window, as a test sets it.
+    bool mostrada = true;
     bool obert_sense_estar_llesta = false;
 };

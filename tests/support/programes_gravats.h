@@ -30,6 +30,9 @@ public:
         vius_.erase(std::remove(vius_.begin(), vius_.end(), h), vius_.end());
     }
 
+    // No process stands behind a handle here.
+    int64_t grup(Handle) override { return 0; }
+
     std::vector<Crida> crides;
     bool refusar = false;
     std::optional<int> codi = 0;
