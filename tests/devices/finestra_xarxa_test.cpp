@@ -6,6 +6,7 @@
 #include "platform/finestres.h"
 #include "platform/obridors.h"
 #include "text/cp1252.h"
+#include "support/espera_carrega.h"
 #include "support/port_lliure.h"
 
 #include <gtest/gtest.h>
@@ -207,6 +208,6 @@ TEST(FXARXA, LObridorEnMostraUna)
     EXPECT_TRUE(w->isVisible());
     // Never connected: closing sends nothing.
     w->close();
-    QTest::qWait(10);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return RegistreFinestres::actual().comptar() == abans; }, prova::espera_ms(5000)));
     EXPECT_EQ(RegistreFinestres::actual().comptar(), abans);
 }

@@ -5,6 +5,7 @@
 #include "devices/serveis_dispositius.h"
 #include "support/receptor_gravat.h"
 #include "support/udp_fals.h"
+#include "support/espera_carrega.h"
 #include "support/port_lliure.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QNetworkDatagram>
 #include <QUdpSocket>
 
 #include <fstream>
@@ -276,6 +278,14 @@ struct Estacio2 {
     std::vector<std::string> xat;
 };
 
+// Sends a chat line from `de` and waits until `a` shows it.
+bool mostrada(Estacio2& de, Estacio2& a, const std::string& linia)
+{
+    de.e.enviar(linia);
+    return QTest::qWaitFor([&] { return !a.xat.empty() && a.xat.back().ends_with(" " + linia); },
+                           prova::espera_ms(5000));
+}
+
 } // namespace
 
 // Two partners on unicast loopback play one exercise: announcements both ways, a stimulus from the server, a
@@ -309,7 +319,9 @@ TEST(EstacioXarxa, DuesEstacionsPerLoopback)
     srv.e.enviar("SERVIDOR|Estimul|99|1");
     cli.e.enviar("anna|BE");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !srv.esdeveniments.empty(); }, 5000));
-    QTest::qWait(100);
+    // Each station reads its one socket in order: a chat line sent after the rest, once shown, proves the
+    // client has dealt with all that came before it (the server's answer above proves it for the server).
+    ASSERT_TRUE(mostrada(srv, cli, "SERVIDOR|fi"));
     ASSERT_EQ(srv.esdeveniments.size(), 1u);
     EXPECT_EQ(srv.esdeveniments[0].resultat, "Be_xarxa");
     EXPECT_EQ(srv.esdeveniments[0].dispositiu, "anna");
@@ -341,7 +353,10 @@ TEST(EstacioXarxa, DifusioPerLoopbackIPortOcupat)
         d.e.connectar(d.nom); // the bind fails silently; the announcement still leaves
         EXPECT_FALSE(d.e.obert());
         ASSERT_TRUE(QTest::qWaitFor([&] { return u.noms().size() == 2; }, 5000));
-        QTest::qWait(100);
+        // Two chat lines of the bound station, each sent once the one before was heard: the answer it gave the
+        // second station went out before them and has been delivered to whoever could hear it.
+        ASSERT_TRUE(mostrada(u, u, u.nom + "|1"));
+        ASSERT_TRUE(mostrada(u, u, u.nom + "|2"));
         EXPECT_TRUE(d.noms().empty());
         u.e.desconnectar(u.nom);
         d.e.desconnectar(d.nom);
@@ -401,12 +416,24 @@ TEST(CompanyXarxaUdp, SenseXarxa)
     CompanyXarxaUdp& c = *company;
     d.instal_lar(std::move(company));
     d.xarxa().llegir_config_xarxa();
+    // What leaves for the broadcast address is heard here: once both datagrams are in, the station has had its
+    // chance to hear them too.
+    QUdpSocket escolta;
+    ASSERT_TRUE(escolta.bind(QHostAddress(QStringLiteral("127.0.0.1")), p));
+    std::vector<QByteArray> sentits;
+    QObject::connect(&escolta, &QUdpSocket::readyRead, [&] {
+        while (escolta.hasPendingDatagrams())
+            sentits.push_back(escolta.receiveDatagram().data());
+    });
     d.xarxa().connectar_xarxa("anna");
     EXPECT_FALSE(c.estacio().obert());
     d.xarxa().enviar_xarxa("anna|BE");
     d.xarxa().desconnectar_xarxa("anna");
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sentits.size() >= 2; }, prova::espera_ms(5000)));
+    EXPECT_EQ(sentits, (std::vector<QByteArray>{"Useranna", "Mensanna|BE"}));
+    prova::despatxar_la_cua();
     EXPECT_TRUE(c.estacio().estacions().usuaris.empty());
+    escolta.close();
 
     Transport t = c.transport();
     t.adreca = QHostAddress(QStringLiteral("127.0.0.1"));

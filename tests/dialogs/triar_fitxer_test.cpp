@@ -8,6 +8,7 @@
 #include "support/caixes_enregistrades.h"
 #include "support/dialegs_guionats.h"
 #include "support/disc_ple.h"
+#include "support/espera_carrega.h"
 #include "support/mci_gravador.h"
 #include "support/programes_gravats.h"
 #include "support/modal.h"
@@ -575,7 +576,7 @@ TEST_F(Triar, Captura)
     imatge(ex_ + QStringLiteral("/gat.jpg"), "JPG");
     QDir(ex_).mkpath(QStringLiteral("sons"));
     triar(s(ex_) + "/casa.gif:P050", 1, [&](RecGraf& f) {
-        QTest::qWait(300);
+        (void)QTest::qWaitForWindowExposed(&f, prova::espera_ms(5000));
         f.grab().save(QString::fromLocal8Bit(desti));
         f.Command1[1]->click();
     });

@@ -1,6 +1,7 @@
 #include "platform/serie.h"
 
 #include "platform/espera.h"
+#include "support/espera_carrega.h"
 #include "support/pseudoterminal.h"
 
 #include <gtest/gtest.h>
@@ -167,8 +168,9 @@ TEST_F(SerieReal, DroppingTheLinkInsideItsReceiverIsSafe)
         enllac.reset();
     });
     ASSERT_TRUE(pty.escriure("xy"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return crides > 0; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return crides > 0; }, prova::espera_ms(3000)));
     pty.escriure("z");
-    QTest::qWait(100);
+    // The byte lies unread at the port once the event loop has seen it there: nothing reads the port any more.
+    EXPECT_EQ(pty.no_llegit(prova::espera_ms(3000)), "z");
     EXPECT_EQ(crides, 1);
 }

@@ -3,11 +3,13 @@
 #include "platform/udp.h"
 
 #include "platform/espera.h"
+#include "support/espera_carrega.h"
 #include "support/port_lliure.h"
 
 #include <gtest/gtest.h>
 
 #include <QNetworkDatagram>
+#include <QSignalSpy>
 #include <QTest>
 #include <QUdpSocket>
 
@@ -78,7 +80,17 @@ TEST(Udp, PortOcupatIEnllacTretDinsElReceptor)
     QUdpSocket s;
     for (int i = 0; i < 3; ++i)
         s.writeDatagram(QByteArray("x"), local, p);
-    QTest::qWait(200);
+    // Datagrams sent after those to a socket of our own, each once the one before has been read: by then the
+    // dropped link has had its turns at the ones queued for it.
+    QUdpSocket marca;
+    ASSERT_TRUE(marca.bind(local, 0));
+    for (int i = 0; i < 2; ++i) {
+        QSignalSpy llegible(&marca, &QUdpSocket::readyRead);
+        s.writeDatagram(QByteArray("m"), local, marca.localPort());
+        ASSERT_TRUE(llegible.wait(prova::espera_ms(5000)));
+        while (marca.hasPendingDatagrams())
+            (void)marca.receiveDatagram();
+    }
     EXPECT_EQ(rebuts, 1);
 }
 

@@ -3,6 +3,7 @@
 #include "banc_finestra_lector.h"
 
 #include "platform/ini.h"
+#include "support/espera_carrega.h"
 #include "support/lector_simulat_tcp.h"
 #include "support/tcp_fals.h"
 
@@ -82,7 +83,18 @@ TEST_F(FinestraLectorTest, ElsTextosHiCabenEnTresIdiomes)
         QTest::mouseClick(f.cIdioma[static_cast<size_t>(l.etiqueta)], Qt::LeftButton);
         ASSERT_EQ(f.idioma_finestra(), l.etiqueta + 1);
         const std::string llengua = f.cIdioma[static_cast<size_t>(l.etiqueta)]->text().toStdString();
-        QTest::qWait(50); // the frames lay their controls out
+        // The frames lay their controls out through posted layout requests, which may post more.
+        prova::despatxar_la_cua();
+        (void)QTest::qWaitFor(
+            [&] {
+                if (!encabir::retallats(&f).empty())
+                    return false;
+                for (QGroupBox* g : f.cFrame)
+                    if (g->width() < g->minimumSizeHint().width())
+                        return false;
+                return true;
+            },
+            prova::espera_ms(2000));
         for (const QWidget* c : encabir::retallats(&f))
             ADD_FAILURE() << llengua << ": " << encabir::descripcio(c).toStdString();
         for (QGroupBox* g : f.cFrame) {
