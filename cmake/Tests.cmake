@@ -23,8 +23,9 @@ function(quibolet_test name)
   #   (tests/support/espera_carrega.h), or wait on an outside program's cold starts for minutes by design (the
   #   real LibreOffice); they get a longer limit than the rest.
   # - SO_REAL: the tests that play or capture on the sound rig's one loudspeaker, which every such test of the
-  #   machine shares (prova::TornAltaveu): labelled so_real, so that the test command may run them apart, and
-  #   given the longer limit, as each may first queue for the loudspeaker.
+  #   machine shares (prova::TornAltaveu): labelled so_real, so that the test command may run them apart; CTest
+  #   runs them one at a time (a test waiting for the loudspeaker would only spend its limit), and gives them the
+  #   longer limit, as each may still queue behind another program's sound.
   # - the rest.
   set(fora "")
   foreach(f ${T_LLARGS} ${T_SO_REAL})
@@ -42,7 +43,7 @@ function(quibolet_test name)
     quibolet_descobrir(${name} "${T_LLARGS}" 600)
   endif()
   if(T_SO_REAL)
-    quibolet_descobrir(${name} "${T_SO_REAL}" 600 LABELS so_real)
+    quibolet_descobrir(${name} "${T_SO_REAL}" 600 LABELS so_real RESOURCE_LOCK altaveu)
   endif()
 endfunction()
 
