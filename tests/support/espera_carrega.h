@@ -1,7 +1,9 @@
 #pragma once
 // Waits of the process tests that follow the machine's load: a limit set for an idle machine, stretched by the
 // load average per core (a shared build machine can run several times more work than it has cores, and every
-// outside program the tests start then takes that much longer), never shortened.
+// outside program the tests start then takes that much longer), never shortened. And the two ways a test shows
+// that the moment for something has passed without reading a clock: the event loop's queue delivered, and a timer
+// fired after a shorter step's turn.
 #include <QEventLoop>
 #include <QFile>
 #include <QThread>
