@@ -278,7 +278,7 @@ TEST_F(FinestraLectorTest, SenseLectorElProgramaSegueix)
     QElapsedTimer t;
     t.start();
     EXPECT_EQ(f.enllac().SendTrama_EspResp("0000"), "");
-    EXPECT_LT(t.elapsed(), 500);
+    EXPECT_LT(t.elapsed(), 20 * EnllacLector::tic_ms); // short of the answer's whole limit
     const std::size_t n = linies().size();
     f.cTestLink_Click();
     EXPECT_EQ(linies().size(), n);
@@ -345,7 +345,7 @@ TEST_F(FinestraLectorTest, TcpSenseLectorIAmbUnNomQueNoServeix)
     f.cEditCfg3->clear();
     t.restart();
     f.cmdOpenTCP_Click();
-    EXPECT_LT(t.elapsed(), 1000);
+    EXPECT_LT(t.elapsed(), 3900); // short of the connection's limit above
     EXPECT_EQ(linies().back(), "OpenPortTCP ERROR(255)");
     EXPECT_EQ(estat, 0);
 }

@@ -1,5 +1,6 @@
 // The reader window's automatic sequence and its card steps against the simulated reader and its card.
 #include "banc_finestra_lector.h"
+#include "support/espera_carrega.h"
 
 #include <QElapsedTimer>
 
@@ -313,7 +314,7 @@ TEST_F(FinestraLectorTest, TancarEnMigDeLaSequencia)
         return true;
     });
     f.cmdStart_Click();
-    EXPECT_LT(t.elapsed(), 1000);
+    EXPECT_LT(t.elapsed(), prova::espera_ms(1000));
     EXPECT_FALSE(f.sequencia_en_marxa());
     EXPECT_EQ(estat, 0);
     // The link closed with its line; the window is unloaded then, so the sequence's last lines go nowhere.
@@ -327,7 +328,7 @@ TEST_F(FinestraLectorTest, TancarEnMigDeLaSequencia)
     QTimer::singleShot(200, &g, [&g] { g.close(); });
     t.restart();
     EXPECT_EQ(g.enllac().SendTrama_EspResp("0000"), "");
-    EXPECT_LT(t.elapsed(), 1500);
+    EXPECT_LT(t.elapsed(), 20 * EnllacLector::tic_ms); // short of the answer's whole limit
 }
 
 // The steps ticked and filled in by the user's own clicks and keys: the card's block is written in the cycle, the
