@@ -300,7 +300,8 @@ TEST_F(LectorRfidTest, TheServiceReaderHandsTheBytesToThePlayer)
     EXPECT_EQ(serveis.obrir_lector_rfid(std::to_string(port_lector), "9600,n,8,1"), 1);
 
     lector.posar_targeta();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return receptor.lector.size() >= lector.trama_targeta().size(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return receptor.lector.size() >= lector.trama_targeta().size(); },
+                                prova::espera_ms(3000)));
     EXPECT_EQ(receptor.lector, lector.trama_targeta());
     // The player's handler turns them into the card code, byte by byte.
     std::vector<std::string> llegides;

@@ -301,7 +301,8 @@ TEST(EstacioXarxa, DuesEstacionsPerLoopback)
     ASSERT_TRUE(srv.e.obert());
     ASSERT_TRUE(cli.e.obert());
     // The client's "User" reaches the server, whose "Conc" comes back.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return srv.noms().size() == 1 && cli.noms().size() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return srv.noms().size() == 1 && cli.noms().size() == 1; },
+                                prova::espera_ms(5000)));
     EXPECT_EQ(srv.noms(), std::vector<std::string>{"anna"});
     EXPECT_EQ(cli.noms(), std::vector<std::string>{"Servidor"});
 
@@ -310,7 +311,7 @@ TEST(EstacioXarxa, DuesEstacionsPerLoopback)
     QUdpSocket intrus;
     ASSERT_TRUE(intrus.bind(QHostAddress(QStringLiteral("127.0.0.7")), 0));
     srv.e.enviar("SERVIDOR|Estimul|3|2");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !cli.esdeveniments.empty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !cli.esdeveniments.empty(); }, prova::espera_ms(5000)));
     EXPECT_EQ(cli.esdeveniments[0].resultat, "Estimul_servidor");
     EXPECT_EQ(cli.esdeveniments[0].item, 3);
     EXPECT_EQ(cli.esdeveniments[0].variant, 2);
@@ -318,7 +319,7 @@ TEST(EstacioXarxa, DuesEstacionsPerLoopback)
     intrus.writeDatagram(QByteArray("Mensanna|BE"), QHostAddress(QStringLiteral("127.0.0.2")), p);
     srv.e.enviar("SERVIDOR|Estimul|99|1");
     cli.e.enviar("anna|BE");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !srv.esdeveniments.empty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !srv.esdeveniments.empty(); }, prova::espera_ms(5000)));
     // Each station reads its one socket in order: a chat line sent after the rest, once shown, proves the
     // client has dealt with all that came before it (the server's answer above proves it for the server).
     ASSERT_TRUE(mostrada(srv, cli, "SERVIDOR|fi"));
@@ -330,7 +331,7 @@ TEST(EstacioXarxa, DuesEstacionsPerLoopback)
 
     cli.e.desconnectar("anna");
     EXPECT_FALSE(cli.e.obert());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return srv.noms().empty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return srv.noms().empty(); }, prova::espera_ms(5000)));
     EXPECT_EQ(srv.xat.back(), "anna ha desconectado.");
     srv.e.desconnectar("Servidor");
 }
@@ -348,11 +349,11 @@ TEST(EstacioXarxa, DifusioPerLoopbackIPortOcupat)
         Estacio2& d = primer == 0 ? b : a;
         u.e.connectar(u.nom);
         ASSERT_TRUE(u.e.obert());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return u.noms().size() == 1; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return u.noms().size() == 1; }, prova::espera_ms(5000)));
         EXPECT_EQ(u.noms(), std::vector<std::string>{u.nom});
         d.e.connectar(d.nom); // the bind fails silently; the announcement still leaves
         EXPECT_FALSE(d.e.obert());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return u.noms().size() == 2; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return u.noms().size() == 2; }, prova::espera_ms(5000)));
         // Two chat lines of the bound station, each sent once the one before was heard: the answer it gave the
         // second station went out before them and has been delivered to whoever could hear it.
         ASSERT_TRUE(mostrada(u, u, u.nom + "|1"));
@@ -440,6 +441,6 @@ TEST(CompanyXarxaUdp, SenseXarxa)
     c.estacio().posar_transport(t);
     d.xarxa().connectar_xarxa("anna");
     EXPECT_TRUE(c.estacio().obert());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return c.estacio().estacions().usuaris.size() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c.estacio().estacions().usuaris.size() == 1; }, prova::espera_ms(5000)));
     d.xarxa().desconnectar_xarxa("anna");
 }

@@ -189,7 +189,7 @@ TEST_F(AccionsMotor, TrainingOnTheRigsMicrophoneEnablesThePatternButtons)
         format.setSampleFormat(QAudioFormat::UInt8);
         QAudioSource font(QMediaDevices::defaultAudioInput(), format);
         if (QIODevice* io = font.start()) {
-            (void)QTest::qWaitFor([&] { return io->bytesAvailable() > 0; }, 5000);
+            (void)QTest::qWaitFor([&] { return io->bytesAvailable() > 0; }, prova::espera_ms(5000));
             font.stop();
         }
     }
@@ -198,7 +198,8 @@ TEST_F(AccionsMotor, TrainingOnTheRigsMicrophoneEnablesThePatternButtons)
         int n = 0;
         bool eventFilter(QObject*, QEvent* e) override
         {
-            if (e->type() == sorvin::TipusMissatgeDelMotor && static_cast<sorvin::MissatgeDelMotorEvent*>(e)->wParam == 0)
+            if (e->type() == sorvin::TipusMissatgeDelMotor &&
+                static_cast<sorvin::MissatgeDelMotorEvent*>(e)->wParam == 0)
                 ++n;
             return false;
         }
@@ -232,15 +233,18 @@ TEST_F(AccionsMotor, TrainingOnTheRigsMicrophoneEnablesThePatternButtons)
     prova::afegir(entrenament, i);
     auto p = tocar(entrenament);
     // A word the segmentation joined to the one before it is asked for again.
-    for (int k = 0; k < 3 && !QTest::qWaitFor([&] { return d.dispositius().patrons_preparats == -1; }, 10000); ++k) {
+    for (int k = 0; k < 3 && !QTest::qWaitFor([&] { return d.dispositius().patrons_preparats == -1; },
+                                              prova::espera_ms(10000));
+         ++k) {
         p->waitForFinished(5000);
         p = tocar(i);
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return d.dispositius().patrons_preparats == -1; }, 10000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d.dispositius().patrons_preparats == -1; }, prova::espera_ms(10000)))
         << caixes_motor.join(QLatin1Char('|')).toStdString();
     p->waitForFinished(5000);
     // The binding enables the dialog's buttons by their names when the training ends.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return w->pagina_sons().boto("CommandGuardar")->isEnabled(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->pagina_sons().boto("CommandGuardar")->isEnabled(); },
+                                prova::espera_ms(2000)));
     EXPECT_TRUE(w->pagina_sons().boto("CommandVeureLesFuncions")->isEnabled());
     EXPECT_TRUE(w->pagina_sons().boto("CommandObrir")->isEnabled());
     tancador.stop();

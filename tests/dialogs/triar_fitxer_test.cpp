@@ -460,7 +460,8 @@ TEST_F(Triar, SoReal_DuradaIPartMesuradaAmbPlayIStop)
         f.so0->click();
         EXPECT_EQ(f.estat_so(), RecGraf::Boto::Stop);
         mci_fals->posicio_ms = 2500;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return f.audio_temps->text() == QStringLiteral(" 2.5"); }, 3000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return f.audio_temps->text() == QStringLiteral(" 2.5"); },
+                                    prova::espera_ms(3000)));
         f.so0->click();
         EXPECT_EQ(f.estat_so(), RecGraf::Boto::Play);
         f.Command1[0]->click();

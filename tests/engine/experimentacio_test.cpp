@@ -382,7 +382,7 @@ TEST_F(ExperimentVeu, ScriptedRunFillsTheGrids)
     ASSERT_TRUE(e);
     e->MenuExperimentacioExperimentarClick();
     EXPECT_EQ(m->prompt()->LabelParaula->text(), QStringLiteral("a"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return e->estat.TotalProves == 4; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return e->estat.TotalProves == 4; }, prova::espera_ms(20000)));
     e->MenuExperimentacioPararClick();
     EXPECT_TRUE(host.missatges.empty()); // neither levels nor words reached the host
     EXPECT_EQ(e->estat.Encerts, 3);
@@ -411,7 +411,7 @@ TEST_F(ExperimentVeu, ScriptedRunFillsTheGrids)
     e->close();
     micro().posar(prova::enunciat(veus[2]));
     ASSERT_EQ(m->IniciarReconeixement(), 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !host.paraules().empty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !host.paraules().empty(); }, prova::espera_ms(5000)));
     EXPECT_EQ(host.paraules().front(), 3);
 }
 
@@ -484,7 +484,7 @@ TEST_F(ExperimentVeu, ClosingTheWindowDuringThePauseHandsTheEngineBackToTheHost)
     ASSERT_TRUE(e);
     e->MenuExperimentacioExperimentarClick();
     durant_la_pausa(1, [e] { e->close(); });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !host.paraules().empty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !host.paraules().empty(); }, prova::espera_ms(10000)));
     EXPECT_FALSE(e->isVisible());
     EXPECT_EQ(host.paraules().front(), 3); // recognised and reported as usual
     EXPECT_GT(host.nivells(), 0);

@@ -89,7 +89,7 @@ TEST_F(Live, LevelsAndATrainedWordThroughTheMicrophone)
                 maxim = std::max(maxim, l);
             return maxim >= 40;
         },
-        10000);
+        prova::espera_ms(10000));
     EXPECT_TRUE(fort) << "loudest level " << maxim;
     reproductor->waitForFinished(5000);
     m->FinalitzarCapturaNivellDeSo();
@@ -101,7 +101,7 @@ TEST_F(Live, LevelsAndATrainedWordThroughTheMicrophone)
     // The word is played once the capture delivers: its first level has reached the host.
     ASSERT_TRUE(QTest::qWaitFor([&] { return host.nivells() > 0; }, prova::espera_ms(10000)));
     reproductor = tocar(so, dir.filePath(QStringLiteral("b.raw")));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m->dades().Entrenat; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m->dades().Entrenat; }, prova::espera_ms(10000)));
     EXPECT_EQ(host.paraules(), std::vector<int32_t>{kEntrenamentAcabat});
     reproductor->waitForFinished(5000);
 }
@@ -122,7 +122,7 @@ TEST_F(Live, AnExperimentTrialThroughTheMicrophone)
     // The word is played once the capture delivers: its first level has reached the host.
     ASSERT_TRUE(QTest::qWaitFor([&] { return host.nivells() > 0; }, prova::espera_ms(10000)));
     auto reproductor = tocar(so, dir.filePath(QStringLiteral("a.raw")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m->dades().Entrenat; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m->dades().Entrenat; }, prova::espera_ms(10000)));
     reproductor->waitForFinished(5000);
 
     // The window open (shown without blocking), one trial spoken: it is booked there, not sent to the host.
@@ -137,9 +137,10 @@ TEST_F(Live, AnExperimentTrialThroughTheMicrophone)
     // The trial's capture delivers (its levels go to the window, each one the engine's latest result) before the
     // word is played.
     m->UltimResultat = -99;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m->RetornarReconeixement() == kInformeDeNivell; }, prova::espera_ms(10000)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m->RetornarReconeixement() == kInformeDeNivell; },
+                                prova::espera_ms(10000)));
     reproductor = tocar(so, dir.filePath(QStringLiteral("b.raw")));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return e->estat.TotalProves >= 1; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return e->estat.TotalProves >= 1; }, prova::espera_ms(10000)));
     e->MenuExperimentacioPararClick();
     reproductor->waitForFinished(5000);
     EXPECT_EQ(e->estat.Encerts, e->estat.TotalProves);

@@ -129,7 +129,7 @@ TEST(Wave, PlaybackIsHeardAndLeavesNoTemporaryFile)
                                           QStringLiteral("--device=micro"), rec});
     parec.waitForStarted();
     // A capture stream on a server that has just started may take a while to deliver: play only once it does.
-    (void)QTest::qWaitFor([&] { return QFileInfo(rec).size() > 2000; }, 8000);
+    (void)QTest::qWaitFor([&] { return QFileInfo(rec).size() > 2000; }, prova::espera_ms(8000));
     const QStringList abans = QDir::current().entryList({QStringLiteral("temp*.wav")});
     QElapsedTimer t;
     t.start();

@@ -106,7 +106,7 @@ TEST_F(SerieReal, EveryByteValueGoesBothWays)
     std::string rebut;
     enllac->posar_receptor([&](const std::string& b) { rebut += b; });
     ASSERT_TRUE(pty.escriure(tots));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return rebut.size() >= 256; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rebut.size() >= 256; }, prova::espera_ms(3000)));
     EXPECT_EQ(rebut, tots);
 }
 
@@ -126,7 +126,7 @@ TEST_F(SerieReal, ReceiverThatWaitsStillGetsWhatArrivesMeanwhile)
         --profunditat;
     });
     ASSERT_TRUE(pty.escriure("A"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return lliuraments.size() >= 2; }, 4000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return lliuraments.size() >= 2; }, prova::espera_ms(4000)));
     ASSERT_EQ(lliuraments.size(), 2u);
     EXPECT_EQ(lliuraments[0], "A");
     EXPECT_EQ(lliuraments[1], std::string("\x02\x80"));

@@ -46,7 +46,7 @@ TEST(Udp, BytesSencersIEnOrdre)
     ASSERT_TRUE(b.bind(QHostAddress(QStringLiteral("127.0.0.5")), 0));
     for (const std::string& d : {tots, std::string("dos"), std::string("tres")})
         b.writeDatagram(d.data(), static_cast<qint64>(d.size()), local, p);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rebuts.size() == 3; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rebuts.size() == 3; }, prova::espera_ms(5000)));
     EXPECT_EQ(rebuts[0].dades, tots);
     EXPECT_EQ(rebuts[1].dades, "dos");
     EXPECT_EQ(rebuts[2].dades, "tres");
@@ -55,7 +55,7 @@ TEST(Udp, BytesSencersIEnOrdre)
 
     // The link sends too.
     EXPECT_TRUE(a->enviar("resposta", QHostAddress(QStringLiteral("127.0.0.5")), b.localPort()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return b.hasPendingDatagrams(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return b.hasPendingDatagrams(); }, prova::espera_ms(5000)));
     EXPECT_EQ(b.receiveDatagram().data(), QByteArray("resposta"));
     a->tancar();
     EXPECT_FALSE(a->obert());

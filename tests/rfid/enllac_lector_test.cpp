@@ -53,7 +53,7 @@ TEST_F(EnllacLectorTest, ElSerieObreEnviaEsperaITanca)
     EXPECT_TRUE(xarxa.registre.empty());
     EXPECT_EQ(l.SendTrama_EspResp("0202AABB"), "8202" "0213");
     EXPECT_EQ(l.pols(EnllacLector::sortida_vermell), 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sim.ordres.size() >= 2; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sim.ordres.size() >= 2; }, prova::espera_ms(2000)));
     EXPECT_EQ(sim.ordres.back(), bytes({2, 0x06, 2, 0x01, 0x64, 0x6D, 3}));
     EXPECT_EQ(l.EnviaTrama(0x55, std::string(32, 'x')), 2);
 

@@ -389,7 +389,7 @@ TEST_F(FinestraConfigTest, ProgramsVerifiesAndReadsBackTheModule)
     ASSERT_GE(o.size(), 3u);
     EXPECT_EQ(o.front(), bytes({0x01, 1, 0xB1}));
     EXPECT_EQ(o[1], bytes({0x40, 2, 0x19, 0x00}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ordres().back() == bytes({0x01, 1, 0xB0}); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ordres().back() == bytes({0x01, 1, 0xB0}); }, prova::espera_ms(2000)));
     // Writes in file order, then the same records verified, then the header; 1900, 8DF0 and all-FF passed over.
     EXPECT_EQ(sim.escriptures, (std::vector<std::string>{"41 2000", "41 3010", "41 8DEF", "41 2010", "42 2000",
                                                          "42 3010", "42 8DEF", "42 2010", "41 1900", "42 1900"}));
@@ -473,7 +473,7 @@ TEST_F(FinestraConfigTest, RecordsOutsideTheModuleArePassedOverAndCounted)
     ASSERT_EQ(dialegs.fitxers.size(), 1u);
     // The dialog says what it is for, not the relay's "Apagar".
     EXPECT_EQ(dialegs.fitxers[0].titol, cp1252::de_utf8("Elegir el fichero S19 del módulo"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ordres().back() == bytes({0x01, 1, 0xB0}); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ordres().back() == bytes({0x01, 1, 0xB0}); }, prova::espera_ms(2000)));
     EXPECT_EQ(sim.escriptures, (std::vector<std::string>{"41 2000", "42 2000"}));
     EXPECT_EQ(sim.flash[0x1800], 0xFF);
     EXPECT_EQ(sim.flash[0x2000], 0x01);

@@ -182,7 +182,7 @@ TEST_F(FinestraLectorTest, TramesIRespostesDolentes)
     // 31 data bytes make a 36-byte frame; 32 send nothing.
     const std::size_t abans = sim.ordres.size();
     EXPECT_EQ(f.enllac().EnviaTrama(0x55, std::string(31, 'x')), 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sim.ordres.size() > abans; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sim.ordres.size() > abans; }, prova::espera_ms(2000)));
     EXPECT_EQ(sim.ordres.back().size(), 36u);
     EXPECT_EQ(f.enllac().EnviaTrama(0x55, std::string(32, 'x')), 2);
 
@@ -314,7 +314,7 @@ TEST_F(FinestraLectorTest, EnllacTcpAmbElLectorDeXarxa)
 
     // The reader drops the connection: a send is a failure, not a success; the state stays until Close.
     servidor.tancar_client();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f.enllac().EnviaTrama(0x00, {}) == 255; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.enllac().EnviaTrama(0x00, {}) == 255; }, prova::espera_ms(3000)));
     EXPECT_EQ(estat, 2);
     f.cmdClose_Click();
     EXPECT_EQ(linies().back(), "ClosePort: OK");

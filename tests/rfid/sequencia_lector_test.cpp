@@ -223,7 +223,7 @@ TEST_F(FinestraLectorTest, SequenciaAmbUnaTargeta)
 
     // The stop while waiting: no Halt, green then red, the dash line.
     EXPECT_EQ(linies().back(), std::string(61, '-'));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sim.ordres.size() >= despres + 2; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sim.ordres.size() >= despres + 2; }, prova::espera_ms(2000)));
     EXPECT_EQ(sim.ordres[despres], bytes({2, 0x06, 2, 0x00, 0x64, 0x6C, 3}));
     EXPECT_EQ(sim.ordres[despres + 1], bytes({2, 0x06, 2, 0x01, 0x64, 0x6D, 3}));
 }
