@@ -1,9 +1,9 @@
 include(GoogleTest)
 
-# quibolet_test(<name> SOURCES ... [LIBS ...] [QT] [LLARGS <gtest filter>])
+# quibolet_test(<name> SOURCES ... [LIBS ...] [QT] [LLARGS <gtest filter>] [SO_REAL <gtest filter>])
 # QT: the test runs inside a QApplication on the offscreen platform.
 function(quibolet_test name)
-  cmake_parse_arguments(T "QT" "LLARGS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "QT" "LLARGS;SO_REAL" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
   if(T_QT)
@@ -18,26 +18,47 @@ function(quibolet_test name)
   # Where the deliverables and the sources lie; the test mains export them as QUIBOLET_BIN/QUIBOLET_SRC.
   target_compile_definitions(${name} PRIVATE QUIBOLET_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
                                              QUIBOLET_SRC_DIR="${PROJECT_SOURCE_DIR}")
-  # LLARGS: a gtest filter of the binary's tests that start real processes and stretch their waits with the
-  # machine's load (tests/support/espera_carrega.h), or wait on an outside program's cold starts for minutes by
-  # design (the real LibreOffice); they get a longer limit than the rest.
-  if(T_LLARGS)
-    gtest_discover_tests(${name}
-      DISCOVERY_MODE PRE_TEST
-      DISCOVERY_TIMEOUT 60
-      TEST_FILTER "-${T_LLARGS}"
-      PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 120)
-    gtest_discover_tests(${name}
-      DISCOVERY_MODE PRE_TEST
-      DISCOVERY_TIMEOUT 60
-      TEST_FILTER "${T_LLARGS}"
-      PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 600)
+  # The binary's tests in up to three groups, each discovered through its own gtest filter:
+  # - LLARGS: the tests that start real processes and stretch their waits with the machine's load
+  #   (tests/support/espera_carrega.h), or wait on an outside program's cold starts for minutes by design (the
+  #   real LibreOffice); they get a longer limit than the rest.
+  # - SO_REAL: the tests that play or capture on the sound rig's one loudspeaker, which every such test of the
+  #   machine shares (prova::TornAltaveu): labelled so_real, so that the test command may run them apart; CTest
+  #   runs them one at a time (a test waiting for the loudspeaker would only spend its limit), and gives them the
+  #   longer limit, as each may still queue behind another program's sound.
+  # - the rest.
+  set(fora "")
+  foreach(f ${T_LLARGS} ${T_SO_REAL})
+    set(fora "${fora}${f}:")
+  endforeach()
+  if(fora)
+    string(REGEX REPLACE ":$" "" fora "${fora}")
+    quibolet_descobrir(${name} "-${fora}" 120)
   else()
-    gtest_discover_tests(${name}
-      DISCOVERY_MODE PRE_TEST
-      DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 120)
+    quibolet_descobrir(${name} "" 120)
   endif()
+  if(T_LLARGS AND T_SO_REAL)
+    quibolet_descobrir(${name} "${T_LLARGS}-${T_SO_REAL}" 600)
+  elseif(T_LLARGS)
+    quibolet_descobrir(${name} "${T_LLARGS}" 600)
+  endif()
+  if(T_SO_REAL)
+    quibolet_descobrir(${name} "${T_SO_REAL}" 600 LABELS so_real RESOURCE_LOCK altaveu)
+  endif()
+endfunction()
+
+# One group of a test binary's tests for CTest: those the gtest filter selects ("" for all), with their limit in
+# seconds and any further test properties.
+function(quibolet_descobrir name filtre limit)
+  set(filtrat "")
+  if(NOT filtre STREQUAL "")
+    set(filtrat TEST_FILTER "${filtre}")
+  endif()
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    ${filtrat}
+    PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT ${limit} ${ARGN})
 endfunction()
 
 # quibolet_bench(<name> SOURCES ... [LIBS ...]): a Google Benchmark program (not run by CTest).

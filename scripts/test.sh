@@ -36,16 +36,24 @@ whole() { # build dir
     fi
   done
 }
+# Every test of a build fails on its first failure, but for the real-sound tests (label so_real): they time what
+# the one loudspeaker of a PulseAudio rig shared by the whole machine hears, and a machine busy with other sound
+# can starve one of them, so one that fails is run once more before it counts as failed. A fault that repeats
+# still fails the run.
+tests() { # build dir
+  local fet=0
+  (cd "$1" && ctest --output-on-failure -LE so_real -j "$JOBS") || fet=1
+  (cd "$1" && ctest --output-on-failure -L so_real --repeat until-pass:2 -j "$JOBS") || fet=1
+  return $fet
+}
 status=0
 # Line tables only (-g1): backtraces keep their files and lines, and the two builds take far less time than with
 # full debug information.
 build build -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
-# A test that fails is run once more before it counts as failed: the real-sound tests time what a shared
-# PulseAudio rig hears, and a loaded machine can starve one of them. A fault that repeats still fails the run.
-(cd build && ctest --output-on-failure --repeat until-pass:2 -j "$JOBS") || status=1
+(tests build) || status=1
 whole build
 if [ "${QUIBOLET_SKIP_SANITIZE:-0}" != 1 ]; then
   build build-asan -DQUIBOLET_SANITIZE=ON -DQUIBOLET_TOOLS=OFF -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1
-  (cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure --repeat until-pass:2 -j "$JOBS") || status=1
+  (export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1; tests build-asan) || status=1
 fi
 exit $status

@@ -5,6 +5,7 @@
 #include "platform/teclat.h"
 #include "text/cp1252.h"
 #include "text/vbtext.h"
+#include "support/espera_carrega.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -341,7 +342,7 @@ TEST(Codis, QtKeyEventsOnARealWindow)
 {
     FinestraTecles w;
     w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, prova::espera_ms(5000)));
     struct Cas { int key; Qt::KeyboardModifiers mods; const char* text; const char* codi; } casos[] = {
         {Qt::Key_A, Qt::NoModifier, "a", "H1E"},
         {Qt::Key_A, Qt::ShiftModifier, "A", "H1E"},

@@ -1,11 +1,13 @@
 #include "core/programes_externs.h"
 #include "platform/programes.h"
+#include "support/espera_carrega.h"
 #include "support/programes_gravats.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -86,22 +88,23 @@ TEST_F(Programes, AStartedHelperIsClosedWithinASecond)
     t.start();
     const auto h = executar_programa(*sistema, "ajudant", 1);
     ASSERT_TRUE(h && *h != 0);
-    EXPECT_LT(t.elapsed(), 500);
+    EXPECT_LT(t.elapsed(), prova::espera_ms(500));
     EXPECT_TRUE(finestra_viva(*sistema, *h));
     QFile f(pid);
-    for (int i = 0; i < 200 && f.size() == 0; ++i)
-        QThread::msleep(10);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.size() > 0; }, prova::espera_ms(2000)));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const int fill = f.readAll().trimmed().toInt();
     ASSERT_GT(fill, 0);
     t.restart();
     tancar_finestra(*sistema, *h);
-    EXPECT_LT(t.elapsed(), 1000);
+    EXPECT_LT(t.elapsed(), prova::espera_ms(1000));
     EXPECT_FALSE(finestra_viva(*sistema, *h));
-    for (int i = 0; i < 100 && QFile::exists(QStringLiteral("/proc/%1").arg(fill)); ++i)
-        QThread::msleep(10);
-    QFile estat(QStringLiteral("/proc/%1/stat").arg(fill));
-    EXPECT_TRUE(!estat.open(QIODevice::ReadOnly) || estat.readAll().contains(") Z ")) << "the helper's child lives on";
+    // The child is gone, or left as a zombie for its reaper.
+    auto acabat = [&] {
+        QFile estat(QStringLiteral("/proc/%1/stat").arg(fill));
+        return !estat.open(QIODevice::ReadOnly) || estat.readAll().contains(") Z ");
+    };
+    EXPECT_TRUE(QTest::qWaitFor(acabat, prova::espera_ms(1000))) << "the helper's child lives on";
 }
 
 TEST_F(Programes, AProgramThatCannotRunFailsCleanly)
@@ -111,5 +114,5 @@ TEST_F(Programes, AProgramThatCannotRunFailsCleanly)
     QElapsedTimer t;
     t.start();
     EXPECT_EQ(executar_programa(*sistema, "trencat", 1), 0);
-    EXPECT_LT(t.elapsed(), 500);
+    EXPECT_LT(t.elapsed(), prova::espera_ms(500));
 }

@@ -4,6 +4,7 @@
 #include "core/textos/textos.h"
 #include "platform/mci.h"
 #include "support/entorn_gravat.h"
+#include "support/espera_carrega.h"
 #include "support/globals_prova.h"
 #include "support/mci_gravador.h"
 #include "text/cp1252.h"
@@ -69,8 +70,13 @@ TEST_F(Reproduir, TimedPartPausesTheEngineWaitsServingEventsAndCloses)
     t.stop();
     const double esperat = Rellotge::actual().segons() - inici;
     EXPECT_GE(esperat, 2.5);
-    EXPECT_LE(esperat, 3.6);
+    // Not much longer than the part, however busy the machine lets the wait's end be seen.
+    EXPECT_LE(esperat, 2.5 + prova::espera_ms(1100) / 1000.0);
+    // The wait served events while the part played: the timer ran between its start and its close.
     EXPECT_GE(tics, 1);
+    const auto tocat = std::find(log.begin(), log.end(), "play " + ta);
+    const auto tancat = std::find(tocat, log.end(), "close " + ta);
+    EXPECT_NE(std::find(tocat, tancat, "tic"), tancat);
     log.erase(std::remove(log.begin(), log.end(), "tic"), log.end());
     EXPECT_EQ(log, (std::vector<std::string>{"PararReconeixement", "FinalitzarCapturaNivellDeSo", "close " + tabans,
                                              "play " + ta, "close " + ta, "IniciarReconeixement",

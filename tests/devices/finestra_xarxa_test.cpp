@@ -6,6 +6,7 @@
 #include "platform/finestres.h"
 #include "platform/obridors.h"
 #include "text/cp1252.h"
+#include "support/espera_carrega.h"
 #include "support/port_lliure.h"
 
 #include <gtest/gtest.h>
@@ -72,7 +73,7 @@ TEST(FXARXA, XatAmbUnaAltraEstacio)
     EXPECT_TRUE(w.TxtChat->isEnabled());
     EXPECT_TRUE(w.BtnEnviar->isEnabled());
     // The other station hears "User" and answers "Conc".
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.LstUser->count() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.LstUser->count() == 1; }, prova::espera_ms(5000)));
     EXPECT_EQ(textos(w.LstUser), QStringList{QStringLiteral("anna")});
     EXPECT_EQ(xat_altra, std::vector<std::string>{"Se ha conectado pep"});
 
@@ -80,11 +81,11 @@ TEST(FXARXA, XatAmbUnaAltraEstacio)
     w.TxtChat->insert(QStringLiteral("hola què tal"));
     QTest::keyClick(w.TxtChat, Qt::Key_Return);
     EXPECT_TRUE(w.TxtChat->text().isEmpty());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return xat_altra.size() == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return xat_altra.size() == 2; }, prova::espera_ms(5000)));
     EXPECT_EQ(xat_altra[1].substr(8), " pep> hola qu\xE8 tal");
 
     altra.enviar("anna> bon dia");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.LstChat->count() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.LstChat->count() == 1; }, prova::espera_ms(5000)));
     EXPECT_TRUE(w.LstChat->item(0)->text().endsWith(QStringLiteral(" anna> bon dia")));
     if (const QByteArray f = qgetenv("QUIBOLET_CAPTURA_XAT"); !f.isEmpty())
         w.grab().save(QString::fromLocal8Bit(f));
@@ -94,14 +95,14 @@ TEST(FXARXA, XatAmbUnaAltraEstacio)
     EXPECT_EQ(w.windowTitle(), QString());
     EXPECT_TRUE(w.TxtNick->isEnabled());
     EXPECT_FALSE(w.TxtChat->isEnabled());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return xat_altra.size() == 3; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return xat_altra.size() == 3; }, prova::espera_ms(5000)));
     EXPECT_EQ(xat_altra[2], "pep ha desconectado.");
 
     // Connected again, closing the window says "Quit" to the others.
     QTest::mouseClick(w.BtnConectar, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return xat_altra.size() == 4; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return xat_altra.size() == 4; }, prova::espera_ms(5000)));
     w.close();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return xat_altra.size() == 5; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return xat_altra.size() == 5; }, prova::espera_ms(5000)));
     EXPECT_EQ(xat_altra[4], cp1252::de_utf8("pep ha cerrado la aplicación."));
     EXPECT_TRUE(altra.estacions().usuaris.empty());
     altra.desconnectar("anna");
@@ -126,9 +127,9 @@ TEST(FXARXA, DestruidaConnectadaDiuQuit)
         FXARXA w(con, dispositius, m, transport("127.0.0.3", "127.0.0.2", p));
         w.TxtNick->setText(QStringLiteral("pep"));
         w.BtnConectar_Click();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return xat_altra.size() == 1; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return xat_altra.size() == 1; }, prova::espera_ms(5000)));
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return xat_altra.size() == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return xat_altra.size() == 2; }, prova::espera_ms(5000)));
     EXPECT_EQ(xat_altra[1], cp1252::de_utf8("pep ha cerrado la aplicación."));
     altra.desconnectar("anna");
 }
@@ -167,11 +168,11 @@ TEST(FXARXA, QuitIDisCVanOnVaUser)
         w.show();
         QTest::keyClicks(w.TxtNick, QStringLiteral("pep"));
         QTest::mouseClick(w.BtnConectar, Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return w.LstUser->count() == 1; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.LstUser->count() == 1; }, prova::espera_ms(5000)));
         // The third station announces itself to the window, which answers it last.
         e.connectar("joan");
         ASSERT_TRUE(QTest::qWaitFor([&] { return w.LstUser->count() == 2 && e.estacions().usuaris.size() == 1; },
-                                    5000));
+                                    prova::espera_ms(5000)));
         ASSERT_EQ(b.estacions().usuaris.size(), 1u);
         EXPECT_EQ(b.estacions().usuaris[0].first, "pep");
 
@@ -179,7 +180,7 @@ TEST(FXARXA, QuitIDisCVanOnVaUser)
             w.close();
         else
             QTest::mouseClick(w.BtnDesconectar, Qt::LeftButton);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return b.estacions().usuaris.empty(); }, 5000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return b.estacions().usuaris.empty(); }, prova::espera_ms(5000)))
             << "the first station still lists the one that left";
         ASSERT_FALSE(xat_b.empty());
         EXPECT_EQ(xat_b.back(), cp1252::de_utf8(c.linia));
@@ -207,6 +208,7 @@ TEST(FXARXA, LObridorEnMostraUna)
     EXPECT_TRUE(w->isVisible());
     // Never connected: closing sends nothing.
     w->close();
-    QTest::qWait(10);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return RegistreFinestres::actual().comptar() == abans; },
+                                prova::espera_ms(5000)));
     EXPECT_EQ(RegistreFinestres::actual().comptar(), abans);
 }

@@ -8,6 +8,7 @@
 #include "platform/ini.h"
 #include "platform/serie.h"
 #include "support/banc_lector.h"
+#include "support/espera_carrega.h"
 #include "support/receptor_gravat.h"
 
 #include <gtest/gtest.h>
@@ -66,7 +67,7 @@ protected:
 
     bool esperar_targetes(std::size_t n, int ms = 3000)
     {
-        return QTest::qWaitFor([&] { return targetes.size() >= n; }, ms);
+        return QTest::qWaitFor([&] { return targetes.size() >= n; }, prova::espera_ms(ms));
     }
 
     LectorSimulat& lector = sim;
@@ -210,7 +211,8 @@ TEST_F(LectorRfidTest, NextCardIsReadAfterEachKindOfFault)
     // A frame cut short: dropped after half a second; the next card, laid later, is read.
     lector.truncar = 5;
     lector.posar_targeta();
-    QTest::qWait(800);
+    // The next card is laid once the stub has been dropped: the log shows it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !linies(info).empty(); }, prova::espera_ms(3000)));
     lector.posar_targeta();
     ASSERT_TRUE(esperar_targetes(1));
     EXPECT_EQ(targetes.back(), codi);
@@ -233,8 +235,11 @@ TEST_F(LectorRfidTest, NextCardIsReadAfterEachKindOfFault)
     // A corrupted checksum never becomes a card.
     lector.corrompre = 1;
     lector.posar_targeta();
-    QTest::qWait(300);
-    EXPECT_EQ(targetes.size(), 3u);
+    // A good card laid after it is read next: the bad one before it became nothing.
+    lector.posar_targeta();
+    ASSERT_TRUE(esperar_targetes(4));
+    EXPECT_EQ(targetes.size(), 4u);
+    EXPECT_EQ(targetes.back(), codi);
 }
 
 TEST_F(LectorRfidTest, TimeOutRunsWithThePlayerAloneToo)
@@ -243,14 +248,15 @@ TEST_F(LectorRfidTest, TimeOutRunsWithThePlayerAloneToo)
     obrir();
     lector.truncar = 4;
     lector.posar_targeta();
-    QTest::qWait(800);
-    EXPECT_TRUE(protocol->trama.trama_rebuda.empty());
+    // The stub has come, and the tick drops it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rebut.size() >= 4; }, prova::espera_ms(3000)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return protocol->trama.trama_rebuda.empty(); }, prova::espera_ms(3000)));
     lector.posar_targeta();
     ASSERT_TRUE(esperar_targetes(1));
-    // A closed link stops the tick.
+    // A closed link stops the tick: three of its periods go by and what it would drop stays.
     protocol->tancar_lector_rfid(*enllac);
     protocol->trama.trama_rebuda = "left";
-    QTest::qWait(300);
+    prova::passat_el_pas(300);
     EXPECT_EQ(protocol->trama.trama_rebuda, "left");
 }
 
@@ -294,7 +300,8 @@ TEST_F(LectorRfidTest, TheServiceReaderHandsTheBytesToThePlayer)
     EXPECT_EQ(serveis.obrir_lector_rfid(std::to_string(port_lector), "9600,n,8,1"), 1);
 
     lector.posar_targeta();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return receptor.lector.size() >= lector.trama_targeta().size(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return receptor.lector.size() >= lector.trama_targeta().size(); },
+                                prova::espera_ms(3000)));
     EXPECT_EQ(receptor.lector, lector.trama_targeta());
     // The player's handler turns them into the card code, byte by byte.
     std::vector<std::string> llegides;
@@ -309,7 +316,8 @@ TEST_F(LectorRfidTest, TheServiceReaderHandsTheBytesToThePlayer)
     serveis.tancar_lector_rfid();
     EXPECT_EQ(serveis.estat().estat_lector_rfid, 0);
     lector.posar_targeta();
-    QTest::qWait(200);
+    // The card lies unread at the port once the event loop has seen it there; the player got nothing more.
+    EXPECT_EQ(pty.no_llegit(prova::espera_ms(3000)), lector.trama_targeta());
     EXPECT_EQ(receptor.lector, lector.trama_targeta());
 }
 

@@ -16,6 +16,7 @@
 #include "support/caixes_enregistrades.h"
 #include "support/captura_falsa.h"
 #include "support/dispositius_fals.h"
+#include "support/espera_carrega.h"
 #include "support/entorn_calib_fals.h"
 #include "support/finestra_exercici_gravada.h"
 #include "support/programes_gravats.h"
@@ -536,12 +537,13 @@ TEST_F(FinestraCalibReal, Captura)
     engegar(*w);
     w->Timer1_Timer();
     w->Timer1_Timer();
-    QTest::qWait(200);
+    (void)QTest::qWaitForWindowExposed(w.get(), prova::espera_ms(5000));
+    prova::despatxar_la_cua();
     w->grab().save(QString::fromLocal8Bit(desti) + QStringLiteral("/calibratge-imatge.png"));
     w->M_color_gris(2)->setChecked(true);
     w->M_color_gris_Click(2);
     w->Timer1_Timer();
-    QTest::qWait(200);
+    prova::despatxar_la_cua();
     w->grab().save(QString::fromLocal8Bit(desti) + QStringLiteral("/calibratge-zones.png"));
     w->Command3_Click();
 }

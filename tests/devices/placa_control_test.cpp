@@ -5,6 +5,7 @@
 #include "support/pseudoterminal.h"
 #include "support/receptor_gravat.h"
 #include "support/serie_fals.h"
+#include "support/espera_carrega.h"
 
 #include <gtest/gtest.h>
 
@@ -184,7 +185,7 @@ TEST_F(PlacaControlTest, TheServiceBoardReadsTheProgramSettings)
 
     ASSERT_EQ(p.ports().CommOpen(1, "COM3", "baud=9600 parity=N data=8 stop=1"), 0);
     pty.escriure("ok\r");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return receptor.placa.size() >= 3; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return receptor.placa.size() >= 3; }, prova::espera_ms(3000)));
     EXPECT_EQ(receptor.placa, "ok\r");
     qunsetenv("QUIBOLET_CARPETA");
 }

@@ -10,6 +10,7 @@
 #include "platform/finestres.h"
 #include "platform/teclat.h"
 #include "support/caixes_enregistrades.h"
+#include "support/espera_carrega.h"
 #include "support/motor_fals.h"
 #include "support/receptor_gravat.h"
 
@@ -120,11 +121,11 @@ TEST_F(Enllac, AStartSplitsTheListAndRoutesTheNotifications)
     EXPECT_TRUE(receptor.tecles.empty());
     c.notificar(0, 50);
     c.notificar(33, 0);
-    QTest::qWait(20);
+    prova::despatxar_la_cua();
     EXPECT_EQ(receptor.tecles, (std::vector<TeclaNom>{{'3', 0}}));
     EXPECT_TRUE(receptor.nivells.empty());
     c.notificar(32, 0);
-    QTest::qWait(20);
+    prova::despatxar_la_cua();
     EXPECT_EQ(receptor.tecles.size(), 18u); // then "2,3,4,5,6,7,8,9,0", commas included
 }
 
@@ -147,7 +148,7 @@ TEST_F(Enllac, TheEndOfTrainingEnablesThePatternCommandsOnce)
     control().notificar(-1, 0);
     EXPECT_EQ(d.dispositius().patrons_preparats, -1);
     control().notificar(-1, 0);
-    QTest::qWait(20);
+    prova::despatxar_la_cua();
     EXPECT_EQ(receptor.entrenats, 1);
     EXPECT_TRUE(botons[0]->isEnabled());
     EXPECT_TRUE(botons[1]->isEnabled());
@@ -172,7 +173,7 @@ TEST_F(Enllac, KeyCommandLookingNamesAreTypedAsCharacters)
     for (int k = 1; k <= 5; ++k) {
         receptor.tecles.clear();
         control().notificar(k, 0);
-        QTest::qWait(20);
+        prova::despatxar_la_cua();
         EXPECT_EQ(receptor.tecles, esperat[k - 1]) << rec->llista_sons()[size_t(k)];
         for (const TeclaNom& t : receptor.tecles)
             EXPECT_NE(t.tecla, VK_ESCAPE);
@@ -256,7 +257,7 @@ TEST_F(Enllac, OpeningAPatternSetThroughTheClipboard)
     EXPECT_EQ(d.dispositius().patrons_preparats, -1);
     // Elements 1..32 keep the names of the unit start.
     c.notificar(2, 0);
-    QTest::qWait(20);
+    prova::despatxar_la_cua();
     EXPECT_EQ(receptor.tecles, (std::vector<TeclaNom>{{'I', 1}}));
 
     // A set whose names the engine does not hand over: the list stays as it was.

@@ -6,6 +6,7 @@
 #include "support/caixes_enregistrades.h"
 #include "support/receptor_gravat.h"
 #include "support/udp_fals.h"
+#include "support/espera_carrega.h"
 #include "support/port_lliure.h"
 
 #include <gtest/gtest.h>
@@ -278,6 +279,14 @@ struct Estacio2 {
     std::vector<std::string> xat;
 };
 
+// Sends a chat line from `de` and waits until `a` shows it.
+bool mostrada(Estacio2& de, Estacio2& a, const std::string& linia)
+{
+    de.e.enviar(linia);
+    return QTest::qWaitFor([&] { return !a.xat.empty() && a.xat.back().ends_with(" " + linia); },
+                           prova::espera_ms(5000));
+}
+
 } // namespace
 
 // Two partners on unicast loopback play one exercise: announcements both ways, a stimulus from the server, a
@@ -293,7 +302,8 @@ TEST(EstacioXarxa, DuesEstacionsPerLoopback)
     ASSERT_TRUE(srv.e.obert());
     ASSERT_TRUE(cli.e.obert());
     // The client's "User" reaches the server, whose "Conc" comes back.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return srv.noms().size() == 1 && cli.noms().size() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return srv.noms().size() == 1 && cli.noms().size() == 1; },
+                                prova::espera_ms(5000)));
     EXPECT_EQ(srv.noms(), std::vector<std::string>{"anna"});
     EXPECT_EQ(cli.noms(), std::vector<std::string>{"Servidor"});
 
@@ -302,7 +312,7 @@ TEST(EstacioXarxa, DuesEstacionsPerLoopback)
     QUdpSocket intrus;
     ASSERT_TRUE(intrus.bind(QHostAddress(QStringLiteral("127.0.0.7")), 0));
     srv.e.enviar("SERVIDOR|Estimul|3|2");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !cli.esdeveniments.empty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !cli.esdeveniments.empty(); }, prova::espera_ms(5000)));
     EXPECT_EQ(cli.esdeveniments[0].resultat, "Estimul_servidor");
     EXPECT_EQ(cli.esdeveniments[0].item, 3);
     EXPECT_EQ(cli.esdeveniments[0].variant, 2);
@@ -310,8 +320,10 @@ TEST(EstacioXarxa, DuesEstacionsPerLoopback)
     intrus.writeDatagram(QByteArray("Mensanna|BE"), QHostAddress(QStringLiteral("127.0.0.2")), p);
     srv.e.enviar("SERVIDOR|Estimul|99|1");
     cli.e.enviar("anna|BE");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !srv.esdeveniments.empty(); }, 5000));
-    QTest::qWait(100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !srv.esdeveniments.empty(); }, prova::espera_ms(5000)));
+    // Each station reads its one socket in order: a chat line sent after the rest, once shown, proves the
+    // client has dealt with all that came before it (the server's answer above proves it for the server).
+    ASSERT_TRUE(mostrada(srv, cli, "SERVIDOR|fi"));
     ASSERT_EQ(srv.esdeveniments.size(), 1u);
     EXPECT_EQ(srv.esdeveniments[0].resultat, "Be_xarxa");
     EXPECT_EQ(srv.esdeveniments[0].dispositiu, "anna");
@@ -320,7 +332,7 @@ TEST(EstacioXarxa, DuesEstacionsPerLoopback)
 
     cli.e.desconnectar("anna");
     EXPECT_FALSE(cli.e.obert());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return srv.noms().empty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return srv.noms().empty(); }, prova::espera_ms(5000)));
     EXPECT_EQ(srv.xat.back(), "anna ha desconectado.");
     srv.e.desconnectar("Servidor");
 }
@@ -337,23 +349,23 @@ TEST(EstacioXarxa, DifusioPerLoopbackIPortOcupat)
         Estacio2 a("joc", 0, QString::fromLatin1(adreca), QStringLiteral("127.255.255.255"), p);
         Estacio2 b("xat", 0, QString::fromLatin1(adreca), QStringLiteral("127.255.255.255"), p);
         ASSERT_EQ(a.e.connectar(a.nom), udp::ResultatLligar::lligat);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return a.noms().size() == 1; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return a.noms().size() == 1; }, prova::espera_ms(5000)));
         EXPECT_EQ(a.noms(), std::vector<std::string>{"joc"});
         // Another station of the class, on the broadcast address.
         QUdpSocket altra;
         ASSERT_TRUE(altra.bind(QHostAddress(QStringLiteral("127.0.0.7")), 0));
         altra.writeDatagram(QByteArray("Useranna"), QHostAddress(QStringLiteral("127.255.255.255")), p);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return a.noms().size() == 2; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return a.noms().size() == 2; }, prova::espera_ms(5000)));
         EXPECT_EQ(a.e.estacions().usuaris[1], (std::pair<std::string, std::string>{"anna", "127.0.0.7"}));
         altra.writeDatagram(QByteArray("MensSERVIDOR|Estimul|3|2"), QHostAddress(QStringLiteral("127.255.255.255")), p);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !a.esdeveniments.empty(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !a.esdeveniments.empty(); }, prova::espera_ms(5000)));
         EXPECT_EQ(a.esdeveniments[0].item, 3);
 
         EXPECT_EQ(b.e.connectar(b.nom), udp::ResultatLligar::port_ocupat);
         EXPECT_FALSE(b.e.obert());
         // Nothing of b's reached a: the marker sent after is the next datagram there.
         altra.writeDatagram(QByteArray("Mensmarca"), QHostAddress(QStringLiteral("127.255.255.255")), p);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !a.xat.empty() && a.xat.back().ends_with("marca"); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !a.xat.empty() && a.xat.back().ends_with("marca"); }, prova::espera_ms(5000)));
         EXPECT_EQ(a.noms().size(), 2u);
         a.e.desconnectar(a.nom);
         b.e.desconnectar(b.nom);
@@ -438,7 +450,7 @@ TEST(CompanyXarxaUdp, PortQueNoEsPotLligar)
         // Nothing was sent: the program holding the port hears the marker first.
         QUdpSocket marca;
         marca.writeDatagram(QByteArray("marca"), QHostAddress(QStringLiteral("127.0.0.1")), p);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return ocupa.hasPendingDatagrams(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ocupa.hasPendingDatagrams(); }, prova::espera_ms(5000)));
         EXPECT_EQ(ocupa.receiveDatagram().data(), QByteArray("marca"));
         while (ocupa.hasPendingDatagrams())
             ocupa.receiveDatagram();

@@ -8,11 +8,13 @@
 #include "devices/sons_motor.h"
 #include "dialogs/accions.h"
 #include "dialogs/accions_sons.h"
+#include "engine/missatge_motor.h"
 #include "engine/paraules_prova.h"
 #include "platform/punter.h"
 #include "support/altaveu.h"
 #include "support/caixes_enregistrades.h"
 #include "support/dialegs_guionats.h"
+#include "support/espera_carrega.h"
 #include "support/finestra_exercici_gravada.h"
 #include "support/mci_gravador.h"
 #include "support/motor_fals.h"
@@ -187,17 +189,31 @@ TEST_F(AccionsMotor, TrainingOnTheRigsMicrophoneEnablesThePatternButtons)
         format.setSampleFormat(QAudioFormat::UInt8);
         QAudioSource font(QMediaDevices::defaultAudioInput(), format);
         if (QIODevice* io = font.start()) {
-            (void)QTest::qWaitFor([&] { return io->bytesAvailable() > 0; }, 5000);
+            (void)QTest::qWaitFor([&] { return io->bytesAvailable() > 0; }, prova::espera_ms(5000));
             font.stop();
         }
     }
+    // The engine's level reports, on their way to the host window: the training's capture delivers.
+    struct Nivells : QObject {
+        int n = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == sorvin::TipusMissatgeDelMotor &&
+                static_cast<sorvin::MissatgeDelMotorEvent*>(e)->wParam == 0)
+                ++n;
+            return false;
+        }
+    } nivells;
+    QCoreApplication::instance()->installEventFilter(&nivells);
     m.llista_sons = "1,2";
     obrir();
     w->pagina_sons().sons()->setText(QStringLiteral("1,2"));
     w->pagina_sons().CommandEntrenament_Click();
     ASSERT_EQ(d.estat().estat_reconeixement, -1) << caixes_motor.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(d.dispositius().patrons_preparats, 0);
-    QTest::qWait(300);
+    // The words are played once the capture listens.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nivells.n > 0; }, prova::espera_ms(10000)));
+    QCoreApplication::instance()->removeEventFilter(&nivells);
     auto tocar = [this](const std::vector<uint8_t>& mostres) {
         static int n = 0;
         const QString cami_so = carpeta.filePath(QStringLiteral("so%1.raw").arg(++n));
@@ -217,15 +233,18 @@ TEST_F(AccionsMotor, TrainingOnTheRigsMicrophoneEnablesThePatternButtons)
     prova::afegir(entrenament, i);
     auto p = tocar(entrenament);
     // A word the segmentation joined to the one before it is asked for again.
-    for (int k = 0; k < 3 && !QTest::qWaitFor([&] { return d.dispositius().patrons_preparats == -1; }, 10000); ++k) {
+    for (int k = 0; k < 3 && !QTest::qWaitFor([&] { return d.dispositius().patrons_preparats == -1; },
+                                              prova::espera_ms(10000));
+         ++k) {
         p->waitForFinished(5000);
         p = tocar(i);
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return d.dispositius().patrons_preparats == -1; }, 10000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d.dispositius().patrons_preparats == -1; }, prova::espera_ms(10000)))
         << caixes_motor.join(QLatin1Char('|')).toStdString();
     p->waitForFinished(5000);
     // The binding enables the dialog's buttons by their names when the training ends.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return w->pagina_sons().boto("CommandGuardar")->isEnabled(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->pagina_sons().boto("CommandGuardar")->isEnabled(); },
+                                prova::espera_ms(2000)));
     EXPECT_TRUE(w->pagina_sons().boto("CommandVeureLesFuncions")->isEnabled());
     EXPECT_TRUE(w->pagina_sons().boto("CommandObrir")->isEnabled());
     tancador.stop();

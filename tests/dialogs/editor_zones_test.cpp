@@ -23,6 +23,7 @@
 #include "support/modal.h"
 #include "support/zones_gravades.h"
 #include "text/cp1252.h"
+#include "support/espera_carrega.h"
 
 #include <QAction>
 #include <QApplication>
@@ -765,7 +766,7 @@ TEST_F(EditorZonesProva, TheZoneQuestionsLandOnTheZoneWhenTheTableMoves)
     auto obrir_menu = [&](int zona, int item) {
         QTest::mouseClick(ed->nzona(zona), Qt::RightButton, {}, QPoint(2, 2));
         QMenu* menu = ed->mn_opcions();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, prova::espera_ms(2000)));
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(ed->mn_zona(item)).center());
     };
     auto creixer = [&] {
@@ -782,7 +783,7 @@ TEST_F(EditorZonesProva, TheZoneQuestionsLandOnTheZoneWhenTheTableMoves)
         p->Command1_Click(1);
     });
     obrir_menu(1, 4);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return vist && !QApplication::activeModalWidget(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vist && !QApplication::activeModalWidget(); }, prova::espera_ms(5000)));
     EXPECT_EQ(m.zones[1].text, "PEU_Adeu");
     EXPECT_EQ(ed->zona_seleccionada(), 1);
 
@@ -801,7 +802,7 @@ TEST_F(EditorZonesProva, TheZoneQuestionsLandOnTheZoneWhenTheTableMoves)
         f->Command1[0]->click();
     });
     obrir_menu(2, 3);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return vist && !QApplication::activeModalWidget(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vist && !QApplication::activeModalWidget(); }, prova::espera_ms(5000)));
     EXPECT_NE(m.zones[2].imatge.find("verd.bmp"), std::string::npos) << m.zones[2].imatge;
     EXPECT_EQ(ed->picFlag().pixelColor(5, 5), QColor(Qt::green));
     QDir::setCurrent(anterior);

@@ -7,6 +7,7 @@
 #include "support/modal.h"
 #include "text/cp1252.h"
 #include "../core/idioma_prova.h"
+#include "support/espera_carrega.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -62,7 +63,7 @@ TEST_F(Paraules, AnEditedEntrysPositionShowsWhole)
             const QString posicio = cp1252::a_qstring(missatge(n)).toUpper();
             d.posar_posicio(cp1252::de_qstring(posicio));
             d.show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&d, prova::espera_ms(5000)));
             for (const QWidget* c : encabir::retallats(&d))
                 ADD_FAILURE() << *llengua << ": " << encabir::descripcio(c).toStdString();
             for (const QWidget* c : d.findChildren<QWidget*>()) {

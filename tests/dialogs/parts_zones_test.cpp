@@ -6,6 +6,7 @@
 #include "dialogs/subdivisio_zones.h"
 #include "dialogs/taula_zones.h"
 #include "platform/formularis.h"
+#include "support/espera_carrega.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -102,7 +103,7 @@ protected:
     {
         caixa.setGeometry(0, 0, 200, 200);
         caixa.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&caixa));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&caixa, prova::espera_ms(5000)));
     }
     // A click on a bar's upper or lower arrow.
     static void fletxa(QScrollBar* s, bool amunt)
@@ -217,7 +218,7 @@ TEST(EtiquetesZonesProva, TheControlsFollowTheZoneTable)
     QWidget superficie;
     superficie.resize(400, 300);
     superficie.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&superficie));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&superficie, prova::espera_ms(5000)));
     Filtre filtre;
     EtiquetesZones et(superficie, filtre);
     et.refrescar(m, EscalaZones{}, 3, superficie);
@@ -274,7 +275,7 @@ TEST(CapaEditorZonesProva, TheBandTheFrameAndNothing)
     CapaEditorZones capa(&fons);
     capa.setGeometry(fons.rect());
     fons.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fons));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fons, prova::espera_ms(5000)));
     auto pixel = [&](int x, int y) { return fons.grab().toImage().pixelColor(x, y); };
     const QColor verd(0, 128, 0);
 

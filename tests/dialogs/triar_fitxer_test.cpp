@@ -8,6 +8,7 @@
 #include "support/caixes_enregistrades.h"
 #include "support/dialegs_guionats.h"
 #include "support/disc_ple.h"
+#include "support/espera_carrega.h"
 #include "support/mci_gravador.h"
 #include "support/programes_gravats.h"
 #include "support/modal.h"
@@ -459,7 +460,8 @@ TEST_F(Triar, SoReal_DuradaIPartMesuradaAmbPlayIStop)
         f.so0->click();
         EXPECT_EQ(f.estat_so(), RecGraf::Boto::Stop);
         mci_fals->posicio_ms = 2500;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return f.audio_temps->text() == QStringLiteral(" 2.5"); }, 3000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return f.audio_temps->text() == QStringLiteral(" 2.5"); },
+                                    prova::espera_ms(3000)));
         f.so0->click();
         EXPECT_EQ(f.estat_so(), RecGraf::Boto::Play);
         f.Command1[0]->click();
@@ -575,7 +577,7 @@ TEST_F(Triar, Captura)
     imatge(ex_ + QStringLiteral("/gat.jpg"), "JPG");
     QDir(ex_).mkpath(QStringLiteral("sons"));
     triar(s(ex_) + "/casa.gif:P050", 1, [&](RecGraf& f) {
-        QTest::qWait(300);
+        (void)QTest::qWaitForWindowExposed(&f, prova::espera_ms(5000));
         f.grab().save(QString::fromLocal8Bit(desti));
         f.Command1[1]->click();
     });

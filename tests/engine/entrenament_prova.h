@@ -3,6 +3,7 @@
 // microphone.
 #include "motor_prova.h"
 #include "paraules_prova.h"
+#include "support/espera_carrega.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -23,7 +24,7 @@ inline void entrenar_tres_veus(sorvin::Motor& m, const Host& host, std::vector<s
     ASSERT_EQ(m.IniciarUnitReconeixementDeSons(host.id(), 3, "a,sol,i", false), 0);
     m.AssignarNumeroDeDecimesDeSegonDereconeixement(2);
     ASSERT_EQ(m.IniciarEntrenament(), 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m.dades().Entrenat; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m.dades().Entrenat; }, prova::espera_ms(20000)));
 }
 
 } // namespace prova

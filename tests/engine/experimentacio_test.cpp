@@ -1,5 +1,6 @@
 #include "entrenament_prova.h"
 #include "motor_prova.h"
+#include "support/espera_carrega.h"
 
 #include "engine/experimentacio.h"
 #include "engine/finestres.h"
@@ -381,7 +382,7 @@ TEST_F(ExperimentVeu, ScriptedRunFillsTheGrids)
     ASSERT_TRUE(e);
     e->MenuExperimentacioExperimentarClick();
     EXPECT_EQ(m->prompt()->LabelParaula->text(), QStringLiteral("a"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return e->estat.TotalProves == 4; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return e->estat.TotalProves == 4; }, prova::espera_ms(20000)));
     e->MenuExperimentacioPararClick();
     EXPECT_TRUE(host.missatges.empty()); // neither levels nor words reached the host
     EXPECT_EQ(e->estat.Encerts, 3);
@@ -410,7 +411,7 @@ TEST_F(ExperimentVeu, ScriptedRunFillsTheGrids)
     e->close();
     micro().posar(prova::enunciat(veus[2]));
     ASSERT_EQ(m->IniciarReconeixement(), 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !host.paraules().empty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !host.paraules().empty(); }, prova::espera_ms(5000)));
     EXPECT_EQ(host.paraules().front(), 3);
 }
 
@@ -422,10 +423,18 @@ TEST_F(ExperimentVeu, AStopDuringThePauseKeepsTheMicrophoneClosed)
     FormExperimentacio* e = obrir();
     ASSERT_TRUE(e);
     e->MenuExperimentacioExperimentarClick();
-    durant_la_pausa(1, [e] { e->MenuExperimentacioPararClick(); });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return e->MenuExperimentacioExperimentar->isEnabled(); }, 10000));
-    const int obertures = micro().obertures;
-    QTest::qWait(1300);
+    // The stop is made inside the pause; the pause then ends by booking its word as the last result, and only
+    // after that could it start capture again.
+    constexpr int16_t marca = -99;
+    int obertures = -1;
+    durant_la_pausa(1, [&] {
+        e->MenuExperimentacioPararClick();
+        obertures = micro().obertures;
+        m->UltimResultat = marca;
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return e->MenuExperimentacioExperimentar->isEnabled(); },
+                                prova::espera_ms(10000)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m->RetornarReconeixement() != marca; }, prova::espera_ms(5000)));
     EXPECT_EQ(micro().obertures, obertures);
     EXPECT_FALSE(micro().engegat);
     EXPECT_FALSE(m->prompt()->isVisible());
@@ -451,12 +460,14 @@ TEST_F(ExperimentVeu, AStopAndANewRunDuringThePauseStartOnce)
         sorteigs_nova = sorteigs;
         paraula = m->prompt()->LabelParaula->text();
     });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return e->estat.TotalProves == 2; }, 10000));
+    // The new run's second trial was booked inside the first pause, and its own pause ran inside that one: the
+    // test's loop looks again only once the first pause has returned, so by then both pauses have ended and
+    // done whatever they decided.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return e->estat.TotalProves == 2 && sorteigs == 3; }, prova::espera_ms(10000)));
     EXPECT_EQ(sorteigs_nova, 2);
     EXPECT_EQ(paraula, QStringLiteral("sol"));
-    QTest::qWait(1500);
-    // The new run's second trial was booked inside the first pause; after both pauses capture started once
-    // more (for the third word), never a second time from the first pause's end.
+    // After both pauses capture started once more (for the third word), never a second time from the first
+    // pause's end.
     EXPECT_EQ(micro().obertures, obertures + 1);
     EXPECT_EQ(sorteigs, 3);
     EXPECT_EQ(e->estat.Encerts, 2);
@@ -473,7 +484,7 @@ TEST_F(ExperimentVeu, ClosingTheWindowDuringThePauseHandsTheEngineBackToTheHost)
     ASSERT_TRUE(e);
     e->MenuExperimentacioExperimentarClick();
     durant_la_pausa(1, [e] { e->close(); });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !host.paraules().empty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !host.paraules().empty(); }, prova::espera_ms(10000)));
     EXPECT_FALSE(e->isVisible());
     EXPECT_EQ(host.paraules().front(), 3); // recognised and reported as usual
     EXPECT_GT(host.nivells(), 0);

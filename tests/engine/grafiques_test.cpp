@@ -5,6 +5,7 @@
 #include "engine/grafiques.h"
 #include "engine/motor_finestres.h"
 #include "engine/text8.h"
+#include "support/espera_carrega.h"
 
 #include <QAction>
 #include <QApplication>
@@ -326,7 +327,7 @@ TEST_F(GrafiquesTest, TrainedWordsSavedAndReRecordedFromTheWindow)
     h->missatges.clear();
     g->SpeedButtonGravar->click();
     EXPECT_EQ(m->prompt()->LabelParaula->text(), QStringLiteral("sol"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !h->paraules().empty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !h->paraules().empty(); }, prova::espera_ms(10000)));
     EXPECT_EQ(h->paraules(), std::vector<int32_t>{kEntrenamentAcabat});
     EXPECT_NE(m->dades().Ona[2], abans);
 

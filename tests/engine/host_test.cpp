@@ -3,6 +3,7 @@
 #include "engine/sorvin_engine.h"
 #include "host_prova.h"
 #include "paraules_prova.h"
+#include "support/espera_carrega.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -178,7 +179,7 @@ TEST_F(HostTest, TrainRecogniseAndReportTheLevel)
     EXPECT_EQ(std::string(reinterpret_cast<char*>(data), 11), std::string("\x0A" "29/12/2002", 11));
     EXPECT_EQ(f<int32_t (*)(int32_t)>("AssignarNumeroDeDecimesDeSegonDereconeixement")(2), 1);
     ASSERT_EQ(f<int16_t (*)()>("IniciarEntrenament")(), 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !host.paraules().empty(); }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !host.paraules().empty(); }, prova::espera_ms(15000)));
     EXPECT_EQ(host.paraules(), std::vector<int32_t>{SORVIN_ENTRENAMENT_ACABAT});
     // Every level report carries the level that RetornarNivellDeSo gives at that moment.
     int32_t ultim = -1;
@@ -193,7 +194,7 @@ TEST_F(HostTest, TrainRecogniseAndReportTheLevel)
         host.missatges.clear();
         microfon(prova::enunciat(veus[k]));
         ASSERT_EQ(f<int16_t (*)()>("IniciarReconeixement")(), 0);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !host.paraules().empty(); }, 5000)) << k;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !host.paraules().empty(); }, prova::espera_ms(5000))) << k;
         EXPECT_EQ(host.paraules().front(), int32_t(k + 1));
         int32_t maxim = 0;
         for (auto [w, l] : host.missatges)
@@ -274,7 +275,7 @@ TEST_F(HostTest, ExperimentWindowOpensModallyOnATrainedSet)
     EXPECT_EQ(host.textos[0], QStringLiteral("Abans de poder experimentar cal haver fet l'entrenament"));
     microfon(prova::enunciat(prova::paraula(QStringLiteral("hola"))));
     ASSERT_EQ(f<int16_t (*)()>("IniciarEntrenament")(), 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !host.paraules().empty(); }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !host.paraules().empty(); }, prova::espera_ms(15000)));
     // Shown modally until the host's closer answers it; the result is 0 after it closed.
     host.titols.clear();
     EXPECT_EQ(experimentacio(), 0);

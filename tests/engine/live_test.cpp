@@ -3,6 +3,7 @@
 #include "motor_prova.h"
 #include "paraules_prova.h"
 #include "support/altaveu.h"
+#include "support/espera_carrega.h"
 
 #include "engine/experimentacio.h"
 #include "engine/finestres.h"
@@ -88,7 +89,7 @@ TEST_F(Live, LevelsAndATrainedWordThroughTheMicrophone)
                 maxim = std::max(maxim, l);
             return maxim >= 40;
         },
-        10000);
+        prova::espera_ms(10000));
     EXPECT_TRUE(fort) << "loudest level " << maxim;
     reproductor->waitForFinished(5000);
     m->FinalitzarCapturaNivellDeSo();
@@ -97,9 +98,10 @@ TEST_F(Live, LevelsAndATrainedWordThroughTheMicrophone)
     host.missatges.clear();
     ASSERT_EQ(m->IniciarUnitReconeixementDeSons(host.id(), 1, "hola", false), 0);
     ASSERT_EQ(m->IniciarEntrenament(), 0);
-    QTest::qWait(300);
+    // The word is played once the capture delivers: its first level has reached the host.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host.nivells() > 0; }, prova::espera_ms(10000)));
     reproductor = tocar(so, dir.filePath(QStringLiteral("b.raw")));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m->dades().Entrenat; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m->dades().Entrenat; }, prova::espera_ms(10000)));
     EXPECT_EQ(host.paraules(), std::vector<int32_t>{kEntrenamentAcabat});
     reproductor->waitForFinished(5000);
 }
@@ -115,10 +117,12 @@ TEST_F(Live, AnExperimentTrialThroughTheMicrophone)
     QTemporaryDir dir;
     const auto so = prova::enunciat(prova::paraula(QStringLiteral("hola")), 0.8, 0.8);
     ASSERT_EQ(m->IniciarUnitReconeixementDeSons(host.id(), 1, "hola", false), 0);
+    host.missatges.clear();
     ASSERT_EQ(m->IniciarEntrenament(), 0);
-    QTest::qWait(300);
+    // The word is played once the capture delivers: its first level has reached the host.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host.nivells() > 0; }, prova::espera_ms(10000)));
     auto reproductor = tocar(so, dir.filePath(QStringLiteral("a.raw")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m->dades().Entrenat; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m->dades().Entrenat; }, prova::espera_ms(10000)));
     reproductor->waitForFinished(5000);
 
     // The window open (shown without blocking), one trial spoken: it is booked there, not sent to the host.
@@ -130,9 +134,13 @@ TEST_F(Live, AnExperimentTrialThroughTheMicrophone)
     e->MenuExperimentacioExperimentarClick();
     ASSERT_FALSE(e->MenuExperimentacioExperimentar->isEnabled()) << (ui.textos.empty() ? "" : ui.textos.back());
     EXPECT_EQ(m->prompt()->LabelParaula->text(), QStringLiteral("hola"));
-    QTest::qWait(300);
+    // The trial's capture delivers (its levels go to the window, each one the engine's latest result) before the
+    // word is played.
+    m->UltimResultat = -99;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m->RetornarReconeixement() == kInformeDeNivell; },
+                                prova::espera_ms(10000)));
     reproductor = tocar(so, dir.filePath(QStringLiteral("b.raw")));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return e->estat.TotalProves >= 1; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return e->estat.TotalProves >= 1; }, prova::espera_ms(10000)));
     e->MenuExperimentacioPararClick();
     reproductor->waitForFinished(5000);
     EXPECT_EQ(e->estat.Encerts, e->estat.TotalProves);

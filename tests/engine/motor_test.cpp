@@ -1,5 +1,6 @@
 #include "motor_prova.h"
 #include "paraules_prova.h"
+#include "support/espera_carrega.h"
 
 #include "engine/finestres.h"
 #include "engine/text8.h"
@@ -36,7 +37,7 @@ protected:
     {
         return m->IniciarUnitReconeixementDeSons(host.id(), n, sons, false);
     }
-    bool esperar(const std::function<bool()>& c, int ms = 10000) { return QTest::qWaitFor(c, ms); }
+    bool esperar(const std::function<bool()>& c, int ms = 10000) { return QTest::qWaitFor(c, prova::espera_ms(ms)); }
     bool acabat() const
     {
         for (auto [w, l] : host.missatges)
@@ -249,7 +250,9 @@ TEST_F(MotorTest, CaptureArmsOnlyOnAQuietBuffer)
         host.missatges.clear();
         ASSERT_EQ(m->IniciarEntrenament(), 0);
         ASSERT_TRUE(esperar([&] { return micro().esgotat(); }));
-        QTest::qWait(20);
+        // Every whole buffer handed over has had its level reported: the last one has been dealt with.
+        const int buffers = int(f.size()) / m->dades().Configuracio.TamanyBufferEntrada;
+        EXPECT_TRUE(esperar([&] { return host.nivells() >= buffers; }));
         EXPECT_GE(host.nivells(), 20);
         EXPECT_FALSE(acabat());
         EXPECT_FALSE(m->Armat && llindar == 0);
@@ -299,7 +302,8 @@ TEST_F(MotorTest, TrainsAndRecognisesSpokenWords)
     m->AssignarNumeroDeDecimesDeSegonDereconeixement(2);
     ASSERT_EQ(m->IniciarEntrenament(), 0);
     ASSERT_TRUE(esperar([&] { return acabat(); }, 20000));
-    QTest::qWait(50);
+    // The training's end closes the microphone and hides the prompt; nothing is reported after it.
+    EXPECT_TRUE(esperar([&] { return !micro().obert && !m->prompt()->isVisible(); }));
     EXPECT_EQ(host.paraules(), std::vector<int32_t>{kEntrenamentAcabat});
     EXPECT_EQ(m->dades().ParaulaEnCurs, 5);
     EXPECT_FALSE(m->prompt()->isVisible());
@@ -379,18 +383,24 @@ TEST_F(MotorTest, AStopDuringThePauseBetweenWordsIsHonoured)
     // When word 1 is stored the prompt hides; a stop then arrives during the 500 ms pause.
     struct Parada : QObject {
         Motor* m;
+        bool parat = false;
         explicit Parada(Motor* mm) : m(mm) {}
         bool eventFilter(QObject*, QEvent* e) override
         {
             if (e->type() == QEvent::Hide)
-                QTimer::singleShot(100, [mm = m] { mm->PararReconeixement(); });
+                QTimer::singleShot(100, [this] {
+                    m->PararReconeixement();
+                    parat = true;
+                });
             return false;
         }
     } parada(m);
     m->prompt()->installEventFilter(&parada);
     ASSERT_EQ(m->IniciarEntrenament(), 0);
+    // The pause runs inside the word's handling, so a wait here sees the stop only once the pause has ended and
+    // whatever it decides has been done.
     ASSERT_TRUE(esperar([&] { return !m->prompt()->isVisible(); }, 3000));
-    QTest::qWait(800);
+    ASSERT_TRUE(esperar([&] { return parada.parat; }));
     m->prompt()->removeEventFilter(&parada);
     EXPECT_FALSE(m->prompt()->isVisible());
     EXPECT_EQ(m->dades().ParaulaEnCurs, 1);

@@ -1,6 +1,7 @@
 #include "motor_prova.h"
 #include "paraules_prova.h"
 #include "support/altaveu.h"
+#include "support/espera_carrega.h"
 
 #include "engine/wave.h"
 
@@ -128,21 +129,26 @@ TEST(Wave, PlaybackIsHeardAndLeavesNoTemporaryFile)
                                           QStringLiteral("--device=micro"), rec});
     parec.waitForStarted();
     // A capture stream on a server that has just started may take a while to deliver: play only once it does.
-    (void)QTest::qWaitFor([&] { return QFileInfo(rec).size() > 2000; }, 8000);
+    (void)QTest::qWaitFor([&] { return QFileInfo(rec).size() > 2000; }, prova::espera_ms(8000));
     const QStringList abans = QDir::current().entryList({QStringLiteral("temp*.wav")});
     QElapsedTimer t;
     t.start();
     m->ReproduirParaula(1);
     EXPECT_GE(t.elapsed(), 300); // returns only after the word has played
-    QTest::qWait(400);
+    // The capture reaches its file a little after the sound: wait until the word is in it.
+    auto pic = [&] {
+        QFile f(rec);
+        int p = 0;
+        if (f.open(QIODevice::ReadOnly))
+            for (char c : f.readAll())
+                p = std::max(p, std::abs(int(uint8_t(c)) - 128));
+        return p;
+    };
+    (void)QTest::qWaitFor([&] { return pic() >= 60; }, prova::espera_ms(5000));
     parec.terminate();
     parec.waitForFinished(3000);
     EXPECT_EQ(QDir::current().entryList({QStringLiteral("temp*.wav")}), abans);
-    QFile f(rec);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    int pic = 0;
-    for (char c : f.readAll())
-        pic = std::max(pic, std::abs(int(uint8_t(c)) - 128));
-    EXPECT_GE(pic, 60);
+    ASSERT_TRUE(QFileInfo::exists(rec));
+    EXPECT_GE(pic(), 60);
     establir_ui(nullptr);
 }

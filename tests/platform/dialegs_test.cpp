@@ -3,6 +3,7 @@
 #include "platform/dialegs_qt.h"
 #include "support/modal.h"
 #include "text/cp1252.h"
+#include "support/espera_carrega.h"
 
 #include <QColorDialog>
 #include <QDir>
@@ -32,7 +33,8 @@ QStringList llistats(QFileDialog* d, int esperats)
 {
     auto* vista = d->findChild<QListView*>(QStringLiteral("listView"));
     QStringList noms;
-    (void)QTest::qWaitFor([&] { return vista && vista->model()->rowCount(vista->rootIndex()) >= esperats; }, 5000);
+    (void)QTest::qWaitFor([&] { return vista && vista->model()->rowCount(vista->rootIndex()) >= esperats; },
+                          prova::espera_ms(5000));
     if (!vista)
         return noms;
     for (int i = 0; i < vista->model()->rowCount(vista->rootIndex()); ++i)

@@ -1,4 +1,5 @@
 #include "platform/espera.h"
+#include "support/espera_carrega.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -51,15 +52,15 @@ TEST(Espera, EnUnSubprocesQueAcaba)
     QCoreApplication::exec();
     EXPECT_FALSE(durant);
     EXPECT_FALSE(despres_de_quit);
-    EXPECT_LT(ms_durant, 2000);
-    EXPECT_LT(t.elapsed(), 2000);
+    EXPECT_LT(ms_durant, prova::espera_ms(2000));
+    EXPECT_LT(t.elapsed(), 5000); // short of the last wait's own 5 s
     EXPECT_TRUE(espera::aplicacio_acabant());
     // The main loop has ended: nothing can come any more. (Without the end, this condition holds after 3 s.)
     QElapsedTimer despres;
     despres.start();
     EXPECT_FALSE(espera::esperar_despatxant_fins([&] { return despres.elapsed() > 3000; }, -1));
     espera::esperar_despatxant(5000);
-    EXPECT_LT(despres.elapsed(), 1000);
+    EXPECT_LT(despres.elapsed(), 3000); // short of the condition's 3 s
 }
 
 TEST(Espera, WaitsEndWhenTheApplicationQuits)

@@ -2,6 +2,7 @@
 // and raising the main window (as a run does at each stimulus) leaves the modal box in front with the keyboard.
 #include "platform/finestres.h"
 #include "support/activacio_comptada.h"
+#include "support/espera_carrega.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -20,7 +21,7 @@ TEST(FinestresAlDavant, LesObertesSobreUnaPartidaEsQuedenAlDavant)
     ActivacioComptada activacio;
     RegistreFinestres::actual().posar_principal(principal.get(), activacio);
     principal->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(principal.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(principal.get(), prova::espera_ms(5000)));
 
     struct Cas {
         const char* nom;
@@ -41,12 +42,13 @@ TEST(FinestresAlDavant, LesObertesSobreUnaPartidaEsQuedenAlDavant)
     QDialog caixa(principal.get());
     caixa.setWindowModality(Qt::ApplicationModal);
     caixa.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeModalWidget() == &caixa; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeModalWidget() == &caixa; }, prova::espera_ms(5000)));
     portar_al_davant(principal.get(), true);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &caixa; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &caixa; }, prova::espera_ms(2000)));
     caixa.hide();
     portar_al_davant(principal.get(), true);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == principal.get(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == principal.get(); },
+                                prova::espera_ms(2000)));
     RegistreFinestres::actual().posar_principal(nullptr, activacio);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/serie.h"
 
 #include "platform/espera.h"
+#include "support/espera_carrega.h"
 #include "support/pseudoterminal.h"
 
 #include <gtest/gtest.h>
@@ -105,7 +106,7 @@ TEST_F(SerieReal, EveryByteValueGoesBothWays)
     std::string rebut;
     enllac->posar_receptor([&](const std::string& b) { rebut += b; });
     ASSERT_TRUE(pty.escriure(tots));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return rebut.size() >= 256; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rebut.size() >= 256; }, prova::espera_ms(3000)));
     EXPECT_EQ(rebut, tots);
 }
 
@@ -125,7 +126,7 @@ TEST_F(SerieReal, ReceiverThatWaitsStillGetsWhatArrivesMeanwhile)
         --profunditat;
     });
     ASSERT_TRUE(pty.escriure("A"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return lliuraments.size() >= 2; }, 4000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return lliuraments.size() >= 2; }, prova::espera_ms(4000)));
     ASSERT_EQ(lliuraments.size(), 2u);
     EXPECT_EQ(lliuraments[0], "A");
     EXPECT_EQ(lliuraments[1], std::string("\x02\x80"));
@@ -167,8 +168,9 @@ TEST_F(SerieReal, DroppingTheLinkInsideItsReceiverIsSafe)
         enllac.reset();
     });
     ASSERT_TRUE(pty.escriure("xy"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return crides > 0; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return crides > 0; }, prova::espera_ms(3000)));
     pty.escriure("z");
-    QTest::qWait(100);
+    // The byte lies unread at the port once the event loop has seen it there: nothing reads the port any more.
+    EXPECT_EQ(pty.no_llegit(prova::espera_ms(3000)), "z");
     EXPECT_EQ(crides, 1);
 }

@@ -1,5 +1,6 @@
 // The TCP link against a real server on loopback.
 #include "platform/tcp.h"
+#include "support/espera_carrega.h"
 
 #include <gtest/gtest.h>
 
@@ -28,22 +29,22 @@ TEST(EnllacTcp, ConnectaIPassaTotsElsBytes)
     e->posar_receptor([&](const std::string& b) { rebut += b; });
     EXPECT_EQ(e->escriure("x"), -1);
     ASSERT_TRUE(e->connectar(QStringLiteral("127.0.0.1"), servidor.serverPort()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return e->estat() == Estat::connectat; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return e->estat() == Estat::connectat; }, prova::espera_ms(3000)));
 
     std::string tots;
     for (int i = 0; i < 256; ++i)
         tots += static_cast<char>(i);
     EXPECT_EQ(e->escriure(tots), 256);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rebut_servidor.size() == 256; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rebut_servidor.size() == 256; }, prova::espera_ms(3000)));
     EXPECT_EQ(rebut_servidor.toStdString(), tots);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return client; }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client; }, prova::espera_ms(1000)));
     client->write(QByteArray(tots.data(), 256));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rebut.size() == 256; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rebut.size() == 256; }, prova::espera_ms(3000)));
     EXPECT_EQ(rebut, tots);
 
     // The peer goes: writes fail from then on.
     client->abort();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return e->estat() == Estat::fallat; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return e->estat() == Estat::fallat; }, prova::espera_ms(3000)));
     EXPECT_EQ(e->escriure("x"), -1);
     e->tancar();
     EXPECT_EQ(e->estat(), Estat::tancat);
@@ -59,7 +60,7 @@ TEST(EnllacTcp, RefusatIHostBuit)
     }
     auto e = tcp::enllac_real();
     ASSERT_TRUE(e->connectar(QStringLiteral("127.0.0.1"), port));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return e->estat() != Estat::connectant; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return e->estat() != Estat::connectant; }, prova::espera_ms(3000)));
     EXPECT_EQ(e->estat(), Estat::fallat);
     EXPECT_FALSE(e->connectar(QString(), 1001));
     EXPECT_EQ(e->estat(), Estat::error_host);

@@ -3,6 +3,7 @@
 #include "platform/udp.h"
 
 #include "platform/espera.h"
+#include "support/espera_carrega.h"
 #include "support/port_lliure.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 
 #include <QNetworkDatagram>
+#include <QSignalSpy>
 #include <QTest>
 #include <QUdpSocket>
 
@@ -45,7 +47,7 @@ TEST(Udp, BytesSencersIEnOrdre)
     ASSERT_TRUE(b.bind(QHostAddress(QStringLiteral("127.0.0.5")), 0));
     for (const std::string& d : {tots, std::string("dos"), std::string("tres")})
         b.writeDatagram(d.data(), static_cast<qint64>(d.size()), local, p);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rebuts.size() == 3; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rebuts.size() == 3; }, prova::espera_ms(5000)));
     EXPECT_EQ(rebuts[0].dades, tots);
     EXPECT_EQ(rebuts[1].dades, "dos");
     EXPECT_EQ(rebuts[2].dades, "tres");
@@ -54,7 +56,7 @@ TEST(Udp, BytesSencersIEnOrdre)
 
     // The link sends too.
     EXPECT_TRUE(a->enviar("resposta", QHostAddress(QStringLiteral("127.0.0.5")), b.localPort()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return b.hasPendingDatagrams(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return b.hasPendingDatagrams(); }, prova::espera_ms(5000)));
     EXPECT_EQ(b.receiveDatagram().data(), QByteArray("resposta"));
     a->tancar();
     EXPECT_FALSE(a->obert());
@@ -79,7 +81,17 @@ TEST(Udp, PortOcupatIEnllacTretDinsElReceptor)
     QUdpSocket s;
     for (int i = 0; i < 3; ++i)
         s.writeDatagram(QByteArray("x"), local, p);
-    QTest::qWait(200);
+    // Datagrams sent after those to a socket of our own, each once the one before has been read: by then the
+    // dropped link has had its turns at the ones queued for it.
+    QUdpSocket marca;
+    ASSERT_TRUE(marca.bind(local, 0));
+    for (int i = 0; i < 2; ++i) {
+        QSignalSpy llegible(&marca, &QUdpSocket::readyRead);
+        s.writeDatagram(QByteArray("m"), local, marca.localPort());
+        ASSERT_TRUE(llegible.wait(prova::espera_ms(5000)));
+        while (marca.hasPendingDatagrams())
+            (void)marca.receiveDatagram();
+    }
     EXPECT_EQ(rebuts, 1);
 }
 

@@ -3,6 +3,7 @@
 //   captura_config <file.png> [tab 0..2] [language label 0..4]
 // Run it on a real display or under Xvfb (xvfb-run -a -s "-screen 0 1024x900x24").
 #include "support/escena_lector.h"
+#include "support/espera_carrega.h"
 #include "rfid/frmconfig.h"
 
 #include <QApplication>
@@ -29,8 +30,8 @@ int main(int argc, char** argv)
     if (argc > 2)
         c.SSTab1->setCurrentIndex(std::atoi(argv[2]));
     c.show();
-    (void)QTest::qWaitForWindowExposed(&c);
-    QTest::qWait(300);
+    (void)QTest::qWaitForWindowExposed(&c, prova::espera_ms(5000));
+    prova::despatxar_la_cua(); // what the showing posted: layouts, paints
     const bool fet = c.grab().save(QString::fromLocal8Bit(argv[1]));
     return fet ? 0 : 1;
 }

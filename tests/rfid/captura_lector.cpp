@@ -2,8 +2,10 @@
 //   captura_lector <file.png> [language label 0..4]
 // Run it on a real display or under Xvfb (xvfb-run -a -s "-screen 0 1024x768x24").
 #include "support/escena_lector.h"
+#include "support/espera_carrega.h"
 
 #include <QApplication>
+#include <QListWidget>
 #include <QPixmap>
 #include <QScreen>
 
@@ -25,9 +27,11 @@ int main(int argc, char** argv)
     w.cTestLink_Click();
     w.cGetFWVersion_Click();
     w.cLedGreen_Click();
-    QTest::qWait(300);
+    // The card is in the picture once the window's log shows it.
+    const int linies = w.listInfo->count();
     e.sim.posar_targeta();
-    QTest::qWait(300);
+    (void)QTest::qWaitFor([&] { return w.listInfo->count() > linies; }, prova::espera_ms(5000));
+    prova::despatxar_la_cua();
     // The whole screen as it shows the window: a control beyond the screen's edge is cut here.
     const bool fet = w.screen()->grabWindow(0).save(QString::fromLocal8Bit(argv[1]));
     return fet ? 0 : 1;

@@ -8,6 +8,7 @@
 #include "rfid/frmkrd13mv2.h"
 #include "support/banc_lector.h"
 #include "support/caixes_enregistrades.h"
+#include "support/espera_carrega.h"
 #include "support/programes_gravats.h"
 #include "support/tcp_fals.h"
 
@@ -52,7 +53,7 @@ TEST_F(EnllacLectorTest, ElSerieObreEnviaEsperaITanca)
     EXPECT_TRUE(xarxa.registre.empty());
     EXPECT_EQ(l.SendTrama_EspResp("0202AABB"), "8202" "0213");
     EXPECT_EQ(l.pols(EnllacLector::sortida_vermell), 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sim.ordres.size() >= 2; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sim.ordres.size() >= 2; }, prova::espera_ms(2000)));
     EXPECT_EQ(sim.ordres.back(), bytes({2, 0x06, 2, 0x01, 0x64, 0x6D, 3}));
     EXPECT_EQ(l.EnviaTrama(0x55, std::string(32, 'x')), 2);
 
@@ -97,19 +98,19 @@ TEST_F(EnllacLectorTest, TancarLaFinestraAcabaCadaEspera)
     QElapsedTimer t;
     t.start();
     EXPECT_FALSE(l.esperar([] { return false; }, -1, &atura));
-    EXPECT_LT(t.elapsed(), 1000);
+    EXPECT_LT(t.elapsed(), prova::espera_ms(1000));
 
     // The window closes while an answer is awaited: the wait ends at once, and no other starts.
     sim.silenci = true;
     QTimer::singleShot(200, [&] { l.tancar_tot(); });
     t.restart();
     EXPECT_EQ(l.SendTrama_EspResp("0000"), "");
-    EXPECT_LT(t.elapsed(), 1500);
+    EXPECT_LT(t.elapsed(), 20 * EnllacLector::tic_ms); // short of the answer's whole limit, however busy the machine
     EXPECT_TRUE(l.tancant());
     t.restart();
     EXPECT_EQ(l.SendTrama_EspResp("0000"), "");
     EXPECT_FALSE(l.esperar([] { return false; }, 20));
-    EXPECT_LT(t.elapsed(), 100);
+    EXPECT_LT(t.elapsed(), 20 * EnllacLector::tic_ms); // either would take that long if it waited at all
     EXPECT_EQ(l.tancar(), 0);
 }
 

@@ -9,6 +9,7 @@
 #include "support/banc_lector.h"
 #include "support/caixes_enregistrades.h"
 #include "support/dialegs_guionats.h"
+#include "support/espera_carrega.h"
 #include "support/fitxers_s19.h"
 #include "support/programes_gravats.h"
 #include "text/cp1252.h"
@@ -103,7 +104,7 @@ protected:
     // Waits until the reader has received n frames in all.
     bool esperar_ordres(std::size_t n, int ms = 2000)
     {
-        return QTest::qWaitFor([&] { return sim.ordres.size() >= n; }, ms);
+        return QTest::qWaitFor([&] { return sim.ordres.size() >= n; }, prova::espera_ms(ms));
     }
     std::string caixa(int k) const { return cp1252::de_qstring(c->eParCfg[static_cast<std::size_t>(k)]->text()); }
 
@@ -388,7 +389,7 @@ TEST_F(FinestraConfigTest, ProgramsVerifiesAndReadsBackTheModule)
     ASSERT_GE(o.size(), 3u);
     EXPECT_EQ(o.front(), bytes({0x01, 1, 0xB1}));
     EXPECT_EQ(o[1], bytes({0x40, 2, 0x19, 0x00}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ordres().back() == bytes({0x01, 1, 0xB0}); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ordres().back() == bytes({0x01, 1, 0xB0}); }, prova::espera_ms(2000)));
     // Writes in file order, then the same records verified, then the header; 1900, 8DF0 and all-FF passed over.
     EXPECT_EQ(sim.escriptures, (std::vector<std::string>{"41 2000", "41 3010", "41 8DEF", "41 2010", "42 2000",
                                                          "42 3010", "42 8DEF", "42 2010", "41 1900", "42 1900"}));
@@ -472,7 +473,7 @@ TEST_F(FinestraConfigTest, RecordsOutsideTheModuleArePassedOverAndCounted)
     ASSERT_EQ(dialegs.fitxers.size(), 1u);
     // The dialog says what it is for, not the relay's "Apagar".
     EXPECT_EQ(dialegs.fitxers[0].titol, cp1252::de_utf8("Elegir el fichero S19 del módulo"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ordres().back() == bytes({0x01, 1, 0xB0}); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ordres().back() == bytes({0x01, 1, 0xB0}); }, prova::espera_ms(2000)));
     EXPECT_EQ(sim.escriptures, (std::vector<std::string>{"41 2000", "42 2000"}));
     EXPECT_EQ(sim.flash[0x1800], 0xFF);
     EXPECT_EQ(sim.flash[0x2000], 0x01);
@@ -514,9 +515,14 @@ TEST_F(FinestraConfigTest, AFailedWriteEndsTheSequenceWithoutTheStartUp)
     EXPECT_EQ(caixes.textos(), std::vector<std::string>{"Error al grabar la FLASH-2"});
     EXPECT_EQ(sim.escriptures, (std::vector<std::string>{"41 2000", "41 3010", "41 8DEF"}));
     EXPECT_EQ(f.txtStatus2->text(), QStringLiteral("[C101F1] ERROR( 1)"));
-    QTest::qWait(100);
-    EXPECT_NE(ordres().back(), bytes({0x01, 1, 0xB0}));
     EXPECT_TRUE(f.cProgramar->isEnabled());
+    // A reading made next reaches the reader after anything the failed sequence could still have sent: the
+    // start-up to normal running is nowhere among the frames.
+    const std::size_t abans = sim.ordres.size();
+    f.cLeer_Click();
+    ASSERT_GT(sim.ordres.size(), abans);
+    const auto totes = ordres();
+    EXPECT_EQ(std::count(totes.begin(), totes.end(), bytes({0x01, 1, 0xB0})), 0);
 }
 
 TEST_F(FinestraConfigTest, AReferenceThatCannotBeReadSaysSo)

@@ -3,6 +3,7 @@
 #include "banc_finestra_lector.h"
 
 #include "platform/ini.h"
+#include "support/espera_carrega.h"
 #include "support/lector_simulat_tcp.h"
 #include "support/tcp_fals.h"
 
@@ -82,9 +83,20 @@ TEST_F(FinestraLectorTest, ElsTextosHiCabenEnTresIdiomes)
         QTest::mouseClick(f.cIdioma[static_cast<size_t>(l.etiqueta)], Qt::LeftButton);
         ASSERT_EQ(f.idioma_finestra(), l.etiqueta + 1);
         const std::string llengua = f.cIdioma[static_cast<size_t>(l.etiqueta)]->text().toStdString();
-        // The frames lay their controls out.
+        // The frames lay their controls out through posted layout requests, which may post more.
         for (QGroupBox* g : f.cFrame)
             g->layout()->activate();
+        prova::despatxar_la_cua();
+        (void)QTest::qWaitFor(
+            [&] {
+                if (!encabir::retallats(&f).empty())
+                    return false;
+                for (QGroupBox* g : f.cFrame)
+                    if (g->width() < g->minimumSizeHint().width())
+                        return false;
+                return true;
+            },
+            prova::espera_ms(2000));
         for (const QWidget* c : encabir::retallats(&f))
             ADD_FAILURE() << llengua << ": " << encabir::descripcio(c).toStdString();
         const QWidget* superficie = f.cFrame[0]->parentWidget();
@@ -228,7 +240,7 @@ TEST_F(FinestraLectorTest, TramesIRespostesDolentes)
     // 31 data bytes make a 36-byte frame; 32 send nothing.
     const std::size_t abans = sim.ordres.size();
     EXPECT_EQ(f.enllac().EnviaTrama(0x55, std::string(31, 'x')), 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sim.ordres.size() > abans; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sim.ordres.size() > abans; }, prova::espera_ms(2000)));
     EXPECT_EQ(sim.ordres.back().size(), 36u);
     EXPECT_EQ(f.enllac().EnviaTrama(0x55, std::string(32, 'x')), 2);
 
@@ -324,7 +336,7 @@ TEST_F(FinestraLectorTest, SenseLectorElProgramaSegueix)
     QElapsedTimer t;
     t.start();
     EXPECT_EQ(f.enllac().SendTrama_EspResp("0000"), "");
-    EXPECT_LT(t.elapsed(), 500);
+    EXPECT_LT(t.elapsed(), 20 * EnllacLector::tic_ms); // short of the answer's whole limit
     const std::size_t n = linies().size();
     f.cTestLink_Click();
     EXPECT_EQ(linies().size(), n);
@@ -360,7 +372,7 @@ TEST_F(FinestraLectorTest, EnllacTcpAmbElLectorDeXarxa)
 
     // The reader drops the connection: a send is a failure, not a success; the state stays until Close.
     servidor.tancar_client();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f.enllac().EnviaTrama(0x00, {}) == 255; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.enllac().EnviaTrama(0x00, {}) == 255; }, prova::espera_ms(3000)));
     EXPECT_EQ(estat, 2);
     f.cmdClose_Click();
     EXPECT_EQ(linies().back(), "ClosePort: OK");
@@ -391,7 +403,7 @@ TEST_F(FinestraLectorTest, TcpSenseLectorIAmbUnNomQueNoServeix)
     f.cEditCfg3->clear();
     t.restart();
     f.cmdOpenTCP_Click();
-    EXPECT_LT(t.elapsed(), 1000);
+    EXPECT_LT(t.elapsed(), 3900); // short of the connection's limit above
     EXPECT_EQ(linies().back(), "OpenPortTCP ERROR(255)");
     EXPECT_EQ(estat, 0);
 }

@@ -1,5 +1,6 @@
 // The reader window's automatic sequence and its card steps against the simulated reader and its card.
 #include "banc_finestra_lector.h"
+#include "support/espera_carrega.h"
 
 #include <QElapsedTimer>
 
@@ -222,7 +223,7 @@ TEST_F(FinestraLectorTest, SequenciaAmbUnaTargeta)
 
     // The stop while waiting: no Halt, green then red, the dash line.
     EXPECT_EQ(linies().back(), std::string(61, '-'));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sim.ordres.size() >= despres + 2; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sim.ordres.size() >= despres + 2; }, prova::espera_ms(2000)));
     EXPECT_EQ(sim.ordres[despres], bytes({2, 0x06, 2, 0x00, 0x64, 0x6C, 3}));
     EXPECT_EQ(sim.ordres[despres + 1], bytes({2, 0x06, 2, 0x01, 0x64, 0x6D, 3}));
 }
@@ -313,7 +314,7 @@ TEST_F(FinestraLectorTest, TancarEnMigDeLaSequencia)
         return true;
     });
     f.cmdStart_Click();
-    EXPECT_LT(t.elapsed(), 1000);
+    EXPECT_LT(t.elapsed(), prova::espera_ms(1000));
     EXPECT_FALSE(f.sequencia_en_marxa());
     EXPECT_EQ(estat, 0);
     // The link closed with its line; the window is unloaded then, so the sequence's last lines go nowhere.
@@ -327,7 +328,7 @@ TEST_F(FinestraLectorTest, TancarEnMigDeLaSequencia)
     QTimer::singleShot(200, &g, [&g] { g.close(); });
     t.restart();
     EXPECT_EQ(g.enllac().SendTrama_EspResp("0000"), "");
-    EXPECT_LT(t.elapsed(), 1500);
+    EXPECT_LT(t.elapsed(), 20 * EnllacLector::tic_ms); // short of the answer's whole limit
 }
 
 // The steps ticked and filled in by the user's own clicks and keys: the card's block is written in the cycle, the

@@ -1,6 +1,7 @@
 // The balloon tooltips: the table's bounds, slots reused after IniTip, the balloon shown on hover, and nothing
 // left behind when the object goes.
 #include "rfid/tooltip.h"
+#include "support/espera_carrega.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +56,7 @@ TEST(Tooltip, EsMostraEnEntrarIAmagaEnSortir)
     auto* b = new QPushButton(QStringLiteral("B"), &finestra);
     b->move(100, 100);
     finestra.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&finestra));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&finestra, prova::espera_ms(5000)));
     Tooltip t;
     t.IniMaxTip(120);
     ASSERT_TRUE(t.CreateTip(a, QStringLiteral("Obre el port"), {}));

@@ -11,7 +11,10 @@ public:
     TornAltaveu()
     {
         torn_.setStaleLockTime(0);
-        te_ = torn_.tryLock(120000);
+        // The turn comes when the tests ahead have played: in the whole-binary pass every binary's sound tests
+        // queue here at once, besides those of any other run on the machine. Long enough for all of them, and
+        // short of CTest's limit for these tests (600 s), so that a turn that never comes fails here by name.
+        te_ = torn_.tryLock(480000);
     }
     bool te() const { return te_; }
 

@@ -13,6 +13,7 @@
 #include "support/lector_simulat.h"
 #include "support/programes_gravats.h"
 #include "support/pseudoterminal.h"
+#include "support/espera_carrega.h"
 
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -52,7 +53,7 @@ struct EscenaLector {
             finestra->cIdioma_Click(idioma);
         if (mostrar) {
             finestra->show();
-            (void)QTest::qWaitForWindowExposed(finestra.get());
+            (void)QTest::qWaitForWindowExposed(finestra.get(), prova::espera_ms(5000));
         }
         finestra->cEditCfg1->setText(QStringLiteral("3"));
         finestra->cmdOpenCom_Click();

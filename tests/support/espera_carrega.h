@@ -1,9 +1,13 @@
 #pragma once
 // Waits of the process tests that follow the machine's load: a limit set for an idle machine, stretched by the
 // load average per core (a shared build machine can run several times more work than it has cores, and every
-// outside program the tests start then takes that much longer), never shortened.
+// outside program the tests start then takes that much longer), never shortened. And the two ways a test shows
+// that the moment for something has passed without reading a clock: the event loop's queue delivered, and a timer
+// fired after a shorter step's turn.
+#include <QEventLoop>
 #include <QFile>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -24,6 +28,26 @@ inline double carrega_per_nucli()
 inline int espera_ms(int ms)
 {
     return static_cast<int>(ms * std::clamp(carrega_per_nucli(), 1.0, 10.0));
+}
+
+// Shows that a periodic step did NOT happen: runs the event loop until a timer of `ms`, started now, has fired.
+// Qt fires due timers in the order they fall due, so a step of a shorter period that were still running would
+// have fired before it, however late a busy machine lets both run. Not a wait for work to finish.
+inline void passat_el_pas(int ms)
+{
+    QEventLoop bucle;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &bucle, &QEventLoop::quit);
+    bucle.exec();
+}
+
+// Delivers everything posted to this thread so far: a call queued after it has run (posted events of one
+// priority run in the order they were posted). Shows that work handed to the event loop has been done, or that
+// there was none.
+inline void despatxar_la_cua()
+{
+    QEventLoop bucle;
+    QMetaObject::invokeMethod(&bucle, [&bucle] { bucle.quit(); }, Qt::QueuedConnection);
+    bucle.exec();
 }
 
 } // namespace prova

@@ -2,7 +2,11 @@
 // A pseudo-terminal pair standing in for a serial device: the program opens the slave path as its port and the
 // test plays the device on the master descriptor, byte for byte. The slave side is set raw at once, so that no
 // byte is changed on the way, and kept open here so that the pair lives as long as this object.
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QSocketNotifier>
 #include <QString>
+#include <QTimer>
 
 #include <cerrno>
 #include <chrono>
@@ -84,6 +88,33 @@ public:
             rebut.append(buf, static_cast<std::size_t>(k));
         }
         return rebut;
+    }
+
+    // What the device sent that nobody has read, once the event loop has seen it waiting at the port: a link
+    // still reading the port is woken in the same pass and would have taken it. Waits up to `ms` for that pass.
+    std::string no_llegit(int ms)
+    {
+        {
+            QEventLoop bucle;
+            QSocketNotifier vist(esclau_, QSocketNotifier::Read);
+            QObject::connect(&vist, &QSocketNotifier::activated, &bucle, [&] {
+                vist.setEnabled(false);
+                bucle.quit();
+            });
+            QTimer::singleShot(ms, &bucle, &QEventLoop::quit);
+            bucle.exec();
+        }
+        QCoreApplication::processEvents(); // what the same pass posted for the others
+        std::string r;
+        pollfd p{esclau_, POLLIN, 0};
+        while (::poll(&p, 1, 0) > 0 && (p.revents & POLLIN)) {
+            char buf[512];
+            const ssize_t k = ::read(esclau_, buf, sizeof buf);
+            if (k <= 0)
+                break;
+            r.append(buf, static_cast<std::size_t>(k));
+        }
+        return r;
     }
 
     // The device goes away: writes on the slave fail from now on.

@@ -197,7 +197,8 @@ void BM_PrimerFilmDeLaPartida(benchmark::State& state)
                 ++films_resta;
             }
             pr.flash_tancar();
-            QTest::qWait(300);
+            // The next film is timed from a screen without this one's window.
+            (void)QTest::qWaitFor([&] { return !pr.finestra_flash() || !pr.finestra_flash()->isVisible(); }, 30000);
         }
         ++n;
     }
