@@ -179,7 +179,7 @@ struct Reproductors {
 struct Dispositiu {
     enum class Tipus { So, Midi, Video } tipus = Tipus::So;
     std::string token;
-    std::string alies; // lower case, may be empty
+    std::string clau; // what it is kept under: its alias, or its token when it has none (lower case)
     QString cami;
     std::optional<int64_t> durada_ms;
     int id = 0;
@@ -234,7 +234,7 @@ public:
     }
 
 private:
-    std::map<std::string, std::unique_ptr<Dispositiu>> dispositius_; // by lower-case token
+    std::map<std::string, std::unique_ptr<Dispositiu>> dispositius_; // by clau
     QThread* fil_ = nullptr;
     QObject* context_ = nullptr;
     std::shared_ptr<Reproductors> reproductors_ = std::make_shared<Reproductors>();
@@ -248,8 +248,9 @@ private:
         auto it = dispositius_.find(n);
         if (it != dispositius_.end())
             return it->second.get();
+        // A device opened under an alias answers to its file's name too, while nothing else has that name.
         for (auto& [k, d] : dispositius_)
-            if (d->alies == n)
+            if (minuscules(d->token) == n)
                 return d.get();
         return nullptr;
     }
@@ -271,17 +272,19 @@ private:
         QMetaObject::invokeMethod(context_, std::move(f), Qt::QueuedConnection);
     }
 
-    Dispositiu* crear(const std::string& token, const QString& cami, Dispositiu::Tipus tipus)
+    Dispositiu* crear(const std::string& token, const QString& cami, Dispositiu::Tipus tipus,
+                      const std::string& alies = {})
     {
         auto d = std::make_unique<Dispositiu>();
         d->tipus = tipus;
         d->token = token;
+        d->clau = alies.empty() ? minuscules(token) : alies;
         d->cami = cami;
         d->id = seguent_id_++;
         if (tipus != Dispositiu::Tipus::Video)
             d->durada_ms = durada_media::durada_ms(cami);
         Dispositiu* r = d.get();
-        dispositius_[minuscules(token)] = std::move(d);
+        dispositius_[r->clau] = std::move(d);
         return r;
     }
 
@@ -301,14 +304,15 @@ private:
         if (cami.isEmpty() || !QFileInfo(cami).isFile())
             return err_fitxer;
         const std::string alies = minuscules(parametre(o, "alias"));
-        if (trobar(o.dispositiu) || (!alies.empty() && trobar(alies)))
-            return err_parametre; // already open under that name
+        // The name it will answer to must be free: under an alias the same file may be open once more (a sound
+        // still playing is measured while it plays).
+        if (alies.empty() ? trobar(o.dispositiu) != nullptr : dispositius_.count(alies) != 0)
+            return err_parametre;
         const std::string tipus = minuscules(parametre(o, "type"));
         if (tipus == "avivideo")
             return obrir_video(o, cami, alies);
-        Dispositiu* d = crear(o.dispositiu, cami,
-                              durada_media::es_midi(cami) ? Dispositiu::Tipus::Midi : Dispositiu::Tipus::So);
-        d->alies = alies;
+        crear(o.dispositiu, cami, durada_media::es_midi(cami) ? Dispositiu::Tipus::Midi : Dispositiu::Tipus::So,
+              alies);
         return correcte;
     }
 
@@ -319,8 +323,7 @@ private:
         QWidget* pare = ok ? QWidget::find(static_cast<WId>(wid)) : nullptr;
         if (!pare)
             return err_parametre;
-        Dispositiu* d = crear(o.dispositiu, cami, Dispositiu::Tipus::Video);
-        d->alies = alies;
+        Dispositiu* d = crear(o.dispositiu, cami, Dispositiu::Tipus::Video, alies);
         d->superficie = new QVideoWidget(pare);
         d->superficie->setObjectName(QStringLiteral("video_mci"));
         d->superficie->setGeometry(pare->rect());
@@ -483,7 +486,7 @@ private:
         if (!d)
             return err_dispositiu_desconegut;
         alliberar(*d);
-        dispositius_.erase(minuscules(d->token));
+        dispositius_.erase(d->clau);
         return correcte;
     }
 
