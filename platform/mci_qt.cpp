@@ -1,9 +1,11 @@
-// The real multimedia layer: sampled sound through Qt Multimedia (FFmpeg back-end) on an audio thread of its
-// own, so that sound goes on while the program waits without handling events; MIDI through FluidSynth; videos in
-// a widget on the window thread. Lengths and positions are answered at once from our own bookkeeping.
+// The real multimedia layer: sampled sound on an audio thread of its own, so that sound goes on while the program
+// waits without handling events (decoded by libsndfile straight into an audio output, or through Qt Multimedia's
+// FFmpeg back-end for a file libsndfile does not read); MIDI through FluidSynth; videos in a widget on the window
+// thread. Lengths and positions are answered at once from our own bookkeeping.
 #include "platform/mci.h"
 
 #include "platform/durada_media.h"
+#include "platform/so_directe.h"
 #include "text/cp1252.h"
 
 #include <QAudioDevice>
@@ -110,12 +112,14 @@ std::optional<Identitat> identitat(const QString& cami)
                      static_cast<int64_t>(s.st_mtim.tv_sec) * 1000000000 + s.st_mtim.tv_nsec};
 }
 
-// The audio thread's own players, touched only on that thread. A closed sound's player is kept, paused at its
+// The audio thread's own players, touched only on that thread. A sound libsndfile reads plays straight from its
+// file, anew at every play. Any other goes through a media player; a closed sound's player is kept, paused at its
 // start with its file still open, for the next play of the same file while that file is still the one on disk:
 // every file opened anew leaves a little memory behind in the FFmpeg back-end (its decoder options are never
 // freed), and a run plays the same few sounds at every answer. The players kept are few; the one unused longest
 // makes way for another file.
 struct Reproductors {
+    std::map<int, std::unique_ptr<so_directe::SoDirecte>> directes;
     std::map<int, QMediaPlayer*> per_id;
     std::vector<QMediaPlayer*> lliures; // the one used last at the end
     std::map<QMediaPlayer*, std::optional<Identitat>> oberts; // what each player's file was when it opened it
@@ -166,6 +170,7 @@ struct Reproductors {
     }
     void buidar()
     {
+        directes.clear();
         for (auto& [id, p] : per_id)
             delete p;
         per_id.clear();
@@ -391,22 +396,22 @@ private:
             return;
         }
         const int id = d.id;
-        const bool preparat = d.preparat;
         const QString cami = d.cami;
         d.preparat = true;
         auto r = reproductors_;
-        al_fil([r, id, preparat, cami] {
-            QMediaPlayer* p = nullptr;
-            if (preparat) {
-                auto it = r->per_id.find(id);
-                if (it == r->per_id.end())
-                    return;
-                p = it->second;
-                p->setPosition(0);
-            } else {
-                p = r->prendre(cami);
-                r->per_id[id] = p;
+        al_fil([r, id, cami] {
+            if (auto it = r->per_id.find(id); it != r->per_id.end()) {
+                it->second->setPosition(0);
+                it->second->play();
+                return;
             }
+            r->directes.erase(id); // a play already going stops before the new one
+            if (auto so = so_directe::SoDirecte::engegar(cami)) {
+                r->directes[id] = std::move(so);
+                return;
+            }
+            QMediaPlayer* p = r->prendre(cami);
+            r->per_id[id] = p;
             p->play();
         });
     }
@@ -460,6 +465,7 @@ private:
             auto r = reproductors_;
             const int id = d.id;
             al_fil([r, id] {
+                r->directes.erase(id);
                 auto it = r->per_id.find(id);
                 if (it == r->per_id.end())
                     return;
