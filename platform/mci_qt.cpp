@@ -168,9 +168,20 @@ struct Reproductors {
         p->setPosition(0);
         lliures.push_back(p);
     }
+    // Stops and ends a play straight from a file, once it is out of the map.
+    void treure_directe(int id)
+    {
+        auto it = directes.find(id);
+        if (it == directes.end())
+            return;
+        std::unique_ptr<so_directe::SoDirecte> so = std::move(it->second);
+        directes.erase(it);
+        so.reset();
+    }
     void buidar()
     {
-        directes.clear();
+        while (!directes.empty())
+            treure_directe(directes.begin()->first);
         for (auto& [id, p] : per_id)
             delete p;
         per_id.clear();
@@ -405,11 +416,17 @@ private:
                 it->second->play();
                 return;
             }
-            r->directes.erase(id); // a play already going stops before the new one
+            // A play already going stops before the new one. Starting and stopping an output may handle this
+            // thread's events (another play or close among them): the map is never in the middle of a change then,
+            // and a close that came meanwhile leaves no slot to fill.
+            r->treure_directe(id);
+            r->directes[id] = nullptr;
             if (auto so = so_directe::SoDirecte::engegar(cami)) {
-                r->directes[id] = std::move(so);
+                if (auto it = r->directes.find(id); it != r->directes.end())
+                    it->second = std::move(so);
                 return;
             }
+            r->directes.erase(id);
             QMediaPlayer* p = r->prendre(cami);
             r->per_id[id] = p;
             p->play();
@@ -465,7 +482,7 @@ private:
             auto r = reproductors_;
             const int id = d.id;
             al_fil([r, id] {
-                r->directes.erase(id);
+                r->treure_directe(id);
                 auto it = r->per_id.find(id);
                 if (it == r->per_id.end())
                     return;
@@ -491,8 +508,9 @@ private:
         Dispositiu* d = trobar(nom);
         if (!d)
             return err_dispositiu_desconegut;
+        const std::string clau = d->clau;
         alliberar(*d);
-        dispositius_.erase(d->clau);
+        dispositius_.erase(clau);
         return correcte;
     }
 
