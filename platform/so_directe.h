@@ -2,8 +2,9 @@
 // A sampled sound file (WAV, MP3 and what else libsndfile reads) played straight from the file: libsndfile
 // decodes it as the audio output asks for samples. Starting one takes no more than opening the file and an
 // output stream, the same on its first play as on any later one, whatever file was there before. (A media player
-// of the FFmpeg back-end needs over a second to start on a file it has not played yet, and a reaction's sound was
-// heard late and cut short.) Made, played and ended on one thread, which keeps handling its events meanwhile.
+// of the FFmpeg back-end opens a file it has not played yet through threads of its own, and a reaction's sound was
+// heard late and cut short on its first play.) Made, played and ended on one thread, which keeps handling its
+// events meanwhile; starting or stopping one may handle that thread's events.
 #include <QString>
 
 #include <memory>
