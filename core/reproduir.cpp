@@ -49,11 +49,12 @@ std::optional<float> durada_so(mci::Mci& mci, std::string_view fitxer)
     mci.enviar("Set SoundFile time format milliseconds");
     std::string resposta;
     mci.enviar("Status SoundFile length", &resposta);
+    // Closed whatever the answer: an alias left open would refuse every later measure.
+    mci.enviar("Close SoundFile");
     resposta = resposta.substr(0, resposta.find('\0'));
     const std::string t = vb::trim(resposta);
     if (t.empty() || !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }) || t.size() > 9)
         return std::nullopt;
-    mci.enviar("Close SoundFile");
     return static_cast<float>(std::stol(t) / 1000.0);
 }
 

@@ -1,9 +1,11 @@
-// The real multimedia layer: sampled sound through Qt Multimedia (FFmpeg back-end) on an audio thread of its
-// own, so that sound goes on while the program waits without handling events; MIDI through FluidSynth; videos in
-// a widget on the window thread. Lengths and positions are answered at once from our own bookkeeping.
+// The real multimedia layer: sampled sound on an audio thread of its own, so that sound goes on while the program
+// waits without handling events (decoded by libsndfile straight into an audio output, or through Qt Multimedia's
+// FFmpeg back-end for a file libsndfile does not read); MIDI through FluidSynth; videos in a widget on the window
+// thread. Lengths and positions are answered at once from our own bookkeeping.
 #include "platform/mci.h"
 
 #include "platform/durada_media.h"
+#include "platform/so_directe.h"
 #include "text/cp1252.h"
 
 #include <QAudioDevice>
@@ -110,12 +112,14 @@ std::optional<Identitat> identitat(const QString& cami)
                      static_cast<int64_t>(s.st_mtim.tv_sec) * 1000000000 + s.st_mtim.tv_nsec};
 }
 
-// The audio thread's own players, touched only on that thread. A closed sound's player is kept, paused at its
+// The audio thread's own players, touched only on that thread. A sound libsndfile reads plays straight from its
+// file, anew at every play. Any other goes through a media player; a closed sound's player is kept, paused at its
 // start with its file still open, for the next play of the same file while that file is still the one on disk:
 // every file opened anew leaves a little memory behind in the FFmpeg back-end (its decoder options are never
 // freed), and a run plays the same few sounds at every answer. The players kept are few; the one unused longest
 // makes way for another file.
 struct Reproductors {
+    std::map<int, std::unique_ptr<so_directe::SoDirecte>> directes;
     std::map<int, QMediaPlayer*> per_id;
     std::vector<QMediaPlayer*> lliures; // the one used last at the end
     std::map<QMediaPlayer*, std::optional<Identitat>> oberts; // what each player's file was when it opened it
@@ -164,8 +168,20 @@ struct Reproductors {
         p->setPosition(0);
         lliures.push_back(p);
     }
+    // Stops and ends a play straight from a file, once it is out of the map.
+    void treure_directe(int id)
+    {
+        auto it = directes.find(id);
+        if (it == directes.end())
+            return;
+        std::unique_ptr<so_directe::SoDirecte> so = std::move(it->second);
+        directes.erase(it);
+        so.reset();
+    }
     void buidar()
     {
+        while (!directes.empty())
+            treure_directe(directes.begin()->first);
         for (auto& [id, p] : per_id)
             delete p;
         per_id.clear();
@@ -179,7 +195,7 @@ struct Reproductors {
 struct Dispositiu {
     enum class Tipus { So, Midi, Video } tipus = Tipus::So;
     std::string token;
-    std::string alies; // lower case, may be empty
+    std::string clau; // what it is kept under: its alias, or its token when it has none (lower case)
     QString cami;
     std::optional<int64_t> durada_ms;
     int id = 0;
@@ -234,7 +250,7 @@ public:
     }
 
 private:
-    std::map<std::string, std::unique_ptr<Dispositiu>> dispositius_; // by lower-case token
+    std::map<std::string, std::unique_ptr<Dispositiu>> dispositius_; // by clau
     QThread* fil_ = nullptr;
     QObject* context_ = nullptr;
     std::shared_ptr<Reproductors> reproductors_ = std::make_shared<Reproductors>();
@@ -248,8 +264,9 @@ private:
         auto it = dispositius_.find(n);
         if (it != dispositius_.end())
             return it->second.get();
+        // A device opened under an alias answers to its file's name too, while nothing else has that name.
         for (auto& [k, d] : dispositius_)
-            if (d->alies == n)
+            if (minuscules(d->token) == n)
                 return d.get();
         return nullptr;
     }
@@ -271,17 +288,19 @@ private:
         QMetaObject::invokeMethod(context_, std::move(f), Qt::QueuedConnection);
     }
 
-    Dispositiu* crear(const std::string& token, const QString& cami, Dispositiu::Tipus tipus)
+    Dispositiu* crear(const std::string& token, const QString& cami, Dispositiu::Tipus tipus,
+                      const std::string& alies = {})
     {
         auto d = std::make_unique<Dispositiu>();
         d->tipus = tipus;
         d->token = token;
+        d->clau = alies.empty() ? minuscules(token) : alies;
         d->cami = cami;
         d->id = seguent_id_++;
         if (tipus != Dispositiu::Tipus::Video)
             d->durada_ms = durada_media::durada_ms(cami);
         Dispositiu* r = d.get();
-        dispositius_[minuscules(token)] = std::move(d);
+        dispositius_[r->clau] = std::move(d);
         return r;
     }
 
@@ -301,14 +320,15 @@ private:
         if (cami.isEmpty() || !QFileInfo(cami).isFile())
             return err_fitxer;
         const std::string alies = minuscules(parametre(o, "alias"));
-        if (trobar(o.dispositiu) || (!alies.empty() && trobar(alies)))
-            return err_parametre; // already open under that name
+        // The name it will answer to must be free: under an alias the same file may be open once more (a sound
+        // still playing is measured while it plays).
+        if (alies.empty() ? trobar(o.dispositiu) != nullptr : dispositius_.count(alies) != 0)
+            return err_parametre;
         const std::string tipus = minuscules(parametre(o, "type"));
         if (tipus == "avivideo")
             return obrir_video(o, cami, alies);
-        Dispositiu* d = crear(o.dispositiu, cami,
-                              durada_media::es_midi(cami) ? Dispositiu::Tipus::Midi : Dispositiu::Tipus::So);
-        d->alies = alies;
+        crear(o.dispositiu, cami, durada_media::es_midi(cami) ? Dispositiu::Tipus::Midi : Dispositiu::Tipus::So,
+              alies);
         return correcte;
     }
 
@@ -319,8 +339,7 @@ private:
         QWidget* pare = ok ? QWidget::find(static_cast<WId>(wid)) : nullptr;
         if (!pare)
             return err_parametre;
-        Dispositiu* d = crear(o.dispositiu, cami, Dispositiu::Tipus::Video);
-        d->alies = alies;
+        Dispositiu* d = crear(o.dispositiu, cami, Dispositiu::Tipus::Video, alies);
         d->superficie = new QVideoWidget(pare);
         d->superficie->setObjectName(QStringLiteral("video_mci"));
         d->superficie->setGeometry(pare->rect());
@@ -388,22 +407,28 @@ private:
             return;
         }
         const int id = d.id;
-        const bool preparat = d.preparat;
         const QString cami = d.cami;
         d.preparat = true;
         auto r = reproductors_;
-        al_fil([r, id, preparat, cami] {
-            QMediaPlayer* p = nullptr;
-            if (preparat) {
-                auto it = r->per_id.find(id);
-                if (it == r->per_id.end())
-                    return;
-                p = it->second;
-                p->setPosition(0);
-            } else {
-                p = r->prendre(cami);
-                r->per_id[id] = p;
+        al_fil([r, id, cami] {
+            if (auto it = r->per_id.find(id); it != r->per_id.end()) {
+                it->second->setPosition(0);
+                it->second->play();
+                return;
             }
+            // A play already going stops before the new one. Starting and stopping an output may handle this
+            // thread's events (another play or close among them): the map is never in the middle of a change then,
+            // and a close that came meanwhile leaves no slot to fill.
+            r->treure_directe(id);
+            r->directes[id] = nullptr;
+            if (auto so = so_directe::SoDirecte::engegar(cami)) {
+                if (auto it = r->directes.find(id); it != r->directes.end())
+                    it->second = std::move(so);
+                return;
+            }
+            r->directes.erase(id);
+            QMediaPlayer* p = r->prendre(cami);
+            r->per_id[id] = p;
             p->play();
         });
     }
@@ -457,6 +482,7 @@ private:
             auto r = reproductors_;
             const int id = d.id;
             al_fil([r, id] {
+                r->treure_directe(id);
                 auto it = r->per_id.find(id);
                 if (it == r->per_id.end())
                     return;
@@ -482,8 +508,9 @@ private:
         Dispositiu* d = trobar(nom);
         if (!d)
             return err_dispositiu_desconegut;
+        const std::string clau = d->clau;
         alliberar(*d);
-        dispositius_.erase(minuscules(d->token));
+        dispositius_.erase(clau);
         return correcte;
     }
 

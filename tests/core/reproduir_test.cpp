@@ -126,10 +126,11 @@ TEST_F(Reproduir, EmptyEntryClosesAndWholeSoundIsMeasured)
     EXPECT_EQ(log[6], "play " + tb);
     EXPECT_EQ(log[7], "close " + tb);
     log.clear();
-    // Unmeasurable: nothing is paused, closed or played, and no Close is sent.
+    // Unmeasurable: the measure is closed all the same; nothing is paused, closed or played.
     gravador.media_obert() = "abc";
     reproduir_fitxer(gravador, cp1252::de_qstring(dir.path()) + "/cap.wav:T---");
-    EXPECT_EQ(log.size(), 3u);
+    EXPECT_EQ(log.size(), 4u);
+    EXPECT_EQ(log.back(), "Close SoundFile");
     EXPECT_EQ(gravador.media_obert(), "abc");
     log.clear();
     reproduir_fitxer(gravador, "");

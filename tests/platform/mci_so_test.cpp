@@ -7,7 +7,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include "support/altaveu.h"
+#include "support/espera_carrega.h"
 #include <QTemporaryDir>
+#include <QCoreApplication>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 using namespace medis_prova;
@@ -127,4 +130,35 @@ TEST_F(SoReal, ASoundRecordedAgainPlaysItsNewContent)
         EXPECT_GE(heard, 0.85) << "the old 0.4 s recording played";
         EXPECT_EQ(capa->enviar("close " + tok), 0);
     }
+}
+
+// Output streams this process holds at the sound server.
+int fluxos_propis()
+{
+    QProcess p;
+    p.start(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("sink-inputs")});
+    if (!p.waitForFinished(5000))
+        return -1;
+    const QString pid = QStringLiteral("application.process.id = \"%1\"").arg(QCoreApplication::applicationPid());
+    return static_cast<int>(QString::fromUtf8(p.readAllStandardOutput()).count(pid));
+}
+
+// A run plays a sound at every answer and closes it at the next: played and closed quickly one after the other,
+// each sound ends its stream at the server, and nothing of them is left once the last is closed.
+TEST_F(SoReal, SoundsPlayedInQuickSuccessionLeaveNoStreamBehind)
+{
+    ASSERT_TRUE(to(f("r.wav"), 0.4, 22050, 660));
+    const std::string tok = mci::nom_curt(cp1252::de_qstring(f("r.wav")));
+    int maxim = 0;
+    for (int i = 0; i < 40; ++i) {
+        capa->enviar("close " + tok);
+        ASSERT_EQ(capa->enviar("play " + tok), 0);
+        espera::esperar_despatxant(30);
+        if (i % 10 == 9)
+            maxim = std::max(maxim, fluxos_propis());
+    }
+    EXPECT_LE(maxim, 3) << "streams pile up while sounds follow each other";
+    EXPECT_EQ(capa->enviar("close " + tok), 0);
+    EXPECT_TRUE(espera::esperar_despatxant_fins([] { return fluxos_propis() == 0; }, prova::espera_ms(5000)))
+        << fluxos_propis() << " streams left behind";
 }

@@ -1,0 +1,92 @@
+#include "platform/so_directe.h"
+
+#include <QAudioDevice>
+#include <QAudioFormat>
+#include <QAudioSink>
+#include <QFile>
+#include <QIODevice>
+#include <QMediaDevices>
+
+#include <sndfile.h>
+
+namespace so_directe {
+
+// The file's samples as 16-bit frames, decoded as they are read; the output pulls them.
+class FontSndfile : public QIODevice {
+public:
+    static std::unique_ptr<FontSndfile> obrir(const QString& cami)
+    {
+        SF_INFO info{};
+        SNDFILE* f = sf_open(QFile::encodeName(cami).constData(), SFM_READ, &info);
+        if (!f)
+            return nullptr;
+        if (info.channels < 1 || info.channels > 8 || info.samplerate < 1000 || info.samplerate > 384000) {
+            sf_close(f);
+            return nullptr;
+        }
+        std::unique_ptr<FontSndfile> r(new FontSndfile(f, info));
+        r->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+        return r;
+    }
+    ~FontSndfile() override { sf_close(fitxer_); }
+
+    QAudioFormat format() const
+    {
+        QAudioFormat q;
+        q.setSampleRate(info_.samplerate);
+        q.setChannelCount(info_.channels);
+        q.setSampleFormat(QAudioFormat::Int16);
+        return q;
+    }
+    bool isSequential() const override { return true; }
+    bool atEnd() const override { return acabat_; }
+
+protected:
+    qint64 readData(char* dades, qint64 maxim) override
+    {
+        const qint64 marc = 2 * static_cast<qint64>(info_.channels);
+        const sf_count_t marcs = maxim / marc;
+        if (acabat_ || marcs <= 0)
+            return 0;
+        const sf_count_t llegits = sf_readf_short(fitxer_, reinterpret_cast<short*>(dades), marcs);
+        if (llegits <= 0) {
+            acabat_ = true;
+            return 0;
+        }
+        return llegits * marc;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    FontSndfile(SNDFILE* f, const SF_INFO& info) : fitxer_(f), info_(info) {}
+    SNDFILE* fitxer_;
+    SF_INFO info_;
+    bool acabat_ = false;
+};
+
+std::unique_ptr<SoDirecte> SoDirecte::engegar(const QString& cami)
+{
+    std::unique_ptr<FontSndfile> font = FontSndfile::obrir(cami);
+    if (!font)
+        return nullptr;
+    const QAudioDevice sortida = QMediaDevices::defaultAudioOutput();
+    const QAudioFormat format = font->format();
+    if (sortida.isNull() || !sortida.isFormatSupported(format))
+        return nullptr;
+    std::unique_ptr<SoDirecte> s(new SoDirecte);
+    s->sortida_ = std::make_unique<QAudioSink>(sortida, format);
+    s->sortida_->start(font.get());
+    if (s->sortida_->error() == QAudio::OpenError || s->sortida_->state() == QAudio::StoppedState)
+        return nullptr;
+    s->font_ = std::move(font);
+    return s;
+}
+
+SoDirecte::~SoDirecte()
+{
+    if (sortida_)
+        sortida_->stop();
+    sortida_.reset(); // no more reads of the file after this
+}
+
+} // namespace so_directe

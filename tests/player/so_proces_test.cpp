@@ -1,0 +1,228 @@
+// A run's reaction sounds as a pupil hears them: the program as a process on a real X server, keys pressed through
+// it, and the sound rig's microphone listening to its loudspeaker (source scripts/sound-rig.sh).
+#include "core/fitxer_qbl.h"
+#include "core/llistes.h"
+#include "core/model.h"
+#include "platform/medis_prova.h"
+#include "support/altaveu.h"
+#include "support/cap_servei.h"
+#include "support/dispositius_exercici_gravats.h"
+#include "support/espera_carrega.h"
+#include "support/finestra_exercici_gravada.h"
+#include "support/pantalla_x.h"
+#include "support/processos.h"
+#include "text/cp1252.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <optional>
+
+using namespace medis_prova;
+
+namespace {
+
+QString programa()
+{
+    QString bin = qEnvironmentVariable("QUIBOLET_BIN");
+    if (bin.isEmpty())
+        bin = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin");
+    return bin + QStringLiteral("/quibolet");
+}
+
+constexpr double mostres_per_s = 11025;
+const QColor vermell(220, 40, 40), verd(40, 200, 90);
+
+class SoProces : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!hi_ha_servidor_de_so())
+            GTEST_SKIP() << "no sound server (source scripts/sound-rig.sh)";
+        for (const char* eina : {"Xvfb", "xdotool", "import", "sox"})
+            ASSERT_FALSE(QStandardPaths::findExecutable(QString::fromLatin1(eina)).isEmpty())
+                << eina << " is installed by scripts/install-deps.sh";
+        ASSERT_TRUE(arrel.isValid());
+        const QDir d(arrel.path());
+        ASSERT_TRUE(d.mkpath(QStringLiteral("prog")) && d.mkpath(QStringLiteral("ex")) && d.mkpath(QStringLiteral("tmp")));
+        entorn = QProcessEnvironment::systemEnvironment();
+        entorn.insert(QStringLiteral("QUIBOLET_CARPETA"), d.filePath(QStringLiteral("prog")));
+        entorn.insert(QStringLiteral("QUIBOLET_CAIXES"), d.filePath(QStringLiteral("caixes.txt")));
+        entorn.insert(QStringLiteral("TMPDIR"), d.filePath(QStringLiteral("tmp")));
+        entorn.remove(QStringLiteral("QUIBOLET_MESURA"));
+        x.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                         QStringLiteral("0"), QStringLiteral("1024x768x24"),
+                                         QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        ASSERT_TRUE(x.waitForStarted(10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return x.canReadLine(); }, prova::espera_ms(20000)));
+        entorn.insert(QStringLiteral("DISPLAY"), QStringLiteral(":") + QString::fromLatin1(x.readLine().trimmed()));
+        entorn.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        // Every test hears the one shared loudspeaker: those that listen take turns.
+        torn.emplace();
+        ASSERT_TRUE(torn->te());
+        ASSERT_TRUE(mic.engegar());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return mic.llegir().size() > 1000; }, prova::espera_ms(5000)));
+    }
+    void TearDown() override
+    {
+        for (QProcess* p : {&q, &x}) {
+            if (p->state() != QProcess::NotRunning) {
+                p->kill();
+                p->waitForFinished(5000);
+            }
+        }
+        for (const pid_t pid : prova::processos_amb(arrel.path()))
+            ::kill(pid, SIGKILL);
+    }
+    QString cami(const QString& nom) const { return QDir(arrel.path()).filePath(nom); }
+
+    // One item answered by any key: a red stimulus, and a good reaction that plays be.wav for `temps_be` s.
+    void exercici(const QString& fitxer, float temps_be)
+    {
+        QImage targeta(200, 200, QImage::Format_RGB32);
+        targeta.fill(vermell);
+        ASSERT_TRUE(targeta.save(cami(QStringLiteral("ex/estimul.bmp"))));
+        targeta.fill(verd);
+        ASSERT_TRUE(targeta.save(cami(QStringLiteral("ex/be.bmp"))));
+        Model m;
+        nou_exercici(m, prova::cap_finestra(), prova::cap_dispositiu());
+        m.zones.assign(1, Zona{});
+        m.zones[0].dreta = 1024;
+        m.zones[0].baix = 768;
+        m.items.assign(2, ItemExercici{});
+        ItemExercici& it = m.items[1];
+        it.opcions_teclat[0] = 1;
+        it.temps_accio = 60;
+        it.temps_be = temps_be;
+        it.temps_mal = 1;
+        const std::string sep(1, separador_element);
+        it.estimuls = "1" + sep + cp1252::de_qstring(cami(QStringLiteral("ex/estimul.bmp")));
+        it.reaccions_be = "1" + sep + cp1252::de_qstring(cami(QStringLiteral("ex/be.bmp:P100"))) + sep +
+                          cp1252::de_qstring(cami(QStringLiteral("ex/be.wav")));
+        ASSERT_TRUE(desar_qbl(m, prova::cap_finestra(), prova::cap_servei(), cp1252::de_qstring(fitxer)));
+    }
+    // A new take of be.wav saved over the old one, as a recorder saves it.
+    // sox's own choice of format (48 kHz, 32-bit) for a tone.
+    void gravar_be(double segons, int hz)
+    {
+        const QString nou = cami(QStringLiteral("ex/nou.wav"));
+        ASSERT_TRUE(executar(QStringLiteral("sox"), {QStringLiteral("-n"), nou, QStringLiteral("synth"),
+                                                     QString::number(segons), QStringLiteral("sine"),
+                                                     QString::number(hz)}));
+        QFile::remove(cami(QStringLiteral("ex/be.wav")));
+        ASSERT_TRUE(QFile::rename(nou, cami(QStringLiteral("ex/be.wav"))));
+    }
+    void tecla(const char* nom)
+    {
+        QProcess t;
+        t.setProcessEnvironment(entorn);
+        t.start(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("512"), QStringLiteral("384"),
+                                            QStringLiteral("key"), QLatin1String(nom)});
+        ASSERT_TRUE(t.waitForFinished(10000));
+    }
+    // The menu bar over the top of the window, shown between runs.
+    bool menus()
+    {
+        const QImage i = pantalla(entorn);
+        return !i.isNull() && prop(i.pixelColor(i.width() / 2, 46), QColor(239, 239, 239));
+    }
+    bool al_centre(const QColor& c)
+    {
+        const QImage i = pantalla(entorn);
+        return !i.isNull() && prop(i.pixelColor(i.width() / 2, i.height() / 2), c);
+    }
+
+    struct Sentit {
+        double inici_s = -1; // from the key to the first sound heard
+        double durada_s = 0; // from the first sound heard to the last
+    };
+    // The stimulus answered with a key: what the microphone heard of the reaction's sound, once it has been
+    // silent for half a second after sounding (or the time ran out).
+    Sentit respondre(double temps_be)
+    {
+        Sentit s;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return al_centre(vermell); }, prova::espera_ms(30000)))
+            << "the stimulus never showed";
+        const qsizetype des_de = mic.llegir().size();
+        tecla("space");
+        // The reaction's picture: the key was taken.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return al_centre(verd); }, prova::espera_ms(10000)))
+            << "the reaction never showed";
+        auto analitzar = [&] {
+            const QByteArray d = mic.llegir();
+            qsizetype primer = -1, darrer = -1;
+            for (qsizetype i = des_de; i < d.size(); ++i)
+                if (std::abs(static_cast<unsigned char>(d[i]) - 128) > 10) {
+                    if (primer < 0)
+                        primer = i;
+                    darrer = i;
+                }
+            if (primer >= 0) {
+                s.inici_s = static_cast<double>(primer - des_de) / mostres_per_s;
+                s.durada_s = static_cast<double>(darrer - primer) / mostres_per_s;
+            }
+            return primer >= 0 && d.size() - darrer > mostres_per_s / 2;
+        };
+        (void)QTest::qWaitFor(analitzar, prova::espera_ms(static_cast<int>(temps_be * 1000) + 3000));
+        return s;
+    }
+
+    QTemporaryDir arrel;
+    QProcessEnvironment entorn;
+    QProcess q, x;
+    std::optional<prova::TornAltaveu> torn;
+    Microfon mic;
+};
+
+} // namespace
+
+// A sound recorded again between two runs (Esc, a new take saved over be.wav, F5) starts as promptly on its first
+// play as on the next one, and is heard whole within its reaction's time; so is the first sound a program plays.
+TEST_F(SoProces, ASoundsFirstPlayIsAsPromptAsTheNext)
+{
+    const QString fitxer = cami(QStringLiteral("ex/so.qbl"));
+    constexpr float temps_be = 3;
+    ASSERT_NO_FATAL_FAILURE(exercici(fitxer, temps_be));
+    ASSERT_NO_FATAL_FAILURE(gravar_be(1.5, 440));
+    q.setProcessEnvironment(entorn);
+    q.start(programa(), {fitxer});
+    ASSERT_TRUE(q.waitForStarted(10000));
+
+    // Each answer the first of its run, as a pupil's runs go: Esc stops one (the menus come back), F5 starts
+    // the next (they go).
+    auto nova_partida = [&](const std::function<void()>& entre = {}) {
+        tecla("Escape");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return menus(); }, prova::espera_ms(10000))) << "the run did not stop";
+        if (entre)
+            entre();
+        tecla("F5");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !menus(); }, prova::espera_ms(10000))) << "no run started";
+    };
+    const Sentit primer_del_programa = respondre(temps_be);
+    nova_partida();
+    const Sentit seguent = respondre(temps_be);
+    nova_partida([&] { ASSERT_NO_FATAL_FAILURE(gravar_be(2.0, 660)); });
+    const Sentit substituit = respondre(temps_be);
+    nova_partida();
+    const Sentit substituit_seguent = respondre(temps_be);
+    ASSERT_EQ(q.state(), QProcess::Running);
+
+    struct Cas { const char* que; Sentit s; double durada_s; Sentit referencia; };
+    for (const Cas& c : {Cas{"the program's first sound", primer_del_programa, 1.5, seguent},
+                         Cas{"the first play of the new take", substituit, 2.0, substituit_seguent}}) {
+        SCOPED_TRACE(c.que);
+        ASSERT_GE(c.referencia.inici_s, 0) << "the later play was not heard";
+        ASSERT_GE(c.s.inici_s, 0) << "not heard";
+        EXPECT_LT(c.s.inici_s, c.referencia.inici_s + 0.3)
+            << "started " << c.s.inici_s << " s after the key; the later play " << c.referencia.inici_s << " s after";
+        EXPECT_GT(c.s.durada_s, c.durada_s - 0.15) << "cut short: heard for " << c.s.durada_s << " s";
+    }
+}
