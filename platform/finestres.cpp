@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QWindow>
 #include <QWidget>
@@ -54,6 +56,73 @@ void RegistreFinestres::treure(const QObject* finestra, bool activar)
 int RegistreFinestres::comptar() const
 {
     return static_cast<int>(std::count_if(finestres_.begin(), finestres_.end(), [](const auto& p) { return !p.isNull(); }));
+}
+
+int RegistreFinestres::comptar_amb_entrada() const
+{
+    return static_cast<int>(std::count_if(finestres_.begin(), finestres_.end(), [this](const QPointer<QWidget>& p) {
+        return !p.isNull() && std::none_of(de_pas_.begin(), de_pas_.end(), [&p](const auto& d) { return d == p; });
+    }));
+}
+
+namespace {
+
+// Input of a window handed on to the main window: posted to the main window's native window, which dispatches
+// it to its widgets (the one under the point, the focus widget for keys) as the window system's own.
+class Reenviador : public QObject {
+public:
+    explicit Reenviador(QObject* pare) : QObject(pare) {}
+    QPointer<QWidget> principal;
+
+protected:
+    bool eventFilter(QObject* objecte, QEvent* event) override
+    {
+        QWindow* desti = principal && principal->isVisible() ? principal->windowHandle() : nullptr;
+        if (!desti || objecte == desti)
+            return false;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove: {
+            const auto* m = static_cast<QMouseEvent*>(event);
+            const QPointF global = m->globalPosition();
+            const QPointF local = desti->mapFromGlobal(global);
+            auto* copia = new QMouseEvent(m->type(), local, local, global, m->button(), m->buttons(), m->modifiers(),
+                                          m->pointingDevice());
+            copia->setTimestamp(m->timestamp());
+            QCoreApplication::postEvent(desti, copia);
+            return true;
+        }
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: {
+            const auto* k = static_cast<QKeyEvent*>(event);
+            auto* copia = new QKeyEvent(k->type(), k->key(), k->modifiers(), k->nativeScanCode(),
+                                        k->nativeVirtualKey(), k->nativeModifiers(), k->text(), k->isAutoRepeat(),
+                                        static_cast<quint16>(k->count()));
+            copia->setTimestamp(k->timestamp());
+            QCoreApplication::postEvent(desti, copia);
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+};
+
+} // namespace
+
+void RegistreFinestres::passar_entrada_a_principal(QWidget* w)
+{
+    if (!w)
+        return;
+    if (!reenviador_)
+        reenviador_ = new Reenviador(this);
+    static_cast<Reenviador*>(reenviador_)->principal = principal_;
+    w->winId();
+    if (QWindow* h = w->windowHandle())
+        h->installEventFilter(reenviador_);
+    de_pas_.emplace_back(w);
 }
 
 std::vector<QWidget*> RegistreFinestres::carregades() const
@@ -108,6 +177,8 @@ void RegistreFinestres::posar_principal(QWidget* finestra, ActivacioPrincipal& a
     if (al_davant)
         al_davant->principal = finestra;
     principal_ = finestra;
+    if (reenviador_)
+        static_cast<Reenviador*>(reenviador_)->principal = finestra;
     activacio_ = &activacio;
     registrar(finestra);
 }

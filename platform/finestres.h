@@ -54,6 +54,13 @@ public:
     // Unload without destroying (the window may still be on the stack of a nested wait).
     void descarregar(QWidget* finestra);
     int comptar() const;
+    // The loaded windows that take the pupil's input themselves (not those handed on to the main window below):
+    // the count that holds the pupil's answers back.
+    int comptar_amb_entrada() const;
+    // w, a window of ours in front of the main one (the Flash window over a run), hands every key, click and
+    // pointer move it gets to the main window, at the same place on the screen, as if w were not there; it is
+    // then not counted by comptar_amb_entrada. Its native window is made now.
+    void passar_entrada_a_principal(QWidget* w);
     // The loaded windows, in loading order.
     std::vector<QWidget*> carregades() const;
     bool esta_carregada(const QWidget* finestra) const;
@@ -80,6 +87,8 @@ private:
     void deixar_teclat();
 
     std::vector<QPointer<QWidget>> finestres_;
+    std::vector<QPointer<QWidget>> de_pas_; // handing their input to the main window
+    QObject* reenviador_ = nullptr;
     bool teclat_retingut_ = false;
     int vigilancies_ = 0; // focus checks left
     int vigilancies_retingut_ = 0; // of them, with the keys held

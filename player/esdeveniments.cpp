@@ -111,7 +111,8 @@ void RespostesForm1::datagrama_xarxa(const EsdevenimentXarxa& e)
 bool RespostesForm1::menus_o_finestres(int maxim_finestres) const
 {
     const bool menus = menus_.mn_opcions() && menus_.menus_visibles();
-    const int n = RegistreFinestres::actual().comptar();
+    // The Flash window over a run hands the pupil's keys and clicks to this window: it is not counted.
+    const int n = RegistreFinestres::actual().comptar_amb_entrada();
     // The keyboard stops at exactly two windows; the mouse at more than one.
     return menus || (maxim_finestres == 2 ? n == 2 : n > maxim_finestres);
 }
@@ -119,6 +120,9 @@ bool RespostesForm1::menus_o_finestres(int maxim_finestres) const
 void RespostesForm1::esc()
 {
     partida_.execucio().exercici_atura();
+    // A film in front would hide the menus that Esc brings back (a reaction's film without a time limit stays).
+    if (Presentacions* p = partida_.presentacions())
+        p->flash_tancar();
     vista_.restaurar_finestra();
     pantalla_.posar_color(Qt::black);
     menus_.mostrar_menus(true);

@@ -182,6 +182,13 @@ void ControlExecucio::engegar_escaneig()
     x.temps_pas_escaneig = rellotge();
 }
 
+void ControlExecucio::preparar_films()
+{
+    const std::string film = primer_film(m_);
+    if (Presentacions* p = escenari_.rols().presentacions; p && !film.empty())
+        p->flash_preparar(film);
+}
+
 void ControlExecucio::engegar_exercici()
 {
     ++engegades_;
@@ -193,10 +200,7 @@ void ControlExecucio::engegar_exercici()
     // From the run start on the window stays on top and fills the screen, before the layout below.
     finestra_.ocupar_pantalla();
     e_.us_moure_ratoli = algun_item_moure_ratoli(m_);
-    // A film's player takes seconds to start: made now, before any film is presented, the first film loaded ahead.
-    const std::string film = primer_film(m_);
-    if (Presentacions* p = escenari_.rols().presentacions; p && !film.empty())
-        p->flash_preparar(film);
+    preparar_films();
 
     const QColor fons = color_windows(m_.color_fons);
     pantalla_.posar_color(fons);

@@ -33,6 +33,10 @@ public:
                     Punter& punter);
 
     void engegar_exercici() override;
+    // A film's player takes seconds to start: when the exercise names a film, the player is made ready now (off
+    // the pupil's path: the exercise's load, the run's start) with the first film loaded ahead, so that the run's
+    // first film shows as soon as later ones. An exercise without films starts nothing.
+    void preparar_films();
     void exercici_atura() override;
     void tornar_als_menus() override;
     // Nothing to hold before an answer; after one, the window takes the keyboard back.

@@ -153,6 +153,7 @@ void AccionsMenus::mn_DISC_Click(int index)
         if (cami.empty())
             return;
         llegir_qbl(m_, finestra_exercici_, d_, serveis_, cami);
+        execucio_.preparar_films();
         posar_titol();
         if (!m_.llista_sons.empty())
             activar_nafuro(1, 1);

@@ -55,8 +55,11 @@ Flash::Flash(ReproductorFlash* reproductor) : reproductor_(reproductor)
 {
     setObjectName(QStringLiteral("Flash"));
     setWindowTitle(QStringLiteral("Flash"));
-    // Above the player's window, which stays on top during a run.
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    // Above the player's window, which stays on top during a run. It never takes the keyboard (a window manager,
+    // or a window shown without one, would give it to the newest window): the pupil's keys stay with the main
+    // window, and its clicks go there too (PresentacionsLinux hands them on).
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::black);
@@ -236,8 +239,11 @@ void PresentacionsLinux::pps_atura()
 
 Flash* PresentacionsLinux::finestra()
 {
-    if (!flash_)
+    if (!flash_) {
         flash_ = new Flash(reproductor_);
+        // Every key, click and pointer move on the film reaches the run as on the main window.
+        RegistreFinestres::actual().passar_entrada_a_principal(flash_);
+    }
     return flash_;
 }
 
@@ -260,7 +266,6 @@ void PresentacionsLinux::flash_obrir(const std::string& entrada)
         flash_->setGeometry(s->geometry());
     flash_->showFullScreen();
     flash_->raise();
-    flash_->activateWindow();
 }
 
 void PresentacionsLinux::flash_tancar()

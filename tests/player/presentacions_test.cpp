@@ -461,7 +461,7 @@ TEST_F(FinestraFlash, PreparadaAbansDelPrimerFilmSenseMostrarRes)
     EXPECT_EQ(r.avancats.size(), 2);
 }
 
-// On the real main window: while a film is loaded the pupil's keys and clicks are ignored, and its unload runs
+// On the real main window: while a film is loaded the pupil's keys and clicks reach the run, and its unload runs
 // the main window's activation step; a film stimulus without a film player is black for its time and the run
 // goes on.
 class FlashForm1 : public Form1Prova {
@@ -501,17 +501,21 @@ protected:
     std::unique_ptr<PresentacionsLinux> pr;
 };
 
-TEST_F(FlashForm1, TeclesIClicsIgnoratsMentreEsCarregadaIDescarregarActiva)
+TEST_F(FlashForm1, TeclesIClicsArribenALaPartidaMentreEsCarregadaIDescarregarActiva)
 {
     Form1& w = en_joc();
     pr->flash_obrir("film.swf");
     ASSERT_EQ(RegistreFinestres::actual().comptar(), 2);
+    // The film's window takes no keyboard: the key stays with the main window, and is answered.
     tecla();
-    // The key went to the film's window, which is in front: given to the main window, it is ignored too.
-    QKeyEvent e(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-    QApplication::sendEvent(&w, &e);
-    clic();
-    EXPECT_EQ(respostes(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return respostes() == 1; }, 5000));
+    // A click on the film's window is handed to the main window, at the same place on the screen.
+    Flash* film = pr->finestra_flash();
+    ASSERT_TRUE(film);
+    const QPoint sobre_el_llenc = film->mapFromGlobal(w.controls().llenc->mapToGlobal(QPoint(10, 10)));
+    // Through the window system, as a click on the screen comes.
+    QTest::mouseClick(film->windowHandle(), Qt::LeftButton, Qt::NoModifier, sobre_el_llenc);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return respostes() == 2; }, 5000));
     // The activation step shows the hidden text box again.
     w.controls().forat->hide();
     pr->flash_tancar();
@@ -520,9 +524,9 @@ TEST_F(FlashForm1, TeclesIClicsIgnoratsMentreEsCarregadaIDescarregarActiva)
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     tecla();
-    EXPECT_EQ(respostes(), 1);
+    EXPECT_EQ(respostes(), 3);
     clic();
-    EXPECT_EQ(respostes(), 2);
+    EXPECT_EQ(respostes(), 4);
 }
 
 TEST_F(FlashForm1, UnEstimulDeFilmSenseReproductorEsNegreDuranteElSeuTempsIContinua)

@@ -3,15 +3,30 @@
 //   on an X server of its own, with the film player module next to the program and without it (a copy of the
 //   program in a folder of its own). QUIBOLET_BIN names another build's program (and film module) to compare with.
 // - A run's films from their presentation to their first frame on the screen (an X display: run under xvfb-run),
-//   the run's first film presented right after the run's start prepared it: the program's presentation against
-//   the plain steps.
+//   the program driven from its Open menu and F5: the first film against the later ones, with the film player
+//   made ready at the exercise's load against at F5 alone.
+#include "core/fitxer_qbl.h"
+#include "core/model.h"
+#include "platform/final.h"
+#include "platform/mci.h"
+#include "platform/punter.h"
+#include "platform/registre.h"
 #include "player/escenari.h"
+#include "player/form1.h"
 #include "player/presentacions.h"
 #include "player/reproductor_web.h"
+#include "support/caixes_enregistrades.h"
+#include "support/cap_servei.h"
+#include "support/dialegs_guionats.h"
+#include "support/dispositius_exercici_gravats.h"
+#include "support/dispositius_fals.h"
+#include "support/espera_carrega.h"
+#include "support/finestra_exercici_gravada.h"
 #include "support/programes_gravats.h"
 #include "support/xvfb.h"
 #include "web/swf_prova.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -19,10 +34,12 @@
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTest>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <memory>
 #include <unistd.h>
 
@@ -109,17 +126,81 @@ bool semblant(QColor a, QColor b)
     return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 24;
 }
 
-// Films presented as a run presents them: the run's start prepares the Flash window with its first film loaded
-// ahead, and the first stimulus, that film, is presented right after (nothing waits for the player in between),
-// then two more films. range(0): 1 the program's presentation (obrir_film: the window comes up once the player can
-// show the film, and the item's times start at its first frame); 0 the plain steps (flash_obrir at once, the
-// item's times started then). Each iteration is a run start with a new window and view.
-// Counters, for the run's first film: negre_ms, from the Flash window on the screen to the film's own colour at
-// the screen's middle (what the pupil sees black); fins_al_film_ms, from the presentation asked for to that
-// colour; temps_abans_ms, the part of the item's time gone before the film showed (its answer time counts from
-// where the program starts it); no_vist_5s, films whose first frame came after 5 s of their item's time (the
-// demo's answer time: the next item's film would have come over them unseen). resta_negre_ms: the same as
-// negre_ms for the films after the first.
+// A run's films as the pupil sees them, the program driven as a teacher drives it: a new program window (with its
+// own Flash window and film view, the web engine's processes already running) opens an exercise of three films
+// in a row from its Open menu, the teacher takes `pausa_ms` to press F5, and the run presents the films, nothing
+// else waiting for the player. The screen's middle is read every few milliseconds. range(0): 0 the exercise read
+// as the Open menu read it before (nothing made ready at the load: the film player starts at F5); 1 the program's
+// Open menu (the film player made ready at the load).
+// Counters: primer_ms, from a film's presentation (the presenter's first call to the film player for it) to its
+// first pixel on the screen, for the run's first film; resta_ms, the same for the films after it; f5_ms, from F5 to
+// the first film's first pixel; negre_ms, the first film's time black on the screen (its window shown, the film
+// not yet).
+constexpr int pausa_ms = 3000;
+
+// The run's film player, with the moment each film's presentation begins: its first call after the film before
+// was opened.
+class PresentacionsMesurades : public Presentacions {
+public:
+    explicit PresentacionsMesurades(PresentacionsLinux& p) : p_(p) {}
+    void pps_executa(const std::string& f) override { p_.pps_executa(f); }
+    void pps_atura() override { p_.pps_atura(); }
+    void flash_obrir(const std::string& e) override
+    {
+        marcar();
+        // The next call is the next film's.
+        presentant_ = false;
+        p_.flash_obrir(e);
+    }
+    void flash_tancar() override { p_.flash_tancar(); }
+    void flash_preparar(const std::string& f) override { p_.flash_preparar(f); }
+    bool flash_llesta() override
+    {
+        marcar();
+        return p_.flash_llesta();
+    }
+    bool flash_mostrat() override { return p_.flash_mostrat(); }
+
+    QElapsedTimer rellotge;
+    std::vector<double> presentacions_ms;
+
+private:
+    void marcar()
+    {
+        if (!presentant_)
+            presentacions_ms.push_back(static_cast<double>(rellotge.nsecsElapsed()) / 1e6);
+        presentant_ = true;
+    }
+    PresentacionsLinux& p_;
+    bool presentant_ = false;
+};
+
+// Three items in order, each a film of its own colour for 2 s on the exercise's grey, with 1 s to answer.
+std::string exercici_tres_films(const QTemporaryDir& dir, const QSize& mida, const QColor (&colors)[3])
+{
+    Model e;
+    nou_exercici(e, prova::cap_finestra(), prova::cap_dispositiu());
+    e.items.resize(4);
+    e.sequencial = "1";
+    const std::string sep(1, '\xBB');
+    for (int i = 0; i < 3; ++i) {
+        const QString nom = dir.filePath(QStringLiteral("f%1.swf").arg(i));
+        QFile swf(nom);
+        if (!swf.open(QIODevice::WriteOnly) || swf.write(prova::swf_fons(mida.width(), mida.height(), colors[i])) <= 0)
+            return {};
+        ItemExercici& it = e.items[static_cast<size_t>(i) + 1];
+        it.estimuls = "1" + sep + nom.toStdString();
+        it.durada_estimul = 2;
+        it.temps_accio = 1;
+        it.opcions_teclat[0] = 1;
+    }
+    e.color_fons = 0xC0C0C0;
+    e.zones[0].dreta = mida.width();
+    e.zones[0].baix = mida.height();
+    const std::string fitxer = dir.filePath(QStringLiteral("films.qbl")).toStdString();
+    return desar_qbl(e, prova::cap_finestra(), prova::cap_servei(), fitxer) ? fitxer : std::string();
+}
+
 void BM_PrimerFilmDeLaPartida(benchmark::State& state)
 {
     if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
@@ -127,15 +208,14 @@ void BM_PrimerFilmDeLaPartida(benchmark::State& state)
         return;
     }
     QTemporaryDir dir;
+    qputenv("QUIBOLET_CARPETA", dir.path().toUtf8());
     QScreen* pantalla = QGuiApplication::primaryScreen();
     const QSize mida = pantalla->size();
     const QColor colors[] = {QColor(32, 96, 192), QColor(16, 160, 64), QColor(200, 40, 120)};
-    for (int i = 0; i < 3; ++i) {
-        QFile swf(dir.filePath(QStringLiteral("f%1.swf").arg(i)));
-        if (!swf.open(QIODevice::WriteOnly) || swf.write(prova::swf_fons(mida.width(), mida.height(), colors[i])) <= 0) {
-            state.SkipWithError("the film could not be written");
-            return;
-        }
+    const std::string exercici = exercici_tres_films(dir, mida, colors);
+    if (exercici.empty()) {
+        state.SkipWithError("the exercise could not be written");
+        return;
     }
     const bool programa = state.range(0) == 1;
     programes::ProgramesGravats p;
@@ -149,68 +229,103 @@ void BM_PrimerFilmDeLaPartida(benchmark::State& state)
         motor_engegat = QTest::qWaitFor([&] { return pr.flash_preparada(); }, 60000);
     }
     const QPoint mig(mida.width() / 2, mida.height() / 2);
-    double negre = 0, fins_al_film = 0, abans = 0, resta = 0, no_vist = 0;
-    int n = 0, films_resta = 0;
+    double primer = 0, resta = 0, f5 = 0, negre = 0;
+    int n = 0, n_resta = 0;
     for (auto _ : state) {
-        PresentacionsLinux pr(p, "", dir.filePath(QStringLiteral("perfil")), &web);
-        pr.flash_preparar(dir.filePath(QStringLiteral("f0.swf")).toStdString());
-        for (int k = 0; k < 3; ++k) {
-            const std::string film = dir.filePath(QStringLiteral("f%1.swf").arg(k)).toStdString();
-            // Watched every few milliseconds while the presentation runs: when the window comes up, and when the
-            // film's colour reaches the screen.
-            QElapsedTimer t;
-            t.start();
-            double mostrada = -1, vist = -1;
-            QTimer pas;
-            QObject::connect(&pas, &QTimer::timeout, [&] {
-                const double ara = static_cast<double>(t.nsecsElapsed()) / 1e6;
-                if (mostrada < 0 && pr.finestra_flash() && pr.finestra_flash()->isVisible())
-                    mostrada = ara;
-                if (vist < 0 && mostrada >= 0) {
-                    const QImage im = pantalla->grabWindow(0, mig.x(), mig.y(), 1, 1).toImage();
-                    if (!im.isNull() && semblant(im.pixelColor(0, 0), colors[k]))
-                        vist = ara;
-                }
-            });
-            pas.start(5);
-            if (programa)
-                obrir_film(pr, film);
-            else
-                pr.flash_obrir(film);
-            // The item's time starts here, as the stimulus presenter starts it.
-            const double temps_item = static_cast<double>(t.nsecsElapsed()) / 1e6;
-            (void)QTest::qWaitFor([&] { return vist >= 0; }, 30000);
-            pas.stop();
-            if (vist < 0 || mostrada < 0) {
-                state.SkipWithError("the film never showed");
-                return;
-            }
-            if (vist - temps_item > 5000)
-                ++no_vist;
-            if (k == 0) {
-                negre += vist - mostrada;
-                fins_al_film += vist;
-                abans += std::max(0.0, vist - temps_item);
-                state.SetIterationTime((vist - mostrada) / 1000);
-            } else {
-                resta += vist - mostrada;
-                ++films_resta;
-            }
-            pr.flash_tancar();
-            // The next film is timed from a screen without this one's window.
-            (void)QTest::qWaitFor([&] { return !pr.finestra_flash() || !pr.finestra_flash()->isVisible(); }, 30000);
+        PresentacionsLinux linux(p, "", dir.filePath(QStringLiteral("perfil")), &web);
+        PresentacionsMesurades pr(linux);
+        Model m;
+        DispositiusFals dispositius;
+        CaixesEnregistrades caixes;
+        registre::RegistreFitxer registre{dir.filePath(QStringLiteral("quibolet.reg")).toStdString()};
+        Punter punter;
+        const std::unique_ptr<mci::Mci> capa_mci = mci::mci_programa();
+        auto dialegs = std::make_shared<DialegsGuionats>();
+        auto f = std::make_unique<Form1>(m, dispositius, caixes, registre, p, punter, *capa_mci, final_proces(), &pr);
+        f->serveis().dialegs = dialegs;
+        f->carregar("");
+        // As after the program's first activation, whose start window the teacher closed to use the menus.
+        f->estat().mode_inici = 1;
+        f->show();
+        if (programa) {
+            dialegs->respostes_fitxer.push_back(exercici);
+            f->menus().accio("mn_disc", 1)->trigger();
+        } else {
+            nou_exercici(m, prova::cap_finestra(), prova::cap_dispositiu());
+            llegir_qbl(m, prova::cap_finestra(), prova::cap_dispositiu(), prova::cap_servei(), exercici);
         }
+        if (m.fitxer_actual.empty()) {
+            state.SkipWithError("the exercise did not open");
+            return;
+        }
+        // The teacher's time from the open to F5.
+        QTest::qWait(pausa_ms);
+        pr.rellotge.start();
+        std::array<double, 3> vist{-1, -1, -1};
+        double mostrada = -1;
+        bool aturada = false, acabada = false;
+        QTimer pas;
+        Form1* finestra = f.get();
+        // Esc once the last film shows, or after a minute: the run stops, and its waits end.
+        auto aturar = [&] {
+            if (aturada)
+                return;
+            aturada = true;
+            QMetaObject::invokeMethod(
+                finestra,
+                [finestra, &acabada] {
+                    int esc = 27;
+                    finestra->tecla_avall(esc, 0);
+                    acabada = true;
+                },
+                Qt::QueuedConnection);
+        };
+        QObject::connect(&pas, &QTimer::timeout, [&] {
+            const double ara = static_cast<double>(pr.rellotge.nsecsElapsed()) / 1e6;
+            if (mostrada < 0 && linux.finestra_flash() && linux.finestra_flash()->isVisible())
+                mostrada = ara;
+            const QImage im = pantalla->grabWindow(0, mig.x(), mig.y(), 1, 1).toImage();
+            for (size_t k = 0; k < 3; ++k)
+                if (vist[k] < 0 && !im.isNull() && semblant(im.pixelColor(0, 0), colors[k]))
+                    vist[k] = ara;
+            if (vist[2] >= 0 || ara > 60000)
+                aturar();
+        });
+        pas.start(5);
+        // F5, as the key's menu entry takes it, from the event loop; the run's timers present its films from there
+        // and this wait goes on once the run's waits have ended.
+        QMetaObject::invokeMethod(f->menus().accio("mn_engegar"), &QAction::trigger, Qt::QueuedConnection);
+        (void)QTest::qWaitFor([&] { return acabada; }, 120000);
+        pas.stop();
+        if (!acabada || vist[0] < 0 || vist[1] < 0 || vist[2] < 0 || pr.presentacions_ms.size() < 3) {
+            const std::string per_que = "a film never showed (seen at " + std::to_string(vist[0]) + ", " +
+                                        std::to_string(vist[1]) + ", " + std::to_string(vist[2]) + " ms; " +
+                                        std::to_string(pr.presentacions_ms.size()) + " presented)";
+            state.SkipWithError(per_que.c_str());
+            return;
+        }
+        primer += vist[0] - pr.presentacions_ms[0];
+        f5 += vist[0];
+        negre += vist[0] - mostrada;
+        for (size_t k = 1; k < 3; ++k) {
+            resta += vist[k] - pr.presentacions_ms[k];
+            ++n_resta;
+        }
+        state.SetIterationTime((vist[0] - pr.presentacions_ms[0]) / 1000);
         ++n;
+        // The window goes with the iteration.
+        f->hide();
+        f.reset();
     }
     if (n == 0)
         return;
+    state.counters["primer_ms"] = primer / n;
+    state.counters["resta_ms"] = n_resta > 0 ? resta / n_resta : 0;
+    state.counters["f5_ms"] = f5 / n;
     state.counters["negre_ms"] = negre / n;
-    state.counters["fins_al_film_ms"] = fins_al_film / n;
-    state.counters["temps_abans_ms"] = abans / n;
-    state.counters["no_vist_5s"] = no_vist;
-    state.counters["resta_negre_ms"] = films_resta > 0 ? resta / films_resta : 0;
+    state.counters["carrega_1min"] = prova::carrega_per_nucli() * QThread::idealThreadCount();
 }
-BENCHMARK(BM_PrimerFilmDeLaPartida)->Arg(0)->Arg(1)->ArgName("programa")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PrimerFilmDeLaPartida)->Arg(0)->Arg(1)->ArgName("obrir_prepara")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -26,7 +26,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -283,6 +285,122 @@ TEST_F(FlashProces, ElPrimerFilmEsVeuIElTempsDeRespostaCompteDesQueEsVeu)
     EXPECT_GE(segon_vist - primer_abans, resposta - 0.2)
         << "the answer time did not count from the film on the screen: first film seen at " << primer_vist
         << " s (not yet at " << primer_abans << " s), the second item's film at " << segon_vist << " s";
+}
+
+// The pupil's keys and clicks while a film is in front reach the run as on the main window, with a window
+// manager (openbox) and without one: a key and a click during the stimulus's film are right answers, whose
+// reaction is a film of another colour; Esc stops the run and takes the film off the screen; Shift+Esc during
+// the film ends the program. The film is on the screen far longer than the test waits for any of these.
+TEST_F(FlashProces, TeclesIClicsDavantDUnFilmArribenALaPartida)
+{
+    if (!QFile::exists(QStringLiteral(QUIBOLET_BIN_DIR "/ruffle/ruffle.js")))
+        GTEST_SKIP() << "Ruffle is not next to the program (scripts/install-deps.sh installs it)";
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty())
+        << "openbox is installed by scripts/install-deps.sh";
+    if (geteuid() == 0)
+        entorn.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+    {
+        const QDir d(arrel.path());
+        std::array<std::string, 2> noms;
+        for (int i = 0; i < 2; ++i) {
+            const QString nom = d.filePath(QStringLiteral("ex/f%1.swf").arg(i));
+            QFile swf(nom);
+            ASSERT_TRUE(swf.open(QIODevice::WriteOnly));
+            swf.write(prova::swf_fons(1024, 768, i == 0 ? film : film2));
+            noms[static_cast<size_t>(i)] = nom.toStdString();
+        }
+        Model e;
+        nou_exercici(e, prova::cap_finestra(), prova::cap_dispositiu());
+        e.items.resize(2);
+        ItemExercici& it = e.items[1];
+        const std::string sep(1, '\xBB');
+        it.estimuls = "1" + sep + noms[0];
+        it.durada_estimul = 600;
+        it.temps_accio = 600;
+        it.opcions_teclat[0] = 1; // any key
+        it.opcions_ratoli[1] = 1; // any left click
+        it.reaccions_be = "1" + sep + noms[1];
+        it.temps_be = 6;
+        e.color_fons = 0xC0C0C0;
+        e.zones[0].dreta = 1024;
+        e.zones[0].baix = 768;
+        exercici = d.filePath(QStringLiteral("ex/tecles.qbl"));
+        ASSERT_TRUE(desar_qbl(e, prova::cap_finestra(), prova::cap_servei(), exercici.toStdString()));
+    }
+    auto xdotool = [&](const QStringList& args) {
+        QProcess p;
+        p.setProcessEnvironment(entorn);
+        p.start(QStringLiteral("xdotool"), args);
+        return p.waitForFinished(prova::espera_ms(10000)) && p.exitCode() == 0;
+    };
+    // The colour seen at the screen's middle within the wait, or the last one seen.
+    auto esperar = [&](QColor esperat, bool igual = true) {
+        QColor c;
+        (void)QTest::qWaitFor(
+            [&] {
+                c = centre(entorn);
+                return q.state() != QProcess::Running || prop(c, esperat) == igual;
+            },
+            prova::espera_ms(30000));
+        return prop(c, esperat) == igual;
+    };
+    auto error = [&] { return q.readAllStandardError().toStdString(); };
+    for (const bool amb_gestor : {false, true}) {
+        SCOPED_TRACE(amb_gestor ? "openbox" : "no window manager");
+        QProcess gestor;
+        if (amb_gestor) {
+            gestor.setProcessEnvironment(entorn);
+            gestor.start(QStringLiteral("openbox"), {});
+            ASSERT_TRUE(gestor.waitForStarted(10000));
+            // Running once it names its check window on the root.
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    QProcess xprop;
+                    xprop.setProcessEnvironment(entorn);
+                    xprop.start(QStringLiteral("xprop"),
+                                {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+                    return xprop.waitForFinished(10000) && xprop.readAllStandardOutput().contains("window id");
+                },
+                prova::espera_ms(20000)))
+                << "openbox did not start: " << gestor.readAllStandardError().toStdString();
+        }
+        struct Pas {
+            const char* nom;
+            QStringList xdotool;
+        };
+        // One program: a key, a click, then Shift+Esc, each while the stimulus's film is in front; another: Esc.
+        for (const bool amb_esc : {false, true}) {
+            q.setProcessEnvironment(entorn);
+            q.start(programa(false), {exercici});
+            ASSERT_TRUE(q.waitForStarted(10000));
+            const std::vector<Pas> respostes =
+                amb_esc ? std::vector<Pas>{}
+                        : std::vector<Pas>{{"a key", {QStringLiteral("key"), QStringLiteral("space")}},
+                                           {"a click", {QStringLiteral("click"), QStringLiteral("1")}}};
+            for (const Pas& r : respostes) {
+                SCOPED_TRACE(r.nom);
+                ASSERT_TRUE(esperar(film)) << "the stimulus's film never showed " << error();
+                ASSERT_TRUE(xdotool(r.xdotool));
+                EXPECT_TRUE(esperar(film2)) << "the answer during the film was lost " << error();
+            }
+            ASSERT_TRUE(esperar(film)) << "the stimulus's film never showed " << error();
+            if (amb_esc) {
+                ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
+                EXPECT_TRUE(esperar(film, false)) << "Esc during the film did not take it off " << error();
+                EXPECT_EQ(q.state(), QProcess::Running);
+            } else {
+                ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("shift+Escape")}));
+                EXPECT_TRUE(q.waitForFinished(prova::espera_ms(15000))) << "Shift+Esc during the film was lost";
+            }
+            if (q.state() != QProcess::NotRunning)
+                q.kill();
+            q.waitForFinished(5000);
+        }
+        if (amb_gestor) {
+            gestor.kill();
+            gestor.waitForFinished(5000);
+        }
+    }
 }
 
 } // namespace
