@@ -203,7 +203,11 @@ void Form1::crear_controls()
     registre_.afegir("Label_par", c_.Label_par);
 }
 
-bool Form1::ocupada() const { return menus_.menus_visibles() || RegistreFinestres::actual().comptar() > 1; }
+// A window that hands its input on to this one (a film in front of the run) holds no device answer back either.
+bool Form1::ocupada() const
+{
+    return menus_.menus_visibles() || RegistreFinestres::actual().comptar_amb_entrada() > 1;
+}
 
 // The chaining and the general menu's orders start pages through the menus; the home action has just read
 // [menu] num for itself.

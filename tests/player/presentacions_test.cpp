@@ -506,6 +506,8 @@ TEST_F(FlashForm1, TeclesIClicsArribenALaPartidaMentreEsCarregadaIDescarregarAct
     Form1& w = en_joc();
     pr->flash_obrir("film.swf");
     ASSERT_EQ(RegistreFinestres::actual().comptar(), 2);
+    // Nor does it hold back the answers the run's timers poll (joystick, sound level, webcam).
+    EXPECT_FALSE(w.ocupada());
     // The film's window takes no keyboard: the key stays with the main window, and is answered.
     tecla();
     EXPECT_TRUE(QTest::qWaitFor([&] { return respostes() == 1; }, 5000));

@@ -145,6 +145,7 @@ public:
     explicit PresentacionsMesurades(PresentacionsLinux& p) : p_(p) {}
     void pps_executa(const std::string& f) override { p_.pps_executa(f); }
     void pps_atura() override { p_.pps_atura(); }
+    bool pps_mostrada() override { return p_.pps_mostrada(); }
     void flash_obrir(const std::string& e) override
     {
         marcar();
