@@ -3,6 +3,8 @@
 // it, the mouse button may still be held on what raised it), then one of its buttons is clicked. Every box's
 // text is kept. A box with no answer left gets Cancel; past `limit` boxes `prou` runs once (to end what keeps
 // raising them) and every box is closed, so that a faulty loop of questions still ends.
+#include "support/espera_carrega.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -28,12 +30,14 @@ public:
         temporitzador_.start();
     }
 
-    // Waits, dispatching, until no box has been up for `quiet_ms`.
+    // Waits, dispatching, until no box has been up for `quiet_ms` (stretched with the machine's load: a busy
+    // machine may bring the next box late, and a spell too short would end the wait before it).
     void esperar(int quiet_ms = 300)
     {
+        const int calma_ms = prova::espera_ms(quiet_ms);
         QElapsedTimer calma;
         calma.start();
-        while (calma.elapsed() < quiet_ms) {
+        while (calma.elapsed() < calma_ms) {
             QTest::qWait(10);
             if (qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
                 calma.restart();
