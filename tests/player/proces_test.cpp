@@ -13,9 +13,9 @@
 #include "support/finestra_exercici_gravada.h"
 #include "support/pantalla_x.h"
 #include "support/processos.h"
+#include "support/xvfb.h"
 #include "text/cp1252.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -34,13 +34,7 @@
 
 namespace {
 
-QString programa()
-{
-    QString bin = qEnvironmentVariable("QUIBOLET_BIN");
-    if (bin.isEmpty())
-        bin = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin");
-    return bin + QStringLiteral("/quibolet");
-}
+using prova::programa;
 
 QString llegir(const QString& fitxer)
 {
@@ -82,26 +76,13 @@ protected:
         entorn.insert(QStringLiteral("TMPDIR"), d.filePath(QStringLiteral("tmp")));
         entorn.insert(QStringLiteral("XDG_CACHE_HOME"), d.filePath(QStringLiteral("cau")));
     }
-    void TearDown() override
-    {
-        for (QProcess* p : {&q, &x}) {
-            if (p->state() != QProcess::NotRunning) {
-                p->kill();
-                p->waitForFinished(5000);
-            }
-        }
-        // Whatever the program started and left behind (a show the fault kept running).
-        for (const pid_t pid : prova::processos_amb(arrel.path()))
-            ::kill(pid, SIGKILL);
-    }
+    void TearDown() override { prova::acabar_programa(q, arrel.path()); }
     QString cami(const QString& nom) const { return QDir(arrel.path()).filePath(nom); }
 
     void engegar(const QStringList& args)
     {
-        q.setProcessEnvironment(entorn);
-        q.setWorkingDirectory(QDir(arrel.path()).filePath(QStringLiteral("aqui")));
-        q.start(programa(), args);
-        ASSERT_TRUE(q.waitForStarted(10000)) << q.errorString().toStdString();
+        ASSERT_TRUE(prova::engegar_programa(q, entorn, args, cami(QStringLiteral("aqui"))))
+            << q.errorString().toStdString();
     }
 
     // A tool run on the test's X server; its output.
@@ -179,13 +160,7 @@ protected:
         for (const char* eina : {"Xvfb", "xdotool", "import"})
             ASSERT_FALSE(QStandardPaths::findExecutable(QString::fromLatin1(eina)).isEmpty())
                 << eina << " is installed by scripts/install-deps.sh";
-        x.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                         QStringLiteral("0"), QStringLiteral("1024x768x24"),
-                                         QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        ASSERT_TRUE(x.waitForStarted(10000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return x.canReadLine(); }, prova::espera_ms(20000)));
-        entorn.insert(QStringLiteral("DISPLAY"), QStringLiteral(":") + QString::fromLatin1(x.readLine().trimmed()));
-        entorn.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        ASSERT_TRUE(x.engegar(entorn));
     }
 
     // The pointer on the window's centre and the space key pressed, through the X server.
@@ -237,7 +212,8 @@ protected:
     QTemporaryDir arrel;
     QString caixes;
     QProcessEnvironment entorn;
-    QProcess q, x;
+    QProcess q;
+    XvfbProva x;
 };
 
 // "quibolet ex/demo.qbl" typed in the folder that holds ex/: the exercise loads and its first stimulus is asked

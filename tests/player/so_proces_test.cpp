@@ -11,9 +11,9 @@
 #include "support/finestra_exercici_gravada.h"
 #include "support/pantalla_x.h"
 #include "support/processos.h"
+#include "support/xvfb.h"
 #include "text/cp1252.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -22,21 +22,12 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <functional>
 #include <optional>
 
 using namespace medis_prova;
 
 namespace {
-
-QString programa()
-{
-    QString bin = qEnvironmentVariable("QUIBOLET_BIN");
-    if (bin.isEmpty())
-        bin = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin");
-    return bin + QStringLiteral("/quibolet");
-}
 
 constexpr double mostres_per_s = 11025;
 const QColor vermell(220, 40, 40), verd(40, 200, 90);
@@ -58,30 +49,14 @@ protected:
         entorn.insert(QStringLiteral("QUIBOLET_CAIXES"), d.filePath(QStringLiteral("caixes.txt")));
         entorn.insert(QStringLiteral("TMPDIR"), d.filePath(QStringLiteral("tmp")));
         entorn.remove(QStringLiteral("QUIBOLET_MESURA"));
-        x.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                         QStringLiteral("0"), QStringLiteral("1024x768x24"),
-                                         QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        ASSERT_TRUE(x.waitForStarted(10000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return x.canReadLine(); }, prova::espera_ms(20000)));
-        entorn.insert(QStringLiteral("DISPLAY"), QStringLiteral(":") + QString::fromLatin1(x.readLine().trimmed()));
-        entorn.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        ASSERT_TRUE(x.engegar(entorn));
         // Every test hears the one shared loudspeaker: those that listen take turns.
         torn.emplace();
         ASSERT_TRUE(torn->te());
         ASSERT_TRUE(mic.engegar());
         ASSERT_TRUE(QTest::qWaitFor([&] { return mic.llegir().size() > 1000; }, prova::espera_ms(5000)));
     }
-    void TearDown() override
-    {
-        for (QProcess* p : {&q, &x}) {
-            if (p->state() != QProcess::NotRunning) {
-                p->kill();
-                p->waitForFinished(5000);
-            }
-        }
-        for (const pid_t pid : prova::processos_amb(arrel.path()))
-            ::kill(pid, SIGKILL);
-    }
+    void TearDown() override { prova::acabar_programa(q, arrel.path()); }
     QString cami(const QString& nom) const { return QDir(arrel.path()).filePath(nom); }
 
     // One item answered by any key: a red stimulus, and a good reaction that plays be.wav for `temps_be` s.
@@ -177,7 +152,8 @@ protected:
 
     QTemporaryDir arrel;
     QProcessEnvironment entorn;
-    QProcess q, x;
+    QProcess q;
+    XvfbProva x;
     std::optional<prova::TornAltaveu> torn;
     Microfon mic;
 };
@@ -192,9 +168,7 @@ TEST_F(SoProces, ASoundsFirstPlayIsAsPromptAsTheNext)
     constexpr float temps_be = 3;
     ASSERT_NO_FATAL_FAILURE(exercici(fitxer, temps_be));
     ASSERT_NO_FATAL_FAILURE(gravar_be(1.5, 440));
-    q.setProcessEnvironment(entorn);
-    q.start(programa(), {fitxer});
-    ASSERT_TRUE(q.waitForStarted(10000));
+    ASSERT_TRUE(prova::engegar_programa(q, entorn, {fitxer}));
 
     // Each answer the first of its run, as a pupil's runs go: Esc stops one (the menus come back), F5 starts
     // the next (they go).
