@@ -133,18 +133,12 @@ protected:
             << "the reaction never showed";
         auto analitzar = [&] {
             const QByteArray d = mic.llegir();
-            qsizetype primer = -1, darrer = -1;
-            for (qsizetype i = des_de; i < d.size(); ++i)
-                if (std::abs(static_cast<unsigned char>(d[i]) - 128) > 10) {
-                    if (primer < 0)
-                        primer = i;
-                    darrer = i;
-                }
-            if (primer >= 0) {
-                s.inici_s = static_cast<double>(primer - des_de) / mostres_per_s;
-                s.durada_s = static_cast<double>(darrer - primer) / mostres_per_s;
+            const prova::Sonor so = prova::sonor(d, des_de);
+            if (so.primer >= 0) {
+                s.inici_s = static_cast<double>(so.primer - des_de) / mostres_per_s;
+                s.durada_s = static_cast<double>(so.darrer - so.primer) / mostres_per_s;
             }
-            return primer >= 0 && d.size() - darrer > mostres_per_s / 2;
+            return so.primer >= 0 && d.size() - so.darrer > mostres_per_s / 2;
         };
         (void)QTest::qWaitFor(analitzar, prova::espera_ms(static_cast<int>(temps_be * 1000) + 3000));
         return s;
