@@ -10,6 +10,7 @@
 #include "support/cap_servei.h"
 #include "support/dispositius_exercici_gravats.h"
 #include "support/espera_carrega.h"
+#include "support/exercici_targeta.h"
 #include "support/finestra_exercici_gravada.h"
 #include "support/pantalla_x.h"
 #include "support/processos.h"
@@ -414,33 +415,6 @@ QRect text_groc(const QImage& i, int dalt, int baix)
     return r;
 }
 
-// A one-item exercise on a black window, the stimulus a red card in the middle: any key is right, and the good
-// reaction is the line given, for eight seconds. `ajustar` changes it before it is written.
-void escriure_exercici(const QString& fitxer, const std::string& reaccio_be,
-                       const std::function<void(Model&)>& ajustar = {})
-{
-    QImage targeta(200, 200, QImage::Format_RGB32);
-    targeta.fill(QColor(220, 40, 40));
-    ASSERT_TRUE(targeta.save(QFileInfo(fitxer).dir().filePath(QStringLiteral("estimul.bmp"))));
-    Model m;
-    nou_exercici(m, prova::cap_finestra(), prova::cap_dispositiu());
-    m.zones.assign(1, Zona{});
-    m.zones[0].dreta = 1024;
-    m.zones[0].baix = 768;
-    m.items.assign(2, ItemExercici{});
-    ItemExercici& it = m.items[1];
-    it.opcions_teclat[0] = 1;
-    it.temps_accio = 30;
-    it.temps_be = 8;
-    it.temps_mal = 1;
-    const std::string carpeta = cp1252::de_qstring(QFileInfo(fitxer).absolutePath()) + "/";
-    it.estimuls = "1" + std::string(1, separador_element) + carpeta + "estimul.bmp";
-    it.reaccions_be = "1" + std::string(1, separador_element) + reaccio_be;
-    if (ajustar)
-        ajustar(m);
-    ASSERT_TRUE(desar_qbl(m, prova::cap_finestra(), prova::cap_servei(), cp1252::de_qstring(fitxer)));
-}
-
 // A text that follows a picture or a sound in a good reaction is on the screen while the reaction lasts, whole and
 // where its order puts it (the rest of the reaction's time passes without handling events).
 TEST_F(Proces, TextDUnaReaccioALaPantalla)
@@ -477,7 +451,7 @@ TEST_F(Proces, TextDUnaReaccioALaPantalla)
     ASSERT_NO_FATAL_FAILURE(servidor_x());
     for (const auto& cas : casos) {
         SCOPED_TRACE(cp1252::a_utf8(cas.linia));
-        ASSERT_NO_FATAL_FAILURE(escriure_exercici(cami(QStringLiteral("aqui/r.qbl")), cas.linia));
+        ASSERT_NO_FATAL_FAILURE(prova::escriure_exercici(cami(QStringLiteral("aqui/r.qbl")), cas.linia));
         engegar({cami(QStringLiteral("aqui/r.qbl"))});
         ASSERT_TRUE(QTest::qWaitFor([&] { return prop(centre(entorn), QColor(220, 40, 40)); }, prova::espera_ms(30000)))
             << "the stimulus never showed";
@@ -521,7 +495,7 @@ TEST_F(Proces, TextDUnaReaccioALaPantalla)
 // asked for from the menu with the keyboard, counts them.
 TEST_F(Proces, DobleClicUnaRespostaAlInforme)
 {
-    ASSERT_NO_FATAL_FAILURE(escriure_exercici(cami(QStringLiteral("aqui/z.qbl")), "CENTRAT_Be", [](Model& m) {
+    ASSERT_NO_FATAL_FAILURE(prova::escriure_exercici(cami(QStringLiteral("aqui/z.qbl")), "CENTRAT_Be", [](Model& m) {
         m.zones.assign(3, Zona{});
         m.zones[0].dreta = 1024;
         m.zones[0].baix = 768;

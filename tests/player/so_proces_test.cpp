@@ -8,6 +8,7 @@
 #include "support/cap_servei.h"
 #include "support/dispositius_exercici_gravats.h"
 #include "support/espera_carrega.h"
+#include "support/exercici_targeta.h"
 #include "support/finestra_exercici_gravada.h"
 #include "support/pantalla_x.h"
 #include "support/processos.h"
@@ -59,30 +60,22 @@ protected:
     void TearDown() override { prova::acabar_programa(q, arrel.path()); }
     QString cami(const QString& nom) const { return QDir(arrel.path()).filePath(nom); }
 
-    // One item answered by any key: a red stimulus, and a good reaction that plays be.wav for `temps_be` s.
+    // One item answered by any key: a red stimulus, and a good reaction that shows a green card and plays be.wav
+    // for `temps_be` s.
     void exercici(const QString& fitxer, float temps_be)
     {
         QImage targeta(200, 200, QImage::Format_RGB32);
-        targeta.fill(vermell);
-        ASSERT_TRUE(targeta.save(cami(QStringLiteral("ex/estimul.bmp"))));
         targeta.fill(verd);
         ASSERT_TRUE(targeta.save(cami(QStringLiteral("ex/be.bmp"))));
-        Model m;
-        nou_exercici(m, prova::cap_finestra(), prova::cap_dispositiu());
-        m.zones.assign(1, Zona{});
-        m.zones[0].dreta = 1024;
-        m.zones[0].baix = 768;
-        m.items.assign(2, ItemExercici{});
-        ItemExercici& it = m.items[1];
-        it.opcions_teclat[0] = 1;
-        it.temps_accio = 60;
-        it.temps_be = temps_be;
-        it.temps_mal = 1;
         const std::string sep(1, separador_element);
-        it.estimuls = "1" + sep + cp1252::de_qstring(cami(QStringLiteral("ex/estimul.bmp")));
-        it.reaccions_be = "1" + sep + cp1252::de_qstring(cami(QStringLiteral("ex/be.bmp:P100"))) + sep +
-                          cp1252::de_qstring(cami(QStringLiteral("ex/be.wav")));
-        ASSERT_TRUE(desar_qbl(m, prova::cap_finestra(), prova::cap_servei(), cp1252::de_qstring(fitxer)));
+        ASSERT_NO_FATAL_FAILURE(prova::escriure_exercici(
+            fitxer,
+            cp1252::de_qstring(cami(QStringLiteral("ex/be.bmp:P100"))) + sep +
+                cp1252::de_qstring(cami(QStringLiteral("ex/be.wav"))),
+            [&](Model& m) {
+                m.items[1].temps_accio = 60;
+                m.items[1].temps_be = temps_be;
+            }));
     }
     // A new take of be.wav saved over the old one, as a recorder saves it.
     // sox's own choice of format (48 kHz, 32-bit) for a tone.
