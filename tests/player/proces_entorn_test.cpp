@@ -75,13 +75,7 @@ protected:
                 << eina << " is installed by scripts/install-deps.sh";
         ASSERT_TRUE(x.engegar(entorn));
     }
-    void xdotool(const QStringList& args)
-    {
-        QProcess p;
-        p.setProcessEnvironment(entorn);
-        p.start(QStringLiteral("xdotool"), args);
-        ASSERT_TRUE(p.waitForFinished(10000));
-    }
+    void xdotool(const QStringList& args) { ASSERT_TRUE(prova::xdotool(entorn, args)); }
     QColor centre()
     {
         const QImage i = pantalla(entorn);

@@ -167,11 +167,8 @@ protected:
     // The pointer on the window's centre and the space key pressed, through the X server.
     void espai()
     {
-        QProcess tecla;
-        tecla.setProcessEnvironment(entorn);
-        tecla.start(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("512"),
-                                                QStringLiteral("384"), QStringLiteral("key"), QStringLiteral("space")});
-        ASSERT_TRUE(tecla.waitForFinished(10000));
+        ASSERT_TRUE(prova::xdotool(entorn, {QStringLiteral("mousemove"), QStringLiteral("512"), QStringLiteral("384"),
+                                            QStringLiteral("key"), QStringLiteral("space")}));
     }
     // The screen's centre pixel; invalid when it could not be read.
     QColor pixel_centre()
@@ -186,13 +183,7 @@ protected:
         return i.isNull() ? QColor() : i.pixelColor(0, 0);
     }
     // xdotool on the test's X server.
-    void xdotool(const QStringList& args)
-    {
-        QProcess p;
-        p.setProcessEnvironment(entorn);
-        p.start(QStringLiteral("xdotool"), args);
-        ASSERT_TRUE(p.waitForFinished(10000));
-    }
+    void xdotool(const QStringList& args) { ASSERT_TRUE(prova::xdotool(entorn, args)); }
 
     // The demo on the test's X server: its first item shows, a key pressed on it (the pointer over the window)
     // brings the second, and the program is still running.

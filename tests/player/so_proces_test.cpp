@@ -90,11 +90,8 @@ protected:
     }
     void tecla(const char* nom)
     {
-        QProcess t;
-        t.setProcessEnvironment(entorn);
-        t.start(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("512"), QStringLiteral("384"),
-                                            QStringLiteral("key"), QLatin1String(nom)});
-        ASSERT_TRUE(t.waitForFinished(10000));
+        ASSERT_TRUE(prova::xdotool(entorn, {QStringLiteral("mousemove"), QStringLiteral("512"), QStringLiteral("384"),
+                                            QStringLiteral("key"), QLatin1String(nom)}));
     }
     // The menu bar over the top of the window, shown between runs.
     bool menus()

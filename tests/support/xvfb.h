@@ -9,6 +9,7 @@
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 class XvfbProva {
@@ -72,3 +73,16 @@ private:
     QProcess servidor_;
     QString display_;
 };
+
+namespace prova {
+
+// xdotool on the X server `entorn` names (DISPLAY); false when it did not end.
+inline bool xdotool(const QProcessEnvironment& entorn, const QStringList& args)
+{
+    QProcess p;
+    p.setProcessEnvironment(entorn);
+    p.start(QStringLiteral("xdotool"), args);
+    return p.waitForFinished(10000);
+}
+
+} // namespace prova
