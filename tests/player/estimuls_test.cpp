@@ -263,64 +263,50 @@ TEST(PresentarEstimul, ElFilmEsPresentaQuanEsPotVeureIElTempsCompteDesDeLlavors)
     EXPECT_FLOAT_EQ(es.t.temps_estimul[1], 1);
 }
 
-// A video whose first frame shows late (its player still opening the file): the item's answer time cannot run
-// out before the pupil sees the video, and the answer and display times count from its first frame.
-TEST(PresentarEstimul, ElVideoCompteDesDelPrimerQuadre)
+// Item 1 presented with `estimul` alone (answer time 1 s, display time 2 s), which the pupil sees only once
+// `mostrat` is set, `retard_ms` in: the item's answer time cannot run out before, and the answer and display times
+// count from then.
+void compta_des_que_es_veu(Escena& es, const char* estimul, int retard_ms, bool& mostrat)
 {
-    Escena es;
     es.m.items.assign(2, ItemExercici{});
-    es.m.items[1].estimuls = llista("1»v.avi");
+    es.m.items[1].estimuls = llista(estimul);
     es.m.items[1].temps_accio = 1;
     es.m.items[1].durada_estimul = 2;
-    es.gravador_mci.video_mostrat = false;
+    mostrat = false;
     bool temps_aturat = false;
     double vist = 0;
-    QTimer::singleShot(2000, [&] {
+    QTimer::singleShot(retard_ms, [&] {
         // The answer time has not started while the pupil sees nothing.
         temps_aturat = Rellotge::actual().segons() - es.t.temps_estimul[2] < 0;
-        es.gravador_mci.video_mostrat = true;
+        mostrat = true;
         vist = Rellotge::actual().segons();
     });
     es.e().estimuls().presentar_estimul(1, 0);
     const double final = Rellotge::actual().segons();
-    EXPECT_EQ(es.crides, (std::vector<std::string>{"reproduir_fitxer v.avi"}));
     EXPECT_TRUE(temps_aturat);
     ASSERT_GT(vist, 0);
     EXPECT_GE(es.t.temps_estimul[2], vist - 0.01);
     EXPECT_LT(es.t.temps_estimul[2], vist + 0.5);
     EXPECT_FLOAT_EQ(es.t.temps_estimul[1], 1);
-    // The display time too, on the clock's whole seconds: two seconds after the first frame, half a second less
-    // at worst.
+    // The display time too, on the clock's whole seconds: two seconds after it is seen, half a second less at
+    // worst.
     EXPECT_GE(final - vist, 1.45);
 }
 
-// A slide show whose window comes late (LibreOffice still starting): the item's answer time cannot run out before
-// the pupil sees the show, and the answer and display times count from its window.
+// A video whose first frame shows late (its player still opening the file).
+TEST(PresentarEstimul, ElVideoCompteDesDelPrimerQuadre)
+{
+    Escena es;
+    EXPECT_NO_FATAL_FAILURE(compta_des_que_es_veu(es, "1»v.avi", 2000, es.gravador_mci.video_mostrat));
+    EXPECT_EQ(es.crides, (std::vector<std::string>{"reproduir_fitxer v.avi"}));
+}
+
+// A slide show whose window comes late (LibreOffice still starting).
 TEST(PresentarEstimul, LaMostraCompteDesQueEsVeuLaSevaFinestra)
 {
     Escena es;
-    es.m.items.assign(2, ItemExercici{});
-    es.m.items[1].estimuls = llista("1»d.pps");
-    es.m.items[1].temps_accio = 1;
-    es.m.items[1].durada_estimul = 2;
-    PresentacionsGravadores& g = *es.gravades;
-    g.mostrada = false;
-    bool temps_aturat = false;
-    double vist = 0;
-    QTimer::singleShot(1500, [&] {
-        temps_aturat = Rellotge::actual().segons() - es.t.temps_estimul[2] < 0;
-        g.mostrada = true;
-        vist = Rellotge::actual().segons();
-    });
-    es.e().estimuls().presentar_estimul(1, 0);
-    const double final = Rellotge::actual().segons();
-    EXPECT_EQ(g.crides, (std::vector<std::string>{"pps d.pps", "pps_atura"}));
-    EXPECT_TRUE(temps_aturat);
-    ASSERT_GT(vist, 0);
-    EXPECT_GE(es.t.temps_estimul[2], vist - 0.01);
-    EXPECT_LT(es.t.temps_estimul[2], vist + 0.5);
-    EXPECT_FLOAT_EQ(es.t.temps_estimul[1], 1);
-    EXPECT_GE(final - vist, 1.45);
+    EXPECT_NO_FATAL_FAILURE(compta_des_que_es_veu(es, "1»d.pps", 1500, es.gravades->mostrada));
+    EXPECT_EQ(es.gravades->crides, (std::vector<std::string>{"pps d.pps", "pps_atura"}));
 }
 
 TEST(PresentarEstimul, TempsDeVisualitzacio)

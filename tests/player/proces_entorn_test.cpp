@@ -9,9 +9,10 @@
 #include "support/finestra_exercici_gravada.h"
 #include "support/pantalla_x.h"
 #include "support/port_lliure.h"
+#include "support/processos.h"
+#include "support/xvfb.h"
 #include "text/cp1252.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QNetworkDatagram>
@@ -27,14 +28,6 @@
 #include <vector>
 
 namespace {
-
-QString programa()
-{
-    QString bin = qEnvironmentVariable("QUIBOLET_BIN");
-    if (bin.isEmpty())
-        bin = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin");
-    return bin + QStringLiteral("/quibolet");
-}
 
 QString llegir(const QString& fitxer)
 {
@@ -65,23 +58,13 @@ protected:
         entorn.remove(QStringLiteral("QUIBOLET_MESURA"));
         entorn.remove(QStringLiteral("QUIBOLET_EDITOR"));
     }
-    void TearDown() override
-    {
-        for (QProcess* p : {&q, &x})
-            if (p->state() != QProcess::NotRunning) {
-                p->kill();
-                p->waitForFinished(5000);
-            }
-    }
+    void TearDown() override { prova::acabar_programa(q, arrel.path()); }
     QString cami(const QString& nom) const { return QDir(arrel.path()).filePath(nom); }
     QString cami(const char* nom) const { return cami(QString::fromUtf8(nom)); }
 
     void engegar(const QStringList& args)
     {
-        q.setProcessEnvironment(entorn);
-        q.setWorkingDirectory(cami("ex"));
-        q.start(programa(), args);
-        ASSERT_TRUE(q.waitForStarted(10000)) << q.errorString().toStdString();
+        ASSERT_TRUE(prova::engegar_programa(q, entorn, args, cami("ex"))) << q.errorString().toStdString();
     }
 
     // A real X server of 1024 x 768 for the program.
@@ -90,21 +73,9 @@ protected:
         for (const char* eina : {"Xvfb", "xdotool", "import"})
             ASSERT_FALSE(QStandardPaths::findExecutable(QString::fromLatin1(eina)).isEmpty())
                 << eina << " is installed by scripts/install-deps.sh";
-        x.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                         QStringLiteral("0"), QStringLiteral("1024x768x24"),
-                                         QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        ASSERT_TRUE(x.waitForStarted(10000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return x.canReadLine(); }, prova::espera_ms(20000)));
-        entorn.insert(QStringLiteral("DISPLAY"), QStringLiteral(":") + QString::fromLatin1(x.readLine().trimmed()));
-        entorn.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        ASSERT_TRUE(x.engegar(entorn));
     }
-    void xdotool(const QStringList& args)
-    {
-        QProcess p;
-        p.setProcessEnvironment(entorn);
-        p.start(QStringLiteral("xdotool"), args);
-        ASSERT_TRUE(p.waitForFinished(10000));
-    }
+    void xdotool(const QStringList& args) { ASSERT_TRUE(prova::xdotool(entorn, args)); }
     QColor centre()
     {
         const QImage i = pantalla(entorn);
@@ -171,7 +142,8 @@ protected:
     QTemporaryDir arrel;
     QString caixes;
     QProcessEnvironment entorn;
-    QProcess q, x;
+    QProcess q;
+    XvfbProva x;
 };
 
 // The lock that keeps a second copy out is there while the program runs and gone after every normal end: Shift+Esc

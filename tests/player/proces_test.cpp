@@ -10,12 +10,13 @@
 #include "support/cap_servei.h"
 #include "support/dispositius_exercici_gravats.h"
 #include "support/espera_carrega.h"
+#include "support/exercici_targeta.h"
 #include "support/finestra_exercici_gravada.h"
 #include "support/pantalla_x.h"
 #include "support/processos.h"
+#include "support/xvfb.h"
 #include "text/cp1252.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -34,13 +35,7 @@
 
 namespace {
 
-QString programa()
-{
-    QString bin = qEnvironmentVariable("QUIBOLET_BIN");
-    if (bin.isEmpty())
-        bin = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin");
-    return bin + QStringLiteral("/quibolet");
-}
+using prova::programa;
 
 QString llegir(const QString& fitxer)
 {
@@ -82,26 +77,13 @@ protected:
         entorn.insert(QStringLiteral("TMPDIR"), d.filePath(QStringLiteral("tmp")));
         entorn.insert(QStringLiteral("XDG_CACHE_HOME"), d.filePath(QStringLiteral("cau")));
     }
-    void TearDown() override
-    {
-        for (QProcess* p : {&q, &x}) {
-            if (p->state() != QProcess::NotRunning) {
-                p->kill();
-                p->waitForFinished(5000);
-            }
-        }
-        // Whatever the program started and left behind (a show the fault kept running).
-        for (const pid_t pid : prova::processos_amb(arrel.path()))
-            ::kill(pid, SIGKILL);
-    }
+    void TearDown() override { prova::acabar_programa(q, arrel.path()); }
     QString cami(const QString& nom) const { return QDir(arrel.path()).filePath(nom); }
 
     void engegar(const QStringList& args)
     {
-        q.setProcessEnvironment(entorn);
-        q.setWorkingDirectory(QDir(arrel.path()).filePath(QStringLiteral("aqui")));
-        q.start(programa(), args);
-        ASSERT_TRUE(q.waitForStarted(10000)) << q.errorString().toStdString();
+        ASSERT_TRUE(prova::engegar_programa(q, entorn, args, cami(QStringLiteral("aqui"))))
+            << q.errorString().toStdString();
     }
 
     // A tool run on the test's X server; its output.
@@ -179,23 +161,14 @@ protected:
         for (const char* eina : {"Xvfb", "xdotool", "import"})
             ASSERT_FALSE(QStandardPaths::findExecutable(QString::fromLatin1(eina)).isEmpty())
                 << eina << " is installed by scripts/install-deps.sh";
-        x.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                         QStringLiteral("0"), QStringLiteral("1024x768x24"),
-                                         QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        ASSERT_TRUE(x.waitForStarted(10000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return x.canReadLine(); }, prova::espera_ms(20000)));
-        entorn.insert(QStringLiteral("DISPLAY"), QStringLiteral(":") + QString::fromLatin1(x.readLine().trimmed()));
-        entorn.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        ASSERT_TRUE(x.engegar(entorn));
     }
 
     // The pointer on the window's centre and the space key pressed, through the X server.
     void espai()
     {
-        QProcess tecla;
-        tecla.setProcessEnvironment(entorn);
-        tecla.start(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("512"),
-                                                QStringLiteral("384"), QStringLiteral("key"), QStringLiteral("space")});
-        ASSERT_TRUE(tecla.waitForFinished(10000));
+        ASSERT_TRUE(prova::xdotool(entorn, {QStringLiteral("mousemove"), QStringLiteral("512"), QStringLiteral("384"),
+                                            QStringLiteral("key"), QStringLiteral("space")}));
     }
     // The screen's centre pixel; invalid when it could not be read.
     QColor pixel_centre()
@@ -210,13 +183,7 @@ protected:
         return i.isNull() ? QColor() : i.pixelColor(0, 0);
     }
     // xdotool on the test's X server.
-    void xdotool(const QStringList& args)
-    {
-        QProcess p;
-        p.setProcessEnvironment(entorn);
-        p.start(QStringLiteral("xdotool"), args);
-        ASSERT_TRUE(p.waitForFinished(10000));
-    }
+    void xdotool(const QStringList& args) { ASSERT_TRUE(prova::xdotool(entorn, args)); }
 
     // The demo on the test's X server: its first item shows, a key pressed on it (the pointer over the window)
     // brings the second, and the program is still running.
@@ -237,7 +204,8 @@ protected:
     QTemporaryDir arrel;
     QString caixes;
     QProcessEnvironment entorn;
-    QProcess q, x;
+    QProcess q;
+    XvfbProva x;
 };
 
 // "quibolet ex/demo.qbl" typed in the folder that holds ex/: the exercise loads and its first stimulus is asked
@@ -438,33 +406,6 @@ QRect text_groc(const QImage& i, int dalt, int baix)
     return r;
 }
 
-// A one-item exercise on a black window, the stimulus a red card in the middle: any key is right, and the good
-// reaction is the line given, for eight seconds. `ajustar` changes it before it is written.
-void escriure_exercici(const QString& fitxer, const std::string& reaccio_be,
-                       const std::function<void(Model&)>& ajustar = {})
-{
-    QImage targeta(200, 200, QImage::Format_RGB32);
-    targeta.fill(QColor(220, 40, 40));
-    ASSERT_TRUE(targeta.save(QFileInfo(fitxer).dir().filePath(QStringLiteral("estimul.bmp"))));
-    Model m;
-    nou_exercici(m, prova::cap_finestra(), prova::cap_dispositiu());
-    m.zones.assign(1, Zona{});
-    m.zones[0].dreta = 1024;
-    m.zones[0].baix = 768;
-    m.items.assign(2, ItemExercici{});
-    ItemExercici& it = m.items[1];
-    it.opcions_teclat[0] = 1;
-    it.temps_accio = 30;
-    it.temps_be = 8;
-    it.temps_mal = 1;
-    const std::string carpeta = cp1252::de_qstring(QFileInfo(fitxer).absolutePath()) + "/";
-    it.estimuls = "1" + std::string(1, separador_element) + carpeta + "estimul.bmp";
-    it.reaccions_be = "1" + std::string(1, separador_element) + reaccio_be;
-    if (ajustar)
-        ajustar(m);
-    ASSERT_TRUE(desar_qbl(m, prova::cap_finestra(), prova::cap_servei(), cp1252::de_qstring(fitxer)));
-}
-
 // A text that follows a picture or a sound in a good reaction is on the screen while the reaction lasts, whole and
 // where its order puts it (the rest of the reaction's time passes without handling events).
 TEST_F(Proces, TextDUnaReaccioALaPantalla)
@@ -501,7 +442,7 @@ TEST_F(Proces, TextDUnaReaccioALaPantalla)
     ASSERT_NO_FATAL_FAILURE(servidor_x());
     for (const auto& cas : casos) {
         SCOPED_TRACE(cp1252::a_utf8(cas.linia));
-        ASSERT_NO_FATAL_FAILURE(escriure_exercici(cami(QStringLiteral("aqui/r.qbl")), cas.linia));
+        ASSERT_NO_FATAL_FAILURE(prova::escriure_exercici(cami(QStringLiteral("aqui/r.qbl")), cas.linia));
         engegar({cami(QStringLiteral("aqui/r.qbl"))});
         ASSERT_TRUE(QTest::qWaitFor([&] { return prop(centre(entorn), QColor(220, 40, 40)); }, prova::espera_ms(30000)))
             << "the stimulus never showed";
@@ -545,7 +486,7 @@ TEST_F(Proces, TextDUnaReaccioALaPantalla)
 // asked for from the menu with the keyboard, counts them.
 TEST_F(Proces, DobleClicUnaRespostaAlInforme)
 {
-    ASSERT_NO_FATAL_FAILURE(escriure_exercici(cami(QStringLiteral("aqui/z.qbl")), "CENTRAT_Be", [](Model& m) {
+    ASSERT_NO_FATAL_FAILURE(prova::escriure_exercici(cami(QStringLiteral("aqui/z.qbl")), "CENTRAT_Be", [](Model& m) {
         m.zones.assign(3, Zona{});
         m.zones[0].dreta = 1024;
         m.zones[0].baix = 768;

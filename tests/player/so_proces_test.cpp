@@ -8,12 +8,13 @@
 #include "support/cap_servei.h"
 #include "support/dispositius_exercici_gravats.h"
 #include "support/espera_carrega.h"
+#include "support/exercici_targeta.h"
 #include "support/finestra_exercici_gravada.h"
 #include "support/pantalla_x.h"
 #include "support/processos.h"
+#include "support/xvfb.h"
 #include "text/cp1252.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -22,21 +23,12 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <functional>
 #include <optional>
 
 using namespace medis_prova;
 
 namespace {
-
-QString programa()
-{
-    QString bin = qEnvironmentVariable("QUIBOLET_BIN");
-    if (bin.isEmpty())
-        bin = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin");
-    return bin + QStringLiteral("/quibolet");
-}
 
 constexpr double mostres_per_s = 11025;
 const QColor vermell(220, 40, 40), verd(40, 200, 90);
@@ -58,56 +50,32 @@ protected:
         entorn.insert(QStringLiteral("QUIBOLET_CAIXES"), d.filePath(QStringLiteral("caixes.txt")));
         entorn.insert(QStringLiteral("TMPDIR"), d.filePath(QStringLiteral("tmp")));
         entorn.remove(QStringLiteral("QUIBOLET_MESURA"));
-        x.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                         QStringLiteral("0"), QStringLiteral("1024x768x24"),
-                                         QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        ASSERT_TRUE(x.waitForStarted(10000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return x.canReadLine(); }, prova::espera_ms(20000)));
-        entorn.insert(QStringLiteral("DISPLAY"), QStringLiteral(":") + QString::fromLatin1(x.readLine().trimmed()));
-        entorn.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        ASSERT_TRUE(x.engegar(entorn));
         // Every test hears the one shared loudspeaker: those that listen take turns.
         torn.emplace();
         ASSERT_TRUE(torn->te());
         ASSERT_TRUE(mic.engegar());
         ASSERT_TRUE(QTest::qWaitFor([&] { return mic.llegir().size() > 1000; }, prova::espera_ms(5000)));
     }
-    void TearDown() override
-    {
-        for (QProcess* p : {&q, &x}) {
-            if (p->state() != QProcess::NotRunning) {
-                p->kill();
-                p->waitForFinished(5000);
-            }
-        }
-        for (const pid_t pid : prova::processos_amb(arrel.path()))
-            ::kill(pid, SIGKILL);
-    }
+    void TearDown() override { prova::acabar_programa(q, arrel.path()); }
     QString cami(const QString& nom) const { return QDir(arrel.path()).filePath(nom); }
 
-    // One item answered by any key: a red stimulus, and a good reaction that plays be.wav for `temps_be` s.
+    // One item answered by any key: a red stimulus, and a good reaction that shows a green card and plays be.wav
+    // for `temps_be` s.
     void exercici(const QString& fitxer, float temps_be)
     {
         QImage targeta(200, 200, QImage::Format_RGB32);
-        targeta.fill(vermell);
-        ASSERT_TRUE(targeta.save(cami(QStringLiteral("ex/estimul.bmp"))));
         targeta.fill(verd);
         ASSERT_TRUE(targeta.save(cami(QStringLiteral("ex/be.bmp"))));
-        Model m;
-        nou_exercici(m, prova::cap_finestra(), prova::cap_dispositiu());
-        m.zones.assign(1, Zona{});
-        m.zones[0].dreta = 1024;
-        m.zones[0].baix = 768;
-        m.items.assign(2, ItemExercici{});
-        ItemExercici& it = m.items[1];
-        it.opcions_teclat[0] = 1;
-        it.temps_accio = 60;
-        it.temps_be = temps_be;
-        it.temps_mal = 1;
         const std::string sep(1, separador_element);
-        it.estimuls = "1" + sep + cp1252::de_qstring(cami(QStringLiteral("ex/estimul.bmp")));
-        it.reaccions_be = "1" + sep + cp1252::de_qstring(cami(QStringLiteral("ex/be.bmp:P100"))) + sep +
-                          cp1252::de_qstring(cami(QStringLiteral("ex/be.wav")));
-        ASSERT_TRUE(desar_qbl(m, prova::cap_finestra(), prova::cap_servei(), cp1252::de_qstring(fitxer)));
+        ASSERT_NO_FATAL_FAILURE(prova::escriure_exercici(
+            fitxer,
+            cp1252::de_qstring(cami(QStringLiteral("ex/be.bmp:P100"))) + sep +
+                cp1252::de_qstring(cami(QStringLiteral("ex/be.wav"))),
+            [&](Model& m) {
+                m.items[1].temps_accio = 60;
+                m.items[1].temps_be = temps_be;
+            }));
     }
     // A new take of be.wav saved over the old one, as a recorder saves it.
     // sox's own choice of format (48 kHz, 32-bit) for a tone.
@@ -122,11 +90,8 @@ protected:
     }
     void tecla(const char* nom)
     {
-        QProcess t;
-        t.setProcessEnvironment(entorn);
-        t.start(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("512"), QStringLiteral("384"),
-                                            QStringLiteral("key"), QLatin1String(nom)});
-        ASSERT_TRUE(t.waitForFinished(10000));
+        ASSERT_TRUE(prova::xdotool(entorn, {QStringLiteral("mousemove"), QStringLiteral("512"), QStringLiteral("384"),
+                                            QStringLiteral("key"), QLatin1String(nom)}));
     }
     // The menu bar over the top of the window, shown between runs.
     bool menus()
@@ -158,18 +123,12 @@ protected:
             << "the reaction never showed";
         auto analitzar = [&] {
             const QByteArray d = mic.llegir();
-            qsizetype primer = -1, darrer = -1;
-            for (qsizetype i = des_de; i < d.size(); ++i)
-                if (std::abs(static_cast<unsigned char>(d[i]) - 128) > 10) {
-                    if (primer < 0)
-                        primer = i;
-                    darrer = i;
-                }
-            if (primer >= 0) {
-                s.inici_s = static_cast<double>(primer - des_de) / mostres_per_s;
-                s.durada_s = static_cast<double>(darrer - primer) / mostres_per_s;
+            const prova::Sonor so = prova::sonor(d, des_de);
+            if (so.primer >= 0) {
+                s.inici_s = static_cast<double>(so.primer - des_de) / mostres_per_s;
+                s.durada_s = static_cast<double>(so.darrer - so.primer) / mostres_per_s;
             }
-            return primer >= 0 && d.size() - darrer > mostres_per_s / 2;
+            return so.primer >= 0 && d.size() - so.darrer > mostres_per_s / 2;
         };
         (void)QTest::qWaitFor(analitzar, prova::espera_ms(static_cast<int>(temps_be * 1000) + 3000));
         return s;
@@ -177,7 +136,8 @@ protected:
 
     QTemporaryDir arrel;
     QProcessEnvironment entorn;
-    QProcess q, x;
+    QProcess q;
+    XvfbProva x;
     std::optional<prova::TornAltaveu> torn;
     Microfon mic;
 };
@@ -192,9 +152,7 @@ TEST_F(SoProces, ASoundsFirstPlayIsAsPromptAsTheNext)
     constexpr float temps_be = 3;
     ASSERT_NO_FATAL_FAILURE(exercici(fitxer, temps_be));
     ASSERT_NO_FATAL_FAILURE(gravar_be(1.5, 440));
-    q.setProcessEnvironment(entorn);
-    q.start(programa(), {fitxer});
-    ASSERT_TRUE(q.waitForStarted(10000));
+    ASSERT_TRUE(prova::engegar_programa(q, entorn, {fitxer}));
 
     // Each answer the first of its run, as a pupil's runs go: Esc stops one (the menus come back), F5 starts
     // the next (they go).

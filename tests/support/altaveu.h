@@ -1,8 +1,12 @@
 #pragma once
 // The test rig has one loudspeaker that every microphone hears. Tests that play or listen hold this turn, so
-// that under a parallel CTest run no test hears another's sound. Tests of every folder take the same lock.
+// that under a parallel CTest run no test hears another's sound. Tests of every folder take the same lock. And
+// where the rig's microphone heard a sound.
+#include <QByteArray>
 #include <QDir>
 #include <QLockFile>
+
+#include <cstdlib>
 
 namespace prova {
 
@@ -22,5 +26,22 @@ private:
     QLockFile torn_{QDir::tempPath() + QStringLiteral("/quibolet-altaveu.lock")};
     bool te_ = false;
 };
+
+// Where a recording of the rig's microphone (unsigned 8-bit samples) sounds from sample `des_de` on: the first and
+// the last sample more than 10 off silence (128); -1 for both when none is.
+struct Sonor {
+    qsizetype primer = -1, darrer = -1;
+};
+inline Sonor sonor(const QByteArray& gravat, qsizetype des_de)
+{
+    Sonor s;
+    for (qsizetype i = des_de; i < gravat.size(); ++i)
+        if (std::abs(static_cast<unsigned char>(gravat[i]) - 128) > 10) {
+            if (s.primer < 0)
+                s.primer = i;
+            s.darrer = i;
+        }
+    return s;
+}
 
 } // namespace prova

@@ -1,9 +1,14 @@
 #pragma once
 // The processes of the machine as /proc shows them: whether one is still there (a zombie is not), and which
-// name a text on their command line (a profile folder, a test's own folder).
+// name a text on their command line (a profile folder, a test's own folder). And the program itself as a process a
+// test starts and ends.
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 
 #include <csignal>
 #include <vector>
@@ -53,6 +58,39 @@ inline std::vector<pid_t> fills_zombis()
         }
     }
     return r;
+}
+
+// The program as built (QUIBOLET_BIN names another build's folder).
+inline QString programa()
+{
+    QString bin = qEnvironmentVariable("QUIBOLET_BIN");
+    if (bin.isEmpty())
+        bin = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin");
+    return bin + QStringLiteral("/quibolet");
+}
+
+// The program started as a user starts it, from the folder `carpeta` (the test's own when empty); false, the
+// reason in q.errorString(), when it did not start.
+inline bool engegar_programa(QProcess& q, const QProcessEnvironment& entorn, const QStringList& args,
+                             const QString& carpeta = {})
+{
+    q.setProcessEnvironment(entorn);
+    if (!carpeta.isEmpty())
+        q.setWorkingDirectory(carpeta);
+    q.start(programa(), args);
+    return q.waitForStarted(10000);
+}
+
+// The program ended at once, and whatever it started that still names the test's folder `carpeta` (a show a fault
+// kept running).
+inline void acabar_programa(QProcess& q, const QString& carpeta)
+{
+    if (q.state() != QProcess::NotRunning) {
+        q.kill();
+        q.waitForFinished(5000);
+    }
+    for (const pid_t pid : processos_amb(carpeta))
+        ::kill(pid, SIGKILL);
 }
 
 } // namespace prova

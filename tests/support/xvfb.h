@@ -1,10 +1,15 @@
 #pragma once
 // An X server of the test's own (Xvfb, on a free display number it picks itself), for outside programs that
 // need a display while the test itself stays offscreen; and a screenshot of it.
+#include "support/espera_carrega.h"
+
+#include <QDeadlineTimer>
 #include <QImage>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 class XvfbProva {
@@ -18,16 +23,29 @@ public:
         servidor_.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                                QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(amplada).arg(alcada),
                                QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        if (!servidor_.waitForStarted(5000))
+        if (!servidor_.waitForStarted(10000))
             return false;
+        // The display number, written once the server takes connections: slow to come on a busy machine.
+        const QDeadlineTimer limit(prova::espera_ms(20000));
         QByteArray sortida;
-        while (!sortida.contains('\n') && servidor_.waitForReadyRead(10000))
+        while (!sortida.contains('\n') && !limit.hasExpired() &&
+               servidor_.waitForReadyRead(static_cast<int>(limit.remainingTime())))
             sortida += servidor_.readAllStandardOutput();
         bool ok = false;
         const int n = sortida.trimmed().toInt(&ok);
         if (!ok)
             return false;
         display_ = QStringLiteral(":%1").arg(n);
+        return true;
+    }
+    // engegar, and `entorn` made the environment of a program shown on this server: Qt's X platform on its
+    // display.
+    bool engegar(QProcessEnvironment& entorn)
+    {
+        if (!engegar())
+            return false;
+        entorn.insert(QStringLiteral("DISPLAY"), display_);
+        entorn.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         return true;
     }
     ~XvfbProva()
@@ -55,3 +73,16 @@ private:
     QProcess servidor_;
     QString display_;
 };
+
+namespace prova {
+
+// xdotool on the X server `entorn` names (DISPLAY); false when it did not end.
+inline bool xdotool(const QProcessEnvironment& entorn, const QStringList& args)
+{
+    QProcess p;
+    p.setProcessEnvironment(entorn);
+    p.start(QStringLiteral("xdotool"), args);
+    return p.waitForFinished(10000);
+}
+
+} // namespace prova

@@ -159,17 +159,11 @@ Escoltat una_reaccio(Reproductor& r, const QString& fitxer)
     r.tancar();
     espera::esperar_despatxant(400);
     escoltat();
-    qsizetype primer = -1, darrer = -1;
-    for (qsizetype i = des_de; i < gravat.size(); ++i)
-        if (std::abs(static_cast<unsigned char>(gravat[i]) - 128) > 10) {
-            if (primer < 0)
-                primer = i;
-            darrer = i;
-        }
+    const prova::Sonor so = prova::sonor(gravat, des_de);
     Escoltat e;
-    if (primer >= 0) {
-        e.inici_ms = static_cast<double>(primer - des_de) * 1000 / mostres_per_s;
-        e.sentit_s = static_cast<double>(darrer - primer) / mostres_per_s;
+    if (so.primer >= 0) {
+        e.inici_ms = static_cast<double>(so.primer - des_de) * 1000 / mostres_per_s;
+        e.sentit_s = static_cast<double>(so.darrer - so.primer) / mostres_per_s;
     }
     return e;
 }
