@@ -1,6 +1,6 @@
-// A sound server that goes away in the middle of a run: the program on a real X server of the test's own, its
-// sound on a PulseAudio server of the test's own, which the test ends while a reaction's sound plays. The run goes
-// on, and so do the sounds played after it (silently): no hang, no crash.
+// The program on a real X server of the test's own, its sound on a PulseAudio server of the test's own that the
+// test ends while a reaction's sound plays, or with no sound server at all: the run goes on, the sounds play
+// silently and a reaction that waits for its sound's end still waits that long; no hang, no crash.
 #include "core/fitxer_qbl.h"
 #include "core/llistes.h"
 #include "core/model.h"
@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -59,6 +60,17 @@ protected:
         entorn.remove(QStringLiteral("PULSE_SERVER"));
         entorn.remove(QStringLiteral("QUIBOLET_MESURA"));
 
+        if (!servidor) // no server at all
+            entorn.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + cami(QStringLiteral("cap")));
+        x.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                         QStringLiteral("0"), QStringLiteral("1024x768x24"),
+                                         QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        ASSERT_TRUE(x.waitForStarted(10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return x.canReadLine(); }, prova::espera_ms(20000)));
+        entorn.insert(QStringLiteral("DISPLAY"), QStringLiteral(":") + QString::fromLatin1(x.readLine().trimmed()));
+        entorn.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        if (!servidor)
+            return;
         // The test's own sound server, in the foreground, so that the test can end it.
         so.setProcessEnvironment(entorn);
         so.start(QStringLiteral("pulseaudio"),
@@ -67,14 +79,6 @@ protected:
         ASSERT_TRUE(so.waitForStarted(10000));
         ASSERT_TRUE(QTest::qWaitFor([&] { return pactl({QStringLiteral("info")}).has_value(); }, prova::espera_ms(20000)))
             << "the test's sound server never answered";
-
-        x.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                         QStringLiteral("0"), QStringLiteral("1024x768x24"),
-                                         QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        ASSERT_TRUE(x.waitForStarted(10000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return x.canReadLine(); }, prova::espera_ms(20000)));
-        entorn.insert(QStringLiteral("DISPLAY"), QStringLiteral(":") + QString::fromLatin1(x.readLine().trimmed()));
-        entorn.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     }
     void TearDown() override
     {
@@ -101,15 +105,15 @@ protected:
     }
 
     // Two items in turn, each answered by any key: a red stimulus, and a good reaction of 2 s that shows a green
-    // picture and starts a sound far longer than that.
-    QString exercici()
+    // picture and starts a sound far longer than that (or, with the sound's option, waits for that sound's end).
+    QString exercici(double segons_so = 20, const char* opcio = "")
     {
         QImage targeta(200, 200, QImage::Format_RGB32);
         targeta.fill(vermell);
         EXPECT_TRUE(targeta.save(cami(QStringLiteral("ex/estimul.bmp"))));
         targeta.fill(verd);
         EXPECT_TRUE(targeta.save(cami(QStringLiteral("ex/be.bmp"))));
-        EXPECT_TRUE(medis_prova::to(cami(QStringLiteral("ex/be.wav")), 20));
+        EXPECT_TRUE(medis_prova::to(cami(QStringLiteral("ex/be.wav")), segons_so));
         Model m;
         nou_exercici(m, prova::cap_finestra(), prova::cap_dispositiu());
         m.sequencial = "1";
@@ -125,7 +129,7 @@ protected:
             it.temps_be = 2;
             it.estimuls = "1" + sep + cp1252::de_qstring(cami(QStringLiteral("ex/estimul.bmp")));
             it.reaccions_be = "1" + sep + cp1252::de_qstring(cami(QStringLiteral("ex/be.bmp:P100"))) + sep +
-                              cp1252::de_qstring(cami(QStringLiteral("ex/be.wav")));
+                              cp1252::de_qstring(cami(QStringLiteral("ex/be.wav"))) + opcio;
             m.items.push_back(it);
         }
         const QString fitxer = cami(QStringLiteral("ex/dos.qbl"));
@@ -164,6 +168,12 @@ protected:
     QProcessEnvironment entorn;
     QProcess q, x, so;
     QByteArray errors_;
+    bool servidor = true;
+};
+
+class SoSenseServidor : public SoServidorPerdut {
+protected:
+    SoSenseServidor() { servidor = false; }
 };
 
 } // namespace
@@ -200,4 +210,33 @@ TEST_F(SoServidorPerdut, ElProgramaSegueixSiElServidorDeSoSAcabaMentreSona)
     EXPECT_TRUE(fi) << "the reaction never ended";
     // What is ours to tell about the lost output, at most once.
     EXPECT_LE(errors().count("multimedia: sound"), 1) << errors().toStdString();
+}
+
+// No sound server at all: a reaction that waits for its whole sound (":T---", 8 s) keeps its picture on the screen
+// that long, though nothing is heard, and the missing output is told once.
+TEST_F(SoSenseServidor, UnaReaccioQueEsperaElSoDuraElQueElSo)
+{
+    const QString fitxer = exercici(8, ":T---");
+    q.setProcessEnvironment(entorn);
+    q.start(programa(), {fitxer});
+    ASSERT_TRUE(q.waitForStarted(10000));
+    ASSERT_NO_FATAL_FAILURE(respondre());
+    QElapsedTimer t;
+    t.start();
+    const auto reaccio_acabada = [&] {
+        const QImage i = pantalla(entorn);
+        return !i.isNull() && !prop(i.pixelColor(i.width() / 2, i.height() / 2), verd);
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return q.state() != QProcess::Running || reaccio_acabada(); },
+                                prova::espera_ms(30000)))
+        << "the reaction never ended";
+    // Seen from after its first frame: at least the 8 s less the start rounded to the second and a screen grab.
+    EXPECT_GE(t.elapsed(), 5000) << "the reaction did not wait for its sound";
+    ASSERT_EQ(q.state(), QProcess::Running) << "exit " << q.exitCode() << " " << errors().toStdString();
+    // The second item's reaction plays the sound again, still without a word more about the output.
+    ASSERT_NO_FATAL_FAILURE(respondre());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return q.state() != QProcess::Running || reaccio_acabada(); },
+                                prova::espera_ms(30000)));
+    ASSERT_EQ(q.state(), QProcess::Running) << "exit " << q.exitCode() << " " << errors().toStdString();
+    EXPECT_EQ(errors().count("multimedia: sound"), 1) << errors().toStdString();
 }
