@@ -208,6 +208,13 @@ TEST_F(SoServidorPerdut, ElProgramaSegueixSiElServidorDeSoSAcabaMentreSona)
         QTest::qWaitFor([&] { return q.state() != QProcess::Running || reaccio_acabada(); }, prova::espera_ms(30000));
     ASSERT_EQ(q.state(), QProcess::Running) << "exit " << q.exitCode() << " " << errors().toStdString();
     EXPECT_TRUE(fi) << "the reaction never ended";
+    // Shift+Esc ends the program, its sound layer with it, without waiting on the lost server.
+    QProcess t;
+    t.setProcessEnvironment(entorn);
+    t.start(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("shift+Escape")});
+    ASSERT_TRUE(t.waitForFinished(10000));
+    ASSERT_TRUE(q.waitForFinished(prova::espera_ms(30000))) << "the program did not end";
+    EXPECT_EQ(q.exitStatus(), QProcess::NormalExit) << errors().toStdString();
     // What is ours to tell about the lost output, at most once.
     EXPECT_LE(errors().count("multimedia: sound"), 1) << errors().toStdString();
 }
