@@ -76,8 +76,10 @@ std::unique_ptr<SoDirecte> SoDirecte::engegar(const QString& cami, Refus* refus)
         return refusat(Refus::fitxer);
     const QAudioDevice sortida = QMediaDevices::defaultAudioOutput();
     const QAudioFormat format = font->format();
-    if (sortida.isNull() || !sortida.isFormatSupported(format))
+    if (sortida.isNull())
         return refusat(Refus::sortida);
+    if (!sortida.isFormatSupported(format))
+        return refusat(Refus::fitxer);
     std::unique_ptr<SoDirecte> s(new SoDirecte);
     s->sortida_ = std::make_unique<QAudioSink>(sortida, format);
     s->sortida_->start(font.get());

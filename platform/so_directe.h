@@ -19,7 +19,8 @@ class SoDirecte {
 public:
     // Why a start gave nothing.
     enum class Refus {
-        fitxer, // libsndfile does not read the file: the caller may play it another way
+        fitxer, // libsndfile does not read the file, or the output takes no stream of its format: the caller may
+                // play it another way
         sortida // the output takes no stream (no sound server, or it went away): nothing else will play it either
     };
     // Starts the file from its beginning on the default output; nullptr, with the reason in refus, when it can't.
