@@ -27,6 +27,7 @@
 #include <fluidsynth.h>
 
 #include <map>
+#include <mutex>
 #include <optional>
 #include <set>
 
@@ -42,9 +43,12 @@ using cp1252::minuscules;
 constexpr const char* propietat_mostrat = "quibolet_mostrat";
 
 // A failing device is told once per kind: the rest of the program goes on.
+// Told from the window thread and from the audio thread.
 void avisar_una_vegada(const char* tipus, const QString& detall)
 {
+    static std::mutex mutex;
     static std::set<std::string> avisats;
+    const std::lock_guard<std::mutex> bloqueig(mutex);
     if (avisats.insert(tipus).second)
         qWarning("multimedia: %s: %s", tipus, qUtf8Printable(detall));
 }
@@ -412,6 +416,10 @@ private:
         auto r = reproductors_;
         al_fil([r, id, cami] {
             if (auto it = r->per_id.find(id); it != r->per_id.end()) {
+                if (!so_directe::SoDirecte::sortida_disponible()) {
+                    avisar_una_vegada("sound", QStringLiteral("the sound output takes no stream"));
+                    return;
+                }
                 it->second->setPosition(0);
                 it->second->play();
                 return;
@@ -421,12 +429,19 @@ private:
             // and a close that came meanwhile leaves no slot to fill.
             r->treure_directe(id);
             r->directes[id] = nullptr;
-            if (auto so = so_directe::SoDirecte::engegar(cami)) {
+            so_directe::SoDirecte::Refus refus = so_directe::SoDirecte::Refus::fitxer;
+            if (auto so = so_directe::SoDirecte::engegar(cami, &refus)) {
                 if (auto it = r->directes.find(id); it != r->directes.end())
                     it->second = std::move(so);
                 return;
             }
             r->directes.erase(id);
+            // The output is listed but takes no stream (its server went away): the sound plays silently, as
+            // without any output.
+            if (refus == so_directe::SoDirecte::Refus::sortida || !so_directe::SoDirecte::sortida_disponible()) {
+                avisar_una_vegada("sound", QStringLiteral("the sound output takes no stream"));
+                return;
+            }
             QMediaPlayer* p = r->prendre(cami);
             r->per_id[id] = p;
             p->play();

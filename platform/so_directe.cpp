@@ -64,22 +64,41 @@ private:
     bool acabat_ = false;
 };
 
-std::unique_ptr<SoDirecte> SoDirecte::engegar(const QString& cami)
+std::unique_ptr<SoDirecte> SoDirecte::engegar(const QString& cami, Refus* refus)
 {
+    const auto refusat = [refus](Refus r) {
+        if (refus)
+            *refus = r;
+        return nullptr;
+    };
     std::unique_ptr<FontSndfile> font = FontSndfile::obrir(cami);
     if (!font)
-        return nullptr;
+        return refusat(Refus::fitxer);
     const QAudioDevice sortida = QMediaDevices::defaultAudioOutput();
     const QAudioFormat format = font->format();
-    if (sortida.isNull() || !sortida.isFormatSupported(format))
-        return nullptr;
+    if (sortida.isNull())
+        return refusat(Refus::sortida);
+    if (!sortida.isFormatSupported(format))
+        return refusat(Refus::fitxer);
     std::unique_ptr<SoDirecte> s(new SoDirecte);
     s->sortida_ = std::make_unique<QAudioSink>(sortida, format);
     s->sortida_->start(font.get());
     if (s->sortida_->error() == QAudio::OpenError || s->sortida_->state() == QAudio::StoppedState)
-        return nullptr;
+        return refusat(Refus::sortida);
     s->font_ = std::move(font);
     return s;
+}
+
+bool SoDirecte::sortida_disponible()
+{
+    const QAudioDevice sortida = QMediaDevices::defaultAudioOutput();
+    if (sortida.isNull())
+        return false;
+    QAudioSink prova(sortida, sortida.preferredFormat());
+    QIODevice* io = prova.start();
+    const bool obert = io && prova.error() != QAudio::OpenError && prova.state() != QAudio::StoppedState;
+    prova.stop();
+    return obert;
 }
 
 SoDirecte::~SoDirecte()

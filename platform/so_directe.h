@@ -17,9 +17,17 @@ class FontSndfile;
 
 class SoDirecte {
 public:
-    // Starts the file from its beginning on the default output; nullptr when libsndfile cannot read it or the
-    // output takes no stream of its kind (the caller then plays it another way).
-    static std::unique_ptr<SoDirecte> engegar(const QString& cami);
+    // Why a start gave nothing.
+    enum class Refus {
+        fitxer, // libsndfile does not read the file, or the output takes no stream of its format: the caller may
+                // play it another way
+        sortida // the output takes no stream (no sound server, or it went away): nothing else will play it either
+    };
+    // Starts the file from its beginning on the default output; nullptr, with the reason in refus, when it can't.
+    static std::unique_ptr<SoDirecte> engegar(const QString& cami, Refus* refus = nullptr);
+    // Whether the default output takes a stream now. A media player must not be started on an output that takes
+    // none: its render thread writes to the stream it never got, and the program ends.
+    static bool sortida_disponible();
     ~SoDirecte(); // stops at once
 
 private:

@@ -117,6 +117,8 @@ TEST_F(Presentacions, LaMostraSEngegaUnCopAmbElCamiAbsolutIElPerfilPropi)
         if (!c.engega) {
             EXPECT_TRUE(p.crides.empty());
             EXPECT_TRUE(pr->aplicacio_pps().empty());
+            // Nothing started: nothing to wait for, the item goes on at once.
+            EXPECT_TRUE(pr->pps_mostrada());
             continue;
         }
         ASSERT_EQ(p.crides.size(), 1u);

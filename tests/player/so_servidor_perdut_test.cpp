@@ -1,0 +1,249 @@
+// The program on a real X server of the test's own, its sound on a PulseAudio server of the test's own that the
+// test ends while a reaction's sound plays, or with no sound server at all: the run goes on, the sounds play
+// silently and a reaction that waits for its sound's end still waits that long; no hang, no crash.
+#include "core/fitxer_qbl.h"
+#include "core/llistes.h"
+#include "core/model.h"
+#include "platform/medis_prova.h"
+#include "support/cap_servei.h"
+#include "support/dispositius_exercici_gravats.h"
+#include "support/espera_carrega.h"
+#include "support/finestra_exercici_gravada.h"
+#include "support/pantalla_x.h"
+#include "support/processos.h"
+#include "text/cp1252.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <optional>
+
+namespace {
+
+QString programa()
+{
+    QString bin = qEnvironmentVariable("QUIBOLET_BIN");
+    if (bin.isEmpty())
+        bin = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin");
+    return bin + QStringLiteral("/quibolet");
+}
+
+const QColor vermell(220, 40, 40), verd(40, 200, 90);
+
+class SoServidorPerdut : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* eina : {"Xvfb", "xdotool", "import", "sox", "pulseaudio", "pactl"})
+            ASSERT_FALSE(QStandardPaths::findExecutable(QString::fromLatin1(eina)).isEmpty())
+                << eina << " is installed by scripts/install-deps.sh";
+        ASSERT_TRUE(arrel.isValid());
+        const QDir d(arrel.path());
+        ASSERT_TRUE(d.mkpath(QStringLiteral("prog")) && d.mkpath(QStringLiteral("ex")) &&
+                    d.mkpath(QStringLiteral("tmp")) && d.mkpath(QStringLiteral("xdg")));
+        QFile::setPermissions(cami(QStringLiteral("xdg")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        entorn = QProcessEnvironment::systemEnvironment();
+        entorn.insert(QStringLiteral("QUIBOLET_CARPETA"), cami(QStringLiteral("prog")));
+        entorn.insert(QStringLiteral("QUIBOLET_CAIXES"), cami(QStringLiteral("caixes.txt")));
+        entorn.insert(QStringLiteral("TMPDIR"), cami(QStringLiteral("tmp")));
+        entorn.insert(QStringLiteral("XDG_CACHE_HOME"), cami(QStringLiteral("cau")));
+        entorn.insert(QStringLiteral("XDG_RUNTIME_DIR"), cami(QStringLiteral("xdg")));
+        entorn.remove(QStringLiteral("PULSE_SERVER"));
+        entorn.remove(QStringLiteral("QUIBOLET_MESURA"));
+
+        if (!servidor) // no server at all
+            entorn.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + cami(QStringLiteral("cap")));
+        x.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                         QStringLiteral("0"), QStringLiteral("1024x768x24"),
+                                         QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        ASSERT_TRUE(x.waitForStarted(10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return x.canReadLine(); }, prova::espera_ms(20000)));
+        entorn.insert(QStringLiteral("DISPLAY"), QStringLiteral(":") + QString::fromLatin1(x.readLine().trimmed()));
+        entorn.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        if (!servidor)
+            return;
+        // The test's own sound server, in the foreground, so that the test can end it.
+        so.setProcessEnvironment(entorn);
+        so.start(QStringLiteral("pulseaudio"),
+                 {QStringLiteral("--daemonize=no"), QStringLiteral("-n"), QStringLiteral("--exit-idle-time=-1"),
+                  QStringLiteral("--load=module-native-protocol-unix"), QStringLiteral("--load=module-null-sink")});
+        ASSERT_TRUE(so.waitForStarted(10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return pactl({QStringLiteral("info")}).has_value(); }, prova::espera_ms(20000)))
+            << "the test's sound server never answered";
+    }
+    void TearDown() override
+    {
+        for (QProcess* p : {&q, &x, &so}) {
+            if (p->state() != QProcess::NotRunning) {
+                p->kill();
+                p->waitForFinished(5000);
+            }
+        }
+        for (const pid_t pid : prova::processos_amb(arrel.path()))
+            ::kill(pid, SIGKILL);
+    }
+    QString cami(const QString& nom) const { return QDir(arrel.path()).filePath(nom); }
+
+    // pactl on the test's sound server: its output, or nothing when the server did not answer.
+    std::optional<QByteArray> pactl(const QStringList& args)
+    {
+        QProcess p;
+        p.setProcessEnvironment(entorn);
+        p.start(QStringLiteral("pactl"), args);
+        if (!p.waitForFinished(10000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+            return std::nullopt;
+        return p.readAllStandardOutput();
+    }
+
+    // Two items in turn, each answered by any key: a red stimulus, and a good reaction of 2 s that shows a green
+    // picture and starts a sound far longer than that (or, with the sound's option, waits for that sound's end).
+    QString exercici(double segons_so = 20, const char* opcio = "")
+    {
+        QImage targeta(200, 200, QImage::Format_RGB32);
+        targeta.fill(vermell);
+        EXPECT_TRUE(targeta.save(cami(QStringLiteral("ex/estimul.bmp"))));
+        targeta.fill(verd);
+        EXPECT_TRUE(targeta.save(cami(QStringLiteral("ex/be.bmp"))));
+        EXPECT_TRUE(medis_prova::to(cami(QStringLiteral("ex/be.wav")), segons_so));
+        Model m;
+        nou_exercici(m, prova::cap_finestra(), prova::cap_dispositiu());
+        m.sequencial = "1";
+        m.zones.assign(1, Zona{});
+        m.zones[0].dreta = 1024;
+        m.zones[0].baix = 768;
+        m.items.assign(1, ItemExercici{});
+        const std::string sep(1, separador_element);
+        for (int i = 0; i < 2; ++i) {
+            ItemExercici it;
+            it.opcions_teclat[0] = 1;
+            it.temps_accio = 60;
+            it.temps_be = 2;
+            it.estimuls = "1" + sep + cp1252::de_qstring(cami(QStringLiteral("ex/estimul.bmp")));
+            it.reaccions_be = "1" + sep + cp1252::de_qstring(cami(QStringLiteral("ex/be.bmp:P100"))) + sep +
+                              cp1252::de_qstring(cami(QStringLiteral("ex/be.wav"))) + opcio;
+            m.items.push_back(it);
+        }
+        const QString fitxer = cami(QStringLiteral("ex/dos.qbl"));
+        EXPECT_TRUE(desar_qbl(m, prova::cap_finestra(), prova::cap_servei(), cp1252::de_qstring(fitxer)));
+        return fitxer;
+    }
+    bool al_centre(const QColor& c)
+    {
+        const QImage i = pantalla(entorn);
+        return !i.isNull() && prop(i.pixelColor(i.width() / 2, i.height() / 2), c);
+    }
+    // The stimulus shows (or the program ended), and a space pressed on it.
+    void respondre()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return q.state() != QProcess::Running || al_centre(vermell); },
+                                    prova::espera_ms(30000)))
+            << "the stimulus never showed";
+        ASSERT_EQ(q.state(), QProcess::Running) << "exit " << q.exitCode() << " " << errors().toStdString();
+        QProcess t;
+        t.setProcessEnvironment(entorn);
+        t.start(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("512"), QStringLiteral("384"),
+                                            QStringLiteral("key"), QStringLiteral("space")});
+        ASSERT_TRUE(t.waitForFinished(10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return q.state() != QProcess::Running || al_centre(verd); },
+                                    prova::espera_ms(30000)))
+            << "the reaction never showed";
+        ASSERT_EQ(q.state(), QProcess::Running) << "exit " << q.exitCode() << " " << errors().toStdString();
+    }
+    QByteArray errors()
+    {
+        errors_ += q.readAllStandardError();
+        return errors_;
+    }
+
+    QTemporaryDir arrel;
+    QProcessEnvironment entorn;
+    QProcess q, x, so;
+    QByteArray errors_;
+    bool servidor = true;
+};
+
+class SoSenseServidor : public SoServidorPerdut {
+protected:
+    SoSenseServidor() { servidor = false; }
+};
+
+} // namespace
+
+TEST_F(SoServidorPerdut, ElProgramaSegueixSiElServidorDeSoSAcabaMentreSona)
+{
+    const QString fitxer = exercici();
+    q.setProcessEnvironment(entorn);
+    q.start(programa(), {fitxer});
+    ASSERT_TRUE(q.waitForStarted(10000));
+
+    // The first reaction's sound is playing on the server when the server ends.
+    ASSERT_NO_FATAL_FAILURE(respondre());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto corrents = pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs")});
+            return corrents && !corrents->trimmed().isEmpty();
+        },
+        prova::espera_ms(10000)))
+        << "the reaction's sound never reached the server";
+    so.kill();
+    ASSERT_TRUE(so.waitForFinished(10000));
+
+    // The second item comes, and its reaction's sound (played with no server) neither hangs nor ends the program:
+    // the reaction ends in its time and the program goes on.
+    ASSERT_NO_FATAL_FAILURE(respondre());
+    const auto reaccio_acabada = [&] {
+        const QImage i = pantalla(entorn);
+        return !i.isNull() && !prop(i.pixelColor(i.width() / 2, i.height() / 2), verd);
+    };
+    const bool fi =
+        QTest::qWaitFor([&] { return q.state() != QProcess::Running || reaccio_acabada(); }, prova::espera_ms(30000));
+    ASSERT_EQ(q.state(), QProcess::Running) << "exit " << q.exitCode() << " " << errors().toStdString();
+    EXPECT_TRUE(fi) << "the reaction never ended";
+    // Shift+Esc ends the program, its sound layer with it, without waiting on the lost server.
+    QProcess t;
+    t.setProcessEnvironment(entorn);
+    t.start(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("shift+Escape")});
+    ASSERT_TRUE(t.waitForFinished(10000));
+    ASSERT_TRUE(q.waitForFinished(prova::espera_ms(30000))) << "the program did not end";
+    EXPECT_EQ(q.exitStatus(), QProcess::NormalExit) << errors().toStdString();
+    // What is ours to tell about the lost output, at most once.
+    EXPECT_LE(errors().count("multimedia: sound"), 1) << errors().toStdString();
+}
+
+// No sound server at all: a reaction that waits for its whole sound (":T---", 8 s) keeps its picture on the screen
+// that long, though nothing is heard, and the missing output is told once.
+TEST_F(SoSenseServidor, UnaReaccioQueEsperaElSoDuraElQueElSo)
+{
+    const QString fitxer = exercici(8, ":T---");
+    q.setProcessEnvironment(entorn);
+    q.start(programa(), {fitxer});
+    ASSERT_TRUE(q.waitForStarted(10000));
+    ASSERT_NO_FATAL_FAILURE(respondre());
+    QElapsedTimer t;
+    t.start();
+    const auto reaccio_acabada = [&] {
+        const QImage i = pantalla(entorn);
+        return !i.isNull() && !prop(i.pixelColor(i.width() / 2, i.height() / 2), verd);
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return q.state() != QProcess::Running || reaccio_acabada(); },
+                                prova::espera_ms(30000)))
+        << "the reaction never ended";
+    // Seen from after its first frame: at least the 8 s less the start rounded to the second and a screen grab.
+    EXPECT_GE(t.elapsed(), 5000) << "the reaction did not wait for its sound";
+    ASSERT_EQ(q.state(), QProcess::Running) << "exit " << q.exitCode() << " " << errors().toStdString();
+    // The second item's reaction plays the sound again, still without a word more about the output.
+    ASSERT_NO_FATAL_FAILURE(respondre());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return q.state() != QProcess::Running || reaccio_acabada(); },
+                                prova::espera_ms(30000)));
+    ASSERT_EQ(q.state(), QProcess::Running) << "exit " << q.exitCode() << " " << errors().toStdString();
+    EXPECT_EQ(errors().count("multimedia: sound"), 1) << errors().toStdString();
+}
