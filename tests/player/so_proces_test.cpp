@@ -131,6 +131,11 @@ protected:
             return so.primer >= 0 && d.size() - so.darrer > mostres_per_s / 2;
         };
         (void)QTest::qWaitFor(analitzar, prova::espera_ms(static_cast<int>(temps_be * 1000) + 3000));
+        // A sound already going at the key would pass for a prompt answer to it.
+        EXPECT_LE(Microfon::pic(mic.llegir(), std::max<qsizetype>(0, des_de - static_cast<qsizetype>(mostres_per_s / 2)),
+                                des_de),
+                  10)
+            << "something sounded already before the key";
         return s;
     }
 
