@@ -490,6 +490,7 @@ void PantallaForm1::ocupar_pantalla()
             ::portar_al_davant(f, false);
         }
     }
+    ocupar_demanat_ = true;
     if (!(f->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))) {
         f->setWindowTitle(QString());
         f->showMaximized();
@@ -510,9 +511,11 @@ bool PantallaForm1::ocupa_pantalla() const
     const QMainWindow* f = c_.finestra;
     if (!f || f->isMinimized())
         return false;
-    // Without a window manager the window given the screen's area stands for a maximised one.
+    // A window manager answers the maximise asked for at the run start later, and meanwhile reports the window
+    // as it mapped it, neither maximised nor over the screen: that window fills the screen all the same. Without a
+    // window manager the window given the screen's area stands for a maximised one.
     const QScreen* pantalla = f->screen();
-    return f->isMaximized() || (pantalla && f->geometry() == pantalla->availableGeometry());
+    return ocupar_demanat_ || f->isMaximized() || (pantalla && f->geometry() == pantalla->availableGeometry());
 }
 
 bool PantallaForm1::visible() const { return c_.finestra && c_.finestra->isVisible() && !c_.finestra->isMinimized(); }
@@ -542,12 +545,14 @@ void PantallaForm1::mostrar_maximitzada()
     if (!c_.finestra)
         return;
     c_.finestra->showMaximized();
+    ocupar_demanat_ = true;
     // A box or menu the program has open over the run stays in front, and keeps the keyboard.
     ::portar_al_davant(c_.finestra, true);
 }
 
 void PantallaForm1::minimitzar()
 {
+    ocupar_demanat_ = false;
     if (c_.finestra)
         c_.finestra->showMinimized();
 }

@@ -99,4 +99,7 @@ private:
     // The open batches of zone changes, innermost last.
     std::vector<std::unique_ptr<Lot>> lots_;
     std::vector<TextSituat> situats_;
+    // The window was made to fill the screen and has not been minimised since: a window manager confirms a
+    // maximise later, and first reports the window as it was mapped.
+    bool ocupar_demanat_ = false;
 };

@@ -81,6 +81,11 @@ TEST(PantallaForm1, LaFinestraDeLaPartida)
     EXPECT_TRUE(finestra.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(finestra.windowTitle().isEmpty());
     EXPECT_TRUE(p.ocupa_pantalla());
+    // A window manager first reports the window as it mapped it, neither maximised nor over the screen, and
+    // its maximise later: the run start, which asks meanwhile, still finds the window filling the screen.
+    finestra.setWindowState(Qt::WindowNoState);
+    finestra.setGeometry(51, 38, 921, 691);
+    EXPECT_TRUE(p.ocupa_pantalla());
     EXPECT_TRUE(p.visible());
     EXPECT_EQ(p.mida_pantalla(), finestra.screen()->size());
     EXPECT_EQ(p.a_pantalla({3, 4}), llenc->mapToGlobal(QPoint(3, 4)));

@@ -819,7 +819,7 @@ TEST_F(Proces, SegonaCopiaSobreUnaPartidaMostra31AlDavant)
         }
         engegar({QDir(arrel.path()).filePath(QStringLiteral("aqui/ex/demo.qbl"))});
         ASSERT_TRUE(QTest::qWaitFor([&] { return prop(centre(entorn), QColor(250, 200, 40)); }, prova::espera_ms(30000)))
-            << "the first item never showed";
+            << "the first item never showed " << q.readAllStandardError().toStdString();
         QProcessEnvironment amb_caixes = entorn;
         amb_caixes.remove(QStringLiteral("QUIBOLET_CAIXES"));
         QProcess segona;

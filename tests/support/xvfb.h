@@ -20,9 +20,11 @@ public:
         const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
         if (xvfb.isEmpty())
             return false;
+        // -noreset: by default the server resets when its last client leaves, and drops a client whose
+        // connection it was setting up meanwhile (a program started as a screenshot ends never gets a display).
         servidor_.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                                QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(amplada).arg(alcada),
-                               QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                               QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")});
         if (!servidor_.waitForStarted(10000))
             return false;
         // The display number, written once the server takes connections: slow to come on a busy machine.

@@ -57,7 +57,9 @@ protected:
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         x.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                                          QStringLiteral("0"), QStringLiteral("1024x768x24"),
-                                         QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                                         QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                                         // No reset when the last client leaves, which drops a client connecting.
+                                         QStringLiteral("-noreset")});
         ASSERT_TRUE(x.waitForStarted(10000));
         ASSERT_TRUE(QTest::qWaitFor([&] { return x.canReadLine(); }, 20000));
         entorn = QProcessEnvironment::systemEnvironment();
