@@ -335,11 +335,10 @@ void RegistreFinestres::posar_davant_principal(QWidget* w)
 {
     if (!w)
         return;
-    // The main window's transient: the window manager stacks it above the main window, together with it, when
-    // it maps, when it is raised and whenever the main window is raised or given the keyboard, as one group. Told
-    // after the show, which clears the property on a window Qt does not count as a transient.
-    // The native windows as they are now (a change of the main window's flags makes its native window again,
-    // which the widget's own id does not follow).
+    // The main window's transient: the window manager stacks it above the main window, as one group, when it
+    // maps, when it is raised and whenever the main window is raised or given the keyboard. Told after the show,
+    // which clears the property on a window Qt does not count as a transient; with the native windows as they are
+    // now (a change of the main window's flags makes its native window again, which the widget's id misses).
     QWindow* pare = principal_ && principal_->isVisible() ? principal_->windowHandle() : nullptr;
     QWindow* finestra = w->isVisible() ? w->windowHandle() : nullptr;
     if (xcb_connection_t* c = connexio_x(); c && pare && finestra && pare != finestra) {
