@@ -331,6 +331,24 @@ void portar_al_davant(QWidget* w, bool activar)
         w->activateWindow();
 }
 
+void RegistreFinestres::posar_davant_principal(QWidget* w)
+{
+    if (!w)
+        return;
+    // The main window's transient: the window manager stacks it above the main window, as one group, when it
+    // maps, when it is raised and whenever the main window is raised or given the keyboard. Told after the show,
+    // which clears the property on a window Qt does not count as a transient; with the native windows as they are
+    // now (a change of the main window's flags makes its native window again, which the widget's id misses).
+    QWindow* pare = principal_ && principal_->isVisible() ? principal_->windowHandle() : nullptr;
+    QWindow* finestra = w->isVisible() ? w->windowHandle() : nullptr;
+    if (xcb_connection_t* c = connexio_x(); c && pare && finestra && pare != finestra) {
+        const auto id = static_cast<xcb_window_t>(pare->winId());
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(finestra->winId()),
+                            XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &id);
+    }
+    w->raise();
+}
+
 void RegistreFinestres::retenir_teclat()
 {
     xcb_connection_t* c = connexio_x();

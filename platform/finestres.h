@@ -61,6 +61,10 @@ public:
     // pointer move it gets to the main window, at the same place on the screen, as if w were not there; it is
     // then not counted by comptar_amb_entrada. Its native window is made now.
     void passar_entrada_a_principal(QWidget* w);
+    // w, just shown in front of the main window, is raised and kept above it: a window manager stacks a window
+    // that takes no keyboard below the one that has it, when it maps and again whenever the keyboard moves or
+    // the main window is activated (openbox does), but keeps a transient of the main window above it.
+    void posar_davant_principal(QWidget* w);
     // The loaded windows, in loading order.
     std::vector<QWidget*> carregades() const;
     bool esta_carregada(const QWidget* finestra) const;

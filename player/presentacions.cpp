@@ -265,7 +265,7 @@ void PresentacionsLinux::flash_obrir(const std::string& entrada)
     if (const QScreen* s = flash_->screen() ? flash_->screen() : QGuiApplication::primaryScreen())
         flash_->setGeometry(s->geometry());
     flash_->showFullScreen();
-    flash_->raise();
+    RegistreFinestres::actual().posar_davant_principal(flash_);
 }
 
 void PresentacionsLinux::flash_tancar()

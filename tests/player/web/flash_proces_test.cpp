@@ -292,7 +292,8 @@ TEST_F(FlashProces, ElPrimerFilmEsVeuIElTempsDeRespostaCompteDesQueEsVeu)
 // The pupil's keys and clicks while a film is in front reach the run as on the main window, with a window
 // manager (openbox) and without one: a key and a click during the stimulus's film are right answers, whose
 // reaction is a film of another colour; Esc stops the run and takes the film off the screen; Shift+Esc during
-// the film ends the program. The film is on the screen far longer than the test waits for any of these.
+// the film ends the program; under openbox the film stays in front when the run's window is activated. The film is
+// on the screen far longer than the test waits for any of these.
 TEST_F(FlashProces, TeclesIClicsDavantDUnFilmArribenALaPartida)
 {
     if (!QFile::exists(QStringLiteral(QUIBOLET_BIN_DIR "/ruffle/ruffle.js")))
@@ -329,6 +330,13 @@ TEST_F(FlashProces, TeclesIClicsDavantDUnFilmArribenALaPartida)
         exercici = d.filePath(QStringLiteral("ex/tecles.qbl"));
         ASSERT_TRUE(desar_qbl(e, prova::cap_finestra(), prova::cap_servei(), exercici.toStdString()));
     }
+    // What a tool run on the test's display prints.
+    auto sortida = [&](const QStringList& ordre) {
+        QProcess p;
+        p.setProcessEnvironment(entorn);
+        p.start(ordre.first(), ordre.mid(1));
+        return p.waitForFinished(prova::espera_ms(10000)) ? p.readAllStandardOutput() : QByteArray();
+    };
     auto xdotool = [&](const QStringList& args) {
         QProcess p;
         p.setProcessEnvironment(entorn);
@@ -386,6 +394,26 @@ TEST_F(FlashProces, TeclesIClicsDavantDUnFilmArribenALaPartida)
                 EXPECT_TRUE(esperar(film2)) << "the answer during the film was lost " << error();
             }
             ASSERT_TRUE(esperar(film)) << "the stimulus's film never showed " << error();
+            if (amb_esc && amb_gestor) {
+                // The window manager hands the keyboard to the run's window again while the film is in front (as
+                // when it reaches that window late on a busy machine, or another window went away): the film
+                // stays in front. The window manager answers the next request, a second desktop, after that one.
+                ASSERT_TRUE(xdotool({QStringLiteral("getactivewindow"), QStringLiteral("windowactivate"),
+                                     QStringLiteral("set_num_desktops"), QStringLiteral("2")}));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return sortida({QStringLiteral("xprop"), QStringLiteral("-root"),
+                                                                   QStringLiteral("_NET_NUMBER_OF_DESKTOPS")})
+                                                         .trimmed()
+                                                         .endsWith(" 2"); },
+                                            prova::espera_ms(20000)));
+                const QByteArray pila = sortida({QStringLiteral("xprop"), QStringLiteral("-root"),
+                                                 QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+                const QByteArray davant = pila.mid(pila.lastIndexOf(' ') + 1).trimmed();
+                EXPECT_TRUE(sortida({QStringLiteral("xprop"), QStringLiteral("-id"), QString::fromLatin1(davant),
+                                     QStringLiteral("WM_NAME")})
+                                .contains("\"Flash\""))
+                    << "the run's window went in front of the film: " << pila.toStdString();
+                EXPECT_TRUE(esperar(film)) << "the film left the screen " << error();
+            }
             if (amb_esc) {
                 ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
                 EXPECT_TRUE(esperar(film, false)) << "Esc during the film did not take it off " << error();
