@@ -11,6 +11,7 @@
 #include "support/finestra_exercici_gravada.h"
 #include "support/pantalla_x.h"
 #include "support/processos.h"
+#include "support/xvfb.h"
 #include "text/cp1252.h"
 
 #include <QCoreApplication>
@@ -62,15 +63,7 @@ protected:
 
         if (!servidor) // no server at all
             entorn.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + cami(QStringLiteral("cap")));
-        x.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                         QStringLiteral("0"), QStringLiteral("1024x768x24"),
-                                         QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                                         // No reset when the last client leaves: one connecting then is refused.
-                                         QStringLiteral("-noreset")});
-        ASSERT_TRUE(x.waitForStarted(10000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return x.canReadLine(); }, prova::espera_ms(20000)));
-        entorn.insert(QStringLiteral("DISPLAY"), QStringLiteral(":") + QString::fromLatin1(x.readLine().trimmed()));
-        entorn.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        ASSERT_TRUE(x.engegar(entorn));
         if (!servidor)
             return;
         // The test's own sound server, in the foreground, so that the test can end it.
@@ -84,7 +77,7 @@ protected:
     }
     void TearDown() override
     {
-        for (QProcess* p : {&q, &x, &so}) {
+        for (QProcess* p : {&q, &so}) {
             if (p->state() != QProcess::NotRunning) {
                 p->kill();
                 p->waitForFinished(5000);
@@ -168,7 +161,8 @@ protected:
 
     QTemporaryDir arrel;
     QProcessEnvironment entorn;
-    QProcess q, x, so;
+    QProcess q, so;
+    XvfbProva x;
     QByteArray errors_;
     bool servidor = true;
 };
