@@ -152,6 +152,8 @@ struct ManeraEntrada {
     // stopped, the program's window closed).
     bool creu_en_acabar = false;
     bool tanca = false;
+    // An entry of a stimulus line (else of a reaction line).
+    bool estimul = false;
 };
 // reaccio: the entry is one of a reaction line (else of a stimulus line).
 ManeraEntrada manera_entrada(const std::string& entrada, bool reaccio);
@@ -224,6 +226,10 @@ public:
 
     // Whether the text label fits itself to an order's text; a sequence step's picture-sized label does not.
     bool label_autosize = true;
+    // A stimulus's film is in front: the screen's next preparation (a reaction to an answer given during it, or
+    // a stimulus presented inside its wait) takes it down, or it would hide what comes next until its own wait,
+    // further down the stack, got back.
+    bool film_estimul = false;
 
     Model& m_;
     EstatTorn& t_;

@@ -122,6 +122,7 @@ void comptar_des_que_es_veu(PantallaEscena& p, EstatTorn& t, const ManeraEntrada
 ManeraEntrada manera_entrada(const std::string& entrada, bool reaccio)
 {
     ManeraEntrada m{tipus_entrada(entrada, reaccio)};
+    m.estimul = !reaccio;
     if (m.tipus == TipusEntrada::media && es_video(entrada)) {
         // A video's time (and a stimulus's answer time) counts from its first frame, as a film's; the line goes on.
         m.video = true;
@@ -170,8 +171,10 @@ bool reproduir_entrada(PantallaEscena& p, OrdresEscena& o, mci::Mci& mci, const 
     int64_t finestra = 0;
     switch (manera.tipus) {
     case TipusEntrada::flash:
-        if (Presentacions* pr = s.presentacions)
+        if (Presentacions* pr = s.presentacions) {
             comptar_des_que_es_veu(p, t, manera, 2 * espera_maxima_film_ms, [&] { obrir_film(*pr, entrada); });
+            p.film_estimul = manera.estimul;
+        }
         break;
     case TipusEntrada::diapositives:
         if (Presentacions* pr = s.presentacions)
@@ -225,8 +228,10 @@ bool reproduir_entrada(PantallaEscena& p, OrdresEscena& o, mci::Mci& mci, const 
         if (finestra != 0)
             s.programes.tancar_finestra(finestra);
     } else if (Presentacions* pr = s.presentacions) {
-        if (manera.tipus == TipusEntrada::flash)
+        if (manera.tipus == TipusEntrada::flash) {
             pr->flash_tancar();
+            p.film_estimul = false;
+        }
         else
             pr->pps_atura();
     }

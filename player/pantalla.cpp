@@ -206,6 +206,11 @@ bool PantallaEscena::imatge_zona(int zona, const std::string& entrada)
 
 bool PantallaEscena::pantalla_prepara()
 {
+    if (film_estimul) {
+        film_estimul = false;
+        if (Presentacions* pr = s_.presentacions)
+            pr->flash_tancar();
+    }
     pantalla_.mostrar_creu(false);
     pantalla_.amagar_superposats();
     pantalla_.buidar_imatge();

@@ -186,7 +186,8 @@ TEST_F(FlashProces, SenseVistaWebLaFinestraEsNegraUnCopIElJocContinua)
         ASSERT_EQ(q.state(), QProcess::Running) << "exit " << q.exitCode() << " "
                                                 << q.readAllStandardError().toStdString();
         EXPECT_TRUE(prop(negre, Qt::black)) << qPrintable(negre.name());
-        // Past the film's time the run waits for the pupil, whose key is right: the green picture. The start's
+        // Past the film's time the run waits for the pupil, whose key is right: the green picture (a key that
+        // comes while the film is still in front is answered all the same, the film taken down). The start's
         // black and the film's may be two, with the exercise's grey a moment between them (the main window's
         // first paint and the film window reach the X server apart on a loaded machine), and the film window's end
         // and the main window's return also reach the X server one after the other: once the screen is other than
@@ -208,14 +209,56 @@ TEST_F(FlashProces, SenseVistaWebLaFinestraEsNegraUnCopIElJocContinua)
             ASSERT_TRUE(tecla.waitForFinished(10000));
             despres = durant_el_film(verd, 1000);
         } while (!prop(despres, verd) && q.state() == QProcess::Running && temps.elapsed() < limit_ms);
-        const QByteArray errors = q.readAllStandardError();
+        QByteArray errors = q.readAllStandardError();
         ASSERT_EQ(q.state(), QProcess::Running) << "exit " << q.exitCode() << " " << errors.toStdString();
         EXPECT_TRUE(prop(despres, verd)) << qPrintable(despres.name()) << " " << errors.toStdString();
+        // A key the pupil gave before the film came is answered first: the reason is told when the film comes,
+        // once the reaction (which handles no events) is over.
+        (void)QTest::qWaitFor(
+            [&] {
+                errors += q.readAllStandardError();
+                return q.state() != QProcess::Running || errors.contains("films stay black");
+            },
+            prova::espera_ms(60000));
         EXPECT_EQ(errors.count("films stay black"), 1) << errors.toStdString();
         EXPECT_EQ(errors.count(c.missatge), 1) << errors.toStdString();
         q.kill();
         q.waitForFinished(5000);
     }
+}
+
+// A key while the stimulus's film is in front is a right answer, and its reaction, a green picture on the run's
+// window, shows: the film is taken down for it, though its own time (ten minutes) is far from over. The module
+// missing: the film's window is black.
+TEST_F(FlashProces, LaReaccioAUnaRespostaDurantElFilmEsVeu)
+{
+    escriure_exercici(600);
+    entorn.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+    q.setProcessEnvironment(entorn);
+    q.start(programa(true), {exercici});
+    ASSERT_TRUE(q.waitForStarted(10000));
+    // The film's window on the screen: mapped, then its black seen.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QProcess cerca;
+            cerca.setProcessEnvironment(entorn);
+            cerca.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                     QStringLiteral("--name"), QStringLiteral("^Flash$")});
+            return q.state() != QProcess::Running ||
+                   (cerca.waitForFinished(10000) && !cerca.readAllStandardOutput().trimmed().isEmpty());
+        },
+        prova::espera_ms(30000)))
+        << "the film's window never showed";
+    ASSERT_EQ(q.state(), QProcess::Running) << q.readAllStandardError().toStdString();
+    const QColor negre = durant_el_film(Qt::black, prova::espera_ms(30000));
+    ASSERT_TRUE(prop(negre, Qt::black)) << qPrintable(negre.name());
+    QProcess tecla;
+    tecla.setProcessEnvironment(entorn);
+    tecla.start(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("space")});
+    ASSERT_TRUE(tecla.waitForFinished(10000));
+    const QColor despres = durant_el_film(verd, prova::espera_ms(30000));
+    ASSERT_EQ(q.state(), QProcess::Running) << q.readAllStandardError().toStdString();
+    EXPECT_TRUE(prop(despres, verd)) << "the reaction stayed under the film: " << qPrintable(despres.name());
 }
 
 // With the sandbox switch set (as the administrator chooses), the film's own colour fills the screen.
