@@ -255,6 +255,14 @@ std::vector<FinestraArbre> arbre(xcb_connection_t* c)
     return totes;
 }
 
+// The widget's native window as it is now: a change of a window's flags makes its native window again, and the
+// widget's own id keeps naming the old one.
+xcb_window_t finestra_x(QWidget* w)
+{
+    const QWindow* h = w->windowHandle();
+    return static_cast<xcb_window_t>(h ? h->winId() : w->winId());
+}
+
 // Raises the window and gives it the keyboard, when it is shown.
 void donar_focus(QWidget* w)
 {
@@ -281,7 +289,8 @@ bool focus_nostre()
         return false;
     const QWidgetList finestres = QApplication::topLevelWidgets();
     return std::any_of(finestres.begin(), finestres.end(), [f](const QWidget* w) {
-        return w->testAttribute(Qt::WA_WState_Created) && static_cast<xcb_window_t>(w->internalWinId()) == f;
+        const QWindow* h = w->windowHandle();
+        return w->testAttribute(Qt::WA_WState_Created) && h && h->handle() && static_cast<xcb_window_t>(h->winId()) == f;
     });
 }
 
@@ -301,7 +310,7 @@ void activar_ara(QWidget* w)
     // Qt stamps its request with the last event's time, and the X server refuses a request older than the last
     // focus change: the other program's, later than any event seen here. Asked again with the server's time.
     if (xcb_connection_t* c = connexio_x()) {
-        xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(w->winId()), XCB_CURRENT_TIME);
+        xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, finestra_x(w), XCB_CURRENT_TIME);
         xcb_flush(c);
     }
 }
@@ -358,7 +367,7 @@ void RegistreFinestres::retenir_teclat()
     // Keys come to the main window whichever window has the keyboard, and none when none has it.
     xcb_grab_keyboard_reply_t* r = xcb_grab_keyboard_reply(
         c,
-        xcb_grab_keyboard(c, 1, static_cast<xcb_window_t>(w->winId()), XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC,
+        xcb_grab_keyboard(c, 1, finestra_x(w), XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC,
                           XCB_GRAB_MODE_ASYNC),
         nullptr);
     teclat_retingut_ = r && r->status == XCB_GRAB_STATUS_SUCCESS;
