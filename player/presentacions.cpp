@@ -196,8 +196,12 @@ void PresentacionsLinux::pps_executa(const std::string& entrada)
     // The profile is free again: LibreOffice would hand the show to a copy still running on it.
     const QString perfil = perfil_seguent();
     preparar_perfil(perfil);
-    if (const programes::Handle h = programes_.iniciar_programa(programa, arguments_presentacio(perfil, fitxer)))
-        aplicacio_pps_.push_back(h);
+    const programes::Handle h = programes_.iniciar_programa(programa, arguments_presentacio(perfil, fitxer));
+    if (!h) {
+        qWarning("slide show: %s could not be started; the show is skipped", qUtf8Printable(programa));
+        return;
+    }
+    aplicacio_pps_.push_back(h);
 }
 
 bool PresentacionsLinux::pps_mostrada()

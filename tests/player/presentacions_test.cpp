@@ -302,6 +302,28 @@ TEST_F(Presentacions, UnGuioAlPathFaDeLibreOfficeIAturaAcabaElGrup)
     EXPECT_TRUE(pr->aplicacio_pps().empty());
 }
 
+// A launcher that is there but cannot run (its interpreter is missing): the show is skipped, the item goes on at
+// once, and the reason is told.
+std::vector<QString> avisos_presentacio;
+void recollir_avis(QtMsgType, const QMessageLogContext&, const QString& m) { avisos_presentacio.push_back(m); }
+
+TEST_F(Presentacions, UnLlancadorQueNoEsPotExecutarEsDiu)
+{
+    fitxer(bin() + QStringLiteral("/soffice"), "#!/no/hi/es/interpret\n", true);
+    fitxer(cami(QStringLiteral("a.pps")));
+    const auto sistema = programes::programes_sistema();
+    auto pr = presentacions(*sistema);
+    avisos_presentacio.clear();
+    const QtMessageHandler anterior = qInstallMessageHandler(recollir_avis);
+    pr->pps_executa("a.pps");
+    qInstallMessageHandler(anterior);
+    EXPECT_TRUE(pr->aplicacio_pps().empty());
+    EXPECT_TRUE(pr->pps_mostrada());
+    ASSERT_EQ(avisos_presentacio.size(), 1u);
+    EXPECT_TRUE(avisos_presentacio[0].contains(QStringLiteral("could not be started"))) << avisos_presentacio[0].toStdString();
+    EXPECT_TRUE(avisos_presentacio[0].contains(bin() + QStringLiteral("/soffice")));
+}
+
 TEST_F(Presentacions, LibreOfficeDeVeritatPresentaLaMostraIAturaLAcaba)
 {
     const QString soffice = prova::soffice_sistema();
