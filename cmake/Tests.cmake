@@ -72,3 +72,14 @@ function(quibolet_bench name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()
+
+# A test binary run whole as one CTest test on an X display of its own (xvfb-run), for what the offscreen
+# platform cannot do; nothing is added where xvfb-run is missing.
+function(quibolet_test_x nom target limit)
+  find_program(QUIBOLET_XVFB_RUN xvfb-run)
+  if(QUIBOLET_XVFB_RUN)
+    add_test(NAME ${nom} COMMAND ${QUIBOLET_XVFB_RUN} -a -s "-screen 0 1024x768x24 -nolisten tcp -noreset"
+                                 $<TARGET_FILE:${target}>)
+    set_tests_properties(${nom} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb" TIMEOUT ${limit})
+  endif()
+endfunction()
