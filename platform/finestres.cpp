@@ -364,28 +364,18 @@ protected:
         if (!w->isWindow() || w == principal.data() || w->windowType() == Qt::Popup ||
             w->windowType() == Qt::ToolTip)
             return false;
-        if (!connexio_x())
-            return false;
-        // Once the window is gone and the step that closed it is over (a dialog's caller has its answer and Qt
-        // has taken the dialog down): a key Qt took then, with the window half gone, would be lost all the same.
-        QPointer<QWidget> tancada = w;
-        QPointer<QWidget> pare = w->parentWidget() ? w->parentWidget()->window() : nullptr;
-        QTimer::singleShot(0, this, [this, tancada, pare] { tornar_teclat(tancada, pare); });
-        return false;
-    }
-
-private:
-    void tornar_teclat(const QPointer<QWidget>& tancada, const QPointer<QWidget>& pare)
-    {
         xcb_connection_t* c = connexio_x();
-        if (!c || (tancada && tancada->isVisible()) || !focus_enlloc())
-            return;
-        for (QWidget* desti : {QApplication::activeModalWidget(), pare.data(), principal.data()})
-            if (desti && desti != tancada && desti->isVisible() && !desti->isMinimized()) {
+        // Asked after the window's unmapping, which went before on the same connection: the answer follows it.
+        if (!c || !focus_enlloc())
+            return false;
+        QWidget* pare = w->parentWidget() ? w->parentWidget()->window() : nullptr;
+        for (QWidget* desti : {QApplication::activeModalWidget(), pare, principal.data()})
+            if (desti && desti != w && desti->isVisible() && !desti->isMinimized()) {
                 xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, finestra_x(desti), XCB_CURRENT_TIME);
                 xcb_flush(c);
-                return;
+                break;
             }
+        return false;
     }
 };
 
@@ -585,4 +575,3 @@ bool alguna_visible(const std::vector<uint32_t>& finestres)
     }
     return visible;
 }
-
