@@ -196,8 +196,9 @@ TEST_F(ProcesEntorn, CapBloqueigDespresDUnFinalNormal)
     }
 }
 
-// On a screen without a window manager (a pupil's kiosk), an exercise opened from the menu's file dialog: the key
-// pressed as soon as the dialog has gone (a switch's F5) starts it, with nobody clicking the window first.
+// On a screen without a window manager (a pupil's kiosk), an exercise opened from the menu's file dialog: when the
+// dialog has gone the keyboard is back on the program's window by itself, and a switch's F5 starts the exercise,
+// with nobody clicking the window first.
 TEST_F(ProcesEntorn, UnaTeclaJustDespresDelDialegDObrirTeResposta)
 {
     const QString primer = exercici(QStringLiteral("un.qbl"), {vermell});
