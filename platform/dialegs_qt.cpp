@@ -2,7 +2,9 @@
 
 #include "text/cp1252.h"
 
+#include <QAbstractItemView>
 #include <QColorDialog>
+#include <QCompleter>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -111,10 +113,26 @@ private:
     QColor color_;
 };
 
+// The file dialog, which takes its completion list down before it goes: the list holds the keyboard (grabbed)
+// while it shows, also while the dialog is closing after a name typed and Enter, and a key pressed meanwhile
+// (a switch's right after the dialog) goes to the dialog that is gone.
+class DialegFitxer : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void done(int resultat) override
+    {
+        for (QCompleter* c : findChildren<QCompleter*>())
+            if (c->popup() && c->popup()->isVisible())
+                c->popup()->hide();
+        QFileDialog::done(resultat);
+    }
+};
+
 QFileDialog* preparar_dialeg_fitxer(QWidget* propietari, const std::string& titol, const std::string& carpeta,
                                     const std::string& filtre)
 {
-    auto* d = new QFileDialog(propietari, a_qstring(titol));
+    auto* d = new DialegFitxer(propietari, a_qstring(titol));
     d->setOption(QFileDialog::DontUseNativeDialog);
     d->setAttribute(Qt::WA_DeleteOnClose, false);
     if (!carpeta.empty())

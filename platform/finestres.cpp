@@ -164,6 +164,9 @@ protected:
     }
 };
 
+// Watches every window of the program going away, for the keyboard it leaves on no window.
+void teclat_en_tancar(QWidget* principal);
+
 } // namespace
 
 void RegistreFinestres::posar_principal(QWidget* finestra, ActivacioPrincipal& activacio)
@@ -176,6 +179,8 @@ void RegistreFinestres::posar_principal(QWidget* finestra, ActivacioPrincipal& a
     }
     if (al_davant)
         al_davant->principal = finestra;
+    if (qApp)
+        teclat_en_tancar(finestra);
     principal_ = finestra;
     if (reenviador_)
         static_cast<Reenviador*>(reenviador_)->principal = finestra;
@@ -314,6 +319,78 @@ void activar_ara(QWidget* w)
         xcb_flush(c);
     }
 }
+
+namespace {
+
+// True when the keyboard is on no window: where the X server leaves it (the root window) when the window that had
+// it goes away and nobody asks for it.
+bool focus_enlloc()
+{
+    xcb_connection_t* c = connexio_x();
+    if (!c)
+        return false;
+    xcb_get_input_focus_reply_t* r = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    if (!r)
+        return false;
+    const xcb_window_t f = r->focus;
+    std::free(r);
+    if (f == XCB_NONE || f == XCB_INPUT_FOCUS_POINTER_ROOT)
+        return true;
+    for (auto it = xcb_setup_roots_iterator(xcb_get_setup(c)); it.rem; xcb_screen_next(&it))
+        if (it.data->root == f)
+            return true;
+    return false;
+}
+
+// Without a window manager nobody gives the keyboard back when a window of ours that had it goes away (a file
+// dialog, a box, a form): it stays on the root window, and a key (a switch's F5 or answer) reaches no window of
+// ours until the user clicks one. Qt asks for the window below with the last event's time, older than the
+// server's own change, which the server refuses. So the keyboard goes at once, with the server's time, to the
+// window the user comes back to: a modal dialog still open, else the window the gone one belongs to, else the
+// main window. Nothing is raised: the windows stay stacked as they were (an open menu too, which keeps the keys
+// it grabbed until it closes). A keyboard a window manager or another program has already taken stays there.
+class TeclatEnTancar : public QObject {
+public:
+    QPointer<QWidget> principal;
+
+protected:
+    bool eventFilter(QObject* objecte, QEvent* event) override
+    {
+        if (event->type() != QEvent::Hide || !objecte->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(objecte);
+        // The main window hides only to go away or to be made again (a change of its flags), which its own
+        // steps follow.
+        if (!w->isWindow() || w == principal.data() || w->windowType() == Qt::Popup ||
+            w->windowType() == Qt::ToolTip)
+            return false;
+        xcb_connection_t* c = connexio_x();
+        // Asked after the window's unmapping, which went before on the same connection: the answer follows it.
+        if (!c || !focus_enlloc())
+            return false;
+        QWidget* pare = w->parentWidget() ? w->parentWidget()->window() : nullptr;
+        for (QWidget* desti : {QApplication::activeModalWidget(), pare, principal.data()})
+            if (desti && desti != w && desti->isVisible() && !desti->isMinimized()) {
+                xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, finestra_x(desti), XCB_CURRENT_TIME);
+                xcb_flush(c);
+                break;
+            }
+        return false;
+    }
+};
+
+void teclat_en_tancar(QWidget* principal)
+{
+    static TeclatEnTancar* filtre = nullptr;
+    if (!filtre) {
+        filtre = new TeclatEnTancar;
+        filtre->setParent(qApp);
+        qApp->installEventFilter(filtre);
+    }
+    filtre->principal = principal;
+}
+
+} // namespace
 
 void portar_al_davant(QWidget* w, bool activar)
 {

@@ -76,6 +76,21 @@ protected:
         ASSERT_TRUE(x.engegar(entorn));
     }
     void xdotool(const QStringList& args) { ASSERT_TRUE(prova::xdotool(entorn, args)); }
+    // What xdotool answers on the test's X server.
+    QByteArray sortida_xdotool(const QStringList& args)
+    {
+        QProcess p;
+        p.setProcessEnvironment(entorn);
+        p.start(QStringLiteral("xdotool"), args);
+        return p.waitForFinished(10000) ? p.readAllStandardOutput().trimmed() : QByteArray();
+    }
+    // A window of the program on the screen whose title begins with `titol`.
+    bool finestra_visible(const QString& titol)
+    {
+        return !sortida_xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                 QLatin1Char('^') + titol})
+                    .isEmpty();
+    }
     QColor centre()
     {
         const QImage i = pantalla(entorn);
@@ -181,6 +196,46 @@ TEST_F(ProcesEntorn, CapBloqueigDespresDUnFinalNormal)
     }
 }
 
+// On a screen without a window manager (a pupil's kiosk), an exercise opened from the menu's file dialog: when the
+// dialog has gone the keyboard is back on the program's window by itself, and a switch's F5 starts the exercise,
+// with nobody clicking the window first.
+TEST_F(ProcesEntorn, UnaTeclaJustDespresDelDialegDObrirTeResposta)
+{
+    const QString primer = exercici(QStringLiteral("un.qbl"), {vermell});
+    const QString segon = exercici(QStringLiteral("dos.qbl"), {verd});
+    ASSERT_NO_FATAL_FAILURE(servidor_x());
+    engegar({primer});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return prop(centre(), vermell); }, prova::espera_ms(30000)))
+        << "the first run never showed";
+    xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return barra_de_menus(); }, prova::espera_ms(15000))) << "the run did not end";
+    // Opcions > Fitxers > Obrir from the keyboard.
+    const QString dialeg = QStringLiteral("Fitxers Planificaci");
+    xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("200"), QStringLiteral("alt"),
+             QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Right"), QStringLiteral("Down"),
+             QStringLiteral("Return")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finestra_visible(dialeg); }, prova::espera_ms(15000)))
+        << "no file dialog";
+    xdotool({QStringLiteral("type"), segon});
+    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !finestra_visible(dialeg); }, prova::espera_ms(15000)))
+        << "the file dialog stayed";
+    // The keyboard comes back to the main window by itself; on no window, the key would reach none of ours.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return sortida_xdotool({QStringLiteral("getwindowfocus"), QStringLiteral("getwindowname")})
+                .startsWith("QUIBOLET");
+        },
+        prova::espera_ms(15000)))
+        << "no window of the program has the keyboard";
+    xdotool({QStringLiteral("key"), QStringLiteral("F5")});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return prop(centre(), verd) || q.state() != QProcess::Running; },
+                                prova::espera_ms(30000)) &&
+                prop(centre(), verd))
+        << "F5 got no answer " << llegir(caixes).toStdString();
+    EXPECT_EQ(llegir(caixes), QString());
+}
+
 // A timed run whose next exercise is "the next in the folder": a name the exercise files cannot keep, which sorts
 // between, is passed over (no box, no run of nothing), and the exercise after it starts.
 TEST_F(ProcesEntorn, LEncadenamentSaltaElNomQueNoEsPotGuardar)
@@ -282,3 +337,4 @@ TEST_F(ProcesEntorn, ElClientAmbAdrecaSentLaDifusioDelServidor)
 }
 
 } // namespace
+
