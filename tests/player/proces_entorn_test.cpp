@@ -337,4 +337,3 @@ TEST_F(ProcesEntorn, ElClientAmbAdrecaSentLaDifusioDelServidor)
 }
 
 } // namespace
-
