@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <set>
 #include <unistd.h>
 
@@ -279,17 +280,27 @@ void donar_focus(QWidget* w)
     activar_ara(w);
 }
 
-// True when the X keyboard focus is on a window of this program (a top-level window or one inside it).
-bool focus_nostre()
+// The window that has the X keyboard focus; nothing without an X server or an answer from it.
+std::optional<xcb_window_t> focus_x()
 {
     xcb_connection_t* c = connexio_x();
     if (!c)
-        return true;
+        return std::nullopt;
     xcb_get_input_focus_reply_t* r = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
     if (!r)
-        return true;
+        return std::nullopt;
     const xcb_window_t f = r->focus;
     std::free(r);
+    return f;
+}
+
+// True when the X keyboard focus is on a window of this program (a top-level window or one inside it).
+bool focus_nostre()
+{
+    const std::optional<xcb_window_t> focus = focus_x();
+    if (!focus)
+        return true;
+    const xcb_window_t f = *focus;
     if (f == XCB_NONE || f == XCB_INPUT_FOCUS_POINTER_ROOT)
         return false;
     const QWidgetList finestres = QApplication::topLevelWidgets();
@@ -326,18 +337,13 @@ namespace {
 // it goes away and nobody asks for it.
 bool focus_enlloc()
 {
-    xcb_connection_t* c = connexio_x();
-    if (!c)
+    const std::optional<xcb_window_t> f = focus_x();
+    if (!f)
         return false;
-    xcb_get_input_focus_reply_t* r = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
-    if (!r)
-        return false;
-    const xcb_window_t f = r->focus;
-    std::free(r);
-    if (f == XCB_NONE || f == XCB_INPUT_FOCUS_POINTER_ROOT)
+    if (*f == XCB_NONE || *f == XCB_INPUT_FOCUS_POINTER_ROOT)
         return true;
-    for (auto it = xcb_setup_roots_iterator(xcb_get_setup(c)); it.rem; xcb_screen_next(&it))
-        if (it.data->root == f)
+    for (auto it = xcb_setup_roots_iterator(xcb_get_setup(connexio_x())); it.rem; xcb_screen_next(&it))
+        if (it.data->root == *f)
             return true;
     return false;
 }
