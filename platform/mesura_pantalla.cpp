@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -25,33 +26,38 @@ QRect dins_area_disponible(const QRect& client, const QMargins& vores, const QRe
 
 namespace {
 
-// How far the window manager's frame reaches beyond the client area of `w` (none when it draws none, or has not
-// yet framed the window).
+// How far the window manager's frame reaches beyond the client area of the window `w` (none when it draws none,
+// or has not framed the window yet). The platform window asks the window system when the frame has changed.
 QMargins vores_de(const QWidget& w)
 {
-    const QRect g = w.geometry(), f = w.frameGeometry();
-    return {g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom()};
+    const QWindow* finestra = w.windowHandle();
+    return finestra ? finestra->frameMargins() : QMargins();
 }
 
 } // namespace
 
 void mantenir_a_la_pantalla(QWidget& w)
 {
+    const bool creada = w.testAttribute(Qt::WA_WState_Created);
     QMargins vores;
-    if (w.testAttribute(Qt::WA_WState_Created))
+    if (creada)
         vores = vores_de(w);
     else if (const QWidget* propietari = w.parentWidget() ? w.parentWidget()->window() : nullptr;
              propietari && propietari->isVisible())
         // Not on the screen yet: its frame will be drawn as its owner's is.
         vores = vores_de(*propietari);
-    // pos() is where the frame's top-left corner is, or goes once the window is shown.
-    const QRect client(w.pos() + QPoint(vores.left(), vores.top()), w.size());
+    // Before the window exists, pos() is where its frame's top-left corner goes once it is shown.
+    const QRect client = creada ? w.geometry() : QRect(w.pos() + QPoint(vores.left(), vores.top()), w.size());
     const QScreen* pantalla = QGuiApplication::screenAt(client.marginsAdded(vores).center());
     if (!pantalla)
         pantalla = w.screen();
     if (!pantalla)
         return;
     const QRect lloc = dins_area_disponible(client, vores, pantalla->availableGeometry());
-    if (lloc != client)
+    if (lloc == client)
+        return;
+    if (creada)
+        w.setGeometry(lloc);
+    else
         w.move(lloc.topLeft() - QPoint(vores.left(), vores.top()));
 }
