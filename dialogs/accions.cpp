@@ -333,14 +333,12 @@ void ACCIONS::mostrar_tipus(int tipus, const QString& titol, const QWidget* cent
     if (centre) {
         const QRect e = centre->frameGeometry();
         move(e.left() + (e.width() - frameGeometry().width()) / 2, e.top() + (e.height() - frameGeometry().height()) / 2);
+        mantenir_a_la_pantalla(*this);
     }
 }
 
 void ACCIONS::disposar(int marc)
 {
-    const int vora_ample = frameGeometry().width() - width();
-    const int vora_alt = frameGeometry().height() - height();
-    (void)vora_ample, (void)vora_alt; // the client area is sized directly
     QGroupBox* f = Frame1(marc);
     // The series row under the frame shows whole: a frame narrower than the row (the kind chooser) is widened
     // to it, with the row's left margin on the right too.
@@ -361,6 +359,9 @@ void ACCIONS::disposar(int marc)
     Canc(0)->move(w / 3 - Canc(0)->width() / 2, dalt_botons);
     Canc(1)->move(w * 2 / 3 - Canc(1)->width() / 2, dalt_botons);
     setFixedSize(w, Canc(1)->y() + Canc(0)->height() + 10);
+    // The page grows right and down from where the window is: it moves back just enough to show whole, with
+    // "Acceptar" and "Cancel·lar" on the screen.
+    mantenir_a_la_pantalla(*this);
 }
 
 void ACCIONS::Canc_Click(int index)

@@ -89,6 +89,8 @@ void paraules::posar_posicio(std::string_view posicio)
     // An edited entry writes its position in capitals, wider than the list's words.
     Combo1_->setEditText(cp1252::a_qstring(posicio));
     encabir::eixamplar(this);
+    // Wider now: still whole on the screen where it was placed.
+    mantenir_a_la_pantalla(*this);
 }
 
 void paraules::Command1_Click(int index)

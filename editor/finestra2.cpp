@@ -137,6 +137,7 @@ Finestra2::Finestra2(Model& model, const Serveis& serveis, EdicioLlistes& editor
 
     if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
         move(s->geometry().center() - rect().center());
+    mantenir_a_la_pantalla(*this);
     RegistreFinestres::actual().registrar(this);
 }
 
@@ -291,6 +292,7 @@ bool Finestra2::dialeg_paraules(QWidget* propietari, bool centrat, const std::st
     if (centrat) {
         const QRect e = editor_.finestra().frameGeometry();
         d.move(e.left() + (e.width() - d.width()) / 2, e.top() + (e.height() - d.height()) / 2);
+        mantenir_a_la_pantalla(d);
     }
     return d.exec() == QDialog::Accepted;
 }

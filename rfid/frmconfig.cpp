@@ -6,6 +6,7 @@
 #include "platform/dialegs.h"
 #include "platform/espera.h"
 #include "platform/finestres.h"
+#include "platform/mesura_pantalla.h"
 #include "platform/obridors.h"
 #include "rfid/enllac_lector.h"
 #include "rfid/entorn_lector.h"
@@ -217,6 +218,8 @@ void frmConfig::Form_Load()
         move(r.x() + (r.width() - width()) / 2, r.y() + (r.height() - height()) / 2);
     }
     AplicaTextos();
+    // The captions may have widened it past the screen's edge.
+    mantenir_a_la_pantalla(*this);
     espera::despatxar();
     cmdCFG_ReadAll_Click();
     MostrarReferencia({});

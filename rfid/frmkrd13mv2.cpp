@@ -8,6 +8,7 @@
 #include "platform/dialegs_qt.h"
 #include "platform/encabir_textos.h"
 #include "platform/finestres.h"
+#include "platform/mesura_pantalla.h"
 #include "platform/obridors.h"
 #include "platform/programes.h"
 #include "rfid/enllac_lector.h"
@@ -34,6 +35,7 @@
 #include <QScrollArea>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -403,9 +405,10 @@ void frmKRD13Mv2::posar_a_la_pantalla(bool centrar)
     const QScreen* pantalla = screen() ? screen() : QGuiApplication::primaryScreen();
     const QRect r = pantalla ? pantalla->availableGeometry() : QRect(0, 0, contingut_->width(), contingut_->height());
     // The window manager's frame is known once the window is shown; before that, room for a title bar and borders.
-    QSize vora = frameGeometry().size() - size();
-    if (!isVisible() || vora.isEmpty())
-        vora = QSize(2 * 4, 2 * fontMetrics().height() + 2 * 4);
+    QMargins vores = windowHandle() && isVisible() ? windowHandle()->frameMargins() : QMargins();
+    if (vores.isNull())
+        vores = QMargins(4, 2 * fontMetrics().height() + 4, 4, 4);
+    const QSize vora(vores.left() + vores.right(), vores.top() + vores.bottom());
     const QSize maxim = (r.size() - vora).expandedTo(QSize(1, 1));
     // The whole surface when the screen has room for it; otherwise what fits, with a scroll bar for the rest.
     QSize mida = contingut_->size().boundedTo(maxim);
@@ -418,9 +421,8 @@ void frmKRD13Mv2::posar_a_la_pantalla(bool centrar)
     const QSize fora = mida + vora;
     QPoint lloc = centrar ? QPoint(r.x() + (r.width() - fora.width()) / 2, r.y() + (r.height() - fora.height()) / 2)
                           : pos();
-    lloc.setX(std::clamp(lloc.x(), r.left(), std::max(r.left(), r.right() + 1 - fora.width())));
-    lloc.setY(std::clamp(lloc.y(), r.top(), std::max(r.top(), r.bottom() + 1 - fora.height())));
-    move(lloc);
+    const QPoint dalt_esquerra(vores.left(), vores.top());
+    move(dins_area_disponible(QRect(lloc + dalt_esquerra, mida), vores, r).topLeft() - dalt_esquerra);
 }
 
 void frmKRD13Mv2::cIdioma_Click(int k)
