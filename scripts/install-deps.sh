@@ -30,9 +30,32 @@ if [ ${#missing[@]} -gt 0 ] || [ ${#missing_nr[@]} -gt 0 ]; then
   SUDO=""
   [ "$(id -u)" -eq 0 ] || SUDO="sudo"
   export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -qq
-  [ ${#missing[@]} -eq 0 ] || $SUDO apt-get install -y -qq "${missing[@]}" >/dev/null
-  [ ${#missing_nr[@]} -eq 0 ] || $SUDO apt-get install -y -qq --no-install-recommends "${missing_nr[@]}" >/dev/null
+  # Another install (the desktop's automatic updates, often right after start-up) holds the package tools' locks
+  # for minutes: wait for it, up to ESPERA seconds, rather than fail. apt waits for the package database itself
+  # (DPkg::Lock::Timeout), but not for the package lists (apt-get update) nor the downloads: those are waited for
+  # here, by who holds the locks (lslocks: util-linux, always there).
+  ESPERA=600
+  fi_espera=$((SECONDS + ESPERA))
+  avisat=0
+  bloquejat() {
+    $SUDO lslocks --noheadings --output PATH 2>/dev/null |
+      grep -Fxq -e /var/lib/dpkg/lock-frontend -e /var/lib/dpkg/lock -e /var/lib/apt/lists/lock \
+        -e /var/cache/apt/archives/lock
+  }
+  esperar_paquets() {
+    while bloquejat && [ $SECONDS -lt $fi_espera ]; do
+      [ $avisat -eq 1 ] || echo "waiting for the package database (held by another install)..."
+      avisat=1
+      sleep 2
+    done
+  }
+  apt_get() { # apt-get's arguments
+    esperar_paquets
+    $SUDO apt-get -o DPkg::Lock::Timeout=$((fi_espera > SECONDS ? fi_espera - SECONDS : 0)) "$@"
+  }
+  apt_get update -qq
+  [ ${#missing[@]} -eq 0 ] || apt_get install -y -qq "${missing[@]}" >/dev/null
+  [ ${#missing_nr[@]} -eq 0 ] || apt_get install -y -qq --no-install-recommends "${missing_nr[@]}" >/dev/null
 fi
 
 # Ruffle, pinned; the program reads it from its own folder and fetches nothing.

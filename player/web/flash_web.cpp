@@ -356,7 +356,9 @@ void treballar_amagada(VistaFlash* v)
 VistaFlash* nova_vista(QWidget* finestra, const QString& carpeta)
 {
     if (!QFileInfo(carpeta + QStringLiteral("/ruffle.js")).isFile()) {
-        qWarning("Flash: Ruffle is not in %s", qUtf8Printable(carpeta));
+        qWarning("Flash: Ruffle is not in %s (scripts/install-deps.sh fetches it, and a build of the program puts it "
+                 "there)",
+                 qUtf8Printable(carpeta));
         return nullptr;
     }
     compartir_contextos_gl();

@@ -78,26 +78,25 @@ TEST_F(Programes, NamesCompleteAndWindowsProgramsFailAtOnce)
     }
 }
 
-TEST_F(Programes, AStartedHelperIsClosedWithinASecond)
+TEST_F(Programes, AStartedHelperIsClosedWithItsChild)
 {
-    // The helper starts a child of its own: closing ends the whole group.
+    // The helper starts a child of its own: closing ends the whole group. The child ends by itself only after a
+    // long while, and then leaves a note (sol): neither the start nor the close waits for that.
     const QString pid = actual.path() + QStringLiteral("/fill.pid");
+    const QString sol = actual.path() + QStringLiteral("/sol");
     fitxer(carpeta.path() + QStringLiteral("/ajudant"),
-           "#!/bin/sh\nsleep 30 &\necho $! > '" + pid.toUtf8() + "'\nwait\n", true);
-    QElapsedTimer t;
-    t.start();
+           "#!/bin/sh\n(i=0; while [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done; : > '" + sol.toUtf8() +
+               "') &\necho $! > '" + pid.toUtf8() + "'\nwait\n",
+           true);
     const auto h = executar_programa(*sistema, "ajudant", 1);
     ASSERT_TRUE(h && *h != 0);
-    EXPECT_LT(t.elapsed(), prova::espera_ms(500));
     EXPECT_TRUE(finestra_viva(*sistema, *h));
     QFile f(pid);
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.size() > 0; }, prova::espera_ms(2000)));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const int fill = f.readAll().trimmed().toInt();
     ASSERT_GT(fill, 0);
-    t.restart();
     tancar_finestra(*sistema, *h);
-    EXPECT_LT(t.elapsed(), prova::espera_ms(1000));
     EXPECT_FALSE(finestra_viva(*sistema, *h));
     // The child is gone, or left as a zombie for its reaper.
     auto acabat = [&] {
@@ -105,6 +104,7 @@ TEST_F(Programes, AStartedHelperIsClosedWithinASecond)
         return !estat.open(QIODevice::ReadOnly) || estat.readAll().contains(") Z ");
     };
     EXPECT_TRUE(QTest::qWaitFor(acabat, prova::espera_ms(1000))) << "the helper's child lives on";
+    EXPECT_FALSE(QFile::exists(sol)) << "the helper's child ended by itself";
 }
 
 TEST_F(Programes, AProgramThatCannotRunFailsCleanly)

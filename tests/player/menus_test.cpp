@@ -103,6 +103,27 @@ protected:
         accio("mn_disc", 1)->trigger();
         return casa;
     }
+    // bin/xdg-open: an opener that notes its start (bin/engegat) and gives up (exit 3) only when the test opens its
+    // gate (bin/porta). The gate is polled, with a limit of its own so that a program that waits for the opener
+    // cannot hang the test.
+    QString obridor_amb_porta()
+    {
+        QDir().mkpath(cami("bin"));
+        const QString obridor = cami("bin/xdg-open");
+        escriure(obridor, "#!/bin/sh\nd=\"$(dirname \"$0\")\"\n: > \"$d/engegat\"\ni=0\n"
+                          "while [ ! -e \"$d/porta\" ] && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done\nexit 3\n");
+        EXPECT_TRUE(QFile::setPermissions(obridor, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        return obridor;
+    }
+    // The window's timers run: a timer of the test's own fires five times.
+    static bool temporitzadors_corren()
+    {
+        int tocs = 0;
+        QTimer rellotge;
+        QObject::connect(&rellotge, &QTimer::timeout, [&] { ++tocs; });
+        rellotge.start(100);
+        return QTest::qWaitFor([&] { return tocs >= 5; }, prova::espera_ms(10000));
+    }
     std::shared_ptr<DialegsGuionats> dialegs;
 };
 
@@ -727,28 +748,17 @@ TEST_F(MenusProva, AjudaAmbUnObridorLentQueFalla)
     // Children left by earlier tests in the same process (their starters gone with them) are not this test's.
     const std::vector<pid_t> zombis_abans = prova::fills_zombis();
     qputenv("XDG_CACHE_HOME", cami("cau").toUtf8());
-    QDir().mkpath(cami("bin"));
-    const QString obridor = cami("bin/xdg-open");
-    // The gate is polled, with a limit of its own so that a program that waits for the opener cannot hang the test.
-    escriure(obridor, "#!/bin/sh\nd=\"$(dirname \"$0\")\"\n: > \"$d/engegat\"\ni=0\n"
-                      "while [ ! -e \"$d/porta\" ] && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done\nexit 3\n");
-    ASSERT_TRUE(QFile::setPermissions(obridor, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    obridor_amb_porta();
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", cami("bin").toUtf8() + ":" + path);
     w();
-    int tocs = 0;
-    QTimer rellotge;
-    QObject::connect(&rellotge, &QTimer::timeout, [&] { ++tocs; });
-    rellotge.start(100);
     accio("Ajuda")->trigger();
     qputenv("PATH", path);
     // Back before the opener has given up: no box yet.
     EXPECT_TRUE(caixes.mostrades.empty());
-    EXPECT_FALSE(QFile::exists(cami("bin/porta")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(cami("bin/engegat")); }, prova::espera_ms(15000)));
     // The window's timers run while the opener runs.
-    const int tocs_abans = tocs;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return tocs >= tocs_abans + 5; }, prova::espera_ms(10000)));
+    EXPECT_TRUE(temporitzadors_corren());
     EXPECT_TRUE(caixes.mostrades.empty());
     escriure(cami("bin/porta"), "");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !caixes.mostrades.empty(); }, prova::espera_ms(15000)));
@@ -761,15 +771,13 @@ TEST_F(MenusProva, AjudaAmbUnObridorLentQueFalla)
     EXPECT_EQ(zombis, std::vector<pid_t>{});
 }
 
-// "Veure Informe" with an editor that takes seconds to fail (the desktop's opener on PATH, or the command in
-// QUIBOLET_EDITOR): the log's box comes at once, the window goes on, and when the editor gives up a box says so
-// and names the file the report was written to, which holds it.
+// "Veure Informe" with an editor that takes longer than any fixed wait to fail (the desktop's opener on PATH, or
+// the command in QUIBOLET_EDITOR): the log's box comes at once, the window goes on while the editor runs, and when
+// the editor gives up (the test opens its gate) a box says so and names the file the report was written to, which
+// holds it.
 TEST_F(MenusProva, InformeAmbUnEditorLentQueFalla)
 {
-    QDir().mkpath(cami("bin"));
-    const QString obridor = cami("bin/xdg-open");
-    escriure(obridor, "#!/bin/sh\nsleep 4\nexit 3\n");
-    ASSERT_TRUE(QFile::setPermissions(obridor, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QString obridor = obridor_amb_porta();
     const QByteArray path = qgetenv("PATH");
     const struct {
         const char* nom;
@@ -778,20 +786,23 @@ TEST_F(MenusProva, InformeAmbUnEditorLentQueFalla)
     w();
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nom);
+        QFile::remove(cami("bin/engegat"));
+        QFile::remove(cami("bin/porta"));
         if (c.editor.isEmpty())
             qunsetenv("QUIBOLET_EDITOR");
         else
             qputenv("QUIBOLET_EDITOR", c.editor.toUtf8());
         qputenv("PATH", cami("bin").toUtf8() + ":" + path);
         caixes.mostrades.clear();
-        QElapsedTimer t;
-        t.start();
         accio("mn_informe", 0)->trigger();
         qputenv("PATH", path);
-        EXPECT_LT(t.elapsed(), 2000);
-        ASSERT_EQ(caixes.mostrades.size(), 1u); // the log
+        // Back before the editor has given up: the log's box only.
+        ASSERT_EQ(caixes.mostrades.size(), 1u);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(cami("bin/engegat")); }, prova::espera_ms(15000)));
+        EXPECT_TRUE(temporitzadors_corren());
+        EXPECT_EQ(caixes.mostrades.size(), 1u);
+        escriure(cami("bin/porta"), "");
         ASSERT_TRUE(QTest::qWaitFor([&] { return caixes.mostrades.size() == 2; }, prova::espera_ms(15000)));
-        EXPECT_GE(t.elapsed(), 3900);
         const std::string text = caixes.mostrades[1].text;
         EXPECT_NE(text.find("editor de text"), std::string::npos) << text;
         const auto p = text.find(cp1252::de_qstring(QDir::tempPath()) + "/quibolet-informe-");

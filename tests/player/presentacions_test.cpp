@@ -275,11 +275,15 @@ using prova::processos_amb;
 TEST_F(Presentacions, UnGuioAlPathFaDeLibreOfficeIAturaAcabaElGrup)
 {
     // A launcher that writes down its arguments, starts a child of its own that does not end on request, and waits.
+    // The child ends by itself only after a long while, and then leaves a note (sol.txt): a child that was ended
+    // leaves none.
     const QString registre = cami(QStringLiteral("argv.txt"));
+    const QString sol = cami(QStringLiteral("sol.txt"));
     fitxer(bin() + QStringLiteral("/soffice"),
-           QStringLiteral("#!/bin/sh\n(trap '' TERM; exec sleep 30) &\nfill=$!\n{ echo $$; echo $fill; for a in \"$@\"; do echo \"$a\"; "
+           QStringLiteral("#!/bin/sh\n(trap '' TERM; i=0; while [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done; : > '%2') &\n"
+                          "fill=$!\n{ echo $$; echo $fill; for a in \"$@\"; do echo \"$a\"; "
                           "done; } > '%1.tmp'\nmv '%1.tmp' '%1'\nwait\n")
-               .arg(registre)
+               .arg(registre, sol)
                .toUtf8(),
            true);
     fitxer(cami(QStringLiteral("Mostra U.pps")));
@@ -294,11 +298,10 @@ TEST_F(Presentacions, UnGuioAlPathFaDeLibreOfficeIAturaAcabaElGrup)
                                           QStringLiteral("--show"), cami(QStringLiteral("Mostra U.pps"))}));
     const pid_t shell = linies[0].toInt(), fill = linies[1].toInt();
     ASSERT_TRUE(prova::proces_viu(shell) && prova::proces_viu(fill));
-    QElapsedTimer t;
-    t.start();
     pr->pps_atura();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !prova::proces_viu(shell) && !prova::proces_viu(fill); }, 3000));
-    EXPECT_LT(t.elapsed(), 3000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !prova::proces_viu(shell) && !prova::proces_viu(fill); },
+                                prova::espera_ms(60000)));
+    EXPECT_FALSE(QFile::exists(sol)) << "the child was left to end by itself";
     EXPECT_TRUE(pr->aplicacio_pps().empty());
 }
 

@@ -55,8 +55,9 @@ class ZonesWebcam : public Form1Prova {};
 
 // One screen: the size the process was given, the movement named in QUIBOLET_MOVIMENT_PROVA. Item 1 expects
 // movement in zone 4 (the design screen's bottom-right quarter): its good reaction ("Be webcam") or its bad one
-// ("Malament") follows each answer. The run goes on until an answer is right or eight answers were given; the
-// counts are printed for the table below.
+// ("Malament") follows each answer. The look ends at the first right answer, or once three answers were judged
+// wrong (a zone scaled to the wrong screen takes the movement as right at once); the counts are printed for the
+// table below.
 TEST_F(ZonesWebcam, DISABLED_UnaPantalla)
 {
     const QString moviment = qEnvironmentVariable("QUIBOLET_MOVIMENT_PROVA");
@@ -94,9 +95,9 @@ TEST_F(ZonesWebcam, DISABLED_UnaPantalla)
     w.execucio().engegar_exercici();
     ASSERT_EQ(dispositius.estat().estat_webcam, -2) << "the tracker did not start";
     const InformeTorn& informe = w.estat().informe;
-    // Eight wrong answers, or a right one, end the look: a wrong zone is known as wrong once it was answered
-    // eight times.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return informe.n_be > 0 || informe.n_mal >= 8; }, prova::espera_ms(30000)))
+    // Each answer takes the tracker's steps, which a busy machine (or the sanitizer build) slows: the look waits
+    // for the answers themselves, as few as show the zone wrong.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return informe.n_be > 0 || informe.n_mal >= 3; }, prova::espera_ms(60000)))
         << "right " << informe.n_be << ", wrong " << informe.n_mal;
     std::printf("pantalla %dx%d be %d mal %d\n", w.screen()->size().width(), w.screen()->size().height(),
                 int(informe.n_be), int(informe.n_mal));
@@ -106,7 +107,7 @@ TEST_F(ZonesWebcam, DISABLED_UnaPantalla)
 
 // The same exercise and the same camera on every screen: movement in the top-left of the view is a wrong
 // answer, movement in its bottom-right quarter a right one, whatever the screen's size. One case a test, each in
-// a process of its own: a busy machine runs one run of the tracker well within a test's time limit.
+// a process of its own, with the long limit of the tests that start processes.
 struct PantallaMoviment {
     const char* pantalla;
     const char* moviment;
@@ -128,7 +129,7 @@ TEST_P(ZonesWebcamPantalles, LaZonaEsLaMateixaACadaPantalla)
     p.start(QCoreApplication::applicationFilePath(),
             {QStringLiteral("--gtest_filter=ZonesWebcam.DISABLED_UnaPantalla"),
              QStringLiteral("--gtest_also_run_disabled_tests")});
-    ASSERT_TRUE(p.waitForFinished(prova::espera_ms(90000)));
+    ASSERT_TRUE(p.waitForFinished(prova::espera_ms(120000)));
     const QString sortida = QString::fromLocal8Bit(p.readAllStandardOutput());
     ASSERT_EQ(p.exitCode(), 0) << sortida.toStdString() << p.readAllStandardError().toStdString();
     const QRegularExpressionMatch r =
