@@ -174,17 +174,16 @@ protected:
         return c;
     }
 
-    // The pixel at a third of the screen, where centre() looks, in one quick look; invalid when it was not read.
-    QColor pixel()
+    // The pixel at a third of the screen, where centre() looks, in one quick look.
+    QColor pixel() { return pixel_pantalla(entorn, 341, 256); }
+    // The exercise on the grey that is neither a film nor the Flash window's black, over the whole screen, saved.
+    void desar_exercici(Model& e, const QString& nom)
     {
-        QProcess import;
-        import.setProcessEnvironment(entorn);
-        import.start(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
-                                                QStringLiteral("1x1+341+256"), QStringLiteral("ppm:-")});
-        if (!import.waitForFinished(20000) || import.exitCode() != 0)
-            return {};
-        const QImage i = QImage::fromData(import.readAllStandardOutput(), "PPM");
-        return i.isNull() ? QColor() : i.pixelColor(0, 0);
+        e.color_fons = 0xC0C0C0;
+        e.zones[0].dreta = 1024;
+        e.zones[0].baix = 768;
+        exercici = QDir(arrel.path()).filePath(nom);
+        EXPECT_TRUE(desar_qbl(e, prova::cap_finestra(), prova::cap_servei(), exercici.toStdString()));
     }
 
     const QColor film{32, 96, 192}, film2{200, 40, 120}, film3{40, 160, 160}, verd{40, 200, 60};
@@ -398,11 +397,7 @@ TEST_F(FlashProces, TeclesIClicsDavantDUnFilmArribenALaPartida)
         it.opcions_ratoli[1] = 1; // any left click
         it.reaccions_be = "1" + sep + noms[1];
         it.temps_be = 6;
-        e.color_fons = 0xC0C0C0;
-        e.zones[0].dreta = 1024;
-        e.zones[0].baix = 768;
-        exercici = d.filePath(QStringLiteral("ex/tecles.qbl"));
-        ASSERT_TRUE(desar_qbl(e, prova::cap_finestra(), prova::cap_servei(), exercici.toStdString()));
+        desar_exercici(e, QStringLiteral("ex/tecles.qbl"));
     }
     // What a tool run on the test's display prints.
     auto sortida = [&](const QStringList& ordre) {
@@ -534,11 +529,7 @@ TEST_F(FlashProces, CadaClicICadaTeclaDavantDelsFilmsEsJutgen)
             it.reaccions_mal = imatge(QStringLiteral("ex/vermell.jpg"), vermell);
             it.temps_mal = 1;
         }
-        e.color_fons = 0xC0C0C0;
-        e.zones[0].dreta = 1024;
-        e.zones[0].baix = 768;
-        exercici = d.filePath(QStringLiteral("ex/tres.qbl"));
-        ASSERT_TRUE(desar_qbl(e, prova::cap_finestra(), prova::cap_servei(), exercici.toStdString()));
+        desar_exercici(e, QStringLiteral("ex/tres.qbl"));
     }
     // The film a colour is (0 to 2), or -1.
     auto quin = [&](const QColor& c) {
