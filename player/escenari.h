@@ -20,6 +20,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -230,6 +231,18 @@ public:
     // a stimulus presented inside its wait) takes it down, or it would hide what comes next until its own wait,
     // further down the stack, got back.
     bool film_estimul = false;
+    // A stimulus's display (its line and display time) kept to be shown later.
+    struct EstimulPendent {
+        std::string linia;
+        double durada = 0;
+    };
+    // A stimulus's display is waiting for its time, down the stack. A stimulus presented meanwhile (by the reaction
+    // to an answer given during it: the next item, or the same one again) is prepared at once and its display kept
+    // here; the display waiting ends at once and shows those kept, one after another, in its place. Shown inside
+    // the answer's handling, every answer given on a stimulus still on the screen would be handled one level
+    // further down than the one before, as deep as the pupil kept answering.
+    bool mostrant_estimul = false;
+    std::deque<EstimulPendent> estimuls_pendents;
 
     Model& m_;
     EstatTorn& t_;
@@ -280,6 +293,10 @@ public:
     void final_visualitzacio();
 
 private:
+    // A prepared stimulus's line shown for its display time (0: its entries started, nothing held), and the
+    // stimulus's end; ended early, and without its end, when another stimulus is kept to be shown in its place.
+    void mostrar_estimul(const std::string& linia, double durada);
+
     PantallaEscena& p_;
     OrdresEscena& o_;
     mci::Mci& mci_;

@@ -219,8 +219,11 @@ bool reproduir_entrada(PantallaEscena& p, OrdresEscena& o, mci::Mci& mci, const 
         return false;
     if (limit == 0 && !manera.espera_sense_temps)
         return false;
-    espera::esperar_despatxant_fins([&] { return temps_passat(p.ara(), marca, limit); }, -1);
-    if (manera.creu_en_acabar)
+    // A stimulus's display ends early when another stimulus waits to take its place: what it holds is ended,
+    // and the screen is the next stimulus's.
+    auto substituit = [&] { return manera.estimul && !p.estimuls_pendents.empty(); };
+    espera::esperar_despatxant_fins([&] { return temps_passat(p.ara(), marca, limit) || substituit(); }, -1);
+    if (manera.creu_en_acabar && !substituit())
         p.pantalla_.mostrar_creu(true);
     if (!manera.tanca)
         return false;
@@ -428,6 +431,23 @@ void EstimulsEscena::presentar_estimul(int item, int /*variant*/)
     }
 
     const double durada = t_.temps_estimul[0];
+    if (p_.mostrant_estimul) {
+        p_.estimuls_pendents.push_back({linia, durada});
+        return;
+    }
+    p_.mostrant_estimul = true;
+    mostrar_estimul(linia, durada);
+    while (!p_.estimuls_pendents.empty()) {
+        const PantallaEscena::EstimulPendent e = std::move(p_.estimuls_pendents.front());
+        p_.estimuls_pendents.pop_front();
+        mostrar_estimul(e.linia, e.durada);
+    }
+    p_.mostrant_estimul = false;
+}
+
+void EstimulsEscena::mostrar_estimul(const std::string& linia, double durada)
+{
+    auto substituit = [&] { return !p_.estimuls_pendents.empty(); };
     std::string resta = linia;
     bool queda = true;
     double t0 = std::nearbyint(p_.ara());
@@ -439,11 +459,11 @@ void EstimulsEscena::presentar_estimul(int item, int /*variant*/)
         // An order that uses up the line ends the passes.
         if (manera.tipus == TipusEntrada::ordre && !queda)
             break;
-        if (!(p_.ara() - t0 <= durada || durada == 0))
+        if (!(p_.ara() - t0 <= durada || durada == 0) || substituit())
             break;
     }
-    p_.esperar_fins(t0 + durada);
-    if (durada != 0) {
+    espera::esperar_despatxant_fins([&] { return p_.ara() > t0 + durada || substituit(); }, -1);
+    if (durada != 0 && !substituit()) {
         final_visualitzacio();
         pantalla_.mostrar_creu(true);
         if (!m_.fitxer_fons.empty())

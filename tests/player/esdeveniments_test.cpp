@@ -523,6 +523,41 @@ TEST_F(Esdeveniments, RespostesNiadesFitades)
     EXPECT_TRUE(QTest::qWaitFor([&] { return informe().n_be == be + 1; }, 5000));
 }
 
+// The pupil answers each stimulus while it is still on the screen for its display time, and the answer's reaction
+// presents the stimulus again: every answer is judged. Each next stimulus is shown by the display already
+// waiting, not inside the handling of the answer, so the answers do not pile up one inside another.
+TEST_F(Esdeveniments, RespostesDurantLaVisualitzacioJutjadesTotes)
+{
+    Form1& w = en_joc(1, 1);
+    m.items[1].opcions_teclat[0] = 1;
+    m.items[1].reaccions_be = cp1252::de_utf8("1»CENTRAT_Molt bé!");
+    m.items[1].estimuls = cp1252::de_utf8("1»CENTRAT_Prem");
+    m.items[1].durada_estimul = 60;
+    m.items[1].temps_accio = 60;
+    const std::string& detall = f->respostes().torn().informe_detall;
+    auto presentats = [&] {
+        int r = 0;
+        for (size_t p = detall.find("| ESTIMUL "); p != std::string::npos; p = detall.find("| ESTIMUL ", p + 1))
+            ++r;
+        return r;
+    };
+    // A key once the stimulus answered last is presented again (the first one at once): its display is waiting.
+    const int n = 3 * RespostaEnCurs::maxim;
+    int enviades = 0;
+    QTimer pupil;
+    QObject::connect(&pupil, &QTimer::timeout, [&] {
+        if (enviades >= n || presentats() != enviades)
+            return;
+        ++enviades;
+        QWidget* desti = QApplication::focusWidget() ? QApplication::focusWidget() : &w;
+        QCoreApplication::postEvent(desti, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a")));
+        QCoreApplication::postEvent(desti, new QKeyEvent(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a")));
+    });
+    pupil.start(1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return informe().n_be == n; }, 10000))
+        << informe().n_be << " of " << informe().n_respostes << " answers judged";
+}
+
 // An exercise file written by the exercise writer and named on the command line: the window's own start
 // presents its stimulus, and posted keys are judged against what was read back from the file. Every sound of
 // the run (answer sounds and a reaction's media alike) reaches the window's one media output.

@@ -171,17 +171,7 @@ protected:
                                             QStringLiteral("key"), QStringLiteral("space")}));
     }
     // The screen's centre pixel; invalid when it could not be read.
-    QColor pixel_centre()
-    {
-        QProcess import;
-        import.setProcessEnvironment(entorn);
-        import.start(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
-                                                QStringLiteral("1x1+512+384"), QStringLiteral("ppm:-")});
-        if (!import.waitForFinished(20000) || import.exitCode() != 0)
-            return {};
-        const QImage i = QImage::fromData(import.readAllStandardOutput(), "PPM");
-        return i.isNull() ? QColor() : i.pixelColor(0, 0);
-    }
+    QColor pixel_centre() { return pixel_pantalla(entorn, 512, 384); }
     // xdotool on the test's X server.
     void xdotool(const QStringList& args) { ASSERT_TRUE(prova::xdotool(entorn, args)); }
 

@@ -20,6 +20,20 @@ inline QImage pantalla(const QProcessEnvironment& entorn)
     return QImage::fromData(import.readAllStandardOutput(), "PNG");
 }
 
+// The pixel at x, y of the screen of the display that `entorn` names, in one quick look; invalid when it could not
+// be read.
+inline QColor pixel_pantalla(const QProcessEnvironment& entorn, int x, int y)
+{
+    QProcess import;
+    import.setProcessEnvironment(entorn);
+    import.start(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
+                                            QStringLiteral("1x1+%1+%2").arg(x).arg(y), QStringLiteral("ppm:-")});
+    if (!import.waitForFinished(20000) || import.exitCode() != 0)
+        return {};
+    const QImage i = QImage::fromData(import.readAllStandardOutput(), "PPM");
+    return i.isNull() ? QColor() : i.pixelColor(0, 0);
+}
+
 // A valid colour within 24 of b on every channel (scaled and compressed pictures are not exact).
 inline bool prop(const QColor& a, const QColor& b)
 {

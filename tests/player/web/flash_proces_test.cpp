@@ -11,6 +11,7 @@
 #include "support/exercici_dos_estimuls.h"
 #include "support/finestra_exercici_gravada.h"
 #include "support/pantalla_x.h"
+#include "support/xvfb.h"
 #include "web/swf_prova.h"
 
 #include <QCoreApplication>
@@ -27,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <iostream>
 #include <unistd.h>
 #include <vector>
 
@@ -141,6 +143,24 @@ protected:
         QFile::setPermissions(copia, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         return copia;
     }
+    // openbox on the test's display, running once it names its check window on the root.
+    void engegar_openbox(QProcess& gestor)
+    {
+        ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty())
+            << "openbox is installed by scripts/install-deps.sh";
+        gestor.setProcessEnvironment(entorn);
+        gestor.start(QStringLiteral("openbox"), {});
+        ASSERT_TRUE(gestor.waitForStarted(10000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                QProcess xprop;
+                xprop.setProcessEnvironment(entorn);
+                xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+                return xprop.waitForFinished(10000) && xprop.readAllStandardOutput().contains("window id");
+            },
+            prova::espera_ms(20000)))
+            << "openbox did not start: " << gestor.readAllStandardError().toStdString();
+    }
     // The film's time on the screen: the middle's colour seen first.
     QColor durant_el_film(QColor esperat, int ms = 30000)
     {
@@ -154,7 +174,19 @@ protected:
         return c;
     }
 
-    const QColor film{32, 96, 192}, film2{200, 40, 120}, verd{40, 200, 60};
+    // The pixel at a third of the screen, where centre() looks, in one quick look.
+    QColor pixel() { return pixel_pantalla(entorn, 341, 256); }
+    // The exercise on the grey that is neither a film nor the Flash window's black, over the whole screen, saved.
+    void desar_exercici(Model& e, const QString& nom)
+    {
+        e.color_fons = 0xC0C0C0;
+        e.zones[0].dreta = 1024;
+        e.zones[0].baix = 768;
+        exercici = QDir(arrel.path()).filePath(nom);
+        EXPECT_TRUE(desar_qbl(e, prova::cap_finestra(), prova::cap_servei(), exercici.toStdString()));
+    }
+
+    const QColor film{32, 96, 192}, film2{200, 40, 120}, film3{40, 160, 160}, verd{40, 200, 60};
     QTemporaryDir arrel;
     QString exercici;
     QProcessEnvironment entorn;
@@ -341,8 +373,6 @@ TEST_F(FlashProces, TeclesIClicsDavantDUnFilmArribenALaPartida)
 {
     if (!QFile::exists(QStringLiteral(QUIBOLET_BIN_DIR "/ruffle/ruffle.js")))
         GTEST_SKIP() << "Ruffle is not next to the program (scripts/install-deps.sh installs it)";
-    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty())
-        << "openbox is installed by scripts/install-deps.sh";
     if (geteuid() == 0)
         entorn.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
     {
@@ -367,11 +397,7 @@ TEST_F(FlashProces, TeclesIClicsDavantDUnFilmArribenALaPartida)
         it.opcions_ratoli[1] = 1; // any left click
         it.reaccions_be = "1" + sep + noms[1];
         it.temps_be = 6;
-        e.color_fons = 0xC0C0C0;
-        e.zones[0].dreta = 1024;
-        e.zones[0].baix = 768;
-        exercici = d.filePath(QStringLiteral("ex/tecles.qbl"));
-        ASSERT_TRUE(desar_qbl(e, prova::cap_finestra(), prova::cap_servei(), exercici.toStdString()));
+        desar_exercici(e, QStringLiteral("ex/tecles.qbl"));
     }
     // What a tool run on the test's display prints.
     auto sortida = [&](const QStringList& ordre) {
@@ -402,20 +428,7 @@ TEST_F(FlashProces, TeclesIClicsDavantDUnFilmArribenALaPartida)
         SCOPED_TRACE(amb_gestor ? "openbox" : "no window manager");
         QProcess gestor;
         if (amb_gestor) {
-            gestor.setProcessEnvironment(entorn);
-            gestor.start(QStringLiteral("openbox"), {});
-            ASSERT_TRUE(gestor.waitForStarted(10000));
-            // Running once it names its check window on the root.
-            ASSERT_TRUE(QTest::qWaitFor(
-                [&] {
-                    QProcess xprop;
-                    xprop.setProcessEnvironment(entorn);
-                    xprop.start(QStringLiteral("xprop"),
-                                {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-                    return xprop.waitForFinished(10000) && xprop.readAllStandardOutput().contains("window id");
-                },
-                prova::espera_ms(20000)))
-                << "openbox did not start: " << gestor.readAllStandardError().toStdString();
+            ASSERT_NO_FATAL_FAILURE(engegar_openbox(gestor));
         }
         struct Pas {
             const char* nom;
@@ -469,6 +482,120 @@ TEST_F(FlashProces, TeclesIClicsDavantDUnFilmArribenALaPartida)
                 q.kill();
             q.waitForFinished(5000);
         }
+        if (amb_gestor) {
+            gestor.kill();
+            gestor.waitForFinished(5000);
+        }
+    }
+}
+
+// Three items in order, each a film of its own colour shown for 4 s with 8 s to answer: any key is right (a yellow
+// picture for 2 s), a click wrong (a red picture for 1 s, and the item's film again). On every film the pupil
+// clicks and then, on the film shown again, presses a key, film after film: each click and each key is judged,
+// with a window manager (openbox) and without one. Each answer's reaction and the next film play inside the
+// handling of the answer before, and so on down: answers judged one inside another must not run out.
+TEST_F(FlashProces, CadaClicICadaTeclaDavantDelsFilmsEsJutgen)
+{
+    if (!QFile::exists(QStringLiteral(QUIBOLET_BIN_DIR "/ruffle/ruffle.js")))
+        GTEST_SKIP() << "Ruffle is not next to the program (scripts/install-deps.sh installs it)";
+    if (geteuid() == 0)
+        entorn.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+    const std::array<QColor, 3> films{film, film2, film3};
+    const QColor groc{230, 210, 40}, vermell{210, 40, 40};
+    {
+        const QDir d(arrel.path());
+        auto imatge = [&](const QString& nom, const QColor& color) {
+            QImage i(400, 300, QImage::Format_RGB32);
+            i.fill(color);
+            EXPECT_TRUE(i.save(d.filePath(nom)));
+            return "1\xBB" + d.filePath(nom).toStdString();
+        };
+        Model e;
+        nou_exercici(e, prova::cap_finestra(), prova::cap_dispositiu());
+        e.sequencial = "1";
+        e.items.resize(films.size() + 1);
+        for (size_t i = 0; i < films.size(); ++i) {
+            const QString nom = d.filePath(QStringLiteral("ex/f%1.swf").arg(i));
+            QFile swf(nom);
+            ASSERT_TRUE(swf.open(QIODevice::WriteOnly));
+            swf.write(prova::swf_fons(1024, 768, films[i]));
+            ItemExercici& it = e.items[i + 1];
+            it.estimuls = "1\xBB" + nom.toStdString();
+            it.durada_estimul = 4;
+            it.temps_accio = 8;
+            it.opcions_teclat[0] = 1; // any key; a click is wrong
+            it.reaccions_be = imatge(QStringLiteral("ex/groc.jpg"), groc);
+            it.temps_be = 2;
+            it.reaccions_mal = imatge(QStringLiteral("ex/vermell.jpg"), vermell);
+            it.temps_mal = 1;
+        }
+        desar_exercici(e, QStringLiteral("ex/tres.qbl"));
+    }
+    // The film a colour is (0 to 2), or -1.
+    auto quin = [&](const QColor& c) {
+        for (size_t i = 0; i < films.size(); ++i)
+            if (prop(c, films[i]))
+                return static_cast<int>(i);
+        return -1;
+    };
+    // The first colour seen that `fi` takes, or the last one seen.
+    auto fins = [&](auto fi) {
+        QColor c;
+        (void)QTest::qWaitFor(
+            [&] {
+                c = pixel();
+                return q.state() != QProcess::Running || fi(c);
+            },
+            prova::espera_ms(60000));
+        return c;
+    };
+    auto xdotool = [&](const QStringList& args) { return prova::xdotool(entorn, args); };
+    const int rondes = 5;
+    for (const bool amb_gestor : {false, true}) {
+        SCOPED_TRACE(amb_gestor ? "openbox" : "no window manager");
+        QProcess gestor;
+        if (amb_gestor) {
+            ASSERT_NO_FATAL_FAILURE(engegar_openbox(gestor));
+        }
+        q.setProcessEnvironment(entorn);
+        q.start(programa(false), {exercici});
+        ASSERT_TRUE(q.waitForStarted(10000));
+        int clics = 0, clics_jutjats = 0, tecles = 0, tecles_jutjades = 0;
+        int actual = quin(fins([&](const QColor& c) { return quin(c) >= 0; }));
+        ASSERT_GE(actual, 0) << "no film showed " << q.readAllStandardError().toStdString();
+        for (int ronda = 0; ronda < rondes; ++ronda) {
+            SCOPED_TRACE(ronda);
+            // Judged, the click takes the film down for the red picture and the same film comes back; lost, the
+            // film goes on to its end, and after the answer time the next item's film comes.
+            ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("1")}));
+            ++clics;
+            (void)fins([&](const QColor& c) { return !prop(c, films[static_cast<size_t>(actual)]); });
+            int seguent = quin(fins([&](const QColor& c) { return quin(c) >= 0; }));
+            ASSERT_GE(seguent, 0) << "no film came back " << q.readAllStandardError().toStdString();
+            if (seguent != actual) {
+                actual = seguent;
+                continue;
+            }
+            ++clics_jutjats;
+            // Judged, the key shows the yellow picture and then the next item's film; lost, the film goes on to
+            // its end, and the next item's film comes after the answer time.
+            ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("space")}));
+            ++tecles;
+            bool groc_vist = false;
+            auto altre_film = [&](const QColor& c) { return quin(c) >= 0 && quin(c) != actual; };
+            (void)fins([&](const QColor& c) { return (groc_vist = prop(c, groc)) || altre_film(c); });
+            if (groc_vist)
+                ++tecles_jutjades;
+            seguent = quin(fins(altre_film));
+            ASSERT_GE(seguent, 0) << "the next film never came " << q.readAllStandardError().toStdString();
+            actual = seguent;
+        }
+        EXPECT_EQ(clics_jutjats, clics) << "clicks judged of those given";
+        EXPECT_EQ(tecles_jutjades, tecles) << "keys judged of those given";
+        std::cout << (amb_gestor ? "openbox" : "no window manager") << ": clicks " << clics_jutjats << "/" << clics
+                  << " judged, keys " << tecles_jutjades << "/" << tecles << " judged\n";
+        q.kill();
+        q.waitForFinished(5000);
         if (amb_gestor) {
             gestor.kill();
             gestor.waitForFinished(5000);
