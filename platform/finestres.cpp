@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QRect>
 #include <QTimer>
 #include <QWindow>
 #include <QWidget>
@@ -13,6 +14,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -310,6 +312,43 @@ bool focus_nostre()
     });
 }
 
+// A request to the window manager about window w: a client message to the root window.
+void demanar_al_gestor(xcb_connection_t* c, xcb_window_t w, const char* tipus, const std::array<uint32_t, 5>& dades)
+{
+    xcb_client_message_event_t e{};
+    e.response_type = XCB_CLIENT_MESSAGE;
+    e.format = 32;
+    e.window = w;
+    e.type = atom_x(c, tipus);
+    std::copy(dades.begin(), dades.end(), e.data.data32);
+    xcb_send_event(c, 0, xcb_setup_roots_iterator(xcb_get_setup(c)).data->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&e));
+}
+
+// The main window's layer under a window manager: kept on top (a run's, when a_sobre), or kept below every other
+// window while an outside program's is in front. Nothing happens without a window manager.
+void capa_principal(xcb_connection_t* c, xcb_window_t w, bool cedida, bool a_sobre)
+{
+    const xcb_atom_t a_dalt = atom_x(c, "_NET_WM_STATE_ABOVE");
+    const xcb_atom_t a_baix = atom_x(c, "_NET_WM_STATE_BELOW");
+    // Action 0 removes, 1 adds; the request comes from an application (1).
+    demanar_al_gestor(c, w, "_NET_WM_STATE", {cedida || !a_sobre ? 0u : 1u, a_dalt, 0, 1, 0});
+    demanar_al_gestor(c, w, "_NET_WM_STATE", {cedida ? 1u : 0u, a_baix, 0, 1, 0});
+}
+
+// The time of the last input the window got, as Qt keeps it for the window manager (on the window, or on the
+// window it names for it); 0 when unknown.
+uint32_t temps_usuari(xcb_connection_t* c, xcb_window_t w)
+{
+    const xcb_atom_t temps = atom_x(c, "_NET_WM_USER_TIME");
+    const std::vector<uint32_t> finestra = valors(
+        c, xcb_get_property(c, 0, w, atom_x(c, "_NET_WM_USER_TIME_WINDOW"), XCB_ATOM_WINDOW, 0, 1));
+    const std::vector<uint32_t> t =
+        valors(c, xcb_get_property(c, 0, finestra.empty() ? w : finestra[0], temps, XCB_ATOM_CARDINAL, 0, 1));
+    return t.empty() ? 0 : t[0];
+}
+
 constexpr int interval_vigilancia_ms = 20;
 // How long after the close the keyboard is watched, and how long of it the keys are held at the least.
 constexpr int vigilancies = 2000 / interval_vigilancia_ms;
@@ -468,8 +507,35 @@ void RegistreFinestres::deixar_teclat()
     }
 }
 
+void RegistreFinestres::cedir_davant(uint32_t finestra)
+{
+    xcb_connection_t* c = connexio_x();
+    QWidget* w = principal_.data();
+    if (!c || finestra == 0)
+        return;
+    cedida_ = finestra;
+    // No keyboard taken back (the watch ends), and none held, while the other window is in front.
+    deixar_teclat();
+    const xcb_window_t principal = w && w->isVisible() ? finestra_x(w) : XCB_NONE;
+    if (principal != XCB_NONE)
+        capa_principal(c, principal, true, true);
+    // Source 1: an application's request, with the time of the pupil's last input to the program.
+    demanar_al_gestor(c, finestra, "_NET_ACTIVE_WINDOW",
+                      {1, principal != XCB_NONE ? temps_usuari(c, principal) : 0u, principal, 0, 0});
+    const uint32_t damunt = XCB_STACK_MODE_ABOVE;
+    xcb_configure_window(c, finestra, XCB_CONFIG_WINDOW_STACK_MODE, &damunt);
+    xcb_flush(c);
+}
+
 void RegistreFinestres::donar_focus_principal()
 {
+    // Back to the main window's own layer, from the one it gave way to an outside window in.
+    if (xcb_connection_t* c = connexio_x(); c && cedida_ && principal_ && principal_->isVisible()) {
+        capa_principal(c, finestra_x(principal_.data()), false,
+                       principal_->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        xcb_flush(c);
+    }
+    cedida_ = 0;
     // An ended program's last requests (its windows closing, the keyboard moving to the next of them and then to
     // nowhere) may reach the window system after ours: the keyboard is watched for a while and given back
     // whenever it is on no window of ours, and the keys held meanwhile come to the main window.
@@ -483,6 +549,12 @@ void RegistreFinestres::donar_focus_principal()
 
 void RegistreFinestres::vigilar_focus()
 {
+    if (cedida_) {
+        // An outside window was given the front since: it keeps the keyboard.
+        vigilancies_ = 0;
+        deixar_teclat();
+        return;
+    }
     --vigilancies_;
     --vigilancies_retingut_;
     const bool nostre = focus_nostre();
@@ -506,6 +578,68 @@ bool RegistreFinestres::eventFilter(QObject* objecte, QEvent* event)
     }
     return QObject::eventFilter(objecte, event);
 }
+
+namespace {
+
+// True when no shown window of another client (clients, by the bits of mascara) is stacked over the top-level
+// window that holds w (a window manager's frame, or w itself) where it covers it.
+bool al_davant(xcb_connection_t* c, xcb_window_t w, const std::set<uint32_t>& clients, uint32_t mascara)
+{
+    xcb_window_t dalt = w;
+    std::vector<xcb_window_t> germanes;
+    for (int nivell = 0; nivell < 8; ++nivell) {
+        xcb_query_tree_reply_t* r = xcb_query_tree_reply(c, xcb_query_tree(c, dalt), nullptr);
+        if (!r)
+            return false;
+        const xcb_window_t arrel = r->root, pare = r->parent;
+        std::free(r);
+        if (pare == arrel) {
+            xcb_query_tree_reply_t* a = xcb_query_tree_reply(c, xcb_query_tree(c, arrel), nullptr);
+            if (!a)
+                return false;
+            const xcb_window_t* fills = xcb_query_tree_children(a);
+            germanes.assign(fills, fills + xcb_query_tree_children_length(a));
+            std::free(a);
+            break;
+        }
+        if (pare == XCB_NONE)
+            return false;
+        dalt = pare;
+    }
+    // The root's children go from the bottom of the stack to its top.
+    const auto lloc = std::find(germanes.begin(), germanes.end(), dalt);
+    if (lloc == germanes.end())
+        return false;
+    std::vector<xcb_window_t> damunt(lloc + 1, germanes.end());
+    damunt.erase(std::remove_if(damunt.begin(), damunt.end(),
+                                [&](xcb_window_t f) { return clients.count(f & mascara) != 0; }),
+                 damunt.end());
+    damunt.insert(damunt.begin(), dalt);
+    std::vector<xcb_get_window_attributes_cookie_t> atributs;
+    std::vector<xcb_get_geometry_cookie_t> geometries;
+    for (const xcb_window_t f : damunt) {
+        atributs.push_back(xcb_get_window_attributes(c, f));
+        geometries.push_back(xcb_get_geometry(c, f));
+    }
+    QRect propi;
+    bool davant = true;
+    for (size_t i = 0; i < damunt.size(); ++i) {
+        xcb_get_window_attributes_reply_t* a = xcb_get_window_attributes_reply(c, atributs[i], nullptr);
+        xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, geometries[i], nullptr);
+        const bool vista = a && g && a->map_state == XCB_MAP_STATE_VIEWABLE && a->_class == XCB_WINDOW_CLASS_INPUT_OUTPUT;
+        const QRect lloc_f = g ? QRect(g->x, g->y, g->width + 2 * g->border_width, g->height + 2 * g->border_width)
+                               : QRect();
+        if (i == 0)
+            propi = lloc_f;
+        else if (vista && lloc_f.intersects(propi))
+            davant = false;
+        std::free(a);
+        std::free(g);
+    }
+    return davant && propi.isValid();
+}
+
+} // namespace
 
 std::optional<FinestresPrograma> finestres_programa(int64_t grup)
 {
@@ -555,11 +689,14 @@ std::optional<FinestresPrograma> finestres_programa(int64_t grup)
         const bool visible = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
         const bool tota = g && g->width >= propies[i].amplada_pantalla && g->height >= propies[i].alcada_pantalla;
         const bool a_sobre = (a && a->override_redirect) || std::find(e.begin(), e.end(), completa) != e.end();
-        if (visible && tota && a_sobre)
+        if (visible && tota && a_sobre && !r.pantalla_completa) {
             r.pantalla_completa = true;
+            r.presentacio = propies[i].id;
+        }
         std::free(a);
         std::free(g);
     }
+    r.al_davant = r.presentacio && al_davant(c, r.presentacio, clients, client);
     return r;
 }
 

@@ -31,6 +31,10 @@ struct FinestresPrograma {
     // One of them is shown over the whole screen as a presentation is: kept above everything by the program itself
     // (no window manager) or put in the full-screen state.
     bool pantalla_completa = false;
+    // That window (0: none), and whether it is in front: no window of another program (the run's) is stacked over
+    // it, which is what the pupil sees; a mapped window may be covered.
+    uint32_t presentacio = 0;
+    bool al_davant = false;
 };
 // nullopt when there is no X display to look at (another platform, or no program group).
 std::optional<FinestresPrograma> finestres_programa(int64_t grup);
@@ -80,6 +84,12 @@ public:
     // Until donar_focus_principal has given the keyboard back, every key comes to the main window: for just
     // before an outside program's window that has the keyboard is closed, which leaves it on no window.
     void retenir_teclat();
+    // The main window gives way to an outside program's window (an X window, a slide show's) until
+    // donar_focus_principal: it leaves the layer kept on top for the one kept below (a window manager keeps a window
+    // on top over any other program's, and over a newly mapped one that has not the keyboard), the other window is
+    // activated through the window manager, as a launcher asks, and raised (without one), and the keyboard is not
+    // taken back from it meanwhile. Asked again, the window is activated and raised again.
+    void cedir_davant(uint32_t finestra);
 
 protected:
     bool eventFilter(QObject* objecte, QEvent* event) override;
@@ -94,6 +104,7 @@ private:
     std::vector<QPointer<QWidget>> de_pas_; // handing their input to the main window
     QObject* reenviador_ = nullptr;
     bool teclat_retingut_ = false;
+    uint32_t cedida_ = 0; // the outside window the main window gives way to
     int vigilancies_ = 0; // focus checks left
     int vigilancies_retingut_ = 0; // of them, with the keys held
     QPointer<QWidget> principal_;

@@ -34,6 +34,8 @@ bool sense_perfils_dit = false;
 
 // How long a closed show's windows are given to leave the screen.
 constexpr int espera_finestres_fora_ms = 2000;
+// How often a show that is not in front yet is activated again.
+constexpr int interval_cedir_ms = 250;
 
 // A new profile would greet the first show with the tip of the day. Lock files are off: a show ended by force
 // leaves its lock behind, and the next show of the same file would stop at "Document in Use".
@@ -213,7 +215,20 @@ bool PresentacionsLinux::pps_mostrada()
     if (!programes_.viu(h))
         return true;
     const std::optional<FinestresPrograma> f = finestres_programa(programes_.grup(h));
-    return !f || f->pantalla_completa;
+    if (!f)
+        return true;
+    if (!f->pantalla_completa)
+        return false;
+    // Shown is not seen: the run's window, kept on top, covers a show that maps without being activated (a window
+    // manager keeps it below the window that has the keyboard), and the run takes the keyboard back, raising its
+    // window, for a while after the last show closed. The run's window gives way to the show at once, in front
+    // already or not, and again now and then until it is in front; its time counts from then.
+    if (f->presentacio != cedida_ || (!f->al_davant && cedida_fa_.hasExpired(interval_cedir_ms))) {
+        RegistreFinestres::actual().cedir_davant(f->presentacio);
+        cedida_ = f->presentacio;
+        cedida_fa_.start();
+    }
+    return f->al_davant;
 }
 
 void PresentacionsLinux::pps_atura()

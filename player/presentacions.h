@@ -17,6 +17,7 @@
 #include "platform/programes.h"
 #include "player/escenari.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -97,7 +98,8 @@ public:
 
     void pps_executa(const std::string& entrada) override;
     void pps_atura() override;
-    // The show's window is seen once one of its LibreOffice's windows covers the screen as a presentation.
+    // The show's window is seen once one of its LibreOffice's windows covers the screen as a presentation and is in
+    // front of the run's window, which gives way to it until the show is closed.
     bool pps_mostrada() override;
     void flash_obrir(const std::string& entrada) override;
     void flash_tancar() override;
@@ -129,4 +131,6 @@ private:
     std::vector<programes::Handle> aplicacio_pps_;
     QPointer<Flash> flash_;
     int pas_final_ = 0;
+    uint32_t cedida_ = 0; // the show's window the run's window last gave way to, and when
+    QElapsedTimer cedida_fa_;
 };

@@ -7,6 +7,7 @@
 #include "core/textos/textos.h"
 #include "platform/ini.h"
 #include "player/diapositives_prova.h"
+#include "support/apilament_x.h"
 #include "support/cap_servei.h"
 #include "support/dispositius_exercici_gravats.h"
 #include "support/espera_carrega.h"
@@ -587,8 +588,9 @@ TEST_F(Proces, UnSenyalAcabaLaMostraAmbElPrograma)
 // Item 1's good reaction is a slide show and item 2's stimulus another, in the real LibreOffice on a real X
 // server, with five seconds each, without a window manager (the show's window keeps itself on top) and with one
 // (openbox puts it in the full-screen state): each shows its own file, the reaction's show has ended and left the
-// screen before item 2's starts, and each is seen for its whole time, counted from its window (LibreOffice's first
-// start on the test's new profile takes seconds, and more on a busy machine). Once item 2's show is over the pupil's
+// screen before item 2's starts, and each is in front of the run's window (seen in the X server's stacking order,
+// not merely mapped) for its whole time, counted from then (LibreOffice's first start on the test's new profile
+// takes seconds, and more on a busy machine). Once item 2's show is over the pupil's
 // next key is answered, with nobody focusing the window by hand; a SIGTERM during a later show ends that show too.
 TEST_F(Proces, DuesMostresSeguidesCadaUnaLaSevaIElSeuTempsDesDeLaFinestra)
 {
@@ -642,8 +644,8 @@ TEST_F(Proces, DuesMostresSeguidesCadaUnaLaSevaIElSeuTempsDesDeLaFinestra)
         ASSERT_NO_FATAL_FAILURE(espai());
 
         // The screen and the shows' processes looked at over and over, until item 2's show has ended. Each look
-        // takes a while: a show was on the screen for less than from the start of the look before it was first
-        // seen to the end of the look that first missed it.
+        // takes a while: a show was in front for less than from the start of the look before it was first seen
+        // there to the end of the look that first missed it.
         struct Vista {
             qint64 abans = 0;    // the start of the look before the first that saw it
             qint64 primer = -1;  // the end of the first look that saw it
@@ -654,6 +656,8 @@ TEST_F(Proces, DuesMostresSeguidesCadaUnaLaSevaIElSeuTempsDesDeLaFinestra)
         const QStringList noms = {QStringLiteral("dues"), QStringLiteral("tres")};
         std::map<QString, Vista> vistes;
         bool finestres_juntes = false, processos_junts = false;
+        prova::ApilamentX apilament(x.display());
+        ASSERT_TRUE(apilament.connectat());
         QElapsedTimer rellotge;
         rellotge.start();
         qint64 inici_anterior = 0;
@@ -662,16 +666,13 @@ TEST_F(Proces, DuesMostresSeguidesCadaUnaLaSevaIElSeuTempsDesDeLaFinestra)
             std::map<QString, bool> vius;
             for (const QString& n : noms)
                 vius[n] = !prova::processos_amb(ex + n + QStringLiteral(".pps")).empty();
-            const QStringList a_la_vista =
-                QString::fromUtf8(eina(QStringLiteral("xdotool"),
-                                       {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                        QStringLiteral("--name"), QStringLiteral("^Presenting: "),
-                                        QStringLiteral("getwindowname"), QStringLiteral("%@")}))
-                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            // Seen: in front at the screen's middle, over the run's window (a show under it is mapped all the same).
+            const QString davant = apilament.davant(512, 384);
+            const QStringList mostrades = apilament.visibles().filter(QRegularExpression(QStringLiteral("^Presenting: ")));
             const qint64 b = rellotge.elapsed();
             for (const QString& n : noms) {
                 Vista& v = vistes[n];
-                if (a_la_vista.contains(QStringLiteral("Presenting: ") + n)) {
+                if (davant == QStringLiteral("Presenting: ") + n) {
                     if (v.primer < 0) {
                         v.primer = b;
                         v.abans = inici_anterior;
@@ -684,7 +685,7 @@ TEST_F(Proces, DuesMostresSeguidesCadaUnaLaSevaIElSeuTempsDesDeLaFinestra)
                 v.acabada = v.acabada || (v.engegada && !vius[n]);
                 v.engegada = v.engegada || vius[n];
             }
-            finestres_juntes = finestres_juntes || a_la_vista.size() > 1;
+            finestres_juntes = finestres_juntes || mostrades.size() > 1;
             processos_junts = processos_junts || (vius[noms[0]] && vius[noms[1]]);
             inici_anterior = a;
             return vistes[noms[1]].acabada;
@@ -695,6 +696,8 @@ TEST_F(Proces, DuesMostresSeguidesCadaUnaLaSevaIElSeuTempsDesDeLaFinestra)
         for (const QString& n : noms) {
             SCOPED_TRACE(n.toStdString());
             const Vista& v = vistes[n];
+            qInfo("%s in front from %.2f-%.2f s to %.2f-%.2f s", qUtf8Printable(n), v.abans / 1000.0, v.primer / 1000.0,
+                  v.darrer / 1000.0, v.despres / 1000.0);
             ASSERT_GE(v.primer, 0) << "the show was never seen";
             ASSERT_GE(v.despres, 0) << "the show never left the screen";
             EXPECT_GE(v.despres - v.abans, temps_mostra_s * 1000) << "seen for less than its time";

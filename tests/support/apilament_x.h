@@ -1,0 +1,102 @@
+#pragma once
+// What the pupil sees on a test's X display, read from the X server's stacking order: the top-level windows
+// (children of the root, bottom to top) and, inside a window manager's frame, the program's window with its name.
+#include <QString>
+#include <QStringList>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace prova {
+
+class ApilamentX {
+public:
+    // display: ":N".
+    explicit ApilamentX(const QString& display) : c_(xcb_connect(display.toLocal8Bit().constData(), nullptr)) {}
+    ~ApilamentX() { xcb_disconnect(c_); }
+    ApilamentX(const ApilamentX&) = delete;
+    ApilamentX& operator=(const ApilamentX&) = delete;
+
+    bool connectat() const { return xcb_connection_has_error(c_) == 0; }
+
+    // The name of the window in front at the point (x, y): the topmost shown top-level window over it (its
+    // program's window when it is a window manager's frame); empty when none is named.
+    QString davant(int x, int y)
+    {
+        for (const Finestra& f : pila())
+            if (f.x <= x && f.y <= y && x < f.x + f.amplada && y < f.y + f.alcada)
+                return nom(f.id, 3);
+        return {};
+    }
+    // The names of the shown top-level windows, topmost first.
+    QStringList visibles()
+    {
+        QStringList r;
+        for (const Finestra& f : pila())
+            if (const QString n = nom(f.id, 3); !n.isEmpty())
+                r << n;
+        return r;
+    }
+
+private:
+    struct Finestra {
+        xcb_window_t id;
+        int x, y, amplada, alcada;
+    };
+
+    // The shown top-level windows that can be seen (not input-only), topmost first.
+    std::vector<Finestra> pila()
+    {
+        std::vector<Finestra> r;
+        if (!connectat())
+            return r;
+        const xcb_window_t arrel = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+        xcb_query_tree_reply_t* t = xcb_query_tree_reply(c_, xcb_query_tree(c_, arrel), nullptr);
+        if (!t)
+            return r;
+        const xcb_window_t* fills = xcb_query_tree_children(t);
+        const int n = xcb_query_tree_children_length(t);
+        std::vector<xcb_get_window_attributes_cookie_t> atributs;
+        std::vector<xcb_get_geometry_cookie_t> geometries;
+        for (int i = 0; i < n; ++i) {
+            atributs.push_back(xcb_get_window_attributes(c_, fills[i]));
+            geometries.push_back(xcb_get_geometry(c_, fills[i]));
+        }
+        for (int i = n - 1; i >= 0; --i) {
+            xcb_get_window_attributes_reply_t* a = xcb_get_window_attributes_reply(c_, atributs[i], nullptr);
+            xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c_, geometries[i], nullptr);
+            if (a && g && a->map_state == XCB_MAP_STATE_VIEWABLE && a->_class == XCB_WINDOW_CLASS_INPUT_OUTPUT)
+                r.push_back({fills[i], g->x, g->y, g->width + 2 * g->border_width, g->height + 2 * g->border_width});
+            std::free(a);
+            std::free(g);
+        }
+        std::free(t);
+        return r;
+    }
+    // The window's name, else the first name found among its children, topmost first, down to `nivells` levels.
+    QString nom(xcb_window_t w, int nivells)
+    {
+        xcb_get_property_reply_t* p = xcb_get_property_reply(
+            c_, xcb_get_property(c_, 0, w, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 256), nullptr);
+        QString n;
+        if (p && xcb_get_property_value_length(p) > 0)
+            n = QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(p)), xcb_get_property_value_length(p));
+        std::free(p);
+        if (!n.isEmpty() || nivells == 0)
+            return n;
+        xcb_query_tree_reply_t* t = xcb_query_tree_reply(c_, xcb_query_tree(c_, w), nullptr);
+        if (!t)
+            return n;
+        const xcb_window_t* fills = xcb_query_tree_children(t);
+        for (int i = xcb_query_tree_children_length(t) - 1; i >= 0 && n.isEmpty(); --i)
+            n = nom(fills[i], nivells - 1);
+        std::free(t);
+        return n;
+    }
+
+    xcb_connection_t* c_;
+};
+
+} // namespace prova
