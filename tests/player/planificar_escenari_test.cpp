@@ -287,7 +287,7 @@ TEST_F(PlanificarEscenari, UnaZonaDibuixadaDesDeLaPaginaDelRatoliCobreixLaFranja
     EXPECT_LE((desada.topLeft() - franja.topLeft()).manhattanLength(), 2) << figures;
     EXPECT_LE((desada.bottomRight() - franja.bottomRight()).manhattanLength(), 2) << figures;
 
-    // The run frames the band where the run shows it.
+    // The run frames the band where the run shows it (a zone without a picture is laid out one pixel in).
     m.sequencial = "1";
     w.execucio().engegar_exercici();
     const auto& zp = estat_execucio().zones_pantalla;
