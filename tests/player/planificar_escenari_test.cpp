@@ -68,6 +68,23 @@ protected:
     }
     std::deque<double> atzar;
     PunterGravador* gravador = nullptr;
+    // The main window, whose start window, modal, is closed as soon as it comes up, as the pupil would close it.
+    Form1& principal()
+    {
+        f = std::make_unique<Form1>(m, dispositius, caixes, *registre, *programes, *punter, gravador_mci,
+                                    final_gravat);
+        vigilant_inici = std::make_unique<QTimer>();
+        vigilant_inici->setInterval(10);
+        QObject::connect(vigilant_inici.get(), &QTimer::timeout, [this] {
+            auto* i = qobject_cast<inici*>(QApplication::activeModalWidget());
+            if (i && i->isVisible()) {
+                ++inicis;
+                i->descarregar();
+            }
+        });
+        vigilant_inici->start();
+        return *f;
+    }
     std::string fitxer(const char* nom) const { return cami(nom).toStdString(); }
 
     // The order-cell window that a press on the list's first cell opens takes the entry and accepts it.
@@ -104,19 +121,7 @@ protected:
 
 TEST_F(PlanificarEscenari, AnExerciseBuiltInTheEditorIsSavedReadBackAndRun)
 {
-    f = std::make_unique<Form1>(m, dispositius, caixes, *registre, *programes, *punter, gravador_mci, final_gravat);
-    // The start window is modal: one that comes up is closed, as the pupil would close it.
-    vigilant_inici = std::make_unique<QTimer>();
-    vigilant_inici->setInterval(10);
-    QObject::connect(vigilant_inici.get(), &QTimer::timeout, [this] {
-        auto* i = qobject_cast<inici*>(QApplication::activeModalWidget());
-        if (i && i->isVisible()) {
-            ++inicis;
-            i->descarregar();
-        }
-    });
-    vigilant_inici->start();
-    Form1& w = *f;
+    Form1& w = principal();
     ASSERT_TRUE(w.carregar(""));
     w.show();
     // A new exercise in its folder, as the start window makes one.
@@ -214,16 +219,7 @@ std::string text_rect(const QRect& r)
 // the run on the same screen frames the band with it.
 TEST_F(PlanificarEscenari, UnaZonaDibuixadaDesDeLaPaginaDelRatoliCobreixLaFranjaALExecucio)
 {
-    f = std::make_unique<Form1>(m, dispositius, caixes, *registre, *programes, *punter, gravador_mci, final_gravat);
-    vigilant_inici = std::make_unique<QTimer>();
-    vigilant_inici->setInterval(10);
-    QObject::connect(vigilant_inici.get(), &QTimer::timeout, [this] {
-        auto* i = qobject_cast<inici*>(QApplication::activeModalWidget());
-        if (i && i->isVisible())
-            i->descarregar();
-    });
-    vigilant_inici->start();
-    Form1& w = *f;
+    Form1& w = principal();
     ASSERT_TRUE(w.carregar(""));
     w.show();
     QDir::setCurrent(carpeta.path());
