@@ -424,12 +424,8 @@ void ACCIONS::Form_Activate()
 {
     if (Frame1(1)->isVisibleTo(this))
         llista_tecles()->setFocus();
-    if (mode_ == ModeAccions::crear_zones) {
-        // The surface measures the design screen in this mode.
-        if (editor_zones_)
-            editor_zones_->posar_escala_disseny(true);
+    if (mode_ == ModeAccions::crear_zones)
         dibuixar_zones();
-    }
 }
 
 

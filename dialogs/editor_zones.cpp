@@ -94,17 +94,10 @@ QPushButton* EditorZones::quadric(int index) const { return subdivisio_->quadric
 
 // ---- Scale and geometry ----
 
-void EditorZones::posar_escala_disseny(bool disseny)
-{
-    disseny_ = disseny;
-    if (estat_zones != 0)
-        dibuixar_zones();
-}
-
-EscalaZones EditorZones::escala() const
-{
-    return {disseny_, m_.zones[0].dreta, m_.zones[0].baix, width(), height()};
-}
+// However the editor was entered, the background picture is stretched over the surface and the run stretches it
+// over its screen: zones are drawn and stored in the design screen's pixels, so that they stay over what they
+// were drawn on.
+EscalaZones EditorZones::escala() const { return {m_.zones[0].dreta, m_.zones[0].baix, width(), height()}; }
 
 QPointF EditorZones::a_pixels(double x, double y) const { return escala().a_pixels(x, y); }
 QPointF EditorZones::a_unitats(QPointF p) const { return escala().a_unitats(p); }

@@ -65,9 +65,8 @@ public:
     void mn_zona_Click(int index);
     void quadric_Click(int index);
 
-    // Mode "crear_zones": the surface measures the design screen (zone 0), not pixels of the dialog.
-    void posar_escala_disseny(bool disseny);
-    // Surface units -> the surface's pixels and back.
+    // Surface units (pixels of the design screen, zone 0, stretched over the surface as the background picture
+    // is) -> the surface's pixels and back.
     QPointF a_pixels(double x, double y) const;
     QPointF a_unitats(QPointF pixels) const;
 
@@ -135,6 +134,5 @@ private:
     QImage imatge_fons_;
     QImage picFlag_;
     int seleccionada_ = 0;
-    bool disseny_ = false;
     Limits confinament_;
 };

@@ -132,14 +132,14 @@ bool zona_dibuixada_valida(const Zona& z) { return z.baix - z.dalt >= 5 && z.dre
 
 QPointF EscalaZones::a_pixels(double x, double y) const
 {
-    if (!disseny || dreta_disseny <= 0 || baix_disseny <= 0)
+    if (dreta_disseny <= 0 || baix_disseny <= 0)
         return {x, y};
     return {x * amplada / dreta_disseny, y * alcada / baix_disseny};
 }
 
 QPointF EscalaZones::a_unitats(QPointF p) const
 {
-    if (!disseny || dreta_disseny <= 0 || baix_disseny <= 0 || amplada <= 0 || alcada <= 0)
+    if (dreta_disseny <= 0 || baix_disseny <= 0 || amplada <= 0 || alcada <= 0)
         return p;
     return {p.x() * dreta_disseny / amplada, p.y() * baix_disseny / alcada};
 }

@@ -34,10 +34,9 @@ void subdividir_zona(Model& m, int k, int columnes, int files, int ultima_zona_u
 // A zone drawn with the rubber band is kept only when it is 5 units wide and high at least.
 bool zona_dibuixada_valida(const Zona& z);
 
-// The surface's units: pixels, or in the "crear_zones" mode the design screen (zone 0's right and bottom)
-// stretched over the surface.
+// The surface's units: the design screen (zone 0's right and bottom) stretched over the surface; pixels while
+// there is no design screen.
 struct EscalaZones {
-    bool disseny = false;
     int32_t dreta_disseny = 0; // zone 0's right and bottom
     int32_t baix_disseny = 0;
     int amplada = 0; // the surface's size in pixels

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryFile>
 
 namespace {
@@ -82,7 +83,12 @@ InformeObert obrir_informe_editor(programes::Programes& programes, const std::st
     const QString cami = fitxer.fileName();
     fitxer.close();
 
-    const QStringList ordre = QProcess::splitCommand(qEnvironmentVariable("QUIBOLET_EDITOR"));
+    QStringList ordre = QProcess::splitCommand(qEnvironmentVariable("QUIBOLET_EDITOR"));
+    // A bare name is looked for on PATH, as a shell would (the start itself searches nowhere); a name with a
+    // '/' is a path as it is, and a name found nowhere is left to fail to start.
+    if (!ordre.isEmpty() && !ordre.first().contains(QLatin1Char('/')))
+        if (const QString trobat = QStandardPaths::findExecutable(ordre.first()); !trobat.isEmpty())
+            ordre.first() = trobat;
     const programes::Handle h = !ordre.isEmpty() ? programes.iniciar_programa(ordre.first(), ordre.mid(1) << cami)
                                                  : programes.obrir_document(cami);
     return {cami, h};

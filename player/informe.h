@@ -31,8 +31,8 @@ struct InformeObert {
 };
 
 // Writes the report to a new private temporary text file (UTF-8, the user's line ends) and opens it in the
-// editor: the command in QUIBOLET_EDITOR (split into words, no shell) with the file as its last argument, else
-// the desktop's default opener, both started through `programes`.
+// editor: the command in QUIBOLET_EDITOR (split into words, no shell; a bare name looked for on PATH) with the
+// file as its last argument, else the desktop's default opener, both started through `programes`.
 InformeObert obrir_informe_editor(programes::Programes& programes, const std::string& text);
 
 // The settings file's [inici] informe_flag, written as "-1" or "0"; false when it could not be written.

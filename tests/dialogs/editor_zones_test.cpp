@@ -223,8 +223,18 @@ protected:
         w->show();
         w->Canc_Click(3);
         w->CREAR_ZONES_Click(0);
-        QApplication::processEvents();
+        a_la_mida_del_disseny();
         return w->editor_zones();
+    }
+    // The surface measures the design screen (zone 0) stretched over it: the dialog is given the size that makes
+    // the surface the design screen's own, so that the tests' pixels are the zones' units.
+    void a_la_mida_del_disseny()
+    {
+        QApplication::processEvents();
+        maximitzat = w->isMaximized();
+        w->resize(m.zones[0].dreta, m.zones[0].baix + e()->barra()->sizeHint().height());
+        QApplication::processEvents();
+        ASSERT_EQ(e()->size(), QSize(m.zones[0].dreta, m.zones[0].baix));
     }
     EditorZones* e() { return w->editor_zones(); }
     void ratoli(QWidget* on, QEvent::Type tipus, QPoint p, Qt::MouseButton boto = Qt::LeftButton)
@@ -262,6 +272,7 @@ protected:
     Punter punter;
     mci::MciGravador gravador_mci;
     QPointer<ACCIONS> w;
+    bool maximitzat = false; // as the editor was entered
     QTemporaryDir carpeta_;
 
 private:
@@ -277,7 +288,7 @@ TEST_F(EditorZonesProva, EnteringHidesTheFrameAndShowsTheMenu)
     ASSERT_NE(ed, nullptr);
     EXPECT_TRUE(ed->isVisible());
     EXPECT_TRUE(ed->barra()->isVisible());
-    EXPECT_TRUE(w->isMaximized());
+    EXPECT_TRUE(maximitzat);
     for (int i : {0, 6, 7})
         EXPECT_FALSE(w->Frame1(i)->isVisible()) << i;
     EXPECT_FALSE(w->Canc(0)->isVisible());
@@ -637,6 +648,7 @@ TEST_F(EditorZonesProva, LeavingRebuildsTheChoosers)
     w->Canc_Click(3); // the mouse frame
     EXPECT_EQ(w->pagina_zones(0).tria_zones()->count(), 3);
     w->CREAR_ZONES_Click(0);
+    a_la_mida_del_disseny();
     dibuixar({400, 300}, {480, 380}); // zone 2, the empty slot
     triar(3);
     premer({250, 40});

@@ -43,25 +43,24 @@ Zona zona(int32_t e, int32_t d, int32_t r, int32_t b, std::string imatge = {}, s
 
 TEST(ZonesDecisions, ScaleShapesCountsAndTheDrawnZone)
 {
-    // Pixels unless the design mode has a design screen; there, units stretched over the surface and back.
+    // Units of the design screen stretched over the surface and back; pixels without a design screen.
     const struct {
         EscalaZones e;
         QPointF unitats, pixels;
     } escales[] = {
-        {{false, 1600, 1200, 800, 600}, {100, 50}, {100, 50}},
-        {{true, 0, 1200, 800, 600}, {100, 50}, {100, 50}},
-        {{true, 1600, 1200, 800, 600}, {100, 50}, {50, 25}},
-        {{true, 400, 300, 800, 600}, {100, 50}, {200, 100}},
+        {{0, 1200, 800, 600}, {100, 50}, {100, 50}},
+        {{1600, 1200, 800, 600}, {100, 50}, {50, 25}},
+        {{400, 300, 800, 600}, {100, 50}, {200, 100}},
     };
     for (const auto& c : escales) {
-        EXPECT_EQ(c.e.a_pixels(c.unitats.x(), c.unitats.y()), c.pixels) << c.e.disseny << c.e.dreta_disseny;
-        EXPECT_EQ(c.e.a_unitats(c.pixels), c.unitats) << c.e.disseny << c.e.dreta_disseny;
+        EXPECT_EQ(c.e.a_pixels(c.unitats.x(), c.unitats.y()), c.pixels) << c.e.dreta_disseny << c.e.alcada;
+        EXPECT_EQ(c.e.a_unitats(c.pixels), c.unitats) << c.e.dreta_disseny << c.e.alcada;
     }
     // A surface not laid out yet leaves pixels as they are.
-    EXPECT_EQ((EscalaZones{true, 1600, 1200, 0, 0}.a_unitats(QPointF(7, 9))), QPointF(7, 9));
+    EXPECT_EQ((EscalaZones{1600, 1200, 0, 0}.a_unitats(QPointF(7, 9))), QPointF(7, 9));
     // Right and bottom excluded, rounded.
     EXPECT_EQ((EscalaZones{}.rect_pixels(10, 20, 110, 70)), QRect(10, 20, 100, 50));
-    EXPECT_EQ((EscalaZones{true, 1600, 1200, 800, 600}.rect_pixels(101, 101, 301, 201)), QRect(51, 51, 100, 50));
+    EXPECT_EQ((EscalaZones{1600, 1200, 800, 600}.rect_pixels(101, 101, 301, 201)), QRect(51, 51, 100, 50));
 
     const std::vector<std::pair<int, Qt::CursorShape>> formes = {
         {1, Qt::ArrowCursor},     {5, Qt::SizeAllCursor}, {6, Qt::SizeBDiagCursor}, {7, Qt::SizeVerCursor},
@@ -253,8 +252,8 @@ TEST(EtiquetesZonesProva, TheControlsFollowTheZoneTable)
     EXPECT_TRUE(et.I_zona(3)->isVisible());
     EXPECT_TRUE(et.I_zona(3)->isEnabled());
     EXPECT_TRUE(color(et.nzona(3), Qt::white));
-    // The design mode places by units of the design screen.
-    et.refrescar(m, EscalaZones{true, 800, 600, 400, 300}, 0, superficie);
+    // Placed by units of the design screen stretched over the surface.
+    et.refrescar(m, EscalaZones{800, 600, 400, 300}, 0, superficie);
     EXPECT_EQ(et.I_zona(3)->geometry(), QRect(101, 51, 50, 50));
 
     et.treure();

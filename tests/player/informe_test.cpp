@@ -8,9 +8,11 @@
 #include "support/dispositius_exercici_gravats.h"
 #include "support/finestra_exercici_gravada.h"
 #include "support/modal.h"
+#include "support/espera_carrega.h"
 #include "text/cp1252.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QAbstractButton>
 #include <QLabel>
 #include <QMessageBox>
@@ -211,6 +213,37 @@ TEST_F(Form1Prova, VeureInformeDUnTorn)
     ASSERT_TRUE(permisos.open(QIODevice::ReadOnly));
     EXPECT_EQ(permisos.readAll().trimmed(), QByteArray("600"));
     qunsetenv("QUIBOLET_EDITOR");
+}
+
+// "Veure Informe" with QUIBOLET_EDITOR naming a command by its bare name, as a shell would find it on PATH: the
+// report opens in it, its words kept, and no box says it could not.
+TEST_F(Form1Prova, VeureInformeAmbUnEditorPelNom)
+{
+    idioma() = idioma_catala;
+    QDir().mkpath(cami("bin"));
+    const QString editor = cami("bin/editor-quibolet-prova");
+    escriure(editor, QByteArray("#!/bin/sh\nprintf '%s' \"$1\" > \"") + cami("opcio").toUtf8() + "\"\ncp \"$2\" \"" +
+                         cami("rebut.txt").toUtf8() + "\"\n");
+    ASSERT_TRUE(QFile::setPermissions(editor, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    const QByteArray path = qgetenv("PATH");
+    struct Tornar {
+        QByteArray path;
+        ~Tornar()
+        {
+            qputenv("PATH", path);
+            qunsetenv("QUIBOLET_EDITOR");
+        }
+    } tornar{path};
+    qputenv("PATH", cami("bin").toUtf8() + ":" + path);
+    qputenv("QUIBOLET_EDITOR", "editor-quibolet-prova --nou");
+    Form1& w = jugador();
+    caixes.mostrades.clear();
+    w.menus().accio("mn_informe", 0)->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return llegir(cami("rebut.txt")).contains("INFORME QUIBOLET"); },
+                                prova::espera_ms(10000)));
+    EXPECT_EQ(llegir(cami("opcio")), QByteArray("--nou"));
+    ASSERT_EQ(caixes.mostrades.size(), 1u); // the log only
+    EXPECT_EQ(caixes.mostrades[0].text, w.estat().informe_detall);
 }
 
 } // namespace

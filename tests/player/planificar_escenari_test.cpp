@@ -10,6 +10,8 @@
 #include "core/textos/textos.h"
 #include "dialogs/accions.h"
 #include "dialogs/accions_teclat.h"
+#include "dialogs/accions_zones.h"
+#include "dialogs/editor_zones.h"
 #include "editor/finestra2.h"
 #include "editor/planificar.h"
 #include "platform/mci.h"
@@ -66,6 +68,23 @@ protected:
     }
     std::deque<double> atzar;
     PunterGravador* gravador = nullptr;
+    // The main window, whose start window, modal, is closed as soon as it comes up, as the pupil would close it.
+    Form1& principal()
+    {
+        f = std::make_unique<Form1>(m, dispositius, caixes, *registre, *programes, *punter, gravador_mci,
+                                    final_gravat);
+        vigilant_inici = std::make_unique<QTimer>();
+        vigilant_inici->setInterval(10);
+        QObject::connect(vigilant_inici.get(), &QTimer::timeout, [this] {
+            auto* i = qobject_cast<inici*>(QApplication::activeModalWidget());
+            if (i && i->isVisible()) {
+                ++inicis;
+                i->descarregar();
+            }
+        });
+        vigilant_inici->start();
+        return *f;
+    }
     std::string fitxer(const char* nom) const { return cami(nom).toStdString(); }
 
     // The order-cell window that a press on the list's first cell opens takes the entry and accepts it.
@@ -102,19 +121,7 @@ protected:
 
 TEST_F(PlanificarEscenari, AnExerciseBuiltInTheEditorIsSavedReadBackAndRun)
 {
-    f = std::make_unique<Form1>(m, dispositius, caixes, *registre, *programes, *punter, gravador_mci, final_gravat);
-    // The start window is modal: one that comes up is closed, as the pupil would close it.
-    vigilant_inici = std::make_unique<QTimer>();
-    vigilant_inici->setInterval(10);
-    QObject::connect(vigilant_inici.get(), &QTimer::timeout, [this] {
-        auto* i = qobject_cast<inici*>(QApplication::activeModalWidget());
-        if (i && i->isVisible()) {
-            ++inicis;
-            i->descarregar();
-        }
-    });
-    vigilant_inici->start();
-    Form1& w = *f;
+    Form1& w = principal();
     ASSERT_TRUE(w.carregar(""));
     w.show();
     // A new exercise in its folder, as the start window makes one.
@@ -186,6 +193,107 @@ TEST_F(PlanificarEscenari, AnExerciseBuiltInTheEditorIsSavedReadBackAndRun)
     EXPECT_EQ(estat_execucio().item_actual, 1);
     EXPECT_NE(w.estat().informe_detall.find("ESTIMUL " + fitxer("a.bmp")), std::string::npos)
         << w.estat().informe_detall;
+}
+
+// The bounding box of a picture's red pixels (the marked band), empty for none.
+QRect franja_vermella(const QImage& imatge)
+{
+    QRect r;
+    for (int y = 0; y < imatge.height(); ++y)
+        for (int x = 0; x < imatge.width(); ++x) {
+            const QColor c = imatge.pixelColor(x, y);
+            if (c.red() > 200 && c.green() < 60 && c.blue() < 60)
+                r |= QRect(x, y, 1, 1);
+        }
+    return r;
+}
+
+std::string text_rect(const QRect& r)
+{
+    return "(" + std::to_string(r.left()) + ", " + std::to_string(r.top()) + ")-(" + std::to_string(r.right()) +
+           ", " + std::to_string(r.bottom()) + ")";
+}
+
+// The zone editor entered from an item's mouse page ("Crea Zones"), as the planning window opens it: a zone
+// dragged over a band of the background picture is stored as the band's rectangle in design-screen pixels, and
+// the run on the same screen frames the band with it.
+TEST_F(PlanificarEscenari, UnaZonaDibuixadaDesDeLaPaginaDelRatoliCobreixLaFranjaALExecucio)
+{
+    Form1& w = principal();
+    ASSERT_TRUE(w.carregar(""));
+    w.show();
+    QDir::setCurrent(carpeta.path());
+    nou_exercici(m, *f, dispositius);
+    // The design screen is the screen the run is on; the band, low on it, where a surface below a menu bar that
+    // took the picture's pixels as its own would be furthest out.
+    m.zones[0] = Zona{};
+    m.zones[0].dreta = 1024;
+    m.zones[0].baix = 768;
+    const QRect franja(300, 600, 240, 80);
+    QImage fons(1024, 768, QImage::Format_RGB32);
+    fons.fill(QColor(0, 96, 0));
+    for (int y = franja.top(); y <= franja.bottom(); ++y)
+        for (int x = franja.left(); x <= franja.right(); ++x)
+            fons.setPixelColor(x, y, Qt::red);
+    ASSERT_TRUE(fons.save(cami("fons.png")));
+    m.fitxer_fons = fitxer("fons.png");
+    m.ajust_fons = 0;
+    m.items[1].opcions_teclat[0] = 1;
+    m.items[1].reaccions_be = "1" + S + fitxer("b.bmp");
+    m.modificar_tots_temps = 0;
+    ASSERT_TRUE(desar_qbl(m, *f, f->serveis(), fitxer("franja.qbl")));
+
+    QRect a_l_editor; // the band where the editor shows it
+    en_modal<planificar>(
+        [&](planificar* e) {
+            en_modal<ACCIONS>([&](ACCIONS* d) {
+                QPushButton* crea = d->pagina_zones(0).CREAR_ZONES();
+                QTest::mouseClick(crea, Qt::LeftButton, {}, crea->rect().center());
+                EditorZones* ed = d->editor_zones();
+                ASSERT_NE(ed, nullptr);
+                // Maximised, the surface below the menu bar over the rest of the dialog.
+                ASSERT_TRUE(QTest::qWaitFor(
+                    [&] {
+                        return d->isMaximized() && ed->isVisible() && ed->width() == d->width() &&
+                               ed->y() + ed->height() == d->height();
+                    },
+                    prova::espera_ms(5000)));
+                QApplication::processEvents();
+                a_l_editor = franja_vermella(ed->grab().toImage());
+                ASSERT_FALSE(a_l_editor.isEmpty());
+                // Dragged from the band's first pixel to just past its last, as the teacher frames it.
+                QTest::mousePress(ed, Qt::LeftButton, {}, a_l_editor.topLeft());
+                QTest::mouseMove(ed, a_l_editor.bottomRight() + QPoint(1, 1));
+                QTest::mouseRelease(ed, Qt::LeftButton, {}, a_l_editor.bottomRight() + QPoint(1, 1));
+                ed->mn_zona(5)->trigger();
+                d->Canc(1)->click();
+            });
+            e->ACC_Click(0);
+            e->mn_sortir_Click();
+        },
+        60000);
+    w.menus().accio("mn_FITXERS")->trigger();
+    ASSERT_FALSE(a_l_editor.isEmpty());
+
+    // Stored in pixels of the design screen: the band's own rectangle.
+    ASSERT_EQ(m.n_zones(), 1);
+    const Zona& z = m.zones[1];
+    const QRect desada(QPoint(z.esquerra, z.dalt), QPoint(z.dreta - 1, z.baix - 1));
+    const std::string figures = "band in the editor " + text_rect(a_l_editor) + ", stored " + text_rect(desada);
+    EXPECT_LE((desada.topLeft() - franja.topLeft()).manhattanLength(), 2) << figures;
+    EXPECT_LE((desada.bottomRight() - franja.bottomRight()).manhattanLength(), 2) << figures;
+
+    // The run frames the band where the run shows it (a zone without a picture is laid out one pixel in).
+    m.sequencial = "1";
+    w.execucio().engegar_exercici();
+    const auto& zp = estat_execucio().zones_pantalla;
+    ASSERT_EQ(zp.size(), 2u);
+    const QRect a_l_execucio = franja_vermella(w.controls().llenc->grab().toImage());
+    ASSERT_FALSE(a_l_execucio.isEmpty());
+    const QRect zona(QPoint(zp[1].esquerra, zp[1].dalt), QPoint(zp[1].dreta - 1, zp[1].baix - 1));
+    const std::string al_torn = "band in the run " + text_rect(a_l_execucio) + ", zone " + text_rect(zona);
+    EXPECT_LE((zona.topLeft() - a_l_execucio.topLeft()).manhattanLength(), 2) << al_torn;
+    EXPECT_LE((zona.bottomRight() - a_l_execucio.bottomRight()).manhattanLength(), 2) << al_torn;
 }
 
 // A start-up activation (start mode 0, as after a run started from the start window) opens the start window only
