@@ -10,7 +10,6 @@
 #include "engine/text8.h"
 
 #include <QAction>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QTest>
 #include <gtest/gtest.h>
