@@ -109,10 +109,13 @@ TEST_F(Programes, AStartedHelperIsClosedWithItsChild)
 
 TEST_F(Programes, AProgramThatCannotRunFailsCleanly)
 {
-    // Execute bit set, but no interpreter: the start fails at once and is reported as 0.
+    // Execute bit set, but no interpreter: the start fails at once and is reported as 0, nothing dispatched
+    // meanwhile (a call queued before it has not run), and no wait a loaded machine could not explain.
     fitxer(carpeta.path() + QStringLiteral("/trencat"), "#!/no/such/interpreter\n", true);
+    const prova::MarcaALaCua marca;
     QElapsedTimer t;
     t.start();
     EXPECT_EQ(executar_programa(*sistema, "trencat", 1), 0);
-    EXPECT_LT(t.elapsed(), prova::espera_ms(500));
+    EXPECT_FALSE(marca.despatxada());
+    EXPECT_LT(t.elapsed(), prova::espera_ms(2000));
 }

@@ -10,7 +10,6 @@
 #include "engine/text8.h"
 
 #include <QAction>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -60,10 +59,10 @@ TEST_F(Live, WithoutASoundServerTheStartFailsAtOnce)
 {
     if (hi_ha_servidor())
         GTEST_SKIP() << "a sound server is running";
-    QElapsedTimer t;
-    t.start();
+    // At once: without a wait for a device that cannot come (the engine's waits handle events).
+    const prova::MarcaALaCua marca;
     EXPECT_EQ(m->IniciarCapturaNivellDeSo(host.id()), 1);
-    EXPECT_LT(t.elapsed(), 5000);
+    EXPECT_FALSE(marca.despatxada());
     ASSERT_FALSE(ui.textos.empty());
     EXPECT_EQ(ui.textos.back().substr(0, 30), "No és possible obrir el dispos"_w);
 }

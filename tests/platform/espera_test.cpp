@@ -7,11 +7,13 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <utility>
+
 TEST(Espera, DispatchingWaitHandlesTimers)
 {
     bool disparat = false;
     QTimer::singleShot(20, [&] { disparat = true; });
-    EXPECT_TRUE(espera::esperar_despatxant_fins([&] { return disparat; }, 2000));
+    EXPECT_TRUE(espera::esperar_despatxant_fins([&] { return disparat; }, prova::espera_ms(2000)));
 }
 
 TEST(Espera, DispatchingWaitEndsOnTime)
@@ -38,29 +40,33 @@ TEST(Espera, EnUnSubprocesQueAcaba)
     if (qEnvironmentVariableIsEmpty("QUIBOLET_PROVA_ACABAR"))
         GTEST_SKIP() << "run by WaitsEndWhenTheApplicationQuits";
     auto mai = [] { return false; };
-    QElapsedTimer t;
-    bool durant = true, despres_de_quit = true;
-    qint64 ms_durant = -1;
+    // A condition that counts its looks: a wait that went on would look at it every 10 ms (and end after 300
+    // looks rather than hang), one that ends at once looks at most once.
+    int mirades = 0;
+    auto comptar = [&] { return ++mirades > 300; };
+    bool durant = true, acabant_en_tornar = false, despres_de_quit = true;
+    int mirades_despres_de_quit = 0, mirades_limitada = 0;
     QTimer::singleShot(0, [&] {
         QTimer::singleShot(100, [] { QCoreApplication::quit(); });
-        t.start();
         durant = espera::esperar_despatxant_fins(mai, -1);
-        ms_durant = t.elapsed();
-        despres_de_quit = espera::esperar_despatxant_fins(mai, -1);
-        espera::esperar_despatxant(5000);
+        acabant_en_tornar = espera::aplicacio_acabant();
+        despres_de_quit = espera::esperar_despatxant_fins(comptar, -1);
+        mirades_despres_de_quit = std::exchange(mirades, 0);
+        EXPECT_FALSE(espera::esperar_despatxant_fins(comptar, 5000));
+        mirades_limitada = std::exchange(mirades, 0);
     });
     QCoreApplication::exec();
     EXPECT_FALSE(durant);
+    EXPECT_TRUE(acabant_en_tornar); // it ended because the application quits
     EXPECT_FALSE(despres_de_quit);
-    EXPECT_LT(ms_durant, prova::espera_ms(2000));
-    EXPECT_LT(t.elapsed(), 5000); // short of the last wait's own 5 s
+    EXPECT_LE(mirades_despres_de_quit, 1);
+    EXPECT_LE(mirades_limitada, 1); // short of the wait's own 5 s
     EXPECT_TRUE(espera::aplicacio_acabant());
-    // The main loop has ended: nothing can come any more. (Without the end, this condition holds after 3 s.)
-    QElapsedTimer despres;
-    despres.start();
-    EXPECT_FALSE(espera::esperar_despatxant_fins([&] { return despres.elapsed() > 3000; }, -1));
-    espera::esperar_despatxant(5000);
-    EXPECT_LT(despres.elapsed(), 3000); // short of the condition's 3 s
+    // The main loop has ended: nothing can come any more.
+    EXPECT_FALSE(espera::esperar_despatxant_fins(comptar, -1));
+    EXPECT_LE(std::exchange(mirades, 0), 1);
+    EXPECT_FALSE(espera::esperar_despatxant_fins(comptar, 5000));
+    EXPECT_LE(mirades, 1);
 }
 
 TEST(Espera, WaitsEndWhenTheApplicationQuits)

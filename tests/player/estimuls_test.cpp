@@ -8,7 +8,6 @@
 #include "support/mci_gravador.h"
 #include "support/presentacions_gravadores.h"
 
-#include <QElapsedTimer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -243,29 +242,34 @@ TEST(PresentarEstimul, ElFilmEsPresentaQuanEsPotVeureIElTempsCompteDesDeLlavors)
     g.mostrat = false;
     bool temps_aturat = false;
     double vist = 0;
-    QTimer::singleShot(400, [&] {
+    // The program's clock moves a hundredth of a second at each reading, and half a second more while the player
+    // gets ready and again before the first frame shows.
+    RellotgeLecturesInstallat r;
+    QTimer::singleShot(50, [&] {
+        r.ara += 0.5;
         g.llesta = true;
         // The answer time has not started while the pupil sees nothing.
-        temps_aturat = Rellotge::actual().segons() - es.t.temps_estimul[2] < 0;
-    });
-    QTimer::singleShot(900, [&] {
-        g.mostrat = true;
-        vist = Rellotge::actual().segons();
+        temps_aturat = r.ara - es.t.temps_estimul[2] < 0;
+        QTimer::singleShot(50, [&] {
+            r.ara += 0.5;
+            g.mostrat = true;
+            vist = r.ara;
+        });
     });
     es.e().estimuls().presentar_estimul(1, 0);
     EXPECT_EQ(g.crides, (std::vector<std::string>{"flash_preparar f.swf", "flash f.swf", "flash_tancar"}));
     EXPECT_FALSE(g.obert_sense_estar_llesta);
     EXPECT_TRUE(temps_aturat);
     ASSERT_GT(vist, 0);
-    // From the first frame on (the clock is seconds of the day in a float: a few milliseconds of rounding).
+    // From the first frame on (the answer time is a float: a fraction of a millisecond of rounding).
     EXPECT_GE(es.t.temps_estimul[2], vist - 0.01);
-    EXPECT_LT(es.t.temps_estimul[2], vist + 0.5);
+    EXPECT_LT(es.t.temps_estimul[2], vist + 0.1);
     EXPECT_FLOAT_EQ(es.t.temps_estimul[1], 1);
 }
 
 // Item 1 presented with `estimul` alone (answer time 1 s, display time 2 s), which the pupil sees only once
-// `mostrat` is set, `retard_ms` in: the item's answer time cannot run out before, and the answer and display times
-// count from then.
+// `mostrat` is set, `retard_ms` in on the program's clock (which moves a hundredth of a second at each reading
+// besides): the item's answer time cannot run out before, and the answer and display times count from then.
 void compta_des_que_es_veu(Escena& es, const char* estimul, int retard_ms, bool& mostrat)
 {
     es.m.items.assign(2, ItemExercici{});
@@ -275,18 +279,20 @@ void compta_des_que_es_veu(Escena& es, const char* estimul, int retard_ms, bool&
     mostrat = false;
     bool temps_aturat = false;
     double vist = 0;
-    QTimer::singleShot(retard_ms, [&] {
+    RellotgeLecturesInstallat r;
+    QTimer::singleShot(100, [&] {
+        r.ara += retard_ms / 1000.0;
         // The answer time has not started while the pupil sees nothing.
-        temps_aturat = Rellotge::actual().segons() - es.t.temps_estimul[2] < 0;
+        temps_aturat = r.ara - es.t.temps_estimul[2] < 0;
         mostrat = true;
-        vist = Rellotge::actual().segons();
+        vist = r.ara;
     });
     es.e().estimuls().presentar_estimul(1, 0);
-    const double final = Rellotge::actual().segons();
+    const double final = r.ara;
     EXPECT_TRUE(temps_aturat);
     ASSERT_GT(vist, 0);
     EXPECT_GE(es.t.temps_estimul[2], vist - 0.01);
-    EXPECT_LT(es.t.temps_estimul[2], vist + 0.5);
+    EXPECT_LT(es.t.temps_estimul[2], vist + 0.1);
     EXPECT_FLOAT_EQ(es.t.temps_estimul[1], 1);
     // The display time too, on the clock's whole seconds: two seconds after it is seen, half a second less at
     // worst.
@@ -329,11 +335,14 @@ TEST(PresentarEstimul, TempsDeVisualitzacio)
     es.t.variant_actual = 0;
     es.m.items[1].durada_estimul = 2;
     es.programa_resultat = 42;
-    QElapsedTimer rellotge;
-    rellotge.start();
-    es.e().estimuls().presentar_estimul(1, 0);
-    EXPECT_GE(rellotge.elapsed(), 1400);
-    EXPECT_LE(rellotge.elapsed(), 4000);
+    {
+        // Told on the program's clock, which moves a hundredth of a second at each reading: the pass's whole
+        // second, then two.
+        RellotgeLecturesInstallat r;
+        es.e().estimuls().presentar_estimul(1, 0);
+        EXPECT_GE(r.ara - 1000, 1.5);
+        EXPECT_LE(r.ara - 1000, 2.5);
+    }
     EXPECT_TRUE(es.c.Label_par->text().isEmpty());
     EXPECT_NE(std::find(es.crides.begin(), es.crides.end(), "tancar 42"), es.crides.end());
     // The end of display closed the video left open.
@@ -407,10 +416,10 @@ TEST(EstimulIReaccio, CadaTipusDEntradaEsPresentaIgual)
         es.m.items.assign(2, ItemExercici{});
         es.m.items[1].estimuls = "1" + llista("»") + entrada;
         es.m.items[1].durada_estimul = c.temps;
-        QElapsedTimer rellotge;
-        rellotge.start();
+        // Times told on the program's clock, which moves a hundredth of a second at each reading.
+        RellotgeLecturesInstallat r;
         es.e().estimuls().presentar_estimul(1, 0);
-        const qint64 ms_estimul = rellotge.elapsed();
+        const double s_estimul = r.ara - 1000;
         EXPECT_EQ(crides(), c.estimul) << c.entrada << " " << c.temps;
         const QRect imatge_estimul = es.c.Image2->isVisible() ? es.c.Image2->geometry() : QRect();
         EXPECT_EQ(es.c.Label_par->text(), c.entrada == "e.qbl" ? QStringLiteral("e.qbl") : c.text) << c.entrada;
@@ -419,16 +428,16 @@ TEST(EstimulIReaccio, CadaTipusDEntradaEsPresentaIgual)
 
         es.e().pantalla().pantalla_prepara();
         es.c.Label_par->clear();
-        rellotge.restart();
+        const double abans = r.ara;
         es.e().reaccions().executar_reaccio(entrada, c.temps);
-        const qint64 ms_reaccio = rellotge.elapsed();
+        const double s_reaccio = r.ara - abans;
         EXPECT_EQ(crides(), c.reaccio) << c.entrada << " " << c.temps;
         EXPECT_EQ(es.c.Image2->isVisible() ? es.c.Image2->geometry() : QRect(), imatge_estimul) << c.entrada;
         EXPECT_EQ(es.c.Label_par->text(), c.text) << c.entrada;
         if (c.temps > 0) {
             // Held for the time: a reaction from the entry's start, a stimulus from its pass's whole second.
-            EXPECT_GE(ms_reaccio, 1000) << c.entrada;
-            EXPECT_GE(ms_estimul, 500) << c.entrada;
+            EXPECT_GE(s_reaccio, 1) << c.entrada;
+            EXPECT_GE(s_estimul, 0.5) << c.entrada;
         }
     }
 }

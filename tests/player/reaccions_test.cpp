@@ -203,21 +203,21 @@ TEST(ExecutarReaccio, LimitSenseDespatxarINetejat)
 {
     Escena es(800, 600);
     auto& e = es.e();
-    QElapsedTimer r;
-    r.start();
+    // The limits are told on the program's clock, which moves a hundredth of a second at each reading.
+    RellotgeLecturesInstallat r;
     e.reaccions().executar_reaccio("", 0);
-    EXPECT_LE(r.elapsed(), 100);
+    EXPECT_LT(r.ara, 1000.1); // no wait
 
+    const std::string pic = es.imatge("a.bmp", 200, 100);
     int tics = 0;
     QTimer t;
     QObject::connect(&t, &QTimer::timeout, [&] { ++tics; });
     t.start(100);
     es.punter->amagar();
-    r.restart();
-    e.reaccions().executar_reaccio(es.imatge("a.bmp", 200, 100), 2);
-    const qint64 ms = r.elapsed();
-    EXPECT_GE(ms, 2000);
-    EXPECT_LE(ms, 2150);
+    const double abans = r.ara;
+    e.reaccions().executar_reaccio(pic, 2);
+    EXPECT_GE(r.ara - abans, 2);
+    EXPECT_LE(r.ara - abans, 2.1);
     EXPECT_EQ(tics, 0);              // the remainder did not dispatch
     EXPECT_FALSE(es.c.Image2->isVisible());
     EXPECT_TRUE(es.c.Image1->isVisible());
@@ -246,12 +246,11 @@ TEST(ExecutarReaccio, PintadaAbansDelRestantIForaDeLaVelocitat)
     p.l = es.c.Image2;
     es.c.Image2->installEventFilter(&p);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(es.finestra.get()));
-    QElapsedTimer r;
-    r.start();
+    RellotgeLecturesInstallat r;
     es.e().reaccions().engegar_reforc(1);
-    const qint64 ms = r.elapsed();
-    EXPECT_GE(ms, 300);
-    EXPECT_LT(ms, 700);
+    // 0.3 s of the program's clock: neither 0.075 nor 1.2.
+    EXPECT_GE(r.ara - 1000, 0.3);
+    EXPECT_LT(r.ara - 1000, 0.4);
     EXPECT_GE(p.amb_imatge, 1);
 }
 
@@ -260,19 +259,19 @@ TEST(ExecutarReaccio, ElVideoCompteDesDelPrimerQuadre)
 {
     Escena es(800, 600);
     es.gravador_mci.video_mostrat = false;
-    QElapsedTimer r;
-    r.start();
-    qint64 vist = -1;
-    QTimer::singleShot(600, [&] {
+    RellotgeLecturesInstallat r;
+    double vist = -1;
+    // The frame shows 0.6 s of the program's clock after the start.
+    QTimer::singleShot(100, [&] {
+        r.ara += 0.6;
         es.gravador_mci.video_mostrat = true;
-        vist = r.elapsed();
+        vist = r.ara;
     });
     es.e().reaccions().executar_reaccio("v.avi", 1);
-    const qint64 ms = r.elapsed();
     EXPECT_EQ(es.crides, (std::vector<std::string>{"reproduir_fitxer v.avi"}));
     ASSERT_GE(vist, 0);
-    EXPECT_GE(ms - vist, 1000);
-    EXPECT_LT(ms - vist, 1500);
+    EXPECT_GE(r.ara - vist, 1);
+    EXPECT_LT(r.ara - vist, 1.1);
 }
 
 // A reaction's slide show whose window comes late: the reaction's time limit counts from that window, and the
@@ -281,18 +280,18 @@ TEST(ExecutarReaccio, LaMostraCompteDesQueEsVeuLaSevaFinestra)
 {
     Escena es(800, 600);
     es.gravades->mostrada = false;
-    QElapsedTimer r;
-    r.start();
-    qint64 vist = -1;
-    QTimer::singleShot(600, [&] {
+    RellotgeLecturesInstallat r;
+    double vist = -1;
+    // The window shows 0.6 s of the program's clock after the start.
+    QTimer::singleShot(100, [&] {
+        r.ara += 0.6;
         es.gravades->mostrada = true;
-        vist = r.elapsed();
+        vist = r.ara;
     });
     es.e().reaccions().executar_reaccio("d.pps", 1);
-    const qint64 ms = r.elapsed();
     EXPECT_EQ(es.gravades->crides, (std::vector<std::string>{"pps d.pps"}));
     ASSERT_GE(vist, 0);
-    EXPECT_GE(ms - vist, 1000);
+    EXPECT_GE(r.ara - vist, 1);
 }
 
 TEST(ExecutarReaccio, ProgramaIEstalviDePantalla)
@@ -300,10 +299,9 @@ TEST(ExecutarReaccio, ProgramaIEstalviDePantalla)
     Escena es(800, 600);
     auto& e = es.e();
     es.programa_resultat = 7;
-    QElapsedTimer r;
-    r.start();
+    RellotgeLecturesInstallat r;
     e.reaccions().executar_reaccio(llista("a.wav»helper.exe»després"), 1);
-    EXPECT_GE(r.elapsed(), 1000);
+    EXPECT_GE(r.ara - 1000, 1);
     EXPECT_EQ(es.crides, (std::vector<std::string>{"reproduir a.wav", "programa helper.exe 3", "tancar 7"}));
     EXPECT_TRUE(es.c.Label_par->text().isEmpty()); // entries after the program are not played
 

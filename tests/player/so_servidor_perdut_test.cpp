@@ -136,8 +136,8 @@ protected:
         const QImage i = pantalla(entorn);
         return !i.isNull() && prop(i.pixelColor(i.width() / 2, i.height() / 2), c);
     }
-    // The stimulus shows (or the program ended), and a space pressed on it.
-    void respondre()
+    // The stimulus shows (or the program ended), and a space pressed on it; `des_de_la_tecla` started just before.
+    void respondre(QElapsedTimer* des_de_la_tecla = nullptr)
     {
         ASSERT_TRUE(QTest::qWaitFor([&] { return q.state() != QProcess::Running || al_centre(vermell); },
                                     prova::espera_ms(30000)))
@@ -145,6 +145,8 @@ protected:
         ASSERT_EQ(q.state(), QProcess::Running) << "exit " << q.exitCode() << " " << errors().toStdString();
         QProcess t;
         t.setProcessEnvironment(entorn);
+        if (des_de_la_tecla)
+            des_de_la_tecla->start();
         t.start(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("512"), QStringLiteral("384"),
                                             QStringLiteral("key"), QStringLiteral("space")});
         ASSERT_TRUE(t.waitForFinished(10000));
@@ -223,9 +225,8 @@ TEST_F(SoSenseServidor, UnaReaccioQueEsperaElSoDuraElQueElSo)
     q.setProcessEnvironment(entorn);
     q.start(programa(), {fitxer});
     ASSERT_TRUE(q.waitForStarted(10000));
-    ASSERT_NO_FATAL_FAILURE(respondre());
     QElapsedTimer t;
-    t.start();
+    ASSERT_NO_FATAL_FAILURE(respondre(&t));
     const auto reaccio_acabada = [&] {
         const QImage i = pantalla(entorn);
         return !i.isNull() && !prop(i.pixelColor(i.width() / 2, i.height() / 2), verd);
@@ -233,7 +234,8 @@ TEST_F(SoSenseServidor, UnaReaccioQueEsperaElSoDuraElQueElSo)
     ASSERT_TRUE(QTest::qWaitFor([&] { return q.state() != QProcess::Running || reaccio_acabada(); },
                                 prova::espera_ms(30000)))
         << "the reaction never ended";
-    // Seen from after its first frame: at least the 8 s less the start rounded to the second and a screen grab.
+    // Seen from before the key that starts it, so however late the machine lets the test look: at least the 8 s
+    // less the start rounded to the second; without the sound's wait the reaction would end in its 2 s.
     EXPECT_GE(t.elapsed(), 5000) << "the reaction did not wait for its sound";
     ASSERT_EQ(q.state(), QProcess::Running) << "exit " << q.exitCode() << " " << errors().toStdString();
     // The second item's reaction plays the sound again, still without a word more about the output.

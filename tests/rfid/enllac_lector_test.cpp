@@ -14,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 
@@ -92,25 +91,41 @@ TEST_F(EnllacLectorTest, TancarLaFinestraAcabaCadaEspera)
     EntornLector e = entorn();
     EnllacLector l(e);
     ASSERT_EQ(l.obrir_com(port_lector, "9600,n,8,1"), 0);
-    // A stop request ends a wait without a limit.
+    // A stop request ends a wait without a limit; were it not heard, the window's close (long after, as a guard)
+    // would end it instead.
     int16_t atura = 0;
     QTimer::singleShot(100, [&] { atura = -1; });
-    QElapsedTimer t;
-    t.start();
+    bool rescatada = false;
+    QTimer guarda;
+    guarda.setSingleShot(true);
+    QObject::connect(&guarda, &QTimer::timeout, [&] {
+        rescatada = true;
+        l.tancar_tot();
+    });
+    guarda.start(prova::espera_ms(10000));
     EXPECT_FALSE(l.esperar([] { return false; }, -1, &atura));
-    EXPECT_LT(t.elapsed(), prova::espera_ms(1000));
+    guarda.stop();
+    EXPECT_EQ(atura, -1); // not before it
+    ASSERT_FALSE(rescatada) << "the stop request did not end the wait";
 
-    // The window closes while an answer is awaited: the wait ends at once, and no other starts.
+    // The window closes while an answer is awaited: the wait ends at once. The reader answers only after the
+    // close, so a wait that went on would take that answer.
     sim.silenci = true;
-    QTimer::singleShot(200, [&] { l.tancar_tot(); });
-    t.restart();
+    QTimer resposta;
+    resposta.setSingleShot(true);
+    QObject::connect(&resposta, &QTimer::timeout, [&] { sim.enviar(0x80, {}); });
+    QTimer::singleShot(100, &resposta, [&] {
+        l.tancar_tot();
+        resposta.start(100);
+    });
     EXPECT_EQ(l.SendTrama_EspResp("0000"), "");
-    EXPECT_LT(t.elapsed(), 20 * EnllacLector::tic_ms); // short of the answer's whole limit, however busy the machine
     EXPECT_TRUE(l.tancant());
-    t.restart();
+    // And no other wait starts, though the reader answers again: neither handles an event.
+    sim.silenci = false;
+    const prova::MarcaALaCua marca;
     EXPECT_EQ(l.SendTrama_EspResp("0000"), "");
     EXPECT_FALSE(l.esperar([] { return false; }, 20));
-    EXPECT_LT(t.elapsed(), 20 * EnllacLector::tic_ms); // either would take that long if it waited at all
+    EXPECT_FALSE(marca.despatxada());
     EXPECT_EQ(l.tancar(), 0);
 }
 

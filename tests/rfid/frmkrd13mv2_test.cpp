@@ -331,12 +331,11 @@ TEST_F(FinestraLectorTest, SenseLectorElProgramaSegueix)
     f.cmdOpenCom_Click();
     EXPECT_EQ(linies().back(), "OpenPortCOM: ERROR(255)");
     EXPECT_EQ(estat, 0);
-    // Nothing to send on: results, no lines, no waits.
+    // Nothing to send on: results, no lines, no waits (every wait of the window handles events).
     EXPECT_EQ(f.enllac().EnviaTrama(0x00, {}), 1);
-    QElapsedTimer t;
-    t.start();
+    const prova::MarcaALaCua marca;
     EXPECT_EQ(f.enllac().SendTrama_EspResp("0000"), "");
-    EXPECT_LT(t.elapsed(), 20 * EnllacLector::tic_ms); // short of the answer's whole limit
+    EXPECT_FALSE(marca.despatxada());
     const std::size_t n = linies().size();
     f.cTestLink_Click();
     EXPECT_EQ(linies().size(), n);
@@ -399,11 +398,11 @@ TEST_F(FinestraLectorTest, TcpSenseLectorIAmbUnNomQueNoServeix)
     EXPECT_EQ(estat, 0);
     EXPECT_TRUE(f.cmdOpenTCP->isEnabled());
 
-    // No host: an error at once, 255.
+    // No host: an error at once, 255, without the connection's wait (which handles events).
     f.cEditCfg3->clear();
-    t.restart();
+    const prova::MarcaALaCua marca;
     f.cmdOpenTCP_Click();
-    EXPECT_LT(t.elapsed(), 3900); // short of the connection's limit above
+    EXPECT_FALSE(marca.despatxada());
     EXPECT_EQ(linies().back(), "OpenPortTCP ERROR(255)");
     EXPECT_EQ(estat, 0);
 }

@@ -2,8 +2,7 @@
 #include "banc_finestra_lector.h"
 #include "support/espera_carrega.h"
 
-#include <QElapsedTimer>
-
+#include <optional>
 #include <set>
 
 namespace {
@@ -188,10 +187,14 @@ TEST_F(FinestraLectorTest, SequenciaAmbUnaTargeta)
         }
         return false;
     });
-    QElapsedTimer t;
-    t.start();
+    // Were Stop not heard, the card wait would never end: the window's close, long after, ends it as a guard.
+    bool rescatada = false;
+    QTimer::singleShot(prova::espera_ms(30000), &f, [&] {
+        rescatada = true;
+        f.close();
+    });
     f.cmdStart_Click();
-    EXPECT_LT(t.elapsed(), 8000);
+    ASSERT_FALSE(rescatada) << "Stop did not end the sequence";
     EXPECT_FALSE(f.sequencia_en_marxa());
     EXPECT_TRUE(en_marxa);
     EXPECT_FALSE(start_actiu);
@@ -305,16 +308,18 @@ TEST_F(FinestraLectorTest, SequenciaAmbElLectorMut)
 TEST_F(FinestraLectorTest, TancarEnMigDeLaSequencia)
 {
     frmKRD13Mv2& f = obrir_com();
-    QElapsedTimer t;
+    // The card wait, which has no limit, ends at its next look, and nothing waits after it.
+    std::optional<prova::PassosDespres> passos;
     guio([&] {
         if (compte(esperant) == 0)
             return false;
-        t.start();
         f.close();
+        passos.emplace();
         return true;
     });
     f.cmdStart_Click();
-    EXPECT_LT(t.elapsed(), prova::espera_ms(1000));
+    ASSERT_TRUE(passos);
+    EXPECT_LE(passos->passos(), 1);
     EXPECT_FALSE(f.sequencia_en_marxa());
     EXPECT_EQ(estat, 0);
     // The link closed with its line; the window is unloaded then, so the sequence's last lines go nowhere.
@@ -325,10 +330,14 @@ TEST_F(FinestraLectorTest, TancarEnMigDeLaSequencia)
     delete w.data();
     frmKRD13Mv2& g = obrir_com();
     sim.silenci = true;
-    QTimer::singleShot(200, &g, [&g] { g.close(); });
-    t.restart();
+    passos.reset();
+    QTimer::singleShot(200, &g, [&] {
+        g.close();
+        passos.emplace();
+    });
     EXPECT_EQ(g.enllac().SendTrama_EspResp("0000"), "");
-    EXPECT_LT(t.elapsed(), 20 * EnllacLector::tic_ms); // short of the answer's whole limit
+    ASSERT_TRUE(passos);
+    EXPECT_LE(passos->passos(), 1); // short of the answer's whole limit
 }
 
 // The steps ticked and filled in by the user's own clicks and keys: the card's block is written in the cycle, the

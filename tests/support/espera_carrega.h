@@ -3,7 +3,8 @@
 // load average per core (a shared build machine can run several times more work than it has cores, and every
 // outside program the tests start then takes that much longer), never shortened. And the two ways a test shows
 // that the moment for something has passed without reading a clock: the event loop's queue delivered, and a timer
-// fired after a shorter step's turn.
+// fired after a shorter step's turn; and how a test shows that a call handled no events at all, or that a wait
+// ended at its next look.
 #include <QEventLoop>
 #include <QFile>
 #include <QThread>
@@ -49,5 +50,40 @@ inline void despatxar_la_cua()
     QMetaObject::invokeMethod(&bucle, [&bucle] { bucle.quit(); }, Qt::QueuedConnection);
     bucle.exec();
 }
+
+// Posted to this thread's queue when made: `despatxada` turns true once the event loop has run since. A call that
+// returns with it still false handled no events meanwhile, so it did not wait in a dispatching wait, however
+// long a busy machine took to run it.
+class MarcaALaCua {
+public:
+    MarcaALaCua()
+    {
+        QMetaObject::invokeMethod(&context_, [this] { despatxada_ = true; }, Qt::QueuedConnection);
+    }
+    bool despatxada() const { return despatxada_; }
+
+private:
+    bool despatxada_ = false;
+    QObject context_; // the call goes with it if it never ran
+};
+
+// Made at the moment a dispatching wait under way should end: counts the turns of a precise 20 ms timer from
+// then. The wait looks at its condition every 10 ms and Qt fires due timers in the order they fall due, so a wait
+// that ends at its next look lets this fire once at most, however late a busy machine runs it; a wait that went
+// on lets it fire again and again.
+class PassosDespres {
+public:
+    PassosDespres()
+    {
+        t_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&t_, &QTimer::timeout, [this] { ++passos_; });
+        t_.start(20);
+    }
+    int passos() const { return passos_; }
+
+private:
+    QTimer t_;
+    int passos_ = 0;
+};
 
 } // namespace prova

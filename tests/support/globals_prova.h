@@ -8,6 +8,7 @@
 #include <QPoint>
 
 #include <deque>
+#include <memory>
 #include <vector>
 
 // Seconds on the continuous clock. Stopped at `t`, which the test moves by writing it; or from `inici`, running
@@ -31,6 +32,33 @@ private:
     const double* t_;
     double velocitat_ = 0;
     QElapsedTimer transcorregut_;
+};
+
+// Seconds that move on `pas` at every reading, from `t`, which the test may move too. A wait on it ends after so
+// many readings however slowly a busy machine runs them, also a wait that handles no events; and what it shows
+// of a wait's length is the program's own count, not the machine's speed.
+class RellotgeLectures : public Rellotge {
+public:
+    RellotgeLectures(double& t, double pas) : t_(&t), pas_(pas) {}
+    double segons() const override
+    {
+        const double v = *t_;
+        *t_ += pas_;
+        return v;
+    }
+
+private:
+    double* t_;
+    double pas_;
+};
+
+// A RellotgeLectures installed as the program's clock for a test's scope; `ara` is its time.
+struct RellotgeLecturesInstallat {
+    explicit RellotgeLecturesInstallat(double pas = 0.01) { Rellotge::instal_lar(std::make_unique<RellotgeLectures>(ara, pas)); }
+    ~RellotgeLecturesInstallat() { Rellotge::instal_lar(nullptr); }
+    RellotgeLecturesInstallat(const RellotgeLecturesInstallat&) = delete;
+    RellotgeLecturesInstallat& operator=(const RellotgeLecturesInstallat&) = delete;
+    double ara = 1000;
 };
 
 // Hands out the values queued (its own queue, or one the test keeps filling), then `resta`; counts the draws.
