@@ -218,6 +218,11 @@ public:
         // The program picks the FFmpeg back-end itself: the other one lacks WAV, MP3 and AVI here.
         if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
             qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+        // The sound server is reached now, while nothing waits for it: its first connection, on a busy machine,
+        // would otherwise delay the first sound a pupil's answer plays. So is the output's first stream, slow to
+        // start too: one is opened and closed on the audio thread, with nothing written to it (no sound).
+        if (!QMediaDevices::audioOutputs().isEmpty())
+            al_fil([] { (void)so_directe::SoDirecte::sortida_disponible(); });
     }
     ~MciQt() override
     {

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <string_view>
 #include <memory>
 #include <string>
 #include <vector>
@@ -155,9 +156,12 @@ struct ManeraEntrada {
     bool tanca = false;
     // An entry of a stimulus line (else of a reaction line).
     bool estimul = false;
+    // A picture the line's next entry, a sound, follows straight away: it is painted once that sound has started.
+    // The pupil hears the answer taken first; the eye sees both at once.
+    bool repintat_despres_del_so = false;
 };
-// reaccio: the entry is one of a reaction line (else of a stimulus line).
-ManeraEntrada manera_entrada(const std::string& entrada, bool reaccio);
+// reaccio: the entry is one of a reaction line (else of a stimulus line); resta: the line's entries after it.
+ManeraEntrada manera_entrada(const std::string& entrada, bool reaccio, std::string_view resta = {});
 // True once more than `limit` seconds (as a single-precision count) have passed from `marca` to `ara`.
 inline bool temps_passat(double ara, double marca, float limit) { return static_cast<float>(ara - marca) > limit; }
 // The first Flash film the items' stimuli and reactions name, item by item (its entry; "" when none).
@@ -208,7 +212,8 @@ public:
     bool pantalla_prepara();
     bool imatge_zona(int zona, const std::string& entrada);
     // The stimulus and reaction picture, placed by its size option; false when the file cannot be read.
-    bool colocar_imatge(const std::string& entrada);
+    // despres: painted at the next repintar_pendent() (or repintar()), not now.
+    bool colocar_imatge(const std::string& entrada, bool despres = false);
 
     int amplada() const;
     int alcada() const;
@@ -219,6 +224,8 @@ public:
     void amagar_punter();
     void situar_punter(int x, int y);
     void repintar();
+    // The paint a picture placed with `despres` still waits for.
+    void repintar_pendent();
 
     double ara() const;
     void esperar_fins(double final);
@@ -243,6 +250,7 @@ public:
     // further down than the one before, as deep as the pupil kept answering.
     bool mostrant_estimul = false;
     std::deque<EstimulPendent> estimuls_pendents;
+    bool repintat_pendent = false;
 
     Model& m_;
     EstatTorn& t_;

@@ -119,10 +119,16 @@ void comptar_des_que_es_veu(PantallaEscena& p, EstatTorn& t, const ManeraEntrada
 
 } // namespace
 
-ManeraEntrada manera_entrada(const std::string& entrada, bool reaccio)
+ManeraEntrada manera_entrada(const std::string& entrada, bool reaccio, std::string_view resta)
 {
     ManeraEntrada m{tipus_entrada(entrada, reaccio)};
     m.estimul = !reaccio;
+    if (m.tipus == TipusEntrada::imatge && !resta.empty()) {
+        // A synchronous paint (a first one is slow) would come between the answer and its sound.
+        const std::string seguent(resta.substr(0, resta.find(separador_element)));
+        const TipusEntrada t = tipus_entrada(seguent, reaccio);
+        m.repintat_despres_del_so = t == TipusEntrada::so || (t == TipusEntrada::media && !es_video(seguent));
+    }
     if (m.tipus == TipusEntrada::media && es_video(entrada)) {
         // A video's time (and a stimulus's answer time) counts from its first frame, as a film's; the line goes on.
         m.video = true;
@@ -198,6 +204,7 @@ bool reproduir_entrada(PantallaEscena& p, OrdresEscena& o, mci::Mci& mci, const 
         return true;
     case TipusEntrada::so:
         s.media.reproduir(entrada);
+        p.repintar_pendent();
         break;
     case TipusEntrada::media:
         if (manera.video)
@@ -205,9 +212,10 @@ bool reproduir_entrada(PantallaEscena& p, OrdresEscena& o, mci::Mci& mci, const 
                                    [&] { mostrar_video(s.media, mci, entrada); });
         else
             s.media.reproduir_fitxer(entrada);
+        p.repintar_pendent();
         break;
     case TipusEntrada::imatge:
-        p.colocar_imatge(entrada);
+        p.colocar_imatge(entrada, manera.repintat_despres_del_so);
         break;
     case TipusEntrada::ordre:
         o.executar_ordre(entrada);
@@ -454,7 +462,7 @@ void EstimulsEscena::mostrar_estimul(const std::string& linia, double durada)
     for (;;) {
         const std::string entrada = treure_entrada(resta, &queda);
         t0 = std::nearbyint(p_.ara());
-        const ManeraEntrada manera = manera_entrada(entrada, false);
+        const ManeraEntrada manera = manera_entrada(entrada, false, resta);
         reproduir_entrada(p_, o_, mci_, entrada, manera, t0, static_cast<float>(durada));
         // An order that uses up the line ends the passes.
         if (manera.tipus == TipusEntrada::ordre && !queda)
@@ -462,6 +470,7 @@ void EstimulsEscena::mostrar_estimul(const std::string& linia, double durada)
         if (!(p_.ara() - t0 <= durada || durada == 0) || substituit())
             break;
     }
+    p_.repintar_pendent(); // a picture whose sound the time left no room for
     espera::esperar_despatxant_fins([&] { return p_.ara() > t0 + durada || substituit(); }, -1);
     if (durada != 0 && !substituit()) {
         final_visualitzacio();

@@ -155,7 +155,17 @@ void PantallaEscena::posar_color_finestra(QColor c) { pantalla_.posar_color(c); 
 
 void PantallaEscena::posar_fons_etiqueta(QColor c) { pantalla_.posar_fons_text(c); }
 
-void PantallaEscena::repintar() { pantalla_.repintar(); }
+void PantallaEscena::repintar()
+{
+    repintat_pendent = false;
+    pantalla_.repintar();
+}
+
+void PantallaEscena::repintar_pendent()
+{
+    if (repintat_pendent)
+        repintar();
+}
 
 void PantallaEscena::situar_punter(int x, int y) { punter_.situar(pantalla_.a_pantalla(QPoint(x, y))); }
 
@@ -167,12 +177,15 @@ void PantallaEscena::amagar_punter()
     }
 }
 
-bool PantallaEscena::colocar_imatge(const std::string& entrada)
+bool PantallaEscena::colocar_imatge(const std::string& entrada, bool despres)
 {
     const QImage im = imatges::carregar(part_fitxer(entrada, 0));
     // A picture that cannot be read leaves the one shown before; it is still placed and shown.
     pantalla_.mostrar_imatge(im, opcio_mida(entrada));
-    repintar();
+    if (despres)
+        repintat_pendent = true;
+    else
+        repintar();
     return !im.isNull();
 }
 

@@ -166,7 +166,7 @@ void ReaccionsEscena::executar_reaccio(const std::string& linia, float limit)
     for (;;) {
         const std::string entrada = treure_entrada(resta, &queda);
         // An exercise entry hands the turn to another exercise: nothing more of this line.
-        if (reproduir_entrada(p_, o_, mci_, entrada, manera_entrada(entrada, true), inici, limit))
+        if (reproduir_entrada(p_, o_, mci_, entrada, manera_entrada(entrada, true, resta), inici, limit))
             return;
         if (limit == 0) {
             if (!queda) {
@@ -187,6 +187,7 @@ void ReaccionsEscena::executar_reaccio(const std::string& linia, float limit)
             break;
         }
     }
+    p_.repintar_pendent(); // a picture whose sound the time left no room for
 
     e_.final_visualitzacio();
     if (!m_.fitxer_fons.empty())

@@ -2,11 +2,13 @@
 // Media made by the tests themselves: tones and speech (sox, espeak-ng), a small MIDI file with tempo changes,
 // and a listener on the sound rig's microphone.
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -87,8 +89,11 @@ inline bool hi_ha_servidor_de_so()
 // Records the rig's microphone (unsigned 8-bit, 11025 Hz, mono) while it lives.
 class Microfon {
 public:
+    static constexpr int mostres_per_s = 11025;
+
     bool engegar()
     {
+        rellotge_.start();
         p_.start(QStringLiteral("parec"), {QStringLiteral("--device=micro"), QStringLiteral("--format=u8"),
                                            QStringLiteral("--rate=11025"), QStringLiteral("--channels=1"),
                                            QStringLiteral("--raw"), QStringLiteral("--latency-msec=10")});
@@ -96,8 +101,24 @@ public:
     }
     QByteArray llegir()
     {
+        p_.waitForReadyRead(0); // what the pipe holds now too, not only what the event loop took from it
         dades_ += p_.readAllStandardOutput();
+        // A sample arrives no sooner than it was heard: the earliest arrival, less the samples before it, is when
+        // the recording began.
+        const double inici = segons() - static_cast<double>(dades_.size()) / mostres_per_s;
+        if (!dades_.isEmpty() && (inici_s_ < 0 || inici < inici_s_))
+            inici_s_ = inici;
         return dades_;
+    }
+    // The sample the microphone hears now. A busy test reads its recording late (a screen grab or a key sent
+    // blocks its reading for a while): counting what it has read so far would place "now" that much earlier.
+    qsizetype mostra_ara()
+    {
+        llegir();
+        if (inici_s_ < 0)
+            return dades_.size();
+        return std::max<qsizetype>(dades_.size(),
+                                   static_cast<qsizetype>(std::llround((segons() - inici_s_) * mostres_per_s)));
     }
     // Largest distance from silence (byte 128) in the window [des_de, fins) of samples.
     static int pic(const QByteArray& d, qsizetype des_de = 0, qsizetype fins = -1)
@@ -116,8 +137,12 @@ public:
     }
 
 private:
+    double segons() const { return static_cast<double>(rellotge_.nsecsElapsed()) / 1e9; }
+
     QProcess p_;
     QByteArray dades_;
+    QElapsedTimer rellotge_;
+    double inici_s_ = -1;
 };
 
 } // namespace medis_prova

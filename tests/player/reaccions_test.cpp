@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using prova::Escena;
 using prova::llista;
 using prova::zona_rect;
@@ -252,6 +254,51 @@ TEST(ExecutarReaccio, PintadaAbansDelRestantIForaDeLaVelocitat)
     EXPECT_GE(r.ara - 1000, 0.3);
     EXPECT_LT(r.ara - 1000, 0.4);
     EXPECT_GE(p.amb_imatge, 1);
+}
+
+// The answer is heard first: a picture a sound follows straight away is painted once that sound has started (a
+// run's first paint is slow); one followed by anything else is painted at once. So in a stimulus's line too.
+TEST(ExecutarReaccio, LaImatgeEsPintaDespresDEngegarElSoQueLaSegueix)
+{
+    Escena es(800, 600);
+    struct Pintures : QObject {
+        QLabel* l = nullptr;
+        std::vector<std::string>* crides = nullptr;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint && l->pixmap().width() == 200 &&
+                std::find(crides->begin(), crides->end(), "pintada") == crides->end())
+                crides->push_back("pintada");
+            return false;
+        }
+    } p;
+    p.l = es.c.Image2;
+    p.crides = &es.crides;
+    es.c.Image2->installEventFilter(&p);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(es.finestra.get()));
+    const std::string a = es.imatge("a.bmp", 200, 100);
+    struct Cas { std::string linia; bool estimul; std::vector<std::string> esperat; };
+    const Cas casos[] = {
+        {a + llista("»s.wav"), false, {"reproduir s.wav", "pintada"}},
+        {a + llista("»m.mp3»t.wav"), false, {"reproduir_fitxer m.mp3", "pintada", "reproduir t.wav"}},
+        {a + llista("»s.wav"), true, {"reproduir_fitxer s.wav", "pintada"}},
+        {a + llista("»Hola»s.wav"), false, {"pintada", "reproduir s.wav"}},
+        {a, false, {"pintada"}},
+    };
+    for (const Cas& c : casos) {
+        es.c.Image2->clear();
+        QCoreApplication::processEvents();
+        es.crides.clear();
+        if (c.estimul) {
+            es.m.items.assign(2, ItemExercici{});
+            es.m.items[1].estimuls = "1" + llista("»") + c.linia;
+            es.t.variant_actual = 0;
+            es.e().estimuls().presentar_estimul(1, 0);
+        } else {
+            es.e().reaccions().executar_reaccio(c.linia, 0);
+        }
+        EXPECT_EQ(es.crides, c.esperat) << c.linia;
+    }
 }
 
 // A reaction's video whose first frame shows late: the reaction's time limit counts from that frame.

@@ -116,7 +116,8 @@ protected:
         Sentit s;
         EXPECT_TRUE(QTest::qWaitFor([&] { return al_centre(vermell); }, prova::espera_ms(30000)))
             << "the stimulus never showed";
-        const qsizetype des_de = mic.llegir().size();
+        // Where the microphone is at the key, not where the test has read it to.
+        const qsizetype des_de = mic.mostra_ara();
         tecla("space");
         // The reaction's picture: the key was taken.
         EXPECT_TRUE(QTest::qWaitFor([&] { return al_centre(verd); }, prova::espera_ms(10000)))
