@@ -700,6 +700,27 @@ std::optional<FinestresPrograma> finestres_programa(int64_t grup)
     return r;
 }
 
+uint32_t finestra_de_dalt(QWidget* w)
+{
+    xcb_connection_t* c = connexio_x();
+    const QWindow* h = w ? w->windowHandle() : nullptr;
+    if (!c || !h || !h->handle())
+        return 0;
+    xcb_window_t f = static_cast<xcb_window_t>(h->winId());
+    // A frame is a few levels up at most.
+    for (int nivell = 0; nivell < 8; ++nivell) {
+        xcb_query_tree_reply_t* r = xcb_query_tree_reply(c, xcb_query_tree(c, f), nullptr);
+        if (!r)
+            return 0;
+        const xcb_window_t pare = r->parent, arrel = r->root;
+        std::free(r);
+        if (pare == arrel || pare == XCB_NONE)
+            break;
+        f = pare;
+    }
+    return f;
+}
+
 bool alguna_visible(const std::vector<uint32_t>& finestres)
 {
     xcb_connection_t* c = connexio_x();

@@ -41,6 +41,9 @@ std::optional<FinestresPrograma> finestres_programa(int64_t grup);
 // True while one of the windows is still on the screen (mapped and viewable); false for windows that are gone,
 // and without an X display.
 bool alguna_visible(const std::vector<uint32_t>& finestres);
+// The window that holds w on the screen, as the X server stacks it: a window manager's frame around it, or w's own
+// native window; 0 without an X display or a native window.
+uint32_t finestra_de_dalt(QWidget* w);
 
 // The main window's activation step, as the registry runs it: the main window implements it.
 class ActivacioPrincipal {

@@ -290,6 +290,16 @@ void PresentacionsLinux::flash_obrir(const std::string& entrada)
 void PresentacionsLinux::flash_tancar()
 {
     // Closed, never deleted here: a nested wait may be on the stack, and the window is kept for the next film.
-    if (Flash* f = finestra_flash())
-        f->close();
+    Flash* f = finestra_flash();
+    if (!f)
+        return;
+    const uint32_t de_dalt = f->isVisible() ? finestra_de_dalt(f) : 0;
+    f->close();
+    // A window manager takes the film's frame down after our request, with the film's picture in it: what comes
+    // next (an answer's reaction, which handles no events for its time) would be painted under the frame and never
+    // reach the screen, the film staying in its place. What follows waits, without dispatching, until it is gone.
+    if (de_dalt == 0)
+        return;
+    for (int i = 0; i < espera_finestres_fora_ms / 10 && alguna_visible({de_dalt}); ++i)
+        espera::esperar_sense_despatxar(10);
 }
