@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <map>
 #include <spawn.h>
@@ -21,6 +24,42 @@ extern char** environ;
 namespace programes {
 
 namespace {
+
+// True while a process of the group runs. A member that has ended counts as gone though it is not reaped yet (a
+// zombie): what the group started is reaped by the system's first process, which need not do it soon.
+bool grup_amb_vius(pid_t grup)
+{
+    DIR* d = ::opendir("/proc");
+    if (!d)
+        return ::kill(-grup, 0) == 0;
+    bool viu = false;
+    while (const dirent* e = ::readdir(d)) {
+        if (e->d_name[0] < '1' || e->d_name[0] > '9')
+            continue;
+        char cami[64];
+        std::snprintf(cami, sizeof cami, "/proc/%s/stat", e->d_name);
+        const int fd = ::open(cami, O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        char estat[512];
+        const ssize_t n = ::read(fd, estat, sizeof estat - 1);
+        ::close(fd);
+        if (n <= 0)
+            continue;
+        estat[n] = '\0';
+        // "pid (name) state ppid pgrp ...": the name may hold anything, the fields after its last ')' do not.
+        const char* tanca = std::strrchr(estat, ')');
+        char lletra = 0;
+        long pare = 0, grup_proces = 0;
+        if (tanca && std::sscanf(tanca + 1, " %c %ld %ld", &lletra, &pare, &grup_proces) == 3 &&
+            grup_proces == grup && lletra != 'Z' && lletra != 'X') {
+            viu = true;
+            break;
+        }
+    }
+    ::closedir(d);
+    return viu;
+}
 
 class ProgramesLinux : public Programes {
 public:
@@ -58,7 +97,7 @@ public:
         grups_.erase(it);
         // The process itself may have ended already (and been reaped) while what it started goes on: the group
         // is closed all the same.
-        const auto grup_viu = [grup] { return ::kill(-grup, 0) == 0; };
+        const auto grup_viu = [grup] { return grup_amb_vius(grup); };
         if (!viu(h) && !grup_viu())
             return;
         ::kill(-grup, SIGTERM);
@@ -74,6 +113,10 @@ public:
                 if (waitpid(p->second.pid, &estat, 0) == p->second.pid)
                     acabar(h, estat);
             }
+            // A process ended by force is gone only once the system has taken it down (a large one takes a
+            // while on a busy machine); what comes next starts after it.
+            for (int i = 0; i < 200 && grup_viu(); ++i)
+                espera::esperar_sense_despatxar(10);
         }
     }
 

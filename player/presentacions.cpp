@@ -11,9 +11,11 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QUrl>
@@ -36,20 +38,6 @@ bool sense_perfils_dit = false;
 constexpr int espera_finestres_fora_ms = 2000;
 // How often a show that is not in front yet is activated again.
 constexpr int interval_cedir_ms = 250;
-
-// A new profile would greet the first show with the tip of the day. Lock files are off: a show ended by force
-// leaves its lock behind, and the next show of the same file would stop at "Document in Use".
-constexpr char registre_perfil[] =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-    "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
-    "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
-    "<item oor:path=\"/org.openoffice.Office.Common/Misc\"><prop oor:name=\"ShowTipOfTheDay\" oor:op=\"fuse\">"
-    "<value>false</value></prop></item>\n"
-    "<item oor:path=\"/org.openoffice.Office.Common/Misc\"><prop oor:name=\"FirstRun\" oor:op=\"fuse\">"
-    "<value>false</value></prop></item>\n"
-    "<item oor:path=\"/org.openoffice.Office.Common/Misc\"><prop oor:name=\"UseLocking\" oor:op=\"fuse\">"
-    "<value>false</value></prop></item>\n"
-    "</oor:items>\n";
 
 } // namespace
 
@@ -138,6 +126,44 @@ QString cami_absolut(const std::string& entrada)
     return QFileInfo(camins::resoldre(part_fitxer(entrada, 0))).absoluteFilePath();
 }
 
+QString versio_libreoffice(const QString& programa)
+{
+    // The launcher is a link to <installation>/program/soffice; the installation's settings sit in share/registry.
+    const QString carpeta = QFileInfo(QFileInfo(programa).canonicalFilePath()).absolutePath();
+    QFile f(carpeta + QStringLiteral("/../share/registry/main.xcd"));
+    if (carpeta.isEmpty() || !f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray xcd = f.readAll();
+    const QByteArray prop = "<prop oor:name=\"ooSetupVersion\">";
+    const qsizetype lloc = xcd.indexOf(prop);
+    const qsizetype inici = lloc < 0 ? -1 : xcd.indexOf("<value>", lloc + prop.size());
+    const qsizetype fi = inici < 0 ? -1 : xcd.indexOf("</value>", inici);
+    if (fi < 0)
+        return {};
+    const QString versio = QString::fromLatin1(xcd.mid(inici + 7, fi - inici - 7)).trimmed();
+    static const QRegularExpression numeros(QStringLiteral("^[0-9]+\\.[0-9]+$"));
+    return numeros.match(versio).hasMatch() ? versio : QString();
+}
+
+QByteArray registre_perfil_nou(const QString& versio)
+{
+    // A new profile would greet the first show with the tip of the day. Lock files are off: a show ended by force
+    // leaves its lock behind, and the next show of the same file would stop at "Document in Use".
+    QByteArray r = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                   "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" "
+                   "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n";
+    for (const char* opcio : {"ShowTipOfTheDay", "FirstRun", "UseLocking"})
+        r += QByteArray("<item oor:path=\"/org.openoffice.Office.Common/Misc\"><prop oor:name=\"") + opcio +
+             "\" oor:op=\"fuse\"><value>false</value></prop></item>\n";
+    // A profile that no version used before makes LibreOffice run its drawing self-tests before the show: a few
+    // seconds, and over half a minute on a busy machine, longer than a show is waited for. The show never stays
+    // long enough for LibreOffice to note its version itself.
+    if (!versio.isEmpty())
+        r += "<item oor:path=\"/org.openoffice.Setup/Product\"><prop oor:name=\"ooSetupLastVersion\" oor:op=\"fuse\">"
+             "<value>" + versio.toLatin1() + "</value></prop></item>\n";
+    return r + "</oor:items>\n";
+}
+
 PresentacionsLinux::PresentacionsLinux(programes::Programes& programes, std::string fitxer_ajustos, QString perfils,
                                        ReproductorFlash* reproductor, bool perfils_provisionals)
     : programes_(programes), fitxer_ajustos_(std::move(fitxer_ajustos)), perfils_(std::move(perfils)),
@@ -166,12 +192,12 @@ QString PresentacionsLinux::perfil_seguent() const
     return perfils_ + QLatin1Char('/') + QString::number(aplicacio_pps_.size());
 }
 
-void PresentacionsLinux::preparar_perfil(const QString& perfil)
+void PresentacionsLinux::preparar_perfil(const QString& perfil, const QString& programa)
 {
     const QString registre = perfil + QStringLiteral("/user/registrymodifications.xcu");
     if (QFileInfo::exists(registre) || !QDir().mkpath(perfil + QStringLiteral("/user")))
         return;
-    desament::desar_atomic(registre, QByteArray(registre_perfil));
+    desament::desar_atomic(registre, registre_perfil_nou(versio_libreoffice(programa)));
 }
 
 void PresentacionsLinux::pps_executa(const std::string& entrada)
@@ -197,7 +223,7 @@ void PresentacionsLinux::pps_executa(const std::string& entrada)
     }
     // The profile is free again: LibreOffice would hand the show to a copy still running on it.
     const QString perfil = perfil_seguent();
-    preparar_perfil(perfil);
+    preparar_perfil(perfil, programa);
     const programes::Handle h = programes_.iniciar_programa(programa, arguments_presentacio(perfil, fitxer));
     if (!h) {
         qWarning("slide show: %s could not be started; the show is skipped", qUtf8Printable(programa));

@@ -86,6 +86,11 @@ QString programa_presentacions(const std::string& ajust);
 QStringList arguments_presentacio(const QString& perfil, const QString& fitxer);
 // A list entry's file as an absolute path that opens here.
 QString cami_absolut(const std::string& entrada);
+// The version of the LibreOffice the launcher starts ("7.4"), as its installation's settings give it (beside its
+// program folder); empty when it cannot be read there.
+QString versio_libreoffice(const QString& programa);
+// The settings a new show profile starts with; the version (when known) is the one the profile was last used by.
+QByteArray registre_perfil_nou(const QString& versio);
 
 class PresentacionsLinux : public Presentacions {
 public:
@@ -119,7 +124,7 @@ public:
     QString perfil_seguent() const;
 
 private:
-    void preparar_perfil(const QString& perfil);
+    void preparar_perfil(const QString& perfil, const QString& programa);
     void acabar();
     Flash* finestra();
 

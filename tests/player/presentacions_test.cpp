@@ -151,6 +151,52 @@ TEST_F(Presentacions, ElPerfilSenseConsellDelDiaNiBloquejosINoEsTocaSiJaHiEs)
     EXPECT_EQ(llegir_text(registre), QStringLiteral("<oor:items/>"));
 }
 
+// A new profile is marked as used by the installed LibreOffice's version, read from the installation the launcher
+// (a link to it) belongs to, so that the first show does not wait for LibreOffice's drawing self-tests; nothing is
+// marked where no version can be read.
+TEST_F(Presentacions, ElPerfilNouPortaLaVersioDeLaInstal_lacio)
+{
+    const QByteArray xcd = "<oor:component-schema><prop oor:name=\"ooSetupVersion\" oor:type=\"xs:string\"/>"
+                           "</oor:component-schema>\n<prop oor:name=\"ooSetupVersion\">\n  <value>%1</value>\n</prop>\n";
+    struct Cas {
+        const char* nom;
+        const char* versio; // in the installation's settings; nullptr: none beside the launcher
+        const char* marcada; // the version the profile gets; nullptr: none
+    };
+    const Cas casos[] = {
+        {"installation beside the launcher", "7.4", "7.4"},
+        {"no installation beside the launcher", nullptr, nullptr},
+        {"not a version", "set.quatre", nullptr},
+    };
+    fitxer(cami(QStringLiteral("a.pps")));
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.nom);
+        QDir(perfil()).removeRecursively();
+        QDir(cami(QStringLiteral("lo"))).removeRecursively();
+        QFile::remove(bin() + QStringLiteral("/soffice"));
+        if (c.versio) {
+            fitxer(cami(QStringLiteral("lo/program/soffice")), "#!/bin/sh\nexec sleep 30\n", true);
+            fitxer(cami(QStringLiteral("lo/share/registry/main.xcd")), QByteArray(xcd).replace("%1", c.versio));
+            ASSERT_TRUE(QFile::link(cami(QStringLiteral("lo/program/soffice")), bin() + QStringLiteral("/soffice")));
+        } else {
+            fitxer(bin() + QStringLiteral("/soffice"), "#!/bin/sh\nexec sleep 30\n", true);
+        }
+        ProgramesGravats p;
+        auto pr = presentacions(p);
+        pr->pps_executa("a.pps");
+        ASSERT_EQ(p.crides.size(), 1u);
+        const QString registre = llegir_text(perfil() + QStringLiteral("/user/registrymodifications.xcu"));
+        EXPECT_TRUE(registre.contains(QStringLiteral("ShowTipOfTheDay")));
+        EXPECT_EQ(registre.contains(QStringLiteral("ooSetupLastVersion")), c.marcada != nullptr);
+        if (c.marcada)
+            EXPECT_TRUE(registre.contains(QStringLiteral("<prop oor:name=\"ooSetupLastVersion\" oor:op=\"fuse\"><value>%1</value>")
+                                              .arg(QLatin1String(c.marcada))));
+    }
+    // The system's LibreOffice, where there is one, is read the same way.
+    if (const QString soffice = prova::soffice_sistema(); !soffice.isEmpty())
+        EXPECT_FALSE(versio_libreoffice(soffice).isEmpty()) << soffice.toStdString();
+}
+
 // One show at a time: a show started while another runs (a reaction leaves its show running) closes that one
 // first and takes its profile, and pps_atura closes the one left.
 TEST_F(Presentacions, UnaMostraNovaTancaLAnteriorIAturaLaDarrera)

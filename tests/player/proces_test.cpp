@@ -661,11 +661,16 @@ TEST_F(Proces, DuesMostresSeguidesCadaUnaLaSevaIElSeuTempsDesDeLaFinestra)
         QElapsedTimer rellotge;
         rellotge.start();
         qint64 inici_anterior = 0;
+        // Each show's processes, followed from when they are first seen: its launcher hands over to LibreOffice
+        // within the same process, and the command line reads empty meanwhile.
+        std::map<QString, prova::ProcessosSeguits> processos;
+        for (const QString& n : noms)
+            processos.emplace(n, prova::ProcessosSeguits(ex + n + QStringLiteral(".pps")));
         auto mirar = [&] {
             const qint64 a = rellotge.elapsed();
             std::map<QString, bool> vius;
             for (const QString& n : noms)
-                vius[n] = !prova::processos_amb(ex + n + QStringLiteral(".pps")).empty();
+                vius[n] = processos.at(n).algun_viu();
             // Seen: in front at the screen's middle, over the run's window (a show under it is mapped all the same).
             const QString davant = apilament.davant(512, 384);
             const QStringList mostrades = apilament.visibles().filter(QRegularExpression(QStringLiteral("^Presenting: ")));

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <csignal>
+#include <set>
 #include <vector>
 
 namespace prova {
@@ -39,6 +40,27 @@ inline std::vector<pid_t> processos_amb(const QString& text)
     }
     return r;
 }
+
+// The processes that have named a text on their command line, followed by their ids from when they are first seen:
+// a command line reads empty for a moment while its process starts another program in its place (as a launcher
+// script hands over to the program), and a process looked for by its command line alone would seem gone then.
+class ProcessosSeguits {
+public:
+    explicit ProcessosSeguits(QString text) : text_(std::move(text)) {}
+    // True while one of them lives (a zombie does not); those that name the text now are followed from here on.
+    bool algun_viu()
+    {
+        for (const pid_t pid : processos_amb(text_))
+            pids_.insert(pid);
+        // An ended one is dropped, so that another process given its id later is not taken for it.
+        std::erase_if(pids_, [](pid_t pid) { return !proces_viu(pid); });
+        return !pids_.empty();
+    }
+
+private:
+    QString text_;
+    std::set<pid_t> pids_;
+};
 
 // This process's children that have ended and were not reaped (zombies), as every thread's children list
 // names them.
