@@ -2,7 +2,14 @@
 # Builds the project and runs the whole test suite: a normal build, then the sanitizer build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+# Each step says how long it took, so that a slow run shows where its time went.
+step() { # what, command...
+  local t0=$SECONDS r=0
+  "${@:2}" || r=$?
+  echo "== $1: $((SECONDS - t0)) s (exit $r)"
+  return $r
+}
+step "packages" scripts/install-deps.sh
 JOBS=$(nproc)
 source scripts/sound-rig.sh
 # The sound server started here ends with this script, however it ends.
@@ -49,11 +56,12 @@ tests() { # build dir
 status=0
 # Line tables only (-g1): backtraces keep their files and lines, and the two builds take far less time than with
 # full debug information.
-build build -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
-(tests build) || status=1
-whole build
+step "build" build build -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
+step "tests" tests build || status=1
+step "whole binaries" whole build
 if [ "${QUIBOLET_SKIP_SANITIZE:-0}" != 1 ]; then
-  build build-asan -DQUIBOLET_SANITIZE=ON -DQUIBOLET_TOOLS=OFF -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1
-  (export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1; tests build-asan) || status=1
+  step "sanitizer build" build build-asan -DQUIBOLET_SANITIZE=ON -DQUIBOLET_TOOLS=OFF -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1
+  (export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1; step "sanitizer tests" tests build-asan) || status=1
 fi
 exit $status
