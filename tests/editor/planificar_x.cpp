@@ -1,7 +1,7 @@
 // The planning window on a real X server, for the tests that click it with xdotool. It opens on the item overview
 // with a one-entry stimulus row, placed so that the row's empty insertion cell lies where the order-cell window
 // will show its Paraules button, and reports on standard output, one line each:
-//   DOBLE x y          the screen point to double-click (the insertion cell)
+//   DOBLE x y          the screen point to double-click (the insertion cell), once the window is on the screen
 //   INTERVAL ms        the double-click time the window system gives
 //   FINESTRA class     a top-level window shown
 //   PREMUDA ms         a press as the window system stamped it
@@ -38,10 +38,21 @@ void linia(const QString& text)
 }
 
 class Informe : public QObject {
+public:
+    // The window and, in it, the cell to double-click: its point is told once the window is on the screen, when a
+    // click there reaches it.
+    QWindow* finestra = nullptr;
+    QWidget* cel_la = nullptr;
+
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() == QEvent::Show && o->isWidgetType()) {
+        if (o == finestra && e->type() == QEvent::Expose && finestra->isExposed() && cel_la) {
+            const QPoint punt = cel_la->mapToGlobal(cel_la->rect().center());
+            linia(QStringLiteral("INTERVAL %1").arg(QGuiApplication::styleHints()->mouseDoubleClickInterval()));
+            linia(QStringLiteral("DOBLE %1 %2").arg(punt.x()).arg(punt.y()));
+            cel_la = nullptr;
+        } else if (e->type() == QEvent::Show && o->isWidgetType()) {
             auto* w = static_cast<QWidget*>(o);
             if (w->isWindow() && (w->windowFlags() & Qt::Popup) != Qt::Popup && w->windowType() != Qt::ToolTip)
                 linia(QStringLiteral("FINESTRA ") + QString::fromLatin1(w->metaObject()->className()));
@@ -86,12 +97,10 @@ int main(int argc, char** argv)
     w.move(paraules - buida->mapTo(&w, buida->rect().center()));
     Informe informe;
     app.installEventFilter(&informe);
+    w.winId();
+    informe.finestra = w.windowHandle();
+    informe.cel_la = buida;
     w.show();
-    QTimer::singleShot(0, &w, [&] {
-        const QPoint punt = buida->mapToGlobal(buida->rect().center());
-        linia(QStringLiteral("INTERVAL %1").arg(QGuiApplication::styleHints()->mouseDoubleClickInterval()));
-        linia(QStringLiteral("DOBLE %1 %2").arg(punt.x()).arg(punt.y()));
-    });
     QTimer::singleShot(60000, &app, &QApplication::quit);
     return app.exec();
 }

@@ -91,6 +91,13 @@ protected:
                                  QLatin1Char('^') + titol})
                     .isEmpty();
     }
+    // Whether the window with the keyboard has a title that begins with `titol`.
+    bool te_el_teclat(const QString& titol)
+    {
+        return QString::fromUtf8(
+                   sortida_xdotool({QStringLiteral("getwindowfocus"), QStringLiteral("getwindowname")}))
+            .startsWith(titol);
+    }
     QColor centre()
     {
         const QImage i = pantalla(entorn);
@@ -216,17 +223,15 @@ TEST_F(ProcesEntorn, UnaTeclaJustDespresDelDialegDObrirTeResposta)
              QStringLiteral("Return")});
     ASSERT_TRUE(QTest::qWaitFor([&] { return finestra_visible(dialeg); }, prova::espera_ms(15000)))
         << "no file dialog";
+    // A teacher types once the dialog has the keyboard; before that, the keys go to the window behind.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return te_el_teclat(dialeg); }, prova::espera_ms(15000)))
+        << "the file dialog never had the keyboard";
     xdotool({QStringLiteral("type"), segon});
     xdotool({QStringLiteral("key"), QStringLiteral("Return")});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !finestra_visible(dialeg); }, prova::espera_ms(15000)))
         << "the file dialog stayed";
     // The keyboard comes back to the main window by itself; on no window, the key would reach none of ours.
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            return sortida_xdotool({QStringLiteral("getwindowfocus"), QStringLiteral("getwindowname")})
-                .startsWith("QUIBOLET");
-        },
-        prova::espera_ms(15000)))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return te_el_teclat(QStringLiteral("QUIBOLET")); }, prova::espera_ms(15000)))
         << "no window of the program has the keyboard";
     xdotool({QStringLiteral("key"), QStringLiteral("F5")});
     EXPECT_TRUE(QTest::qWaitFor([&] { return prop(centre(), verd) || q.state() != QProcess::Running; },
