@@ -581,31 +581,42 @@ bool RegistreFinestres::eventFilter(QObject* objecte, QEvent* event)
 
 namespace {
 
+// The top-level window that holds w (a window manager's frame, or w itself): w or its ancestor whose parent is the
+// root, a few levels up at most. XCB_NONE when the server cannot tell (w is gone). *arrel is the root once that
+// window is reached, else XCB_NONE, and the window returned is where the climb stopped (w is the root itself, or
+// deeper than looked).
+xcb_window_t de_primer_nivell(xcb_connection_t* c, xcb_window_t w, xcb_window_t* arrel)
+{
+    *arrel = XCB_NONE;
+    for (int nivell = 0; nivell < 8; ++nivell) {
+        xcb_query_tree_reply_t* r = xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr);
+        if (!r)
+            return XCB_NONE;
+        const xcb_window_t pare = r->parent;
+        if (pare == r->root)
+            *arrel = pare;
+        std::free(r);
+        if (*arrel != XCB_NONE || pare == XCB_NONE)
+            return w;
+        w = pare;
+    }
+    return w;
+}
+
 // True when no shown window of another client (clients, by the bits of mascara) is stacked over the top-level
 // window that holds w (a window manager's frame, or w itself) where it covers it.
 bool al_davant(xcb_connection_t* c, xcb_window_t w, const std::set<uint32_t>& clients, uint32_t mascara)
 {
-    xcb_window_t dalt = w;
-    std::vector<xcb_window_t> germanes;
-    for (int nivell = 0; nivell < 8; ++nivell) {
-        xcb_query_tree_reply_t* r = xcb_query_tree_reply(c, xcb_query_tree(c, dalt), nullptr);
-        if (!r)
-            return false;
-        const xcb_window_t arrel = r->root, pare = r->parent;
-        std::free(r);
-        if (pare == arrel) {
-            xcb_query_tree_reply_t* a = xcb_query_tree_reply(c, xcb_query_tree(c, arrel), nullptr);
-            if (!a)
-                return false;
-            const xcb_window_t* fills = xcb_query_tree_children(a);
-            germanes.assign(fills, fills + xcb_query_tree_children_length(a));
-            std::free(a);
-            break;
-        }
-        if (pare == XCB_NONE)
-            return false;
-        dalt = pare;
-    }
+    xcb_window_t arrel = XCB_NONE;
+    const xcb_window_t dalt = de_primer_nivell(c, w, &arrel);
+    if (dalt == XCB_NONE || arrel == XCB_NONE)
+        return false;
+    xcb_query_tree_reply_t* t = xcb_query_tree_reply(c, xcb_query_tree(c, arrel), nullptr);
+    if (!t)
+        return false;
+    const xcb_window_t* fills = xcb_query_tree_children(t);
+    const std::vector<xcb_window_t> germanes(fills, fills + xcb_query_tree_children_length(t));
+    std::free(t);
     // The root's children go from the bottom of the stack to its top.
     const auto lloc = std::find(germanes.begin(), germanes.end(), dalt);
     if (lloc == germanes.end())
@@ -706,19 +717,8 @@ uint32_t finestra_de_dalt(QWidget* w)
     const QWindow* h = w ? w->windowHandle() : nullptr;
     if (!c || !h || !h->handle())
         return 0;
-    xcb_window_t f = static_cast<xcb_window_t>(h->winId());
-    // A frame is a few levels up at most.
-    for (int nivell = 0; nivell < 8; ++nivell) {
-        xcb_query_tree_reply_t* r = xcb_query_tree_reply(c, xcb_query_tree(c, f), nullptr);
-        if (!r)
-            return 0;
-        const xcb_window_t pare = r->parent, arrel = r->root;
-        std::free(r);
-        if (pare == arrel || pare == XCB_NONE)
-            break;
-        f = pare;
-    }
-    return f;
+    xcb_window_t arrel = XCB_NONE;
+    return de_primer_nivell(c, static_cast<xcb_window_t>(h->winId()), &arrel);
 }
 
 bool alguna_visible(const std::vector<uint32_t>& finestres)

@@ -13,6 +13,7 @@
 #include "support/espera_carrega.h"
 #include "support/exercici_targeta.h"
 #include "support/finestra_exercici_gravada.h"
+#include "support/gestor_finestres.h"
 #include "support/pantalla_x.h"
 #include "support/processos.h"
 #include "support/xvfb.h"
@@ -622,23 +623,7 @@ TEST_F(Proces, DISABLED_DuesMostresSeguidesCadaUnaLaSevaIElSeuTempsDesDeLaFinest
         SCOPED_TRACE(amb_gestor ? "openbox" : "no window manager");
         QProcess gestor;
         if (amb_gestor) {
-            ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty())
-                << "openbox is installed by scripts/install-deps.sh";
-            gestor.setProcessEnvironment(entorn);
-            gestor.start(QStringLiteral("openbox"), {});
-            ASSERT_TRUE(gestor.waitForStarted(10000));
-            // A window mapped while the manager takes over the screen may be left unmanaged and unseen.
-            ASSERT_TRUE(QTest::qWaitFor(
-                [&] {
-                    // The desktop the manager keeps: only a manager that runs gives one.
-                    QProcess escriptori;
-                    escriptori.setProcessEnvironment(entorn);
-                    escriptori.start(QStringLiteral("xdotool"), {QStringLiteral("get_desktop")});
-                    return escriptori.waitForFinished(20000) && escriptori.exitStatus() == QProcess::NormalExit &&
-                           escriptori.exitCode() == 0;
-                },
-                prova::espera_ms(20000)))
-                << "openbox never took the screen";
+            ASSERT_NO_FATAL_FAILURE(prova::engegar_openbox(gestor, entorn));
         }
         engegar({fitxer});
         const QColor sol(250, 200, 40);

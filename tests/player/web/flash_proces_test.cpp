@@ -10,6 +10,7 @@
 #include "support/espera_carrega.h"
 #include "support/exercici_dos_estimuls.h"
 #include "support/finestra_exercici_gravada.h"
+#include "support/gestor_finestres.h"
 #include "support/pantalla_x.h"
 #include "support/xvfb.h"
 #include "web/swf_prova.h"
@@ -142,24 +143,6 @@ protected:
         QFile::copy(construit, copia);
         QFile::setPermissions(copia, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         return copia;
-    }
-    // openbox on the test's display, running once it names its check window on the root.
-    void engegar_openbox(QProcess& gestor)
-    {
-        ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty())
-            << "openbox is installed by scripts/install-deps.sh";
-        gestor.setProcessEnvironment(entorn);
-        gestor.start(QStringLiteral("openbox"), {});
-        ASSERT_TRUE(gestor.waitForStarted(10000));
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                QProcess xprop;
-                xprop.setProcessEnvironment(entorn);
-                xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-                return xprop.waitForFinished(10000) && xprop.readAllStandardOutput().contains("window id");
-            },
-            prova::espera_ms(20000)))
-            << "openbox did not start: " << gestor.readAllStandardError().toStdString();
     }
     // The film's time on the screen: the middle's colour seen first.
     QColor durant_el_film(QColor esperat, int ms = 30000)
@@ -428,7 +411,7 @@ TEST_F(FlashProces, TeclesIClicsDavantDUnFilmArribenALaPartida)
         SCOPED_TRACE(amb_gestor ? "openbox" : "no window manager");
         QProcess gestor;
         if (amb_gestor) {
-            ASSERT_NO_FATAL_FAILURE(engegar_openbox(gestor));
+            ASSERT_NO_FATAL_FAILURE(prova::engegar_openbox(gestor, entorn));
         }
         struct Pas {
             const char* nom;
@@ -555,7 +538,7 @@ TEST_F(FlashProces, CadaClicICadaTeclaDavantDelsFilmsEsJutgen)
         SCOPED_TRACE(amb_gestor ? "openbox" : "no window manager");
         QProcess gestor;
         if (amb_gestor) {
-            ASSERT_NO_FATAL_FAILURE(engegar_openbox(gestor));
+            ASSERT_NO_FATAL_FAILURE(prova::engegar_openbox(gestor, entorn));
         }
         q.setProcessEnvironment(entorn);
         q.start(programa(false), {exercici});
