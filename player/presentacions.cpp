@@ -261,6 +261,9 @@ void PresentacionsLinux::pps_atura()
 {
     const std::vector<programes::Handle> shows = std::move(aplicacio_pps_);
     aplicacio_pps_.clear();
+    // The next show's window is given way to anew, though the X server may give it the id this one's had (a
+    // program started again makes the same windows in the same order, and the server reuses a gone client's ids).
+    cedida_ = 0;
     // The shows' windows, looked up while their processes still run, to see them leave the screen.
     std::vector<uint32_t> finestres;
     for (const programes::Handle h : shows)

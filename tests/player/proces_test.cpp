@@ -593,10 +593,9 @@ TEST_F(Proces, UnSenyalAcabaLaMostraAmbElPrograma)
 // not merely mapped) for its whole time, counted from then (LibreOffice's first start on the test's new profile
 // takes seconds, and more on a busy machine). Once item 2's show is over the pupil's
 // next key is answered, with nobody focusing the window by hand; a SIGTERM during a later show ends that show too.
-// Off in the suite for now: the second show's LibreOffice sometimes ends by itself a moment after it is in front,
-// on an idle machine more often than on a busy one, and the cause is not found yet. Run it by hand with
-// --gtest_also_run_disabled_tests while that is looked into.
-TEST_F(Proces, DISABLED_DuesMostresSeguidesCadaUnaLaSevaIElSeuTempsDesDeLaFinestra)
+// LibreOffice started again makes the same windows in the same order, and on an idle machine the X server often
+// gives item 2's show the window id item 1's had: it is given way to all the same.
+TEST_F(Proces, DuesMostresSeguidesCadaUnaLaSevaIElSeuTempsDesDeLaFinestra)
 {
     ASSERT_NO_FATAL_FAILURE(mostres_reals());
     if (IsSkipped())
