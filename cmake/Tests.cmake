@@ -21,7 +21,8 @@ function(quibolet_test name)
   # The binary's tests in up to three groups, each discovered through its own gtest filter:
   # - LLARGS: the tests that start real processes and stretch their waits with the machine's load
   #   (tests/support/espera_carrega.h), or wait on an outside program's cold starts for minutes by design (the
-  #   real LibreOffice); they get a longer limit than the rest.
+  #   real LibreOffice); they get a longer limit than the rest, and start before the rest (COST) where CTest has
+  #   not timed the tests yet (a new clone), so that the run does not end waiting on one of them started last.
   # - SO_REAL: the tests that play or capture on the sound rig's one loudspeaker, which every such test of the
   #   machine shares (prova::TornAltaveu): labelled so_real, so that the test command may run them apart; CTest
   #   runs them one at a time (a test waiting for the loudspeaker would only spend its limit), and gives them the
@@ -38,9 +39,9 @@ function(quibolet_test name)
     quibolet_descobrir(${name} "" 120)
   endif()
   if(T_LLARGS AND T_SO_REAL)
-    quibolet_descobrir(${name} "${T_LLARGS}-${T_SO_REAL}" 600)
+    quibolet_descobrir(${name} "${T_LLARGS}-${T_SO_REAL}" 600 COST 100)
   elseif(T_LLARGS)
-    quibolet_descobrir(${name} "${T_LLARGS}" 600)
+    quibolet_descobrir(${name} "${T_LLARGS}" 600 COST 100)
   endif()
   if(T_SO_REAL)
     quibolet_descobrir(${name} "${T_SO_REAL}" 600 LABELS so_real RESOURCE_LOCK altaveu)
@@ -74,12 +75,15 @@ function(quibolet_bench name)
 endfunction()
 
 # A test binary run whole as one CTest test on an X display of its own (xvfb-run), for what the offscreen
-# platform cannot do; nothing is added where xvfb-run is missing.
+# platform cannot do; nothing is added where xvfb-run is missing. The binaries CTest runs whole are listed in
+# tests/sencers.txt of the build, which the test command's pass of whole binaries leaves out.
 function(quibolet_test_x nom target limit)
   find_program(QUIBOLET_XVFB_RUN xvfb-run)
   if(QUIBOLET_XVFB_RUN)
+    file(APPEND ${CMAKE_BINARY_DIR}/tests/sencers.txt "${target}\n")
     add_test(NAME ${nom} COMMAND ${QUIBOLET_XVFB_RUN} -a -s "-screen 0 1024x768x24 -nolisten tcp -noreset"
                                  $<TARGET_FILE:${target}>)
-    set_tests_properties(${nom} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb" TIMEOUT ${limit})
+    # Started first: each is one long test.
+    set_tests_properties(${nom} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb" TIMEOUT ${limit} COST 1000)
   endif()
 endfunction()

@@ -62,19 +62,15 @@ TEST(PlanificarX, ADoubleClickOnAnEmptyCellOpensOneWindow)
         ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), px, py, QStringLiteral("click"), QStringLiteral("--repeat"),
                              QStringLiteral("2"), QStringLiteral("--delay"), QStringLiteral("60"),
                              QStringLiteral("1")}));
-        // A move after the clicks: once the window under the pointer reports it, both clicks were handled.
+        // A move after the clicks: once the program has it, both clicks were handled (the window system gives
+        // them in order; a click on the window under the order-cell one while that is coming up is dropped there).
+        const QString despres = QStringLiteral("MOU %1 %2").arg(px.toInt() + 2).arg(py.toInt() + 2);
         ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(px.toInt() + 2),
                              QString::number(py.toInt() + 2)}));
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
-                // A window more, or the move over the order-cell window after the second press.
-                int premudes = 0;
-                for (const QString& l : informe.llegir())
-                    if (l.startsWith(QStringLiteral("PREMUDA ")))
-                        ++premudes;
-                    else if (premudes == 2 && l == QStringLiteral("MOU Finestra2"))
-                        return true;
-                return informe.amb(QStringLiteral("FINESTRA ")).size() > 2;
+                // A window more, or the move after the clicks.
+                return informe.amb(QStringLiteral("FINESTRA ")).size() > 2 || informe.llegir().contains(despres);
             },
             prova::espera_ms(20000)))
             << informe.llegir().join(u'\n').toStdString();
