@@ -5,6 +5,9 @@ include(GoogleTest)
 function(quibolet_test name)
   cmake_parse_arguments(T "QT" "LLARGS;SO_REAL" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
+  # The tests' own code unoptimised, in every build: the code under test is in the libraries, built as the build
+  # says, and optimising the tests' large bodies of assertion macros only lengthens the build.
+  target_compile_options(${name} PRIVATE -O0)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
   if(T_QT)
     target_link_libraries(${name} PRIVATE quibolet_test_main Qt6::Widgets Qt6::Test)
@@ -74,16 +77,15 @@ function(quibolet_bench name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()
 
-# A test binary run whole as one CTest test on an X display of its own (xvfb-run), for what the offscreen
-# platform cannot do; nothing is added where xvfb-run is missing. The binaries CTest runs whole are listed in
-# tests/sencers.txt of the build, which the test command's pass of whole binaries leaves out.
+# A test binary run whole as one CTest test on an X display of its own (tests/support/amb_xvfb.sh), for what the
+# offscreen platform cannot do; nothing is added where Xvfb is missing. The binaries CTest runs whole are listed
+# in tests/sencers.txt of the build, which the test command's pass of whole binaries leaves out.
 function(quibolet_test_x nom target limit)
-  find_program(QUIBOLET_XVFB_RUN xvfb-run)
-  if(QUIBOLET_XVFB_RUN)
+  find_program(QUIBOLET_XVFB Xvfb)
+  if(QUIBOLET_XVFB)
     file(APPEND ${CMAKE_BINARY_DIR}/tests/sencers.txt "${target}\n")
-    add_test(NAME ${nom} COMMAND ${QUIBOLET_XVFB_RUN} -a -s "-screen 0 1024x768x24 -nolisten tcp -noreset"
-                                 $<TARGET_FILE:${target}>)
-    # Started first: each is one long test.
-    set_tests_properties(${nom} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb" TIMEOUT ${limit} COST 1000)
+    add_test(NAME ${nom} COMMAND ${PROJECT_SOURCE_DIR}/tests/support/amb_xvfb.sh $<TARGET_FILE:${target}>)
+    # Started first (a new clone has no times yet): each is as long as all its tests.
+    set_tests_properties(${nom} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb" TIMEOUT ${limit} COST ${limit})
   endif()
 endfunction()
