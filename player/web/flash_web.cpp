@@ -228,12 +228,15 @@ public:
         tapa->raise();
     }
     // The page has drawn the film's first frame; the window shows it once the engine's render widget has drawn
-    // twice more (the first of its frames after a hidden spell can still be the old one), or after a while: on a
-    // loaded machine the engine's frame can take a second to reach the view, and lifting the cover before it shows
-    // the view's last frame (the film before, or nothing yet).
+    // twice more (the first of its frames after a hidden spell can still be the old one). However long those take:
+    // on a loaded machine the engine's frames can come seconds apart, and lifting the cover before them shows the
+    // view's last frame (the film before, or white). Only where the render widget could not be watched does the
+    // cover go after a while.
     void destapar()
     {
         quadres = 2;
+        if (connectat_)
+            return;
         const int n = film;
         QTimer::singleShot(1500, this, [this, n] {
             if (n == film && quadres > 0)

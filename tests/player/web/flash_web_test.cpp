@@ -122,18 +122,20 @@ TEST(FlashWeb, RuffleJugaElFilmAPantallaCompletaIElSegonVaALaMateixaFinestra)
 }
 
 // The film loaded ahead at preparation has not run meanwhile: presented seconds later, it shows its first frame
-// first and then runs its timeline; the next film, another one, plays too.
+// first and then runs its timeline; the next film, another one, plays too. The first frame lasts long enough for
+// a busy machine's engine to bring the presented film to the screen within it.
 TEST(FlashWeb, ElFilmCarregatAbansComencaEnPresentarLoPelPrimerFotograma)
 {
     NOMES_AMB_RUFFLE();
     QTemporaryDir dir;
     const QSize mida = QGuiApplication::primaryScreen()->size();
     const QColor primer(32, 96, 192), despres(200, 40, 120), altre(16, 160, 64);
+    constexpr int segons_primer = 10;
     const QString film = dir.filePath(QStringLiteral("film.swf")), altre_film = dir.filePath(QStringLiteral("altre.swf"));
     {
         QFile swf(film), swf2(altre_film);
         ASSERT_TRUE(swf.open(QIODevice::WriteOnly) && swf2.open(QIODevice::WriteOnly));
-        swf.write(prova::swf_dos_colors(mida.width(), mida.height(), primer, despres, 3));
+        swf.write(prova::swf_dos_colors(mida.width(), mida.height(), primer, despres, segons_primer));
         swf2.write(prova::swf_fons(mida.width(), mida.height(), altre));
     }
     programes::ProgramesGravats p;
@@ -142,7 +144,7 @@ TEST(FlashWeb, ElFilmCarregatAbansComencaEnPresentarLoPelPrimerFotograma)
     pr.flash_preparar(film.toStdString());
     ASSERT_TRUE(QTest::qWaitFor([&] { return pr.flash_preparada(); }, 60000));
     // Longer than the film's first colour: had its timeline run, it would be past it by now.
-    QTest::qWait(4000);
+    QTest::qWait((segons_primer + 1) * 1000);
 
     pr.flash_obrir(film.toStdString());
     QColor vist;
@@ -155,7 +157,7 @@ TEST(FlashWeb, ElFilmCarregatAbansComencaEnPresentarLoPelPrimerFotograma)
         },
         30000));
     EXPECT_TRUE(semblant(vist, primer)) << "first seen " << qPrintable(vist.name());
-    EXPECT_TRUE(esperar_colors(despres, despres, im, 15000)) << "the film's timeline did not run";
+    EXPECT_TRUE(esperar_colors(despres, despres, im, (segons_primer + 15) * 1000)) << "the film's timeline did not run";
     pr.flash_tancar();
     // The window hides: the film leaves the screen before the next one.
     EXPECT_TRUE(QTest::qWaitFor([&] { return !semblant(pantalla().pixelColor(mida.width() / 2, mida.height() / 2), despres); }, 5000));
