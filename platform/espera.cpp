@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -52,12 +53,8 @@ bool esperar_despatxant_fins(const std::function<bool()>& condicio, int ms)
             return false;
     } else {
         // No event loop (a library used without a host application): wait without dispatching.
-        while (ms < 0 || rellotge.elapsed() < ms) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(pas_ms));
-            if (condicio && condicio())
-                return true;
-        }
-        return false;
+        return esperar_sense_despatxar_fins(condicio ? condicio : [] { return false; },
+                                            ms < 0 ? ms : std::max<int>(0, ms - static_cast<int>(rellotge.elapsed())));
     }
     QEventLoop bucle;
     QTimer pas;
@@ -88,6 +85,18 @@ void esperar_sense_despatxar(int ms)
 {
     if (ms > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+bool esperar_sense_despatxar_fins(const std::function<bool()>& condicio, int ms)
+{
+    QElapsedTimer rellotge;
+    rellotge.start();
+    while (!condicio()) {
+        if (ms >= 0 && rellotge.elapsed() >= ms)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(pas_ms));
+    }
+    return true;
 }
 
 void despatxar()

@@ -17,6 +17,9 @@ bool esperar_despatxant_fins(const std::function<bool()>& condicio, int ms);
 // The application's event loop has been told to end (quit, exit, the last window closed) or has ended.
 bool aplicacio_acabant();
 void esperar_sense_despatxar(int ms);
+// A wait that handles nothing, ending as soon as the condition holds (looked at every few milliseconds); true when
+// it held before the time ran out (ms < 0: no limit).
+bool esperar_sense_despatxar_fins(const std::function<bool()>& condicio, int ms);
 void despatxar();
 
 } // namespace espera

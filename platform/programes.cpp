@@ -104,9 +104,7 @@ public:
         // A well-behaved program ends at once, and what it started with it; whatever of the group is left after
         // half a second is ended by force. Nothing of it may linger: a slide show that outlives its close still
         // holds its profile.
-        for (int i = 0; i < 50 && (viu(h) || grup_viu()); ++i)
-            espera::esperar_sense_despatxar(10);
-        if (viu(h) || grup_viu()) {
+        if (!espera::esperar_sense_despatxar_fins([&] { return !viu(h) && !grup_viu(); }, 500)) {
             ::kill(-grup, SIGKILL);
             if (auto p = processos_.find(h); p != processos_.end()) {
                 int estat = 0;
@@ -115,8 +113,7 @@ public:
             }
             // A process ended by force is gone only once the system has taken it down (a large one takes a
             // while on a busy machine); what comes next starts after it.
-            for (int i = 0; i < 200 && grup_viu(); ++i)
-                espera::esperar_sense_despatxar(10);
+            espera::esperar_sense_despatxar_fins([&] { return !grup_viu(); }, 2000);
         }
     }
 

@@ -279,8 +279,7 @@ void PresentacionsLinux::pps_atura()
     // The X server takes an ended program's windows away once it sees its connection close: what comes next
     // (another show, the next stimulus) is not shown under a show still on the screen. Without dispatching, as
     // the close itself: this also runs as the program ends.
-    for (int i = 0; i < espera_finestres_fora_ms / 10 && alguna_visible(finestres); ++i)
-        espera::esperar_sense_despatxar(10);
+    espera::esperar_sense_despatxar_fins([&] { return !alguna_visible(finestres); }, espera_finestres_fora_ms);
     if (!shows.empty())
         RegistreFinestres::actual().donar_focus_principal();
 }
@@ -329,6 +328,5 @@ void PresentacionsLinux::flash_tancar()
     // reach the screen, the film staying in its place. What follows waits, without dispatching, until it is gone.
     if (de_dalt == 0)
         return;
-    for (int i = 0; i < espera_finestres_fora_ms / 10 && alguna_visible({de_dalt}); ++i)
-        espera::esperar_sense_despatxar(10);
+    espera::esperar_sense_despatxar_fins([&] { return !alguna_visible({de_dalt}); }, espera_finestres_fora_ms);
 }

@@ -30,6 +30,12 @@ TEST(Espera, NonDispatchingWaitLeavesEventsQueued)
     QTimer::singleShot(0, [&] { disparat = true; });
     espera::esperar_sense_despatxar(20);
     EXPECT_FALSE(disparat);
+    // Until a condition: it ends once the condition holds, or false when the time runs out; nothing is handled.
+    int mirades = 0;
+    EXPECT_TRUE(espera::esperar_sense_despatxar_fins([&] { return ++mirades == 3; }, -1));
+    EXPECT_EQ(mirades, 3);
+    EXPECT_FALSE(espera::esperar_sense_despatxar_fins([] { return false; }, 30));
+    EXPECT_FALSE(disparat);
     espera::despatxar();
     EXPECT_TRUE(disparat);
 }

@@ -791,17 +791,8 @@ TEST_F(Proces, SegonaCopiaSobreUnaPartidaMostra31AlDavant)
     for (const bool amb_gestor : {false, true}) {
         SCOPED_TRACE(amb_gestor ? "openbox" : "no window manager");
         QProcess gestor;
-        if (amb_gestor) {
-            ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty())
-                << "openbox is installed by scripts/install-deps.sh";
-            gestor.setProcessEnvironment(entorn);
-            // openbox runs its start-up command once it manages the screen.
-            const QString llest = QDir(arrel.path()).filePath(QStringLiteral("openbox-llest"));
-            gestor.start(QStringLiteral("openbox"), {QStringLiteral("--startup"), QStringLiteral("touch '%1'").arg(llest)});
-            ASSERT_TRUE(gestor.waitForStarted(10000));
-            ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(llest); }, prova::espera_ms(20000)))
-                << "openbox never started";
-        }
+        if (amb_gestor)
+            ASSERT_NO_FATAL_FAILURE(prova::engegar_openbox(gestor, entorn));
         engegar({QDir(arrel.path()).filePath(QStringLiteral("aqui/ex/demo.qbl"))});
         ASSERT_TRUE(QTest::qWaitFor([&] { return prop(centre(entorn), QColor(250, 200, 40)); }, prova::espera_ms(30000)))
             << "the first item never showed " << q.readAllStandardError().toStdString();
