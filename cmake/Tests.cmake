@@ -79,13 +79,16 @@ endfunction()
 
 # A test binary run whole as one CTest test on an X display of its own (tests/support/amb_xvfb.sh), for what the
 # offscreen platform cannot do; nothing is added where Xvfb is missing. The binaries CTest runs whole are listed
-# in tests/sencers.txt of the build, which the test command's pass of whole binaries leaves out.
+# in tests/sencers.txt of the build, which the test command's pass of whole binaries leaves out. A binary that
+# passes with tests skipped counts as skipped, one with a failure as failed (tests/support/binari_sencer.sh).
 function(quibolet_test_x nom target limit)
   find_program(QUIBOLET_XVFB Xvfb)
   if(QUIBOLET_XVFB)
     file(APPEND ${CMAKE_BINARY_DIR}/tests/sencers.txt "${target}\n")
-    add_test(NAME ${nom} COMMAND ${PROJECT_SOURCE_DIR}/tests/support/amb_xvfb.sh $<TARGET_FILE:${target}>)
+    add_test(NAME ${nom} COMMAND ${PROJECT_SOURCE_DIR}/tests/support/amb_xvfb.sh
+                                 ${PROJECT_SOURCE_DIR}/tests/support/binari_sencer.sh $<TARGET_FILE:${target}>)
     # Started first (a new clone has no times yet): each is as long as all its tests.
-    set_tests_properties(${nom} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb" TIMEOUT ${limit} COST ${limit})
+    set_tests_properties(${nom} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb" TIMEOUT ${limit} COST ${limit}
+                                           SKIP_RETURN_CODE 77)
   endif()
 endfunction()

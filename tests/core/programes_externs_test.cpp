@@ -1,6 +1,8 @@
 #include "core/programes_externs.h"
+#include "platform/espera.h"
 #include "platform/programes.h"
 #include "support/espera_carrega.h"
+#include "support/processos.h"
 #include "support/programes_gravats.h"
 
 #include <QDir>
@@ -10,6 +12,11 @@
 #include <QTest>
 #include <QThread>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <thread>
 
 namespace {
 
@@ -105,6 +112,47 @@ TEST_F(Programes, AStartedHelperIsClosedWithItsChild)
     };
     EXPECT_TRUE(QTest::qWaitFor(acabat, prova::espera_ms(1000))) << "the helper's child lives on";
     EXPECT_FALSE(QFile::exists(sol)) << "the helper's child ended by itself";
+}
+
+TEST_F(Programes, AClosedHelperIsDoneOnceItsProcessesHaveEnded)
+{
+    // The helper's child, once ended, is left to a reaper that does not reap it during the close: meanwhile this
+    // test's process takes the helper's orphans as their reaper. Ended but not reaped, the child is gone for the
+    // user, and the close ends as soon as nothing of the group runs, not when its time runs out.
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    struct FiRecollidor {
+        ~FiRecollidor() { ::prctl(PR_SET_CHILD_SUBREAPER, 0); }
+    } fi_recollidor;
+    const QString pid = actual.path() + QStringLiteral("/fill.pid");
+    fitxer(carpeta.path() + QStringLiteral("/ajudant"),
+           "#!/bin/sh\nsleep 600 &\necho $! > '" + pid.toUtf8() + "'\nwait\n", true);
+    const auto h = executar_programa(*sistema, "ajudant", 1);
+    ASSERT_TRUE(h && *h != 0);
+    QFile f(pid);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.size() > 0; }, prova::espera_ms(2000)));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const pid_t fill = f.readAll().trimmed().toInt();
+    ASSERT_GT(fill, 0);
+    const pid_t ajudant = static_cast<pid_t>(sistema->grup(*h));
+    ASSERT_TRUE(prova::proces_viu(ajudant) && prova::proces_viu(fill));
+
+    // Watched from beside the close, which handles nothing while it waits: from the moment neither process
+    // runs, the close has to return.
+    std::atomic<bool> tancat{false};
+    bool acabats = false, tancat_llavors = false;
+    std::thread vigia([&] {
+        acabats = espera::esperar_sense_despatxar_fins(
+            [&] { return !prova::proces_viu(ajudant) && !prova::proces_viu(fill); }, prova::espera_ms(5000));
+        if (acabats)
+            tancat_llavors = espera::esperar_sense_despatxar_fins([&] { return tancat.load(); }, prova::espera_ms(500));
+    });
+    tancar_finestra(*sistema, *h);
+    tancat = true;
+    vigia.join();
+    EXPECT_TRUE(acabats) << "the helper and its child live on after the close";
+    EXPECT_TRUE(tancat_llavors) << "the close went on after the helper and its child had ended";
+    ::kill(fill, SIGKILL);
+    ::waitpid(fill, nullptr, 0);
 }
 
 TEST_F(Programes, AProgramThatCannotRunFailsCleanly)

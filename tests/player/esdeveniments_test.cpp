@@ -33,6 +33,30 @@
 
 namespace {
 
+// The times a label has been painted with a text, each counted once until the label is hidden again.
+class EtiquetaVista : public QObject {
+public:
+    EtiquetaVista(QLabel* l, QString text) : l_(l), text_(std::move(text)) { l_->installEventFilter(this); }
+    int vegades = 0;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Hide) {
+            vista_ = false;
+        } else if (e->type() == QEvent::Paint && !vista_ && l_->text() == text_) {
+            vista_ = true;
+            ++vegades;
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    QLabel* l_;
+    QString text_;
+    bool vista_ = false;
+};
+
 class Esdeveniments : public Form1Prova {
 protected:
     void SetUp() override
@@ -524,8 +548,9 @@ TEST_F(Esdeveniments, RespostesNiadesFitades)
 }
 
 // The pupil answers each stimulus while it is still on the screen for its display time, and the answer's reaction
-// presents the stimulus again: every answer is judged. Each next stimulus is shown by the display already
-// waiting, not inside the handling of the answer, so the answers do not pile up one inside another.
+// presents the stimulus again: every display happens, and every answer is judged. Each next stimulus is shown by
+// the display already waiting, not inside the handling of the answer, so the answers do not pile up one inside
+// another.
 TEST_F(Esdeveniments, RespostesDurantLaVisualitzacioJutjadesTotes)
 {
     Form1& w = en_joc(1, 1);
@@ -534,19 +559,14 @@ TEST_F(Esdeveniments, RespostesDurantLaVisualitzacioJutjadesTotes)
     m.items[1].estimuls = cp1252::de_utf8("1»CENTRAT_Prem");
     m.items[1].durada_estimul = 60;
     m.items[1].temps_accio = 60;
-    const std::string& detall = f->respostes().torn().informe_detall;
-    auto presentats = [&] {
-        int r = 0;
-        for (size_t p = detall.find("| ESTIMUL "); p != std::string::npos; p = detall.find("| ESTIMUL ", p + 1))
-            ++r;
-        return r;
-    };
-    // A key once the stimulus answered last is presented again (the first one at once): its display is waiting.
+    // The stimulus's displays as the pupil sees them: its text painted, each time anew after the label was hidden.
+    EtiquetaVista estimul(w.controls().Label_par, QStringLiteral("Prem"));
+    // A key once the stimulus answered last is on the screen again (the first one at once).
     const int n = 3 * RespostaEnCurs::maxim;
     int enviades = 0;
     QTimer pupil;
     QObject::connect(&pupil, &QTimer::timeout, [&] {
-        if (enviades >= n || presentats() != enviades)
+        if (enviades >= n || estimul.vegades != enviades)
             return;
         ++enviades;
         QWidget* desti = QApplication::focusWidget() ? QApplication::focusWidget() : &w;
@@ -554,8 +574,9 @@ TEST_F(Esdeveniments, RespostesDurantLaVisualitzacioJutjadesTotes)
         QCoreApplication::postEvent(desti, new QKeyEvent(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a")));
     });
     pupil.start(1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return informe().n_be == n; }, 10000))
-        << informe().n_be << " of " << informe().n_respostes << " answers judged";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return informe().n_be == n && estimul.vegades == n; }, 10000))
+        << informe().n_be << " of " << informe().n_respostes << " answers judged, the stimulus shown "
+        << estimul.vegades << " times";
 }
 
 // An exercise file written by the exercise writer and named on the command line: the window's own start

@@ -82,6 +82,17 @@ Motor* motor_manual()
     return m;
 }
 
+// An engine of its own on the real audio input. An engine makes its input at its first listening and keeps it
+// for every later one: the engine the hand-driven benchmarks listened with goes on hearing their input.
+Motor* motor_real()
+{
+    sorvin::establir_ui(&g_ui);
+    establir_fabrica_entrada([] { return crear_entrada_qt(); });
+    static Motor* m = new Motor(0);
+    m->PararReconeixement();
+    return m;
+}
+
 std::string noms(int n)
 {
     std::string r;
@@ -240,14 +251,12 @@ double cpu_segons()
 void BM_EscoltaEnRepos(benchmark::State& state)
 {
     Amfitrio host;
-    Motor* m = motor_manual();
-    establir_fabrica_entrada([] { return crear_entrada_qt(); });
+    Motor* m = motor_real();
     m->IniciarUnitReconeixementDeSons(host.id(), 7, noms(7), false);
     m->AssignarNumeroDeDecimesDeSegonDereconeixement(2);
     preparar_dades(m->dades(), 7, 2);
     g_ui.textos.clear();
     const bool engegat = m->IniciarReconeixement() == 0 && g_ui.textos.empty();
-    establir_fabrica_entrada([] { return std::make_unique<EntradaManual>(); });
     if (!engegat) {
         m->PararReconeixement();
         state.SkipWithError("no sound input (start the test rig: source scripts/sound-rig.sh)");
