@@ -240,6 +240,7 @@ TEST(AccionsX, EscAlEditorDeZonesNoTancaElDialegISortirElTornaOnEra)
         << "openbox never framed the window";
     // The mouse page, its frame in the middle of the screen, "Clic dret" ticked.
     w->Canc(3)->click();
+    ASSERT_TRUE(al_seu_lloc(*w)) << text(al_servidor(*w)) << " " << text(w->geometry());
     const QRect area = w->screen()->availableGeometry();
     const QRect marc_pagina = marc_al_servidor(*w);
     w->move(area.center() - QPoint(marc_pagina.width() / 2, marc_pagina.height() / 2));
