@@ -279,7 +279,9 @@ TEST(AccionsX, EscAlEditorDeZonesNoTancaElDialegISortirElTornaOnEra)
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor->estat_zones == 0 && w->Canc(1)->isVisible(); },
                                 prova::espera_ms(10000)))
         << "Sortir never left the zone editor";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return marc_al_servidor(*w) == abans_zones; }, prova::espera_ms(10000)))
+    // Where Qt and the X server agree: not a place the window manager passes it through on the way.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return al_servidor(*w) == w->geometry() && marc_al_servidor(*w) == abans_zones; },
+                                prova::espera_ms(10000)))
         << "the page's frame after Sortir " << text(marc_al_servidor(*w)) << " is not where it was, "
         << text(abans_zones);
     EXPECT_TRUE(area.contains(marc_al_servidor(*w))) << text(marc_al_servidor(*w)) << " leaves " << text(area);
