@@ -19,6 +19,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -115,6 +116,8 @@ void EditorZones::ajustar_geometria()
 void EditorZones::CREAR_ZONES_Click()
 {
     // Step 1: maximised, with the zone menu in the menu bar.
+    if (estat_zones == 0)
+        lloc_normal_ = coberta_.isVisible() ? coberta_.geometry() : QRect();
     coberta_.setMinimumSize(0, 0);
     coberta_.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     coberta_.setWindowState(coberta_.windowState() | Qt::WindowMaximized);
@@ -378,6 +381,11 @@ bool EditorZones::eventFilter(QObject* objecte, QEvent* event)
             ajustar_geometria();
             dibuixar_zones();
         }
+        // Esc is the editor's while it is up (it has no use for it): the dialog beneath would take it as
+        // "Cancel·lar" and throw away its page's edits.
+        if (event->type() == QEvent::KeyPress && estat_zones != 0 &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+            return true;
         return false;
     }
     if (event->type() == QEvent::MouseButtonPress) {
@@ -475,6 +483,11 @@ void EditorZones::mn_zona_Click(int index)
         barra_->hide();
         coberta_.setWindowState(coberta_.windowState() & ~Qt::WindowMaximized);
         amfitrio_.tornar_de_zones();
+        // Qt holds the maximised geometry until the window manager has restored the window, and the page's layout
+        // has just resized it from there, the screen's corner with it: the window goes back where it was, as the
+        // last word the window manager hears.
+        if (lloc_normal_.isValid())
+            coberta_.setGeometry(QRect(lloc_normal_.topLeft(), coberta_.size()));
         return;
     default:
         return;

@@ -17,6 +17,7 @@
 #include "platform/formularis.h"
 
 #include <QImage>
+#include <QRect>
 #include <QWidget>
 
 #include <cstdint>
@@ -135,4 +136,6 @@ private:
     QImage picFlag_;
     int seleccionada_ = 0;
     Limits confinament_;
+    // The host window's client area when the editor maximised it (empty: it was not shown yet).
+    QRect lloc_normal_;
 };

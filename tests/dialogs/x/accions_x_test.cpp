@@ -1,9 +1,11 @@
 // The action dialog on a real X server, without a window manager and with one (openbox): each page opened from a
 // kind chooser near the screen's bottom-right corner shows whole, and a real click at the centre of "Acceptar"
-// lands on it.
+// lands on it; the zone editor entered from a page leaves the page's edits and its place as they were.
 #include "core/model.h"
 #include "core/textos/textos.h"
 #include "dialogs/accions.h"
+#include "dialogs/accions_zones.h"
+#include "dialogs/editor_zones.h"
 #include "platform/caixes.h"
 #include "platform/punter.h"
 #include "support/caixes_enregistrades.h"
@@ -15,7 +17,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QCheckBox>
 #include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -57,6 +62,32 @@ QRect al_servidor(const QWidget& w)
     return r;
 }
 
+// The window's frame where the X server has it now: its top-level ancestor under the root (the window manager's
+// frame; the window itself without one), borders included.
+QRect marc_al_servidor(const QWidget& w)
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c)
+        return {};
+    auto id = static_cast<xcb_window_t>(w.winId());
+    for (;;) {
+        xcb_query_tree_reply_t* t = xcb_query_tree_reply(c, xcb_query_tree(c, id), nullptr);
+        if (!t)
+            return {};
+        const bool dalt = t->parent == t->root;
+        const xcb_window_t pare = t->parent;
+        std::free(t);
+        if (dalt)
+            break;
+        id = pare;
+    }
+    xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr);
+    const QRect r = g ? QRect(g->x, g->y, g->width + 2 * g->border_width, g->height + 2 * g->border_width) : QRect();
+    std::free(g);
+    return r;
+}
+
 // Waits until the X server has the window where Qt put it.
 bool al_seu_lloc(const QWidget& w)
 {
@@ -66,6 +97,37 @@ bool al_seu_lloc(const QWidget& w)
 std::string text(const QRect& r)
 {
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+}
+
+// openbox started as `gestor`, returning once it manages the screen (it runs its start-up command then; a
+// desktop left on the root by one that ran before says nothing of this one).
+void engegar_openbox(QProcess& gestor, const QTemporaryDir& carpeta)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty())
+        << "openbox is installed by scripts/install-deps.sh";
+    const QString llest = QDir(carpeta.path()).filePath(QStringLiteral("openbox-llest"));
+    QFile::remove(llest);
+    gestor.start(QStringLiteral("openbox"), {QStringLiteral("--startup"), QStringLiteral("touch '%1'").arg(llest)});
+    ASSERT_TRUE(gestor.waitForStarted(prova::espera_ms(10000)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(llest); }, prova::espera_ms(20000)))
+        << "openbox never started";
+}
+
+void aturar(QProcess& gestor)
+{
+    if (gestor.state() == QProcess::NotRunning)
+        return;
+    gestor.terminate();
+    if (!gestor.waitForFinished(prova::espera_ms(5000)))
+        gestor.kill();
+    gestor.waitForFinished(prova::espera_ms(5000));
+}
+
+// A real click at a point of the screen.
+bool clicar(QPoint p)
+{
+    return xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())}) &&
+           xdotool({QStringLiteral("click"), QStringLiteral("1")});
 }
 
 } // namespace
@@ -92,13 +154,9 @@ TEST(AccionsX, CadaPaginaObertaPropDeLaCantonadaEsVeuSencera)
     for (const bool amb_gestor : {false, true}) {
         SCOPED_TRACE(amb_gestor ? "openbox" : "no window manager");
         if (amb_gestor) {
-            // openbox runs its start-up command once it manages the screen.
-            const QString llest = QDir(carpeta.path()).filePath(QStringLiteral("openbox-llest"));
-            gestor.start(QStringLiteral("openbox"),
-                         {QStringLiteral("--startup"), QStringLiteral("touch '%1'").arg(llest)});
-            ASSERT_TRUE(gestor.waitForStarted(prova::espera_ms(10000)));
-            ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(llest); }, prova::espera_ms(20000)))
-                << "openbox never started";
+            engegar_openbox(gestor, carpeta);
+            if (HasFatalFailure())
+                return;
         }
         // The kind buttons: keyboard, mouse, joystick, sound, webcam, scan, cards.
         for (int tipus = 2; tipus <= 8; ++tipus) {
@@ -147,11 +205,94 @@ TEST(AccionsX, CadaPaginaObertaPropDeLaCantonadaEsVeuSencera)
             ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("0"), QStringLiteral("0")}));
         }
     }
-    if (gestor.state() != QProcess::NotRunning) {
-        gestor.terminate();
-        if (!gestor.waitForFinished(prova::espera_ms(5000)))
-            gestor.kill();
-        gestor.waitForFinished(prova::espera_ms(5000));
-    }
+    aturar(gestor);
+    idioma() = abans;
+}
+
+TEST(AccionsX, EscAlEditorDeZonesNoTancaElDialegISortirElTornaOnEra)
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        GTEST_SKIP() << "needs an X display (ctest runs it under xvfb-run)";
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        << "xdotool is installed by scripts/install-deps.sh";
+    const std::string abans = idioma();
+    idioma() = idioma_catala;
+    Model m;
+    prova::FinestraExerciciGravada principal;
+    DispositiusFals d;
+    CaixesEnregistrades caixes;
+    Punter punter;
+    mci::MciGravador gravador_mci;
+    QTemporaryDir carpeta;
+    ASSERT_TRUE(carpeta.isValid());
+    QProcess gestor;
+    engegar_openbox(gestor, carpeta);
+    if (HasFatalFailure())
+        return;
+
+    ItemExercici item;
+    UsSonsItem us;
+    QPointer<ACCIONS> w = new ACCIONS(m, item, us, principal, d, prova::cap_servei(), caixes, punter, gravador_mci);
+    w->mostrar_tipus(5, QString(), nullptr);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.data(), prova::espera_ms(10000)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return marc_al_servidor(*w) != al_servidor(*w); }, prova::espera_ms(10000)))
+        << "openbox never framed the window";
+    // The mouse page, its frame in the middle of the screen, "Clic dret" ticked.
+    w->Canc(3)->click();
+    ASSERT_TRUE(al_seu_lloc(*w)) << text(al_servidor(*w)) << " " << text(w->geometry());
+    const QRect area = w->screen()->availableGeometry();
+    const QRect marc_pagina = marc_al_servidor(*w);
+    w->move(area.center() - QPoint(marc_pagina.width() / 2, marc_pagina.height() / 2));
+    ASSERT_TRUE(al_seu_lloc(*w)) << text(al_servidor(*w)) << " " << text(w->geometry());
+    const QRect abans_zones = marc_al_servidor(*w);
+    ASSERT_TRUE(area.contains(abans_zones)) << text(abans_zones);
+    QCheckBox* clic_dret = w->pagina_zones(0).opcio(2);
+    clic_dret->click();
+    ASSERT_EQ(item.opcions_ratoli[2], 1);
+
+    w->pagina_zones(0).CREAR_ZONES()->click();
+    EditorZones* editor = w->editor_zones();
+    ASSERT_NE(editor, nullptr);
+    QPointer<QMenu> opcions = editor->mn_opcions();
+    QMenuBar* barra = editor->barra();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return al_servidor(*w).height() > abans_zones.height() && barra->isVisible() && w->isActiveWindow(); },
+        prova::espera_ms(10000)))
+        << "the zone editor never covered the screen: " << text(al_servidor(*w));
+    ASSERT_TRUE(al_seu_lloc(*w)) << text(al_servidor(*w)) << " " << text(w->geometry());
+
+    // A real Esc, then a real click on the zone menu: once the menu is up, the Esc before it has been handled.
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
+    const QRect titol_opcions = barra->actionGeometry(opcions->menuAction());
+    ASSERT_TRUE(clicar(al_servidor(*w).topLeft() + barra->mapTo(w.data(), titol_opcions.center())));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w || !w->isVisible() || (opcions && opcions->isVisible()); },
+                                prova::espera_ms(10000)))
+        << "the zone menu never opened";
+    ASSERT_TRUE(w && w->isVisible()) << "Esc in the zone editor closed the action dialog";
+    EXPECT_TRUE(clic_dret->isChecked());
+    EXPECT_EQ(item.opcions_ratoli[2], 1) << "Esc in the zone editor put the item back as it was";
+
+    // A real "Sortir": the page back where it was, whole.
+    QAction* sortir = editor->mn_zona(5);
+    ASSERT_TRUE(clicar(opcions->mapToGlobal(opcions->actionGeometry(sortir).center())));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->estat_zones == 0 && w->Canc(1)->isVisible(); },
+                                prova::espera_ms(10000)))
+        << "Sortir never left the zone editor";
+    // Where Qt and the X server agree: not a place the window manager passes it through on the way.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return al_servidor(*w) == w->geometry() && marc_al_servidor(*w) == abans_zones; },
+                                prova::espera_ms(10000)))
+        << "the page's frame after Sortir " << text(marc_al_servidor(*w)) << " is not where it was, "
+        << text(abans_zones);
+    EXPECT_TRUE(area.contains(marc_al_servidor(*w))) << text(marc_al_servidor(*w)) << " leaves " << text(area);
+    EXPECT_TRUE(clic_dret->isChecked());
+
+    int resultat = -1;
+    QObject::connect(w.data(), &QDialog::finished, [&resultat](int r) { resultat = r; });
+    w->Canc(1)->click();
+    EXPECT_EQ(resultat, QDialog::Accepted);
+    EXPECT_EQ(item.opcions_ratoli[2], 1);
+    delete w.data();
+    aturar(gestor);
     idioma() = abans;
 }
