@@ -592,10 +592,11 @@ TEST_F(Proces, UnSenyalAcabaLaMostraAmbElPrograma)
 // (openbox puts it in the full-screen state): each shows its own file, the reaction's show has ended and left the
 // screen before item 2's starts, and each is in front of the run's window (seen in the X server's stacking order,
 // not merely mapped) for its whole time, counted from then (LibreOffice's first start on the test's new profile
-// takes seconds, and more on a busy machine). Once item 2's show is over the pupil's
-// next key is answered, with nobody focusing the window by hand; a SIGTERM during a later show ends that show too.
-// LibreOffice started again makes the same windows in the same order, and on an idle machine the X server often
-// gives item 2's show the window id item 1's had: it is given way to all the same.
+// takes seconds, and more on a busy machine), and seen drawn there: the screen's centre is not the run's background
+// (LibreOffice draws a show's window once, as it appears, and not again what was covered then). Once item 2's show
+// is over the pupil's next key is answered, with nobody focusing the window by hand; a SIGTERM during a later show
+// ends that show too. LibreOffice started again makes the same windows in the same order, and on an idle machine
+// the X server often gives item 2's show the window id item 1's had: it is given way to all the same.
 TEST_F(Proces, DuesMostresSeguidesCadaUnaLaSevaIElSeuTempsDesDeLaFinestra)
 {
     ASSERT_NO_FATAL_FAILURE(mostres_reals());
