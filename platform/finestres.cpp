@@ -511,19 +511,22 @@ void RegistreFinestres::cedir_davant(uint32_t finestra)
 {
     xcb_connection_t* c = connexio_x();
     QWidget* w = principal_.data();
-    if (!c || finestra == 0)
+    if (!c)
         return;
-    cedida_ = finestra;
-    // No keyboard taken back (the watch ends), and none held, while the other window is in front.
+    cedida_ = true;
+    // No keyboard taken back (the watch ends, and with it the raises of the main window), and none held, while
+    // the other window is in front.
     deixar_teclat();
     const xcb_window_t principal = w && w->isVisible() ? finestra_x(w) : XCB_NONE;
     if (principal != XCB_NONE)
         capa_principal(c, principal, true, true);
-    // Source 1: an application's request, with the time of the pupil's last input to the program.
-    demanar_al_gestor(c, finestra, "_NET_ACTIVE_WINDOW",
-                      {1, principal != XCB_NONE ? temps_usuari(c, principal) : 0u, principal, 0, 0});
-    const uint32_t damunt = XCB_STACK_MODE_ABOVE;
-    xcb_configure_window(c, finestra, XCB_CONFIG_WINDOW_STACK_MODE, &damunt);
+    if (finestra != 0) {
+        // Source 1: an application's request, with the time of the pupil's last input to the program.
+        demanar_al_gestor(c, finestra, "_NET_ACTIVE_WINDOW",
+                          {1, principal != XCB_NONE ? temps_usuari(c, principal) : 0u, principal, 0, 0});
+        const uint32_t damunt = XCB_STACK_MODE_ABOVE;
+        xcb_configure_window(c, finestra, XCB_CONFIG_WINDOW_STACK_MODE, &damunt);
+    }
     xcb_flush(c);
 }
 
@@ -535,7 +538,7 @@ void RegistreFinestres::donar_focus_principal()
                        principal_->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         xcb_flush(c);
     }
-    cedida_ = 0;
+    cedida_ = false;
     // An ended program's last requests (its windows closing, the keyboard moving to the next of them and then to
     // nowhere) may reach the window system after ours: the keyboard is watched for a while and given back
     // whenever it is on no window of ours, and the keys held meanwhile come to the main window.

@@ -91,7 +91,10 @@ public:
     // donar_focus_principal: it leaves the layer kept on top for the one kept below (a window manager keeps a window
     // on top over any other program's, and over a newly mapped one that has not the keyboard), the other window is
     // activated through the window manager, as a launcher asks, and raised (without one), and the keyboard is not
-    // taken back from it meanwhile. Asked again, the window is activated and raised again.
+    // taken back from it meanwhile. Asked again, the window is activated and raised again. With 0, the main window
+    // gives way to a window still to come (an outside program just started): what a program draws where another
+    // window covers its own is lost, and one that draws its window once, as it appears, never shows what the main
+    // window covered then.
     void cedir_davant(uint32_t finestra);
 
 protected:
@@ -107,7 +110,7 @@ private:
     std::vector<QPointer<QWidget>> de_pas_; // handing their input to the main window
     QObject* reenviador_ = nullptr;
     bool teclat_retingut_ = false;
-    uint32_t cedida_ = 0; // the outside window the main window gives way to
+    bool cedida_ = false; // the main window gives way to an outside window
     int vigilancies_ = 0; // focus checks left
     int vigilancies_retingut_ = 0; // of them, with the keys held
     QPointer<QWidget> principal_;

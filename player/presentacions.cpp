@@ -230,6 +230,10 @@ void PresentacionsLinux::pps_executa(const std::string& entrada)
         return;
     }
     aplicacio_pps_.push_back(h);
+    // LibreOffice draws its show's window once, as it appears, and not again what was covered then: the run's
+    // window gives way before it appears (it stops being raised over the window that has the keyboard, and
+    // under a window manager leaves the layer kept on top), so that the show's window maps in front.
+    RegistreFinestres::actual().cedir_davant(0);
 }
 
 bool PresentacionsLinux::pps_mostrada()
@@ -245,10 +249,9 @@ bool PresentacionsLinux::pps_mostrada()
         return true;
     if (!f->pantalla_completa)
         return false;
-    // Shown is not seen: the run's window, kept on top, covers a show that maps without being activated (a window
-    // manager keeps it below the window that has the keyboard), and the run takes the keyboard back, raising its
-    // window, for a while after the last show closed. The run's window gives way to the show at once, in front
-    // already or not, and again now and then until it is in front; its time counts from then.
+    // Shown is not seen: a window manager may still stack a show that maps without being activated below the run's
+    // window. The show's window is activated and raised once found, in front already or not, and again now and
+    // then until it is in front; its time counts from then.
     if (f->presentacio != cedida_ || (!f->al_davant && cedida_fa_.hasExpired(interval_cedir_ms))) {
         RegistreFinestres::actual().cedir_davant(f->presentacio);
         cedida_ = f->presentacio;

@@ -104,7 +104,7 @@ public:
     void pps_executa(const std::string& entrada) override;
     void pps_atura() override;
     // The show's window is seen once one of its LibreOffice's windows covers the screen as a presentation and is in
-    // front of the run's window, which gives way to it until the show is closed.
+    // front of the run's window, which gives way to it from the show's start until the show is closed.
     bool pps_mostrada() override;
     void flash_obrir(const std::string& entrada) override;
     void flash_tancar() override;

@@ -117,10 +117,11 @@ protected:
     }
     // An exercise in aqui/ex, beside the demo's pictures, written by the program's own writer: a zone over the
     // whole screen and the items given (1 on), in their order, each answered by any key.
-    QString exercici(const std::vector<ItemExercici>& items)
+    QString exercici(const std::vector<ItemExercici>& items, int32_t color_fons = 0)
     {
         Model m;
         nou_exercici(m, prova::cap_finestra(), prova::cap_dispositiu());
+        m.color_fons = color_fons;
         m.sequencial = "1";
         m.zones.assign(1, Zona{});
         m.zones[0].dreta = 1024;
@@ -591,10 +592,11 @@ TEST_F(Proces, UnSenyalAcabaLaMostraAmbElPrograma)
 // (openbox puts it in the full-screen state): each shows its own file, the reaction's show has ended and left the
 // screen before item 2's starts, and each is in front of the run's window (seen in the X server's stacking order,
 // not merely mapped) for its whole time, counted from then (LibreOffice's first start on the test's new profile
-// takes seconds, and more on a busy machine). Once item 2's show is over the pupil's
-// next key is answered, with nobody focusing the window by hand; a SIGTERM during a later show ends that show too.
-// LibreOffice started again makes the same windows in the same order, and on an idle machine the X server often
-// gives item 2's show the window id item 1's had: it is given way to all the same.
+// takes seconds, and more on a busy machine), and seen drawn there: the screen's centre is not the run's background
+// (LibreOffice draws a show's window once, as it appears, and not again what was covered then). Once item 2's show
+// is over the pupil's next key is answered, with nobody focusing the window by hand; a SIGTERM during a later show
+// ends that show too. LibreOffice started again makes the same windows in the same order, and on an idle machine
+// the X server often gives item 2's show the window id item 1's had: it is given way to all the same.
 TEST_F(Proces, DuesMostresSeguidesCadaUnaLaSevaIElSeuTempsDesDeLaFinestra)
 {
     ASSERT_NO_FATAL_FAILURE(mostres_reals());
@@ -615,7 +617,9 @@ TEST_F(Proces, DuesMostresSeguidesCadaUnaLaSevaIElSeuTempsDesDeLaFinestra)
     tres.estimuls = llista({ex + QStringLiteral("dues.pps")});
     tres.durada_estimul = 600;
     tres.temps_accio = 600;
-    const QString fitxer = exercici({u, dos, tres});
+    // The run's background, which a show's window left unpainted shows.
+    const QColor fons(0, 128, 128);
+    const QString fitxer = exercici({u, dos, tres}, 0x808000);
     ASSERT_NO_FATAL_FAILURE(servidor_x());
 
     for (const bool amb_gestor : {false, true}) {
@@ -639,6 +643,8 @@ TEST_F(Proces, DuesMostresSeguidesCadaUnaLaSevaIElSeuTempsDesDeLaFinestra)
             qint64 darrer = -1;  // the start of the last look that saw it
             qint64 despres = -1; // the end of the first look that missed it after
             bool engegada = false, acabada = false; // its processes seen, and then gone
+            bool pintada = false; // the screen's centre seen other than the run's background while it was in front
+            QColor centre;        // the last colour seen there while it was in front
         };
         const QStringList noms = {QStringLiteral("dues"), QStringLiteral("tres")};
         std::map<QString, Vista> vistes;
@@ -660,6 +666,7 @@ TEST_F(Proces, DuesMostresSeguidesCadaUnaLaSevaIElSeuTempsDesDeLaFinestra)
                 vius[n] = processos.at(n).algun_viu();
             // Seen: in front at the screen's middle, over the run's window (a show under it is mapped all the same).
             const QString davant = apilament.davant(512, 384);
+            const QColor color = apilament.color(512, 384);
             const QStringList mostrades = apilament.visibles().filter(QRegularExpression(QStringLiteral("^Presenting: ")));
             const qint64 b = rellotge.elapsed();
             for (const QString& n : noms) {
@@ -671,6 +678,8 @@ TEST_F(Proces, DuesMostresSeguidesCadaUnaLaSevaIElSeuTempsDesDeLaFinestra)
                     }
                     v.darrer = a;
                     v.despres = -1;
+                    v.pintada = v.pintada || (color.isValid() && !prop(color, fons));
+                    v.centre = color;
                 } else if (v.primer >= 0 && v.despres < 0) {
                     v.despres = b;
                 }
@@ -688,11 +697,13 @@ TEST_F(Proces, DuesMostresSeguidesCadaUnaLaSevaIElSeuTempsDesDeLaFinestra)
         for (const QString& n : noms) {
             SCOPED_TRACE(n.toStdString());
             const Vista& v = vistes[n];
-            qInfo("%s in front from %.2f-%.2f s to %.2f-%.2f s", qUtf8Printable(n), v.abans / 1000.0, v.primer / 1000.0,
-                  v.darrer / 1000.0, v.despres / 1000.0);
+            qInfo("%s in front from %.2f-%.2f s to %.2f-%.2f s, its centre last %s", qUtf8Printable(n), v.abans / 1000.0,
+                  v.primer / 1000.0, v.darrer / 1000.0, v.despres / 1000.0, qUtf8Printable(v.centre.name()));
             ASSERT_GE(v.primer, 0) << "the show was never seen";
             ASSERT_GE(v.despres, 0) << "the show never left the screen";
             EXPECT_GE(v.despres - v.abans, temps_mostra_s * 1000) << "seen for less than its time";
+            EXPECT_TRUE(v.pintada) << "the show's window in front showed the run's background all its time, last "
+                                   << v.centre.name().toStdString();
         }
         EXPECT_LT(vistes[noms[0]].darrer, vistes[noms[1]].primer) << "item 2's show came before item 1's went";
         if (qEnvironmentVariableIsSet("QUIBOLET_CAPTURES"))

@@ -1,6 +1,7 @@
 #pragma once
 // What the pupil sees on a test's X display, read from the X server's stacking order: the top-level windows
 // (children of the root, bottom to top) and, inside a window manager's frame, the program's window with its name.
+#include <QColor>
 #include <QString>
 #include <QStringList>
 
@@ -37,6 +38,26 @@ public:
         for (const Finestra& f : pila())
             if (const QString n = nom(f.id, 3); !n.isEmpty())
                 r << n;
+        return r;
+    }
+
+    // The colour the screen shows at (x, y), read from the root window in one request: quick enough to be looked
+    // at with the stacking order; invalid when it could not be read.
+    QColor color(int x, int y)
+    {
+        if (!connectat())
+            return {};
+        const xcb_window_t arrel = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+        xcb_get_image_reply_t* i = xcb_get_image_reply(
+            c_, xcb_get_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, arrel, static_cast<int16_t>(x), static_cast<int16_t>(y), 1, 1, ~0u),
+            nullptr);
+        QColor r;
+        // A 24-bit screen keeps a pixel in 32 bits, blue first.
+        if (i && i->depth == 24 && xcb_get_image_data_length(i) >= 4) {
+            const uint8_t* d = xcb_get_image_data(i);
+            r = QColor(d[2], d[1], d[0]);
+        }
+        std::free(i);
         return r;
     }
 
