@@ -13,10 +13,9 @@
 #include "support/dispositius_fals.h"
 #include "support/espera_carrega.h"
 #include "support/finestra_exercici_gravada.h"
+#include "support/gestor_finestres.h"
 #include "support/mci_gravador.h"
 
-#include <QDir>
-#include <QFile>
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QMenu>
@@ -26,7 +25,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -99,20 +97,6 @@ std::string text(const QRect& r)
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
 }
 
-// openbox started as `gestor`, returning once it manages the screen (it runs its start-up command then; a
-// desktop left on the root by one that ran before says nothing of this one).
-void engegar_openbox(QProcess& gestor, const QTemporaryDir& carpeta)
-{
-    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty())
-        << "openbox is installed by scripts/install-deps.sh";
-    const QString llest = QDir(carpeta.path()).filePath(QStringLiteral("openbox-llest"));
-    QFile::remove(llest);
-    gestor.start(QStringLiteral("openbox"), {QStringLiteral("--startup"), QStringLiteral("touch '%1'").arg(llest)});
-    ASSERT_TRUE(gestor.waitForStarted(prova::espera_ms(10000)));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(llest); }, prova::espera_ms(20000)))
-        << "openbox never started";
-}
-
 void aturar(QProcess& gestor)
 {
     if (gestor.state() == QProcess::NotRunning)
@@ -147,14 +131,12 @@ TEST(AccionsX, CadaPaginaObertaPropDeLaCantonadaEsVeuSencera)
     CaixesEnregistrades caixes;
     Punter punter;
     mci::MciGravador gravador_mci;
-    QTemporaryDir carpeta;
-    ASSERT_TRUE(carpeta.isValid());
 
     QProcess gestor;
     for (const bool amb_gestor : {false, true}) {
         SCOPED_TRACE(amb_gestor ? "openbox" : "no window manager");
         if (amb_gestor) {
-            engegar_openbox(gestor, carpeta);
+            prova::engegar_openbox(gestor, QProcessEnvironment::systemEnvironment());
             if (HasFatalFailure())
                 return;
         }
@@ -223,10 +205,8 @@ TEST(AccionsX, EscAlEditorDeZonesNoTancaElDialegISortirElTornaOnEra)
     CaixesEnregistrades caixes;
     Punter punter;
     mci::MciGravador gravador_mci;
-    QTemporaryDir carpeta;
-    ASSERT_TRUE(carpeta.isValid());
     QProcess gestor;
-    engegar_openbox(gestor, carpeta);
+    prova::engegar_openbox(gestor, QProcessEnvironment::systemEnvironment());
     if (HasFatalFailure())
         return;
 
