@@ -4,6 +4,7 @@
 #include "text/cp1252.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QOpenGLContext>
 #include <QUrl>
 #include <QWidget>
@@ -71,7 +72,9 @@ QWidget* ReproductorWeb::crear_vista(QWidget* finestra)
         avisar(motiu);
         return nullptr;
     }
-    compartir_contextos_gl();
+    // Only for a module that is there to load: without it no film plays, and nothing needs GL.
+    if (QFileInfo::exists(carpeta_ + QLatin1Char('/') + QLatin1String(nom_modul_flash)))
+        compartir_contextos_gl();
     const auto vista = modul_.funcio<VistaFn>("quibolet_flash_vista");
     if (!vista) {
         avisar("the film player cannot load (" + cp1252::a_utf8(modul_.error()) + ")");

@@ -638,7 +638,8 @@ TEST_F(FlashProces, UnaTandaDeFilmsNoDeixaSorollALaSortidaDErrors)
         q.kill();
         q.waitForFinished(5000);
         errors += q.readAllStandardError();
-        for (const char* soroll : {"initialized from a plugin", "requestActivate", "closure invoked recursively"})
+        for (const char* soroll : {"initialized from a plugin", "must be set before QCoreApplication", "requestActivate",
+                                   "closure invoked recursively"})
             EXPECT_FALSE(errors.contains(soroll)) << soroll << " in:\n" << errors.toStdString();
         if (amb_gestor) {
             gestor.kill();
