@@ -314,7 +314,10 @@ void PresentacionsLinux::flash_obrir(const std::string& entrada)
     flash_->posar_peli(cami_absolut(entrada));
     if (const QScreen* s = flash_->screen() ? flash_->screen() : QGuiApplication::primaryScreen())
         flash_->setGeometry(s->geometry());
-    flash_->showFullScreen();
+    // Full screen without showFullScreen(), which also asks for the keyboard that this window never takes.
+    flash_->setWindowState((flash_->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized)) |
+                           Qt::WindowFullScreen);
+    flash_->show();
     RegistreFinestres::actual().posar_davant_principal(flash_);
 }
 

@@ -4,10 +4,15 @@
 #include "text/cp1252.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QOpenGLContext>
 #include <QUrl>
 #include <QWidget>
 
 #include <unistd.h>
+
+// Qt GUI's setter of the context that every GL context of the application shares.
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
 
 namespace {
 
@@ -20,6 +25,18 @@ using MostratFn = decltype(&quibolet_flash_mostrat);
 
 // The module takes a film as a file URL in UTF-8; a film loaded ahead is known again by it.
 QByteArray url_film(const QString& film) { return QUrl::fromLocalFile(film).toString(QUrl::FullyEncoded).toUtf8(); }
+
+// The web engine, as it loads with the module, looks for the context every GL context shares, and warns that it is
+// loaded too late when there is none. Made just before the module loads, not at the program's start: asking Qt for
+// it then would map the GL driver into every run, films or not.
+void compartir_contextos_gl()
+{
+    if (QOpenGLContext::globalShareContext())
+        return;
+    auto* context = new QOpenGLContext(qApp);
+    context->create();
+    qt_gl_set_global_share_context(context);
+}
 
 } // namespace
 
@@ -55,6 +72,9 @@ QWidget* ReproductorWeb::crear_vista(QWidget* finestra)
         avisar(motiu);
         return nullptr;
     }
+    // Only for a module that is there to load: without it no film plays, and nothing needs GL.
+    if (QFileInfo::exists(carpeta_ + QLatin1Char('/') + QLatin1String(nom_modul_flash)))
+        compartir_contextos_gl();
     const auto vista = modul_.funcio<VistaFn>("quibolet_flash_vista");
     if (!vista) {
         avisar("the film player cannot load (" + cp1252::a_utf8(modul_.error()) + ")");

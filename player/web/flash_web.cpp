@@ -287,7 +287,10 @@ private:
                     vista_->destapar();
                 return;
             }
-            if (nivell == ErrorMessageLevel || qEnvironmentVariableIsSet("QUIBOLET_FLASH_REGISTRE"))
+            // Ruffle's player left by a new film's load still gets a call of its own, which its code throws at
+            // as an error: harmless, the new film plays.
+            const bool soroll = missatge.contains(QStringLiteral("closure invoked recursively or after being dropped"));
+            if ((nivell == ErrorMessageLevel && !soroll) || qEnvironmentVariableIsSet("QUIBOLET_FLASH_REGISTRE"))
                 qWarning("Flash: %s (%s:%d)", qUtf8Printable(missatge), qUtf8Printable(font), linia);
         }
 
@@ -328,23 +331,27 @@ bool gl_per_programari(QOpenGLContext* context)
 }
 
 // The web engine hands its frames to the window through textures of a context every context shares. The program
-// does not ask for it at its start (that alone maps the GL driver into every run); the module makes it at its
-// first view, before the web engine starts.
+// does not ask for it at its start (that alone maps the GL driver into every run): it makes it before it loads this
+// module (the web engine looks for it as it loads), or the module makes it at its first view.
 // Where GL is a software rasterizer, every frame of the film would go through it twice (the engine's compositor,
 // then the view's scene) on the program's main thread, and a film's first frame reached the screen seconds late:
 // the view then draws with Qt Quick's own software renderer, and the engine composites in software too (it does
 // so by itself under that renderer). A Qt Quick backend the user chose is kept.
 void compartir_contextos_gl()
 {
-    if (QOpenGLContext::globalShareContext())
+    static bool fet = false;
+    if (fet)
         return;
-    auto* context = new QOpenGLContext(qApp);
-    context->create();
+    fet = true;
+    QOpenGLContext* context = QOpenGLContext::globalShareContext();
+    if (!context) {
+        context = new QOpenGLContext(qApp);
+        context->create();
+        qt_gl_set_global_share_context(context);
+    }
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND") && qEnvironmentVariableIsEmpty("QSG_RHI_BACKEND") &&
         gl_per_programari(context))
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    qt_gl_set_global_share_context(context);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
 // The web engine runs a hidden page's timers and animation frames slowly or not at all: the page, and Ruffle's

@@ -586,4 +586,66 @@ TEST_F(FlashProces, CadaClicICadaTeclaDavantDelsFilmsEsJutgen)
     }
 }
 
+// A run of films, one after another with nobody answering, with a window manager (openbox) and without one: the
+// program's error output holds none of the lines that would hide a real message among them (the web engine's
+// start, a film's window asked to take the keyboard it never takes, the page's player called after its end at a
+// change of film). Each film is seen on the screen before the output is read.
+TEST_F(FlashProces, UnaTandaDeFilmsNoDeixaSorollALaSortidaDErrors)
+{
+    if (!QFile::exists(QStringLiteral(QUIBOLET_BIN_DIR "/ruffle/ruffle.js")))
+        GTEST_SKIP() << "Ruffle is not next to the program (scripts/install-deps.sh installs it)";
+    if (geteuid() == 0)
+        entorn.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+    entorn.remove(QStringLiteral("QUIBOLET_FLASH_REGISTRE"));
+    const std::array<QColor, 3> films{film, film2, film3};
+    {
+        const QDir d(arrel.path());
+        Model e;
+        nou_exercici(e, prova::cap_finestra(), prova::cap_dispositiu());
+        e.sequencial = "1";
+        e.items.resize(films.size() + 1);
+        for (size_t i = 0; i < films.size(); ++i) {
+            const QString nom = d.filePath(QStringLiteral("ex/f%1.swf").arg(i));
+            QFile swf(nom);
+            ASSERT_TRUE(swf.open(QIODevice::WriteOnly));
+            swf.write(prova::swf_fons(1024, 768, films[i]));
+            ItemExercici& it = e.items[i + 1];
+            it.estimuls = "1\xBB" + nom.toStdString();
+            it.durada_estimul = 3;
+            it.temps_accio = 1;
+        }
+        desar_exercici(e, QStringLiteral("ex/tanda.qbl"));
+    }
+    for (const bool amb_gestor : {false, true}) {
+        SCOPED_TRACE(amb_gestor ? "openbox" : "no window manager");
+        QProcess gestor;
+        if (amb_gestor) {
+            ASSERT_NO_FATAL_FAILURE(prova::engegar_openbox(gestor, entorn));
+        }
+        q.setProcessEnvironment(entorn);
+        q.start(programa(false), {exercici});
+        ASSERT_TRUE(q.waitForStarted(10000));
+        QByteArray errors;
+        // Every film in its turn, and the first again: a change of film each time.
+        for (size_t i = 0; i <= films.size(); ++i) {
+            const QColor esperat = films[i % films.size()];
+            const QColor vist = durant_el_film(esperat, prova::espera_ms(60000));
+            errors += q.readAllStandardError();
+            ASSERT_EQ(q.state(), QProcess::Running) << errors.toStdString();
+            ASSERT_TRUE(prop(vist, esperat)) << "film " << i << " never showed: " << qPrintable(vist.name()) << " "
+                                             << errors.toStdString();
+        }
+        q.kill();
+        q.waitForFinished(5000);
+        errors += q.readAllStandardError();
+        for (const char* soroll : {"initialized from a plugin", "must be set before QCoreApplication", "requestActivate",
+                                   "closure invoked recursively"})
+            EXPECT_FALSE(errors.contains(soroll)) << soroll << " in:\n" << errors.toStdString();
+        if (amb_gestor) {
+            gestor.kill();
+            gestor.waitForFinished(5000);
+        }
+    }
+}
+
 } // namespace
