@@ -321,7 +321,7 @@ TEST_F(FlashProces, AmbLaVistaWebElFilmOmpleLaPantalla)
 TEST_F(FlashProces, ElPrimerFilmEsVeuIElTempsDeRespostaCompteDesQueEsVeu)
 {
     if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-        GTEST_SKIP() << "needs an X display (ctest runs it under xvfb-run)";
+        GTEST_SKIP() << "needs an X display (ctest runs it on an Xvfb of its own: tests/support/amb_xvfb.sh)";
     if (!QFile::exists(QStringLiteral(QUIBOLET_BIN_DIR "/ruffle/ruffle.js")))
         GTEST_SKIP() << "Ruffle is not next to the program (scripts/install-deps.sh installs it)";
     if (geteuid() == 0)
