@@ -119,7 +119,7 @@ bool clicar(QPoint p)
 TEST(AccionsX, CadaPaginaObertaPropDeLaCantonadaEsVeuSencera)
 {
     if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-        GTEST_SKIP() << "needs an X display (ctest runs it under xvfb-run)";
+        GTEST_SKIP() << "needs an X display (ctest runs it on an Xvfb of its own: tests/support/amb_xvfb.sh)";
     for (const char* eina : {"openbox", "xdotool"})
         ASSERT_FALSE(QStandardPaths::findExecutable(QString::fromLatin1(eina)).isEmpty())
             << eina << " is installed by scripts/install-deps.sh";

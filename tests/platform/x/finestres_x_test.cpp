@@ -61,7 +61,7 @@ private:
 TEST(FinestresX, ElTeclatRetingutIRetornatVaALaFinestraDespresDeCanviarElsIndicadors)
 {
     if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-        GTEST_SKIP() << "needs an X display (ctest runs it under xvfb-run)";
+        GTEST_SKIP() << "needs an X display (ctest runs it on an Xvfb of its own: tests/support/amb_xvfb.sh)";
     auto principal = std::make_unique<QWidget>();
     ActivacioComptada activacio;
     RegistreFinestres::actual().posar_principal(principal.get(), activacio);

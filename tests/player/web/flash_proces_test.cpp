@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <csignal>
 #include <iostream>
 #include <unistd.h>
 #include <vector>
@@ -243,37 +244,58 @@ TEST_F(FlashProces, SenseVistaWebLaFinestraEsNegraUnCopIElJocContinua)
 }
 
 // A key while the stimulus's film is in front is a right answer, and its reaction, a green picture on the run's
-// window, shows: the film is taken down for it, though its own time (ten minutes) is far from over. The module
-// missing: the film's window is black.
+// window, shows: the film is taken down for it, though its own time (ten minutes) is far from over. The reaction
+// handles no events for its time: under openbox too, whose frame around the film leaves the screen after the film
+// itself, it reaches the screen. The module missing: the film's window is black.
 TEST_F(FlashProces, LaReaccioAUnaRespostaDurantElFilmEsVeu)
 {
     escriure_exercici(600);
     entorn.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
-    q.setProcessEnvironment(entorn);
-    q.start(programa(true), {exercici});
-    ASSERT_TRUE(q.waitForStarted(10000));
-    // The film's window on the screen: mapped, then its black seen.
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            QProcess cerca;
-            cerca.setProcessEnvironment(entorn);
-            cerca.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                     QStringLiteral("--name"), QStringLiteral("^Flash$")});
-            return q.state() != QProcess::Running ||
-                   (cerca.waitForFinished(10000) && !cerca.readAllStandardOutput().trimmed().isEmpty());
-        },
-        prova::espera_ms(30000)))
-        << "the film's window never showed";
-    ASSERT_EQ(q.state(), QProcess::Running) << q.readAllStandardError().toStdString();
-    const QColor negre = durant_el_film(Qt::black, prova::espera_ms(30000));
-    ASSERT_TRUE(prop(negre, Qt::black)) << qPrintable(negre.name());
-    QProcess tecla;
-    tecla.setProcessEnvironment(entorn);
-    tecla.start(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("space")});
-    ASSERT_TRUE(tecla.waitForFinished(10000));
-    const QColor despres = durant_el_film(verd, prova::espera_ms(30000));
-    ASSERT_EQ(q.state(), QProcess::Running) << q.readAllStandardError().toStdString();
-    EXPECT_TRUE(prop(despres, verd)) << "the reaction stayed under the film: " << qPrintable(despres.name());
+    // The film's window shown on the screen.
+    auto flash_visible = [&] {
+        QProcess cerca;
+        cerca.setProcessEnvironment(entorn);
+        cerca.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                 QStringLiteral("--name"), QStringLiteral("^Flash$")});
+        return cerca.waitForFinished(10000) && !cerca.readAllStandardOutput().trimmed().isEmpty();
+    };
+    for (const bool amb_gestor : {false, true}) {
+        SCOPED_TRACE(amb_gestor ? "openbox" : "no window manager");
+        QProcess gestor;
+        if (amb_gestor) {
+            ASSERT_NO_FATAL_FAILURE(prova::engegar_openbox(gestor, entorn));
+        }
+        q.setProcessEnvironment(entorn);
+        q.start(programa(true), {exercici});
+        ASSERT_TRUE(q.waitForStarted(10000));
+        // The film's window on the screen: mapped, then its black seen.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return q.state() != QProcess::Running || flash_visible(); },
+                                    prova::espera_ms(30000)))
+            << "the film's window never showed";
+        ASSERT_EQ(q.state(), QProcess::Running) << q.readAllStandardError().toStdString();
+        const QColor negre = durant_el_film(Qt::black, prova::espera_ms(30000));
+        ASSERT_TRUE(prop(negre, Qt::black)) << qPrintable(negre.name());
+        // A busy machine's window manager: held while the film closes, it takes the frame down late.
+        if (amb_gestor) {
+            ASSERT_EQ(::kill(static_cast<pid_t>(gestor.processId()), SIGSTOP), 0);
+        }
+        ASSERT_TRUE(prova::xdotool(entorn, {QStringLiteral("key"), QStringLiteral("space")}));
+        if (amb_gestor) {
+            const bool tancat = QTest::qWaitFor([&] { return q.state() != QProcess::Running || !flash_visible(); },
+                                                prova::espera_ms(30000));
+            ASSERT_EQ(::kill(static_cast<pid_t>(gestor.processId()), SIGCONT), 0);
+            ASSERT_TRUE(tancat) << "the film's window never closed";
+        }
+        const QColor despres = durant_el_film(verd, prova::espera_ms(30000));
+        ASSERT_EQ(q.state(), QProcess::Running) << q.readAllStandardError().toStdString();
+        EXPECT_TRUE(prop(despres, verd)) << "the reaction stayed under the film: " << qPrintable(despres.name());
+        q.kill();
+        q.waitForFinished(5000);
+        if (amb_gestor) {
+            gestor.kill();
+            gestor.waitForFinished(5000);
+        }
+    }
 }
 
 // With the sandbox switch set (as the administrator chooses), the film's own colour fills the screen.
@@ -299,7 +321,7 @@ TEST_F(FlashProces, AmbLaVistaWebElFilmOmpleLaPantalla)
 TEST_F(FlashProces, ElPrimerFilmEsVeuIElTempsDeRespostaCompteDesQueEsVeu)
 {
     if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-        GTEST_SKIP() << "needs an X display (ctest runs it under xvfb-run)";
+        GTEST_SKIP() << "needs an X display (ctest runs it on an Xvfb of its own: tests/support/amb_xvfb.sh)";
     if (!QFile::exists(QStringLiteral(QUIBOLET_BIN_DIR "/ruffle/ruffle.js")))
         GTEST_SKIP() << "Ruffle is not next to the program (scripts/install-deps.sh installs it)";
     if (geteuid() == 0)

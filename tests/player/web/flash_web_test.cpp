@@ -7,6 +7,7 @@
 #include "platform/finestres.h"
 #include "player/presentacions.h"
 #include "player/reproductor_web.h"
+#include "support/espera_carrega.h"
 #include "support/programes_gravats.h"
 #include "web/swf_prova.h"
 
@@ -17,6 +18,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -49,10 +51,33 @@ void desar_captura(const QImage& im, const char* nom)
         im.save(QString::fromUtf8(carpeta) + QLatin1Char('/') + QString::fromLatin1(nom));
 }
 
+// Holds the scene renders of the web engine's render widget (the Qt Quick widget inside the view) until let go,
+// as a machine too busy to draw the engine's frames would: meanwhile the widget keeps what it drew last.
+class RenderRetingut : public QObject {
+public:
+    explicit RenderRetingut(QWidget* vista)
+    {
+        for (QWidget* w : vista->findChildren<QWidget*>())
+            for (const QMetaObject* m = w->metaObject(); m; m = m->superClass())
+                if (qstrcmp(m->className(), "QQuickWidget") == 0) {
+                    w->installEventFilter(this);
+                    break;
+                }
+    }
+    void deixar_anar() { retingut_ = false; }
+
+protected:
+    // The widget renders its scene on a timer of its own, started when the engine hands it a frame.
+    bool eventFilter(QObject*, QEvent* e) override { return retingut_ && e->type() == QEvent::Timer; }
+
+private:
+    bool retingut_ = true;
+};
+
 // Only on an X display: the test binary run whole on the offscreen platform skips.
 #define NOMES_AMB_X()                                                                                                  \
     if (QGuiApplication::platformName() != QStringLiteral("xcb"))                                                      \
-    GTEST_SKIP() << "needs an X display (ctest runs it under xvfb-run)"
+    GTEST_SKIP() << "needs an X display (ctest runs it on an Xvfb of its own: tests/support/amb_xvfb.sh)"
 // And with Ruffle next to the program.
 #define NOMES_AMB_RUFFLE()                                                                                             \
     NOMES_AMB_X();                                                                                                     \
@@ -102,8 +127,10 @@ TEST(FlashWeb, RuffleJugaElFilmAPantallaCompletaIElSegonVaALaMateixaFinestra)
     EXPECT_FALSE(finestra->isVisible());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !semblant(pantalla().pixelColor(mida.width() / 2, mida.height() / 2), fons2); }, 5000));
 
-    // The next film, the one loaded ahead, in the kept view: from its first look on, the screen never shows the
-    // film before it.
+    // The next film, the one loaded ahead, in the kept view, the engine's view held a while (a busy machine's
+    // engine draws seconds late): from its first look on, the screen never shows the film before it.
+    RenderRetingut retingut(vista);
+    QTimer::singleShot(prova::espera_ms(5000), &retingut, [&retingut] { retingut.deixar_anar(); });
     pr.flash_obrir(dir.filePath(QStringLiteral("tres.swf")).toStdString());
     EXPECT_EQ(pr.finestra_flash(), finestra.data());
     EXPECT_EQ(finestra->vista(), vista.data());
@@ -115,7 +142,7 @@ TEST(FlashWeb, RuffleJugaElFilmAPantallaCompletaIElSegonVaALaMateixaFinestra)
             antic = antic || semblant(c, fons2);
             return semblant(c, fons3);
         },
-        30000);
+        prova::espera_ms(35000));
     EXPECT_TRUE(tercer);
     EXPECT_FALSE(antic) << "the previous film showed again";
     pr.flash_tancar();
