@@ -116,23 +116,41 @@ bool clicar(QPoint p)
 
 } // namespace
 
-TEST(AccionsX, CadaPaginaObertaPropDeLaCantonadaEsVeuSencera)
-{
-    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-        GTEST_SKIP() << "needs an X display (ctest runs it on an Xvfb of its own: tests/support/amb_xvfb.sh)";
-    for (const char* eina : {"openbox", "xdotool"})
-        ASSERT_FALSE(QStandardPaths::findExecutable(QString::fromLatin1(eina)).isEmpty())
-            << eina << " is installed by scripts/install-deps.sh";
-    const std::string abans = idioma();
-    idioma() = idioma_catala;
+// The dialog's collaborators, in Catalan, on an X display with xdotool and openbox at hand; a window manager
+// started by a test is stopped after it.
+class AccionsX : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+            GTEST_SKIP() << "needs an X display (ctest runs it on an Xvfb of its own: tests/support/amb_xvfb.sh)";
+        for (const char* eina : {"openbox", "xdotool"})
+            ASSERT_FALSE(QStandardPaths::findExecutable(QString::fromLatin1(eina)).isEmpty())
+                << eina << " is installed by scripts/install-deps.sh";
+        abans = idioma();
+        idioma() = idioma_catala;
+        canviat = true;
+    }
+    void TearDown() override
+    {
+        aturar(gestor);
+        if (canviat)
+            idioma() = abans;
+    }
+
+    std::string abans;
+    bool canviat = false;
     Model m;
     prova::FinestraExerciciGravada principal;
     DispositiusFals d;
     CaixesEnregistrades caixes;
     Punter punter;
     mci::MciGravador gravador_mci;
-
     QProcess gestor;
+};
+
+TEST_F(AccionsX, CadaPaginaObertaPropDeLaCantonadaEsVeuSencera)
+{
     for (const bool amb_gestor : {false, true}) {
         SCOPED_TRACE(amb_gestor ? "openbox" : "no window manager");
         if (amb_gestor) {
@@ -187,25 +205,10 @@ TEST(AccionsX, CadaPaginaObertaPropDeLaCantonadaEsVeuSencera)
             ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("0"), QStringLiteral("0")}));
         }
     }
-    aturar(gestor);
-    idioma() = abans;
 }
 
-TEST(AccionsX, EscAlEditorDeZonesNoTancaElDialegISortirElTornaOnEra)
+TEST_F(AccionsX, EscAlEditorDeZonesNoTancaElDialegISortirElTornaOnEra)
 {
-    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-        GTEST_SKIP() << "needs an X display (ctest runs it under xvfb-run)";
-    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-        << "xdotool is installed by scripts/install-deps.sh";
-    const std::string abans = idioma();
-    idioma() = idioma_catala;
-    Model m;
-    prova::FinestraExerciciGravada principal;
-    DispositiusFals d;
-    CaixesEnregistrades caixes;
-    Punter punter;
-    mci::MciGravador gravador_mci;
-    QProcess gestor;
     prova::engegar_openbox(gestor, QProcessEnvironment::systemEnvironment());
     if (HasFatalFailure())
         return;
@@ -273,6 +276,4 @@ TEST(AccionsX, EscAlEditorDeZonesNoTancaElDialegISortirElTornaOnEra)
     EXPECT_EQ(resultat, QDialog::Accepted);
     EXPECT_EQ(item.opcions_ratoli[2], 1);
     delete w.data();
-    aturar(gestor);
-    idioma() = abans;
 }

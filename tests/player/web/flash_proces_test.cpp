@@ -170,7 +170,30 @@ protected:
         EXPECT_TRUE(desar_qbl(e, prova::cap_finestra(), prova::cap_servei(), exercici.toStdString()));
     }
 
+    // An exercise of the three films in order, each a film of its own colour over the whole screen for `durada`
+    // seconds with an answer time of `resposta` seconds, for the test to complete and save.
+    Model tres_films(float durada, float resposta)
+    {
+        const QDir d(arrel.path());
+        Model e;
+        nou_exercici(e, prova::cap_finestra(), prova::cap_dispositiu());
+        e.sequencial = "1";
+        e.items.resize(films.size() + 1);
+        for (size_t i = 0; i < films.size(); ++i) {
+            const QString nom = d.filePath(QStringLiteral("ex/f%1.swf").arg(i));
+            QFile swf(nom);
+            EXPECT_TRUE(swf.open(QIODevice::WriteOnly));
+            swf.write(prova::swf_fons(1024, 768, films[i]));
+            ItemExercici& it = e.items[i + 1];
+            it.estimuls = "1\xBB" + nom.toStdString();
+            it.durada_estimul = durada;
+            it.temps_accio = resposta;
+        }
+        return e;
+    }
+
     const QColor film{32, 96, 192}, film2{200, 40, 120}, film3{40, 160, 160}, verd{40, 200, 60};
+    const std::array<QColor, 3> films{film, film2, film3};
     QTemporaryDir arrel;
     QString exercici;
     QProcessEnvironment entorn;
@@ -505,7 +528,6 @@ TEST_F(FlashProces, CadaClicICadaTeclaDavantDelsFilmsEsJutgen)
         GTEST_SKIP() << "Ruffle is not next to the program (scripts/install-deps.sh installs it)";
     if (geteuid() == 0)
         entorn.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
-    const std::array<QColor, 3> films{film, film2, film3};
     const QColor groc{230, 210, 40}, vermell{210, 40, 40};
     {
         const QDir d(arrel.path());
@@ -515,19 +537,9 @@ TEST_F(FlashProces, CadaClicICadaTeclaDavantDelsFilmsEsJutgen)
             EXPECT_TRUE(i.save(d.filePath(nom)));
             return "1\xBB" + d.filePath(nom).toStdString();
         };
-        Model e;
-        nou_exercici(e, prova::cap_finestra(), prova::cap_dispositiu());
-        e.sequencial = "1";
-        e.items.resize(films.size() + 1);
+        Model e = tres_films(4, 8);
         for (size_t i = 0; i < films.size(); ++i) {
-            const QString nom = d.filePath(QStringLiteral("ex/f%1.swf").arg(i));
-            QFile swf(nom);
-            ASSERT_TRUE(swf.open(QIODevice::WriteOnly));
-            swf.write(prova::swf_fons(1024, 768, films[i]));
             ItemExercici& it = e.items[i + 1];
-            it.estimuls = "1\xBB" + nom.toStdString();
-            it.durada_estimul = 4;
-            it.temps_accio = 8;
             it.opcions_teclat[0] = 1; // any key; a click is wrong
             it.reaccions_be = imatge(QStringLiteral("ex/groc.jpg"), groc);
             it.temps_be = 2;
@@ -619,25 +631,8 @@ TEST_F(FlashProces, UnaTandaDeFilmsNoDeixaSorollALaSortidaDErrors)
     if (geteuid() == 0)
         entorn.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
     entorn.remove(QStringLiteral("QUIBOLET_FLASH_REGISTRE"));
-    const std::array<QColor, 3> films{film, film2, film3};
-    {
-        const QDir d(arrel.path());
-        Model e;
-        nou_exercici(e, prova::cap_finestra(), prova::cap_dispositiu());
-        e.sequencial = "1";
-        e.items.resize(films.size() + 1);
-        for (size_t i = 0; i < films.size(); ++i) {
-            const QString nom = d.filePath(QStringLiteral("ex/f%1.swf").arg(i));
-            QFile swf(nom);
-            ASSERT_TRUE(swf.open(QIODevice::WriteOnly));
-            swf.write(prova::swf_fons(1024, 768, films[i]));
-            ItemExercici& it = e.items[i + 1];
-            it.estimuls = "1\xBB" + nom.toStdString();
-            it.durada_estimul = 3;
-            it.temps_accio = 1;
-        }
-        desar_exercici(e, QStringLiteral("ex/tanda.qbl"));
-    }
+    Model e = tres_films(3, 1);
+    desar_exercici(e, QStringLiteral("ex/tanda.qbl"));
     for (const bool amb_gestor : {false, true}) {
         SCOPED_TRACE(amb_gestor ? "openbox" : "no window manager");
         QProcess gestor;
