@@ -121,22 +121,36 @@ function quibolet_carregar(url, n) {
     if (window.quibolet_film !== n)
       return;
     if (a && a.llesta) {
-      // The film loaded ahead is shown and starts from its first frame two page frames later, once the page
-      // shows: Ruffle's own tick in between, whichever order its frame callback and this one take, counts the
-      // time since its last tick (spent hidden) as paused time, which would otherwise run the film's timeline
-      // ahead by as much. Its tick of the frame after draws the film's first frame, before this page's next call.
+      // The film loaded ahead starts from its first frame two page frames later, once the page shows: Ruffle's
+      // own tick in between, whichever order its frame callback and this one take, counts the time since its
+      // last tick (spent hidden) as paused time, which would otherwise run the film's timeline ahead by as much.
+      // Ruffle runs the first frame at its first tick a frame's time (at the film's rate) after play(); until
+      // then it draws a stage without the film's background, white. Its player stays hidden till the page
+      // frame after that tick, so that every page frame before the film's is black.
       const abans = quibolet_player();
       abans.pause();
       abans.classList.add("amagat");
-      a.player.classList.remove("amagat");
       window.quibolet_reserva = abans;
       window.quibolet_peli = a.player;
       requestAnimationFrame(function () {
-        requestAnimationFrame(function () {
-          if (window.quibolet_film !== n)
+        requestAnimationFrame(function (inici) {
+          if (window.quibolet_film !== n) {
+            a.player.classList.remove("amagat");
             return;
+          }
           a.player.play();
-          quibolet_mostrat(n, 1);
+          const periode = 1000 / ((a.player.metadata && a.player.metadata.frameRate) || 24);
+          const mostrar = function (passat) {
+            requestAnimationFrame(function (ara) {
+              if (!passat) {
+                mostrar(ara - inici >= periode);
+                return;
+              }
+              a.player.classList.remove("amagat");
+              quibolet_mostrat(n, 1);
+            });
+          };
+          mostrar(false);
         });
       });
       return;

@@ -128,23 +128,26 @@ TEST(FlashWeb, RuffleJugaElFilmAPantallaCompletaIElSegonVaALaMateixaFinestra)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !semblant(pantalla().pixelColor(mida.width() / 2, mida.height() / 2), fons2); }, 5000));
 
     // The next film, the one loaded ahead, in the kept view, the engine's view held a while (a busy machine's
-    // engine draws seconds late): from its first look on, the screen never shows the film before it.
+    // engine draws seconds late): from its first look on, the screen shows the cover's black until the film, never
+    // the film before it nor anything else.
     RenderRetingut retingut(vista);
     QTimer::singleShot(prova::espera_ms(5000), &retingut, [&retingut] { retingut.deixar_anar(); });
     pr.flash_obrir(dir.filePath(QStringLiteral("tres.swf")).toStdString());
     EXPECT_EQ(pr.finestra_flash(), finestra.data());
     EXPECT_EQ(finestra->vista(), vista.data());
-    bool antic = false;
+    QColor altre; // the first colour seen that is neither black nor the film's
     const bool tercer = QTest::qWaitFor(
         [&] {
             im = pantalla();
             const QColor c = im.pixelColor(im.width() / 2, im.height() / 2);
-            antic = antic || semblant(c, fons2);
+            if (!altre.isValid() && !semblant(c, Qt::black) && !semblant(c, fons3))
+                altre = c;
             return semblant(c, fons3);
         },
         prova::espera_ms(35000));
     EXPECT_TRUE(tercer);
-    EXPECT_FALSE(antic) << "the previous film showed again";
+    EXPECT_FALSE(altre.isValid()) << "before the film the screen showed " << qPrintable(altre.name())
+                                  << (semblant(altre, fons2) ? " (the previous film)" : "");
     pr.flash_tancar();
 }
 
