@@ -10,7 +10,11 @@
 #include "engine/text8.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QLabel>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -57,8 +61,26 @@ std::unique_ptr<QProcess> tocar(const std::vector<uint8_t>& mostres, const QStri
 
 TEST_F(Live, WithoutASoundServerTheStartFailsAtOnce)
 {
-    if (hi_ha_servidor())
-        GTEST_SKIP() << "a sound server is running";
+    if (hi_ha_servidor()) {
+        // The rig's server is up: this test runs again in a process of its own pointed at a server that is not
+        // there, so that the path without one is taken on every run of the suite.
+        ASSERT_FALSE(qEnvironmentVariableIsSet("QUIBOLET_SENSE_SERVIDOR")) << "the server is reached all the same";
+        QTemporaryDir carpeta;
+        ASSERT_TRUE(carpeta.isValid());
+        QProcessEnvironment entorn = QProcessEnvironment::systemEnvironment();
+        entorn.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + carpeta.filePath(QStringLiteral("cap")));
+        entorn.insert(QStringLiteral("QUIBOLET_SENSE_SERVIDOR"), QStringLiteral("1"));
+        QProcess fill;
+        fill.setProcessEnvironment(entorn);
+        fill.setProcessChannelMode(QProcess::MergedChannels);
+        fill.start(QCoreApplication::applicationFilePath(),
+                   {QStringLiteral("--gtest_filter=Live.WithoutASoundServerTheStartFailsAtOnce")});
+        ASSERT_TRUE(fill.waitForFinished(prova::espera_ms(60000)));
+        const QByteArray sortida = fill.readAll();
+        EXPECT_EQ(fill.exitCode(), 0) << sortida.toStdString();
+        EXPECT_TRUE(sortida.contains("[  PASSED  ] 1 test.")) << sortida.toStdString();
+        return;
+    }
     // At once: without a wait for a device that cannot come (the engine's waits handle events).
     const prova::MarcaALaCua marca;
     EXPECT_EQ(m->IniciarCapturaNivellDeSo(host.id()), 1);
