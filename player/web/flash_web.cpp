@@ -22,10 +22,6 @@
 
 #define FLASH_EXPORTA extern "C" __attribute__((visibility("default")))
 
-// Qt's own setter of the context that every GL context of the application shares (exported by Qt GUI, which
-// creates it itself only when the program asks for sharing before it starts).
-Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
-
 namespace {
 
 // A text as a JavaScript string literal.
@@ -344,27 +340,21 @@ bool gl_per_programari(QOpenGLContext* context)
     return false;
 }
 
-// The web engine hands its frames to the window through textures of a context every context shares. The program
-// does not ask for it at its start (that alone maps the GL driver into every run): it makes it before it loads this
-// module (the web engine looks for it as it loads), or the module makes it at its first view.
+// The web engine hands its frames to the window through textures of the context every context shares, which the
+// program makes before it loads this module (the web engine looks for it as it loads; ReproductorWeb).
 // Where GL is a software rasterizer, every frame of the film would go through it twice (the engine's compositor,
 // then the view's scene) on the program's main thread, and a film's first frame reached the screen seconds late:
 // the view then draws with Qt Quick's own software renderer, and the engine composites in software too (it does
 // so by itself under that renderer). A Qt Quick backend the user chose is kept.
-void compartir_contextos_gl()
+void triar_renderitzador()
 {
     static bool fet = false;
     if (fet)
         return;
     fet = true;
     QOpenGLContext* context = QOpenGLContext::globalShareContext();
-    if (!context) {
-        context = new QOpenGLContext(qApp);
-        context->create();
-        qt_gl_set_global_share_context(context);
-    }
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND") && qEnvironmentVariableIsEmpty("QSG_RHI_BACKEND") &&
-        gl_per_programari(context))
+        (!context || gl_per_programari(context)))
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 }
 
@@ -385,7 +375,7 @@ VistaFlash* nova_vista(QWidget* finestra, const QString& carpeta)
                  qUtf8Printable(carpeta));
         return nullptr;
     }
-    compartir_contextos_gl();
+    triar_renderitzador();
     auto* vista = new VistaFlash(finestra);
     vista->setObjectName(QStringLiteral("vista_flash"));
     QWebEngineSettings* s = vista->settings();

@@ -158,6 +158,13 @@ protected:
         return c;
     }
 
+    // The program started on the exercise, as built or alone (see programa).
+    void engegar(bool sol)
+    {
+        q.setProcessEnvironment(entorn);
+        q.start(programa(sol), {exercici});
+        ASSERT_TRUE(q.waitForStarted(10000));
+    }
     // The pixel at a third of the screen, where centre() looks, in one quick look.
     QColor pixel() { return pixel_pantalla(entorn, 341, 256); }
     // The exercise on the grey that is neither a film nor the Flash window's black, over the whole screen, saved.
@@ -217,9 +224,7 @@ TEST_F(FlashProces, SenseVistaWebLaFinestraEsNegraUnCopIElJocContinua)
             entorn.remove(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"));
         else
             entorn.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
-        q.setProcessEnvironment(entorn);
-        q.start(programa(c.sol), {exercici});
-        ASSERT_TRUE(q.waitForStarted(10000));
+        ASSERT_NO_FATAL_FAILURE(engegar(c.sol));
         // The Flash window covers the screen, black.
         const QColor negre = durant_el_film(Qt::black);
         ASSERT_EQ(q.state(), QProcess::Running) << "exit " << q.exitCode() << " "
@@ -288,9 +293,7 @@ TEST_F(FlashProces, LaReaccioAUnaRespostaDurantElFilmEsVeu)
         if (amb_gestor) {
             ASSERT_NO_FATAL_FAILURE(prova::engegar_openbox(gestor, entorn));
         }
-        q.setProcessEnvironment(entorn);
-        q.start(programa(true), {exercici});
-        ASSERT_TRUE(q.waitForStarted(10000));
+        ASSERT_NO_FATAL_FAILURE(engegar(true));
         // The film's window on the screen: mapped, then its black seen.
         ASSERT_TRUE(QTest::qWaitFor([&] { return q.state() != QProcess::Running || flash_visible(); },
                                     prova::espera_ms(30000)))
@@ -330,9 +333,7 @@ TEST_F(FlashProces, AmbLaVistaWebElFilmOmpleLaPantalla)
         entorn.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
     // Long enough for the web engine's first start on a busy machine (how soon it shows is the benchmarks' part).
     escriure_exercici(30);
-    q.setProcessEnvironment(entorn);
-    q.start(programa(false), {exercici});
-    ASSERT_TRUE(q.waitForStarted(10000));
+    ASSERT_NO_FATAL_FAILURE(engegar(false));
     const QColor vist = durant_el_film(film, 60000);
     EXPECT_TRUE(prop(vist, film)) << qPrintable(vist.name()) << " " << q.readAllStandardError().toStdString();
 }
@@ -354,9 +355,7 @@ TEST_F(FlashProces, ElPrimerFilmEsVeuIElTempsDeRespostaCompteDesQueEsVeu)
     const int w = pantalla->size().width(), h = pantalla->size().height();
     const double resposta = 4;
     escriure_dos_films(20, static_cast<float>(resposta), w, h);
-    q.setProcessEnvironment(entorn);
-    q.start(programa(false), {exercici});
-    ASSERT_TRUE(q.waitForStarted(10000));
+    ASSERT_NO_FATAL_FAILURE(engegar(false));
     // Each look at the screen takes a while (longer on a busy machine): a film first seen in a look showed after the
     // start of the look before (which did not see it) and before the end of this one. The first film's earliest
     // start and the second's latest bound the time between them from above.
@@ -464,9 +463,7 @@ TEST_F(FlashProces, TeclesIClicsDavantDUnFilmArribenALaPartida)
         };
         // One program: a key, a click, then Shift+Esc, each while the stimulus's film is in front; another: Esc.
         for (const bool amb_esc : {false, true}) {
-            q.setProcessEnvironment(entorn);
-            q.start(programa(false), {exercici});
-            ASSERT_TRUE(q.waitForStarted(10000));
+            ASSERT_NO_FATAL_FAILURE(engegar(false));
             const std::vector<Pas> respostes =
                 amb_esc ? std::vector<Pas>{}
                         : std::vector<Pas>{{"a key", {QStringLiteral("key"), QStringLiteral("space")}},
@@ -574,9 +571,7 @@ TEST_F(FlashProces, CadaClicICadaTeclaDavantDelsFilmsEsJutgen)
         if (amb_gestor) {
             ASSERT_NO_FATAL_FAILURE(prova::engegar_openbox(gestor, entorn));
         }
-        q.setProcessEnvironment(entorn);
-        q.start(programa(false), {exercici});
-        ASSERT_TRUE(q.waitForStarted(10000));
+        ASSERT_NO_FATAL_FAILURE(engegar(false));
         int clics = 0, clics_jutjats = 0, tecles = 0, tecles_jutjades = 0;
         int actual = quin(fins([&](const QColor& c) { return quin(c) >= 0; }));
         ASSERT_GE(actual, 0) << "no film showed " << q.readAllStandardError().toStdString();
@@ -639,9 +634,7 @@ TEST_F(FlashProces, UnaTandaDeFilmsNoDeixaSorollALaSortidaDErrors)
         if (amb_gestor) {
             ASSERT_NO_FATAL_FAILURE(prova::engegar_openbox(gestor, entorn));
         }
-        q.setProcessEnvironment(entorn);
-        q.start(programa(false), {exercici});
-        ASSERT_TRUE(q.waitForStarted(10000));
+        ASSERT_NO_FATAL_FAILURE(engegar(false));
         QByteArray errors;
         // Every film in its turn, and the first again: a change of film each time.
         for (size_t i = 0; i <= films.size(); ++i) {
