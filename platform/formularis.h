@@ -2,7 +2,8 @@
 // The controls of a window, as the window lists them for whole-window work such as translating its captions.
 // Each window registers its controls in creation order under their original names ("mn_disc", element 4)
 // and sets its objectName to its original form name ("Form1"). Only controls with a caption are registered:
-// buttons, labels, group boxes, actions and menus; text boxes and lists never are.
+// buttons, labels, group boxes, actions and menus; text boxes and lists never are, nor a label whose text the
+// program writes itself (the run's text label), since a translation would put the design caption back.
 #include <QObject>
 #include <QPointer>
 #include <QString>

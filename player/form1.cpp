@@ -199,8 +199,9 @@ void Form1::crear_controls()
     c_.mn_conf = menus_.mn_conf();
     c_.mn_id = menus_.mn_id();
     c_.mn_Ajuda = menus_.mn_Ajuda();
-
-    registre_.afegir("Label_par", c_.Label_par);
+    // The text label is not listed with the captions: its text is the run's (the item's question, a reaction's
+    // words), and the captions are translated again at every activation of this window, after a film, a dialog or
+    // the planning window, which would write the label's design caption over the pupil's text.
 }
 
 // A window that hands its input on to this one (a film in front of the run) holds no device answer back either.

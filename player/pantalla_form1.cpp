@@ -253,7 +253,8 @@ QSize PantallaForm1::posar_text(const std::string& text, bool ajustar)
     QLabel* l = c_.Label_par;
     if (!l)
         return {};
-    l->setText(cp1252::a_qstring(text));
+    // A wrapped text's lines end in CR, which a label would draw as a blank, all on one line.
+    l->setText(text_etiqueta(text));
     if (ajustar)
         l->adjustSize();
     return l->size();

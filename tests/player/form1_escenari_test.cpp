@@ -33,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <deque>
 
 namespace {
@@ -245,6 +246,84 @@ TEST_F(EscenariForm1Prova, ParaulaQueNoEsOrdreNoCanviaLaPantalla)
                 altres += px != fons && px != QColor(Qt::yellow).rgb();
             }
         EXPECT_EQ(altres, 0);
+        int tecla_esc = 27;
+        f->respostes().tecla_avall(tecla_esc, 0);
+    }
+}
+
+// A text wider than the window, on each path a text takes to the screen: broken into lines that lie inside the
+// window (a zone's text inside its zone), with the whole text there, as the pupil must read it.
+TEST_F(EscenariForm1Prova, UnTextLlargEsVeuSencerDinsLaFinestra)
+{
+    const std::string llarg =
+        cp1252::de_utf8("Ara farem un joc: mira bé la pantalla i busca la casa vermella amagada entre els arbres del "
+                        "bosc; quan la trobis, toca-la amb el dit o fes-hi clic amb el ratolí, i escolta què et diu. "
+                        "Si no la veus de seguida, no passa res: torna a mirar a poc a poc de dalt a baix i "
+                        "d'esquerra a dreta; si no la trobes demana ajuda a la mestra  o al company del costat, i "
+                        "torna-ho a provar, ara.");
+    ASSERT_EQ(llarg.size(), 379u);
+    const std::string capcalera = "CAPÇALERA_"_cp;
+    enum class On { etiqueta, zona };
+    struct Cas {
+        const char* cami;
+        std::string estimul, reaccio, text_zona;
+        On on;
+    };
+    const Cas casos[] = {
+        {"header stimulus", capcalera + llarg, "", "", On::etiqueta},
+        {"middle stimulus", "CENTRAT_" + llarg, "", "", On::etiqueta},
+        {"foot stimulus", "PEU_" + llarg, "", "", On::etiqueta},
+        {"random-place stimulus", "ATZAR_" + llarg, "", "", On::etiqueta},
+        {"stimulus without a position word", llarg, "", "", On::etiqueta},
+        {"reaction's text", "CENTRAT_x", capcalera + llarg, "", On::etiqueta},
+        {"zone text order", "ZTEXT_" + capcalera + llarg + "001", "", "", On::zona},
+        {"zone's own text", "CENTRAT_x", "", "CENTRAT_" + llarg, On::zona},
+    };
+    const QString sencer = cp1252::a_qstring(llarg);
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.cami);
+        // The random place as far right and down as it goes.
+        atzar.assign(8, 0.999);
+        obrir(exercici("llarg.qbl", {item("1" + sep() + c.estimul, 0, 5)}));
+        // Zone 1 as wide as the design screen, so that its text may be as wide as the window's.
+        m.zones[1] = prova::zona_rect(0, 0, 1024, 768);
+        m.zones[1].text = c.text_zona.empty() ? "CENTRAT_Zona u" : c.text_zona;
+        f->execucio().engegar_exercici();
+        if (!c.reaccio.empty())
+            f->escenari().reaccions().executar_reaccio(c.reaccio, 0);
+
+        const QRect finestra = f->controls().llenc->rect();
+        QRect lloc, dins = finestra;
+        QString mostrat;
+        QFont lletra;
+        if (c.on == On::etiqueta) {
+            EXPECT_TRUE(Label_par()->isVisible());
+            lloc = Label_par()->geometry();
+            mostrat = Label_par()->text();
+            lletra = Label_par()->font();
+        } else {
+            const Rectangle z = f->torn().execucio.zones_pantalla.at(1);
+            dins = finestra & QRect(z.esquerra, z.dalt, z.dreta - z.esquerra, z.baix - z.dalt);
+            const TextZona& t = f->controls().textos_zona->text(1);
+            EXPECT_TRUE(t.visible);
+            lloc = t.lloc;
+            mostrat = t.text;
+            lletra = t.lletra;
+        }
+        std::printf("%s: text at %d,%d %dx%d in %d,%d %dx%d, %lld lines\n", c.cami, lloc.x(), lloc.y(), lloc.width(),
+                    lloc.height(), dins.x(), dins.y(), dins.width(), dins.height(),
+                    static_cast<long long>(mostrat.count(QLatin1Char('\n')) + 1));
+        EXPECT_TRUE(dins.contains(lloc)) << "the text at " << lloc.x() << "," << lloc.y() << " " << lloc.width() << "x"
+                                         << lloc.height() << ", out of " << dins.x() << "," << dins.y() << " "
+                                         << dins.width() << "x" << dins.height();
+        // Every character, in lines that each fit the box (a line's closing blank shows nothing).
+        EXPECT_EQ(QString(mostrat).remove(QLatin1Char('\n')).toStdString(), sencer.toStdString());
+        const QFontMetrics mesura(lletra);
+        for (QString linia : mostrat.split(QLatin1Char('\n'))) {
+            while (linia.endsWith(QLatin1Char(' ')))
+                linia.chop(1);
+            EXPECT_LE(mesura.horizontalAdvance(linia), lloc.width()) << linia.toStdString();
+        }
         int tecla_esc = 27;
         f->respostes().tecla_avall(tecla_esc, 0);
     }

@@ -20,6 +20,7 @@
 #include "text/cp1252.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -640,6 +641,58 @@ TEST_F(FlashForm1, UnEstimulDeFilmSenseReproductorEsNegreDuranteElSeuTempsIConti
     // The pupil's next key is an answer again.
     tecla();
     EXPECT_EQ(respostes(), 1);
+}
+
+// An item's question, then a film: once the film is gone (played, unable to play, or without a player) the main
+// window is activated again, and the pupil still reads the question, in a box that fits it; so after any other
+// window of ours that closes (a dialog, the planning window).
+TEST_F(FlashForm1, ElTextDeLItemEsQuedaDespresDelFilm)
+{
+    struct Cas {
+        const char* nom;
+        bool reproductor, pot_reproduir;
+    };
+    const Cas casos[] = {{"film played", true, true}, {"player that cannot play", true, false},
+                         {"no player", false, false}};
+    const QString pregunta = QString::fromUtf8("On és la casa?");
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.nom);
+        ReproductorFlashFals r;
+        r.pot_reproduir = c.pot_reproduir;
+        f.reset();
+        pr = std::make_unique<PresentacionsLinux>(programes, "", cami("perfil"), c.reproductor ? &r : nullptr);
+        presentacions = pr.get();
+        Form1& w = en_joc();
+        m.items[1].estimuls = prova::llista("1»CAPÇALERA_On és la casa?»film.swf");
+        // No display time, as a new item has: the question stays up after the film.
+        m.items[1].durada_estimul = 0;
+        QLabel* text = w.controls().Label_par;
+        auto mida = [](QSize s) { return std::to_string(s.width()) + "x" + std::to_string(s.height()); };
+        auto llegible = [&](const char* despres) {
+            EXPECT_EQ(text->text().toStdString(), pregunta.toStdString()) << despres;
+            EXPECT_TRUE(text->isVisibleTo(&w)) << despres;
+            EXPECT_EQ(mida(text->size()), mida(text->sizeHint())) << despres << ": the box does not fit its text";
+        };
+        // The activation step shows the hidden text box again: seen, it ran.
+        w.controls().forat->hide();
+        w.partida().escenari().estimuls().presentar_estimul(1, 0);
+        EXPECT_TRUE(w.controls().forat->isVisibleTo(&w)) << "no activation after the film";
+        EXPECT_FALSE(pr->finestra_flash());
+        llegible("after the film");
+
+        w.controls().forat->hide();
+        QDialog altra;
+        RegistreFinestres::actual().registrar(&altra);
+        altra.show();
+        altra.hide();
+        RegistreFinestres::actual().descarregar(&altra);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w.controls().forat->isVisibleTo(&w); }, prova::espera_ms(5000)));
+        llegible("after a dialog");
+        // The window goes before the player it plays films with.
+        f.reset();
+        pr.reset();
+        presentacions = nullptr;
+    }
 }
 
 } // namespace
