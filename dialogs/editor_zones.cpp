@@ -387,11 +387,17 @@ bool EditorZones::eventFilter(QObject* objecte, QEvent* event)
             ajustar_geometria();
             dibuixar_zones();
         }
-        // Esc is the editor's while it is up (it has no use for it): the dialog beneath would take it as
-        // "Cancel·lar" and throw away its page's edits.
+        // Esc and the window manager's close (Alt+F4, the title bar's button, which some window managers keep
+        // whatever the dialog asks) are the editor's while it is up, and it has no use for them: the dialog
+        // beneath would take them as "Cancel·lar" and throw away its page's edits. The editor is left by its
+        // menu's "Sortir".
         if (event->type() == QEvent::KeyPress && estat_zones != 0 &&
             static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
             return true;
+        if (event->type() == QEvent::Close && estat_zones != 0 && event->spontaneous()) {
+            event->ignore();
+            return true;
+        }
         return false;
     }
     if (event->type() == QEvent::MouseButtonPress) {
