@@ -385,6 +385,9 @@ void ACCIONS::Canc_Click(int index)
             caixes_.mostrar(missatge(50), Caixes::Botons::ok, Caixes::Icona::cap);
             return;
         }
+        // The item's edits are the exercise's once accepted ("Cancel·lar" puts the copy back).
+        if (!(item_ == *copia_))
+            m_.modificat = -1;
         descarregar(QDialog::Accepted);
         return;
     }

@@ -4,8 +4,9 @@
 // window of ten frames, one shown at a time, with the series row and the two closing buttons under it.
 // The window is a host: it holds the frames, the kind chooser, "Acceptar" and "Cancel·lar" and the item it edits;
 // each kind's frame is a page of its own (dialogs/accions_*.h) that builds its controls, loads them from the item
-// and writes the item as they change. The copy taken at load is put back by "Cancel·lar". Every closing destroys
-// the window, so each opening works on the item being edited at that moment.
+// and writes the item as they change. The copy taken at load is put back by "Cancel·lar"; "Acceptar" on an item
+// that differs from it marks the exercise changed. Every closing destroys the window, so each opening works on the
+// item being edited at that moment.
 #include "dialogs/accions_comu.h"
 #include "dialogs/accions_decisions.h"
 #include "dialogs/amfitrio_zones.h"

@@ -76,6 +76,8 @@ void PaginaRfid::construir()
     fitxer_rfid_->setObjectName(QStringLiteral("fitxer_rfid"));
     fitxer_rfid_->setGeometry(twips_.rect(240, 660, 5700, 330));
     connect(fitxer_rfid_, &QLineEdit::textChanged, this, [this] { fitxer_rfid_Change(); });
+    // The teacher's typing names another card file for the exercise (the box is also filled at load).
+    connect(fitxer_rfid_, &QLineEdit::textEdited, this, [this] { m_.modificat = -1; });
     Command4_ = new QPushButton(f9);
     Command4_->setObjectName(QStringLiteral("Command4"));
     Command4_->setGeometry(twips_.rect(6060, 600, 600, 450));
@@ -209,6 +211,7 @@ void PaginaRfid::Llista_RFID_KeyDown(int tecla)
 
 void PaginaRfid::Command4_Click()
 {
+    const std::string fitxer_abans = m_.fitxer_targetes, taula_abans = m_.targetes_rfid;
     const std::string f =
         obrir_fitxer_dialeg(serveis_, finestra_, m_.carpeta_actual, filtre_dialeg("RFID|*.RFI"), "si");
     if (f.empty()) {
@@ -221,6 +224,8 @@ void PaginaRfid::Command4_Click()
             copiar_a_carpeta(f);
     }
     rfid_actualitza();
+    if (m_.fitxer_targetes != fitxer_abans || m_.targetes_rfid != taula_abans)
+        m_.modificat = -1;
 }
 
 void PaginaRfid::fitxer_rfid_Change()
@@ -338,15 +343,18 @@ void PaginaRfid::RFID_acceptar_Click(int index)
     }
     case 4: {
         emit canvi_marc(9, 8);
+        const std::string fitxer_abans = m_.fitxer_targetes;
         if (m_.fitxer_targetes.empty() && m_.us_rfid == -1 && m_.fitxer_actual.size() >= 3)
             m_.fitxer_targetes = m_.fitxer_actual.substr(0, m_.fitxer_actual.size() - 3) + "rfi";
         std::vector<std::string> entrades;
         for (int i = 0; i < biblio_rfid_->count(); ++i)
             entrades.push_back(b(biblio_rfid_->item(i)->text()));
         const TaulaRfid t = taula_rfid(entrades);
+        // The library opened and closed as it was changes nothing to ask about.
+        if (t.n != m_.n_targetes || t.text != m_.targetes_rfid || m_.fitxer_targetes != fitxer_abans)
+            m_.modificat = -1;
         m_.n_targetes = t.n;
         m_.targetes_rfid = t.text;
-        m_.modificat = -1;
         break;
     }
     default: return;

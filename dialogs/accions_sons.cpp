@@ -182,7 +182,15 @@ void PaginaSons::carregar()
     }
 }
 
-void PaginaSons::desar_decimes() { m_.decimes_reconeixement = decimes_de_text(b(decimes_->text())); }
+void PaginaSons::desar_decimes()
+{
+    // Exercise-wide, kept at every closing of the dialog: a new value is a change to the exercise.
+    const int16_t decimes = decimes_de_text(b(decimes_->text()));
+    if (decimes == m_.decimes_reconeixement)
+        return;
+    m_.decimes_reconeixement = decimes;
+    m_.modificat = -1;
+}
 
 void PaginaSons::posar_sons(const std::string& text)
 {
@@ -296,7 +304,11 @@ void PaginaSons::llista_veu_KeyDown(int tecla)
 void PaginaSons::CommandEntrenament_Click()
 {
     const std::string sons = b(sons_->text());
-    m_.llista_sons = sons.empty() ? cp1252::de_utf8("A,AE,È,É,I,O,U") : sons;
+    const std::string llista = sons.empty() ? cp1252::de_utf8("A,AE,È,É,I,O,U") : sons;
+    if (llista != m_.llista_sons) {
+        m_.llista_sons = llista;
+        m_.modificat = -1;
+    }
     desar_decimes();
     EstatConnexions& con = d_.estat();
     if (con.estat_reconeixement == 0) {

@@ -198,10 +198,15 @@ void EditorZones::desar_marc()
         return;
     Zona& z = m_.zones[static_cast<size_t>(seleccionada_)];
     const Marc& f = marc();
+    const Zona abans = z;
     z.esquerra = f.x;
     z.dalt = f.y;
     z.dreta = f.x + f.width;
     z.baix = f.y + f.height;
+    // The zone table is the exercise's: a zone moved or resized is a change to it, whatever the dialog's
+    // closing button says afterwards.
+    if (!(z == abans))
+        m_.modificat = -1;
 }
 
 void EditorZones::zona_seleccionar(int n)
@@ -313,6 +318,7 @@ void EditorZones::crear_zona()
     nova.dreta = zona_nova.dreta;
     nova.baix = zona_nova.baix;
     m_.zones[static_cast<size_t>(n)] = nova;
+    m_.modificat = -1;
     mn_zona(1)->setEnabled(m_.n_zones() <= 0);
     zona_seleccionar(n);
 }
@@ -381,11 +387,17 @@ bool EditorZones::eventFilter(QObject* objecte, QEvent* event)
             ajustar_geometria();
             dibuixar_zones();
         }
-        // Esc is the editor's while it is up (it has no use for it): the dialog beneath would take it as
-        // "Cancel·lar" and throw away its page's edits.
+        // Esc and the window manager's close (Alt+F4, the title bar's button, which some window managers keep
+        // whatever the dialog asks) are the editor's while it is up, and it has no use for them: the dialog
+        // beneath would take them as "Cancel·lar" and throw away its page's edits. The editor is left by its
+        // menu's "Sortir".
         if (event->type() == QEvent::KeyPress && estat_zones != 0 &&
             static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
             return true;
+        if (event->type() == QEvent::Close && estat_zones != 0 && event->spontaneous()) {
+            event->ignore();
+            return true;
+        }
         return false;
     }
     if (event->type() == QEvent::MouseButtonPress) {
@@ -409,6 +421,7 @@ void EditorZones::mn_zona_Click(int index)
     case 0: // Delete: only a selected zone that nothing uses.
         if (k == 0 || !esborrar_zona(m_, k, amfitrio_.ultima_zona_usada()))
             return;
+        m_.modificat = -1;
         etiquetes_.treure();
         CREAR_ZONES_Click();
         picFlag_ = QImage();
@@ -417,6 +430,7 @@ void EditorZones::mn_zona_Click(int index)
         if (m_.n_zones() > 0)
             return;
         zona_pantalla_sencera(m_);
+        m_.modificat = -1;
         CREAR_ZONES_Click();
         zona_seleccionar(m_.n_zones());
         return;
@@ -461,8 +475,14 @@ void EditorZones::mn_zona_Click(int index)
                 d.posar_posicio(text.substr(0, ratlla));
                 d.posar_text(text.substr(ratlla + 1));
             }
-            if (d.exec() == QDialog::Accepted && k <= m_.n_zones())
-                m_.zones[static_cast<size_t>(k)].text = cp1252::de_qstring(resposta.text());
+            if (d.exec() == QDialog::Accepted && k <= m_.n_zones()) {
+                std::string& zona_text = m_.zones[static_cast<size_t>(k)].text;
+                const std::string nou = cp1252::de_qstring(resposta.text());
+                if (nou != zona_text) {
+                    zona_text = nou;
+                    m_.modificat = -1;
+                }
+            }
         }
         dibuixar_zones();
         return;
@@ -498,9 +518,13 @@ void EditorZones::quadric_Click(int index)
 {
     amfitrio_.marc_subdivisio().hide();
     if (index == 1) {
-        if (seleccionada_ != 0)
+        if (seleccionada_ != 0) {
+            const std::vector<Zona> abans = m_.zones;
             subdividir_zona(m_, seleccionada_, subdivisio_->columnes(), subdivisio_->files(),
                             amfitrio_.ultima_zona_usada());
+            if (m_.zones != abans)
+                m_.modificat = -1;
+        }
     } else if (index != 0) {
         return;
     }

@@ -2,7 +2,8 @@
 // The zone editor: the expected-action dialog's full-screen mode in which the teacher draws the exercise's zones
 // over the background picture, selects one, moves and resizes it by its eight handles, and through the zone menu
 // deletes, subdivides and fills zones, gives a zone its picture and text, and leaves. It edits the zone table
-// in place and never deletes or renumbers a zone that something still uses.
+// in place, marking the exercise changed with each change to it (the dialog's "Cancel·lar" does not undo them),
+// and never deletes or renumbers a zone that something still uses.
 //
 // The editor is the drawing surface and holds the editing state (the selection, the gesture under way); the
 // zone table changes only here, and the parts are refreshed from it: the zones' controls (etiquetes_zones.h),

@@ -28,6 +28,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <functional>
 #include <QTimer>
 #include <algorithm>
 #include <deque>
@@ -417,6 +418,130 @@ TEST_F(Form1Prova, UnCanviAlPanellGeneralEsPreguntaEnSortir)
     w.menus().accio("mn_FI")->trigger();
     EXPECT_TRUE(caixes.mostrades.empty());
     EXPECT_EQ(finals, std::vector<int>{0});
+}
+
+// An exercise of two items saved in the test's folder, item 2 answered by a left click in zone 1.
+QString exercici_ratoli(const QString& qbl)
+{
+    Model ex;
+    nou_exercici(ex, prova::cap_finestra(), prova::cap_dispositiu());
+    ex.zones[0].dreta = 800;
+    ex.zones[0].baix = 600;
+    ex.zones.resize(2);
+    ex.zones[1] = Zona{100, 100, 300, 250, {}, {}, {}};
+    ex.items.resize(3);
+    ex.items[1].opcions_teclat[0] = 1;
+    ex.items[1].reaccions_be = "1\xBB" "a.bmp";
+    ex.items[2].zones_ratoli = "H01";
+    ex.items[2].opcions_ratoli[0] = 1;
+    ex.items[2].reaccions_be = "1\xBB" "b.bmp";
+    EXPECT_TRUE(desar_qbl(ex, prova::cap_finestra(), prova::cap_servei(), cp1252::de_qstring(qbl)));
+    return qbl;
+}
+
+// The planning window from the main window's menu, on item 2, its mouse action's dialog opened (as a double
+// click on the action does) and driven by `accio`, then the planning window left through its Sortir.
+void editar_accio_item_2(Form1& w, const std::function<void(ACCIONS*)>& accio)
+{
+    bool fet = false;
+    en_modal<planificar>(
+        [&](planificar* e) {
+            e->navegador().HScroll1()->setValue(2);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return e->navegador().item_mostrat() == 2; }, prova::espera_ms(5000)))
+                << "the planning window never showed item 2";
+            en_modal<ACCIONS>([&](ACCIONS* d) {
+                accio(d);
+                fet = true;
+            });
+            e->ACC_Click(0);
+            e->menus().accio(QStringLiteral("mn_sortir"))->trigger();
+        },
+        30000);
+    w.menus().accio("mn_FITXERS")->trigger();
+    EXPECT_TRUE(fet) << "the action dialog never came up";
+}
+
+// A teacher's edits in the action dialog and its zone editor reach the exercise: after "Clic dret" ticked and
+// accepted, or a zone drawn in the zone editor (even with the dialog then cancelled), the main window's Sortir
+// and Fitxers › Nou ask message 30, and the file on disk is as it was. "Clic dret" ticked and cancelled changes
+// nothing: nothing is asked and the program ends.
+TEST_F(Form1Prova, LesEdicionsDelDialegDAccionsEsPreguntenEnSortirIEnNou)
+{
+    Form1& w = jugador();
+    tancar_inici = false;
+    auto dialegs = std::make_shared<DialegsGuionats>();
+    w.serveis().dialegs = dialegs;
+    const QString qbl = exercici_ratoli(cami("ratoli.qbl"));
+    const QByteArray abans = llegir(qbl);
+    auto clic_dret = [](ACCIONS* d) {
+        QCheckBox* opcio = d->pagina_zones(0).opcio(2);
+        QTest::mouseClick(opcio, Qt::LeftButton, {}, {8, opcio->height() / 2});
+    };
+    const struct {
+        const char* cas;
+        std::function<void(ACCIONS*)> accio;
+        bool pregunta;
+    } casos[] = {
+        {"Clic dret ticked, Acceptar", [&](ACCIONS* d) {
+             clic_dret(d);
+             QTest::mouseClick(d->Canc(1), Qt::LeftButton);
+         }, true},
+        {"a zone drawn, Cancel·lar", [](ACCIONS* d) {
+             QTest::mouseClick(d->pagina_zones(0).CREAR_ZONES(), Qt::LeftButton);
+             EditorZones* ed = d->editor_zones();
+             ASSERT_NE(ed, nullptr);
+             const QPoint de = ed->a_pixels(500, 300).toPoint(), a = ed->a_pixels(700, 500).toPoint();
+             QTest::mousePress(ed, Qt::LeftButton, {}, de);
+             QTest::mouseMove(ed, a);
+             QTest::mouseRelease(ed, Qt::LeftButton, {}, a);
+             ed->mn_zona(5)->trigger();
+             QTest::mouseClick(d->Canc(0), Qt::LeftButton);
+         }, true},
+        {"Clic dret ticked, Cancel·lar", [&](ACCIONS* d) {
+             clic_dret(d);
+             QTest::mouseClick(d->Canc(0), Qt::LeftButton);
+         }, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.cas);
+        // Fitxers › Obrir: the saved exercise, nothing unsaved (a question about the last case's edits is
+        // answered OK: they go).
+        caixes.respostes = {Caixes::Resposta::ok};
+        dialegs->respostes_fitxer = {qbl};
+        w.menus().accio("mn_disc", 1)->trigger();
+        ASSERT_EQ(m.fitxer_actual, cp1252::de_qstring(qbl));
+        ASSERT_EQ(m.modificat, 0);
+        caixes.mostrades.clear();
+        caixes.respostes.clear();
+
+        editar_accio_item_2(w, c.accio);
+        ASSERT_TRUE(caixes.mostrades.empty()) << caixes.mostrades[0].text;
+
+        // Fitxers › Nou: the start window asks before it makes anything (a new project with no name makes
+        // nothing), then is closed.
+        caixes.respostes = {Caixes::Resposta::cancel};
+        bool inici_vist = false;
+        en_modal<inici>([&](inici* i) {
+            inici_vist = true;
+            QTest::mouseClick(i->Command1(2), Qt::LeftButton);
+            QTest::mouseClick(i->Command1(5), Qt::LeftButton);
+            i->descarregar();
+        });
+        w.menus().accio("mn_disc", 0)->trigger();
+        ASSERT_TRUE(inici_vist);
+        EXPECT_EQ(caixes.textos(), c.pregunta ? std::vector<std::string>{missatge(30)} : std::vector<std::string>{})
+            << "Fitxers > Nou";
+        caixes.mostrades.clear();
+
+        // Opcions › Sortir: asked, Cancel keeps the program; not asked, the program ends.
+        caixes.respostes = {Caixes::Resposta::cancel};
+        w.menus().accio("mn_FI")->trigger();
+        EXPECT_EQ(caixes.textos(), c.pregunta ? std::vector<std::string>{missatge(30)} : std::vector<std::string>{})
+            << "Opcions > Sortir";
+        EXPECT_EQ(finals, c.pregunta ? std::vector<int>{} : std::vector<int>{0});
+        EXPECT_EQ(llegir(qbl), abans) << "the file on disk changed";
+        caixes.mostrades.clear();
+    }
 }
 
 } // namespace

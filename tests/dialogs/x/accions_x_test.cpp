@@ -1,6 +1,7 @@
 // The action dialog on a real X server, without a window manager and with one (openbox): each page opened from a
 // kind chooser near the screen's bottom-right corner shows whole, and a real click at the centre of "Acceptar"
-// lands on it; the zone editor entered from a page leaves the page's edits and its place as they were.
+// lands on it; the zone editor entered from a page leaves the page's edits and its place as they were, whether Esc
+// or the window manager's close (Alt+F4) reaches it.
 #include "core/model.h"
 #include "core/textos/textos.h"
 #include "dialogs/accions.h"
@@ -31,6 +32,8 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -113,6 +116,54 @@ bool clicar(QPoint p)
     return xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())}) &&
            xdotool({QStringLiteral("click"), QStringLiteral("1")});
 }
+
+// An atom of this display by name (0 when there is none).
+xcb_atom_t atom(xcb_connection_t* c, const char* nom)
+{
+    xcb_intern_atom_reply_t* r =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(nom)), nom), nullptr);
+    const xcb_atom_t a = r ? r->atom : 0;
+    std::free(r);
+    return a;
+}
+
+// A 32-bit list property of the window, empty when it has none.
+std::vector<uint32_t> propietat(const QWidget& w, const char* nom)
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c)
+        return {};
+    xcb_get_property_reply_t* p = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, static_cast<xcb_window_t>(w.winId()), atom(c, nom), XCB_GET_PROPERTY_TYPE_ANY, 0, 64),
+        nullptr);
+    std::vector<uint32_t> v;
+    if (p && p->format == 32) {
+        const auto* d = static_cast<const uint32_t*>(xcb_get_property_value(p));
+        v.assign(d, d + xcb_get_property_value_length(p) / 4);
+    }
+    std::free(p);
+    return v;
+}
+
+// Counts the close requests the window manager sends the widget, before the widget sees them.
+class PeticionsTancar : public QObject {
+public:
+    explicit PeticionsTancar(QObject* vigilat) : vigilat_(vigilat) { qApp->installEventFilter(this); }
+    ~PeticionsTancar() override { qApp->removeEventFilter(this); }
+    int n = 0;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o == vigilat_ && e->type() == QEvent::Close && e->spontaneous())
+            ++n;
+        return false;
+    }
+
+private:
+    QObject* vigilat_;
+};
 
 } // namespace
 
@@ -270,6 +321,61 @@ TEST_F(AccionsX, EscAlEditorDeZonesNoTancaElDialegISortirElTornaOnEra)
     EXPECT_TRUE(area.contains(marc_al_servidor(*w))) << text(marc_al_servidor(*w)) << " leaves " << text(area);
     EXPECT_TRUE(clic_dret->isChecked());
 
+    int resultat = -1;
+    QObject::connect(w.data(), &QDialog::finished, [&resultat](int r) { resultat = r; });
+    w->Canc(1)->click();
+    EXPECT_EQ(resultat, QDialog::Accepted);
+    EXPECT_EQ(item.opcions_ratoli[2], 1);
+    delete w.data();
+}
+
+// Alt+F4, openbox's close, while the zone editor covers the dialog: the window manager's close request is the
+// editor's, as Esc is, and the page keeps its edits; the dialog's frame offers no close of its own.
+TEST_F(AccionsX, AltF4AlEditorDeZonesNoTancaElDialeg)
+{
+    prova::engegar_openbox(gestor, QProcessEnvironment::systemEnvironment());
+    if (HasFatalFailure())
+        return;
+
+    ItemExercici item;
+    UsSonsItem us;
+    QPointer<ACCIONS> w = new ACCIONS(m, item, us, principal, d, prova::cap_servei(), caixes, punter, gravador_mci);
+    w->mostrar_tipus(0, QString(), nullptr);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.data(), prova::espera_ms(10000)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return marc_al_servidor(*w) != al_servidor(*w); }, prova::espera_ms(10000)))
+        << "openbox never framed the window";
+    // The dialog's own word to the window manager: Motif hints whose functions leave out closing (bit 5) and whose
+    // decorations leave out the system menu (bit 4). openbox keeps its close whatever they say (its allowed actions
+    // still hold _NET_WM_ACTION_CLOSE): the close request below is the dialog's to refuse.
+    const std::vector<uint32_t> motif = propietat(*w, "_MOTIF_WM_HINTS");
+    ASSERT_GE(motif.size(), 3u) << "the dialog gives the window manager no Motif hints";
+    EXPECT_TRUE(motif[0] & 1u) << "the Motif hints do not name the functions";
+    EXPECT_FALSE(motif[1] & (1u | 32u)) << "the Motif hints allow closing: " << motif[1];
+    EXPECT_FALSE(motif[2] & (1u | 16u)) << "the Motif hints ask for a system menu: " << motif[2];
+
+    QCheckBox* clic_dret = w->pagina_zones(0).opcio(2);
+    clic_dret->click();
+    ASSERT_EQ(item.opcions_ratoli[2], 1);
+    w->pagina_zones(0).CREAR_ZONES()->click();
+    EditorZones* editor = w->editor_zones();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->isVisible() && w->isMaximized() && w->isActiveWindow(); },
+                                prova::espera_ms(10000)))
+        << "the zone editor never covered the screen: " << text(al_servidor(*w));
+
+    PeticionsTancar peticions(w.data());
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("alt+F4")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return peticions.n > 0 || !w || !w->isVisible(); }, prova::espera_ms(10000)))
+        << "openbox never asked the dialog to close";
+    ASSERT_TRUE(w && w->isVisible()) << "Alt+F4 in the zone editor closed the action dialog";
+    EXPECT_EQ(editor->estat_zones, 1) << "the zone editor was left";
+    EXPECT_TRUE(clic_dret->isChecked());
+    EXPECT_EQ(item.opcions_ratoli[2], 1) << "Alt+F4 in the zone editor put the item back as it was";
+
+    // Out of the editor, the page's own closing buttons say what happens to the edits.
+    editor->mn_zona(5)->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->Canc(1)->isVisible(); }, prova::espera_ms(10000)));
     int resultat = -1;
     QObject::connect(w.data(), &QDialog::finished, [&resultat](int r) { resultat = r; });
     w->Canc(1)->click();
