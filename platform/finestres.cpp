@@ -232,6 +232,7 @@ std::vector<uint32_t> valors(xcb_connection_t* c, xcb_get_property_cookie_t cook
 struct FinestraArbre {
     xcb_window_t id;
     uint16_t amplada_pantalla, alcada_pantalla;
+    xcb_window_t pare;
 };
 
 // The windows under every root, down to the programs' own inside a window manager's frames (a few levels).
@@ -239,7 +240,7 @@ std::vector<FinestraArbre> arbre(xcb_connection_t* c)
 {
     std::vector<FinestraArbre> nivell;
     for (auto it = xcb_setup_roots_iterator(xcb_get_setup(c)); it.rem; xcb_screen_next(&it))
-        nivell.push_back({it.data->root, it.data->width_in_pixels, it.data->height_in_pixels});
+        nivell.push_back({it.data->root, it.data->width_in_pixels, it.data->height_in_pixels, XCB_NONE});
     std::vector<FinestraArbre> totes;
     for (int profunditat = 0; profunditat < 3 && !nivell.empty(); ++profunditat) {
         std::vector<xcb_query_tree_cookie_t> cookies;
@@ -254,7 +255,7 @@ std::vector<FinestraArbre> arbre(xcb_connection_t* c)
                 continue;
             const xcb_window_t* fills = xcb_query_tree_children(r);
             for (int j = 0; j < xcb_query_tree_children_length(r); ++j)
-                seguent.push_back({fills[j], nivell[i].amplada_pantalla, nivell[i].alcada_pantalla});
+                seguent.push_back({fills[j], nivell[i].amplada_pantalla, nivell[i].alcada_pantalla, nivell[i].id});
             std::free(r);
         }
         totes.insert(totes.end(), seguent.begin(), seguent.end());
@@ -513,6 +514,8 @@ void RegistreFinestres::cedir_davant(uint32_t finestra)
     QWidget* w = principal_.data();
     if (!c)
         return;
+    if (!cedida_)
+        ++cessions_;
     cedida_ = true;
     // No keyboard taken back (the watch ends, and with it the raises of the main window), and none held, while
     // the other window is in front.
@@ -530,15 +533,33 @@ void RegistreFinestres::cedir_davant(uint32_t finestra)
     xcb_flush(c);
 }
 
-void RegistreFinestres::donar_focus_principal()
+std::optional<uint32_t> RegistreFinestres::cessio() const
 {
-    // Back to the main window's own layer, from the one it gave way to an outside window in.
+    return cedida_ ? std::optional<uint32_t>(cessions_) : std::nullopt;
+}
+
+void RegistreFinestres::tornar_capa()
+{
     if (xcb_connection_t* c = connexio_x(); c && cedida_ && principal_ && principal_->isVisible()) {
         capa_principal(c, finestra_x(principal_.data()), false,
                        principal_->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         xcb_flush(c);
     }
     cedida_ = false;
+}
+
+void RegistreFinestres::reprendre_davant()
+{
+    if (!cedida_)
+        return;
+    tornar_capa();
+    // The other window is still there and may take the keyboard again, as the user wants: no watch for it.
+    donar_focus(principal_.data());
+}
+
+void RegistreFinestres::donar_focus_principal()
+{
+    tornar_capa();
     // An ended program's last requests (its windows closing, the keyboard moving to the next of them and then to
     // nowhere) may reach the window system after ours: the keyboard is watched for a while and given back
     // whenever it is on no window of ours, and the keys held meanwhile come to the main window.
@@ -707,10 +728,16 @@ std::optional<FinestresPrograma> finestres_programa(int64_t grup)
             r.pantalla_completa = true;
             r.presentacio = propies[i].id;
         }
+        // A window of its own: one that none of the program's windows holds (the root or a window manager's frame
+        // does), drawn and not a menu's or a tooltip's.
+        if (visible && a && !a->override_redirect && a->_class == XCB_WINDOW_CLASS_INPUT_OUTPUT &&
+            !clients.count(propies[i].pare & client) && r.finestra == 0)
+            r.finestra = propies[i].id;
         std::free(a);
         std::free(g);
     }
     r.al_davant = r.presentacio && al_davant(c, r.presentacio, clients, client);
+    r.finestra_al_davant = r.finestra && al_davant(c, r.finestra, clients, client);
     return r;
 }
 

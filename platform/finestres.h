@@ -35,6 +35,10 @@ struct FinestresPrograma {
     // it, which is what the pupil sees; a mapped window may be covered.
     uint32_t presentacio = 0;
     bool al_davant = false;
+    // The first of them shown as a window of its own (a top-level window, framed by a window manager or not; no menu
+    // or tooltip), 0: none; and whether it is in front, as for the presentation.
+    uint32_t finestra = 0;
+    bool finestra_al_davant = false;
 };
 // nullopt when there is no X display to look at (another platform, or no program group).
 std::optional<FinestresPrograma> finestres_programa(int64_t grup);
@@ -96,6 +100,12 @@ public:
     // window covers its own is lost, and one that draws its window once, as it appears, never shows what the main
     // window covered then.
     void cedir_davant(uint32_t finestra);
+    // The give-way in course (from cedir_davant until the main window takes its place back), by a number the next
+    // give-way does not share: who gave way learns that it is over; nullopt while the main window holds its place.
+    std::optional<uint32_t> cessio() const;
+    // The main window takes its layer and its place in front back from an outside window it gave way to, and the
+    // keyboard, while that window stays: for a run that starts. Nothing when it gives way to none.
+    void reprendre_davant();
 
 protected:
     bool eventFilter(QObject* objecte, QEvent* event) override;
@@ -105,12 +115,15 @@ private:
 
     void vigilar_focus();
     void deixar_teclat();
+    // Back to the main window's own layer, from the one it gave way in.
+    void tornar_capa();
 
     std::vector<QPointer<QWidget>> finestres_;
     std::vector<QPointer<QWidget>> de_pas_; // handing their input to the main window
     QObject* reenviador_ = nullptr;
     bool teclat_retingut_ = false;
     bool cedida_ = false; // the main window gives way to an outside window
+    uint32_t cessions_ = 0; // give-ways begun
     int vigilancies_ = 0; // focus checks left
     int vigilancies_retingut_ = 0; // of them, with the keys held
     QPointer<QWidget> principal_;

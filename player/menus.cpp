@@ -67,7 +67,7 @@ AccionsMenus::AccionsMenus(Model& model, EstatTorn& estat, MenusForm1& menus,
                            EstatMenu& menu, TriadorMenu& triador, QWidget* finestra)
     : m_(model), e_(estat), menus_(menus), registre_(registre), execucio_(execucio),
       finestra_exercici_(finestra_exercici), d_(dispositius), serveis_(serveis), caixes_(caixes), programes_(programes),
-      obridors_(obridors), finestra_(finestra), menu_(menu), triador_(triador)
+      obridors_(obridors), finestra_(finestra), menu_(menu), triador_(triador), visor_informe_(programes)
 {
     connectar();
     QObject::connect(&programes_, &programes::Programes::acabat, finestra_,
@@ -240,10 +240,13 @@ void AccionsMenus::mn_informe_Click(int index)
         const InformeObert obert = obrir_informe_editor(programes_, text);
         const std::string cami = cp1252::de_qstring(QDir::toNativeSeparators(obert.cami));
         // The opener may take seconds to fail (as help's does): the box comes when it ends (document_acabat).
-        if (obert.cami.isEmpty() || obert.editor == 0)
+        if (obert.cami.isEmpty() || obert.editor == 0) {
             caixes_.mostrar(avis_informe_sense_editor(cami), Caixes::Botons::ok, Caixes::Icona::exclamacio);
-        else
-            documents_oberts_[obert.editor] = avis_informe_sense_editor(cami);
+            return;
+        }
+        documents_oberts_[obert.editor] = avis_informe_sense_editor(cami);
+        // The main window, kept on top since the run, would hide it.
+        visor_informe_.seguir(obert.editor);
         return;
     }
     e_.informe_flag = e_.informe_flag != 0 ? 0 : -1;

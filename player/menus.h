@@ -7,6 +7,7 @@
 #include "core/menu_general.h"
 #include "platform/programes.h"
 #include "player/procediments_inici.h"
+#include "player/visor_extern.h"
 
 #include <QString>
 
@@ -108,6 +109,8 @@ private:
     inici* inici_ = nullptr;
     // Openers of help pages and reports still running, and the box each failure shows.
     std::map<programes::Handle, std::string> documents_oberts_;
+    // The report's viewer, in front of the main window while it shows.
+    VisorExtern visor_informe_;
 };
 
 // The help page, written from the program's own copy into the user's cache folder or, failing that, the

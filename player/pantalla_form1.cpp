@@ -480,6 +480,8 @@ void PantallaForm1::ocupar_pantalla()
     QMainWindow* f = c_.finestra;
     if (!f)
         return;
+    // A viewer the teacher left open (the report's) goes behind the run, and the pupil's keys come here.
+    RegistreFinestres::actual().reprendre_davant();
     // The window's flags change once: a change re-creates the native window (and hides it), so the stimulus
     // steps never touch them.
     if (!(f->windowFlags() & Qt::WindowStaysOnTopHint)) {

@@ -1,0 +1,62 @@
+// The report viewer's watch decides from what it sees: when the main window gives way to the viewer's window,
+// when it takes its place back, and when it leaves things as they are.
+#include "player/visor_extern.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(PasVisor, CadaVistaElSeuPas)
+{
+    const EstatVisor cap{};
+    const EstatVisor cedida{7, false};
+    const EstatVisor vista{7, true};
+    auto mirada = [](uint32_t finestra, bool al_davant) {
+        VistaVisor v;
+        v.finestra = finestra;
+        v.al_davant = al_davant;
+        return v;
+    };
+    auto acabat = [](bool fallit, bool esgotat) {
+        VistaVisor v;
+        v.acabat = true;
+        v.fallit = fallit;
+        v.temps_esgotat = esgotat;
+        return v;
+    };
+    VistaVisor represa = mirada(7, false);
+    represa.cessio = false;
+    VistaVisor acabat_amb_finestra = mirada(7, true);
+    acabat_amb_finestra.acabat = true;
+    const struct {
+        const char* cas;
+        EstatVisor estat;
+        VistaVisor vista;
+        PasVisor pas;
+        EstatVisor despres;
+    } casos[] = {
+        {"a run took the front back", vista, represa, PasVisor::deixar, vista},
+        {"nothing shown yet", cap, VistaVisor{}, PasVisor::esperar, cap},
+        {"its window shows", cap, mirada(7, true), PasVisor::cedir, cedida},
+        {"given way to, not yet in front", cedida, mirada(7, false), PasVisor::cedir, cedida},
+        {"in front", cedida, mirada(7, true), PasVisor::esperar, vista},
+        // The teacher's own stacking after that is not undone.
+        {"seen in front, then covered", vista, mirada(7, false), PasVisor::esperar, vista},
+        {"another window of it shows", vista, mirada(9, false), PasVisor::cedir, EstatVisor{9, false}},
+        {"its window hidden while it runs", vista, VistaVisor{}, PasVisor::esperar, vista},
+        {"ended, its window still there", vista, acabat_amb_finestra, PasVisor::esperar, vista},
+        {"ended and its window gone", vista, acabat(false, false), PasVisor::tornar, vista},
+        {"the opener failed", cap, acabat(true, false), PasVisor::tornar, cap},
+        {"the opener ended well, a window may still come", cap, acabat(false, false), PasVisor::esperar, cap},
+        {"the opener handed the file elsewhere", cap, acabat(false, true), PasVisor::deixar, cap},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.cas);
+        const DecisioVisor d = pas_visor(c.estat, c.vista);
+        EXPECT_EQ(d.pas, c.pas);
+        EXPECT_EQ(d.estat.finestra, c.despres.finestra);
+        EXPECT_EQ(d.estat.vista_al_davant, c.despres.vista_al_davant);
+    }
+}
+
+} // namespace
