@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <map>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -61,20 +62,68 @@ bool grup_amb_vius(pid_t grup)
     return viu;
 }
 
+// The desktop's opener for documents.
+constexpr const char* obridor = "xdg-open";
+// The room kept for an opener's output: xdg-open's own account of a failure takes a few kB.
+constexpr off_t mida_sortida_obridor = 64 * 1024;
+
+// A memory file for an opener's output (its standard output and error), of a fixed size: whatever the opener
+// starts writes into it too, for as long as it runs, and its writes beyond that size fail unseen, so that a
+// viewer left running holds no more than that. -1 where the system has none (the output then goes where the
+// program's goes).
+int sortida_obridor()
+{
+    const int fd = ::memfd_create("quibolet-obridor", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    if (fd < 0)
+        return -1;
+    if (::ftruncate(fd, mida_sortida_obridor) != 0 ||
+        ::fcntl(fd, F_ADD_SEALS, F_SEAL_GROW | F_SEAL_SHRINK | F_SEAL_SEAL) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// The last line that the opener wrote into its output file (its writes share the file's offset with ours).
+QString darrera_linia(int fd)
+{
+    const off_t escrit = std::min<off_t>(::lseek(fd, 0, SEEK_CUR), mida_sortida_obridor);
+    if (escrit <= 0)
+        return {};
+    QByteArray text(static_cast<qsizetype>(escrit), '\0');
+    const ssize_t n = ::pread(fd, text.data(), static_cast<size_t>(text.size()), 0);
+    text.truncate(n > 0 ? n : 0);
+    const QList<QByteArray> linies = text.trimmed().split('\n');
+    return QString::fromLocal8Bit(linies.isEmpty() ? QByteArray() : linies.last().trimmed().left(300));
+}
+
 class ProgramesLinux : public Programes {
 public:
     ~ProgramesLinux() override
     {
         for (auto& [h, p] : processos_)
             deixar_de_vigilar(p);
+        for (auto& [h, o] : obertures_)
+            ::close(o.sortida);
     }
     Handle iniciar_programa(const QString& programa, const QStringList& arguments) override
     {
         return engegar(programa, arguments, false);
     }
+    // The opener's own output (xdg-open names every program it tries in vain) stays out of the program's error
+    // output: when the opener fails, one line there names the document, the opener and what it said last.
     Handle obrir_document(const QString& document) override
     {
-        return engegar(QStringLiteral("xdg-open"), {document}, true);
+        const int sortida = sortida_obridor();
+        const Handle h = engegar(QString::fromLatin1(obridor), {document}, true, sortida);
+        if (h == 0) {
+            qWarning("%s could not start to open %s", obridor, qUtf8Printable(document));
+            if (sortida >= 0)
+                ::close(sortida);
+        } else if (sortida >= 0) {
+            obertures_[h] = {sortida, document};
+        }
+        return h;
     }
     bool viu(Handle h) override
     {
@@ -95,6 +144,11 @@ public:
             return;
         const pid_t grup = it->second;
         grups_.erase(it);
+        // An opener closed here has not failed.
+        if (auto o = obertures_.find(h); o != obertures_.end()) {
+            ::close(o->second.sortida);
+            obertures_.erase(o);
+        }
         // The process itself may have ended already (and been reaped) while what it started goes on: the group
         // is closed all the same.
         const auto grup_viu = [grup] { return grup_amb_vius(grup); };
@@ -133,6 +187,11 @@ private:
     std::map<Handle, Proces> processos_; // started and not yet reaped
     std::map<Handle, pid_t> grups_;      // process groups that tancar may still have to end
     std::map<Handle, int> finals_;       // exit statuses of the processes reaped
+    struct Obertura {
+        int sortida = -1; // the opener's output file
+        QString document;
+    };
+    std::map<Handle, Obertura> obertures_; // openers still running, with their output
     Handle seguent_ = 1;
 
     // Reaps the process when it has ended; without blocking.
@@ -160,6 +219,15 @@ private:
                          : WIFEXITED(estat) ? WEXITSTATUS(estat)
                                             : 128 + (WIFSIGNALED(estat) ? WTERMSIG(estat) : 0);
         finals_[h] = codi;
+        if (auto o = obertures_.find(h); o != obertures_.end()) {
+            if (codi != 0) {
+                const QString motiu = darrera_linia(o->second.sortida);
+                qWarning("%s could not open %s (exit %d)%s%s", obridor, qUtf8Printable(o->second.document), codi,
+                         motiu.isEmpty() ? "" : ": ", qUtf8Printable(motiu));
+            }
+            ::close(o->second.sortida);
+            obertures_.erase(o);
+        }
         // Announced from the event loop, never from inside whoever happened to ask.
         QMetaObject::invokeMethod(this, [this, h, codi] { emit acabat(h, codi); }, Qt::QueuedConnection);
     }
@@ -202,7 +270,8 @@ private:
         grups_[h] = pid;
     }
 
-    Handle engegar(const QString& programa, const QStringList& arguments, bool buscar_al_path)
+    // sortida: a file the process's standard output and error go to; -1 for the program's own.
+    Handle engegar(const QString& programa, const QStringList& arguments, bool buscar_al_path, int sortida = -1)
     {
         std::vector<QByteArray> bytes;
         bytes.push_back(QFile::encodeName(programa));
@@ -230,6 +299,10 @@ private:
         posix_spawnattr_setsigdefault(&atributs, &per_defecte);
         posix_spawnattr_setflags(&atributs, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
         posix_spawn_file_actions_addchdir_np(&accions, "/");
+        if (sortida >= 0) {
+            posix_spawn_file_actions_adddup2(&accions, sortida, STDOUT_FILENO);
+            posix_spawn_file_actions_adddup2(&accions, sortida, STDERR_FILENO);
+        }
         pid_t pid = 0;
         // glibc reports a failed exec as the result, so the start is known to have worked when this returns 0.
         const int r = buscar_al_path ? posix_spawnp(&pid, argv[0], &accions, &atributs, argv.data(), environ)

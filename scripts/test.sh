@@ -58,9 +58,9 @@ tests() { # build dir
   return $fet
 }
 status=0
-# Line tables only (-g1): backtraces keep their files and lines, and the two builds take far less time than with
-# full debug information.
-step "build" build build -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
+# The build folder scripts/run.sh builds the program in, with the same flags (the build's own defaults): what it
+# built is not built again. Line tables only (-g1) in the sanitizer build too.
+step "build" build build
 step "tests" tests build || status=1
 step "whole binaries" whole build
 if [ "${QUIBOLET_SKIP_SANITIZE:-0}" != 1 ]; then

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLoggingCategory>
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
@@ -358,6 +359,30 @@ void triar_renderitzador()
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 }
 
+// The web engine tells the whole of its start (its GL set-up, its Chromium switches: some twenty lines) as
+// information on the error output, at every program start that prepares a film, where it buried the program's own
+// lines. It is told only with the film's diagnostics asked for (QUIBOLET_FLASH_REGISTRE); its warnings always.
+QLoggingCategory::CategoryFilter filtre_anterior = nullptr;
+
+void filtrar_inici_motor(QLoggingCategory* categoria)
+{
+    if (filtre_anterior)
+        filtre_anterior(categoria);
+    if (qstrcmp(categoria->categoryName(), "qt.webenginecontext") == 0) {
+        categoria->setEnabled(QtDebugMsg, false);
+        categoria->setEnabled(QtInfoMsg, false);
+    }
+}
+
+void callar_inici_motor()
+{
+    static bool fet = false;
+    if (fet || qEnvironmentVariableIsSet("QUIBOLET_FLASH_REGISTRE"))
+        return;
+    fet = true;
+    filtre_anterior = QLoggingCategory::installFilter(filtrar_inici_motor);
+}
+
 // The web engine runs a hidden page's timers and animation frames slowly or not at all: the page, and Ruffle's
 // player in it, would only get ready once the window shows. Work done ahead of a film (the page's preparation, a
 // film loaded ahead) is done with the page counted as shown; the window's next show and hide set it again.
@@ -376,6 +401,7 @@ VistaFlash* nova_vista(QWidget* finestra, const QString& carpeta)
         return nullptr;
     }
     triar_renderitzador();
+    callar_inici_motor();
     auto* vista = new VistaFlash(finestra);
     vista->setObjectName(QStringLiteral("vista_flash"));
     QWebEngineSettings* s = vista->settings();

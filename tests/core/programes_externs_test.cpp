@@ -14,9 +14,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
+#include <fcntl.h>
+#include <optional>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -166,4 +171,61 @@ TEST_F(Programes, AProgramThatCannotRunFailsCleanly)
     EXPECT_EQ(executar_programa(*sistema, "trencat", 1), 0);
     EXPECT_FALSE(marca.despatxada());
     EXPECT_LT(t.elapsed(), prova::espera_ms(2000));
+}
+
+// A document handed to the desktop's opener (xdg-open) when nothing can show it, and when a viewer that talks on
+// its error output shows it: the opener's own account of the programs it tried, and the viewer's talk, stay off
+// the program's error output; a failure leaves one line there, which names the document and the opener.
+TEST_F(Programes, TheOpenersOutputStaysOffTheErrorOutputAndAFailureIsOneLine)
+{
+    QTemporaryDir buit;
+    const QString visor = carpeta.path() + QStringLiteral("/visor");
+    fitxer(visor, "#!/bin/sh\necho 'visor: no sound card' >&2\necho shown\nexit 0\n", true);
+    const QString document = actual.path() + QStringLiteral("/pagina.html");
+    fitxer(document, "<p>hola</p>", false);
+    // An opener that knows no desktop and no handler of its own: only $BROWSER, then its own list, can show it.
+    std::vector<std::pair<const char*, std::optional<QByteArray>>> abans;
+    for (const char* v : {"XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_CURRENT_DESKTOP",
+                          "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID", "BROWSER"})
+        abans.emplace_back(v, qEnvironmentVariableIsSet(v) ? std::optional(qgetenv(v)) : std::nullopt);
+    for (const char* v : {"XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS"})
+        qputenv(v, buit.path().toUtf8());
+    for (const char* v : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID"})
+        qunsetenv(v);
+    const struct {
+        QString navegador;
+        bool mostrat;
+    } casos[] = {{visor, true}, {QStringLiteral("cap-navegador-aqui"), false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.navegador.toStdString());
+        qputenv("BROWSER", c.navegador.toUtf8());
+        // The test's own error output is the program's here: it goes to a file for the opener's time.
+        const QString errors = buit.path() + QStringLiteral("/errors.txt");
+        std::fflush(stderr);
+        const int desada = ::dup(2);
+        const int fitxer_errors = ::open(QFile::encodeName(errors).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(fitxer_errors, 2);
+        const programes::Handle h = sistema->obrir_document(document);
+        const bool acabat = h != 0 && QTest::qWaitFor([&] { return sistema->codi_final(h).has_value(); },
+                                                      prova::espera_ms(15000));
+        std::fflush(stderr);
+        ::dup2(desada, 2);
+        ::close(desada);
+        ::close(fitxer_errors);
+        ASSERT_TRUE(acabat);
+        EXPECT_EQ(sistema->codi_final(h) == 0, c.mostrat);
+        QFile f(errors);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        const QStringList linies = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        if (c.mostrat) {
+            EXPECT_TRUE(linies.isEmpty()) << text.toStdString();
+        } else {
+            ASSERT_EQ(linies.size(), 1) << text.toStdString();
+            EXPECT_TRUE(linies[0].contains(document)) << text.toStdString();
+            EXPECT_TRUE(linies[0].startsWith(QStringLiteral("xdg-open "))) << text.toStdString();
+        }
+    }
+    for (const auto& [v, valor] : abans)
+        valor ? qputenv(v, *valor) : qunsetenv(v);
 }

@@ -6,6 +6,8 @@ ARREL=$(cd "$(dirname "$0")/../.." && pwd)
 ARBRE=$(mktemp -d /tmp/quibolet-run-test-XXXXXX)
 trap 'rm -rf "$ARBRE"' EXIT
 fail=0
+# The stand-in program needs no display: a platform named by hand lets run.sh go on without one.
+export QT_QPA_PLATFORM=offscreen
 mkdir -p "$ARBRE/scripts" "$ARBRE/build/bin" "$ARBRE/eines"
 cp "$ARREL/scripts/run.sh" "$ARBRE/scripts/run.sh"
 printf '#!/bin/sh\nexit 0\n' > "$ARBRE/scripts/install-deps.sh"

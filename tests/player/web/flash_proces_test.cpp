@@ -617,8 +617,8 @@ TEST_F(FlashProces, CadaClicICadaTeclaDavantDelsFilmsEsJutgen)
 
 // A run of films, one after another with nobody answering, with a window manager (openbox) and without one: the
 // program's error output holds none of the lines that would hide a real message among them (the web engine's
-// start, a film's window asked to take the keyboard it never takes, the page's player called after its end at a
-// change of film). Each film is seen on the screen before the output is read.
+// account of its start, a film's window asked to take the keyboard it never takes, the page's player called after
+// its end at a change of film). Each film is seen on the screen before the output is read.
 TEST_F(FlashProces, UnaTandaDeFilmsNoDeixaSorollALaSortidaDErrors)
 {
     if (!QFile::exists(QStringLiteral(QUIBOLET_BIN_DIR "/ruffle/ruffle.js")))
@@ -648,7 +648,7 @@ TEST_F(FlashProces, UnaTandaDeFilmsNoDeixaSorollALaSortidaDErrors)
         q.kill();
         q.waitForFinished(5000);
         errors += q.readAllStandardError();
-        for (const char* soroll : {"initialized from a plugin", "must be set before QCoreApplication", "requestActivate",
+        for (const char* soroll : {"qt.webenginecontext", "initialized from a plugin", "must be set before QCoreApplication", "requestActivate",
                                    "closure invoked recursively"})
             EXPECT_FALSE(errors.contains(soroll)) << soroll << " in:\n" << errors.toStdString();
         if (amb_gestor) {
@@ -656,6 +656,27 @@ TEST_F(FlashProces, UnaTandaDeFilmsNoDeixaSorollALaSortidaDErrors)
             gestor.waitForFinished(5000);
         }
     }
+}
+
+// With the film's diagnostics asked for (QUIBOLET_FLASH_REGISTRE), the web engine's account of its start is on the
+// error output too, as the program prepares the exercise's film.
+TEST_F(FlashProces, ElRegistreDelFilmDiuComEsPosaEnMarxaElMotor)
+{
+    if (!QFile::exists(QStringLiteral(QUIBOLET_BIN_DIR "/ruffle/ruffle.js")))
+        GTEST_SKIP() << "Ruffle is not next to the program (scripts/install-deps.sh installs it)";
+    if (geteuid() == 0)
+        entorn.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+    entorn.insert(QStringLiteral("QUIBOLET_FLASH_REGISTRE"), QStringLiteral("1"));
+    escriure_exercici(600);
+    ASSERT_NO_FATAL_FAILURE(engegar(false));
+    QByteArray errors;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            errors += q.readAllStandardError();
+            return errors.contains("qt.webenginecontext") || q.state() != QProcess::Running;
+        },
+        prova::espera_ms(60000)));
+    EXPECT_TRUE(errors.contains("qt.webenginecontext")) << errors.toStdString();
 }
 
 } // namespace
