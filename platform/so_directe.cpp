@@ -9,9 +9,17 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
+#include <cstring>
+
 namespace so_directe {
 
-// The file's samples as 16-bit frames, decoded as they are read; the output pulls them.
+namespace {
+// What the output is asked to hold ahead of what sounds (the server may give less).
+constexpr qint64 marge_us = 2'000'000;
+} // namespace
+
+// The file's samples as 16-bit frames, decoded as they are read, then a stretch of silence; the output pulls them.
 class FontSndfile : public QIODevice {
 public:
     static std::unique_ptr<FontSndfile> obrir(const QString& cami)
@@ -40,6 +48,12 @@ public:
     }
     bool isSequential() const override { return true; }
     bool atEnd() const override { return acabat_; }
+    // Silence served after the file's own samples (whole frames).
+    void afegir_silenci(qint64 bytes)
+    {
+        const qint64 marc = 2 * static_cast<qint64>(info_.channels);
+        silenci_ = std::max<qint64>(0, bytes) / marc * marc;
+    }
 
 protected:
     qint64 readData(char* dades, qint64 maxim) override
@@ -48,12 +62,20 @@ protected:
         const sf_count_t marcs = maxim / marc;
         if (acabat_ || marcs <= 0)
             return 0;
-        const sf_count_t llegits = sf_readf_short(fitxer_, reinterpret_cast<short*>(dades), marcs);
-        if (llegits <= 0) {
+        if (!fitxer_llegit_) {
+            const sf_count_t llegits = sf_readf_short(fitxer_, reinterpret_cast<short*>(dades), marcs);
+            if (llegits > 0)
+                return llegits * marc;
+            fitxer_llegit_ = true;
+        }
+        const qint64 n = std::min(silenci_, marcs * marc);
+        if (n <= 0) {
             acabat_ = true;
             return 0;
         }
-        return llegits * marc;
+        std::memset(dades, 0, static_cast<std::size_t>(n));
+        silenci_ -= n;
+        return n;
     }
     qint64 writeData(const char*, qint64) override { return -1; }
 
@@ -61,6 +83,8 @@ private:
     FontSndfile(SNDFILE* f, const SF_INFO& info) : fitxer_(f), info_(info) {}
     SNDFILE* fitxer_;
     SF_INFO info_;
+    bool fitxer_llegit_ = false;
+    qint64 silenci_ = 0;
     bool acabat_ = false;
 };
 
@@ -82,9 +106,15 @@ std::unique_ptr<SoDirecte> SoDirecte::engegar(const QString& cami, Refus* refus)
         return refusat(Refus::fitxer);
     std::unique_ptr<SoDirecte> s(new SoDirecte);
     s->sortida_ = std::make_unique<QAudioSink>(sortida, format);
+    const qsizetype demanat = format.bytesForDuration(marge_us);
+    s->sortida_->setBufferSize(demanat);
     s->sortida_->start(font.get());
     if (s->sortida_->error() == QAudio::OpenError || s->sortida_->state() == QAudio::StoppedState)
         return refusat(Refus::sortida);
+    // As much silence as the output holds (what it was given, once open): whatever is left of the sound in it is
+    // pushed out and played. The output reads nothing before this thread next handles its events.
+    const qsizetype te = s->sortida_->bufferSize();
+    font->afegir_silenci(te > 0 ? te : demanat);
     s->font_ = std::move(font);
     return s;
 }

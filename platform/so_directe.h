@@ -3,8 +3,14 @@
 // decodes it as the audio output asks for samples. Starting one takes no more than opening the file and an
 // output stream, the same on its first play as on any later one, whatever file was there before. (A media player
 // of the FFmpeg back-end opens a file it has not played yet through threads of its own, and a reaction's sound was
-// heard late and cut short on its first play.) Made, played and ended on one thread, which keeps handling its
-// events meanwhile; starting or stopping one may handle that thread's events.
+// heard late and cut short on its first play.) Made, played and ended on one thread; starting or stopping one may
+// handle that thread's events.
+// The sound server starts a stream only once it holds a start-up margin of it, and starts one that ran dry again
+// only once it holds that margin anew. So the output is asked to hold two seconds ahead of what sounds (the
+// server may give it less), and every sound is followed by as much silence as the output holds: a sound is heard
+// down to its last sample, however short, and one that fits the output (a reaction's sound) is all there before
+// it is heard, and plays whole even while its thread, on a busy machine, handles nothing; a longer one needs its
+// thread at least once per output's worth.
 #include <QString>
 
 #include <memory>

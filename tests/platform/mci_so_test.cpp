@@ -2,6 +2,7 @@
 #include "medis_prova.h"
 #include "platform/espera.h"
 #include "platform/mci.h"
+#include "platform/so_directe.h"
 #include "text/cp1252.h"
 
 #include <QDir>
@@ -161,4 +162,41 @@ TEST_F(SoReal, SoundsPlayedInQuickSuccessionLeaveNoStreamBehind)
     EXPECT_EQ(capa->enviar("close " + tok), 0);
     EXPECT_TRUE(espera::esperar_despatxant_fins([] { return fluxos_propis() == 0; }, prova::espera_ms(5000)))
         << fluxos_propis() << " streams left behind";
+}
+
+// A sound started straight from its file is heard whole and unbroken even when the thread that started it handles
+// nothing from the moment it is heard until after its end (a busy machine leaves the program's threads unscheduled
+// for that long): the output holds it before it sounds. A sound shorter than the output's start-up margin is heard
+// too.
+TEST_F(SoReal, ASoundOnceHeardPlaysWholeWhileItsThreadIsKeptBusy)
+{
+    for (const double segons : {0.1, 0.4}) {
+        SCOPED_TRACE(std::to_string(segons) + " s");
+        const QString cami = f(qPrintable(QStringLiteral("s%1.wav").arg(segons * 1000)));
+        ASSERT_TRUE(to(cami, segons, 22050, 660));
+        const qsizetype des_de = mic.mostra_ara();
+        std::unique_ptr<so_directe::SoDirecte> so = so_directe::SoDirecte::engegar(cami);
+        ASSERT_TRUE(so);
+        const bool sentit = espera::esperar_despatxant_fins(
+            [&] { return prova::sonor(mic.llegir(), des_de).primer >= 0; }, prova::espera_ms(3000));
+        EXPECT_TRUE(sentit) << "never heard";
+        if (!sentit)
+            continue;
+        // The thread is busy elsewhere for longer than the sound.
+        espera::esperar_sense_despatxar(static_cast<int>(segons * 1000) + 400);
+        // Its end: half a second of silence after the last sound.
+        prova::Sonor s;
+        EXPECT_TRUE(espera::esperar_despatxant_fins(
+            [&] {
+                const QByteArray d = mic.llegir();
+                s = prova::sonor(d, des_de);
+                return d.size() - s.darrer > Microfon::mostres_per_s / 2;
+            },
+            prova::espera_ms(3000)));
+        const double des_del_primer = static_cast<double>(s.darrer - s.primer) / Microfon::mostres_per_s;
+        const double sonant = prova::segons_sonant(mic.llegir(), s, Microfon::mostres_per_s);
+        EXPECT_GT(des_del_primer, segons - 0.03) << "cut short: heard for " << des_del_primer << " s";
+        EXPECT_LT(des_del_primer, segons + 0.05) << "broken: heard over " << des_del_primer << " s";
+        EXPECT_GE(sonant, segons - 0.03) << "sounding for only " << sonant << " s";
+    }
 }

@@ -26,6 +26,8 @@
 #include <functional>
 #include <optional>
 
+#include <signal.h>
+
 using namespace medis_prova;
 
 namespace {
@@ -188,5 +190,75 @@ TEST_F(SoProces, ASoundsFirstPlayIsAsPromptAsTheNext)
         EXPECT_LT(c.s.inici_s, c.referencia.inici_s + 0.3)
             << "started " << c.s.inici_s << " s after the key; the later play " << c.referencia.inici_s << " s after";
         EXPECT_GT(c.s.durada_s, c.durada_s - 0.15) << "cut short: heard for " << c.s.durada_s << " s";
+    }
+}
+
+// An item's good reaction is its sound chosen whole ("Tot el so"), saved next to the exercise as be.wav:T---: a
+// 0.40 s sound, whose own length rounds to no wait at all. In each of ten runs it is the run's first sound, and it is
+// heard whole. In every other run the program is held still from the moment its sound is first heard until its
+// reaction's time is over (a machine too busy to schedule it: the reaction closes the sound as soon as it goes on),
+// and the pupil still hears the sound whole and unbroken.
+TEST_F(SoProces, AWholeSoundReactionIsHeardWholeInEveryRun)
+{
+    const QString fitxer = cami(QStringLiteral("ex/tot.qbl"));
+    constexpr float temps_be = 1;
+    constexpr double durada_s = 0.4;
+    ASSERT_TRUE(to(cami(QStringLiteral("ex/be.wav")), durada_s, 22050, 660));
+    ASSERT_NO_FATAL_FAILURE(prova::escriure_exercici(fitxer, "be.wav:T---", [&](Model& m) {
+        m.items[1].temps_accio = 60;
+        m.items[1].temps_be = temps_be;
+    }));
+    ASSERT_TRUE(prova::engegar_programa(q, entorn, {fitxer}));
+
+    struct Escoltat {
+        bool aturat = false;
+        double des_del_primer = -1; // from the first sound heard to the last
+        double sonant = 0;          // of which sounding
+    };
+    std::vector<Escoltat> escoltats;
+    for (int partida = 1; partida <= 10; ++partida) {
+        if (partida > 1) {
+            tecla("Escape");
+            ASSERT_TRUE(QTest::qWaitFor([&] { return menus(); }, prova::espera_ms(10000))) << "the run did not stop";
+            tecla("F5");
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !menus(); }, prova::espera_ms(10000))) << "no run started";
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return al_centre(vermell); }, prova::espera_ms(30000)))
+            << "the stimulus never showed";
+        Escoltat e;
+        e.aturat = partida % 2 == 0;
+        const qsizetype des_de = mic.mostra_ara();
+        tecla("space");
+        prova::Sonor so;
+        const bool sentit = QTest::qWaitFor(
+            [&] { return (so = prova::sonor(mic.llegir(), des_de)).primer >= 0; }, prova::espera_ms(10000));
+        if (sentit && e.aturat) {
+            ASSERT_EQ(::kill(static_cast<pid_t>(q.processId()), SIGSTOP), 0);
+            QTest::qWait(static_cast<int>(temps_be * 1000) + 500);
+            ASSERT_EQ(::kill(static_cast<pid_t>(q.processId()), SIGCONT), 0);
+        }
+        if (sentit) {
+            // Its end: half a second of silence after its last sound.
+            (void)QTest::qWaitFor(
+                [&] {
+                    const QByteArray d = mic.llegir();
+                    so = prova::sonor(d, des_de);
+                    return d.size() - so.darrer > mostres_per_s / 2;
+                },
+                prova::espera_ms(static_cast<int>(temps_be * 1000) + 4000));
+            e.des_del_primer = static_cast<double>(so.darrer - so.primer) / mostres_per_s;
+            e.sonant = prova::segons_sonant(mic.llegir(), so, Microfon::mostres_per_s);
+        }
+        escoltats.push_back(e);
+    }
+    ASSERT_EQ(q.state(), QProcess::Running);
+
+    for (std::size_t i = 0; i < escoltats.size(); ++i) {
+        const Escoltat& e = escoltats[i];
+        SCOPED_TRACE("run " + std::to_string(i + 1) + (e.aturat ? ", the program held still" : ""));
+        ASSERT_GE(e.des_del_primer, 0) << "silent";
+        EXPECT_GT(e.des_del_primer, durada_s - 0.03) << "cut short: heard for " << e.des_del_primer << " s";
+        EXPECT_LT(e.des_del_primer, durada_s + 0.05) << "broken: heard over " << e.des_del_primer << " s";
+        EXPECT_GE(e.sonant, durada_s - 0.03) << "sounding for only " << e.sonant << " s";
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The test rig has one loudspeaker that every microphone hears. Tests that play or listen hold this turn, so
 // that under a parallel CTest run no test hears another's sound. Tests of every folder take the same lock. And
-// where the rig's microphone heard a sound.
+// where the rig's microphone heard a sound, and for how long.
 #include <QByteArray>
 #include <QDir>
 #include <QLockFile>
@@ -42,6 +42,21 @@ inline Sonor sonor(const QByteArray& gravat, qsizetype des_de)
             s.darrer = i;
         }
     return s;
+}
+
+// Of the stretch from the first to the last sounding sample of `s`, the seconds that sound, counted in hundredths
+// (a gap in a sound, or a sound cut and taken up again, sounds for less than its stretch).
+inline double segons_sonant(const QByteArray& gravat, const Sonor& s, int mostres_per_s)
+{
+    const qsizetype bloc = mostres_per_s / 100;
+    int blocs = 0;
+    for (qsizetype i = s.primer; s.primer >= 0 && i + bloc <= s.darrer; i += bloc) {
+        bool sona = false;
+        for (qsizetype j = i; j < i + bloc && !sona; ++j)
+            sona = std::abs(static_cast<unsigned char>(gravat[j]) - 128) > 10;
+        blocs += sona ? 1 : 0;
+    }
+    return blocs / 100.0;
 }
 
 } // namespace prova
