@@ -530,6 +530,17 @@ void RegistreFinestres::cedir_davant(uint32_t finestra)
     xcb_flush(c);
 }
 
+void RegistreFinestres::passar_teclat(uint32_t finestra)
+{
+    xcb_connection_t* c = connexio_x();
+    QWidget* w = principal_.data();
+    const xcb_window_t desti = finestra != 0 ? finestra : (w && w->isVisible() ? finestra_x(w) : XCB_NONE);
+    if (!c || desti == XCB_NONE)
+        return;
+    xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, desti, XCB_CURRENT_TIME);
+    xcb_flush(c);
+}
+
 void RegistreFinestres::donar_focus_principal()
 {
     // Back to the main window's own layer, from the one it gave way to an outside window in.
@@ -711,6 +722,7 @@ std::optional<FinestresPrograma> finestres_programa(int64_t grup)
         std::free(g);
     }
     r.al_davant = r.presentacio && al_davant(c, r.presentacio, clients, client);
+    r.teclat = r.presentacio && focus_x() == std::optional<xcb_window_t>(r.presentacio);
     return r;
 }
 

@@ -35,6 +35,8 @@ struct FinestresPrograma {
     // it, which is what the pupil sees; a mapped window may be covered.
     uint32_t presentacio = 0;
     bool al_davant = false;
+    // That window has the keyboard.
+    bool teclat = false;
 };
 // nullopt when there is no X display to look at (another platform, or no program group).
 std::optional<FinestresPrograma> finestres_programa(int64_t grup);
@@ -96,6 +98,9 @@ public:
     // window covers its own is lost, and one that draws its window once, as it appears, never shows what the main
     // window covered then.
     void cedir_davant(uint32_t finestra);
+    // The keyboard goes now, with the server's time, to an outside program's window, or with 0 to the main window
+    // (while it gives way: nothing is raised, and the other window stays in front).
+    void passar_teclat(uint32_t finestra);
 
 protected:
     bool eventFilter(QObject* objecte, QEvent* event) override;
