@@ -538,6 +538,17 @@ std::optional<uint32_t> RegistreFinestres::cessio() const
     return cedida_ ? std::optional<uint32_t>(cessions_) : std::nullopt;
 }
 
+void RegistreFinestres::passar_teclat(uint32_t finestra)
+{
+    xcb_connection_t* c = connexio_x();
+    QWidget* w = principal_.data();
+    const xcb_window_t desti = finestra != 0 ? finestra : (w && w->isVisible() ? finestra_x(w) : XCB_NONE);
+    if (!c || desti == XCB_NONE)
+        return;
+    xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, desti, XCB_CURRENT_TIME);
+    xcb_flush(c);
+}
+
 void RegistreFinestres::tornar_capa()
 {
     if (xcb_connection_t* c = connexio_x(); c && cedida_ && principal_ && principal_->isVisible()) {
@@ -738,6 +749,7 @@ std::optional<FinestresPrograma> finestres_programa(int64_t grup)
     }
     r.al_davant = r.presentacio && al_davant(c, r.presentacio, clients, client);
     r.finestra_al_davant = r.finestra && al_davant(c, r.finestra, clients, client);
+    r.teclat = r.presentacio && focus_x() == std::optional<xcb_window_t>(r.presentacio);
     return r;
 }
 

@@ -39,6 +39,8 @@ struct FinestresPrograma {
     // or tooltip), 0: none; and whether it is in front, as for the presentation.
     uint32_t finestra = 0;
     bool finestra_al_davant = false;
+    // That window has the keyboard.
+    bool teclat = false;
 };
 // nullopt when there is no X display to look at (another platform, or no program group).
 std::optional<FinestresPrograma> finestres_programa(int64_t grup);
@@ -106,6 +108,9 @@ public:
     // The main window takes its layer and its place in front back from an outside window it gave way to, and the
     // keyboard, while that window stays: for a run that starts. Nothing when it gives way to none.
     void reprendre_davant();
+    // The keyboard goes now, with the server's time, to an outside program's window, or with 0 to the main window
+    // (while it gives way: nothing is raised, and the other window stays in front).
+    void passar_teclat(uint32_t finestra);
 
 protected:
     bool eventFilter(QObject* objecte, QEvent* event) override;

@@ -38,6 +38,13 @@ bool sense_perfils_dit = false;
 constexpr int espera_finestres_fora_ms = 2000;
 // How often a show that is not in front yet is activated again.
 constexpr int interval_cedir_ms = 250;
+// The keyboard's hand-offs to a show's window not drawn yet: how long the main window first holds the keyboard
+// (twice as long at each next hand-off), how long the drawing is waited for after each (a show that has started
+// takes seconds to draw its first slide on a busy machine, and a hand-off meanwhile pauses it), and how many are
+// made.
+constexpr int pausa_traspas_ms = 250;
+constexpr int espera_dibuix_ms = 3000;
+constexpr int traspassos_maxims = 3;
 
 } // namespace
 
@@ -251,13 +258,64 @@ bool PresentacionsLinux::pps_mostrada()
         return false;
     // Shown is not seen: a window manager may still stack a show that maps without being activated below the run's
     // window. The show's window is activated and raised once found, in front already or not, and again now and
-    // then until it is in front; its time counts from then.
+    // then until it is in front; its time counts from then, once it is drawn.
     if (f->presentacio != cedida_ || (!f->al_davant && cedida_fa_.hasExpired(interval_cedir_ms))) {
+        if (f->presentacio != cedida_) {
+            dibuix_ = std::make_unique<DibuixFinestra>(f->presentacio);
+            trobada_fa_.start();
+            traspas_fa_.invalidate();
+            amb_teclat_.invalidate();
+            traspassos_ = 0;
+            teclat_fora_ = false;
+        }
         RegistreFinestres::actual().cedir_davant(f->presentacio);
         cedida_ = f->presentacio;
         cedida_fa_.start();
     }
-    return f->al_davant;
+    return f->al_davant && dibuixada(*f);
+}
+
+bool PresentacionsLinux::dibuixada(const FinestresPrograma& f)
+{
+    // LibreOffice's X11 backend gives the show's window the keyboard itself as it maps it, before the show is set
+    // up, and the show starts (draws at all) only when its window gets the keyboard after that, which nobody else
+    // gives it then. So the keyboard leaves it for the main window (nothing moves on the screen) and comes back, a
+    // moment apart (LibreOffice reads a leave and a return together as no change), once LibreOffice has given it
+    // the keyboard and kept it a moment (a hand-off before that is undone by its own). Where the drawing cannot be
+    // watched, one hand-off is made; else they are made until the window is drawn, a few at most (a window drawn
+    // before it was found shows no drawing after).
+    const bool vista = dibuix_->dibuixada();
+    if (!f.teclat)
+        amb_teclat_.invalidate();
+    else if (!amb_teclat_.isValid())
+        amb_teclat_.start();
+    if (teclat_fora_) {
+        if (!vista && f.teclat) {
+            // Given back to it by another before the pause was over: the next hand-off once it has settled.
+            teclat_fora_ = false;
+            traspas_fa_.invalidate();
+            return false;
+        }
+        if (!vista && !traspas_fa_.hasExpired(pausa_traspas_ms << (traspassos_ - 1)))
+            return false;
+        RegistreFinestres::actual().passar_teclat(f.presentacio);
+        teclat_fora_ = false;
+        traspas_fa_.start();
+        return vista || !dibuix_->disponible();
+    }
+    if (vista || traspassos_ >= traspassos_maxims)
+        return true;
+    // After a hand-off, the drawing is waited for; before the first, LibreOffice's own giving the window the keyboard
+    // and a moment after (for a while at most: the hand-off gives it the keyboard anyway).
+    if (traspas_fa_.isValid() ? !traspas_fa_.hasExpired(espera_dibuix_ms)
+                              : !(amb_teclat_.isValid() && amb_teclat_.hasExpired(pausa_traspas_ms)) &&
+                                    !trobada_fa_.hasExpired(espera_dibuix_ms))
+        return false;
+    RegistreFinestres::actual().passar_teclat(0);
+    teclat_fora_ = true;
+    ++traspassos_;
+    traspas_fa_.start();
+    return false;
 }
 
 void PresentacionsLinux::pps_atura()
@@ -267,6 +325,8 @@ void PresentacionsLinux::pps_atura()
     // The next show's window is given way to anew, though the X server may give it the id this one's had (a
     // program started again makes the same windows in the same order, and the server reuses a gone client's ids).
     cedida_ = 0;
+    dibuix_.reset();
+    teclat_fora_ = false;
     // The shows' windows, looked up while their processes still run, to see them leave the screen.
     std::vector<uint32_t> finestres;
     for (const programes::Handle h : shows)

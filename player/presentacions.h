@@ -14,6 +14,7 @@
 // where it was built); without one, or when it cannot play, the window stays black for the film's time. A web
 // view takes seconds to start, so the window and its view are made once, ahead of the first film when the run's
 // exercise names one, and kept: the unload stops the film and hides the window until the next film.
+#include "platform/dibuix_x.h"
 #include "platform/programes.h"
 #include "player/escenari.h"
 
@@ -23,10 +24,12 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 class QLabel;
+struct FinestresPrograma;
 
 // Plays films inside the Flash window.
 class ReproductorFlash {
@@ -103,8 +106,9 @@ public:
 
     void pps_executa(const std::string& entrada) override;
     void pps_atura() override;
-    // The show's window is seen once one of its LibreOffice's windows covers the screen as a presentation and is in
-    // front of the run's window, which gives way to it from the show's start until the show is closed.
+    // The show's window is seen once one of its LibreOffice's windows covers the screen as a presentation, is in
+    // front of the run's window, which gives way to it from the show's start until the show is closed, and has been
+    // drawn since it was found (or that cannot be told here, or the keyboard was handed to it a few times in vain).
     bool pps_mostrada() override;
     void flash_obrir(const std::string& entrada) override;
     void flash_tancar() override;
@@ -125,6 +129,7 @@ public:
 
 private:
     void preparar_perfil(const QString& perfil, const QString& programa);
+    bool dibuixada(const FinestresPrograma& f);
     void acabar();
     Flash* finestra();
 
@@ -138,4 +143,10 @@ private:
     int pas_final_ = 0;
     uint32_t cedida_ = 0; // the show's window the run's window last gave way to, and when
     QElapsedTimer cedida_fa_;
+    std::unique_ptr<DibuixFinestra> dibuix_; // that window's drawing, watched since it was found
+    QElapsedTimer trobada_fa_;
+    QElapsedTimer amb_teclat_;  // since when it has the keyboard (invalid: it has not)
+    int traspassos_ = 0;        // the times the keyboard was handed from it to the main window since
+    bool teclat_fora_ = false;  // the keyboard is on the main window now
+    QElapsedTimer traspas_fa_;  // since the last hand-off's step (invalid: none to wait after)
 };

@@ -1,29 +1,49 @@
 #pragma once
-// Slide shows for tests: a flat ODP document of two slides (red, then blue), made into .pps files by LibreOffice
-// itself, headless, on a profile of the test's own.
+// Slide shows for tests: flat ODP documents of one slide in one colour, made into .pps files by LibreOffice
+// itself, headless, on a profile of their own. LibreOffice's conversion takes long, and longer on a busy machine
+// (where it has failed), so each set of shows is made once for the build, kept in the build's tests folder, and
+// copied from there; when it cannot be made, the tests that need it say that it is their fixture that failed.
+#include <QColor>
+#include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QUrl>
+
+#include "support/espera_carrega.h"
+
+#include <vector>
 
 namespace prova {
 
-constexpr char dues_diapositives[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+// A show of one slide all in one colour, made as <nom>.pps.
+struct Mostra {
+    QString nom;
+    QColor color;
+};
+
+// The flat ODP document of a show: one slide, 4:3, filled with its colour.
+inline QByteArray document_mostra(const QColor& color)
+{
+    return QByteArrayLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
 <office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0" xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0" xmlns:presentation="urn:oasis:names:tc:opendocument:xmlns:presentation:1.0" xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0" xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.presentation">
 <office:automatic-styles>
 <style:page-layout style:name="PM1"><style:page-layout-properties fo:margin-top="0cm" fo:margin-bottom="0cm" fo:margin-left="0cm" fo:margin-right="0cm" fo:page-width="28cm" fo:page-height="21cm"/></style:page-layout>
-<style:style style:name="dp1" style:family="drawing-page"><style:drawing-page-properties draw:fill="solid" draw:fill-color="#c03020" draw:background-size="full"/></style:style>
-<style:style style:name="dp2" style:family="drawing-page"><style:drawing-page-properties draw:fill="solid" draw:fill-color="#2040c0" draw:background-size="full"/></style:style>
+<style:style style:name="dp1" style:family="drawing-page"><style:drawing-page-properties draw:fill="solid" draw:fill-color=")") +
+           color.name().toLatin1() + QByteArrayLiteral(R"(" draw:background-size="full"/></style:style>
 </office:automatic-styles>
 <office:master-styles><style:master-page style:name="Default" style:page-layout-name="PM1"/></office:master-styles>
 <office:body><office:presentation>
-<draw:page draw:name="u1" draw:style-name="dp1" draw:master-page-name="Default"><draw:frame svg:x="2cm" svg:y="2cm" svg:width="24cm" svg:height="4cm"><draw:text-box><text:p>Primera</text:p></draw:text-box></draw:frame></draw:page>
-<draw:page draw:name="u2" draw:style-name="dp2" draw:master-page-name="Default"><draw:frame svg:x="2cm" svg:y="2cm" svg:width="24cm" svg:height="4cm"><draw:text-box><text:p>Segona</text:p></draw:text-box></draw:frame></draw:page>
+<draw:page draw:name="u1" draw:style-name="dp1" draw:master-page-name="Default"/>
 </office:presentation></office:body></office:document>
-)";
+)");
+}
 
 // LibreOffice's launcher in the system's folder; empty when it is not installed.
 inline QString soffice_sistema()
@@ -31,29 +51,87 @@ inline QString soffice_sistema()
     return QStandardPaths::findExecutable(QStringLiteral("soffice"), {QStringLiteral("/usr/bin")});
 }
 
-// <carpeta>/<nom>.pps for each name, all in one run of LibreOffice on the profile perfil (a folder). False when
-// one was not made.
-inline bool fer_presentacions(const QString& soffice, const QString& carpeta, const QStringList& noms,
-                              const QString& perfil)
+namespace detall {
+
+// The shows made by one run of LibreOffice (soffice) in the folder `carpeta`; empty when they were, else why not.
+inline QString convertir(const QString& soffice, const QString& carpeta, const std::vector<Mostra>& mostres)
 {
-    QStringList args = {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(perfil).toString(),
+    const QDir d(carpeta);
+    QStringList args = {QStringLiteral("-env:UserInstallation=") +
+                            QUrl::fromLocalFile(d.filePath(QStringLiteral("perfil"))).toString(),
                         QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("ppt"),
                         QStringLiteral("--outdir"), carpeta};
-    const QDir d(carpeta);
-    for (const QString& nom : noms) {
-        QFile f(d.filePath(nom + QStringLiteral(".fodp")));
-        if (!f.open(QIODevice::WriteOnly) || f.write(dues_diapositives) < 0)
-            return false;
+    for (const Mostra& m : mostres) {
+        QFile f(d.filePath(m.nom + QStringLiteral(".fodp")));
+        if (!f.open(QIODevice::WriteOnly) || f.write(document_mostra(m.color)) < 0)
+            return QStringLiteral("cannot write ") + f.fileName();
         args << f.fileName();
     }
     QProcess conversio;
+    conversio.setProcessChannelMode(QProcess::MergedChannels);
     conversio.start(soffice, args);
-    if (!conversio.waitForFinished(180000))
-        return false;
-    for (const QString& nom : noms)
-        if (!QFile::rename(d.filePath(nom + QStringLiteral(".ppt")), d.filePath(nom + QStringLiteral(".pps"))))
-            return false;
-    return true;
+    if (!conversio.waitForFinished(espera_ms(120000))) {
+        conversio.kill();
+        conversio.waitForFinished(5000);
+        return QStringLiteral("LibreOffice's conversion did not end in time: ") +
+               QString::fromLocal8Bit(conversio.readAll());
+    }
+    const QString sortida = QString::fromLocal8Bit(conversio.readAll());
+    for (const Mostra& m : mostres)
+        if (!QFile::rename(d.filePath(m.nom + QStringLiteral(".ppt")), d.filePath(m.nom + QStringLiteral(".pps"))))
+            return QStringLiteral("LibreOffice made no %1.ppt (exit %2): %3")
+                .arg(m.nom)
+                .arg(conversio.exitCode())
+                .arg(sortida);
+    return {};
+}
+
+} // namespace detall
+
+// <carpeta>/<nom>.pps for each show. The set is made once for the build (in the build's tests folder, named by
+// what it holds) and copied from there. Empty when the shows are there, else what kept LibreOffice from making
+// them: the test's fixture failed, not the behaviour the test checks.
+inline QString fer_presentacions(const QString& soffice, const QString& carpeta, const std::vector<Mostra>& mostres)
+{
+    QCryptographicHash clau(QCryptographicHash::Sha1);
+    clau.addData(soffice.toUtf8());
+    for (const Mostra& m : mostres) {
+        clau.addData(m.nom.toUtf8());
+        clau.addData(document_mostra(m.color));
+    }
+    const QDir diposit(QCoreApplication::applicationDirPath() + QStringLiteral("/presentacions-fetes"));
+    const QString fetes = diposit.filePath(QString::fromLatin1(clau.result().toHex().left(16)));
+    // Made aside and put in place whole: tests run side by side may make the same set at once, and the first one in
+    // place is kept. An outside program that fails on a busy machine is given a second try.
+    QString error;
+    for (int intent = 0; intent < 2 && !QFileInfo::exists(fetes); ++intent) {
+        if (!diposit.mkpath(QStringLiteral("."))) {
+            error = QStringLiteral("cannot make ") + diposit.path();
+            break;
+        }
+        QTemporaryDir obra(diposit.filePath(QStringLiteral("obra-XXXXXX")));
+        error = obra.isValid() ? detall::convertir(soffice, obra.path(), mostres)
+                               : QStringLiteral("cannot make a folder in ") + diposit.path();
+        if (!error.isEmpty())
+            continue;
+        // The shows alone are kept.
+        QDir d(obra.path());
+        QDir(d.filePath(QStringLiteral("perfil"))).removeRecursively();
+        for (const QString& f : d.entryList({QStringLiteral("*.fodp")}, QDir::Files))
+            d.remove(f);
+        if (QDir().rename(obra.path(), fetes))
+            obra.setAutoRemove(false);
+    }
+    if (!QFileInfo::exists(fetes))
+        return error;
+    for (const Mostra& m : mostres) {
+        const QString nom = m.nom + QStringLiteral(".pps");
+        const QString desti = QDir(carpeta).filePath(nom);
+        QFile::remove(desti);
+        if (!QFile::copy(QDir(fetes).filePath(nom), desti))
+            return QStringLiteral("cannot copy %1 to %2").arg(QDir(fetes).filePath(nom), desti);
+    }
+    return {};
 }
 
 } // namespace prova

@@ -388,8 +388,9 @@ TEST_F(Presentacions, LibreOfficeDeVeritatPresentaLaMostraIAturaLAcaba)
     if (!x.engegar())
         GTEST_SKIP() << "no Xvfb";
     qputenv("DISPLAY", x.display().toUtf8());
-    // The show is made headless with the profile the first show then uses.
-    ASSERT_TRUE(prova::fer_presentacions(soffice, dir.path(), {QStringLiteral("dues")}, perfil()));
+    const QString fixture =
+        prova::fer_presentacions(soffice, dir.path(), {{QStringLiteral("dues"), QColor(0xff, 0x80, 0)}});
+    ASSERT_TRUE(fixture.isEmpty()) << "fixture: the show could not be made: " << fixture.toStdString();
     ASSERT_TRUE(ini::escriure(ini(), "presentacions", "programa", cp1252::de_qstring(soffice)));
     const auto sistema = programes::programes_sistema();
     auto pr = presentacions(*sistema);

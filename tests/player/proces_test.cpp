@@ -144,7 +144,8 @@ protected:
         return r;
     }
 
-    // The shows dues.pps and tres.pps beside the demo, made by the real LibreOffice; skipped without it.
+    // The shows dues.pps (one orange slide) and tres.pps (one purple slide) beside the demo, made by the real
+    // LibreOffice; skipped without it.
     void mostres_reals()
     {
         const QString soffice = prova::soffice_sistema();
@@ -153,10 +154,11 @@ protected:
 #ifdef __SANITIZE_ADDRESS__
         GTEST_SKIP() << "LibreOffice's cold starts are too slow next to the sanitizer build's tests";
 #endif
-        ASSERT_TRUE(prova::fer_presentacions(soffice, cami(QStringLiteral("aqui/ex/")),
-                                             {QStringLiteral("dues"), QStringLiteral("tres")},
-                                             cami(QStringLiteral("conversio"))));
+        const std::vector<prova::Mostra> mostres = {{QStringLiteral("dues"), taronja}, {QStringLiteral("tres"), lila}};
+        const QString fixture = prova::fer_presentacions(soffice, cami(QStringLiteral("aqui/ex/")), mostres);
+        ASSERT_TRUE(fixture.isEmpty()) << "fixture: the slide shows could not be made: " << fixture.toStdString();
     }
+    static inline const QColor taronja{0xff, 0x80, 0x00}, lila{0x80, 0x00, 0xff};
 
     // A real X server of 1024 x 768 for the program.
     void servidor_x()
@@ -587,16 +589,16 @@ TEST_F(Proces, UnSenyalAcabaLaMostraAmbElPrograma)
     }
 }
 
-// Item 1's good reaction is a slide show and item 2's stimulus another, in the real LibreOffice on a real X
-// server, with five seconds each, without a window manager (the show's window keeps itself on top) and with one
-// (openbox puts it in the full-screen state): each shows its own file, the reaction's show has ended and left the
-// screen before item 2's starts, and each is in front of the run's window (seen in the X server's stacking order,
-// not merely mapped) for its whole time, counted from then (LibreOffice's first start on the test's new profile
-// takes seconds, and more on a busy machine), and seen drawn there: the screen's centre is not the run's background
-// (LibreOffice draws a show's window once, as it appears, and not again what was covered then). Once item 2's show
-// is over the pupil's next key is answered, with nobody focusing the window by hand; a SIGTERM during a later show
-// ends that show too. LibreOffice started again makes the same windows in the same order, and on an idle machine
-// the X server often gives item 2's show the window id item 1's had: it is given way to all the same.
+// Item 1's good reaction is a slide show and item 2's stimulus another, in the real LibreOffice on a real X server,
+// with five seconds each, without a window manager (the show's window keeps itself on top) and with one (openbox puts
+// it in the full-screen state): each shows its own file, the reaction's show has ended and left the screen before item
+// 2's starts, and each is in front of the run's window (seen in the X server's stacking order, not merely mapped), and
+// its slide seen drawn there, for its whole time counted from then (LibreOffice's first start on the test's new profile
+// takes seconds, and more on a busy machine): the screen's centre shows the slide's own colour, orange then purple (a
+// show's window left undrawn shows what lay under it: LibreOffice's grey, or the run's background). Once item 2's show
+// is over the pupil's next key is answered, with nobody focusing the window by hand; a SIGTERM during a later show ends
+// that show too. LibreOffice started again makes the same windows in the same order, and on an idle machine the X
+// server often gives item 2's show the window id item 1's had: it is given way to all the same.
 TEST_F(Proces, DuesMostresSeguidesCadaUnaLaSevaIElSeuTempsDesDeLaFinestra)
 {
     ASSERT_NO_FATAL_FAILURE(mostres_reals());
@@ -617,8 +619,7 @@ TEST_F(Proces, DuesMostresSeguidesCadaUnaLaSevaIElSeuTempsDesDeLaFinestra)
     tres.estimuls = llista({ex + QStringLiteral("dues.pps")});
     tres.durada_estimul = 600;
     tres.temps_accio = 600;
-    // The run's background, which a show's window left unpainted shows.
-    const QColor fons(0, 128, 128);
+    // The run's background teal, neither slide's colour.
     const QString fitxer = exercici({u, dos, tres}, 0x808000);
     ASSERT_NO_FATAL_FAILURE(servidor_x());
 
@@ -642,11 +643,12 @@ TEST_F(Proces, DuesMostresSeguidesCadaUnaLaSevaIElSeuTempsDesDeLaFinestra)
             qint64 primer = -1;  // the end of the first look that saw it
             qint64 darrer = -1;  // the start of the last look that saw it
             qint64 despres = -1; // the end of the first look that missed it after
+            qint64 abans_dibuix = -1; // the start of the look before the first that saw its slide's colour there
             bool engegada = false, acabada = false; // its processes seen, and then gone
-            bool pintada = false; // the screen's centre seen other than the run's background while it was in front
             QColor centre;        // the last colour seen there while it was in front
         };
         const QStringList noms = {QStringLiteral("dues"), QStringLiteral("tres")};
+        const std::map<QString, QColor> diapositiva = {{noms[0], taronja}, {noms[1], lila}};
         std::map<QString, Vista> vistes;
         bool finestres_juntes = false, processos_junts = false;
         prova::ApilamentX apilament(x.display());
@@ -678,7 +680,8 @@ TEST_F(Proces, DuesMostresSeguidesCadaUnaLaSevaIElSeuTempsDesDeLaFinestra)
                     }
                     v.darrer = a;
                     v.despres = -1;
-                    v.pintada = v.pintada || (color.isValid() && !prop(color, fons));
+                    if (v.abans_dibuix < 0 && prop(color, diapositiva.at(n)))
+                        v.abans_dibuix = inici_anterior;
                     v.centre = color;
                 } else if (v.primer >= 0 && v.despres < 0) {
                     v.despres = b;
@@ -697,13 +700,18 @@ TEST_F(Proces, DuesMostresSeguidesCadaUnaLaSevaIElSeuTempsDesDeLaFinestra)
         for (const QString& n : noms) {
             SCOPED_TRACE(n.toStdString());
             const Vista& v = vistes[n];
-            qInfo("%s in front from %.2f-%.2f s to %.2f-%.2f s, its centre last %s", qUtf8Printable(n), v.abans / 1000.0,
-                  v.primer / 1000.0, v.darrer / 1000.0, v.despres / 1000.0, qUtf8Printable(v.centre.name()));
+            qInfo("%s in front from %.2f-%.2f s to %.2f-%.2f s, its slide drawn from %.2f s, its centre last %s",
+                  qUtf8Printable(n), v.abans / 1000.0, v.primer / 1000.0, v.darrer / 1000.0, v.despres / 1000.0,
+                  v.abans_dibuix / 1000.0, qUtf8Printable(v.centre.name()));
             ASSERT_GE(v.primer, 0) << "the show was never seen";
             ASSERT_GE(v.despres, 0) << "the show never left the screen";
             EXPECT_GE(v.despres - v.abans, temps_mostra_s * 1000) << "seen for less than its time";
-            EXPECT_TRUE(v.pintada) << "the show's window in front showed the run's background all its time, last "
-                                   << v.centre.name().toStdString();
+            EXPECT_GE(v.abans_dibuix, 0) << "the show's window in front never showed its slide ("
+                                         << diapositiva.at(n).name().toStdString() << "), its centre last "
+                                         << v.centre.name().toStdString();
+            if (v.abans_dibuix >= 0) {
+                EXPECT_GE(v.despres - v.abans_dibuix, temps_mostra_s * 1000) << "its slide seen for less than its time";
+            }
         }
         EXPECT_LT(vistes[noms[0]].darrer, vistes[noms[1]].primer) << "item 2's show came before item 1's went";
         if (qEnvironmentVariableIsSet("QUIBOLET_CAPTURES"))

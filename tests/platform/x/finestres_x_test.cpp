@@ -1,6 +1,8 @@
 // The main window's keyboard on a real X server after its flags changed, as a run's start changes them to keep
 // it on top (which makes its native window again): the keys held for it while an outside program's window
-// closes, and the keyboard given back to it, go to the window as it is now.
+// closes, and the keyboard given back to it, go to the window as it is now. And an outside program's drawing in
+// its own window, as the program watches it.
+#include "platform/dibuix_x.h"
 #include "platform/finestres.h"
 #include "support/activacio_comptada.h"
 #include "support/espera_carrega.h"
@@ -54,6 +56,34 @@ public:
         return ok;
     }
 
+    // A window of this client's at (x, 0), shown, with nothing drawn in it (no background either: it shows what lay
+    // under it, as a show's window LibreOffice has not drawn does); XCB_NONE when it could not be shown.
+    xcb_window_t finestra(int16_t x)
+    {
+        const xcb_screen_t* s = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
+        const xcb_window_t w = xcb_generate_id(c_);
+        const uint32_t valors[] = {XCB_BACK_PIXMAP_NONE, 1};
+        xcb_create_window(c_, XCB_COPY_FROM_PARENT, w, s->root, x, 0, 200, 200, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          s->root_visual, XCB_CW_BACK_PIXMAP | XCB_CW_OVERRIDE_REDIRECT, valors);
+        xcb_map_window(c_, w);
+        xcb_get_window_attributes_reply_t* a =
+            xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, w), nullptr);
+        const bool vista = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+        std::free(a);
+        return vista ? w : static_cast<xcb_window_t>(XCB_NONE);
+    }
+    // A rectangle drawn in the window.
+    void dibuixar(xcb_window_t w)
+    {
+        const xcb_gcontext_t gc = xcb_generate_id(c_);
+        const uint32_t blanc = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->white_pixel;
+        xcb_create_gc(c_, gc, w, XCB_GC_FOREGROUND, &blanc);
+        const xcb_rectangle_t r{10, 10, 50, 50};
+        xcb_poly_fill_rectangle(c_, w, gc, 1, &r);
+        xcb_free_gc(c_, gc);
+        xcb_flush(c_);
+    }
+
 private:
     xcb_connection_t* c_;
 };
@@ -87,6 +117,29 @@ TEST(FinestresX, ElTeclatRetingutIRetornatVaALaFinestraDespresDeCanviarElsIndica
     EXPECT_TRUE(QTest::qWaitFor([&] { return altre.pot_agafar_el_teclat(); }, prova::espera_ms(10000)));
 
     RegistreFinestres::actual().posar_principal(nullptr, activacio);
+}
+
+// Another program's window is seen drawn once the program draws into it after the watch began, and not for what it
+// held before (the server counts a newly watched window as all drawn).
+TEST(FinestresX, ElDibuixDUnAltreProgramaEsVeuDesDeQueEsVigila)
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        GTEST_SKIP() << "needs an X display (ctest runs it on an Xvfb of its own: tests/support/amb_xvfb.sh)";
+    AltreClient altre;
+    ASSERT_TRUE(altre.connectat());
+    const xcb_window_t a = altre.finestra(0), b = altre.finestra(300);
+    ASSERT_NE(a, XCB_NONE);
+    ASSERT_NE(b, XCB_NONE);
+    DibuixFinestra vigila_a(a), vigila_b(b);
+    ASSERT_TRUE(vigila_a.disponible()) << "the X server keeps no damage records";
+    // Drawn into b only: once that is seen, anything the server had to tell about a was told before.
+    altre.dibuixar(b);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vigila_b.dibuixada(); }, prova::espera_ms(5000))) << "b's drawing unseen";
+    EXPECT_FALSE(vigila_a.dibuixada()) << "a window nothing drew into since the watch began is seen drawn";
+    altre.dibuixar(a);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return vigila_a.dibuixada(); }, prova::espera_ms(5000))) << "a's drawing unseen";
+    EXPECT_TRUE(vigila_a.dibuixada()) << "a drawing seen once is kept";
+    EXPECT_FALSE(DibuixFinestra(0).disponible());
 }
 
 } // namespace
