@@ -77,18 +77,26 @@ function(quibolet_bench name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()
 
-# A test binary run whole as one CTest test on an X display of its own (tests/support/amb_xvfb.sh), for what the
-# offscreen platform cannot do; nothing is added where Xvfb is missing. The binaries CTest runs whole are listed
-# in tests/sencers.txt of the build, which the test command's pass of whole binaries leaves out. A binary that
-# passes with tests skipped counts as skipped, one with a failure as failed (tests/support/binari_sencer.sh).
-function(quibolet_test_x nom target limit)
+# A test binary whose tests need a real X display, for what the offscreen platform cannot do: each of its tests is
+# a CTest test of its own, run on an X server of its own (tests/support/amb_xvfb.sh), so that CTest runs them side
+# by side as it runs the rest, each within `limit` seconds; nothing is added where Xvfb is missing. The binaries
+# are listed in tests/amb_x.txt of the build: the test command's pass of whole binaries runs them on an X server
+# of their own too.
+function(quibolet_test_x target limit)
   find_program(QUIBOLET_XVFB Xvfb)
   if(QUIBOLET_XVFB)
-    file(APPEND ${CMAKE_BINARY_DIR}/tests/sencers.txt "${target}\n")
-    add_test(NAME ${nom} COMMAND ${PROJECT_SOURCE_DIR}/tests/support/amb_xvfb.sh
-                                 ${PROJECT_SOURCE_DIR}/tests/support/binari_sencer.sh $<TARGET_FILE:${target}>)
-    # Started first (a new clone has no times yet): each is as long as all its tests.
-    set_tests_properties(${nom} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb" TIMEOUT ${limit} COST ${limit}
-                                           SKIP_RETURN_CODE 77)
+    file(APPEND ${CMAKE_BINARY_DIR}/tests/amb_x.txt "${target}\n")
+    # The listing of the tests and every test go through the launcher; before CMake 3.29 the test discovery knows
+    # a launcher only as the target's emulator.
+    if(CMAKE_VERSION VERSION_LESS 3.29)
+      set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tests/support/amb_xvfb.sh)
+    else()
+      set_target_properties(${target} PROPERTIES TEST_LAUNCHER ${PROJECT_SOURCE_DIR}/tests/support/amb_xvfb.sh)
+    endif()
+    # Started first where CTest has not timed the tests yet (a new clone): they are the longest.
+    gtest_discover_tests(${target}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=xcb TIMEOUT ${limit} COST ${limit})
   endif()
 endfunction()

@@ -22,18 +22,21 @@ build() { # dir, extra cmake args
 }
 # Each test binary once more as a whole, in one process: a test that depends on what an earlier one left
 # behind fails here, where CTest's one-test-per-process runs hide it. The binaries run side by side, as CTest
-# runs the tests. Left out: the binaries CTest runs whole already (tests/sencers.txt), and the tests of the
-# program as a process of its own (suites named *Proces, and ProcesEntorn), whose code under test runs in the
-# child, not in the test's process.
+# runs the tests; those that need an X display (tests/amb_x.txt) on an X server of their own. Left out: the tests
+# of the program as a process of its own (suites named *Proces, and ProcesEntorn), whose code under test runs in
+# the child, not in the test's process.
 whole() { # build dir
   local t dir i
-  local -a pids=() binaris=()
+  local -a pids=() binaris=() amb
   dir=$(cd "$1" && pwd)
   mkdir -p "$dir/Testing"
   for t in "$dir"/tests/*_tests; do
     [ -x "$t" ] || continue
-    ! grep -qx "$(basename "$t")" "$dir/tests/sencers.txt" 2>/dev/null || continue
-    (cd "$dir/tests" && "$t" --gtest_brief=1 --gtest_filter='-*Proces.*:ProcesEntorn.*' \
+    amb=()
+    if grep -qx "$(basename "$t")" "$dir/tests/amb_x.txt" 2>/dev/null; then
+      amb=(env QT_QPA_PLATFORM=xcb "$PWD/tests/support/amb_xvfb.sh")
+    fi
+    (cd "$dir/tests" && "${amb[@]}" "$t" --gtest_brief=1 --gtest_filter='-*Proces.*:ProcesEntorn.*' \
       >"$dir/Testing/whole-$(basename "$t").log" 2>&1) &
     pids+=("$!")
     binaris+=("$t")

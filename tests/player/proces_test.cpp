@@ -175,8 +175,6 @@ protected:
         ASSERT_TRUE(prova::xdotool(entorn, {QStringLiteral("mousemove"), QStringLiteral("512"), QStringLiteral("384"),
                                             QStringLiteral("key"), QStringLiteral("space")}));
     }
-    // The screen's centre pixel; invalid when it could not be read.
-    QColor pixel_centre() { return pixel_pantalla(entorn, 512, 384); }
     // xdotool on the test's X server.
     void xdotool(const QStringList& args) { ASSERT_TRUE(prova::xdotool(entorn, args)); }
 
@@ -506,6 +504,11 @@ TEST_F(Proces, DobleClicUnaRespostaAlInforme)
     engegar({cami(QStringLiteral("aqui/z.qbl"))});
     ASSERT_TRUE(QTest::qWaitFor([&] { return prop(centre(entorn), QColor(220, 40, 40)); }, prova::espera_ms(30000)))
         << "the stimulus never showed";
+    // The screen's centre pixel, read in one request to the X server: on a busy machine a look through an outside
+    // program can take longer than a reaction of a second, and miss it between two looks.
+    prova::ApilamentX apilament(x.display());
+    ASSERT_TRUE(apilament.connectat());
+    const auto pixel_centre = [&] { return apilament.color(512, 384); };
     const QColor vermell(220, 40, 40);
     const QString fora = QStringLiteral("774"), dins = QStringLiteral("250");
     const struct {
@@ -518,8 +521,13 @@ TEST_F(Proces, DobleClicUnaRespostaAlInforme)
         if (&c == &clics[std::size(clics) - 1])
             break; // the keys below come after these clicks in the X server's queue
         // The answer's reaction covers the card for its second; the card is back when the run waits for the next
-        // answer. The centre pixel alone is looked at: a quick look does not miss the reaction.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !prop(pixel_centre(), vermell); }, prova::espera_ms(10000)))
+        // answer.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                const QColor c = pixel_centre();
+                return c.isValid() && !prop(c, vermell);
+            },
+            prova::espera_ms(10000)))
             << "no reaction to the clicks at " << c.x.toStdString();
         ASSERT_TRUE(QTest::qWaitFor([&] { return prop(pixel_centre(), vermell); }, prova::espera_ms(10000)))
             << "the card did not come back after the clicks at " << c.x.toStdString();

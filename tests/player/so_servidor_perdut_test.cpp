@@ -5,6 +5,7 @@
 #include "core/llistes.h"
 #include "core/model.h"
 #include "platform/medis_prova.h"
+#include "support/apilament_x.h"
 #include "support/cap_servei.h"
 #include "support/dispositius_exercici_gravats.h"
 #include "support/espera_carrega.h"
@@ -25,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -64,6 +66,8 @@ protected:
         if (!servidor) // no server at all
             entorn.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + cami(QStringLiteral("cap")));
         ASSERT_TRUE(x.engegar(entorn));
+        pantalla_x = std::make_unique<prova::ApilamentX>(x.display());
+        ASSERT_TRUE(pantalla_x->connectat());
         if (!servidor)
             return;
         // The test's own sound server, in the foreground, so that the test can end it.
@@ -99,9 +103,10 @@ protected:
         return p.readAllStandardOutput();
     }
 
-    // Two items in turn, each answered by any key: a red stimulus, and a good reaction of 2 s that shows a green
-    // picture and starts a sound far longer than that (or, with the sound's option, waits for that sound's end).
-    QString exercici(double segons_so = 20, const char* opcio = "")
+    // Two items in turn, each answered by any key: a red stimulus, and a good reaction of `segons_reaccio` that
+    // shows a green picture and starts a sound far longer than that (or, with the sound's option, waits for that
+    // sound's end).
+    QString exercici(double segons_so = 20, const char* opcio = "", float segons_reaccio = 2)
     {
         QImage targeta(200, 200, QImage::Format_RGB32);
         targeta.fill(vermell);
@@ -121,7 +126,7 @@ protected:
             ItemExercici it;
             it.opcions_teclat[0] = 1;
             it.temps_accio = 60;
-            it.temps_be = 2;
+            it.temps_be = segons_reaccio;
             it.estimuls = "1" + sep + cp1252::de_qstring(cami(QStringLiteral("ex/estimul.bmp")));
             it.reaccions_be = "1" + sep + cp1252::de_qstring(cami(QStringLiteral("ex/be.bmp:P100"))) + sep +
                               cp1252::de_qstring(cami(QStringLiteral("ex/be.wav"))) + opcio;
@@ -131,10 +136,14 @@ protected:
         EXPECT_TRUE(desar_qbl(m, prova::cap_finestra(), prova::cap_servei(), cp1252::de_qstring(fitxer)));
         return fitxer;
     }
-    bool al_centre(const QColor& c)
+    // The screen's centre, read in one request to the X server (quick on a busy machine too); invalid when it
+    // could not be read.
+    QColor centre() { return pantalla_x->color(512, 384); }
+    bool al_centre(const QColor& c) { return prop(centre(), c); }
+    bool reaccio_acabada()
     {
-        const QImage i = pantalla(entorn);
-        return !i.isNull() && prop(i.pixelColor(i.width() / 2, i.height() / 2), c);
+        const QColor c = centre();
+        return c.isValid() && !prop(c, verd);
     }
     // The stimulus shows (or the program ended), and a space pressed on it; `des_de_la_tecla` started just before.
     void respondre(QElapsedTimer* des_de_la_tecla = nullptr)
@@ -165,6 +174,7 @@ protected:
     QProcessEnvironment entorn;
     QProcess q, so;
     XvfbProva x;
+    std::unique_ptr<prova::ApilamentX> pantalla_x;
     QByteArray errors_;
     bool servidor = true;
 };
@@ -178,7 +188,10 @@ protected:
 
 TEST_F(SoServidorPerdut, ElProgramaSegueixSiElServidorDeSoSAcabaMentreSona)
 {
-    const QString fitxer = exercici();
+    // The reaction's sound plays for the reaction's time: long enough for the test, busy machine or not, to see its
+    // stream on the server before it ends.
+    const float reaccio = static_cast<float>(prova::espera_ms(2000)) / 1000;
+    const QString fitxer = exercici(reaccio + 20, "", reaccio);
     q.setProcessEnvironment(entorn);
     q.start(programa(), {fitxer});
     ASSERT_TRUE(q.waitForStarted(10000));
@@ -192,16 +205,19 @@ TEST_F(SoServidorPerdut, ElProgramaSegueixSiElServidorDeSoSAcabaMentreSona)
         },
         prova::espera_ms(10000)))
         << "the reaction's sound never reached the server";
+    // The program held while the server ends: its stream is still open then, however late the test got here.
+    ASSERT_EQ(::kill(static_cast<pid_t>(q.processId()), SIGSTOP), 0);
+    const auto corrents = pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs")});
+    const bool sonava = corrents && !corrents->trimmed().isEmpty();
     so.kill();
-    ASSERT_TRUE(so.waitForFinished(10000));
+    const bool so_acabat = so.waitForFinished(prova::espera_ms(10000));
+    ASSERT_EQ(::kill(static_cast<pid_t>(q.processId()), SIGCONT), 0);
+    ASSERT_TRUE(so_acabat);
+    ASSERT_TRUE(sonava) << "the reaction's sound had ended before the server did";
 
     // The second item comes, and its reaction's sound (played with no server) neither hangs nor ends the program:
     // the reaction ends in its time and the program goes on.
     ASSERT_NO_FATAL_FAILURE(respondre());
-    const auto reaccio_acabada = [&] {
-        const QImage i = pantalla(entorn);
-        return !i.isNull() && !prop(i.pixelColor(i.width() / 2, i.height() / 2), verd);
-    };
     const bool fi =
         QTest::qWaitFor([&] { return q.state() != QProcess::Running || reaccio_acabada(); }, prova::espera_ms(30000));
     ASSERT_EQ(q.state(), QProcess::Running) << "exit " << q.exitCode() << " " << errors().toStdString();
@@ -227,10 +243,6 @@ TEST_F(SoSenseServidor, UnaReaccioQueEsperaElSoDuraElQueElSo)
     ASSERT_TRUE(q.waitForStarted(10000));
     QElapsedTimer t;
     ASSERT_NO_FATAL_FAILURE(respondre(&t));
-    const auto reaccio_acabada = [&] {
-        const QImage i = pantalla(entorn);
-        return !i.isNull() && !prop(i.pixelColor(i.width() / 2, i.height() / 2), verd);
-    };
     ASSERT_TRUE(QTest::qWaitFor([&] { return q.state() != QProcess::Running || reaccio_acabada(); },
                                 prova::espera_ms(30000)))
         << "the reaction never ended";

@@ -5,6 +5,7 @@
 #include "core/fitxer_qbl.h"
 #include "core/model.h"
 #include "player/reproductor_web.h"
+#include "support/apilament_x.h"
 #include "support/cap_servei.h"
 #include "support/dispositius_exercici_gravats.h"
 #include "support/espera_carrega.h"
@@ -31,6 +32,7 @@
 #include <array>
 #include <csignal>
 #include <iostream>
+#include <memory>
 #include <unistd.h>
 #include <vector>
 
@@ -46,7 +48,9 @@ QColor centre(const QProcessEnvironment& entorn)
     return i.isNull() ? QColor() : i.pixelColor(i.width() / 3, i.height() / 3);
 }
 
-class FlashProces : public ::testing::Test {
+// The fixture of every test here; those written with TEST_P run twice, each time a test of its own (which CTest
+// runs side by side with the rest): with a window manager (openbox) and without one.
+class FlashProces : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override
     {
@@ -64,8 +68,8 @@ protected:
                                          QStringLiteral("-nolisten"), QStringLiteral("tcp"),
                                          // No reset when the last client leaves, which drops a client connecting.
                                          QStringLiteral("-noreset")});
-        ASSERT_TRUE(x.waitForStarted(10000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return x.canReadLine(); }, 20000));
+        ASSERT_TRUE(x.waitForStarted(prova::espera_ms(10000)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return x.canReadLine(); }, prova::espera_ms(20000)));
         entorn = QProcessEnvironment::systemEnvironment();
         entorn.insert(QStringLiteral("DISPLAY"), QStringLiteral(":") + QString::fromLatin1(x.readLine().trimmed()));
         entorn.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -108,11 +112,19 @@ protected:
     }
     void TearDown() override
     {
-        for (QProcess* p : {&q, &x}) {
+        for (QProcess* p : {&q, &gestor, &x}) {
             if (p->state() != QProcess::NotRunning) {
                 p->kill();
                 p->waitForFinished(5000);
             }
+        }
+    }
+    // A TEST_P's case: with a window manager, started on the test's display (as `gestor`) before the program.
+    bool amb_gestor() const { return GetParam(); }
+    void engegar_gestor()
+    {
+        if (amb_gestor()) {
+            ASSERT_NO_FATAL_FAILURE(prova::engegar_openbox(gestor, entorn));
         }
     }
     // Two items in order, each a film of its own colour for `durada` seconds; the first one's answer time is
@@ -146,7 +158,7 @@ protected:
         return copia;
     }
     // The film's time on the screen: the middle's colour seen first.
-    QColor durant_el_film(QColor esperat, int ms = 30000)
+    QColor durant_el_film(QColor esperat, int ms)
     {
         QColor c;
         (void)QTest::qWaitFor(
@@ -163,10 +175,16 @@ protected:
     {
         q.setProcessEnvironment(entorn);
         q.start(programa(sol), {exercici});
-        ASSERT_TRUE(q.waitForStarted(10000));
+        ASSERT_TRUE(q.waitForStarted(prova::espera_ms(10000)));
     }
-    // The pixel at a third of the screen, where centre() looks, in one quick look.
-    QColor pixel() { return pixel_pantalla(entorn, 341, 256); }
+    // The pixel at a third of the screen, where centre() looks, read in one request to the X server: on a busy
+    // machine a look through an outside program can take longer than a reaction's picture stays.
+    QColor pixel()
+    {
+        if (!pantalla_x)
+            pantalla_x = std::make_unique<prova::ApilamentX>(entorn.value(QStringLiteral("DISPLAY")));
+        return pantalla_x->color(341, 256);
+    }
     // The exercise on the grey that is neither a film nor the Flash window's black, over the whole screen, saved.
     void desar_exercici(Model& e, const QString& nom)
     {
@@ -204,7 +222,8 @@ protected:
     QTemporaryDir arrel;
     QString exercici;
     QProcessEnvironment entorn;
-    QProcess q, x;
+    QProcess q, gestor, x;
+    std::unique_ptr<prova::ApilamentX> pantalla_x;
 };
 
 TEST_F(FlashProces, SenseVistaWebLaFinestraEsNegraUnCopIElJocContinua)
@@ -226,7 +245,7 @@ TEST_F(FlashProces, SenseVistaWebLaFinestraEsNegraUnCopIElJocContinua)
             entorn.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
         ASSERT_NO_FATAL_FAILURE(engegar(c.sol));
         // The Flash window covers the screen, black.
-        const QColor negre = durant_el_film(Qt::black);
+        const QColor negre = durant_el_film(Qt::black, prova::espera_ms(30000));
         ASSERT_EQ(q.state(), QProcess::Running) << "exit " << q.exitCode() << " "
                                                 << q.readAllStandardError().toStdString();
         EXPECT_TRUE(prop(negre, Qt::black)) << qPrintable(negre.name());
@@ -250,7 +269,7 @@ TEST_F(FlashProces, SenseVistaWebLaFinestraEsNegraUnCopIElJocContinua)
             tecla.setProcessEnvironment(entorn);
             tecla.start(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("512"),
                                                     QStringLiteral("384"), QStringLiteral("key"), QStringLiteral("space")});
-            ASSERT_TRUE(tecla.waitForFinished(10000));
+            ASSERT_TRUE(tecla.waitForFinished(prova::espera_ms(10000)));
             despres = durant_el_film(verd, 1000);
         } while (!prop(despres, verd) && q.state() == QProcess::Running && temps.elapsed() < limit_ms);
         QByteArray errors = q.readAllStandardError();
@@ -275,7 +294,7 @@ TEST_F(FlashProces, SenseVistaWebLaFinestraEsNegraUnCopIElJocContinua)
 // window, shows: the film is taken down for it, though its own time (ten minutes) is far from over. The reaction
 // handles no events for its time: under openbox too, whose frame around the film leaves the screen after the film
 // itself, it reaches the screen. The module missing: the film's window is black.
-TEST_F(FlashProces, LaReaccioAUnaRespostaDurantElFilmEsVeu)
+TEST_P(FlashProces, LaReaccioAUnaRespostaDurantElFilmEsVeu)
 {
     escriure_exercici(600);
     entorn.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
@@ -285,57 +304,31 @@ TEST_F(FlashProces, LaReaccioAUnaRespostaDurantElFilmEsVeu)
         cerca.setProcessEnvironment(entorn);
         cerca.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                                                  QStringLiteral("--name"), QStringLiteral("^Flash$")});
-        return cerca.waitForFinished(10000) && !cerca.readAllStandardOutput().trimmed().isEmpty();
+        return cerca.waitForFinished(prova::espera_ms(10000)) && !cerca.readAllStandardOutput().trimmed().isEmpty();
     };
-    for (const bool amb_gestor : {false, true}) {
-        SCOPED_TRACE(amb_gestor ? "openbox" : "no window manager");
-        QProcess gestor;
-        if (amb_gestor) {
-            ASSERT_NO_FATAL_FAILURE(prova::engegar_openbox(gestor, entorn));
-        }
-        ASSERT_NO_FATAL_FAILURE(engegar(true));
-        // The film's window on the screen: mapped, then its black seen.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return q.state() != QProcess::Running || flash_visible(); },
-                                    prova::espera_ms(30000)))
-            << "the film's window never showed";
-        ASSERT_EQ(q.state(), QProcess::Running) << q.readAllStandardError().toStdString();
-        const QColor negre = durant_el_film(Qt::black, prova::espera_ms(30000));
-        ASSERT_TRUE(prop(negre, Qt::black)) << qPrintable(negre.name());
-        // A busy machine's window manager: held while the film closes, it takes the frame down late.
-        if (amb_gestor) {
-            ASSERT_EQ(::kill(static_cast<pid_t>(gestor.processId()), SIGSTOP), 0);
-        }
-        ASSERT_TRUE(prova::xdotool(entorn, {QStringLiteral("key"), QStringLiteral("space")}));
-        if (amb_gestor) {
-            const bool tancat = QTest::qWaitFor([&] { return q.state() != QProcess::Running || !flash_visible(); },
-                                                prova::espera_ms(30000));
-            ASSERT_EQ(::kill(static_cast<pid_t>(gestor.processId()), SIGCONT), 0);
-            ASSERT_TRUE(tancat) << "the film's window never closed";
-        }
-        const QColor despres = durant_el_film(verd, prova::espera_ms(30000));
-        ASSERT_EQ(q.state(), QProcess::Running) << q.readAllStandardError().toStdString();
-        EXPECT_TRUE(prop(despres, verd)) << "the reaction stayed under the film: " << qPrintable(despres.name());
-        q.kill();
-        q.waitForFinished(5000);
-        if (amb_gestor) {
-            gestor.kill();
-            gestor.waitForFinished(5000);
-        }
+    ASSERT_NO_FATAL_FAILURE(engegar_gestor());
+    ASSERT_NO_FATAL_FAILURE(engegar(true));
+    // The film's window on the screen: mapped, then its black seen.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return q.state() != QProcess::Running || flash_visible(); },
+                                prova::espera_ms(30000)))
+        << "the film's window never showed";
+    ASSERT_EQ(q.state(), QProcess::Running) << q.readAllStandardError().toStdString();
+    const QColor negre = durant_el_film(Qt::black, prova::espera_ms(30000));
+    ASSERT_TRUE(prop(negre, Qt::black)) << qPrintable(negre.name());
+    // A busy machine's window manager: held while the film closes, it takes the frame down late.
+    if (amb_gestor()) {
+        ASSERT_EQ(::kill(static_cast<pid_t>(gestor.processId()), SIGSTOP), 0);
     }
-}
-
-// With the sandbox switch set (as the administrator chooses), the film's own colour fills the screen.
-TEST_F(FlashProces, AmbLaVistaWebElFilmOmpleLaPantalla)
-{
-    if (!QFile::exists(QStringLiteral(QUIBOLET_BIN_DIR "/ruffle/ruffle.js")))
-        GTEST_SKIP() << "Ruffle is not next to the program (scripts/install-deps.sh installs it)";
-    if (geteuid() == 0)
-        entorn.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
-    // Long enough for the web engine's first start on a busy machine (how soon it shows is the benchmarks' part).
-    escriure_exercici(30);
-    ASSERT_NO_FATAL_FAILURE(engegar(false));
-    const QColor vist = durant_el_film(film, 60000);
-    EXPECT_TRUE(prop(vist, film)) << qPrintable(vist.name()) << " " << q.readAllStandardError().toStdString();
+    ASSERT_TRUE(prova::xdotool(entorn, {QStringLiteral("key"), QStringLiteral("space")}));
+    if (amb_gestor()) {
+        const bool tancat = QTest::qWaitFor([&] { return q.state() != QProcess::Running || !flash_visible(); },
+                                            prova::espera_ms(30000));
+        ASSERT_EQ(::kill(static_cast<pid_t>(gestor.processId()), SIGCONT), 0);
+        ASSERT_TRUE(tancat) << "the film's window never closed";
+    }
+    const QColor despres = durant_el_film(verd, prova::espera_ms(30000));
+    ASSERT_EQ(q.state(), QProcess::Running) << q.readAllStandardError().toStdString();
+    EXPECT_TRUE(prop(despres, verd)) << "the reaction stayed under the film: " << qPrintable(despres.name());
 }
 
 // The run's first stimulus a film, its answer time shorter than the web engine's start: the pupil sees the film
@@ -393,10 +386,11 @@ TEST_F(FlashProces, ElPrimerFilmEsVeuIElTempsDeRespostaCompteDesQueEsVeu)
 
 // The pupil's keys and clicks while a film is in front reach the run as on the main window, with a window
 // manager (openbox) and without one: a key and a click during the stimulus's film are right answers, whose
-// reaction is a film of another colour; Esc stops the run and takes the film off the screen; Shift+Esc during
-// the film ends the program; under openbox the film stays in front when the run's window is activated. The film is
-// on the screen far longer than the test waits for any of these.
-TEST_F(FlashProces, TeclesIClicsDavantDUnFilmArribenALaPartida)
+// reaction is a film of another colour; under openbox the film stays in front when the run's window is activated;
+// Esc stops the run and takes the film off the screen; the run started again (F5) shows the film again, in the same
+// program, and Shift+Esc during it ends the program. The film is on the screen far longer than the test waits for
+// any of these.
+TEST_P(FlashProces, TeclesIClicsDavantDUnFilmArribenALaPartida)
 {
     if (!QFile::exists(QStringLiteral(QUIBOLET_BIN_DIR "/ruffle/ruffle.js")))
         GTEST_SKIP() << "Ruffle is not next to the program (scripts/install-deps.sh installs it)";
@@ -451,67 +445,47 @@ TEST_F(FlashProces, TeclesIClicsDavantDUnFilmArribenALaPartida)
         return prop(c, esperat) == igual;
     };
     auto error = [&] { return q.readAllStandardError().toStdString(); };
-    for (const bool amb_gestor : {false, true}) {
-        SCOPED_TRACE(amb_gestor ? "openbox" : "no window manager");
-        QProcess gestor;
-        if (amb_gestor) {
-            ASSERT_NO_FATAL_FAILURE(prova::engegar_openbox(gestor, entorn));
-        }
-        struct Pas {
-            const char* nom;
-            QStringList xdotool;
-        };
-        // One program: a key, a click, then Shift+Esc, each while the stimulus's film is in front; another: Esc.
-        for (const bool amb_esc : {false, true}) {
-            ASSERT_NO_FATAL_FAILURE(engegar(false));
-            const std::vector<Pas> respostes =
-                amb_esc ? std::vector<Pas>{}
-                        : std::vector<Pas>{{"a key", {QStringLiteral("key"), QStringLiteral("space")}},
-                                           {"a click", {QStringLiteral("click"), QStringLiteral("1")}}};
-            for (const Pas& r : respostes) {
-                SCOPED_TRACE(r.nom);
-                ASSERT_TRUE(esperar(film)) << "the stimulus's film never showed " << error();
-                ASSERT_TRUE(xdotool(r.xdotool));
-                EXPECT_TRUE(esperar(film2)) << "the answer during the film was lost " << error();
-            }
-            ASSERT_TRUE(esperar(film)) << "the stimulus's film never showed " << error();
-            if (amb_esc && amb_gestor) {
-                // The window manager hands the keyboard to the run's window again while the film is in front (as
-                // when it reaches that window late on a busy machine, or another window went away): the film
-                // stays in front. The window manager answers the next request, a second desktop, after that one.
-                ASSERT_TRUE(xdotool({QStringLiteral("getactivewindow"), QStringLiteral("windowactivate"),
-                                     QStringLiteral("set_num_desktops"), QStringLiteral("2")}));
-                ASSERT_TRUE(QTest::qWaitFor([&] { return sortida({QStringLiteral("xprop"), QStringLiteral("-root"),
-                                                                   QStringLiteral("_NET_NUMBER_OF_DESKTOPS")})
-                                                         .trimmed()
-                                                         .endsWith(" 2"); },
-                                            prova::espera_ms(20000)));
-                const QByteArray pila = sortida({QStringLiteral("xprop"), QStringLiteral("-root"),
-                                                 QStringLiteral("_NET_CLIENT_LIST_STACKING")});
-                const QByteArray davant = pila.mid(pila.lastIndexOf(' ') + 1).trimmed();
-                EXPECT_TRUE(sortida({QStringLiteral("xprop"), QStringLiteral("-id"), QString::fromLatin1(davant),
-                                     QStringLiteral("WM_NAME")})
-                                .contains("\"Flash\""))
-                    << "the run's window went in front of the film: " << pila.toStdString();
-                EXPECT_TRUE(esperar(film)) << "the film left the screen " << error();
-            }
-            if (amb_esc) {
-                ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
-                EXPECT_TRUE(esperar(film, false)) << "Esc during the film did not take it off " << error();
-                EXPECT_EQ(q.state(), QProcess::Running);
-            } else {
-                ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("shift+Escape")}));
-                EXPECT_TRUE(q.waitForFinished(prova::espera_ms(15000))) << "Shift+Esc during the film was lost";
-            }
-            if (q.state() != QProcess::NotRunning)
-                q.kill();
-            q.waitForFinished(5000);
-        }
-        if (amb_gestor) {
-            gestor.kill();
-            gestor.waitForFinished(5000);
-        }
+    ASSERT_NO_FATAL_FAILURE(engegar_gestor());
+    ASSERT_NO_FATAL_FAILURE(engegar(false));
+    struct Pas {
+        const char* nom;
+        QStringList xdotool;
+    };
+    for (const Pas& r : {Pas{"a key", {QStringLiteral("key"), QStringLiteral("space")}},
+                         Pas{"a click", {QStringLiteral("click"), QStringLiteral("1")}}}) {
+        SCOPED_TRACE(r.nom);
+        ASSERT_TRUE(esperar(film)) << "the stimulus's film never showed " << error();
+        ASSERT_TRUE(xdotool(r.xdotool));
+        EXPECT_TRUE(esperar(film2)) << "the answer during the film was lost " << error();
     }
+    ASSERT_TRUE(esperar(film)) << "the stimulus's film never showed " << error();
+    if (amb_gestor()) {
+        // The window manager hands the keyboard to the run's window again while the film is in front (as when it
+        // reaches that window late on a busy machine, or another window went away): the film stays in front. The
+        // window manager answers the next request, a second desktop, after that one.
+        ASSERT_TRUE(xdotool({QStringLiteral("getactivewindow"), QStringLiteral("windowactivate"),
+                             QStringLiteral("set_num_desktops"), QStringLiteral("2")}));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sortida({QStringLiteral("xprop"), QStringLiteral("-root"),
+                                                           QStringLiteral("_NET_NUMBER_OF_DESKTOPS")})
+                                                 .trimmed()
+                                                 .endsWith(" 2"); },
+                                    prova::espera_ms(20000)));
+        const QByteArray pila = sortida({QStringLiteral("xprop"), QStringLiteral("-root"),
+                                         QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+        const QByteArray davant = pila.mid(pila.lastIndexOf(' ') + 1).trimmed();
+        EXPECT_TRUE(sortida({QStringLiteral("xprop"), QStringLiteral("-id"), QString::fromLatin1(davant),
+                             QStringLiteral("WM_NAME")})
+                        .contains("\"Flash\""))
+            << "the run's window went in front of the film: " << pila.toStdString();
+        EXPECT_TRUE(esperar(film)) << "the film left the screen " << error();
+    }
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
+    EXPECT_TRUE(esperar(film, false)) << "Esc during the film did not take it off " << error();
+    ASSERT_EQ(q.state(), QProcess::Running) << error();
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("F5")}));
+    ASSERT_TRUE(esperar(film)) << "the run started again never showed its film " << error();
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("shift+Escape")}));
+    EXPECT_TRUE(q.waitForFinished(prova::espera_ms(15000))) << "Shift+Esc during the film was lost";
 }
 
 // Three items in order, each a film of its own colour shown for 4 s with 8 s to answer: any key is right (a yellow
@@ -519,7 +493,7 @@ TEST_F(FlashProces, TeclesIClicsDavantDUnFilmArribenALaPartida)
 // clicks and then, on the film shown again, presses a key, film after film: each click and each key is judged,
 // with a window manager (openbox) and without one. Each answer's reaction and the next film play inside the
 // handling of the answer before, and so on down: answers judged one inside another must not run out.
-TEST_F(FlashProces, CadaClicICadaTeclaDavantDelsFilmsEsJutgen)
+TEST_P(FlashProces, CadaClicICadaTeclaDavantDelsFilmsEsJutgen)
 {
     if (!QFile::exists(QStringLiteral(QUIBOLET_BIN_DIR "/ruffle/ruffle.js")))
         GTEST_SKIP() << "Ruffle is not next to the program (scripts/install-deps.sh installs it)";
@@ -565,61 +539,50 @@ TEST_F(FlashProces, CadaClicICadaTeclaDavantDelsFilmsEsJutgen)
     };
     auto xdotool = [&](const QStringList& args) { return prova::xdotool(entorn, args); };
     const int rondes = 5;
-    for (const bool amb_gestor : {false, true}) {
-        SCOPED_TRACE(amb_gestor ? "openbox" : "no window manager");
-        QProcess gestor;
-        if (amb_gestor) {
-            ASSERT_NO_FATAL_FAILURE(prova::engegar_openbox(gestor, entorn));
-        }
-        ASSERT_NO_FATAL_FAILURE(engegar(false));
-        int clics = 0, clics_jutjats = 0, tecles = 0, tecles_jutjades = 0;
-        int actual = quin(fins([&](const QColor& c) { return quin(c) >= 0; }));
-        ASSERT_GE(actual, 0) << "no film showed " << q.readAllStandardError().toStdString();
-        for (int ronda = 0; ronda < rondes; ++ronda) {
-            SCOPED_TRACE(ronda);
-            // Judged, the click takes the film down for the red picture and the same film comes back; lost, the
-            // film goes on to its end, and after the answer time the next item's film comes.
-            ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("1")}));
-            ++clics;
-            (void)fins([&](const QColor& c) { return !prop(c, films[static_cast<size_t>(actual)]); });
-            int seguent = quin(fins([&](const QColor& c) { return quin(c) >= 0; }));
-            ASSERT_GE(seguent, 0) << "no film came back " << q.readAllStandardError().toStdString();
-            if (seguent != actual) {
-                actual = seguent;
-                continue;
-            }
-            ++clics_jutjats;
-            // Judged, the key shows the yellow picture and then the next item's film; lost, the film goes on to
-            // its end, and the next item's film comes after the answer time.
-            ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("space")}));
-            ++tecles;
-            bool groc_vist = false;
-            auto altre_film = [&](const QColor& c) { return quin(c) >= 0 && quin(c) != actual; };
-            (void)fins([&](const QColor& c) { return (groc_vist = prop(c, groc)) || altre_film(c); });
-            if (groc_vist)
-                ++tecles_jutjades;
-            seguent = quin(fins(altre_film));
-            ASSERT_GE(seguent, 0) << "the next film never came " << q.readAllStandardError().toStdString();
+    ASSERT_NO_FATAL_FAILURE(engegar_gestor());
+    ASSERT_NO_FATAL_FAILURE(engegar(false));
+    int clics = 0, clics_jutjats = 0, tecles = 0, tecles_jutjades = 0;
+    int actual = quin(fins([&](const QColor& c) { return quin(c) >= 0; }));
+    ASSERT_GE(actual, 0) << "no film showed " << q.readAllStandardError().toStdString();
+    for (int ronda = 0; ronda < rondes; ++ronda) {
+        SCOPED_TRACE(ronda);
+        // Judged, the click takes the film down for the red picture and the same film comes back; lost, the film
+        // goes on to its end, and after the answer time the next item's film comes.
+        ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("1")}));
+        ++clics;
+        (void)fins([&](const QColor& c) { return !prop(c, films[static_cast<size_t>(actual)]); });
+        int seguent = quin(fins([&](const QColor& c) { return quin(c) >= 0; }));
+        ASSERT_GE(seguent, 0) << "no film came back " << q.readAllStandardError().toStdString();
+        if (seguent != actual) {
             actual = seguent;
+            continue;
         }
-        EXPECT_EQ(clics_jutjats, clics) << "clicks judged of those given";
-        EXPECT_EQ(tecles_jutjades, tecles) << "keys judged of those given";
-        std::cout << (amb_gestor ? "openbox" : "no window manager") << ": clicks " << clics_jutjats << "/" << clics
-                  << " judged, keys " << tecles_jutjades << "/" << tecles << " judged\n";
-        q.kill();
-        q.waitForFinished(5000);
-        if (amb_gestor) {
-            gestor.kill();
-            gestor.waitForFinished(5000);
-        }
+        ++clics_jutjats;
+        // Judged, the key shows the yellow picture and then the next item's film; lost, the film goes on to its
+        // end, and the next item's film comes after the answer time.
+        ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("space")}));
+        ++tecles;
+        bool groc_vist = false;
+        auto altre_film = [&](const QColor& c) { return quin(c) >= 0 && quin(c) != actual; };
+        (void)fins([&](const QColor& c) { return (groc_vist = prop(c, groc)) || altre_film(c); });
+        if (groc_vist)
+            ++tecles_jutjades;
+        seguent = quin(fins(altre_film));
+        ASSERT_GE(seguent, 0) << "the next film never came " << q.readAllStandardError().toStdString();
+        actual = seguent;
     }
+    EXPECT_EQ(clics_jutjats, clics) << "clicks judged of those given";
+    EXPECT_EQ(tecles_jutjades, tecles) << "keys judged of those given";
+    std::cout << "clicks " << clics_jutjats << "/" << clics << " judged, keys " << tecles_jutjades << "/" << tecles
+              << " judged\n";
 }
 
-// A run of films, one after another with nobody answering, with a window manager (openbox) and without one: the
-// program's error output holds none of the lines that would hide a real message among them (the web engine's
-// account of its start, a film's window asked to take the keyboard it never takes, the page's player called after
-// its end at a change of film). Each film is seen on the screen before the output is read.
-TEST_F(FlashProces, UnaTandaDeFilmsNoDeixaSorollALaSortidaDErrors)
+// A run of films, one after another with nobody answering, with a window manager (openbox) and without one: each
+// film fills the screen with its own colour, and the program's error output holds none of the lines that would
+// hide a real message among them (the web engine's account of its start, a film's window asked to take the keyboard it never
+// takes, the page's player called after its end at a change of film). Each film is seen on the screen before the
+// output is read.
+TEST_P(FlashProces, UnaTandaDeFilmsNoDeixaSorollALaSortidaDErrors)
 {
     if (!QFile::exists(QStringLiteral(QUIBOLET_BIN_DIR "/ruffle/ruffle.js")))
         GTEST_SKIP() << "Ruffle is not next to the program (scripts/install-deps.sh installs it)";
@@ -628,34 +591,24 @@ TEST_F(FlashProces, UnaTandaDeFilmsNoDeixaSorollALaSortidaDErrors)
     entorn.remove(QStringLiteral("QUIBOLET_FLASH_REGISTRE"));
     Model e = tres_films(3, 1);
     desar_exercici(e, QStringLiteral("ex/tanda.qbl"));
-    for (const bool amb_gestor : {false, true}) {
-        SCOPED_TRACE(amb_gestor ? "openbox" : "no window manager");
-        QProcess gestor;
-        if (amb_gestor) {
-            ASSERT_NO_FATAL_FAILURE(prova::engegar_openbox(gestor, entorn));
-        }
-        ASSERT_NO_FATAL_FAILURE(engegar(false));
-        QByteArray errors;
-        // Every film in its turn, and the first again: a change of film each time.
-        for (size_t i = 0; i <= films.size(); ++i) {
-            const QColor esperat = films[i % films.size()];
-            const QColor vist = durant_el_film(esperat, prova::espera_ms(60000));
-            errors += q.readAllStandardError();
-            ASSERT_EQ(q.state(), QProcess::Running) << errors.toStdString();
-            ASSERT_TRUE(prop(vist, esperat)) << "film " << i << " never showed: " << qPrintable(vist.name()) << " "
-                                             << errors.toStdString();
-        }
-        q.kill();
-        q.waitForFinished(5000);
+    ASSERT_NO_FATAL_FAILURE(engegar_gestor());
+    ASSERT_NO_FATAL_FAILURE(engegar(false));
+    QByteArray errors;
+    // Every film in its turn, and the first again: a change of film each time.
+    for (size_t i = 0; i <= films.size(); ++i) {
+        const QColor esperat = films[i % films.size()];
+        const QColor vist = durant_el_film(esperat, prova::espera_ms(60000));
         errors += q.readAllStandardError();
-        for (const char* soroll : {"qt.webenginecontext", "initialized from a plugin", "must be set before QCoreApplication", "requestActivate",
-                                   "closure invoked recursively"})
-            EXPECT_FALSE(errors.contains(soroll)) << soroll << " in:\n" << errors.toStdString();
-        if (amb_gestor) {
-            gestor.kill();
-            gestor.waitForFinished(5000);
-        }
+        ASSERT_EQ(q.state(), QProcess::Running) << errors.toStdString();
+        ASSERT_TRUE(prop(vist, esperat)) << "film " << i << " never showed: " << qPrintable(vist.name()) << " "
+                                         << errors.toStdString();
     }
+    q.kill();
+    q.waitForFinished(5000);
+    errors += q.readAllStandardError();
+    for (const char* soroll : {"qt.webenginecontext", "initialized from a plugin", "must be set before QCoreApplication",
+                               "requestActivate", "closure invoked recursively"})
+        EXPECT_FALSE(errors.contains(soroll)) << soroll << " in:\n" << errors.toStdString();
 }
 
 // With the film's diagnostics asked for (QUIBOLET_FLASH_REGISTRE), the web engine's account of its start is on the
@@ -678,5 +631,8 @@ TEST_F(FlashProces, ElRegistreDelFilmDiuComEsPosaEnMarxaElMotor)
         prova::espera_ms(60000)));
     EXPECT_TRUE(errors.contains("qt.webenginecontext")) << errors.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Gestor, FlashProces, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "openbox" : "sense_gestor"; });
 
 } // namespace

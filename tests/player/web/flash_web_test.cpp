@@ -103,21 +103,21 @@ TEST(FlashWeb, RuffleJugaElFilmAPantallaCompletaIElSegonVaALaMateixaFinestra)
     pr.flash_preparar(dir.filePath(QStringLiteral("tres.swf")).toStdString());
     EXPECT_FALSE(pr.finestra_flash());
     EXPECT_EQ(RegistreFinestres::actual().comptar(), 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return pr.flash_preparada(); }, 60000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pr.flash_preparada(); }, prova::espera_ms(60000)));
 
     pr.flash_obrir(dir.filePath(QStringLiteral("u.swf")).toStdString());
     QPointer<Flash> finestra = pr.finestra_flash();
     ASSERT_TRUE(finestra && finestra->vista());
     QPointer<QWidget> vista = finestra->vista();
     QImage im;
-    const bool juga = esperar_colors(fons, fons, im, 60000);
+    const bool juga = esperar_colors(fons, fons, im, prova::espera_ms(60000));
     desar_captura(im, "flash.png");
     ASSERT_TRUE(juga) << "middle " << qPrintable(im.pixelColor(im.width() / 2, im.height() / 2).name());
     EXPECT_EQ(RegistreFinestres::actual().comptar(), 1);
 
     pr.flash_obrir(dir.filePath(QStringLiteral("dos.swf")).toStdString());
     EXPECT_EQ(pr.finestra_flash(), finestra.data());
-    EXPECT_TRUE(esperar_colors(fons2, fons2, im, 30000));
+    EXPECT_TRUE(esperar_colors(fons2, fons2, im, prova::espera_ms(30000)));
 
     // The unload hides the window; window and view are kept for the next film.
     pr.flash_tancar();
@@ -125,7 +125,8 @@ TEST(FlashWeb, RuffleJugaElFilmAPantallaCompletaIElSegonVaALaMateixaFinestra)
     EXPECT_EQ(RegistreFinestres::actual().comptar(), 0);
     ASSERT_TRUE(finestra && vista);
     EXPECT_FALSE(finestra->isVisible());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !semblant(pantalla().pixelColor(mida.width() / 2, mida.height() / 2), fons2); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !semblant(pantalla().pixelColor(mida.width() / 2, mida.height() / 2), fons2); },
+                                prova::espera_ms(5000)));
 
     // The next film, the one loaded ahead, in the kept view, the engine's view held a while (a busy machine's
     // engine draws seconds late): from its first look on, the screen shows the cover's black until the film, never
@@ -172,7 +173,7 @@ TEST(FlashWeb, ElFilmCarregatAbansComencaEnPresentarLoPelPrimerFotograma)
     ReproductorWeb ruffle(carpeta_bin());
     PresentacionsLinux pr(p, "", dir.filePath(QStringLiteral("perfil")), &ruffle);
     pr.flash_preparar(film.toStdString());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pr.flash_preparada(); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pr.flash_preparada(); }, prova::espera_ms(60000)));
     // Longer than the film's first colour: had its timeline run, it would be past it by now.
     QTest::qWait((segons_primer + 1) * 1000);
 
@@ -185,15 +186,17 @@ TEST(FlashWeb, ElFilmCarregatAbansComencaEnPresentarLoPelPrimerFotograma)
             vist = im.pixelColor(im.width() / 2, im.height() / 2);
             return !semblant(vist, Qt::black);
         },
-        30000));
+        prova::espera_ms(30000)));
     EXPECT_TRUE(semblant(vist, primer)) << "first seen " << qPrintable(vist.name());
-    EXPECT_TRUE(esperar_colors(despres, despres, im, (segons_primer + 15) * 1000)) << "the film's timeline did not run";
+    EXPECT_TRUE(esperar_colors(despres, despres, im, segons_primer * 1000 + prova::espera_ms(15000)))
+        << "the film's timeline did not run";
     pr.flash_tancar();
     // The window hides: the film leaves the screen before the next one.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !semblant(pantalla().pixelColor(mida.width() / 2, mida.height() / 2), despres); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !semblant(pantalla().pixelColor(mida.width() / 2, mida.height() / 2), despres); },
+                                prova::espera_ms(5000)));
 
     pr.flash_obrir(altre_film.toStdString());
-    EXPECT_TRUE(esperar_colors(altre, altre, im, 30000));
+    EXPECT_TRUE(esperar_colors(altre, altre, im, prova::espera_ms(30000)));
     pr.flash_tancar();
 }
 
@@ -211,7 +214,7 @@ TEST(FlashWeb, SenseRuffleLaFinestraEsNegra)
     ASSERT_TRUE(pr.finestra_flash());
     EXPECT_FALSE(pr.finestra_flash()->vista());
     QImage im;
-    EXPECT_TRUE(esperar_colors(Qt::black, Qt::black, im, 10000));
+    EXPECT_TRUE(esperar_colors(Qt::black, Qt::black, im, prova::espera_ms(10000)));
     pr.flash_tancar();
 }
 
