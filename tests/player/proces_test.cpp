@@ -700,7 +700,10 @@ TEST_F(Proces, DuesMostresSeguidesCadaUnaLaSevaIElSeuTempsDesDeLaFinestra)
             finestres_juntes = finestres_juntes || mostrades.size() > 1;
             processos_junts = processos_junts || (vius[noms[0]] && vius[noms[1]]);
             inici_anterior = a;
-            return vistes[noms[1]].acabada;
+            // Ended, and its window seen gone: a busy X server may still list the window of a process that has
+            // just ended, until it has handled the closed connection.
+            const Vista& ultima = vistes[noms[1]];
+            return ultima.acabada && (ultima.primer < 0 || ultima.despres >= 0);
         };
         ASSERT_TRUE(QTest::qWaitFor(mirar, prova::espera_ms(180000))) << "item 2's show never ended";
         EXPECT_FALSE(processos_junts) << "the reaction's show was still running when item 2's started";
