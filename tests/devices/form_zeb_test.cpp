@@ -4,6 +4,7 @@
 #include "devices/mdll_calib.h"
 #include "support/caixes_enregistrades.h"
 #include "support/dispositius_fals.h"
+#include "support/tics_a_ma.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -23,6 +24,7 @@ TEST(FormZEB, EachControlReachesTheTracker)
     CaixesEnregistrades caixes;
     {
         FormZEB f(s, w, caixes, "/carpeta");
+        const prova::TicsAMa a_ma{f.Timer1()}; // ticked by hand below
         EXPECT_EQ(w.handle_zeb, 3);
         EXPECT_EQ(crides, (RegistreCrides{"ZEBCreate", "ZEBInitializeWebcam 3 0 0 0"}));
 

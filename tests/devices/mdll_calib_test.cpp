@@ -22,6 +22,7 @@
 #include "support/programes_gravats.h"
 #include "support/modal.h"
 #include "support/seguidor_per_zones.h"
+#include "support/tics_a_ma.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -204,6 +205,7 @@ TEST_F(FinestraCalib, MovementTestInZonesMode)
         m.zones.push_back(z);
     }
     auto w = obrir();
+    const prova::TicsAMa a_ma{w->Timer1()}; // ticked by hand below
     ASSERT_EQ(w->web_z(3)->geometry(), QRect(400, 0, 200, 200));
     EXPECT_FALSE(w->web_z(1)->isVisible());
     // Percentages 40, 20 and 2 of each zone's area.
@@ -272,6 +274,7 @@ TEST_F(FinestraCalib, ColourTestShowsTheMirroredMarkerOnTheSnapshot)
 
     d.webcam().motor_webcam = "mrx";
     auto w = obrir();
+    const prova::TicsAMa a_ma{w->ctrlTimer()}; // ticked by hand below
     EXPECT_TRUE(caixes.textos().empty());
     EXPECT_TRUE(w->F_Color()->isEnabled());
     EXPECT_EQ(w->F_Color()->palette().color(QPalette::Window), QColor(255, 255, 0));
@@ -332,6 +335,7 @@ TEST_F(FinestraCalib, TheOutsideProgramKeepsTheWindowOpenUntilItEnds)
     d.webcam().motor_webcam = "mrx";
     d.marcador_fals().resultat_mrx = 1;
     auto w = obrir();
+    const prova::TicsAMa a_ma{w->Timer_mrx()}; // ticked by hand below
     // Not started: nothing changes, and a further click tries again.
     w->morix_engega()->setChecked(true);
     w->morix_engega_Click();

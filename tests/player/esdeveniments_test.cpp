@@ -196,6 +196,7 @@ TEST_F(Esdeveniments, LaPartidaExecutaLaDecisio)
 TEST_F(Esdeveniments, TeclatIJoystickPerLaMateixaSortida)
 {
     Form1& w = en_joc(1, 1);
+    const prova::TicsAMa a_ma = tics_a_ma(w.partida().rellotges());
     amb_estimul(1);
     m.items[1].opcions_teclat[0] = 1;
     m.items[1].opcions_joystick[0] = 1;

@@ -250,6 +250,7 @@ TEST_F(Engegada, WebcamZeb)
 // From the run start on the window stays on top; showing it again for the next stimulus does not re-create it.
 TEST_F(Engegada, AlDavantDesDeLEngegada)
 {
+    const prova::TicsAMa a_ma = tics_a_ma(f->partida().rellotges());
     amb_estimul();
     EXPECT_FALSE(f->windowFlags() & Qt::WindowStaysOnTopHint);
     f->execucio().engegar_exercici();
@@ -475,6 +476,7 @@ TEST_F(Engegada, AturadaTornaCadaEstat)
 // pausing the capture, nor the run's stop stopping it; nor does a new exercise.
 TEST_F(Engegada, LaCapturaDelNivellEsDeLaPartida)
 {
+    const prova::TicsAMa a_ma = tics_a_ma(f->partida().rellotges());
     amb_estimul();
     item().nivell_so = {1, 20, 60};
     item().temps_be = 0; // the right answer's reaction does not wait

@@ -17,6 +17,7 @@
 #include "support/fitxers_prova.h"
 #include "support/globals_prova.h"
 #include "support/mci_gravador.h"
+#include "support/tics_a_ma.h"
 #include "text/cp1252.h"
 
 #include <QApplication>
@@ -37,6 +38,12 @@ inline void escriure(const QString& fitxer, const QByteArray& contingut)
     QFile f(fitxer);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(contingut);
+}
+
+// The run's periodic timers, for a test that ticks their handlers by hand.
+inline prova::TicsAMa tics_a_ma(RellotgesPartida& r)
+{
+    return {&r.t_estimular, &r.t_joystick, &r.T_so, &r.t_web, &r.t_web_control, &r.Timer1};
 }
 
 // A program folder of its own, the window with fake devices, scripted boxes and a recorded program end.

@@ -109,6 +109,8 @@ protected:
     // The pointer the timers place: it records where.
     PunterGravador punter;
     Temporitzadors temps{m, e, t, n, pantalla, pantalla, r, d, s, s, s, s, s, s, s, s, punter};
+    // The tests tick the handlers themselves.
+    const prova::TicsAMa a_ma = tics_a_ma(r);
     EstatMenu menu;
     Encadenament enc{m, e, t, caixes, s, s, s, punter, menu, prova::cap_finestra(), d, prova::cap_servei()};
 };
@@ -434,6 +436,7 @@ using WebcamForm1 = Form1Prova;
 TEST_F(WebcamForm1, ElsPixelsMogutsArribenALAvaluadorIAlCodi)
 {
     Form1& w = jugador();
+    const prova::TicsAMa a_ma = tics_a_ma(w.partida().rellotges());
     w.menus().mostrar_menus(false);
     m.items.assign(3, ItemExercici{});
     m.items[1].opcions_webcam[0] = 1; // any movement answers
@@ -621,6 +624,7 @@ namespace {
 TEST_F(Form1Prova, ElLimitDeLaFinestraEncadena)
 {
     Form1& w = jugador();
+    const prova::TicsAMa a_ma = tics_a_ma(w.partida().rellotges());
     Model fitxer;
     nou_exercici(fitxer, prova::cap_finestra(), prova::cap_dispositiu());
     fitxer.items.resize(4);
