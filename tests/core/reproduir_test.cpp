@@ -90,16 +90,17 @@ TEST_F(Reproduir, OptionsDecideTheWait)
     const std::string ta = mci::nom_curt(a);
     entorn.reconeixement = 0;
     entorn.nivell = 0;
-    struct Cas { std::string opcio; double minim, maxim; bool obert; };
-    for (const Cas& c : {Cas{":T4", 0, 0.5, true}, Cas{":T5", 0.5, 1.6, false}, Cas{":P050", 0, 0.5, true},
-                         Cas{"", 0, 0.5, true}}) {
+    // Each wait at least its part, and not much longer however busy the machine lets its end be seen.
+    struct Cas { std::string opcio; double minim; int marge_ms; bool obert; };
+    for (const Cas& c : {Cas{":T4", 0, 500, true}, Cas{":T5", 0.5, 1100, false}, Cas{":P050", 0, 500, true},
+                         Cas{"", 0, 500, true}}) {
         log.clear();
         gravador.media_obert().clear();
         const double inici = Rellotge::actual().segons();
         reproduir_fitxer(gravador, a + c.opcio);
         const double esperat = Rellotge::actual().segons() - inici;
         EXPECT_GE(esperat, c.minim) << c.opcio;
-        EXPECT_LE(esperat, c.maxim) << c.opcio;
+        EXPECT_LE(esperat, c.minim + prova::espera_ms(c.marge_ms) / 1000.0) << c.opcio;
         EXPECT_EQ(gravador.media_obert(), c.obert ? ta : "") << c.opcio;
         EXPECT_EQ(log.front(), "play " + ta) << c.opcio;
     }

@@ -1,6 +1,8 @@
 #pragma once
 // Slide shows for tests: a flat ODP document of two slides (red, then blue), made into .pps files by LibreOffice
 // itself, headless, on a profile of the test's own.
+#include "support/espera_carrega.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -48,7 +50,7 @@ inline bool fer_presentacions(const QString& soffice, const QString& carpeta, co
     }
     QProcess conversio;
     conversio.start(soffice, args);
-    if (!conversio.waitForFinished(180000))
+    if (!conversio.waitForFinished(prova::espera_ms(180000)))
         return false;
     for (const QString& nom : noms)
         if (!QFile::rename(d.filePath(nom + QStringLiteral(".ppt")), d.filePath(nom + QStringLiteral(".pps"))))

@@ -64,8 +64,8 @@ protected:
                                          QStringLiteral("-nolisten"), QStringLiteral("tcp"),
                                          // No reset when the last client leaves, which drops a client connecting.
                                          QStringLiteral("-noreset")});
-        ASSERT_TRUE(x.waitForStarted(10000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return x.canReadLine(); }, 20000));
+        ASSERT_TRUE(x.waitForStarted(prova::espera_ms(10000)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return x.canReadLine(); }, prova::espera_ms(20000)));
         entorn = QProcessEnvironment::systemEnvironment();
         entorn.insert(QStringLiteral("DISPLAY"), QStringLiteral(":") + QString::fromLatin1(x.readLine().trimmed()));
         entorn.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -111,7 +111,7 @@ protected:
         for (QProcess* p : {&q, &x}) {
             if (p->state() != QProcess::NotRunning) {
                 p->kill();
-                p->waitForFinished(5000);
+                p->waitForFinished(prova::espera_ms(5000));
             }
         }
     }
@@ -154,7 +154,7 @@ protected:
                 c = centre(entorn);
                 return q.state() != QProcess::Running || prop(c, esperat);
             },
-            ms);
+            prova::espera_ms(ms));
         return c;
     }
 
@@ -163,7 +163,7 @@ protected:
     {
         q.setProcessEnvironment(entorn);
         q.start(programa(sol), {exercici});
-        ASSERT_TRUE(q.waitForStarted(10000));
+        ASSERT_TRUE(q.waitForStarted(prova::espera_ms(10000)));
     }
     // The pixel at a third of the screen, where centre() looks, in one quick look.
     QColor pixel() { return pixel_pantalla(entorn, 341, 256); }
@@ -250,7 +250,7 @@ TEST_F(FlashProces, SenseVistaWebLaFinestraEsNegraUnCopIElJocContinua)
             tecla.setProcessEnvironment(entorn);
             tecla.start(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("512"),
                                                     QStringLiteral("384"), QStringLiteral("key"), QStringLiteral("space")});
-            ASSERT_TRUE(tecla.waitForFinished(10000));
+            ASSERT_TRUE(tecla.waitForFinished(prova::espera_ms(10000)));
             despres = durant_el_film(verd, 1000);
         } while (!prop(despres, verd) && q.state() == QProcess::Running && temps.elapsed() < limit_ms);
         QByteArray errors = q.readAllStandardError();
@@ -267,7 +267,7 @@ TEST_F(FlashProces, SenseVistaWebLaFinestraEsNegraUnCopIElJocContinua)
         EXPECT_EQ(errors.count("films stay black"), 1) << errors.toStdString();
         EXPECT_EQ(errors.count(c.missatge), 1) << errors.toStdString();
         q.kill();
-        q.waitForFinished(5000);
+        q.waitForFinished(prova::espera_ms(5000));
     }
 }
 
@@ -285,7 +285,7 @@ TEST_F(FlashProces, LaReaccioAUnaRespostaDurantElFilmEsVeu)
         cerca.setProcessEnvironment(entorn);
         cerca.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                                                  QStringLiteral("--name"), QStringLiteral("^Flash$")});
-        return cerca.waitForFinished(10000) && !cerca.readAllStandardOutput().trimmed().isEmpty();
+        return cerca.waitForFinished(prova::espera_ms(10000)) && !cerca.readAllStandardOutput().trimmed().isEmpty();
     };
     for (const bool amb_gestor : {false, true}) {
         SCOPED_TRACE(amb_gestor ? "openbox" : "no window manager");
@@ -316,10 +316,10 @@ TEST_F(FlashProces, LaReaccioAUnaRespostaDurantElFilmEsVeu)
         ASSERT_EQ(q.state(), QProcess::Running) << q.readAllStandardError().toStdString();
         EXPECT_TRUE(prop(despres, verd)) << "the reaction stayed under the film: " << qPrintable(despres.name());
         q.kill();
-        q.waitForFinished(5000);
+        q.waitForFinished(prova::espera_ms(5000));
         if (amb_gestor) {
             gestor.kill();
-            gestor.waitForFinished(5000);
+            gestor.waitForFinished(prova::espera_ms(5000));
         }
     }
 }
@@ -505,11 +505,11 @@ TEST_F(FlashProces, TeclesIClicsDavantDUnFilmArribenALaPartida)
             }
             if (q.state() != QProcess::NotRunning)
                 q.kill();
-            q.waitForFinished(5000);
+            q.waitForFinished(prova::espera_ms(5000));
         }
         if (amb_gestor) {
             gestor.kill();
-            gestor.waitForFinished(5000);
+            gestor.waitForFinished(prova::espera_ms(5000));
         }
     }
 }
@@ -607,10 +607,10 @@ TEST_F(FlashProces, CadaClicICadaTeclaDavantDelsFilmsEsJutgen)
         std::cout << (amb_gestor ? "openbox" : "no window manager") << ": clicks " << clics_jutjats << "/" << clics
                   << " judged, keys " << tecles_jutjades << "/" << tecles << " judged\n";
         q.kill();
-        q.waitForFinished(5000);
+        q.waitForFinished(prova::espera_ms(5000));
         if (amb_gestor) {
             gestor.kill();
-            gestor.waitForFinished(5000);
+            gestor.waitForFinished(prova::espera_ms(5000));
         }
     }
 }
@@ -646,14 +646,14 @@ TEST_F(FlashProces, UnaTandaDeFilmsNoDeixaSorollALaSortidaDErrors)
                                              << errors.toStdString();
         }
         q.kill();
-        q.waitForFinished(5000);
+        q.waitForFinished(prova::espera_ms(5000));
         errors += q.readAllStandardError();
         for (const char* soroll : {"initialized from a plugin", "must be set before QCoreApplication", "requestActivate",
                                    "closure invoked recursively"})
             EXPECT_FALSE(errors.contains(soroll)) << soroll << " in:\n" << errors.toStdString();
         if (amb_gestor) {
             gestor.kill();
-            gestor.waitForFinished(5000);
+            gestor.waitForFinished(prova::espera_ms(5000));
         }
     }
 }

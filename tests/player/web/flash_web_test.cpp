@@ -41,7 +41,7 @@ bool esperar_colors(QColor mig, QColor vora, QImage& im, int ms)
             return !im.isNull() && semblant(im.pixelColor(im.width() / 2, im.height() / 2), mig) &&
                    semblant(im.pixelColor(im.width() / 10, im.height() / 10), vora);
         },
-        ms);
+        prova::espera_ms(ms));
 }
 
 void desar_captura(const QImage& im, const char* nom)
@@ -103,7 +103,7 @@ TEST(FlashWeb, RuffleJugaElFilmAPantallaCompletaIElSegonVaALaMateixaFinestra)
     pr.flash_preparar(dir.filePath(QStringLiteral("tres.swf")).toStdString());
     EXPECT_FALSE(pr.finestra_flash());
     EXPECT_EQ(RegistreFinestres::actual().comptar(), 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return pr.flash_preparada(); }, 60000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pr.flash_preparada(); }, prova::espera_ms(60000)));
 
     pr.flash_obrir(dir.filePath(QStringLiteral("u.swf")).toStdString());
     QPointer<Flash> finestra = pr.finestra_flash();
@@ -125,7 +125,7 @@ TEST(FlashWeb, RuffleJugaElFilmAPantallaCompletaIElSegonVaALaMateixaFinestra)
     EXPECT_EQ(RegistreFinestres::actual().comptar(), 0);
     ASSERT_TRUE(finestra && vista);
     EXPECT_FALSE(finestra->isVisible());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !semblant(pantalla().pixelColor(mida.width() / 2, mida.height() / 2), fons2); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !semblant(pantalla().pixelColor(mida.width() / 2, mida.height() / 2), fons2); }, prova::espera_ms(5000)));
 
     // The next film, the one loaded ahead, in the kept view, the engine's view held a while (a busy machine's
     // engine draws seconds late): from its first look on, the screen shows the cover's black until the film, never
@@ -172,7 +172,7 @@ TEST(FlashWeb, ElFilmCarregatAbansComencaEnPresentarLoPelPrimerFotograma)
     ReproductorWeb ruffle(carpeta_bin());
     PresentacionsLinux pr(p, "", dir.filePath(QStringLiteral("perfil")), &ruffle);
     pr.flash_preparar(film.toStdString());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pr.flash_preparada(); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pr.flash_preparada(); }, prova::espera_ms(60000)));
     // Longer than the film's first colour: had its timeline run, it would be past it by now.
     QTest::qWait((segons_primer + 1) * 1000);
 
@@ -185,12 +185,12 @@ TEST(FlashWeb, ElFilmCarregatAbansComencaEnPresentarLoPelPrimerFotograma)
             vist = im.pixelColor(im.width() / 2, im.height() / 2);
             return !semblant(vist, Qt::black);
         },
-        30000));
+        prova::espera_ms(30000)));
     EXPECT_TRUE(semblant(vist, primer)) << "first seen " << qPrintable(vist.name());
     EXPECT_TRUE(esperar_colors(despres, despres, im, (segons_primer + 15) * 1000)) << "the film's timeline did not run";
     pr.flash_tancar();
     // The window hides: the film leaves the screen before the next one.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !semblant(pantalla().pixelColor(mida.width() / 2, mida.height() / 2), despres); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !semblant(pantalla().pixelColor(mida.width() / 2, mida.height() / 2), despres); }, prova::espera_ms(5000)));
 
     pr.flash_obrir(altre_film.toStdString());
     EXPECT_TRUE(esperar_colors(altre, altre, im, 30000));
