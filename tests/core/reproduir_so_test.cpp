@@ -6,6 +6,7 @@
 #include "platform/medis_prova.h"
 #include "platform/mci.h"
 #include "support/altaveu.h"
+#include "support/espera_carrega.h"
 #include "support/globals_prova.h"
 #include "text/cp1252.h"
 
@@ -32,7 +33,8 @@ protected:
         mic.emplace();
         ASSERT_TRUE(mic->engegar());
         // The first capture stream takes a while to deliver: wait for its first bytes.
-        ASSERT_TRUE(espera::esperar_despatxant_fins([&] { return mic->llegir().size() > 1000; }, 5000));
+        ASSERT_TRUE(
+            espera::esperar_despatxant_fins([&] { return mic->llegir().size() > 1000; }, prova::espera_ms(5000)));
     }
     std::string f(const char* nom) const { return cp1252::de_qstring(dir.path() + QLatin1Char('/') + QLatin1String(nom)); }
     bool escoltant() const { return mic.has_value(); }

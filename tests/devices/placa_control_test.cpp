@@ -91,7 +91,7 @@ TEST_F(PlacaControlTest, PortOnAPseudoTerminal)
     EXPECT_EQ(t.c_cflag & CSTOPB, 0u);
 
     EXPECT_EQ(ports.CommWrite(1, "hello"), 5);
-    EXPECT_EQ(pty.llegir(5, 2000), "hello");
+    EXPECT_EQ(pty.llegir(5, prova::espera_ms(2000)), "hello");
 
     EXPECT_EQ(ports.CommOpen(1, "COM3", "baud=9600 parity=N data=8 stop=1"), -1);
     EXPECT_EQ(ports.darrer_error().numero, -1);

@@ -236,12 +236,12 @@ TEST_F(AccionsMotor, TrainingOnTheRigsMicrophoneEnablesThePatternButtons)
     for (int k = 0; k < 3 && !QTest::qWaitFor([&] { return d.dispositius().patrons_preparats == -1; },
                                               prova::espera_ms(10000));
          ++k) {
-        p->waitForFinished(5000);
+        p->waitForFinished(prova::espera_ms(5000));
         p = tocar(i);
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return d.dispositius().patrons_preparats == -1; }, prova::espera_ms(10000)))
         << caixes_motor.join(QLatin1Char('|')).toStdString();
-    p->waitForFinished(5000);
+    p->waitForFinished(prova::espera_ms(5000));
     // The binding enables the dialog's buttons by their names when the training ends.
     EXPECT_TRUE(QTest::qWaitFor([&] { return w->pagina_sons().boto("CommandGuardar")->isEnabled(); },
                                 prova::espera_ms(2000)));

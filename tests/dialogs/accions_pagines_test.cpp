@@ -21,6 +21,7 @@
 #include "support/dispositius_fals.h"
 #include "support/finestra_exercici_gravada.h"
 #include "support/entrades_llista.h"
+#include "support/espera_carrega.h"
 #include "support/mci_gravador.h"
 #include "text/cp1252.h"
 
@@ -537,7 +538,7 @@ TEST_F(AccionsHost, EveryPageShowsEveryControlWholeInEachLanguage)
                 w->mostrar_tipus(tipus, QString(), nullptr);
             }
             w->show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(w, prova::espera_ms(5000)));
             for (const QWidget* c : encabir::retallats(w))
                 ADD_FAILURE() << encabir::descripcio(c).toStdString();
             auto nom = [](const QWidget* c) {

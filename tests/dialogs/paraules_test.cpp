@@ -45,7 +45,7 @@ TEST_F(Paraules, OpensOnTheFirstPositionWithTheFocusInTheText)
     EXPECT_TRUE(d.Text1()->toPlainText().isEmpty());
     d.show();
     QApplication::setActiveWindow(&d);
-    QTRY_COMPARE(QApplication::focusWidget(), d.Text1());
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), d.Text1(), prova::espera_ms(5000));
     idioma() = idioma_espanyol;
     paraules e(m, &desti);
     EXPECT_EQ(e.Command1(0)->text().toStdString(), "Cancelar");

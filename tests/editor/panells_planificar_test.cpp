@@ -13,6 +13,7 @@
 #include "support/cap_servei.h"
 #include "support/dispositius_exercici_gravats.h"
 #include "support/emergents_guionats.h"
+#include "support/espera_carrega.h"
 #include "support/finestra_exercici_gravada.h"
 #include "support/mci_gravador.h"
 #include "../core/idioma_prova.h"
@@ -166,7 +167,7 @@ TEST_F(Panells, TheGeneralPanelChangesTheModelOnAClickAndShowsIt)
     EXPECT_TRUE(g.Exer_seg(2)->isChecked());
     EXPECT_EQ(g.t_total()->text(), QStringLiteral(" 90")); // as the classic Str writes a number
     finestra.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&finestra));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&finestra, prova::espera_ms(5000)));
 
     auto clicar = [](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(6, w->height() / 2)); };
     clicar(g.Option1(1));
@@ -208,7 +209,7 @@ TEST_F(Panells, ATypedTimeBoxRunsTheRulesWhenLeft)
     g.panell()->show();
     g.Frame6()->show();
     finestra.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&finestra));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&finestra, prova::espera_ms(5000)));
     // The default action time typed and left: the model's default follows, and an apply-to-all is pending.
     QLineEdit* caixa = temps.caixa(1);
     caixa->setFocus();

@@ -16,6 +16,7 @@
 #include "support/dispositius_fals.h"
 #include "support/finestra_exercici_gravada.h"
 #include "support/emergents_guionats.h"
+#include "support/espera_carrega.h"
 #include "support/mci_gravador.h"
 #include "support/modal.h"
 #include "support/teclejar.h"
@@ -400,7 +401,7 @@ TEST_F(GeneralPlanificar, EveryChangeOfASavedSettingMarksTheExerciseChanged)
         m.modificar_tots_temps = c.modificar_tots_temps;
         obrir();
         w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get(), prova::espera_ms(5000)));
         w->menu1_Click(0);
         m.modificat = 0;
         c.canviar(*w);

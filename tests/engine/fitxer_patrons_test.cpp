@@ -4,6 +4,7 @@
 #include "engine/fitxer_patrons.h"
 #include "engine/text8.h"
 #include "support/disc_ple.h"
+#include "support/espera_carrega.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -323,10 +324,10 @@ TEST(EsperesDelMotor, EndWhenTheApplicationIsQuitting)
     fill.start(QCoreApplication::applicationFilePath(),
                {QStringLiteral("--gtest_also_run_disabled_tests"),
                 QStringLiteral("--gtest_filter=Patrons.DISABLED_OpeningWhileTheApplicationQuits")});
-    const bool acabat = fill.waitForFinished(60000);
+    const bool acabat = fill.waitForFinished(prova::espera_ms(60000));
     if (!acabat) {
         fill.kill();
-        fill.waitForFinished();
+        fill.waitForFinished(prova::espera_ms(30000));
     }
     ASSERT_TRUE(acabat) << "the open never returned";
     EXPECT_EQ(fill.exitCode(), 0) << fill.readAll().toStdString();

@@ -94,7 +94,7 @@ TEST(HostExports, TheLibraryExportsExactlyTheDesignedNames)
 {
     QProcess nm;
     nm.start(QStringLiteral("nm"), {QStringLiteral("-D"), QStringLiteral("--defined-only"), QStringLiteral(SORVIN_LIBRARY)});
-    ASSERT_TRUE(nm.waitForFinished(10000));
+    ASSERT_TRUE(nm.waitForFinished(prova::espera_ms(10000)));
     QStringList trobats;
     for (const QByteArray& linia : nm.readAllStandardOutput().split('\n')) {
         const QList<QByteArray> camps = linia.simplified().split(' ');

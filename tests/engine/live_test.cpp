@@ -112,7 +112,7 @@ TEST_F(Live, LevelsAndATrainedWordThroughTheMicrophone)
         },
         prova::espera_ms(10000));
     EXPECT_TRUE(fort) << "loudest level " << maxim;
-    reproductor->waitForFinished(5000);
+    reproductor->waitForFinished(prova::espera_ms(5000));
     m->FinalitzarCapturaNivellDeSo();
 
     // One utterance collected from the live stream ends a one-word training.
@@ -124,7 +124,7 @@ TEST_F(Live, LevelsAndATrainedWordThroughTheMicrophone)
     reproductor = tocar(so, dir.filePath(QStringLiteral("b.raw")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return m->dades().Entrenat; }, prova::espera_ms(10000)));
     EXPECT_EQ(host.paraules(), std::vector<int32_t>{kEntrenamentAcabat});
-    reproductor->waitForFinished(5000);
+    reproductor->waitForFinished(prova::espera_ms(5000));
 }
 
 TEST_F(Live, AnExperimentTrialThroughTheMicrophone)
@@ -144,7 +144,7 @@ TEST_F(Live, AnExperimentTrialThroughTheMicrophone)
     ASSERT_TRUE(QTest::qWaitFor([&] { return host.nivells() > 0; }, prova::espera_ms(10000)));
     auto reproductor = tocar(so, dir.filePath(QStringLiteral("a.raw")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return m->dades().Entrenat; }, prova::espera_ms(10000)));
-    reproductor->waitForFinished(5000);
+    reproductor->waitForFinished(prova::espera_ms(5000));
 
     // The window open (shown without blocking), one trial spoken: it is booked there, not sent to the host.
     ui.mostrar_modals = true;
@@ -163,7 +163,7 @@ TEST_F(Live, AnExperimentTrialThroughTheMicrophone)
     reproductor = tocar(so, dir.filePath(QStringLiteral("b.raw")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return e->estat.TotalProves >= 1; }, prova::espera_ms(10000)));
     e->MenuExperimentacioPararClick();
-    reproductor->waitForFinished(5000);
+    reproductor->waitForFinished(prova::espera_ms(5000));
     EXPECT_EQ(e->estat.Encerts, e->estat.TotalProves);
     EXPECT_FALSE(e->cela(e->GridErrors, 3, 4).isEmpty()); // the microphone's level in the grid
     EXPECT_TRUE(host.missatges.empty());

@@ -1,6 +1,8 @@
 #pragma once
 // Test speech: words spoken by espeak-ng and converted by sox to the engine's format (11025 Hz, mono, unsigned
 // 8-bit), plus silence and deterministic noise made here.
+#include "support/espera_carrega.h"
+
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
@@ -25,7 +27,7 @@ inline int executar(const QString& programa, const QStringList& args)
 {
     QProcess p;
     p.start(programa, args);
-    if (!p.waitForFinished(30000))
+    if (!p.waitForFinished(prova::espera_ms(30000)))
         return -1;
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }

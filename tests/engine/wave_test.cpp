@@ -26,7 +26,7 @@ QString sortida(const QString& programa, const QStringList& args)
 {
     QProcess p;
     p.start(programa, args);
-    p.waitForFinished(10000);
+    p.waitForFinished(prova::espera_ms(10000));
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
@@ -127,7 +127,7 @@ TEST(Wave, PlaybackIsHeardAndLeavesNoTemporaryFile)
     parec.start(QStringLiteral("parec"), {QStringLiteral("--raw"), QStringLiteral("--format=u8"),
                                           QStringLiteral("--rate=11025"), QStringLiteral("--channels=1"),
                                           QStringLiteral("--device=micro"), rec});
-    parec.waitForStarted();
+    parec.waitForStarted(prova::espera_ms(30000));
     // A capture stream on a server that has just started may take a while to deliver: play only once it does.
     (void)QTest::qWaitFor([&] { return QFileInfo(rec).size() > 2000; }, prova::espera_ms(8000));
     const QStringList abans = QDir::current().entryList({QStringLiteral("temp*.wav")});
@@ -146,7 +146,7 @@ TEST(Wave, PlaybackIsHeardAndLeavesNoTemporaryFile)
     };
     (void)QTest::qWaitFor([&] { return pic() >= 60; }, prova::espera_ms(5000));
     parec.terminate();
-    parec.waitForFinished(3000);
+    parec.waitForFinished(prova::espera_ms(3000));
     EXPECT_EQ(QDir::current().entryList({QStringLiteral("temp*.wav")}), abans);
     ASSERT_TRUE(QFileInfo::exists(rec));
     EXPECT_GE(pic(), 60);

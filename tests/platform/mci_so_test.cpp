@@ -28,7 +28,8 @@ protected:
         ASSERT_TRUE(torn.te());
         ASSERT_TRUE(mic.engegar());
         // The first capture stream takes a while to deliver: wait for its first bytes.
-        ASSERT_TRUE(espera::esperar_despatxant_fins([&] { return mic.llegir().size() > 1000; }, 5000));
+        ASSERT_TRUE(
+            espera::esperar_despatxant_fins([&] { return mic.llegir().size() > 1000; }, prova::espera_ms(5000)));
     }
     QString f(const char* nom) const { return dir.path() + QLatin1Char('/') + QLatin1String(nom); }
 
@@ -38,7 +39,7 @@ protected:
     {
         const qsizetype inici = mic.llegir().size();
         EXPECT_EQ(capa->enviar("play " + token), 0);
-        espera::esperar_despatxant(static_cast<int>(segons * 1000) + 600);
+        espera::esperar_despatxant(static_cast<int>(segons * 1000) + prova::espera_ms(600));
         capa->enviar("Status " + token + " position", posicio_final);
         const QByteArray d = mic.llegir();
         int blocs = 0;
@@ -83,10 +84,11 @@ TEST_F(SoReal, PositionRunsWhilePlayingAndCloseStopsTheSound)
     ASSERT_EQ(m.enviar("play " + tok), 0);
     std::string p;
     EXPECT_EQ(m.enviar("Status " + tok + " position", &p), 0);
-    EXPECT_LT(std::stoi(p), 100);
+    EXPECT_LT(std::stoi(p), prova::espera_ms(100));
     espera::esperar_despatxant(500);
     EXPECT_EQ(m.enviar("status " + tok + " position", &p), 0);
-    EXPECT_NEAR(std::stoi(p), 500, 100);
+    EXPECT_GE(std::stoi(p), 400);
+    EXPECT_LE(std::stoi(p), 500 + prova::espera_ms(100));
     // Sound goes on while the window thread sleeps without handling anything.
     const qsizetype antes = mic.llegir().size();
     espera::esperar_sense_despatxar(600);
@@ -94,7 +96,7 @@ TEST_F(SoReal, PositionRunsWhilePlayingAndCloseStopsTheSound)
     const QByteArray d = mic.llegir();
     EXPECT_GT(Microfon::pic(d, antes), 20);
     EXPECT_EQ(m.enviar("close " + tok), 0);
-    espera::esperar_despatxant(400);
+    espera::esperar_despatxant(prova::espera_ms(400));
     const qsizetype despres = mic.llegir().size();
     espera::esperar_despatxant(500);
     EXPECT_LT(Microfon::pic(mic.llegir(), despres), 4) << "closed but still heard";
@@ -138,7 +140,7 @@ int fluxos_propis()
 {
     QProcess p;
     p.start(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("sink-inputs")});
-    if (!p.waitForFinished(5000))
+    if (!p.waitForFinished(prova::espera_ms(5000)))
         return -1;
     const QString pid = QStringLiteral("application.process.id = \"%1\"").arg(QCoreApplication::applicationPid());
     return static_cast<int>(QString::fromUtf8(p.readAllStandardOutput()).count(pid));

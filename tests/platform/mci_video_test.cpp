@@ -1,6 +1,7 @@
 // A video made with OpenCV plays in a real (offscreen) window through the "animation" commands.
 #include "platform/espera.h"
 #include "platform/mci.h"
+#include "support/espera_carrega.h"
 #include "text/cp1252.h"
 
 #include <QElapsedTimer>
@@ -54,10 +55,11 @@ TEST(MciVideo, AviPlaysInsideTheParentWidgetAndCloses)
             EXPECT_TRUE(llest == "true" || quadres == 0) << llest;
             return llest == "true";
         },
-        5000));
+        prova::espera_ms(5000)));
     EXPECT_GE(quadres, 1);
     std::printf("first frame %lld ms after play\n", static_cast<long long>(rellotge.elapsed()));
-    EXPECT_TRUE(espera::esperar_despatxant_fins([&] { return quadres >= 3; }, 5000)) << quadres << " frames";
+    EXPECT_TRUE(espera::esperar_despatxant_fins([&] { return quadres >= 3; }, prova::espera_ms(5000)))
+        << quadres << " frames";
 
     EXPECT_EQ(m.enviar("close animation"), 0);
     EXPECT_NE(m.enviar("status animation ready", &llest), 0);

@@ -1,6 +1,8 @@
 #pragma once
 // Media made by the tests themselves: tones and speech (sox, espeak-ng), a small MIDI file with tempo changes,
 // and a listener on the sound rig's microphone.
+#include "support/espera_carrega.h"
+
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QFile>
@@ -18,7 +20,7 @@ inline bool executar(const QString& programa, const QStringList& args)
 {
     QProcess p;
     p.start(programa, args);
-    return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    return p.waitForFinished(prova::espera_ms(30000)) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
 // sox -n -r <rate> -c 1 <file> synth <s> sine <hz>
@@ -40,7 +42,7 @@ inline double soxi(const QString& fitxer)
 {
     QProcess p;
     p.start(QStringLiteral("soxi"), {QStringLiteral("-D"), fitxer});
-    p.waitForFinished(30000);
+    p.waitForFinished(prova::espera_ms(30000));
     return QString::fromLatin1(p.readAllStandardOutput()).trimmed().toDouble();
 }
 
@@ -83,7 +85,7 @@ inline bool hi_ha_servidor_de_so()
 {
     QProcess p;
     p.start(QStringLiteral("pactl"), {QStringLiteral("info")});
-    return p.waitForFinished(5000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    return p.waitForFinished(prova::espera_ms(5000)) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
 // Records the rig's microphone (unsigned 8-bit, 11025 Hz, mono) while it lives.
@@ -97,7 +99,7 @@ public:
         p_.start(QStringLiteral("parec"), {QStringLiteral("--device=micro"), QStringLiteral("--format=u8"),
                                            QStringLiteral("--rate=11025"), QStringLiteral("--channels=1"),
                                            QStringLiteral("--raw"), QStringLiteral("--latency-msec=10")});
-        return p_.waitForStarted(5000);
+        return p_.waitForStarted(prova::espera_ms(5000));
     }
     QByteArray llegir()
     {
@@ -133,7 +135,7 @@ public:
     ~Microfon()
     {
         p_.kill();
-        p_.waitForFinished(2000);
+        p_.waitForFinished(prova::espera_ms(2000));
     }
 
 private:

@@ -101,7 +101,7 @@ TEST_F(SerieReal, EveryByteValueGoesBothWays)
         tots += static_cast<char>(b);
 
     EXPECT_EQ(enllac->escriure(tots, 1000), 256);
-    EXPECT_EQ(pty.llegir(256, 2000), tots);
+    EXPECT_EQ(pty.llegir(256, prova::espera_ms(2000)), tots);
 
     std::string rebut;
     enllac->posar_receptor([&](const std::string& b) { rebut += b; });
@@ -121,7 +121,7 @@ TEST_F(SerieReal, ReceiverThatWaitsStillGetsWhatArrivesMeanwhile)
         if (lliuraments.size() == 1) {
             // The handler of the first bytes waits (as a reaction does); the device goes on sending.
             pty.escriure("\x02\x80");
-            espera::esperar_despatxant_fins([&] { return lliuraments.size() >= 2; }, 3000);
+            espera::esperar_despatxant_fins([&] { return lliuraments.size() >= 2; }, prova::espera_ms(3000));
         }
         --profunditat;
     });

@@ -116,14 +116,14 @@ TEST(Udp, DifusioAmbAdrecaIPortsQueNoEsPodenLligar)
     ASSERT_TRUE(altre.bind(QHostAddress(QStringLiteral("127.0.0.9")), 0));
     altre.writeDatagram(QByteArray("a tothom"), difusio, p);
     altre.writeDatagram(QByteArray("a la 3"), a3, p);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rebuts_a.size() == 1 && rebuts_b.size() == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rebuts_a.size() == 1 && rebuts_b.size() == 2; }, prova::espera_ms(5000)));
     EXPECT_EQ(rebuts_a, std::vector<std::string>{"a tothom"});
     // Two sockets underneath: no order between them.
     std::sort(rebuts_b.begin(), rebuts_b.end());
     EXPECT_EQ(rebuts_b, (std::vector<std::string>{"a la 3", "a tothom"}));
     // What a link bound to one address sends leaves from that address.
     ASSERT_TRUE(a->enviar("de la 2", QHostAddress(QStringLiteral("127.0.0.9")), altre.localPort()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return altre.hasPendingDatagrams(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return altre.hasPendingDatagrams(); }, prova::espera_ms(5000)));
     EXPECT_EQ(altre.receiveDatagram().senderAddress(), a2);
     a->tancar();
     b->tancar();
@@ -150,7 +150,7 @@ TEST(Udp, DifusioAmbAdrecaIPortsQueNoEsPodenLligar)
     // Nothing reached anyone: the marker sent last is the first datagram there.
     QUdpSocket marca;
     marca.writeDatagram(QByteArray("marca"), QHostAddress(QStringLiteral("127.0.0.9")), altre.localPort());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return altre.hasPendingDatagrams(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return altre.hasPendingDatagrams(); }, prova::espera_ms(5000)));
     EXPECT_EQ(altre.receiveDatagram().data(), QByteArray("marca"));
 }
 

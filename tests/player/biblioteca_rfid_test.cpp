@@ -9,6 +9,7 @@
 #include "dialogs/accions_rfid.h"
 #include "platform/ini.h"
 #include "player/esdeveniments.h"
+#include "support/espera_carrega.h"
 #include "support/finestra_exercici_gravada.h"
 #include "support/lector_simulat.h"
 #include "support/pseudoterminal.h"
@@ -126,13 +127,13 @@ TEST_F(BibliotecaRfid, CardsNumberedInTheLibraryAnswerTheItem)
     InformeTorn& informe = w.respostes().torn().informe;
     lector.uid = uid_b;
     lector.posar_targeta();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return informe.n_respostes == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return informe.n_respostes == 1; }, prova::espera_ms(5000)));
     EXPECT_EQ(informe.n_be, 1);
     EXPECT_EQ(informe.dispositiu, "RFID");
     estat_execucio().item_actual = 1;
     lector.uid = uid_a;
     lector.posar_targeta();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return informe.n_respostes == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return informe.n_respostes == 2; }, prova::espera_ms(5000)));
     EXPECT_EQ(informe.n_mal, 1);
 }
 
@@ -177,7 +178,7 @@ TEST_F(BibliotecaRfid, TypedCardsNumberedInTheLibraryAnswerTheItem)
     estat_execucio().item_actual = 1;
     w.menus().mostrar_menus(false);
     w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w, prova::espera_ms(5000)));
     rellotge = std::make_unique<QTimer>();
     QObject::connect(rellotge.get(), &QTimer::timeout, [this] { ara += 0.5; });
     rellotge->start(2);

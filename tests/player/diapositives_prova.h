@@ -72,7 +72,7 @@ inline QString convertir(const QString& soffice, const QString& carpeta, const s
     conversio.start(soffice, args);
     if (!conversio.waitForFinished(espera_ms(120000))) {
         conversio.kill();
-        conversio.waitForFinished(5000);
+        conversio.waitForFinished(espera_ms(5000));
         return QStringLiteral("LibreOffice's conversion did not end in time: ") +
                QString::fromLocal8Bit(conversio.readAll());
     }

@@ -18,6 +18,7 @@
 #include "player/capa_zones.h"
 #include "support/cap_servei.h"
 #include "support/dispositius_exercici_gravats.h"
+#include "support/espera_carrega.h"
 #include "support/finestra_exercici_gravada.h"
 
 #include <QApplication>
@@ -82,7 +83,7 @@ protected:
         w.menus().menu_general().n_menu = 0;
         w.menus().mostrar_menus(false);
         w.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w, prova::espera_ms(5000)));
         EXPECT_EQ(RegistreFinestres::actual().comptar(), 1);
         // The run's clock moves on, so that waits for a stimulus's time end.
         rellotge = std::make_unique<QTimer>();
@@ -121,9 +122,9 @@ protected:
         f = std::make_unique<Form1>(m, dispositius, caixes, *registre, *programes, *punter, gravador_mci, final_gravat);
         ASSERT_TRUE(f->carregar(qbl));
         f->mostrar_i_activar();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return estat_execucio().item_actual == 1; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return estat_execucio().item_actual == 1; }, prova::espera_ms(5000)));
         EXPECT_EQ(m.fitxer_actual, qbl);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.get(), prova::espera_ms(5000)));
         ASSERT_FALSE(f->menus().menus_visibles());
     }
 
@@ -519,7 +520,7 @@ TEST_F(Esdeveniments, TeclesPublicadesDesDeLaCua)
                 w.respostes().tecla_avall(t, 0);
             },
             Qt::QueuedConnection);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return informe().n_respostes == 2; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return informe().n_respostes == 2; }, prova::espera_ms(5000)));
     EXPECT_EQ(informe().n_be, 2); // the step's own count and the completed sequence's
     EXPECT_TRUE(w.respostes().torn().codis_serie.empty());
 }
@@ -539,13 +540,13 @@ TEST_F(Esdeveniments, RespostesNiadesFitades)
         QCoreApplication::postEvent(desti, new QKeyEvent(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a")));
     }
     // Every key is counted; each judged one started a reaction inside the one before (all 40 before the bound).
-    EXPECT_TRUE(QTest::qWaitFor([&] { return informe().n_respostes == 40; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return informe().n_respostes == 40; }, prova::espera_ms(10000)));
     EXPECT_GE(informe().n_be, 1);
     EXPECT_LE(informe().n_be, RespostaEnCurs::maxim);
     // Once the reactions have ended, the next key is judged again.
     const int be = informe().n_be;
     tecla(Qt::Key_B);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return informe().n_be == be + 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return informe().n_be == be + 1; }, prova::espera_ms(5000)));
 }
 
 // The pupil answers each stimulus while it is still on the screen for its display time, and the answer's reaction
@@ -575,7 +576,7 @@ TEST_F(Esdeveniments, RespostesDurantLaVisualitzacioJutjadesTotes)
         QCoreApplication::postEvent(desti, new QKeyEvent(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a")));
     });
     pupil.start(1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return informe().n_be == n && estimul.vegades == n; }, 10000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return informe().n_be == n && estimul.vegades == n; }, prova::espera_ms(10000)))
         << informe().n_be << " of " << informe().n_respostes << " answers judged, the stimulus shown "
         << estimul.vegades << " times";
 }
@@ -624,7 +625,7 @@ TEST_F(Esdeveniments, ExerciciDesatIObertPerLaLiniaDOrdres)
     EXPECT_EQ(estat_execucio().item_actual, 1);
     tecla(Qt::Key_F1); // right: the next stimulus in order
     EXPECT_EQ(informe().n_be, 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return estat_execucio().item_actual == 2; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return estat_execucio().item_actual == 2; }, prova::espera_ms(5000)));
     // Sound names are read back against the exercise's folder.
     // The files played, in order (the playbacks that only close the open medium left aside).
     std::vector<std::string> sons = medis();
@@ -636,7 +637,7 @@ TEST_F(Esdeveniments, ExerciciDesatIObertPerLaLiniaDOrdres)
     EXPECT_EQ(informe().n_be, 2);
     EXPECT_EQ(informe().n_mal, 2);
     EXPECT_EQ(informe().dispositiu, "Teclat");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return estat_execucio().item_actual == 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return estat_execucio().item_actual == 1; }, prova::espera_ms(5000)));
 }
 
 // Zones read from the file and laid out on the window: a click where two zones overlap is coded as the first

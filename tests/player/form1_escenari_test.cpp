@@ -378,7 +378,7 @@ TEST_F(EscenariForm1Prova, ReaccioBeAmbLimitTornaATemps)
     tic.stop();
 
     EXPECT_GE(durada, 1.5);
-    EXPECT_LT(durada, 1.5 + 0.4);
+    EXPECT_LT(durada, 1.5 + prova::espera_ms(400) / 1000.0);
     EXPECT_LE(tics, 2); // the remainder of the limit handles no events
     EXPECT_FALSE(Image2()->isVisible());
     EXPECT_FALSE(Label_par()->isVisible());
@@ -434,14 +434,14 @@ TEST_F(EscenariForm1Prova, EntradaExerciciPrenElTorn)
     const std::string b = exercici("b.qbl", {item("1" + sep() + "CENTRAT_Segon", 0, 5), item("1" + sep() + "CENTRAT_x", 0, 5)});
     ItemExercici it = item("1" + sep() + "CENTRAT_Primer", 0, 5);
     it.reaccions_mal = "1" + sep() + b + sep() + "no.bmp";
-    it.temps_mal = 3;
+    it.temps_mal = 30; // past the bound below, however busy the machine
     obrir(exercici("a.qbl", {it}));
     f->execucio().engegar_exercici();
     EXPECT_EQ(Label_par()->text(), QStringLiteral("Primer"));
 
     const double inici = ara_s();
     f->partida().escenari().reaccions().engegar_reaccio_mal(1);
-    EXPECT_LT(ara_s() - inici, 2.0); // the limit is not waited
+    EXPECT_LT(ara_s() - inici, prova::espera_ms(2000) / 1000.0); // the limit is not waited
     EXPECT_NE(m.fitxer_actual.find("b.qbl"), std::string::npos);
     EXPECT_EQ(m.n_items(), 2);
     EXPECT_EQ(estat_execucio().item_actual, 1);

@@ -182,7 +182,7 @@ TEST_F(Form1Prova, LiniaOrdresEngegaUnSolCop)
     ASSERT_TRUE(finestra().carregar("\\a.qbl"));
     rellotge_en_marxa();
     f->mostrar_i_activar();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f->execucio().engegades() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f->execucio().engegades() == 1; }, prova::espera_ms(5000)));
     EXPECT_EQ(m.fitxer_actual, cami("a.qbl").toStdString());
     EXPECT_EQ(m.temps_total, 30);
     EXPECT_EQ(estimuls(), 1);
@@ -302,25 +302,26 @@ TEST(Form1Processos, SegonaCopiaRefusada)
     QProcess a;
     a.setProcessEnvironment(env);
     a.start(programa, {});
-    ASSERT_TRUE(a.waitForStarted(10000)) << programa.toStdString() << " " << a.errorString().toStdString();
+    ASSERT_TRUE(a.waitForStarted(prova::espera_ms(10000)))
+        << programa.toStdString() << " " << a.errorString().toStdString();
     // The first copy holds the lock once its lock file is there.
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             return !QDir(carpeta.path()).entryList({QStringLiteral("quibolet-*.lock")}, QDir::Files).isEmpty();
         },
-        20000));
+        prova::espera_ms(20000)));
     env.insert(QStringLiteral("QUIBOLET_CAIXES"), carpeta.filePath(QStringLiteral("caixes-b.txt")));
     QProcess b;
     b.setProcessEnvironment(env);
     b.start(programa, {});
-    ASSERT_TRUE(b.waitForFinished(20000));
+    ASSERT_TRUE(b.waitForFinished(prova::espera_ms(20000)));
     EXPECT_EQ(b.exitCode(), 0);
     QFile caixes(carpeta.filePath(QStringLiteral("caixes-b.txt")));
     ASSERT_TRUE(caixes.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(caixes.readAll()), QStringLiteral("1|Lo Quibolet ya se está ejecutando!\n"));
     EXPECT_EQ(a.state(), QProcess::Running);
     a.kill();
-    a.waitForFinished(5000);
+    a.waitForFinished(prova::espera_ms(5000));
 }
 
 } // namespace

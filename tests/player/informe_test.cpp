@@ -110,7 +110,7 @@ TEST_F(InformeProva, LaCaixaDelDetallCapALaPantallaIOKEsTancaAmbUnClic)
         QRect caixa, ok;
         bool tancada = false, desplacable = false, text_sencer = false, res_tallat = false;
         const QPointer<QTimer> vigilant = en_modal<QMessageBox>([&](QMessageBox* b) {
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(b));
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(b, prova::espera_ms(5000)));
             caixa = b->frameGeometry();
             QAbstractButton* boto = b->button(QMessageBox::Ok);
             ASSERT_NE(boto, nullptr);
@@ -202,14 +202,15 @@ TEST_F(Form1Prova, VeureInformeDUnTorn)
     ASSERT_EQ(caixes.mostrades.size(), 1u);
     EXPECT_EQ(caixes.mostrades[0].text, e.informe_detall);
     EXPECT_EQ(cp1252::de_qstring(QGuiApplication::clipboard()->text()), esperat);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(rebut) && QFile(rebut).size() > 0; }, 10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return QFile::exists(rebut) && QFile(rebut).size() > 0; }, prova::espera_ms(10000)));
     QFile f(rebut);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     QString a_fitxer = cp1252::a_qstring(esperat);
     a_fitxer.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     EXPECT_EQ(QString::fromUtf8(f.readAll()), a_fitxer);
     QFile permisos(cami("permisos"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return permisos.exists(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return permisos.exists(); }, prova::espera_ms(5000)));
     ASSERT_TRUE(permisos.open(QIODevice::ReadOnly));
     EXPECT_EQ(permisos.readAll().trimmed(), QByteArray("600"));
     qunsetenv("QUIBOLET_EDITOR");

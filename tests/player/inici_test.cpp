@@ -353,7 +353,7 @@ TEST_F(IniciProva, LaLlistaDeFitxersNomesMostraExercicisEnTornarAmunt)
                 if (const QModelIndex i = v->model()->index(f, 0, v->rootIndex()); i.data().toString() == nom)
                     trobat = i;
             return trobat.isValid();
-        });
+        }, prova::espera_ms(5000));
         return trobat;
     };
     // Opens a folder of Dir1 as the teacher does: a double click, or typing its name and Enter.
@@ -383,16 +383,18 @@ TEST_F(IniciProva, LaLlistaDeFitxersNomesMostraExercicisEnTornarAmunt)
         QDir::setCurrent(carpeta.path());
         inici& i = finestra_inici();
         i.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&i));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&i, prova::espera_ms(5000)));
         QTest::mouseClick(i.Command1(0), Qt::LeftButton);
         ASSERT_EQ(i.frame_visible()->objectName(), QStringLiteral("Frame1"));
         obrir(i.Dir1(), QStringLiteral("ex"));
         EXPECT_EQ(i.carpeta_dir1(), QDir::cleanPath(cami("ex")));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return noms(i.File1()) == QStringList{QStringLiteral("a.qbl")}; }))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return noms(i.File1()) == QStringList{QStringLiteral("a.qbl")}; },
+                                    prova::espera_ms(5000)))
             << noms(i.File1()).join(QLatin1Char(' ')).toStdString();
         obrir(i.Dir1(), QStringLiteral(".."));
         EXPECT_EQ(i.carpeta_dir1(), arrel);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return noms(i.File1()).contains(QStringLiteral("b.qbl")); }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return noms(i.File1()).contains(QStringLiteral("b.qbl")); },
+                                    prova::espera_ms(5000)));
         // The folder list reads the folder in the background: once it shows the subfolder, it has read it, and
         // the file list still holds the parent's own file alone.
         EXPECT_TRUE(QTest::qWaitFor([&] { return index_de(i.Dir1(), QStringLiteral("ex")).isValid(); },
@@ -436,7 +438,7 @@ TEST_F(IniciProva, NomsForaDeWindows1252EsRefusenSenseCrearRes)
         inici& i = finestra_inici();
         const QStringList abans = contingut();
         i.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&i));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&i, prova::espera_ms(5000)));
         QTest::mouseClick(i.Command1(c.boto), Qt::LeftButton);
         i.posar_carpeta_dir1(carpeta.filePath(QString::fromUtf8(c.carpeta_dir1)));
         QLineEdit* caixa = c.projecte ? i.Text2() : i.Text1();

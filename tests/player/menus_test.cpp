@@ -818,7 +818,7 @@ TEST_F(MenusProva, TeclesDeMenuNomesAmbElsMenusVisibles)
 {
     w();
     w().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w(), prova::espera_ms(5000)));
     dialegs->respostes_fitxer = {"", ""};
     QTest::keyClick(&w(), Qt::Key_F5);
     EXPECT_EQ(dialegs->fitxers.size(), 1u);

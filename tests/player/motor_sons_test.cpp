@@ -46,7 +46,7 @@ void escalfar_microfon()
     QIODevice* io = font.start();
     if (!io)
         return;
-    (void)QTest::qWaitFor([&] { return io->bytesAvailable() > 0; }, 5000);
+    (void)QTest::qWaitFor([&] { return io->bytesAvailable() > 0; }, prova::espera_ms(5000));
     font.stop();
 }
 
@@ -190,14 +190,15 @@ TEST_F(MotorSonsViu, ATrainedSoundAnswersAnItemOfARun)
     prova::afegir(entrenament, i);
     auto p = tocar(entrenament);
     // A word the segmentation joined to the one before it is asked for again: "i" is heard once more.
-    for (int k = 0; k < 3 && !QTest::qWaitFor([&] { return dispositius.dispositius().patrons_preparats == -1; }, 10000); ++k) {
-        p->waitForFinished(5000);
+    const auto preparats = [&] { return dispositius.dispositius().patrons_preparats == -1; };
+    for (int k = 0; k < 3 && !QTest::qWaitFor(preparats, prova::espera_ms(10000)); ++k) {
+        p->waitForFinished(prova::espera_ms(5000));
         p = tocar(i);
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dispositius.dispositius().patrons_preparats == -1; }, 10000))
+    ASSERT_TRUE(QTest::qWaitFor(preparats, prova::espera_ms(10000)))
         << caixes_motor.join(QLatin1Char('|')).toStdString() << " levels " << espia.nivells << " max " << espia.maxim
         << " others " << espia.altres.size();
-    p->waitForFinished(5000);
+    p->waitForFinished(prova::espera_ms(5000));
     // Enabled by the end of the training.
     EXPECT_TRUE(QTest::qWaitFor([&] { return f->menus().accio("mn_nafuro", 4)->isEnabled(); }, prova::espera_ms(5000)));
 
@@ -210,7 +211,7 @@ TEST_F(MotorSonsViu, ATrainedSoundAnswersAnItemOfARun)
     EXPECT_TRUE(QTest::qWaitFor([&] { return f->estat().informe.n_be >= 1; }, prova::espera_ms(15000)))
         << "right " << f->estat().informe.n_be << ", wrong " << f->estat().informe.n_mal;
     EXPECT_EQ(f->estat().informe.n_mal, 0);
-    p->waitForFinished(5000);
+    p->waitForFinished(prova::espera_ms(5000));
     EXPECT_TRUE(caixes_motor.isEmpty()) << caixes_motor.join(QLatin1Char('|')).toStdString();
 }
 

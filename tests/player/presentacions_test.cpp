@@ -298,7 +298,7 @@ TEST_F(Presentacions, UnAltreProcesTeElPrimerJoc)
     altre.start(QStringLiteral("/bin/sh"),
                 {QStringLiteral("-c"), QStringLiteral("printf '%s\\nsh\\n%s\\n' $$ \"$(hostname)\" > '%1/0.lock'; exec flock '%1/0.lock' sleep 30")
                                            .arg(carpeta)});
-    ASSERT_TRUE(altre.waitForStarted());
+    ASSERT_TRUE(altre.waitForStarted(prova::espera_ms(30000)));
     // Held once a lock of our own cannot be had.
     const QByteArray lock = QFile::encodeName(carpeta + QStringLiteral("/0.lock"));
     ASSERT_TRUE(QTest::qWaitFor(
@@ -314,7 +314,7 @@ TEST_F(Presentacions, UnAltreProcesTeElPrimerJoc)
     const PerfilsPresentacions aquest(carpeta);
     EXPECT_EQ(aquest.cami(), carpeta + QStringLiteral("/1"));
     altre.kill();
-    altre.waitForFinished();
+    altre.waitForFinished(prova::espera_ms(30000));
 }
 
 using prova::processos_amb;
@@ -337,7 +337,7 @@ TEST_F(Presentacions, UnGuioAlPathFaDeLibreOfficeIAturaAcabaElGrup)
     const auto sistema = programes::programes_sistema(); // the real one
     auto pr = presentacions(*sistema);
     pr->pps_executa("mostra u.pps");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(registre); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(registre); }, prova::espera_ms(10000)));
     const QStringList linies = llegir_text(registre).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(linies.size(), 7);
     EXPECT_EQ(linies.mid(2), (QStringList{QStringLiteral("-env:UserInstallation=file://") + perfil(),
@@ -400,7 +400,7 @@ TEST_F(Presentacions, LibreOfficeDeVeritatPresentaLaMostraIAturaLAcaba)
     auto finestra_presentacio = [&] {
         QProcess cerca;
         cerca.start(xdotool, {QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^Presenting: dues")});
-        cerca.waitForFinished(5000);
+        cerca.waitForFinished(prova::espera_ms(5000));
         return !cerca.readAllStandardOutput().trimmed().isEmpty();
     };
     EXPECT_TRUE(QTest::qWaitFor(finestra_presentacio, prova::espera_ms(60000)));
@@ -565,7 +565,7 @@ protected:
         w.estat().mode_inici = 1;
         w.menus().mostrar_menus(false);
         w.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w, prova::espera_ms(5000)));
         return w;
     }
     void tecla() { QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f.get(), Qt::Key_A); }
@@ -585,21 +585,21 @@ TEST_F(FlashForm1, TeclesIClicsArribenALaPartidaMentreEsCarregadaIDescarregarAct
     EXPECT_FALSE(w.ocupada());
     // The film's window takes no keyboard: the key stays with the main window, and is answered.
     tecla();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return respostes() == 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return respostes() == 1; }, prova::espera_ms(5000)));
     // A click on the film's window is handed to the main window, at the same place on the screen.
     Flash* film = pr->finestra_flash();
     ASSERT_TRUE(film);
     const QPoint sobre_el_llenc = film->mapFromGlobal(w.controls().llenc->mapToGlobal(QPoint(10, 10)));
     // Through the window system, as a click on the screen comes.
     QTest::mouseClick(film->windowHandle(), Qt::LeftButton, Qt::NoModifier, sobre_el_llenc);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return respostes() == 2; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return respostes() == 2; }, prova::espera_ms(5000)));
     // The activation step shows the hidden text box again.
     w.controls().forat->hide();
     pr->flash_tancar();
     EXPECT_TRUE(w.controls().forat->isVisibleTo(&w));
     EXPECT_EQ(RegistreFinestres::actual().comptar(), 1);
     w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w, prova::espera_ms(5000)));
     tecla();
     EXPECT_EQ(respostes(), 3);
     clic();

@@ -82,7 +82,7 @@ protected:
         QProcess p;
         p.setProcessEnvironment(entorn);
         p.start(QStringLiteral("xdotool"), args);
-        return p.waitForFinished(10000) ? p.readAllStandardOutput().trimmed() : QByteArray();
+        return p.waitForFinished(prova::espera_ms(10000)) ? p.readAllStandardOutput().trimmed() : QByteArray();
     }
     // A window of the program on the screen whose title begins with `titol`.
     bool finestra_visible(const QString& titol)
@@ -300,7 +300,7 @@ TEST_F(ProcesEntorn, PortOcupatUnaCaixaISenseXarxa)
     // Nothing of the program's reached the port: the marker sent now is the first datagram there.
     QUdpSocket marca;
     marca.writeDatagram(QByteArray("marca"), QHostAddress(QStringLiteral("127.0.0.1")), p);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ocupa.hasPendingDatagrams(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ocupa.hasPendingDatagrams(); }, prova::espera_ms(5000)));
     EXPECT_EQ(ocupa.receiveDatagram().data(), QByteArray("marca"));
 }
 

@@ -94,7 +94,7 @@ protected:
         QProcess p;
         p.setProcessEnvironment(entorn);
         p.start(programa, args);
-        p.waitForFinished(20000);
+        p.waitForFinished(prova::espera_ms(20000));
         return p.readAllStandardOutput();
     }
     bool finestra_amb_titol(const QString& inici)
@@ -277,7 +277,7 @@ TEST_F(Proces, CarregaFallidaDesDeLaLiniaDOrdres)
                 punts_centre += qGray(i.pixel(x, y)) > 200 ? 1 : 0;
         EXPECT_EQ(punts_centre, 0) << "the pointer picture of a run";
         q.kill();
-        q.waitForFinished(5000);
+        q.waitForFinished(prova::espera_ms(5000));
     }
 }
 
@@ -417,7 +417,7 @@ TEST_F(Proces, TextDUnaReaccioALaPantalla)
         sox.start(QStringLiteral("sox"), {QStringLiteral("-n"), cami(QStringLiteral("aqui/to.wav")),
                                           QStringLiteral("synth"), QStringLiteral("0.4"), QStringLiteral("sine"),
                                           QStringLiteral("660")});
-        ASSERT_TRUE(sox.waitForFinished(20000) && sox.exitCode() == 0);
+        ASSERT_TRUE(sox.waitForFinished(prova::espera_ms(20000)) && sox.exitCode() == 0);
     }
     // The header text sits at a tenth of the height; a centred one in the middle.
     const int capcalera = 77, centrat = 366;
@@ -470,7 +470,7 @@ TEST_F(Proces, TextDUnaReaccioALaPantalla)
             EXPECT_FALSE(text.isEmpty()) << "the text went before the reaction's time was over";
         }
         q.kill();
-        q.waitForFinished(5000);
+        q.waitForFinished(prova::espera_ms(5000));
     }
 }
 
@@ -758,7 +758,7 @@ TEST_F(Proces, DuesMostresSeguidesCadaUnaLaSevaIElSeuTempsDesDeLaFinestra)
         EXPECT_TRUE(perfil_conservat());
         if (amb_gestor) {
             gestor.kill();
-            gestor.waitForFinished(5000);
+            gestor.waitForFinished(prova::espera_ms(5000));
         }
     }
 }
@@ -831,7 +831,7 @@ TEST_F(Proces, SegonaCopiaSobreUnaPartidaMostra31AlDavant)
         QProcess segona;
         segona.setProcessEnvironment(amb_caixes);
         segona.start(programa(), {});
-        ASSERT_TRUE(segona.waitForStarted(10000));
+        ASSERT_TRUE(segona.waitForStarted(prova::espera_ms(10000)));
         QByteArray caixa;
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
@@ -886,11 +886,11 @@ TEST_F(Proces, SegonaCopiaSobreUnaPartidaMostra31AlDavant)
         xdotool({QStringLiteral("key"), QStringLiteral("Return")});
         EXPECT_TRUE(segona.waitForFinished(prova::espera_ms(10000))) << "the second copy goes on";
         segona.kill();
-        segona.waitForFinished(5000);
+        segona.waitForFinished(prova::espera_ms(5000));
         q.kill();
-        q.waitForFinished(5000);
+        q.waitForFinished(prova::espera_ms(5000));
         gestor.kill();
-        gestor.waitForFinished(5000);
+        gestor.waitForFinished(prova::espera_ms(5000));
     }
 }
 

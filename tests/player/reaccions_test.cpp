@@ -7,6 +7,7 @@
 #include "dialogs/text_zona.h"
 #include "platform/final.h"
 #include "platform/imatges.h"
+#include "support/espera_carrega.h"
 #include "tests/platform/medis_prova.h"
 
 #include <QCoreApplication>
@@ -178,7 +179,7 @@ TEST(Ordres, TancarEnUnSubproces)
     env.insert(QStringLiteral("QUIBOLET_PROVA_TANCAR"), tmp);
     p.setProcessEnvironment(env);
     p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=Ordres.TancarEnUnSubproces")});
-    ASSERT_TRUE(p.waitForFinished(30000));
+    ASSERT_TRUE(p.waitForFinished(prova::espera_ms(30000)));
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().toStdString();
     EXPECT_TRUE(QFile::exists(tmp));
@@ -247,7 +248,7 @@ TEST(ExecutarReaccio, PintadaAbansDelRestantIForaDeLaVelocitat)
     } p;
     p.l = es.c.Image2;
     es.c.Image2->installEventFilter(&p);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(es.finestra.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(es.finestra.get(), prova::espera_ms(5000)));
     RellotgeLecturesInstallat r;
     es.e().reaccions().engegar_reforc(1);
     // 0.3 s of the program's clock: neither 0.075 nor 1.2.
@@ -275,7 +276,7 @@ TEST(ExecutarReaccio, LaImatgeEsPintaDespresDEngegarElSoQueLaSegueix)
     p.l = es.c.Image2;
     p.crides = &es.crides;
     es.c.Image2->installEventFilter(&p);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(es.finestra.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(es.finestra.get(), prova::espera_ms(5000)));
     const std::string a = es.imatge("a.bmp", 200, 100);
     struct Cas { std::string linia; bool estimul; std::vector<std::string> esperat; };
     const Cas casos[] = {

@@ -186,7 +186,7 @@ TEST_F(LectorSerie, TargetesComARespostes)
 
     lector.uid = std::string("\x04\xC1\x5E\x22", 4);
     lector.posar_targeta();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return informe().n_respostes == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return informe().n_respostes == 1; }, prova::espera_ms(5000)));
     EXPECT_EQ(informe().n_be, 1);
     EXPECT_EQ(informe().dispositiu, "RFID");
     EXPECT_TRUE(dispositius.dispositius().codi_targeta.empty());
@@ -194,14 +194,14 @@ TEST_F(LectorSerie, TargetesComARespostes)
     estat_execucio().item_actual = 1;
     lector.uid = std::string("\x04\x00\x11\x22", 4);
     lector.posar_targeta();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return informe().n_respostes == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return informe().n_respostes == 2; }, prova::espera_ms(5000)));
     EXPECT_EQ(informe().n_be, 1);
 
     // No current item: every item is tried, the second answers.
     estat_execucio().item_actual = 0;
     lector.uid = std::string("\x04\x99\x88\x77", 4);
     lector.posar_targeta();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return informe().n_respostes == 3; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return informe().n_respostes == 3; }, prova::espera_ms(5000)));
     EXPECT_EQ(informe().n_be, 2);
     EXPECT_EQ(informe().dispositiu, "rfid");
     (void)w;
@@ -222,7 +222,7 @@ TEST_F(LectorSerie, DuesTargetesIEnllacNoSerie)
     m.items[2].targetes = "I02";
     m.items[2].reaccions_be = "1\xBB" "d.bmp";
     lector.soroll(trama1 + lector.trama_targeta());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return informe().n_respostes == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return informe().n_respostes == 2; }, prova::espera_ms(5000)));
     EXPECT_EQ(informe().n_be, 2);
     EXPECT_EQ(reaccions_be(), (std::vector<std::string>{"u.bmp", "d.bmp"}));
 
@@ -261,7 +261,8 @@ TEST_F(LectorSerie, LaTargetaQueEncadenaEsGasta)
     m.home_fitxer = cami_casa;
     lector.uid = uid;
     lector.posar_targeta();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m.fitxer_actual == cami_casa && estimuls() >= 1; }, 10000))
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return m.fitxer_actual == cami_casa && estimuls() >= 1; }, prova::espera_ms(10000)))
         << m.fitxer_actual;
     // The wait above looks only between turns of the event loop: the reader's handler that chained has returned.
     // Whatever it left for later is run too.
@@ -327,7 +328,7 @@ TEST_F(XarxaForm1, ElClientPresentaLEstimulDelServidor)
 
     gravador_mci.media_obert() = "v.wav";
     srv.enviar("SERVIDOR|Estimul|2|1");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return estat_execucio().item_actual == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return estat_execucio().item_actual == 2; }, prova::espera_ms(5000)));
     EXPECT_EQ(f->respostes().torn().variant_actual, 1);
     // The medium left open is closed before the stimulus.
     ASSERT_FALSE(gravador_mci.ordres.empty());
@@ -386,9 +387,9 @@ TEST_F(XarxaForm1, ElServidorComptaLEncertDelClient)
     t.port = p;
     cli.posar_transport(t);
     cli.connectar("anna");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return cli.estacions().usuaris.size() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cli.estacions().usuaris.size() == 1; }, prova::espera_ms(5000)));
     cli.enviar("anna|BE");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f->respostes().torn().informe.n_mal == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f->respostes().torn().informe.n_mal == 1; }, prova::espera_ms(5000)));
     EXPECT_EQ(f->respostes().torn().informe.dispositiu, "anna");
     EXPECT_EQ(estimuls(), 1); // the next stimulus
 

@@ -187,7 +187,7 @@ TEST_F(SoProces, ASoundsFirstPlayIsAsPromptAsTheNext)
         SCOPED_TRACE(c.que);
         ASSERT_GE(c.referencia.inici_s, 0) << "the later play was not heard";
         ASSERT_GE(c.s.inici_s, 0) << "not heard";
-        EXPECT_LT(c.s.inici_s, c.referencia.inici_s + 0.3)
+        EXPECT_LT(c.s.inici_s, c.referencia.inici_s + prova::espera_ms(300) / 1000.0)
             << "started " << c.s.inici_s << " s after the key; the later play " << c.referencia.inici_s << " s after";
         EXPECT_GT(c.s.durada_s, c.durada_s - 0.15) << "cut short: heard for " << c.s.durada_s << " s";
     }

@@ -75,7 +75,7 @@ protected:
         so.start(QStringLiteral("pulseaudio"),
                  {QStringLiteral("--daemonize=no"), QStringLiteral("-n"), QStringLiteral("--exit-idle-time=-1"),
                   QStringLiteral("--load=module-native-protocol-unix"), QStringLiteral("--load=module-null-sink")});
-        ASSERT_TRUE(so.waitForStarted(10000));
+        ASSERT_TRUE(so.waitForStarted(prova::espera_ms(10000)));
         ASSERT_TRUE(QTest::qWaitFor([&] { return pactl({QStringLiteral("info")}).has_value(); }, prova::espera_ms(20000)))
             << "the test's sound server never answered";
     }
@@ -84,7 +84,7 @@ protected:
         for (QProcess* p : {&q, &so}) {
             if (p->state() != QProcess::NotRunning) {
                 p->kill();
-                p->waitForFinished(5000);
+                p->waitForFinished(prova::espera_ms(5000));
             }
         }
         for (const pid_t pid : prova::processos_amb(arrel.path()))
@@ -98,7 +98,7 @@ protected:
         QProcess p;
         p.setProcessEnvironment(entorn);
         p.start(QStringLiteral("pactl"), args);
-        if (!p.waitForFinished(10000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        if (!p.waitForFinished(prova::espera_ms(10000)) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
             return std::nullopt;
         return p.readAllStandardOutput();
     }
@@ -158,7 +158,7 @@ protected:
             des_de_la_tecla->start();
         t.start(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("512"), QStringLiteral("384"),
                                             QStringLiteral("key"), QStringLiteral("space")});
-        ASSERT_TRUE(t.waitForFinished(10000));
+        ASSERT_TRUE(t.waitForFinished(prova::espera_ms(10000)));
         ASSERT_TRUE(QTest::qWaitFor([&] { return q.state() != QProcess::Running || al_centre(verd); },
                                     prova::espera_ms(30000)))
             << "the reaction never showed";
@@ -194,7 +194,7 @@ TEST_F(SoServidorPerdut, ElProgramaSegueixSiElServidorDeSoSAcabaMentreSona)
     const QString fitxer = exercici(reaccio + 20, "", reaccio);
     q.setProcessEnvironment(entorn);
     q.start(programa(), {fitxer});
-    ASSERT_TRUE(q.waitForStarted(10000));
+    ASSERT_TRUE(q.waitForStarted(prova::espera_ms(10000)));
 
     // The first reaction's sound is playing on the server when the server ends.
     ASSERT_NO_FATAL_FAILURE(respondre());
@@ -226,7 +226,7 @@ TEST_F(SoServidorPerdut, ElProgramaSegueixSiElServidorDeSoSAcabaMentreSona)
     QProcess t;
     t.setProcessEnvironment(entorn);
     t.start(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("shift+Escape")});
-    ASSERT_TRUE(t.waitForFinished(10000));
+    ASSERT_TRUE(t.waitForFinished(prova::espera_ms(10000)));
     ASSERT_TRUE(q.waitForFinished(prova::espera_ms(30000))) << "the program did not end";
     EXPECT_EQ(q.exitStatus(), QProcess::NormalExit) << errors().toStdString();
     // What is ours to tell about the lost output, at most once.
@@ -240,7 +240,7 @@ TEST_F(SoSenseServidor, UnaReaccioQueEsperaElSoDuraElQueElSo)
     const QString fitxer = exercici(8, ":T---");
     q.setProcessEnvironment(entorn);
     q.start(programa(), {fitxer});
-    ASSERT_TRUE(q.waitForStarted(10000));
+    ASSERT_TRUE(q.waitForStarted(prova::espera_ms(10000)));
     QElapsedTimer t;
     ASSERT_NO_FATAL_FAILURE(respondre(&t));
     ASSERT_TRUE(QTest::qWaitFor([&] { return q.state() != QProcess::Running || reaccio_acabada(); },

@@ -28,7 +28,7 @@ QColor pixel(const QString& display)
     import.start(QStringLiteral("import"), {QStringLiteral("-display"), display, QStringLiteral("-window"),
                                             QStringLiteral("root"), QStringLiteral("-crop"),
                                             QStringLiteral("1x1+341+256"), QStringLiteral("ppm:-")});
-    if (!import.waitForFinished(20000) || import.exitCode() != 0)
+    if (!import.waitForFinished(prova::espera_ms(20000)) || import.exitCode() != 0)
         return {};
     const QImage i = QImage::fromData(import.readAllStandardOutput(), "PPM");
     return i.isNull() ? QColor() : i.pixelColor(0, 0);
@@ -44,7 +44,7 @@ bool escriure_video(const QString& cami, const QColor& color, int segons)
                   QStringLiteral("color=c=%1:s=320x240:d=%2").arg(color.name().replace(QLatin1Char('#'), QStringLiteral("0x")))
                       .arg(segons),
                   QStringLiteral("-c:v"), QStringLiteral("mjpeg"), cami});
-    return ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0;
+    return ffmpeg.waitForFinished(prova::espera_ms(60000)) && ffmpeg.exitCode() == 0;
 }
 
 // The run's first stimulus a video whose answer time is shorter than its display time: the pupil sees the first
@@ -89,7 +89,7 @@ TEST(VideoProces, ElPrimerVideoEsVeuIElTempsDeRespostaCompteDesQueEsVeu)
     QProcess q;
     q.setProcessEnvironment(entorn);
     q.start(bin + QStringLiteral("/quibolet"), {exercici});
-    ASSERT_TRUE(q.waitForStarted(10000));
+    ASSERT_TRUE(q.waitForStarted(prova::espera_ms(10000)));
 
     // Each look at the screen takes a while (much longer on a busy machine): a video first seen in a look showed
     // after the start of the look before (which did not see it) and before the end of this one. The first video's
@@ -118,7 +118,7 @@ TEST(VideoProces, ElPrimerVideoEsVeuIElTempsDeRespostaCompteDesQueEsVeu)
     }
     const bool viu = q.state() == QProcess::Running;
     q.kill();
-    q.waitForFinished(5000);
+    q.waitForFinished(prova::espera_ms(5000));
     const QByteArray errors = q.readAllStandardError();
     ASSERT_TRUE(viu) << "exit " << q.exitCode() << " " << errors.toStdString();
     ASSERT_GE(primer_vist, 0) << "the first video was never seen; last " << qPrintable(c.name()) << " "

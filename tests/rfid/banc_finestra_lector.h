@@ -13,6 +13,7 @@
 #include "rfid/tooltip.h"
 #include "support/banc_lector.h"
 #include "support/caixes_enregistrades.h"
+#include "support/espera_carrega.h"
 #include "support/programes_gravats.h"
 #include "text/cp1252.h"
 
@@ -96,7 +97,7 @@ protected:
     }
     bool esperar_linia(const std::string& l, int ms = 3000)
     {
-        return QTest::qWaitFor([&] { return te_linia(l); }, ms);
+        return QTest::qWaitFor([&] { return te_linia(l); }, prova::espera_ms(ms));
     }
     // The lines logged after `des_de` lines.
     std::vector<std::string> linies_des_de(std::size_t des_de) const

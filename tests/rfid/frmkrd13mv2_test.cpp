@@ -126,7 +126,7 @@ TEST_F(FinestraLectorTest, ElsTextosHiCabenEnTresIdiomes)
 TEST_F(FinestraLectorTest, CadaControlEsPotAbastarALaPantalla)
 {
     frmKRD13Mv2& f = obrir_finestra();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f, prova::espera_ms(5000)));
     const QRect disponible = f.screen()->availableGeometry();
     // The part of a control the window shows, on the screen: clipped by every parent up to the window.
     auto a_la_vista = [](const QWidget* c) {

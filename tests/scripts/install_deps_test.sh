@@ -38,7 +38,9 @@ rm -f "$ARBRE/crides"
 echo sox > "$ARBRE/falten"
 PATH="$EINES:$PATH" "$ARBRE/scripts/install-deps.sh" > "$ARBRE/sortida" 2>&1 &
 script_pid=$!
-for _ in $(seq 1 1800); do
+# Three minutes on an idle machine, stretched by the load per core as the tests' own waits are.
+voltes=$(awk -v n="$(nproc)" '{f = $1 / n; printf "%d", 1800 * (f < 1 ? 1 : f > 10 ? 10 : f)}' /proc/loadavg 2>/dev/null)
+for _ in $(seq 1 "${voltes:-1800}"); do
   grep -q "waiting for the package database" "$ARBRE/sortida" && break
   kill -0 "$script_pid" 2>/dev/null || break
   sleep 0.1

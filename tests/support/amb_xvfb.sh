@@ -9,7 +9,9 @@ Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fitxer" 2>/de
 servidor=$!
 trap 'kill "$servidor" 2>/dev/null; wait "$servidor" 2>/dev/null; rm -f "$fitxer"' EXIT
 # The display number comes once the server takes connections (slow on a busy machine); nothing, if it ended.
-for _ in $(seq 600); do
+# A minute on an idle machine, stretched by the load per core as the tests' own waits are.
+voltes=$(awk -v n="$(nproc)" '{f = $1 / n; printf "%d", 600 * (f < 1 ? 1 : f > 10 ? 10 : f)}' /proc/loadavg 2>/dev/null)
+for _ in $(seq "${voltes:-600}"); do
   [ -s "$fitxer" ] && break
   kill -0 "$servidor" 2>/dev/null || break
   sleep 0.1

@@ -1,5 +1,7 @@
 #pragma once
 // The X screen of a test's own display as it is now, and the loose colour match its pixels are judged by.
+#include "support/espera_carrega.h"
+
 #include <QColor>
 #include <QImage>
 #include <QProcess>
@@ -15,7 +17,7 @@ inline QImage pantalla(const QProcessEnvironment& entorn)
     QProcess import;
     import.setProcessEnvironment(entorn);
     import.start(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:-")});
-    if (!import.waitForFinished(20000))
+    if (!import.waitForFinished(prova::espera_ms(20000)))
         return {};
     return QImage::fromData(import.readAllStandardOutput(), "PNG");
 }
@@ -28,7 +30,7 @@ inline QColor pixel_pantalla(const QProcessEnvironment& entorn, int x, int y)
     import.setProcessEnvironment(entorn);
     import.start(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
                                             QStringLiteral("1x1+%1+%2").arg(x).arg(y), QStringLiteral("ppm:-")});
-    if (!import.waitForFinished(20000) || import.exitCode() != 0)
+    if (!import.waitForFinished(prova::espera_ms(20000)) || import.exitCode() != 0)
         return {};
     const QImage i = QImage::fromData(import.readAllStandardOutput(), "PPM");
     return i.isNull() ? QColor() : i.pixelColor(0, 0);

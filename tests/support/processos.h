@@ -2,6 +2,8 @@
 // The processes of the machine as /proc shows them: whether one is still there (a zombie is not), and which
 // name a text on their command line (a profile folder, a test's own folder). And the program itself as a process a
 // test starts and ends.
+#include "support/espera_carrega.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -100,7 +102,7 @@ inline bool engegar_programa(QProcess& q, const QProcessEnvironment& entorn, con
     if (!carpeta.isEmpty())
         q.setWorkingDirectory(carpeta);
     q.start(programa(), args);
-    return q.waitForStarted(10000);
+    return q.waitForStarted(prova::espera_ms(10000));
 }
 
 // The program ended at once, and whatever it started that still names the test's folder `carpeta` (a show a fault
@@ -109,7 +111,7 @@ inline void acabar_programa(QProcess& q, const QString& carpeta)
 {
     if (q.state() != QProcess::NotRunning) {
         q.kill();
-        q.waitForFinished(5000);
+        q.waitForFinished(prova::espera_ms(5000));
     }
     for (const pid_t pid : processos_amb(carpeta))
         ::kill(pid, SIGKILL);

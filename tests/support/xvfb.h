@@ -25,7 +25,7 @@ public:
         servidor_.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                                QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(amplada).arg(alcada),
                                QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")});
-        if (!servidor_.waitForStarted(10000))
+        if (!servidor_.waitForStarted(prova::espera_ms(10000)))
             return false;
         // The display number, written once the server takes connections: slow to come on a busy machine.
         const QDeadlineTimer limit(prova::espera_ms(20000));
@@ -54,9 +54,9 @@ public:
     {
         if (servidor_.state() != QProcess::NotRunning) {
             servidor_.terminate();
-            if (!servidor_.waitForFinished(3000))
+            if (!servidor_.waitForFinished(prova::espera_ms(3000)))
                 servidor_.kill();
-            servidor_.waitForFinished(1000);
+            servidor_.waitForFinished(prova::espera_ms(1000));
         }
     }
     QString display() const { return display_; }
@@ -66,7 +66,7 @@ public:
         QProcess import;
         import.start(QStringLiteral("import"),
                      {QStringLiteral("-display"), display_, QStringLiteral("-window"), QStringLiteral("root"), cami});
-        if (!import.waitForFinished(15000) || import.exitCode() != 0)
+        if (!import.waitForFinished(prova::espera_ms(15000)) || import.exitCode() != 0)
             return {};
         return QImage(cami);
     }
@@ -84,7 +84,7 @@ inline bool xdotool(const QProcessEnvironment& entorn, const QStringList& args)
     QProcess p;
     p.setProcessEnvironment(entorn);
     p.start(QStringLiteral("xdotool"), args);
-    return p.waitForFinished(10000);
+    return p.waitForFinished(prova::espera_ms(10000));
 }
 
 } // namespace prova

@@ -115,7 +115,7 @@ protected:
         for (QProcess* p : {&q, &gestor, &x}) {
             if (p->state() != QProcess::NotRunning) {
                 p->kill();
-                p->waitForFinished(5000);
+                p->waitForFinished(prova::espera_ms(5000));
             }
         }
     }
@@ -286,7 +286,7 @@ TEST_F(FlashProces, SenseVistaWebLaFinestraEsNegraUnCopIElJocContinua)
         EXPECT_EQ(errors.count("films stay black"), 1) << errors.toStdString();
         EXPECT_EQ(errors.count(c.missatge), 1) << errors.toStdString();
         q.kill();
-        q.waitForFinished(5000);
+        q.waitForFinished(prova::espera_ms(5000));
     }
 }
 
@@ -604,7 +604,7 @@ TEST_P(FlashProces, UnaTandaDeFilmsNoDeixaSorollALaSortidaDErrors)
                                          << errors.toStdString();
     }
     q.kill();
-    q.waitForFinished(5000);
+    q.waitForFinished(prova::espera_ms(5000));
     errors += q.readAllStandardError();
     for (const char* soroll : {"qt.webenginecontext", "initialized from a plugin", "must be set before QCoreApplication",
                                "requestActivate", "closure invoked recursively"})
