@@ -67,7 +67,7 @@ AccionsMenus::AccionsMenus(Model& model, EstatTorn& estat, MenusForm1& menus,
                            EstatMenu& menu, TriadorMenu& triador, QWidget* finestra)
     : m_(model), e_(estat), menus_(menus), registre_(registre), execucio_(execucio),
       finestra_exercici_(finestra_exercici), d_(dispositius), serveis_(serveis), caixes_(caixes), programes_(programes),
-      obridors_(obridors), finestra_(finestra), menu_(menu), triador_(triador), visor_informe_(programes)
+      obridors_(obridors), finestra_(finestra), menu_(menu), triador_(triador), visor_(programes)
 {
     connectar();
     QObject::connect(&programes_, &programes::Programes::acabat, finestra_,
@@ -246,7 +246,7 @@ void AccionsMenus::mn_informe_Click(int index)
         }
         documents_oberts_[obert.editor] = avis_informe_sense_editor(cami);
         // The main window, kept on top since the run, would hide it.
-        visor_informe_.seguir(obert.editor);
+        visor_.seguir(obert.editor);
         return;
     }
     e_.informe_flag = e_.informe_flag != 0 ? 0 : -1;
@@ -386,10 +386,13 @@ void AccionsMenus::Ajuda_Click()
     // The opener may take seconds to find that nothing here shows HTML: the window goes on meanwhile, and the
     // box comes whenever it gives up (document_acabat).
     const programes::Handle h = programes_.obrir_document(pagina.cami);
-    if (h == 0)
+    if (h == 0) {
         caixes_.mostrar(avis_ajuda_sense_obridor(cami), Caixes::Botons::ok, Caixes::Icona::exclamacio);
-    else
-        documents_oberts_[h] = avis_ajuda_sense_obridor(cami);
+        return;
+    }
+    documents_oberts_[h] = avis_ajuda_sense_obridor(cami);
+    // The main window, kept on top since a run, would hide the page's browser.
+    visor_.seguir(h);
 }
 
 void AccionsMenus::document_acabat(programes::Handle h, int codi)

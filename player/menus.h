@@ -109,8 +109,9 @@ private:
     inici* inici_ = nullptr;
     // Openers of help pages and reports still running, and the box each failure shows.
     std::map<programes::Handle, std::string> documents_oberts_;
-    // The report's viewer, in front of the main window while it shows.
-    VisorExtern visor_informe_;
+    // The viewer last opened (the report's editor, the help page's browser), in front of the main window while it
+    // shows.
+    VisorExtern visor_;
 };
 
 // The help page, written from the program's own copy into the user's cache folder or, failing that, the

@@ -1,11 +1,11 @@
 #pragma once
-// A viewer the program starts for the teacher (the report's text editor): the main window, kept on top since a
-// run, gives way to it as it does to a slide show, so that it opens in front, readable, with the keyboard, and stays
-// behind it while it is up (a click still gives the main window the keyboard, for the next run's F5). The main
-// window takes its layer and its place in front back, with the keyboard, when the viewer has ended and its window
-// is gone, or when a run starts (the main window's own step, which ends the give-way: the pupil's keys are the
-// run's). A viewer that shows no window of its own (an opener that hands the file to a program running elsewhere)
-// is left to that program.
+// A viewer the program starts for the teacher (the report's text editor, the help page's browser): the main
+// window, kept on top since a run, gives way to it as it does to a slide show, so that it opens in front, readable,
+// with the keyboard, and stays behind it while it is up (a click still gives the main window the keyboard, for
+// the next run's F5). The main window takes its layer and its place in front back, with the keyboard, when the
+// viewer has ended and its window is gone, or when a run starts (the main window's own step, which ends the
+// give-way: the pupil's keys are the run's). A viewer that shows no window of its own (an opener that hands the
+// file to a program running elsewhere) is left to that program.
 #include "platform/programes.h"
 
 #include <QElapsedTimer>

@@ -1,6 +1,7 @@
-// The report as the teacher views it after a run: the real program on a real X server with a window manager
-// (openbox), Opcions > Informe > Veure Informe > D'acord, and the report opened in a viewer of one colour (the
-// command QUIBOLET_EDITOR names). What the teacher sees is read from the X server's stacking order and pixels.
+// The report and the help page as the teacher views them after a run: the real program on a real X server with a
+// window manager (openbox), Opcions > Informe > Veure Informe > D'acord or Ajuda > Ajuda, and the file opened in a
+// viewer of one colour (the command QUIBOLET_EDITOR names, or the browser xdg-open is told to use). What the
+// teacher sees is read from the X server's stacking order and pixels.
 #include "support/apilament_x.h"
 #include "support/espera_carrega.h"
 #include "support/gestor_finestres.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -155,18 +157,23 @@ protected:
         return !a.davant(512, 384).startsWith(QStringLiteral("Visor ")) && (prop(c, sol) || prop(c, casa));
     }
 
-    // The run stopped (Esc), and Opcions > Informe > Veure Informe from the keyboard, then D'acord on the log's box:
-    // the viewer's window, once shown.
-    QByteArray veure_informe()
+    // The run stopped (Esc), and a menu's item chosen from the keyboard.
+    void aturar_i_triar(std::initializer_list<const char*> tecles)
     {
         tecla("Escape");
         EXPECT_TRUE(QTest::qWaitFor([&] { return !finestres(QStringLiteral("^QUIBOLET - ")).isEmpty(); },
                                     prova::espera_ms(20000)))
             << "the run did not stop";
-        for (const char* k : {"alt", "Down", "Down", "Down", "Down", "Down", "Right", "Return"}) {
+        for (const char* k : tecles) {
             tecla(k);
             QTest::qWait(300);
         }
+    }
+    // The run stopped, and Opcions > Informe > Veure Informe from the keyboard, then D'acord on the log's box: the
+    // viewer's window, once shown.
+    QByteArray veure_informe()
+    {
+        aturar_i_triar({"alt", "Down", "Down", "Down", "Down", "Down", "Right", "Return"});
         const QString pid = QString::number(q.processId());
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
@@ -294,6 +301,66 @@ TEST_F(InformeProces, ElVisorSObreAlDavantIElProgramaReprenLesTecles)
     EXPECT_TRUE(vist) << "the run is not in front of the viewer: at its centre \"" << davant.toStdString() << "\" "
                       << color.name().toStdString();
     EXPECT_FALSE(finestres(QStringLiteral("^Visor ")).isEmpty()) << "the viewer was closed";
+}
+
+// Help's page after a run, through the system's opener (xdg-open) and the browser it is told to use: the
+// browser's window in front of the main window with the keyboard, and the main window in front again, kept on top
+// and with the keyboard, once the browser ends.
+TEST_F(InformeProces, LAjudaSObreAlDavantIElProgramaReprenLesTecles)
+{
+    // An opener that knows no desktop and no handler of its own: $BROWSER shows the page.
+    for (const char* v : {"XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS"})
+        entorn.insert(QString::fromLatin1(v), cami("buit"));
+    for (const char* v : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID"})
+        entorn.remove(QString::fromLatin1(v));
+    entorn.insert(QStringLiteral("BROWSER"), QStringLiteral(VISOR_COLOR " ") + morat.name());
+    ASSERT_TRUE(prova::engegar_programa(q, entorn, {cami("ex/demo.qbl")}, arrel.path()))
+        << q.errorString().toStdString();
+    prova::ApilamentX apilament(x.display());
+    ASSERT_TRUE(apilament.connectat());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return partida_al_centre(apilament); }, prova::espera_ms(30000)))
+        << "the first item never showed";
+
+    // Ajuda > Ajuda, the last menu's first item.
+    aturar_i_triar({"alt", "Left", "Down", "Return"});
+    QList<QByteArray> visor;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            visor = finestres(QStringLiteral("^Visor quibolet"));
+            return !visor.isEmpty();
+        },
+        prova::espera_ms(30000)))
+        << "the help page never showed";
+    const QPoint c = geometria(visor.first()).center();
+    QString davant;
+    QColor color;
+    const bool vist = QTest::qWaitFor(
+        [&] {
+            davant = apilament.davant(c.x(), c.y());
+            color = apilament.color(c.x(), c.y());
+            return davant.startsWith(QStringLiteral("Visor ")) && prop(color, morat) &&
+                   focus().startsWith(QStringLiteral("Visor "));
+        },
+        prova::espera_ms(10000));
+    qInfo("help opened: stacking (topmost first) %s; at its centre \"%s\" %s; keyboard on \"%s\"",
+          qUtf8Printable(apilament.visibles().join(QStringLiteral(" | "))), qUtf8Printable(davant),
+          qUtf8Printable(color.name()), qUtf8Printable(focus()));
+    ASSERT_TRUE(vist) << "the help page is not in front with the keyboard: at its centre \"" << davant.toStdString()
+                      << "\" " << color.name().toStdString() << ", keyboard on \"" << focus().toStdString() << "\"";
+
+    tecla("q");
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return finestres(QStringLiteral("^Visor ")).isEmpty(); }, prova::espera_ms(10000)))
+        << "the browser did not end";
+    const QByteArray principal_x = finestres(QStringLiteral("^QUIBOLET - ")).value(0);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return principal(apilament.davant(c.x(), c.y())) && principal(focus()) &&
+                   a_dalt(x.display(), principal_x);
+        },
+        prova::espera_ms(10000)))
+        << "the main window is not in front, kept on top, with the keyboard: keyboard on \"" << focus().toStdString()
+        << "\"";
 }
 
 } // namespace
