@@ -189,13 +189,15 @@ TEST_F(Presentacions, ElPerfilNouPortaLaVersioDeLaInstal_lacio)
         const QString registre = llegir_text(perfil() + QStringLiteral("/user/registrymodifications.xcu"));
         EXPECT_TRUE(registre.contains(QStringLiteral("ShowTipOfTheDay")));
         EXPECT_EQ(registre.contains(QStringLiteral("ooSetupLastVersion")), c.marcada != nullptr);
-        if (c.marcada)
+        if (c.marcada) {
             EXPECT_TRUE(registre.contains(QStringLiteral("<prop oor:name=\"ooSetupLastVersion\" oor:op=\"fuse\"><value>%1</value>")
                                               .arg(QLatin1String(c.marcada))));
+        }
     }
     // The system's LibreOffice, where there is one, is read the same way.
-    if (const QString soffice = prova::soffice_sistema(); !soffice.isEmpty())
+    if (const QString soffice = prova::soffice_sistema(); !soffice.isEmpty()) {
         EXPECT_FALSE(versio_libreoffice(soffice).isEmpty()) << soffice.toStdString();
+    }
 }
 
 // One show at a time: a show started while another runs (a reaction leaves its show running) closes that one
