@@ -5,11 +5,13 @@
 
 #include <QChildEvent>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QMetaObject>
 #include <QFileInfo>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
+#include <QPointer>
 #include <QQuickWidget>
 #include <QQuickWindow>
 #include <QTimer>
@@ -17,6 +19,7 @@
 #include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QUrl>
+#include <QWindow>
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
@@ -218,6 +221,8 @@ public:
         tapa->setPalette(p);
         tapa->setGeometry(rect());
         tapa->raise();
+        window()->installEventFilter(this);
+        vigilar_finestra();
     }
 
     int estat = 0; // as quibolet_flash_estat
@@ -225,6 +230,7 @@ public:
     QString pendent;
     int film = 0; // the number of the last film asked for
     QWidget* tapa = nullptr;
+    bool vist = false; // the film is on the screen: see eventFilter
 
     QString avanc; // the film to load ahead once the page is in
     // A call of the page's functions with a URL ("": none) and the number of the last film asked for.
@@ -235,6 +241,7 @@ public:
     void tapar()
     {
         quadres = 0;
+        vist = false;
         tapa->show();
         tapa->raise();
     }
@@ -257,6 +264,27 @@ public:
     int quadres = 0;
 
 protected:
+    // The cover's hiding only marks the window's area dirty: the window paints it into its backing store and
+    // flushes that to the X server at its next sync, which a busy machine's event loop runs late, and a window not
+    // yet exposed (the first film's, just shown) not at all until its first expose. The film counts as on the
+    // screen once a sync has run with the cover hidden and the window mapped, that is after the window's next
+    // update request (the widget's own, or its native window's) or expose; the sync paints and flushes within that
+    // event, so the check comes after it.
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        QWidget* w = window();
+        if (o == w && e->type() == QEvent::Show)
+            vigilar_finestra();
+        const bool sincronitza = (o == w || (natiu_ && o == natiu_)) &&
+                                 (e->type() == QEvent::UpdateRequest || e->type() == QEvent::Expose);
+        if (sincronitza && !vist && tapa->isHidden() && !pendent.isEmpty())
+            QMetaObject::invokeMethod(this, [this, n = film] {
+                if (n == film && tapa->isHidden() && window()->testAttribute(Qt::WA_Mapped) && window()->isVisible())
+                    vist = true;
+            }, Qt::QueuedConnection);
+        return QWebEngineView::eventFilter(o, e);
+    }
+
     void resizeEvent(QResizeEvent* e) override
     {
         QWebEngineView::resizeEvent(e);
@@ -279,6 +307,17 @@ protected:
 
 private:
     bool connectat_ = false;
+    QPointer<QWindow> natiu_; // the window's native window watched
+
+    // The window's native window is made at its first show.
+    void vigilar_finestra()
+    {
+        QWindow* h = window()->windowHandle();
+        if (h && h != natiu_) {
+            natiu_ = h;
+            h->installEventFilter(this);
+        }
+    }
 
     class Pagina : public QWebEnginePage {
     public:
@@ -510,7 +549,7 @@ FLASH_EXPORTA int quibolet_flash_mostrat(void* vista)
         const VistaFlash* v = vista_de(vista);
         if (v->estat == -1)
             return -1;
-        return !v->pendent.isEmpty() && v->tapa->isHidden() ? 1 : 0;
+        return !v->pendent.isEmpty() && v->vist ? 1 : 0;
     } catch (...) {
         return -1;
     }
