@@ -28,8 +28,9 @@ void quibolet_flash_aturar(void* vista);
 // 1 once the page and Ruffle are ready for a film, 0 while they load, -1 when the view cannot play (its page
 // failed or its renderer ended): it then shows black.
 int quibolet_flash_estat(void* vista);
-// 1 once the film asked for last by quibolet_flash_carregar shows its first frame in the view, 0 while it loads
-// (or none was asked for since the last stop), -1 when the view cannot play (it shows black).
+// 1 once the film asked for last by quibolet_flash_carregar shows its first frame on the screen (the view's window
+// mapped, and its paint without the cover flushed to the window system), 0 while it loads (or none was asked for
+// since the last stop), -1 when the view cannot play (it shows black).
 int quibolet_flash_mostrat(void* vista);
 
 #ifdef __cplusplus
