@@ -185,15 +185,37 @@ protected:
             prova::espera_ms(20000)))
             << "no log box";
         tecla("Return");
-        QList<QByteArray> visor;
-        EXPECT_TRUE(QTest::qWaitFor(
+        const QByteArray visor = esperar_finestra(QStringLiteral("^Visor quibolet-informe-"));
+        EXPECT_FALSE(visor.isEmpty()) << "the viewer never showed";
+        return visor;
+    }
+    // The first shown window whose name matches, once there is one; empty if none comes.
+    QByteArray esperar_finestra(const QString& nom)
+    {
+        QList<QByteArray> w;
+        (void)QTest::qWaitFor(
             [&] {
-                visor = finestres(QStringLiteral("^Visor quibolet-informe-"));
-                return !visor.isEmpty();
+                w = finestres(nom);
+                return !w.isEmpty();
             },
-            prova::espera_ms(30000)))
-            << "the viewer never showed";
-        return visor.value(0);
+            prova::espera_ms(30000));
+        return w.value(0);
+    }
+    // The viewer closed from the keyboard; then whether the main window came in front at `c` (what is there given
+    // in `davant`), kept on top, with the keyboard, within a while.
+    void tancar_visor_i_tornar(prova::ApilamentX& apilament, QPoint c, QString& davant, bool& tornada)
+    {
+        tecla("q");
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return finestres(QStringLiteral("^Visor ")).isEmpty(); }, prova::espera_ms(10000)))
+            << "the viewer did not end";
+        const QByteArray principal_x = finestres(QStringLiteral("^QUIBOLET - ")).value(0);
+        tornada = QTest::qWaitFor(
+            [&] {
+                davant = apilament.davant(c.x(), c.y());
+                return principal(davant) && principal(focus()) && a_dalt(x.display(), principal_x);
+            },
+            prova::espera_ms(10000));
     }
 
     QTemporaryDir arrel;
@@ -237,23 +259,12 @@ TEST_F(InformeProces, ElVisorSObreAlDavantIElProgramaReprenLesTecles)
     ASSERT_TRUE(QTest::qWaitFor([&] { return focus().startsWith(QStringLiteral("Visor ")); }, prova::espera_ms(10000)))
         << "the viewer has not the keyboard: " << focus().toStdString();
 
-    // The teacher closes it from the keyboard.
-    tecla("q");
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return finestres(QStringLiteral("^Visor ")).isEmpty(); }, prova::espera_ms(10000)))
-        << "the viewer did not end";
-    // Kept on top again, as since the run.
-    const QByteArray principal_x = finestres(QStringLiteral("^QUIBOLET - ")).value(0);
-    vist = QTest::qWaitFor(
-        [&] {
-            davant = apilament.davant(c.x(), c.y());
-            return principal(davant) && principal(focus()) && a_dalt(x.display(), principal_x);
-        },
-        prova::espera_ms(10000));
+    // The teacher closes it from the keyboard; the main window is kept on top again, as since the run.
+    ASSERT_NO_FATAL_FAILURE(tancar_visor_i_tornar(apilament, c, davant, vist));
     qInfo("viewer ended: stacking %s; at its centre \"%s\" %s; keyboard on \"%s\"; kept on top: %d",
           qUtf8Printable(apilament.visibles().join(QStringLiteral(" | "))), qUtf8Printable(davant),
           qUtf8Printable(apilament.color(c.x(), c.y()).name()), qUtf8Printable(focus()),
-          a_dalt(x.display(), principal_x));
+          a_dalt(x.display(), finestres(QStringLiteral("^QUIBOLET - ")).value(0)));
     EXPECT_TRUE(vist) << "the main window is not in front, kept on top, with the keyboard: \"" << davant.toStdString()
                       << "\", keyboard on \"" << focus().toStdString() << "\"";
     tecla("F5");
@@ -323,15 +334,9 @@ TEST_F(InformeProces, LAjudaSObreAlDavantIElProgramaReprenLesTecles)
 
     // Ajuda > Ajuda, the last menu's first item.
     aturar_i_triar({"alt", "Left", "Down", "Return"});
-    QList<QByteArray> visor;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            visor = finestres(QStringLiteral("^Visor quibolet"));
-            return !visor.isEmpty();
-        },
-        prova::espera_ms(30000)))
-        << "the help page never showed";
-    const QPoint c = geometria(visor.first()).center();
+    const QByteArray visor = esperar_finestra(QStringLiteral("^Visor quibolet"));
+    ASSERT_FALSE(visor.isEmpty()) << "the help page never showed";
+    const QPoint c = geometria(visor).center();
     QString davant;
     QColor color;
     const bool vist = QTest::qWaitFor(
@@ -348,19 +353,10 @@ TEST_F(InformeProces, LAjudaSObreAlDavantIElProgramaReprenLesTecles)
     ASSERT_TRUE(vist) << "the help page is not in front with the keyboard: at its centre \"" << davant.toStdString()
                       << "\" " << color.name().toStdString() << ", keyboard on \"" << focus().toStdString() << "\"";
 
-    tecla("q");
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return finestres(QStringLiteral("^Visor ")).isEmpty(); }, prova::espera_ms(10000)))
-        << "the browser did not end";
-    const QByteArray principal_x = finestres(QStringLiteral("^QUIBOLET - ")).value(0);
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            return principal(apilament.davant(c.x(), c.y())) && principal(focus()) &&
-                   a_dalt(x.display(), principal_x);
-        },
-        prova::espera_ms(10000)))
-        << "the main window is not in front, kept on top, with the keyboard: keyboard on \"" << focus().toStdString()
-        << "\"";
+    bool tornada = false;
+    ASSERT_NO_FATAL_FAILURE(tancar_visor_i_tornar(apilament, c, davant, tornada));
+    EXPECT_TRUE(tornada) << "the main window is not in front, kept on top, with the keyboard: \"" << davant.toStdString()
+        << "\", keyboard on \"" << focus().toStdString() << "\"";
 }
 
 } // namespace
