@@ -749,7 +749,9 @@ std::optional<FinestresPrograma> finestres_programa(int64_t grup)
     }
     r.al_davant = r.presentacio && al_davant(c, r.presentacio, clients, client);
     r.finestra_al_davant = r.finestra && al_davant(c, r.finestra, clients, client);
-    r.teclat = r.presentacio && focus_x() == std::optional<xcb_window_t>(r.presentacio);
+    const std::optional<xcb_window_t> focus = focus_x();
+    r.teclat = r.presentacio && focus == std::optional<xcb_window_t>(r.presentacio);
+    r.finestra_teclat = r.finestra && focus && *focus > XCB_INPUT_FOCUS_POINTER_ROOT && clients.count(*focus & client);
     return r;
 }
 

@@ -39,6 +39,8 @@ struct FinestresPrograma {
     // or tooltip), 0: none; and whether it is in front, as for the presentation.
     uint32_t finestra = 0;
     bool finestra_al_davant = false;
+    // The keyboard is on one of the program's windows, that one or another.
+    bool finestra_teclat = false;
     // That window has the keyboard.
     bool teclat = false;
 };

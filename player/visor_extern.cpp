@@ -15,10 +15,10 @@ DecisioVisor pas_visor(EstatVisor e, const VistaVisor& v)
     if (!v.cessio)
         return {PasVisor::deixar, e};
     if (v.finestra == 0) {
-        // It has ended and its window is gone, or none will come: the main window's place and keys are its own
-        // again. A window gone while the viewer runs may come back (a first window makes way for the next, a
-        // window is minimised and shown again).
-        if ((v.acabat && e.finestra != 0) || v.fallit)
+        // It has ended and its window is gone (seen or not), or none will come: the main window's place and keys
+        // are its own again. A window gone while the viewer runs may come back (a first window makes way for the
+        // next, a window is minimised and shown again).
+        if ((v.acabat && (e.finestra != 0 || v.mostrada)) || v.fallit)
             return {PasVisor::tornar, e};
         // An opener that ended well and showed nothing of its own handed the file on: the window it went to is
         // not known, and is left where it is.
@@ -26,8 +26,8 @@ DecisioVisor pas_visor(EstatVisor e, const VistaVisor& v)
     }
     if (v.finestra != e.finestra) {
         e.finestra = v.finestra;
-        e.vista_al_davant = false;
-        return {PasVisor::cedir, e};
+        e.vista_al_davant = v.al_davant && v.teclat;
+        return {e.vista_al_davant ? PasVisor::esperar : PasVisor::cedir, e};
     }
     if (e.vista_al_davant)
         return {PasVisor::esperar, e};
@@ -50,10 +50,18 @@ void VisorExtern::seguir(programes::Handle h)
     h_ = h;
     estat_ = {};
     acabat_fa_.invalidate();
+    deixar_mostrades();
     if (!cessio_) {
         mirada_.stop(); // no window system to give way in
         return;
     }
+    // Before the viewer's window can appear. A look as soon as a window appears: the viewer's is given way to
+    // before the teacher can click anywhere else.
+    mostrades_ = std::make_unique<FinestresMostrades>();
+    QObject::connect(mostrades_.get(), &FinestresMostrades::mapada_alguna, &mirada_, [this] {
+        if (mirada_.isActive())
+            mirar();
+    });
     if (!mirada_.isActive())
         mirada_.start();
 }
@@ -67,6 +75,7 @@ void VisorExtern::mirar()
     if (f) {
         v.finestra = f->finestra;
         v.al_davant = f->finestra_al_davant;
+        v.teclat = f->finestra_teclat;
     }
     v.acabat = !programes_.viu(h_);
     if (v.acabat) {
@@ -75,6 +84,8 @@ void VisorExtern::mirar()
         if (!acabat_fa_.isValid())
             acabat_fa_.start();
         v.temps_esgotat = acabat_fa_.hasExpired(espera_finestra_ms);
+        if (v.finestra == 0 && estat_.finestra == 0)
+            v.mostrada = mostrades_->del_grup(programes_.grup(h_)) != 0;
     }
     const DecisioVisor d = pas_visor(estat_, v);
     estat_ = d.estat;
@@ -91,5 +102,13 @@ void VisorExtern::mirar()
         break;
     }
     mirada_.stop();
+    deixar_mostrades();
     h_ = 0;
+}
+
+void VisorExtern::deixar_mostrades()
+{
+    // A look may have come from its signal.
+    if (mostrades_)
+        mostrades_.release()->deleteLater();
 }

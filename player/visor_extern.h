@@ -6,12 +6,14 @@
 // viewer has ended and its window is gone, or when a run starts (the main window's own step, which ends the
 // give-way: the pupil's keys are the run's). A viewer that shows no window of its own (an opener that hands the
 // file to a program running elsewhere) is left to that program.
+#include "platform/finestres_mostrades.h"
 #include "platform/programes.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 // What the viewer's watch knows between looks.
@@ -25,6 +27,8 @@ struct VistaVisor {
     bool cessio = true;           // the main window still gives way for this viewer (no run took its place back)
     uint32_t finestra = 0;        // the viewer's window on the screen now; 0: none
     bool al_davant = false;       // that window in front
+    bool teclat = false;          // and the keyboard on a window of the viewer's
+    bool mostrada = false;        // a window of its own has shown since it started, there still or gone
     bool acabat = false;          // the started process has ended
     bool fallit = false;          // and failed
     bool temps_esgotat = false;   // ended long enough ago with no window shown
@@ -43,7 +47,8 @@ struct DecisioVisor {
 };
 
 // The step after a look. A window is given way to when it first shows, and again at each look until it has been
-// seen in front; after that it is the teacher's to move.
+// seen in front; after that it is the teacher's to move. One that shows in front with the keyboard already (the
+// window manager gave it them) is not asked for them again: by then the teacher may have clicked elsewhere.
 DecisioVisor pas_visor(EstatVisor estat, const VistaVisor& vista);
 
 class VisorExtern {
@@ -54,6 +59,7 @@ public:
 
 private:
     void mirar();
+    void deixar_mostrades();
 
     programes::Programes& programes_;
     QTimer mirada_;
@@ -61,4 +67,6 @@ private:
     std::optional<uint32_t> cessio_;
     EstatVisor estat_;
     QElapsedTimer acabat_fa_;
+    // What the viewer shows between looks: a window the teacher closed at once was shown all the same.
+    std::unique_ptr<FinestresMostrades> mostrades_;
 };

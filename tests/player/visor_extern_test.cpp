@@ -24,6 +24,10 @@ TEST(PasVisor, CadaVistaElSeuPas)
         v.temps_esgotat = esgotat;
         return v;
     };
+    VistaVisor acabat_despres_duna_finestra = acabat(false, false);
+    acabat_despres_duna_finestra.mostrada = true;
+    VistaVisor amb_teclat = mirada(7, true);
+    amb_teclat.teclat = true;
     VistaVisor represa = mirada(7, false);
     represa.cessio = false;
     VistaVisor acabat_amb_finestra = mirada(7, true);
@@ -38,6 +42,8 @@ TEST(PasVisor, CadaVistaElSeuPas)
         {"a run took the front back", vista, represa, PasVisor::deixar, vista},
         {"nothing shown yet", cap, VistaVisor{}, PasVisor::esperar, cap},
         {"its window shows", cap, mirada(7, true), PasVisor::cedir, cedida},
+        // Asked for the keyboard again, it would take it back from where the teacher clicked meanwhile.
+        {"its window shows in front with the keyboard", cap, amb_teclat, PasVisor::esperar, vista},
         {"given way to, not yet in front", cedida, mirada(7, false), PasVisor::cedir, cedida},
         {"in front", cedida, mirada(7, true), PasVisor::esperar, vista},
         // The teacher's own stacking after that is not undone.
@@ -46,6 +52,8 @@ TEST(PasVisor, CadaVistaElSeuPas)
         {"its window hidden while it runs", vista, VistaVisor{}, PasVisor::esperar, vista},
         {"ended, its window still there", vista, acabat_amb_finestra, PasVisor::esperar, vista},
         {"ended and its window gone", vista, acabat(false, false), PasVisor::tornar, vista},
+        // Shown and closed between two looks.
+        {"ended and its window gone, never seen in a look", cap, acabat_despres_duna_finestra, PasVisor::tornar, cap},
         {"the opener failed", cap, acabat(true, false), PasVisor::tornar, cap},
         {"the opener ended well, a window may still come", cap, acabat(false, false), PasVisor::esperar, cap},
         {"the opener handed the file elsewhere", cap, acabat(false, true), PasVisor::deixar, cap},

@@ -4,6 +4,7 @@
 // its own window, as the program watches it.
 #include "platform/dibuix_x.h"
 #include "platform/finestres.h"
+#include "platform/finestres_mostrades.h"
 #include "support/activacio_comptada.h"
 #include "support/espera_carrega.h"
 
@@ -14,7 +15,10 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -72,6 +76,32 @@ public:
         std::free(a);
         return vista ? w : static_cast<xcb_window_t>(XCB_NONE);
     }
+    // A window of this client's that names process `pid` as its owner, shown as a program shows its window (a
+    // menu's with `menu`); not waited for.
+    xcb_window_t mostrar(uint32_t pid, bool menu = false)
+    {
+        const xcb_screen_t* s = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
+        const xcb_window_t w = xcb_generate_id(c_);
+        const uint32_t valors[] = {menu ? 1u : 0u};
+        xcb_create_window(c_, XCB_COPY_FROM_PARENT, w, s->root, 0, 0, 100, 100, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          s->root_visual, XCB_CW_OVERRIDE_REDIRECT, valors);
+        constexpr const char* nom = "_NET_WM_PID";
+        xcb_intern_atom_reply_t* a =
+            xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, static_cast<uint16_t>(std::strlen(nom)), nom), nullptr);
+        if (a)
+            xcb_change_property(c_, XCB_PROP_MODE_REPLACE, w, a->atom, XCB_ATOM_CARDINAL, 32, 1, &pid);
+        std::free(a);
+        xcb_map_window(c_, w);
+        xcb_flush(c_);
+        return w;
+    }
+    void destruir(xcb_window_t w)
+    {
+        xcb_destroy_window(c_, w);
+        sincronitzar();
+    }
+    // Once this returns, the server has done what this client asked before.
+    void sincronitzar() { std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr)); }
     // A rectangle drawn in the window.
     void dibuixar(xcb_window_t w)
     {
@@ -140,6 +170,33 @@ TEST(FinestresX, ElDibuixDUnAltreProgramaEsVeuDesDeQueEsVigila)
     EXPECT_TRUE(QTest::qWaitFor([&] { return vigila_a.dibuixada(); }, prova::espera_ms(5000))) << "a's drawing unseen";
     EXPECT_TRUE(vigila_a.dibuixada()) << "a drawing seen once is kept";
     EXPECT_FALSE(DibuixFinestra(0).disponible());
+}
+
+// The windows another program shows are known by the program they name, from the watch's start on, and one
+// that has gone again still counts; a menu's does not, nor one shown before the watch.
+TEST(FinestresX, LesFinestresMostradesEsCompten)
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        GTEST_SKIP() << "needs an X display (ctest runs it on an Xvfb of its own: tests/support/amb_xvfb.sh)";
+    AltreClient altre;
+    ASSERT_TRUE(altre.connectat());
+    const auto nostre = static_cast<uint32_t>(::getpid());
+    const xcb_window_t abans = altre.mostrar(nostre);
+    altre.sincronitzar();
+    FinestresMostrades mostrades;
+    ASSERT_TRUE(mostrades.disponible());
+    altre.mostrar(nostre, true);
+    // The first process's group is the process's own number.
+    const xcb_window_t altra = altre.mostrar(1);
+    const xcb_window_t propia = altre.mostrar(nostre);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mostrades.del_grup(::getpgrp()) != 0; }, prova::espera_ms(5000)))
+        << "the window shown was not told";
+    EXPECT_EQ(mostrades.del_grup(::getpgrp()), propia) << "the window before the watch, or the menu's, counted";
+    EXPECT_EQ(mostrades.del_grup(1), altra);
+    altre.destruir(propia);
+    EXPECT_EQ(mostrades.del_grup(::getpgrp()), propia) << "a window gone no longer counts";
+    altre.destruir(abans);
+    EXPECT_EQ(FinestresMostrades().del_grup(::getpgrp()), 0u);
 }
 
 } // namespace
