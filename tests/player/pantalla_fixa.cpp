@@ -4,10 +4,9 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QList>
 #include <QString>
-
-#include <unistd.h>
 
 namespace {
 
@@ -20,14 +19,23 @@ struct PantallaFixa {
             amplada = mida[0].toInt();
             alcada = mida[1].toInt();
         }
-        const QString fitxer = QDir::tempPath() + QStringLiteral("/quibolet-pantalla-%1.json").arg(::getpid());
-        QFile f(fitxer);
-        if (f.open(QIODevice::WriteOnly))
-            f.write(QStringLiteral(R"({"screens":[{"name":"S1","x":0,"y":0,"width":%1,"height":%2,"logicalDpi":96}]})")
-                        .arg(amplada)
-                        .arg(alcada)
-                        .toUtf8());
-        f.close();
+        // One file per screen size, shared by every test process: written whole under its name (the same bytes
+        // whoever writes it), so that a process reading it never sees half of it, and none is left per process.
+        const QString fitxer =
+            QDir::tempPath() + QStringLiteral("/quibolet-pantalla-%1x%2.json").arg(amplada).arg(alcada);
+        const QByteArray json =
+            QStringLiteral(R"({"screens":[{"name":"S1","x":0,"y":0,"width":%1,"height":%2,"logicalDpi":96}]})")
+                .arg(amplada)
+                .arg(alcada)
+                .toUtf8();
+        QFile llegit(fitxer);
+        if (!llegit.open(QIODevice::ReadOnly) || llegit.readAll() != json) {
+            QSaveFile f(fitxer);
+            if (f.open(QIODevice::WriteOnly)) {
+                f.write(json);
+                f.commit();
+            }
+        }
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + fitxer.toUtf8());
     }
 };
