@@ -358,10 +358,9 @@ void ACCIONS::disposar(int marc)
     const int dalt_botons = paraula->y() + paraula->height() + 10;
     Canc(0)->move(w / 3 - Canc(0)->width() / 2, dalt_botons);
     Canc(1)->move(w * 2 / 3 - Canc(1)->width() / 2, dalt_botons);
-    setFixedSize(w, Canc(1)->y() + Canc(0)->height() + 10);
     // The page grows right and down from where the window is: it moves back just enough to show whole, with
     // "Acceptar" and "Cancel·lar" on the screen.
-    mantenir_a_la_pantalla(*this);
+    fixar_mida_a_la_pantalla(*this, QSize(w, Canc(1)->y() + Canc(0)->height() + 10));
 }
 
 void ACCIONS::Canc_Click(int index)

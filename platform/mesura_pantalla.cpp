@@ -6,6 +6,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <optional>
 
 double twips_per_pixel(const QWidget& w)
 {
@@ -34,9 +35,14 @@ QMargins vores_de(const QWidget& w)
     return finestra ? finestra->frameMargins() : QMargins();
 }
 
-} // namespace
-
-void mantenir_a_la_pantalla(QWidget& w)
+// Where the window `w`, its client area `mida` in size, goes to show whole.
+struct LlocPantalla {
+    QRect client; // its client area as placed now
+    QRect lloc;   // and where it goes
+    QMargins vores;
+    bool creada; // the window exists on the screen
+};
+std::optional<LlocPantalla> lloc_a_la_pantalla(const QWidget& w, QSize mida)
 {
     const bool creada = w.testAttribute(Qt::WA_WState_Created);
     QMargins vores;
@@ -47,17 +53,35 @@ void mantenir_a_la_pantalla(QWidget& w)
         // Not on the screen yet: its frame will be drawn as its owner's is.
         vores = vores_de(*propietari);
     // Before the window exists, pos() is where its frame's top-left corner goes once it is shown.
-    const QRect client = creada ? w.geometry() : QRect(w.pos() + QPoint(vores.left(), vores.top()), w.size());
+    const QRect client(creada ? w.geometry().topLeft() : w.pos() + QPoint(vores.left(), vores.top()), mida);
     const QScreen* pantalla = QGuiApplication::screenAt(client.marginsAdded(vores).center());
     if (!pantalla)
         pantalla = w.screen();
     if (!pantalla)
+        return std::nullopt;
+    return LlocPantalla{client, dins_area_disponible(client, vores, pantalla->availableGeometry()), vores, creada};
+}
+
+} // namespace
+
+void mantenir_a_la_pantalla(QWidget& w)
+{
+    const std::optional<LlocPantalla> l = lloc_a_la_pantalla(w, w.size());
+    if (!l || l->lloc == l->client)
         return;
-    const QRect lloc = dins_area_disponible(client, vores, pantalla->availableGeometry());
-    if (lloc == client)
-        return;
-    if (creada)
-        w.setGeometry(lloc);
+    if (l->creada)
+        w.setGeometry(l->lloc);
     else
-        w.move(lloc.topLeft() - QPoint(vores.left(), vores.top()));
+        w.move(l->lloc.topLeft() - QPoint(l->vores.left(), l->vores.top()));
+}
+
+void fixar_mida_a_la_pantalla(QWidget& w, QSize mida)
+{
+    const std::optional<LlocPantalla> l = lloc_a_la_pantalla(w, mida);
+    // To its place first, at the size it has: every request after names that place, whatever order the window
+    // manager takes them in.
+    if (l && l->creada && l->lloc != l->client)
+        w.move(w.pos() + l->lloc.topLeft() - l->client.topLeft());
+    w.setFixedSize(mida);
+    mantenir_a_la_pantalla(w);
 }

@@ -3,6 +3,7 @@
 // goes so that the screen shows it whole.
 #include <QMargins>
 #include <QRect>
+#include <QSize>
 
 class QWidget;
 
@@ -20,3 +21,8 @@ QRect dins_area_disponible(const QRect& client, const QMargins& vores, const QRe
 // usable area of the screen it is on; it is not moved when it already shows whole. Its frame counts as the window
 // manager has drawn it; before the window exists on the screen, as its owner's is drawn.
 void mantenir_a_la_pantalla(QWidget& w);
+
+// Gives the window `w` the fixed size `mida` and the place mantenir_a_la_pantalla would then choose, the place first:
+// a window manager told the new size where the window stands and then the new place may leave the window where the
+// size found it, off the screen's edge.
+void fixar_mida_a_la_pantalla(QWidget& w, QSize mida);
