@@ -278,6 +278,7 @@ public:
     {
         setPage(new Pagina(this));
         tapa = new QWidget(this);
+        tapa->setObjectName(QStringLiteral("tapa_flash"));
         tapa->setAutoFillBackground(true);
         QPalette p = tapa->palette();
         p.setColor(QPalette::Window, Qt::black);

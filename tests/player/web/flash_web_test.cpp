@@ -16,9 +16,11 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -72,6 +74,44 @@ protected:
 
 private:
     bool retingut_ = true;
+};
+
+// Holds a window's paints back until let go, as a busy machine's event loop would: the window's update requests
+// (the widget's own and its native window's), at which it paints and flushes to the X server, are kept from it
+// meanwhile and handed back at the release. Installed after the film player's own watch, it comes first.
+class PinturaRetinguda : public QObject {
+public:
+    explicit PinturaRetinguda(QWidget* finestra) : finestra_(finestra), natiu_(finestra->windowHandle())
+    {
+        finestra->installEventFilter(this);
+        if (natiu_)
+            natiu_->installEventFilter(this);
+    }
+    ~PinturaRetinguda() override { deixar_anar(); }
+    void deixar_anar()
+    {
+        retinguda_ = false;
+        for (QObject* o : {static_cast<QObject*>(finestra_.data()), static_cast<QObject*>(natiu_.data())})
+            if (o && retingudes_.contains(o))
+                QCoreApplication::postEvent(o, new QEvent(QEvent::UpdateRequest));
+        retingudes_.clear();
+    }
+    bool alguna() const { return !retingudes_.isEmpty(); }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (!retinguda_ || e->type() != QEvent::UpdateRequest)
+            return false;
+        retingudes_.insert(o);
+        return true;
+    }
+
+private:
+    QPointer<QWidget> finestra_;
+    QPointer<QWindow> natiu_;
+    QSet<QObject*> retingudes_;
+    bool retinguda_ = true;
 };
 
 // Only on an X display: the test binary run whole on the offscreen platform skips.
@@ -197,6 +237,57 @@ TEST(FlashWeb, ElFilmCarregatAbansComencaEnPresentarLoPelPrimerFotograma)
 
     pr.flash_obrir(altre_film.toStdString());
     EXPECT_TRUE(esperar_colors(altre, altre, im, prova::espera_ms(30000)));
+    pr.flash_tancar();
+}
+
+// The cover's hiding does not put the film on the screen: the window paints what it uncovered, and flushes it to the
+// X server, at its next update, which a busy machine's event loop runs late. With the window's updates held after
+// the cover goes, the next film is not yet counted as shown; let go, it is counted once the screen shows it.
+TEST(FlashWeb, ElFilmNoComptaComAVistFinsQueLaFinestraElPinta)
+{
+    NOMES_AMB_RUFFLE();
+    QTemporaryDir dir;
+    const QSize mida = QGuiApplication::primaryScreen()->size();
+    const QColor fons(32, 96, 192), fons2(16, 160, 64);
+    for (auto [nom, f] : {std::pair{"u.swf", fons}, std::pair{"dos.swf", fons2}}) {
+        QFile swf(dir.filePath(QString::fromLatin1(nom)));
+        ASSERT_TRUE(swf.open(QIODevice::WriteOnly));
+        swf.write(prova::swf_fons(mida.width(), mida.height(), f));
+    }
+    programes::ProgramesGravats p;
+    ReproductorWeb ruffle(carpeta_bin());
+    PresentacionsLinux pr(p, "", dir.filePath(QStringLiteral("perfil")), &ruffle);
+    pr.flash_preparar({});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pr.flash_preparada(); }, prova::espera_ms(60000)));
+    pr.flash_obrir(dir.filePath(QStringLiteral("u.swf")).toStdString());
+    QImage im;
+    ASSERT_TRUE(esperar_colors(fons, fons, im, prova::espera_ms(60000)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pr.flash_mostrat(); }, prova::espera_ms(30000)));
+    Flash* finestra = pr.finestra_flash();
+    ASSERT_TRUE(finestra && finestra->vista());
+    const QWidget* tapa = finestra->vista()->findChild<QWidget*>(QStringLiteral("tapa_flash"));
+    ASSERT_TRUE(tapa);
+
+    auto mig = [&] {
+        im = pantalla();
+        return im.pixelColor(im.width() / 2, im.height() / 2);
+    };
+    {
+        PinturaRetinguda retinguda(finestra);
+        pr.flash_obrir(dir.filePath(QStringLiteral("dos.swf")).toStdString());
+        ASSERT_FALSE(tapa->isHidden());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tapa->isHidden(); }, prova::espera_ms(60000)))
+            << "the second film's cover never went";
+        ASSERT_TRUE(retinguda.alguna()) << "the window asked for no update";
+        const QColor abans = mig();
+        EXPECT_FALSE(pr.flash_mostrat()) << "the film counted as shown before the window painted it: the screen showed "
+                                         << qPrintable(abans.name());
+    }
+    QColor vist;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pr.flash_mostrat(); }, prova::espera_ms(30000)))
+        << "the film was never counted as shown";
+    vist = mig();
+    EXPECT_TRUE(semblant(vist, fons2)) << "counted as shown with the screen at " << qPrintable(vist.name());
     pr.flash_tancar();
 }
 
