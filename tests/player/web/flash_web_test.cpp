@@ -283,10 +283,9 @@ TEST(FlashWeb, ElFilmNoComptaComAVistFinsQueLaFinestraElPinta)
         EXPECT_FALSE(pr.flash_mostrat()) << "the film counted as shown before the window painted it: the screen showed "
                                          << qPrintable(abans.name());
     }
-    QColor vist;
     ASSERT_TRUE(QTest::qWaitFor([&] { return pr.flash_mostrat(); }, prova::espera_ms(30000)))
         << "the film was never counted as shown";
-    vist = mig();
+    const QColor vist = mig();
     EXPECT_TRUE(semblant(vist, fons2)) << "counted as shown with the screen at " << qPrintable(vist.name());
     pr.flash_tancar();
 }
