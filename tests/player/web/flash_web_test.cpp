@@ -53,6 +53,17 @@ void desar_captura(const QImage& im, const char* nom)
         im.save(QString::fromUtf8(carpeta) + QLatin1Char('/') + QString::fromLatin1(nom));
 }
 
+// Films of one frame over the whole screen, each in its own colour, written into dir under their names.
+void escriure_films(const QTemporaryDir& dir, std::initializer_list<std::pair<const char*, QColor>> films)
+{
+    const QSize mida = QGuiApplication::primaryScreen()->size();
+    for (const auto& [nom, fons] : films) {
+        QFile swf(dir.filePath(QString::fromLatin1(nom)));
+        ASSERT_TRUE(swf.open(QIODevice::WriteOnly));
+        swf.write(prova::swf_fons(mida.width(), mida.height(), fons));
+    }
+}
+
 // Holds the scene renders of the web engine's render widget (the Qt Quick widget inside the view) until let go,
 // as a machine too busy to draw the engine's frames would: meanwhile the widget keeps what it drew last.
 class RenderRetingut : public QObject {
@@ -130,11 +141,7 @@ TEST(FlashWeb, RuffleJugaElFilmAPantallaCompletaIElSegonVaALaMateixaFinestra)
     QTemporaryDir dir;
     const QSize mida = QGuiApplication::primaryScreen()->size();
     const QColor fons(32, 96, 192), fons2(16, 160, 64), fons3(200, 40, 120);
-    for (auto [nom, f] : {std::pair{"u.swf", fons}, std::pair{"dos.swf", fons2}, std::pair{"tres.swf", fons3}}) {
-        QFile swf(dir.filePath(QString::fromLatin1(nom)));
-        ASSERT_TRUE(swf.open(QIODevice::WriteOnly));
-        swf.write(prova::swf_fons(mida.width(), mida.height(), f));
-    }
+    ASSERT_NO_FATAL_FAILURE(escriure_films(dir, {{"u.swf", fons}, {"dos.swf", fons2}, {"tres.swf", fons3}}));
     programes::ProgramesGravats p;
     ReproductorWeb ruffle(carpeta_bin());
     PresentacionsLinux pr(p, "", dir.filePath(QStringLiteral("perfil")), &ruffle);
@@ -247,13 +254,8 @@ TEST(FlashWeb, ElFilmNoComptaComAVistFinsQueLaFinestraElPinta)
 {
     NOMES_AMB_RUFFLE();
     QTemporaryDir dir;
-    const QSize mida = QGuiApplication::primaryScreen()->size();
     const QColor fons(32, 96, 192), fons2(16, 160, 64);
-    for (auto [nom, f] : {std::pair{"u.swf", fons}, std::pair{"dos.swf", fons2}}) {
-        QFile swf(dir.filePath(QString::fromLatin1(nom)));
-        ASSERT_TRUE(swf.open(QIODevice::WriteOnly));
-        swf.write(prova::swf_fons(mida.width(), mida.height(), f));
-    }
+    ASSERT_NO_FATAL_FAILURE(escriure_films(dir, {{"u.swf", fons}, {"dos.swf", fons2}}));
     programes::ProgramesGravats p;
     ReproductorWeb ruffle(carpeta_bin());
     PresentacionsLinux pr(p, "", dir.filePath(QStringLiteral("perfil")), &ruffle);
