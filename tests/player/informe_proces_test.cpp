@@ -149,6 +149,15 @@ protected:
         return QString::fromUtf8(
             eina({QStringLiteral("getwindowfocus"), QStringLiteral("getwindowname")}).trimmed());
     }
+    // The program started on the demo, until its first item shows.
+    void engegar(prova::ApilamentX& apilament)
+    {
+        ASSERT_TRUE(prova::engegar_programa(q, entorn, {cami("ex/demo.qbl")}, arrel.path()))
+            << q.errorString().toStdString();
+        ASSERT_TRUE(apilament.connectat());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return partida_al_centre(apilament); }, prova::espera_ms(30000)))
+            << "the first item never showed";
+    }
     // The main window between runs, named after its exercise.
     static bool principal(const QString& nom) { return nom.startsWith(QStringLiteral("QUIBOLET - ")); }
     bool partida_al_centre(prova::ApilamentX& a)
@@ -240,12 +249,8 @@ protected:
 // F5: the run is in front of the viewer, which stays open behind it.
 TEST_F(InformeProces, ElVisorSObreAlDavantIElProgramaReprenLesTecles)
 {
-    ASSERT_TRUE(prova::engegar_programa(q, entorn, {cami("ex/demo.qbl")}, arrel.path()))
-        << q.errorString().toStdString();
     prova::ApilamentX apilament(x.display());
-    ASSERT_TRUE(apilament.connectat());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return partida_al_centre(apilament); }, prova::espera_ms(30000)))
-        << "the first item never showed";
+    ASSERT_NO_FATAL_FAILURE(engegar(apilament));
 
     QByteArray visor = veure_informe();
     ASSERT_FALSE(visor.isEmpty());
@@ -335,12 +340,8 @@ TEST_F(InformeProces, LAjudaSObreAlDavantIElProgramaReprenLesTecles)
     for (const char* v : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID"})
         entorn.remove(QString::fromLatin1(v));
     entorn.insert(QStringLiteral("BROWSER"), QStringLiteral(VISOR_COLOR " ") + morat.name());
-    ASSERT_TRUE(prova::engegar_programa(q, entorn, {cami("ex/demo.qbl")}, arrel.path()))
-        << q.errorString().toStdString();
     prova::ApilamentX apilament(x.display());
-    ASSERT_TRUE(apilament.connectat());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return partida_al_centre(apilament); }, prova::espera_ms(30000)))
-        << "the first item never showed";
+    ASSERT_NO_FATAL_FAILURE(engegar(apilament));
 
     // Ajuda > Ajuda, the last menu's first item.
     aturar_i_triar({"alt", "Left", "Down", "Return"});
@@ -375,12 +376,8 @@ TEST_F(InformeProces, UnVisorTancatEntreDuesMiradesTornaElLlocAlPrograma)
 {
     const QString fet = cami("visor-fet");
     entorn.insert(QStringLiteral("QUIBOLET_EDITOR"), QStringLiteral(VISOR_BREU " ") + fet);
-    ASSERT_TRUE(prova::engegar_programa(q, entorn, {cami("ex/demo.qbl")}, arrel.path()))
-        << q.errorString().toStdString();
     prova::ApilamentX apilament(x.display());
-    ASSERT_TRUE(apilament.connectat());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return partida_al_centre(apilament); }, prova::espera_ms(30000)))
-        << "the first item never showed";
+    ASSERT_NO_FATAL_FAILURE(engegar(apilament));
 
     obrir_informe();
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(fet); }, prova::espera_ms(60000)))

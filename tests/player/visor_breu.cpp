@@ -7,6 +7,8 @@
 // still (stopped) meanwhile. The process ends as the program goes on; the closed window stays with the X server a
 // while longer (a child of the process keeps the connection, until the server ends), as a window a program has
 // closed and the server not yet destroyed.
+#include "support/atom_x.h"
+
 #include <xcb/xcb.h>
 
 #include <fcntl.h>
@@ -41,15 +43,6 @@ bool esperar(F fet, std::chrono::milliseconds temps = std::chrono::minutes(1))
     return true;
 }
 
-xcb_atom_t atom(xcb_connection_t* c, const char* nom)
-{
-    xcb_intern_atom_reply_t* r =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(nom)), nom), nullptr);
-    const xcb_atom_t a = r ? r->atom : 0;
-    std::free(r);
-    return a;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -64,7 +57,7 @@ int main(int argc, char** argv)
     const std::string informe = argv[2];
     const std::string nom = "Visor " + informe.substr(informe.find_last_of('/') + 1);
     const auto pid = static_cast<uint32_t>(::getpid());
-    const xcb_atom_t atom_pid = atom(c, "_NET_WM_PID");
+    const xcb_atom_t atom_pid = prova::atom_x(c, "_NET_WM_PID");
     // The program begins to watch the screen as it starts this: a window made before it watches is not told to it,
     // and one is made again. This client asks for no structure events of its own: whoever is told of them is the
     // program.

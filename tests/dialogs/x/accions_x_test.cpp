@@ -9,6 +9,7 @@
 #include "dialogs/editor_zones.h"
 #include "platform/caixes.h"
 #include "platform/punter.h"
+#include "support/atom_x.h"
 #include "support/caixes_enregistrades.h"
 #include "support/cap_servei.h"
 #include "support/dispositius_fals.h"
@@ -166,16 +167,6 @@ bool clicar(QPoint p)
            xdotool({QStringLiteral("click"), QStringLiteral("1")});
 }
 
-// An atom of this display by name (0 when there is none).
-xcb_atom_t atom(xcb_connection_t* c, const char* nom)
-{
-    xcb_intern_atom_reply_t* r =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(nom)), nom), nullptr);
-    const xcb_atom_t a = r ? r->atom : 0;
-    std::free(r);
-    return a;
-}
-
 // A 32-bit list property of the window, empty when it has none.
 std::vector<uint32_t> propietat(const QWidget& w, const char* nom)
 {
@@ -183,9 +174,9 @@ std::vector<uint32_t> propietat(const QWidget& w, const char* nom)
     xcb_connection_t* c = x11 ? x11->connection() : nullptr;
     if (!c)
         return {};
+    const auto id = static_cast<xcb_window_t>(w.winId());
     xcb_get_property_reply_t* p = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, static_cast<xcb_window_t>(w.winId()), atom(c, nom), XCB_GET_PROPERTY_TYPE_ANY, 0, 64),
-        nullptr);
+        c, xcb_get_property(c, 0, id, prova::atom_x(c, nom), XCB_GET_PROPERTY_TYPE_ANY, 0, 64), nullptr);
     std::vector<uint32_t> v;
     if (p && p->format == 32) {
         const auto* d = static_cast<const uint32_t*>(xcb_get_property_value(p));
