@@ -1,7 +1,7 @@
 #pragma once
 // The processes of the machine as /proc shows them: whether one is still there (a zombie is not), and which
-// name a text on their command line (a profile folder, a test's own folder). And the program itself as a process a
-// test starts and ends.
+// name a text on their command line (a profile folder, a test's own folder). The program itself as a process a
+// test starts and ends, and the wait for a child that says where it stayed when it overstays.
 #include "support/espera_carrega.h"
 
 #include <QCoreApplication>
@@ -11,6 +11,7 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <gtest/gtest.h>
 
 #include <csignal>
 #include <set>
@@ -82,6 +83,53 @@ inline std::vector<pid_t> fills_zombis()
         }
     }
     return r;
+}
+
+// Where a process stands: its threads' stacks as gdb reads them, within a bounded wait of gdb's own, or why they
+// could not be read. The process goes on afterwards.
+inline QString piles_del_proces(qint64 pid)
+{
+    QProcess gdb;
+    gdb.setProcessChannelMode(QProcess::MergedChannels);
+    gdb.start(QStringLiteral("gdb"), {QStringLiteral("-p"), QString::number(pid), QStringLiteral("-batch"),
+                                      QStringLiteral("-nx"), QStringLiteral("-iex"),
+                                      QStringLiteral("set debuginfod enabled off"), QStringLiteral("-ex"),
+                                      QStringLiteral("thread apply all bt")});
+    if (!gdb.waitForStarted(prova::espera_ms(10000)))
+        return QStringLiteral("(no stacks: gdb did not start: %1)").arg(gdb.errorString());
+    const bool acabat = gdb.waitForFinished(prova::espera_ms(60000));
+    QString piles = QString::fromLocal8Bit(gdb.readAll());
+    if (!acabat) {
+        gdb.kill();
+        gdb.waitForFinished(prova::espera_ms(5000));
+        piles += QStringLiteral("\n(gdb was ended before it had read them all)");
+    }
+    return piles;
+}
+
+// Waits up to `ms` for the child `p` to end. One that overstays is ended, and the failure says where it stayed:
+// what it had written on each channel (the last part; nothing on one forwarded or merged into the other) and its
+// threads' stacks.
+inline ::testing::AssertionResult acaba_a_temps(QProcess& p, int ms)
+{
+    if (p.waitForFinished(ms))
+        return ::testing::AssertionSuccess();
+    if (p.state() == QProcess::NotRunning)
+        return ::testing::AssertionFailure() << "the child did not run: " << p.errorString().toStdString();
+    const qint64 pid = p.processId();
+    const QString piles = piles_del_proces(pid);
+    p.kill();
+    // Its end drains the pipes: what it wrote last is read too.
+    p.waitForFinished(prova::espera_ms(10000));
+    const auto cua = [](const QByteArray& text) {
+        constexpr int kCua = 20000;
+        return text.size() > kCua ? "(the last part)\n" + text.right(kCua).toStdString() : text.toStdString();
+    };
+    return ::testing::AssertionFailure()
+        << "the child " << pid << " (" << p.program().toStdString() << ") was still running after " << ms
+        << " ms, and was ended; its output so far:\n" << cua(p.readAllStandardOutput())
+        << "\nits error output so far:\n" << cua(p.readAllStandardError()) << "\nits threads' stacks:\n"
+        << piles.toStdString();
 }
 
 // The program as built (QUIBOLET_BIN names another build's folder).
