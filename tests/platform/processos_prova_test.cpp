@@ -42,25 +42,42 @@ TEST(ProcessosProva, DISABLED_FillPenjat)
 
 TEST(ProcessosProva, UnFillQueEsQuedaDiuOnEsQuedaIAcaba)
 {
-    QProcess p;
-    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ProcessosProva.DISABLED_FillPenjat"),
-                                                      QStringLiteral("--gtest_also_run_disabled_tests")});
-    ASSERT_TRUE(p.waitForStarted(prova::espera_ms(10000))) << p.errorString().toStdString();
-    const qint64 pid = p.processId();
-    // It stays for good once its line is out: any limit is overstayed, the shortest as surely as the longest.
-    while (!p.peek(1 << 20).contains("sortida: penjat a proposit"))
-        ASSERT_TRUE(p.waitForReadyRead(prova::espera_ms(30000))) << "the child never said it hangs";
+    // A wait of its own, and a long one that the test's own limit cuts short, keeping 30 s to say where the child
+    // stayed (the limit here leaves the wait a few seconds).
+    struct Cas {
+        int limit_s; // 0: none
+        int ms;
+        const char* diu;
+    };
+    const int queden_35_s = static_cast<int>(prova::edat_del_proces_s()) + 35;
+    for (const Cas& c : {Cas{0, 100, "was still running after 100 ms, and was ended"},
+                         Cas{queden_35_s, 3600000, " ms (cut short by the test's own limit), and was ended"}}) {
+        SCOPED_TRACE(c.diu);
+        if (c.limit_s > 0)
+            qputenv("QUIBOLET_LIMIT_PROVA_S", QByteArray::number(c.limit_s));
+        else
+            qunsetenv("QUIBOLET_LIMIT_PROVA_S");
+        QProcess p;
+        p.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=ProcessosProva.DISABLED_FillPenjat"),
+                 QStringLiteral("--gtest_also_run_disabled_tests")});
+        ASSERT_TRUE(p.waitForStarted(prova::espera_ms(10000))) << p.errorString().toStdString();
+        const qint64 pid = p.processId();
+        // It stays for good once its line is out: any limit is overstayed, the shortest as surely as the longest.
+        while (!p.peek(1 << 20).contains("sortida: penjat a proposit"))
+            ASSERT_TRUE(p.waitForReadyRead(prova::espera_ms(30000))) << "the child never said it hangs";
 
-    const ::testing::AssertionResult acabat = prova::acaba_a_temps(p, 100);
-    ASSERT_FALSE(acabat);
-    const std::string missatge = acabat.message();
-    EXPECT_NE(missatge.find("was still running after 100 ms, and was ended"), std::string::npos) << missatge;
-    // Its output so far, on both channels, and every thread's stack, each where it stays.
-    for (const char* s : {"sortida: penjat a proposit", "error: penjat a proposit", "its threads' stacks",
-                          "penjar_a_proposit", "penjar_un_altre_fil", "ProcessosProva_DISABLED_FillPenjat_Test"})
-        EXPECT_NE(missatge.find(s), std::string::npos) << s << " not in: " << missatge;
-    EXPECT_EQ(p.state(), QProcess::NotRunning);
-    EXPECT_FALSE(prova::proces_viu(static_cast<pid_t>(pid)));
+        const ::testing::AssertionResult acabat = prova::acaba_a_temps(p, c.ms);
+        ASSERT_FALSE(acabat);
+        const std::string missatge = acabat.message();
+        // Its output so far, on both channels, and every thread's stack, each where it stays.
+        for (const char* s : {c.diu, "its output so far:", "sortida: penjat a proposit", "its error output so far:",
+                              "error: penjat a proposit", "its threads' stacks:", "penjar_a_proposit",
+                              "penjar_un_altre_fil", "ProcessosProva_DISABLED_FillPenjat_Test"})
+            EXPECT_NE(missatge.find(s), std::string::npos) << s << " not in: " << missatge;
+        EXPECT_EQ(p.state(), QProcess::NotRunning);
+        EXPECT_FALSE(prova::proces_viu(static_cast<pid_t>(pid)));
+    }
 }
 
 TEST(ProcessosProva, UnFillQueAcabaATempsNoEsToca)
