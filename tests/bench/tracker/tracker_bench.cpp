@@ -102,9 +102,10 @@ void BM_CaptureToWorkingImage(benchmark::State& state)
 }
 BENCHMARK(BM_CaptureToWorkingImage)->Unit(benchmark::kMillisecond);
 
-void BM_MovementWith17Counts(benchmark::State& state)
+// A movement step per iteration, each on a new frame (decoded outside the timing), and with `counts` a run's 17
+// zone counts after each.
+void timeMovementSteps(benchmark::State& state, Camera& camera, bool counts)
 {
-    Camera camera(g_clean);
     camera.next();
     ZEBCalculateMovement(camera.handle);
     for (auto _ : state) {
@@ -112,11 +113,19 @@ void BM_MovementWith17Counts(benchmark::State& state)
         camera.next();
         state.ResumeTiming();
         ZEBCalculateMovement(camera.handle);
+        if (!counts)
+            continue;
         int32_t total = ZEBGetPixelsNoZero(camera.handle, 0, 0, 640, 480);
         for (int zone = 0; zone < 16; ++zone)
             total += ZEBGetPixelsNoZero(camera.handle, (zone % 4) * 160, (zone / 4) * 120, 160, 120);
         benchmark::DoNotOptimize(total);
     }
+}
+
+void BM_MovementWith17Counts(benchmark::State& state)
+{
+    Camera camera(g_clean);
+    timeMovementSteps(state, camera, true);
 }
 BENCHMARK(BM_MovementWith17Counts)->Unit(benchmark::kMillisecond);
 
@@ -152,14 +161,7 @@ void BM_MovementWithContours(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
     Camera camera(specksCamera(n));
-    camera.next();
-    ZEBCalculateMovement(camera.handle);
-    for (auto _ : state) {
-        state.PauseTiming();
-        camera.next();
-        state.ResumeTiming();
-        ZEBCalculateMovement(camera.handle);
-    }
+    timeMovementSteps(state, camera, false);
     state.SetComplexityN(n);
 }
 
