@@ -168,7 +168,7 @@ cv::Mat outlinesDrawnOneByOne(const cv::Mat& before, const cv::Mat& after, int t
 }
 
 // Frames of changed patches: rings whose holes hold islands, patches cut by the frame's edges, a speckled frame
-// of 20,000 patches (whose outlines, drawn a call per patch over the whole list, took minutes), random noise.
+// of 20,000 patches, as a busy camera gives, random noise.
 cv::Mat changedFrame(const std::string& kind, int width, int height)
 {
     cv::Mat frame = greyFrame(width, height, 0);
@@ -182,8 +182,9 @@ cv::Mat changedFrame(const std::string& kind, int width, int height)
             cv::circle(frame, cv::Point(ring.x + 45, ring.y + 60), 5 + i, cv::Scalar::all(0), cv::FILLED);
         }
     } else if (kind == "edges") {
-        for (const cv::Rect& r : {cv::Rect(0, 0, 30, 30), cv::Rect(width - 17, 5, 17, 60), cv::Rect(200, height - 3, 90, 3),
-                                  cv::Rect(0, 100, 640, 2), cv::Rect(300, 0, 1, height)})
+        for (const cv::Rect& r : {cv::Rect(0, 0, 30, 30), cv::Rect(width - 17, 5, 17, 60),
+                                  cv::Rect(200, height - 3, 90, 3), cv::Rect(0, 100, width, 2),
+                                  cv::Rect(300, 0, 1, height)})
             cv::rectangle(frame, r, white, cv::FILLED);
     } else if (kind == "specks") {
         int placed = 0;
@@ -248,7 +249,7 @@ TEST_F(MovementTest, DISABLED_StepOnAFrameOfManyPatches)
     ZEBDestroy(h);
 }
 
-// A busy frame's step ends in a moment, where drawing its outlines a call per patch over the whole list took hours.
+// A busy frame's step ends in a moment, where drawing its outlines a call per patch over the whole list took minutes.
 TEST_F(MovementTest, AStepOnAFrameOfManyPatchesEndsPromptly)
 {
     QProcess p;
