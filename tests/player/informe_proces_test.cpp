@@ -74,7 +74,7 @@ protected:
         QFile::setPermissions(cami("xdg"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QProcess demo;
         demo.start(prova::programa(), {QStringLiteral("--demo"), cami("ex")});
-        ASSERT_TRUE(demo.waitForFinished(prova::espera_ms(60000)));
+        ASSERT_TRUE(prova::acaba_a_temps(demo, prova::espera_ms(60000)));
         ASSERT_EQ(demo.exitCode(), 0) << demo.readAllStandardError().toStdString();
         entorn = QProcessEnvironment::systemEnvironment();
         entorn.insert(QStringLiteral("QUIBOLET_CARPETA"), cami("prog"));

@@ -13,6 +13,7 @@
 #include "support/finestra_exercici_gravada.h"
 #include "support/gestor_finestres.h"
 #include "support/pantalla_x.h"
+#include "support/processos.h"
 #include "support/xvfb.h"
 #include "web/swf_prova.h"
 
@@ -487,7 +488,7 @@ TEST_P(FlashProces, TeclesIClicsDavantDUnFilmArribenALaPartida)
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("F5")}));
     ASSERT_TRUE(esperar(film)) << "the run started again never showed its film " << error();
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("shift+Escape")}));
-    EXPECT_TRUE(q.waitForFinished(prova::espera_ms(15000))) << "Shift+Esc during the film was lost";
+    EXPECT_TRUE(prova::acaba_a_temps(q, prova::espera_ms(15000))) << "Shift+Esc during the film was lost";
 }
 
 // Three items in order, each a film of its own colour shown for 4 s with 8 s to answer: any key is right (a yellow
