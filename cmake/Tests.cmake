@@ -52,7 +52,8 @@ function(quibolet_test name)
 endfunction()
 
 # One group of a test binary's tests for CTest: those the gtest filter selects ("" for all), with their limit in
-# seconds and any further test properties.
+# seconds and any further test properties. Each test is told its limit (QUIBOLET_LIMIT_PROVA_S), so that a wait
+# for a child ends in time to say where the child stayed.
 function(quibolet_descobrir name filtre limit)
   set(filtrat "")
   if(NOT filtre STREQUAL "")
@@ -62,7 +63,8 @@ function(quibolet_descobrir name filtre limit)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     ${filtrat}
-    PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT ${limit} ${ARGN})
+    PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT ${limit}
+               ENVIRONMENT_MODIFICATION QUIBOLET_LIMIT_PROVA_S=set:${limit} ${ARGN})
 endfunction()
 
 # quibolet_bench(<name> SOURCES ... [LIBS ...]): a Google Benchmark program (not run by CTest).
@@ -97,6 +99,7 @@ function(quibolet_test_x target limit)
     gtest_discover_tests(${target}
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=xcb TIMEOUT ${limit} COST ${limit})
+      PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=xcb TIMEOUT ${limit} COST ${limit}
+                 ENVIRONMENT_MODIFICATION QUIBOLET_LIMIT_PROVA_S=set:${limit})
   endif()
 endfunction()

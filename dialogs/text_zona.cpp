@@ -10,16 +10,18 @@
 #include <QLabel>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 bool es_trencament(char c) { return c == ' ' || c == ',' || c == '.' || c == ':' || c == ';'; }
 
-// Widths grow with the length of a beginning, so the longest one that fits is found by halving.
-size_t mes_llarg_que_cap(std::string_view resta, const MesuraText& amplada, int32_t limit)
+// Widths grow with the length of a beginning: the longest one narrower than `limit` is found by halving, among the
+// first `ample` characters (a beginning that long is wider, or is the whole).
+size_t mes_llarg_que_cap(std::string_view resta, const MesuraText& amplada, int32_t limit, size_t ample)
 {
-    size_t baix = 0, alt = resta.size();
+    size_t baix = 0, alt = std::min(ample, resta.size());
     while (baix < alt) {
         const size_t mig = (baix + alt + 1) / 2;
         if (amplada(resta.substr(0, mig)) < limit)
@@ -30,14 +32,30 @@ size_t mes_llarg_que_cap(std::string_view resta, const MesuraText& amplada, int3
     return baix;
 }
 
+// The length of a beginning of `resta` wider than `limit`, doubled from one character; 0 when the whole is no
+// wider. A line is then looked for among beginnings about as long as it, and a long text is not measured whole
+// for each of its lines: the time grows with the text's length, not with its square.
+size_t primer_massa_ample(std::string_view resta, const MesuraText& amplada, int32_t limit)
+{
+    for (size_t n = 1;; n *= 2) {
+        if (n >= resta.size())
+            return amplada(resta) > limit ? resta.size() : 0;
+        if (amplada(resta.substr(0, n)) > limit)
+            return n;
+    }
+}
+
 } // namespace
 
 std::string ajustar_text(std::string_view text, const MesuraText& amplada, int32_t limit)
 {
     std::string resultat;
     std::string_view resta = text;
-    while (!resta.empty() && amplada(resta) > limit) {
-        const size_t cap = mes_llarg_que_cap(resta, amplada, limit);
+    while (!resta.empty()) {
+        const size_t ample = primer_massa_ample(resta, amplada, limit);
+        if (ample == 0)
+            break;
+        const size_t cap = mes_llarg_que_cap(resta, amplada, limit, ample);
         size_t linia = 0;
         for (size_t n = cap; n > 0; --n)
             if (es_trencament(resta[n - 1]) && amplada(resta.substr(0, n)) < limit) {

@@ -33,11 +33,15 @@ int WebcamTracker::CalculateMovement()
     cv::findContours(difference, motionContours, motionHierarchy, cv::RETR_CCOMP, cv::CHAIN_APPROX_SIMPLE);
 
     motionMask.setTo(0);
-    // Outer boundaries only, each alone: thick outlines of the changed regions, not their holes.
+    // Outer boundaries only: thick outlines of the changed regions, not their holes. They are gathered and drawn in
+    // one call, as a call for one contour of a list walks the whole list: a busy frame's thousands of patches
+    // took minutes drawn one by one.
+    outerContours.clear();
     for (std::size_t i = 0; i < motionContours.size(); ++i) {
         if (motionHierarchy[i][3] < 0)
-            cv::drawContours(motionMask, motionContours, static_cast<int>(i), cv::Scalar(255), 8, cv::LINE_8);
+            outerContours.push_back(std::move(motionContours[i]));
     }
+    cv::drawContours(motionMask, outerContours, -1, cv::Scalar(255), 8, cv::LINE_8);
     // This frame's grey picture is the next step's previous one: no frame is converted twice.
     cv::swap(grayCurrent, grayPrevious);
     return 0;

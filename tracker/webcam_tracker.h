@@ -110,7 +110,7 @@ private:
 
     cv::Mat motionMask, grayCurrent, grayPrevious, difference, motionColor;
     int nonZeroCount = 0;
-    std::vector<std::vector<cv::Point>> motionContours;
+    std::vector<std::vector<cv::Point>> motionContours, outerContours;
     std::vector<cv::Vec4i> motionHierarchy;
     int moveThreshold = 100;
 

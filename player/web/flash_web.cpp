@@ -6,6 +6,7 @@
 #include <QChildEvent>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
 #include <QMetaObject>
 #include <QFileInfo>
 #include <QOffscreenSurface>
@@ -46,7 +47,7 @@ QString pagina(const QUrl& carpeta)
 <html><head><meta charset="utf-8">
 <style>html,body{margin:0;width:100%;height:100%;background:#000;overflow:hidden}
 ruffle-player{display:block;background:#000;position:absolute;left:0;top:0;width:100%;height:100%}
-.amagat{visibility:hidden}</style>
+.amagat{visibility:hidden}.gastat{display:none}</style>
 <script>
 (function () {
   const original = window.fetch.bind(window);
@@ -88,18 +89,59 @@ window.quibolet_peli = null;
 window.quibolet_reserva = null;
 window.quibolet_estat = "";
 window.quibolet_film = 0;
-function quibolet_player() {
-  if (!window.quibolet_peli) {
-    window.quibolet_peli = window.RufflePlayer.newest().createPlayer();
-    document.body.appendChild(window.quibolet_peli);
+// A film Ruffle cannot play (a file it cannot read, or not a film) makes its player show Ruffle's own error panel,
+// English text and links, in place of the film, and leaves that player spent for good. The panel is hidden as it
+// comes, before the page draws again; the film is told failed on the console, and a new player takes the spent
+// one's place at the next film.
+function quibolet_nou_player(amagat) {
+  const p = window.RufflePlayer.newest().createPlayer();
+  if (amagat)
+    p.classList.add("amagat");
+  new MutationObserver(function (canvis, observador) {
+    if (p.shadowRoot.getElementById("panic")) {
+      observador.disconnect();
+      quibolet_gastar(p);
+    }
+  }).observe(p.shadowRoot, {childList: true, subtree: true});
+  document.body.appendChild(p);
+  return p;
+}
+function quibolet_gastar(p) {
+  if (p.classList.contains("gastat"))
+    return;
+  p.classList.add("gastat");
+  if (window.quibolet_reserva === p)
+    window.quibolet_reserva = null;
+  if (window.quibolet_peli === p) {
+    window.quibolet_peli = null;
+    quibolet_fallat(p.quibolet_n);
   }
+  p.dispatchEvent(new CustomEvent("quibolet:gastat"));
+}
+function quibolet_fallat(n) {
+  window.quibolet_estat = "fallada";
+  console.info("quibolet:fallat " + n);
+}
+// Ends with true once the film loading in player p has its data in, false once the player is spent.
+function quibolet_resultat(p) {
+  return new Promise(function (fet) {
+    const llesta = function () { p.removeEventListener("quibolet:gastat", gastat); fet(true); };
+    const gastat = function () { p.removeEventListener("loadeddata", llesta); fet(false); };
+    p.addEventListener("loadeddata", llesta, {once: true});
+    p.addEventListener("quibolet:gastat", gastat, {once: true});
+  });
+}
+function quibolet_player() {
+  if (!window.quibolet_peli)
+    window.quibolet_peli = quibolet_nou_player(false);
   return window.quibolet_peli;
 }
 // Loads go one after another: a film asked for while the blank one loads must not be replaced by it. Loads ahead
 // go one after another too, after the loads asked for before them.
 window.quibolet_cua = Promise.resolve();
 window.quibolet_cua_avanc = Promise.resolve();
-// The film loaded ahead and not yet presented: {url, player, llesta (its data is in), promesa}.
+// The film loaded ahead and not yet presented: {url, player, llesta (its data is in), fallada (Ruffle cannot play
+// it), promesa}.
 window.quibolet_avanc = null;
 // After `quadres` animation frames the film's first frame has been drawn.
 function quibolet_mostrat(n, quadres) {
@@ -120,6 +162,12 @@ function quibolet_carregar(url, n) {
   window.quibolet_cua = window.quibolet_cua.then(function () { return a ? a.promesa : null; }).then(function () {
     if (window.quibolet_film !== n)
       return;
+    if (a && a.fallada) {
+      if (window.quibolet_peli)
+        window.quibolet_peli.pause();
+      quibolet_fallat(n);
+      return;
+    }
     if (a && a.llesta) {
       // The film loaded ahead starts from its first frame two page frames later, once the page shows: Ruffle's
       // own tick in between, whichever order its frame callback and this one take, counts the time since its
@@ -132,6 +180,7 @@ function quibolet_carregar(url, n) {
       abans.classList.add("amagat");
       window.quibolet_reserva = abans;
       window.quibolet_peli = a.player;
+      a.player.quibolet_n = n;
       requestAnimationFrame(function () {
         requestAnimationFrame(function (inici) {
           if (window.quibolet_film !== n) {
@@ -155,7 +204,16 @@ function quibolet_carregar(url, n) {
       });
       return;
     }
-    return quibolet_player().load({url: url}).then(function () { quibolet_mostrat(n, 2); });
+    // The film's first frame comes once its data is in; the queue goes on once the load has begun.
+    const p = quibolet_player();
+    p.quibolet_n = n;
+    const resultat = quibolet_resultat(p);
+    return p.load({url: url}).then(function () {
+      resultat.then(function (be) {
+        if (be)
+          quibolet_mostrat(n, 2);
+      });
+    }, function () { quibolet_gastar(p); });
   }).catch(function (e) { window.quibolet_estat = "error: " + e; });
 }
 function quibolet_aturar(url, n) {
@@ -173,17 +231,22 @@ function quibolet_precarregar(url) {
   a.promesa = window.quibolet_cua_avanc = Promise.all([window.quibolet_cua, window.quibolet_cua_avanc]).then(function () {
     if (window.quibolet_avanc !== a)
       return;
-    if (!window.quibolet_reserva) {
-      window.quibolet_reserva = window.RufflePlayer.newest().createPlayer();
-      window.quibolet_reserva.classList.add("amagat");
-      document.body.appendChild(window.quibolet_reserva);
-    }
-    a.player = window.quibolet_reserva;
+    if (!window.quibolet_reserva)
+      window.quibolet_reserva = quibolet_nou_player(true);
+    const p = a.player = window.quibolet_reserva;
     return new Promise(function (fet) {
-      const llesta = function () { a.llesta = true; fet(); };
-      a.player.addEventListener("loadeddata", llesta, {once: true});
-      a.player.load({url: url, autoplay: "off"}).catch(fet);
-      setTimeout(function () { a.player.removeEventListener("loadeddata", llesta); fet(); }, 10000);
+      let decidit = false;
+      const acabar = function (be) {
+        if (!decidit) {
+          a.llesta = be === true;
+          a.fallada = be === false;
+        }
+        decidit = true;
+        fet();
+      };
+      quibolet_resultat(p).then(acabar);
+      p.load({url: url, autoplay: "off"}).catch(function () { quibolet_gastar(p); });
+      setTimeout(acabar, 10000);
     });
   }).catch(function () {});
   return a.promesa;
@@ -215,6 +278,7 @@ public:
     {
         setPage(new Pagina(this));
         tapa = new QWidget(this);
+        tapa->setObjectName(QStringLiteral("tapa_flash"));
         tapa->setAutoFillBackground(true);
         QPalette p = tapa->palette();
         p.setColor(QPalette::Window, Qt::black);
@@ -244,6 +308,22 @@ public:
         vist = false;
         tapa->show();
         tapa->raise();
+    }
+    bool fallat = false; // the film asked for last cannot play: it stays covered
+    // Told once, with the film's file and why.
+    void no_es_pot_reproduir()
+    {
+        if (fallat)
+            return;
+        fallat = true;
+        tapar();
+        const QString cami = QUrl(pendent).toLocalFile();
+        QFile fitxer(cami);
+        const char* per_que = !fitxer.exists()                      ? "no such file"
+                              : !fitxer.open(QIODevice::ReadOnly) ? "the file cannot be read"
+                                                                  : "not a Flash film that Ruffle can play";
+        qWarning("Flash: the film %s cannot play (%s); its window stays black for its time", qUtf8Printable(cami),
+                 per_que);
     }
     // The page has drawn the film's first frame; the window shows it once the engine's render widget has drawn
     // twice more (the first of its frames after a hidden spell can still be the old one). However long those take:
@@ -324,6 +404,12 @@ private:
         explicit Pagina(VistaFlash* vista) : QWebEnginePage(vista), vista_(vista) {}
 
     protected:
+        // Once the page is in, it goes nowhere: a link in one of Ruffle's panels, or a film's own call to open an
+        // address, would replace the player.
+        bool acceptNavigationRequest(const QUrl&, NavigationType, bool principal) override
+        {
+            return principal && !vista_->carregada;
+        }
         void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel nivell, const QString& missatge, int linia,
                                       const QString& font) override
         {
@@ -335,6 +421,11 @@ private:
             if (missatge.startsWith(QStringLiteral("quibolet:fotograma "))) {
                 if (missatge.mid(19).toInt() == vista_->film && !vista_->pendent.isEmpty())
                     vista_->destapar();
+                return;
+            }
+            if (missatge.startsWith(QStringLiteral("quibolet:fallat "))) {
+                if (missatge.mid(16).toInt() == vista_->film && !vista_->pendent.isEmpty())
+                    vista_->no_es_pot_reproduir();
                 return;
             }
             // Ruffle's player left by a new film's load still gets a call of its own, which its code throws at
@@ -488,6 +579,7 @@ int demanar(void* vista, const char* url, bool endavant)
         treballar_amagada(v);
     if (!endavant) {
         ++v->film;
+        v->fallat = false;
         v->tapar();
     }
     if (v->carregada)
@@ -534,6 +626,7 @@ FLASH_EXPORTA void quibolet_flash_aturar(void* vista)
         VistaFlash* v = vista_de(vista);
         v->pendent.clear();
         ++v->film;
+        v->fallat = false;
         v->tapar();
         if (v->carregada && v->estat != -1)
             v->executar(QStringLiteral("quibolet_aturar"));
@@ -547,7 +640,7 @@ FLASH_EXPORTA int quibolet_flash_mostrat(void* vista)
         if (!vista)
             return -1;
         const VistaFlash* v = vista_de(vista);
-        if (v->estat == -1)
+        if (v->estat == -1 || v->fallat)
             return -1;
         return !v->pendent.isEmpty() && v->vist ? 1 : 0;
     } catch (...) {

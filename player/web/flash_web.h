@@ -30,7 +30,8 @@ void quibolet_flash_aturar(void* vista);
 int quibolet_flash_estat(void* vista);
 // 1 once the film asked for last by quibolet_flash_carregar shows its first frame on the screen (the view's window
 // mapped, and its paint without the cover flushed to the window system), 0 while it loads (or none was asked for
-// since the last stop), -1 when the view cannot play (it shows black).
+// since the last stop), -1 when the view cannot play, or that film cannot (a file missing, unreadable or not a
+// film: told once on the error output): it shows black.
 int quibolet_flash_mostrat(void* vista);
 
 #ifdef __cplusplus

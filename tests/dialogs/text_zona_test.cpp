@@ -76,6 +76,74 @@ TEST(AjustarText, FontRealCapLiniaPassaDelLimit)
 }
 
 namespace {
+// The lines as the rule gives them, found plainly, a character at a time: each the longest beginning narrower than
+// the limit that ends in one of " ,.:;", or, with none, the longest beginning narrower than the limit (one
+// character at least); the rest once it is no wider than the limit. For texts whose every character has a width.
+std::string per_la_regla(std::string_view text, const MesuraText& amplada, int32_t limit)
+{
+    std::string r;
+    for (;;) {
+        size_t cap = 0;
+        while (cap < text.size() && amplada(text.substr(0, cap + 1)) < limit)
+            ++cap;
+        if (cap + 1 >= text.size() && amplada(text) <= limit)
+            break;
+        size_t linia = cap;
+        while (linia > 0 && std::string_view(" ,.:;").find(text[linia - 1]) == std::string_view::npos)
+            --linia;
+        if (linia == 0)
+            linia = std::max<size_t>(cap, 1);
+        r.append(text.substr(0, linia));
+        r.push_back('\r');
+        text.remove_prefix(linia);
+    }
+    r.append(text);
+    return r;
+}
+} // namespace
+
+// Texts from a sentence to 128 K characters, with blanks and without (a long word, digits, as a bad file may hold),
+// broken as the player breaks them for a 1024-pixel screen: as the rule gives them, and a long one in many lines.
+TEST(AjustarText, TextsLlargsAmbFontRealSegonsLaRegla)
+{
+    QWidget w;
+    const MesuraText mesura = mesura_finestra(w, TipusLletra{"Arial", 24, 0, -1, 0});
+    const int32_t limit = static_cast<int32_t>(1024 * twips_per_pixel(w));
+    auto repetit = [](std::string_view tros, size_t n) {
+        std::string t;
+        while (t.size() < n)
+            t.append(tros);
+        t.resize(n);
+        return t;
+    };
+    const struct {
+        const char* cas;
+        std::string text;
+    } casos[] = {
+        {"a sentence", "El gat de la Maria salta per sobre la tanca, corre pel pati: despres s'adorm; somia amb peixos."},
+        {"words, 3 K", repetit("gat casa, muntanya riu. sol; bicicleta a estel: ", 3000)},
+        {"words, 128 K", repetit("gat casa, muntanya riu. sol; bicicleta a estel: ", 131072)},
+        {"one word, 128 K", std::string(131072, 'x')},
+        {"digits, 128 K", repetit("0123456789", 131072)},
+        {"long words and blanks, 128 K", repetit("anticonstitucionalment,desenvolupament.ple ", 131072)},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.cas);
+        const std::vector<std::string> fetes = linies(ajustar_text(c.text, mesura, limit));
+        const std::vector<std::string> regla = linies(per_la_regla(c.text, mesura, limit));
+        size_t i = 0;
+        while (i < fetes.size() && i < regla.size() && fetes[i] == regla[i])
+            ++i;
+        EXPECT_TRUE(i == fetes.size() && i == regla.size())
+            << fetes.size() << " lines, the rule's " << regla.size() << "; line " << i << " \""
+            << (i < fetes.size() ? fetes[i] : "") << "\", the rule's \"" << (i < regla.size() ? regla[i] : "") << "\"";
+        if (c.text.size() > 100000) {
+            EXPECT_GT(fetes.size(), 1000u);
+        }
+    }
+}
+
+namespace {
 class Finestra : public QWidget, public EtiquetesZona {
 public:
     Finestra() { resize(800, 600); }

@@ -5,6 +5,7 @@
 #include "engine/text8.h"
 #include "support/disc_ple.h"
 #include "support/espera_carrega.h"
+#include "support/processos.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -324,11 +325,6 @@ TEST(EsperesDelMotor, EndWhenTheApplicationIsQuitting)
     fill.start(QCoreApplication::applicationFilePath(),
                {QStringLiteral("--gtest_also_run_disabled_tests"),
                 QStringLiteral("--gtest_filter=Patrons.DISABLED_OpeningWhileTheApplicationQuits")});
-    const bool acabat = fill.waitForFinished(prova::espera_ms(60000));
-    if (!acabat) {
-        fill.kill();
-        fill.waitForFinished(prova::espera_ms(30000));
-    }
-    ASSERT_TRUE(acabat) << "the open never returned";
+    ASSERT_TRUE(prova::acaba_a_temps(fill, prova::espera_ms(60000))) << "the open never returned";
     EXPECT_EQ(fill.exitCode(), 0) << fill.readAll().toStdString();
 }

@@ -4,6 +4,7 @@
 #include "paraules_prova.h"
 #include "support/altaveu.h"
 #include "support/espera_carrega.h"
+#include "support/processos.h"
 
 #include "engine/experimentacio.h"
 #include "engine/finestres.h"
@@ -75,7 +76,7 @@ TEST_F(Live, WithoutASoundServerTheStartFailsAtOnce)
         fill.setProcessChannelMode(QProcess::MergedChannels);
         fill.start(QCoreApplication::applicationFilePath(),
                    {QStringLiteral("--gtest_filter=Live.WithoutASoundServerTheStartFailsAtOnce")});
-        ASSERT_TRUE(fill.waitForFinished(prova::espera_ms(60000)));
+        ASSERT_TRUE(prova::acaba_a_temps(fill, prova::espera_ms(60000)));
         const QByteArray sortida = fill.readAll();
         EXPECT_EQ(fill.exitCode(), 0) << sortida.toStdString();
         EXPECT_TRUE(sortida.contains("[  PASSED  ] 1 test.")) << sortida.toStdString();

@@ -1,5 +1,6 @@
 #include "platform/espera.h"
 #include "support/espera_carrega.h"
+#include "support/processos.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -83,7 +84,7 @@ TEST(Espera, WaitsEndWhenTheApplicationQuits)
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=Espera.EnUnSubprocesQueAcaba")});
-    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_TRUE(prova::acaba_a_temps(p, 60000));
     const std::string sortida = p.readAll().toStdString();
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << sortida;
     EXPECT_EQ(p.exitCode(), 0) << sortida;

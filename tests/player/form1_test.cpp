@@ -18,6 +18,7 @@
 #include "support/finestra_exercici_gravada.h"
 #include "support/modal.h"
 #include "support/espera_carrega.h"
+#include "support/processos.h"
 
 #include <QDialog>
 #include <QFileDialog>
@@ -314,7 +315,7 @@ TEST(Form1Processos, SegonaCopiaRefusada)
     QProcess b;
     b.setProcessEnvironment(env);
     b.start(programa, {});
-    ASSERT_TRUE(b.waitForFinished(prova::espera_ms(20000)));
+    ASSERT_TRUE(prova::acaba_a_temps(b, prova::espera_ms(20000)));
     EXPECT_EQ(b.exitCode(), 0);
     QFile caixes(carpeta.filePath(QStringLiteral("caixes-b.txt")));
     ASSERT_TRUE(caixes.open(QIODevice::ReadOnly));

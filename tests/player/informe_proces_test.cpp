@@ -74,7 +74,7 @@ protected:
         QFile::setPermissions(cami("xdg"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QProcess demo;
         demo.start(prova::programa(), {QStringLiteral("--demo"), cami("ex")});
-        ASSERT_TRUE(demo.waitForFinished(prova::espera_ms(60000)));
+        ASSERT_TRUE(prova::acaba_a_temps(demo, prova::espera_ms(60000)));
         ASSERT_EQ(demo.exitCode(), 0) << demo.readAllStandardError().toStdString();
         entorn = QProcessEnvironment::systemEnvironment();
         entorn.insert(QStringLiteral("QUIBOLET_CARPETA"), cami("prog"));
@@ -149,6 +149,15 @@ protected:
         return QString::fromUtf8(
             eina({QStringLiteral("getwindowfocus"), QStringLiteral("getwindowname")}).trimmed());
     }
+    // The program started on the demo, until its first item shows.
+    void engegar(prova::ApilamentX& apilament)
+    {
+        ASSERT_TRUE(prova::engegar_programa(q, entorn, {cami("ex/demo.qbl")}, arrel.path()))
+            << q.errorString().toStdString();
+        ASSERT_TRUE(apilament.connectat());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return partida_al_centre(apilament); }, prova::espera_ms(30000)))
+            << "the first item never showed";
+    }
     // The main window between runs, named after its exercise.
     static bool principal(const QString& nom) { return nom.startsWith(QStringLiteral("QUIBOLET - ")); }
     bool partida_al_centre(prova::ApilamentX& a)
@@ -173,6 +182,14 @@ protected:
     // viewer's window, once shown.
     QByteArray veure_informe()
     {
+        obrir_informe();
+        const QByteArray visor = esperar_finestra(QStringLiteral("^Visor quibolet-informe-"));
+        EXPECT_FALSE(visor.isEmpty()) << "the viewer never showed";
+        return visor;
+    }
+    // The run stopped, and Opcions > Informe > Veure Informe from the keyboard, then D'acord on the log's box.
+    void obrir_informe()
+    {
         aturar_i_triar({"alt", "Down", "Down", "Down", "Down", "Down", "Right", "Return"});
         const QString pid = QString::number(q.processId());
         EXPECT_TRUE(QTest::qWaitFor(
@@ -185,9 +202,6 @@ protected:
             prova::espera_ms(20000)))
             << "no log box";
         tecla("Return");
-        const QByteArray visor = esperar_finestra(QStringLiteral("^Visor quibolet-informe-"));
-        EXPECT_FALSE(visor.isEmpty()) << "the viewer never showed";
-        return visor;
     }
     // The first shown window whose name matches, once there is one; empty if none comes.
     QByteArray esperar_finestra(const QString& nom)
@@ -201,16 +215,21 @@ protected:
             prova::espera_ms(30000));
         return w.value(0);
     }
-    // The viewer closed from the keyboard; then whether the main window came in front at `c` (what is there given
-    // in `davant`), kept on top, with the keyboard, within a while.
+    // The viewer closed from the keyboard; then whether the main window came back (tornat).
     void tancar_visor_i_tornar(prova::ApilamentX& apilament, QPoint c, QString& davant, bool& tornada)
     {
         tecla("q");
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return finestres(QStringLiteral("^Visor ")).isEmpty(); }, prova::espera_ms(10000)))
             << "the viewer did not end";
+        tornada = tornat(apilament, c, davant);
+    }
+    // Whether the main window comes in front at `c` (what is there given in `davant`), kept on top, with the
+    // keyboard, within a while.
+    bool tornat(prova::ApilamentX& apilament, QPoint c, QString& davant)
+    {
         const QByteArray principal_x = finestres(QStringLiteral("^QUIBOLET - ")).value(0);
-        tornada = QTest::qWaitFor(
+        return QTest::qWaitFor(
             [&] {
                 davant = apilament.davant(c.x(), c.y());
                 return principal(davant) && principal(focus()) && a_dalt(x.display(), principal_x);
@@ -230,12 +249,8 @@ protected:
 // F5: the run is in front of the viewer, which stays open behind it.
 TEST_F(InformeProces, ElVisorSObreAlDavantIElProgramaReprenLesTecles)
 {
-    ASSERT_TRUE(prova::engegar_programa(q, entorn, {cami("ex/demo.qbl")}, arrel.path()))
-        << q.errorString().toStdString();
     prova::ApilamentX apilament(x.display());
-    ASSERT_TRUE(apilament.connectat());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return partida_al_centre(apilament); }, prova::espera_ms(30000)))
-        << "the first item never showed";
+    ASSERT_NO_FATAL_FAILURE(engegar(apilament));
 
     QByteArray visor = veure_informe();
     ASSERT_FALSE(visor.isEmpty());
@@ -325,12 +340,8 @@ TEST_F(InformeProces, LAjudaSObreAlDavantIElProgramaReprenLesTecles)
     for (const char* v : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID"})
         entorn.remove(QString::fromLatin1(v));
     entorn.insert(QStringLiteral("BROWSER"), QStringLiteral(VISOR_COLOR " ") + morat.name());
-    ASSERT_TRUE(prova::engegar_programa(q, entorn, {cami("ex/demo.qbl")}, arrel.path()))
-        << q.errorString().toStdString();
     prova::ApilamentX apilament(x.display());
-    ASSERT_TRUE(apilament.connectat());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return partida_al_centre(apilament); }, prova::espera_ms(30000)))
-        << "the first item never showed";
+    ASSERT_NO_FATAL_FAILURE(engegar(apilament));
 
     // Ajuda > Ajuda, the last menu's first item.
     aturar_i_triar({"alt", "Left", "Down", "Return"});
@@ -357,6 +368,31 @@ TEST_F(InformeProces, LAjudaSObreAlDavantIElProgramaReprenLesTecles)
     ASSERT_NO_FATAL_FAILURE(tancar_visor_i_tornar(apilament, c, davant, tornada));
     EXPECT_TRUE(tornada) << "the main window is not in front, kept on top, with the keyboard: \"" << davant.toStdString()
         << "\", keyboard on \"" << focus().toStdString() << "\"";
+}
+
+// A viewer whose window shows and closes while the program is busy, and which then ends: none of the program's
+// looks saw its window, and the main window takes its place back all the same, kept on top, with the keyboard.
+TEST_F(InformeProces, UnVisorTancatEntreDuesMiradesTornaElLlocAlPrograma)
+{
+    const QString fet = cami("visor-fet");
+    entorn.insert(QStringLiteral("QUIBOLET_EDITOR"), QStringLiteral(VISOR_BREU " ") + fet);
+    prova::ApilamentX apilament(x.display());
+    ASSERT_NO_FATAL_FAILURE(engegar(apilament));
+
+    obrir_informe();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(fet); }, prova::espera_ms(60000)))
+        << "the viewer never showed and closed its window";
+    const QList<QByteArray> principals = finestres(QStringLiteral("^QUIBOLET - "));
+    ASSERT_FALSE(principals.isEmpty());
+    const QPoint c = geometria(principals.first()).center();
+    QString davant;
+    const bool tornada = tornat(apilament, c, davant);
+    qInfo("viewer ended: stacking %s; at the main window's centre \"%s\"; keyboard on \"%s\"",
+          qUtf8Printable(apilament.visibles().join(QStringLiteral(" | "))), qUtf8Printable(davant),
+          qUtf8Printable(focus()));
+    EXPECT_TRUE(tornada) << "the main window is not in front, kept on top, with the keyboard: \"" << davant.toStdString()
+                         << "\", keyboard on \"" << focus().toStdString() << "\", kept on top: "
+                         << a_dalt(x.display(), principals.first());
 }
 
 } // namespace

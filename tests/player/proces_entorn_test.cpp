@@ -195,7 +195,7 @@ TEST_F(ProcesEntorn, CapBloqueigDespresDUnFinalNormal)
             EXPECT_EQ(bloqueigs().size(), 1) << "no lock while running";
         }
         c.acabar();
-        ASSERT_TRUE(q.waitForFinished(prova::espera_ms(15000)));
+        ASSERT_TRUE(prova::acaba_a_temps(q, prova::espera_ms(15000)));
         EXPECT_EQ(q.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(bloqueigs(), QStringList());
         for (const QString& f : bloqueigs())
@@ -291,7 +291,7 @@ TEST_F(ProcesEntorn, PortOcupatUnaCaixaISenseXarxa)
     entorn.insert(QStringLiteral("QUIBOLET_MESURA"), QStringLiteral("1"));
     entorn.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     engegar({ex});
-    ASSERT_TRUE(q.waitForFinished(prova::espera_ms(60000)));
+    ASSERT_TRUE(prova::acaba_a_temps(q, prova::espera_ms(60000)));
     EXPECT_TRUE(q.readAllStandardOutput().contains("estimul")) << "the run did not go on";
     const QString text = llegir(caixes);
     EXPECT_TRUE(text.contains(QStringLiteral("port %1").arg(p))) << text.toStdString();

@@ -64,7 +64,7 @@ protected:
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QProcess demo;
         demo.start(programa(), {QStringLiteral("--demo"), d.filePath(QStringLiteral("aqui/ex"))});
-        ASSERT_TRUE(demo.waitForFinished(prova::espera_ms(60000)));
+        ASSERT_TRUE(prova::acaba_a_temps(demo, prova::espera_ms(60000)));
         ASSERT_EQ(demo.exitCode(), 0) << demo.readAllStandardError().toStdString();
         caixes = d.filePath(QStringLiteral("caixes.txt"));
         entorn = QProcessEnvironment::systemEnvironment();
@@ -208,7 +208,7 @@ TEST_F(Proces, CamiRelatiuDesDeLaCarpetaActual)
     entorn.insert(QStringLiteral("QUIBOLET_MESURA"), QStringLiteral("1"));
     entorn.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     engegar({QStringLiteral("ex/demo.qbl")});
-    ASSERT_TRUE(q.waitForFinished(prova::espera_ms(60000)));
+    ASSERT_TRUE(prova::acaba_a_temps(q, prova::espera_ms(60000)));
     EXPECT_TRUE(q.readAllStandardOutput().contains("estimul"));
     EXPECT_EQ(llegir(caixes), QString());
 }
@@ -586,7 +586,7 @@ TEST_F(Proces, UnSenyalAcabaLaMostraAmbElPrograma)
         const QStringList processos = llegir(pids).trimmed().split(QLatin1Char(' '));
         ASSERT_EQ(processos.size(), 2);
         ::kill(static_cast<pid_t>(q.processId()), senyal);
-        ASSERT_TRUE(q.waitForFinished(prova::espera_ms(15000)));
+        ASSERT_TRUE(prova::acaba_a_temps(q, prova::espera_ms(15000)));
         EXPECT_EQ(q.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(q.exitCode(), 128 + senyal);
         for (const QString& pid : processos) {
@@ -752,7 +752,7 @@ TEST_F(Proces, DuesMostresSeguidesCadaUnaLaSevaIElSeuTempsDesDeLaFinestra)
 
         // The session ends (during item 3's show, without a window manager).
         ::kill(static_cast<pid_t>(q.processId()), SIGTERM);
-        ASSERT_TRUE(q.waitForFinished(prova::espera_ms(15000)));
+        ASSERT_TRUE(prova::acaba_a_temps(q, prova::espera_ms(15000)));
         EXPECT_EQ(q.exitCode(), 128 + SIGTERM);
         EXPECT_TRUE(QTest::qWaitFor([&] { return mostres_vives().empty(); }, prova::espera_ms(5000)));
         EXPECT_TRUE(perfil_conservat());
@@ -885,7 +885,7 @@ TEST_F(Proces, SegonaCopiaSobreUnaPartidaMostra31AlDavant)
         if (qEnvironmentVariableIsSet("QUIBOLET_CAPTURES"))
             i.save(qEnvironmentVariable("QUIBOLET_CAPTURES") + QStringLiteral("/missatge31-%1.png").arg(amb_gestor));
         xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-        EXPECT_TRUE(segona.waitForFinished(prova::espera_ms(10000))) << "the second copy goes on";
+        EXPECT_TRUE(prova::acaba_a_temps(segona, prova::espera_ms(10000))) << "the second copy goes on";
         segona.kill();
         segona.waitForFinished(prova::espera_ms(5000));
         q.kill();

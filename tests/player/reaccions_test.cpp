@@ -8,6 +8,7 @@
 #include "platform/final.h"
 #include "platform/imatges.h"
 #include "support/espera_carrega.h"
+#include "support/processos.h"
 #include "tests/platform/medis_prova.h"
 
 #include <QCoreApplication>
@@ -179,7 +180,7 @@ TEST(Ordres, TancarEnUnSubproces)
     env.insert(QStringLiteral("QUIBOLET_PROVA_TANCAR"), tmp);
     p.setProcessEnvironment(env);
     p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=Ordres.TancarEnUnSubproces")});
-    ASSERT_TRUE(p.waitForFinished(prova::espera_ms(30000)));
+    ASSERT_TRUE(prova::acaba_a_temps(p, prova::espera_ms(30000)));
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().toStdString();
     EXPECT_TRUE(QFile::exists(tmp));

@@ -227,7 +227,7 @@ TEST_F(SoServidorPerdut, ElProgramaSegueixSiElServidorDeSoSAcabaMentreSona)
     t.setProcessEnvironment(entorn);
     t.start(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("shift+Escape")});
     ASSERT_TRUE(t.waitForFinished(prova::espera_ms(10000)));
-    ASSERT_TRUE(q.waitForFinished(prova::espera_ms(30000))) << "the program did not end";
+    ASSERT_TRUE(prova::acaba_a_temps(q, prova::espera_ms(30000))) << "the program did not end";
     EXPECT_EQ(q.exitStatus(), QProcess::NormalExit) << errors().toStdString();
     // What is ours to tell about the lost output, at most once.
     EXPECT_LE(errors().count("multimedia: sound"), 1) << errors().toStdString();

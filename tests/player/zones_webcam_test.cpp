@@ -9,6 +9,7 @@
 #include "support/captura_falsa.h"
 #include "player/zones_prova.h"
 #include "support/espera_carrega.h"
+#include "support/processos.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -129,7 +130,7 @@ TEST_P(ZonesWebcamPantalles, LaZonaEsLaMateixaACadaPantalla)
     p.start(QCoreApplication::applicationFilePath(),
             {QStringLiteral("--gtest_filter=ZonesWebcam.DISABLED_UnaPantalla"),
              QStringLiteral("--gtest_also_run_disabled_tests")});
-    ASSERT_TRUE(p.waitForFinished(prova::espera_ms(120000)));
+    ASSERT_TRUE(prova::acaba_a_temps(p, prova::espera_ms(120000)));
     const QString sortida = QString::fromLocal8Bit(p.readAllStandardOutput());
     ASSERT_EQ(p.exitCode(), 0) << sortida.toStdString() << p.readAllStandardError().toStdString();
     const QRegularExpressionMatch r =

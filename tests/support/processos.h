@@ -1,7 +1,7 @@
 #pragma once
 // The processes of the machine as /proc shows them: whether one is still there (a zombie is not), and which
-// name a text on their command line (a profile folder, a test's own folder). And the program itself as a process a
-// test starts and ends.
+// name a text on their command line (a profile folder, a test's own folder). The program itself as a process a
+// test starts and ends, and the wait for a child that says where it stayed when it overstays.
 #include "support/espera_carrega.h"
 
 #include <QCoreApplication>
@@ -11,7 +11,12 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
 #include <csignal>
 #include <set>
 #include <vector>
@@ -82,6 +87,88 @@ inline std::vector<pid_t> fills_zombis()
         }
     }
     return r;
+}
+
+// How long this process has run, in s: its start, in clock ticks since boot, is the 22nd field of its stat (the
+// 20th after the name's ')'), against the time since boot.
+inline double edat_del_proces_s()
+{
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    QFile uptime(QStringLiteral("/proc/uptime"));
+    if (!stat.open(QIODevice::ReadOnly) || !uptime.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray estat = stat.readAll();
+    const QList<QByteArray> camps = estat.mid(estat.lastIndexOf(')') + 2).split(' ');
+    const double inici_s = camps.value(19).toDouble() / static_cast<double>(::sysconf(_SC_CLK_TCK));
+    return uptime.readAll().split(' ').value(0).toDouble() - inici_s;
+}
+
+// How long, in ms, this test process may still run before its runner ends it: QUIBOLET_LIMIT_PROVA_S, set for
+// CTest's runs, is its limit in seconds from the process's start. -1 without a limit.
+inline qint64 temps_fins_al_limit_ms()
+{
+    bool ok = false;
+    const int limit_s = qEnvironmentVariableIntValue("QUIBOLET_LIMIT_PROVA_S", &ok);
+    if (!ok || limit_s <= 0)
+        return -1;
+    return std::max<qint64>(0, static_cast<qint64>((limit_s - edat_del_proces_s()) * 1000));
+}
+
+// Where a process stands: its threads' stacks as gdb reads them, within `ms` (-1: a wait of gdb's own, grown with
+// the machine's load), or why they could not be read. The process goes on afterwards.
+inline QString piles_del_proces(qint64 pid, qint64 ms = -1)
+{
+    QProcess gdb;
+    gdb.setProcessChannelMode(QProcess::MergedChannels);
+    gdb.start(QStringLiteral("gdb"), {QStringLiteral("-p"), QString::number(pid), QStringLiteral("-batch"),
+                                      QStringLiteral("-nx"), QStringLiteral("-iex"),
+                                      QStringLiteral("set debuginfod enabled off"), QStringLiteral("-ex"),
+                                      QStringLiteral("thread apply all bt")});
+    if (!gdb.waitForStarted(prova::espera_ms(10000)))
+        return QStringLiteral("(no stacks: gdb did not start: %1)").arg(gdb.errorString());
+    const bool acabat = gdb.waitForFinished(static_cast<int>(ms < 0 ? prova::espera_ms(60000) : ms));
+    QString piles = QString::fromLocal8Bit(gdb.readAll());
+    if (!acabat) {
+        gdb.kill();
+        gdb.waitForFinished(prova::espera_ms(5000));
+        piles += QStringLiteral("\n(gdb was ended before it had read them all)");
+    }
+    return piles;
+}
+
+// Waits up to `ms` for the child `p` to end. One that overstays is ended, and the failure says where it stayed:
+// what it had written on each channel it did not forward (the last part) and its threads' stacks. The wait keeps
+// the last 30 s of the test's own limit for saying so: a test its runner ends says nothing.
+inline ::testing::AssertionResult acaba_a_temps(QProcess& p, int ms)
+{
+    constexpr qint64 kPerDir_ms = 30000;
+    const qint64 fins_al_limit = temps_fins_al_limit_ms();
+    const qint64 demanat = ms < 0 ? INT_MAX : ms;
+    const int espera =
+        static_cast<int>(fins_al_limit < 0 ? demanat : std::clamp<qint64>(fins_al_limit - kPerDir_ms, 0, demanat));
+    if (p.waitForFinished(espera))
+        return ::testing::AssertionSuccess();
+    if (p.state() == QProcess::NotRunning)
+        return ::testing::AssertionFailure() << "the child did not run: " << p.errorString().toStdString();
+    const qint64 pid = p.processId();
+    const QString piles =
+        piles_del_proces(pid, fins_al_limit < 0 ? -1 : std::max<qint64>(temps_fins_al_limit_ms() - 5000, 1000));
+    p.kill();
+    // Its end drains the pipes: what it wrote last is read too.
+    p.waitForFinished(prova::espera_ms(10000));
+    const QProcess::ProcessChannelMode mode = p.processChannelMode();
+    const auto cua = [](const QByteArray& text) {
+        constexpr int kCua = 20000;
+        return text.size() > kCua ? "(the last part)\n" + text.right(kCua).toStdString() : text.toStdString();
+    };
+    ::testing::AssertionResult r = ::testing::AssertionFailure();
+    r << "the child " << pid << " (" << p.program().toStdString() << ") was still running after " << espera
+      << " ms" << (espera < demanat ? " (cut short by the test's own limit)" : "") << ", and was ended";
+    if (mode != QProcess::ForwardedChannels && mode != QProcess::ForwardedOutputChannel)
+        r << "; its output so far:\n" << cua(p.readAllStandardOutput());
+    if (mode == QProcess::SeparateChannels || mode == QProcess::ForwardedOutputChannel)
+        r << "\nits error output so far:\n" << cua(p.readAllStandardError());
+    return r << "\nits threads' stacks:\n" << piles.toStdString();
 }
 
 // The program as built (QUIBOLET_BIN names another build's folder).

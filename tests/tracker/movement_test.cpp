@@ -1,6 +1,13 @@
 // Movement by frame difference, on frames whose grey conversion is exact (B = G = R).
 #include "tracker_fixture.h"
 
+#include "support/processos.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+
+#include <cstdio>
+
 namespace zeb_test {
 namespace {
 
@@ -133,6 +140,129 @@ TEST_F(MovementTest, RectanglesAreCheckedAndClipped)
     // Wholly outside the 320 × 240 picture but within the limits: nothing counted.
     EXPECT_EQ(ZEBGetPixelsNoZero(h, 640, 0, 10, 10), 0);
     EXPECT_EQ(ZEBGetPixelsNoZero(h, 400, 300, 100, 100), 0);
+}
+
+// The motion mask as each outer contour of the changed regions, drawn alone, outlines it: the plain form.
+cv::Mat outlinesDrawnOneByOne(const cv::Mat& before, const cv::Mat& after, int threshold, std::size_t& outer,
+                              std::size_t& holes)
+{
+    cv::Mat greyBefore, greyAfter, difference;
+    cv::cvtColor(asWorking(before), greyBefore, cv::COLOR_BGR2GRAY);
+    cv::cvtColor(asWorking(after), greyAfter, cv::COLOR_BGR2GRAY);
+    cv::absdiff(greyAfter, greyBefore, difference);
+    cv::threshold(difference, difference, threshold, 255, cv::THRESH_BINARY);
+    std::vector<std::vector<cv::Point>> contours;
+    std::vector<cv::Vec4i> hierarchy;
+    cv::findContours(difference, contours, hierarchy, cv::RETR_CCOMP, cv::CHAIN_APPROX_SIMPLE);
+    cv::Mat mask(difference.size(), CV_8UC1, cv::Scalar(0));
+    outer = holes = 0;
+    for (std::size_t i = 0; i < contours.size(); ++i) {
+        if (hierarchy[i][3] >= 0) {
+            ++holes;
+            continue;
+        }
+        ++outer;
+        cv::drawContours(mask, std::vector<std::vector<cv::Point>>{contours[i]}, 0, cv::Scalar(255), 8, cv::LINE_8);
+    }
+    return mask;
+}
+
+// Frames of changed patches: rings whose holes hold islands, patches cut by the frame's edges, a speckled frame
+// of 20,000 patches, as a busy camera gives, random noise.
+cv::Mat changedFrame(const std::string& kind, int width, int height)
+{
+    cv::Mat frame = greyFrame(width, height, 0);
+    const cv::Scalar white(255, 255, 255);
+    if (kind == "rings") {
+        for (int i = 0; i < 6; ++i) {
+            const cv::Rect ring(20 + 100 * i, 40 + 30 * i, 90, 120);
+            cv::rectangle(frame, ring, white, cv::FILLED);
+            cv::rectangle(frame, cv::Rect(ring.x + 10, ring.y + 10, 70, 100), cv::Scalar::all(0), cv::FILLED);
+            cv::circle(frame, cv::Point(ring.x + 45, ring.y + 60), 15 + 2 * i, white, cv::FILLED);
+            cv::circle(frame, cv::Point(ring.x + 45, ring.y + 60), 5 + i, cv::Scalar::all(0), cv::FILLED);
+        }
+    } else if (kind == "edges") {
+        for (const cv::Rect& r : {cv::Rect(0, 0, 30, 30), cv::Rect(width - 17, 5, 17, 60),
+                                  cv::Rect(200, height - 3, 90, 3), cv::Rect(0, 100, width, 2),
+                                  cv::Rect(300, 0, 1, height)})
+            cv::rectangle(frame, r, white, cv::FILLED);
+    } else if (kind == "specks") {
+        int placed = 0;
+        for (int y = 1; y < height && placed < 20000; y += 3)
+            for (int x = 1; x < width && placed < 20000; x += 3, ++placed)
+                frame.at<cv::Vec3b>(y, x) = cv::Vec3b(255, 255, 255);
+    } else if (kind == "noise") {
+        cv::RNG random(5);
+        cv::Mat chance(height, width, CV_8UC1);
+        random.fill(chance, cv::RNG::UNIFORM, 0, 100);
+        frame.setTo(white, chance < 30);
+    }
+    return frame;
+}
+
+TEST_F(MovementTest, TheMaskIsTheOutlinesOfTheOuterContoursEachDrawnAlone)
+{
+    struct Case {
+        const char* kind;
+        std::size_t minOuter;  // at least this many patches
+        bool withHoles;
+    };
+    const Case cases[] = {{"rings", 12, true}, {"edges", 4, false}, {"specks", 20000, false},
+                          {"noise", 1000, true}, {"none", 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const cv::Mat before = greyFrame(640, 480, 0);
+        const cv::Mat after = changedFrame(c.kind, 640, 480);
+        useCamera({before, after}, c.kind);
+        const TrackerHandle h = stepThrough(2, c.kind, 100);
+
+        std::size_t outer = 0, holes = 0;
+        const cv::Mat expected = outlinesDrawnOneByOne(before, after, 100, outer, holes);
+        // The frame is what the case says: so many patches, with holes where their outlines must not go.
+        EXPECT_GE(outer, c.minOuter);
+        EXPECT_EQ(holes > 0, c.withHoles) << holes << " holes";
+        cv::Mat motion;
+        cv::extractChannel(picture(h, 2), motion, 0);
+        EXPECT_TRUE(sameImage(motion, expected))
+            << cv::countNonZero(motion != expected) << " pixels differ of " << cv::countNonZero(expected) << " set";
+        const int whole = cv::countNonZero(expected);
+        EXPECT_EQ(ZEBGetPixelsNoZero(h, 0, 0, 640, 480), whole);
+        for (int zone = 0; zone < 16; ++zone) {
+            const cv::Rect r((zone % 4) * 160, (zone / 4) * 120, 160, 120);
+            EXPECT_EQ(ZEBGetPixelsNoZero(h, r.x, r.y, r.width, r.height), cv::countNonZero(expected(r))) << zone;
+        }
+        ZEBDestroy(h);
+    }
+}
+
+// Run in a process of its own by the test below: one step on a 1280 × 960 frame of 307,200 changed single pixels,
+// each a contour of its own.
+TEST_F(MovementTest, DISABLED_StepOnAFrameOfManyPatches)
+{
+    cv::Mat specks = greyFrame(1280, 960, 0);
+    for (int y = 0; y < specks.rows; y += 2)
+        for (int x = 0; x < specks.cols; x += 2)
+            specks.at<cv::Vec3b>(y, x) = cv::Vec3b(255, 255, 255);
+    useCamera({greyFrame(1280, 960, 0), specks});
+    const TrackerHandle h = stepThrough(2, "specks", 100);
+    std::printf("motion %d\n", cv::countNonZero(picture(h, 2).reshape(1)));
+    ZEBDestroy(h);
+}
+
+// A busy frame's step ends in a moment, where drawing its outlines a call per patch over the whole list took minutes.
+TEST_F(MovementTest, AStepOnAFrameOfManyPatchesEndsPromptly)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--gtest_filter=MovementTest.DISABLED_StepOnAFrameOfManyPatches"),
+             QStringLiteral("--gtest_also_run_disabled_tests")});
+    ASSERT_TRUE(prova::acaba_a_temps(p, prova::espera_ms(60000)));
+    const std::string sortida = p.readAll().toStdString();
+    EXPECT_EQ(p.exitCode(), 0) << sortida;
+    EXPECT_NE(sortida.find("[  PASSED  ] 1 test"), std::string::npos) << sortida;
+    // Every pixel of the frame lies within an outline.
+    EXPECT_NE(sortida.find("motion " + std::to_string(1280 * 960 * 3)), std::string::npos) << sortida;
 }
 
 TEST_F(MovementTest, ResetMakesTheMovementImagesAnewAtTheNewSize)

@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 #include <opencv2/core.hpp>
+#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 #include <opencv2/videoio.hpp>
 
@@ -100,9 +102,10 @@ void BM_CaptureToWorkingImage(benchmark::State& state)
 }
 BENCHMARK(BM_CaptureToWorkingImage)->Unit(benchmark::kMillisecond);
 
-void BM_MovementWith17Counts(benchmark::State& state)
+// A movement step per iteration, each on a new frame (decoded outside the timing), and with `counts` a run's 17
+// zone counts after each.
+void timeMovementSteps(benchmark::State& state, Camera& camera, bool counts)
 {
-    Camera camera(g_clean);
     camera.next();
     ZEBCalculateMovement(camera.handle);
     for (auto _ : state) {
@@ -110,13 +113,101 @@ void BM_MovementWith17Counts(benchmark::State& state)
         camera.next();
         state.ResumeTiming();
         ZEBCalculateMovement(camera.handle);
+        if (!counts)
+            continue;
         int32_t total = ZEBGetPixelsNoZero(camera.handle, 0, 0, 640, 480);
         for (int zone = 0; zone < 16; ++zone)
             total += ZEBGetPixelsNoZero(camera.handle, (zone % 4) * 160, (zone / 4) * 120, 160, 120);
         benchmark::DoNotOptimize(total);
     }
 }
+
+void BM_MovementWith17Counts(benchmark::State& state)
+{
+    Camera camera(g_clean);
+    timeMovementSteps(state, camera, true);
+}
 BENCHMARK(BM_MovementWith17Counts)->Unit(benchmark::kMillisecond);
+
+// The first n cells of a grid of single pixels three apart, in a fixed shuffled order: n patches spread over the
+// frame, none touching another, each a contour of its own in the movement step.
+cv::Mat specksFrame(int n)
+{
+    std::vector<cv::Point> cells;
+    for (int y = 1; y < 480; y += 3)
+        for (int x = 1; x < 640; x += 3)
+            cells.emplace_back(x, y);
+    cv::RNG random(11);
+    for (int i = static_cast<int>(cells.size()) - 1; i > 0; --i)
+        std::swap(cells[static_cast<std::size_t>(i)], cells[static_cast<std::size_t>(random.uniform(0, i + 1))]);
+    cv::Mat frame(480, 640, CV_8UC3, cv::Scalar::all(0));
+    for (int i = 0; i < n; ++i)
+        frame.at<cv::Vec3b>(cells[static_cast<std::size_t>(i)]) = cv::Vec3b(255, 255, 255);
+    return frame;
+}
+
+// A camera of two frames, none changed and n patches: every step after the first sees the n patches change.
+std::string specksCamera(int n)
+{
+    const std::filesystem::path folder = g_folder / ("specks" + std::to_string(n));
+    std::filesystem::create_directories(folder);
+    cv::imwrite((folder / "frame000.png").string(), cv::Mat(480, 640, CV_8UC3, cv::Scalar::all(0)));
+    cv::imwrite((folder / "frame001.png").string(), specksFrame(n));
+    return (folder / "frame%03d.png").string();
+}
+
+// The movement step against the number of changed patches in the frame: its time should grow linearly.
+void BM_MovementWithContours(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    Camera camera(specksCamera(n));
+    timeMovementSteps(state, camera, false);
+    state.SetComplexityN(n);
+}
+
+// The plain reference: the same step with each outer contour drawn by its own call over the whole list.
+void BM_MovementPerContourReference(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    cv::Mat frames[2] = {cv::Mat(480, 640, CV_8UC3, cv::Scalar::all(0)), specksFrame(n)};
+    cv::Mat previous, current, difference;
+    cv::Mat mask(480, 640, CV_8UC1);
+    std::vector<std::vector<cv::Point>> contours;
+    std::vector<cv::Vec4i> hierarchy;
+    cv::cvtColor(frames[0], previous, cv::COLOR_BGR2GRAY);
+    int step = 1;
+    std::size_t outer = 0;
+    for (auto _ : state) {
+        cv::cvtColor(frames[step++ % 2], current, cv::COLOR_BGR2GRAY);
+        cv::absdiff(current, previous, difference);
+        cv::threshold(difference, difference, 100, 255, cv::THRESH_BINARY);
+        contours.clear();
+        hierarchy.clear();
+        cv::findContours(difference, contours, hierarchy, cv::RETR_CCOMP, cv::CHAIN_APPROX_SIMPLE);
+        mask.setTo(0);
+        outer = 0;
+        for (std::size_t i = 0; i < contours.size(); ++i) {
+            if (hierarchy[i][3] < 0) {
+                cv::drawContours(mask, contours, static_cast<int>(i), cv::Scalar(255), 8, cv::LINE_8);
+                ++outer;
+            }
+        }
+        cv::swap(current, previous);
+    }
+    state.counters["outer_contours"] = static_cast<double>(outer);
+    state.SetComplexityN(n);
+}
+
+// 10 to 20,000 changed patches; the fits (BigO, RMS) say how each grows.
+void contourCounts(benchmark::internal::Benchmark* b)
+{
+    b->ArgName("contours");
+    for (const int n : {10, 100, 1000, 2500, 5000, 10000, 20000})
+        b->Arg(n);
+    b->Complexity()->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_MovementWithContours)->Apply(contourCounts);
+BENCHMARK(BM_MovementPerContourReference)->Apply(contourCounts);
 
 void BM_ColourTracking(benchmark::State& state)
 {

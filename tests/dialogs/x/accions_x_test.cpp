@@ -1,7 +1,7 @@
 // The action dialog on a real X server, without a window manager and with one (openbox): each page opened from a
-// kind chooser near the screen's bottom-right corner shows whole, and a real click at the centre of "Acceptar"
-// lands on it; the zone editor entered from a page leaves the page's edits and its place as they were, whether Esc
-// or the window manager's close (Alt+F4) reaches it.
+// kind chooser near the screen's bottom-right corner shows whole, at every place the X server gives it on its way
+// too, and a real click at the centre of "Acceptar" lands on it; the zone editor entered from a page leaves the
+// page's edits and its place as they were, whether Esc or the window manager's close (Alt+F4) reaches it.
 #include "core/model.h"
 #include "core/textos/textos.h"
 #include "dialogs/accions.h"
@@ -9,6 +9,7 @@
 #include "dialogs/editor_zones.h"
 #include "platform/caixes.h"
 #include "platform/punter.h"
+#include "support/atom_x.h"
 #include "support/caixes_enregistrades.h"
 #include "support/cap_servei.h"
 #include "support/dispositius_fals.h"
@@ -63,26 +64,75 @@ QRect al_servidor(const QWidget& w)
     return r;
 }
 
+// The window's top-level ancestor under the root (the window manager's frame; the window itself without one).
+xcb_window_t de_dalt(const QWidget& w)
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c)
+        return XCB_NONE;
+    auto id = static_cast<xcb_window_t>(w.winId());
+    for (;;) {
+        xcb_query_tree_reply_t* t = xcb_query_tree_reply(c, xcb_query_tree(c, id), nullptr);
+        if (!t)
+            return XCB_NONE;
+        const bool dalt = t->parent == t->root;
+        const xcb_window_t pare = t->parent;
+        std::free(t);
+        if (dalt)
+            return id;
+        id = pare;
+    }
+}
+
+// Every place the X server gives the top-level windows, as it gives them, from the watch's start on: on a
+// connection of its own, read when asked.
+class LlocsAlServidor {
+public:
+    LlocsAlServidor() : c_(xcb_connect(nullptr, nullptr))
+    {
+        if (xcb_connection_has_error(c_))
+            return;
+        const uint32_t mascara = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(c_, xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root, XCB_CW_EVENT_MASK,
+                                     &mascara);
+        sincronitzar();
+    }
+    ~LlocsAlServidor() { xcb_disconnect(c_); }
+    LlocsAlServidor(const LlocsAlServidor&) = delete;
+    LlocsAlServidor& operator=(const LlocsAlServidor&) = delete;
+
+    // The places of `finestra`, borders included, from the last call on (or the watch's start) to now.
+    std::vector<QRect> de(xcb_window_t finestra)
+    {
+        sincronitzar();
+        std::vector<QRect> r;
+        while (xcb_generic_event_t* ev = xcb_poll_for_event(c_)) {
+            if ((ev->response_type & 0x7f) == XCB_CONFIGURE_NOTIFY) {
+                const auto* e = reinterpret_cast<const xcb_configure_notify_event_t*>(ev);
+                if (e->window == finestra)
+                    r.emplace_back(e->x, e->y, e->width + 2 * e->border_width, e->height + 2 * e->border_width);
+            }
+            std::free(ev);
+        }
+        return r;
+    }
+
+private:
+    // Once this returns, every event the server had to tell before is in the queue.
+    void sincronitzar() { std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr)); }
+    xcb_connection_t* c_;
+};
+
 // The window's frame where the X server has it now: its top-level ancestor under the root (the window manager's
 // frame; the window itself without one), borders included.
 QRect marc_al_servidor(const QWidget& w)
 {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t* c = x11 ? x11->connection() : nullptr;
-    if (!c)
+    const xcb_window_t id = de_dalt(w);
+    if (!c || id == XCB_NONE)
         return {};
-    auto id = static_cast<xcb_window_t>(w.winId());
-    for (;;) {
-        xcb_query_tree_reply_t* t = xcb_query_tree_reply(c, xcb_query_tree(c, id), nullptr);
-        if (!t)
-            return {};
-        const bool dalt = t->parent == t->root;
-        const xcb_window_t pare = t->parent;
-        std::free(t);
-        if (dalt)
-            break;
-        id = pare;
-    }
     xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr);
     const QRect r = g ? QRect(g->x, g->y, g->width + 2 * g->border_width, g->height + 2 * g->border_width) : QRect();
     std::free(g);
@@ -117,16 +167,6 @@ bool clicar(QPoint p)
            xdotool({QStringLiteral("click"), QStringLiteral("1")});
 }
 
-// An atom of this display by name (0 when there is none).
-xcb_atom_t atom(xcb_connection_t* c, const char* nom)
-{
-    xcb_intern_atom_reply_t* r =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(nom)), nom), nullptr);
-    const xcb_atom_t a = r ? r->atom : 0;
-    std::free(r);
-    return a;
-}
-
 // A 32-bit list property of the window, empty when it has none.
 std::vector<uint32_t> propietat(const QWidget& w, const char* nom)
 {
@@ -134,9 +174,9 @@ std::vector<uint32_t> propietat(const QWidget& w, const char* nom)
     xcb_connection_t* c = x11 ? x11->connection() : nullptr;
     if (!c)
         return {};
+    const auto id = static_cast<xcb_window_t>(w.winId());
     xcb_get_property_reply_t* p = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, static_cast<xcb_window_t>(w.winId()), atom(c, nom), XCB_GET_PROPERTY_TYPE_ANY, 0, 64),
-        nullptr);
+        c, xcb_get_property(c, 0, id, prova::atom_x(c, nom), XCB_GET_PROPERTY_TYPE_ANY, 0, 64), nullptr);
     std::vector<uint32_t> v;
     if (p && p->format == 32) {
         const auto* d = static_cast<const uint32_t*>(xcb_get_property_value(p));
@@ -230,11 +270,17 @@ TEST_F(AccionsX, CadaPaginaObertaPropDeLaCantonadaEsVeuSencera)
             ASSERT_TRUE(area.contains(marc())) << text(marc());
             ASSERT_TRUE(al_seu_lloc(*w)) << text(al_servidor(*w)) << " " << text(w->geometry());
 
+            LlocsAlServidor llocs;
+            const xcb_window_t dalt = de_dalt(*w);
             w->Canc(tipus)->click();
             ASSERT_TRUE(al_seu_lloc(*w)) << text(al_servidor(*w)) << " " << text(w->geometry());
             QPushButton* acceptar = w->Canc(1);
             const bool sencera = area.contains(marc());
             EXPECT_TRUE(sencera) << "the page's frame " << text(marc()) << " leaves the usable area " << text(area);
+            // Nor on its way there: a window manager, or a busy machine, may leave it at any of those places.
+            for (const QRect& lloc : llocs.de(dalt))
+                EXPECT_TRUE(area.contains(lloc)) << "the page's frame was placed at " << text(lloc)
+                                                 << ", out of the usable area " << text(area);
             // A real click at the button's centre: the pointer is over it once the window is where it was put
             // and the button is on top there.
             const QPoint centre = al_servidor(*w).topLeft() + acceptar->mapTo(w.data(), acceptar->rect().center());

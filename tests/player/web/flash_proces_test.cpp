@@ -13,6 +13,7 @@
 #include "support/finestra_exercici_gravada.h"
 #include "support/gestor_finestres.h"
 #include "support/pantalla_x.h"
+#include "support/processos.h"
 #include "support/xvfb.h"
 #include "web/swf_prova.h"
 
@@ -29,10 +30,12 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <csignal>
 #include <iostream>
 #include <memory>
+#include <random>
 #include <unistd.h>
 #include <vector>
 
@@ -485,7 +488,7 @@ TEST_P(FlashProces, TeclesIClicsDavantDUnFilmArribenALaPartida)
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("F5")}));
     ASSERT_TRUE(esperar(film)) << "the run started again never showed its film " << error();
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("shift+Escape")}));
-    EXPECT_TRUE(q.waitForFinished(prova::espera_ms(15000))) << "Shift+Esc during the film was lost";
+    EXPECT_TRUE(prova::acaba_a_temps(q, prova::espera_ms(15000))) << "Shift+Esc during the film was lost";
 }
 
 // Three items in order, each a film of its own colour shown for 4 s with 8 s to answer: any key is right (a yellow
@@ -609,6 +612,109 @@ TEST_P(FlashProces, UnaTandaDeFilmsNoDeixaSorollALaSortidaDErrors)
     for (const char* soroll : {"qt.webenginecontext", "initialized from a plugin", "must be set before QCoreApplication",
                                "requestActivate", "closure invoked recursively"})
         EXPECT_FALSE(errors.contains(soroll)) << soroll << " in:\n" << errors.toStdString();
+}
+
+// Films that cannot play before a film that plays: a file of random bytes (the run's first film, loaded ahead), a
+// missing file, and random bytes again. From the first broken film's window on, the pupil sees black for each one's
+// time (the run's grey between them), never the film player's own error panel with its text and links, and then
+// the fourth film; each broken film is named once on the error output, with why.
+TEST_F(FlashProces, UnFilmQueNoEsPotReproduirEsNegreDuranteElSeuTemps)
+{
+    if (!QFile::exists(QStringLiteral(QUIBOLET_BIN_DIR "/ruffle/ruffle.js")))
+        GTEST_SKIP() << "Ruffle is not next to the program (scripts/install-deps.sh installs it)";
+    if (geteuid() == 0)
+        entorn.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+    const float durada = 2;
+    Model e = tres_films(durada, 3);
+    // The third film plays fourth, after a third broken one.
+    e.items.push_back(e.items[3]);
+    const QDir d(arrel.path());
+    const QString brossa = d.filePath(QStringLiteral("ex/f0.swf")), absent = d.filePath(QStringLiteral("ex/f1.swf")),
+                  brossa2 = d.filePath(QStringLiteral("ex/brossa.swf"));
+    e.items[3].estimuls = "1\xBB" + brossa2.toStdString();
+    std::mt19937 atzar(70);
+    for (const QString& nom : {brossa, brossa2}) {
+        QFile f(nom);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QByteArray bytes(20000, '\0');
+        for (char& b : bytes)
+            b = static_cast<char>(atzar());
+        f.write(bytes);
+    }
+    ASSERT_TRUE(QFile::remove(absent));
+    desar_exercici(e, QStringLiteral("ex/trencats.qbl"));
+    ASSERT_NO_FATAL_FAILURE(engegar(false));
+    // Each look takes a while: a black spell began after the start of the look before its first, and ended before
+    // the end of the first look after it. Those that end in the run's grey are the broken films'; the window of the
+    // film that plays is black a moment before it.
+    struct Tram {
+        double des_de, fins_a = -1;
+    };
+    std::vector<Tram> negres;
+    const QColor gris(0xC0, 0xC0, 0xC0);
+    QElapsedTimer rellotge;
+    rellotge.start();
+    auto ara = [&] { return static_cast<double>(rellotge.elapsed()) / 1000; };
+    QColor c, altre;
+    double altre_a = 0, inici_anterior = 0;
+    bool gris_vist = false, era_negre = false, bo = false;
+    const int limit_ms = prova::espera_ms(90000);
+    while (!bo && q.state() == QProcess::Running && rellotge.elapsed() < limit_ms) {
+        const double inici = ara();
+        c = pixel();
+        QCoreApplication::processEvents();
+        if (!c.isValid())
+            continue;
+        bo = prop(c, film3);
+        const bool negre = prop(c, Qt::black);
+        if (gris_vist && negre && !era_negre)
+            negres.push_back({inici_anterior});
+        if (!negres.empty() && era_negre && prop(c, gris))
+            negres.back().fins_a = ara();
+        if (gris_vist && !negre && !bo && !prop(c, gris) && !altre.isValid()) {
+            altre = c;
+            altre_a = inici;
+        }
+        gris_vist = gris_vist || prop(c, gris);
+        era_negre = negre;
+        inici_anterior = inici;
+    }
+    QByteArray errors = q.readAllStandardError();
+    std::string trams;
+    for (const Tram& t : negres)
+        trams += QStringLiteral(" %1-%2 s")
+                     .arg(t.des_de, 0, 'f', 2)
+                     .arg(t.fins_a < 0 ? QString() : QString::number(t.fins_a, 'f', 2))
+                     .toStdString();
+    EXPECT_FALSE(altre.isValid()) << "the broken films' screen showed " << qPrintable(altre.name()) << " at "
+                                  << altre_a << " s; black" << trams;
+    ASSERT_TRUE(bo) << "the film after the broken ones never showed; last " << qPrintable(c.name()) << "\n"
+                        << errors.toStdString();
+    std::erase_if(negres, [](const Tram& t) { return t.fins_a < 0; });
+    ASSERT_EQ(negres.size(), 3u) << "black" << trams;
+    for (const Tram& t : negres)
+        EXPECT_GE(t.fins_a - t.des_de, durada - 0.1) << "a broken film's black ended before its time: black" << trams;
+    std::cout << "black" << trams << ", the film that plays at " << ara() << " s\n";
+    q.kill();
+    q.waitForFinished(prova::espera_ms(5000));
+    errors += q.readAllStandardError();
+    QList<QByteArray> linies;
+    for (const QByteArray& l : errors.split('\n'))
+        if (l.startsWith("Flash:"))
+            linies << l;
+    EXPECT_EQ(linies.size(), 3) << errors.toStdString();
+    struct Cas {
+        QString film;
+        const char* per_que;
+    };
+    for (const Cas& cas : {Cas{brossa, "not a Flash film"}, Cas{absent, "no such file"},
+                           Cas{brossa2, "not a Flash film"}}) {
+        SCOPED_TRACE(cas.film.toStdString());
+        const auto n = std::count_if(linies.begin(), linies.end(), [&](const QByteArray& l) {
+            return l.contains(cas.film.toUtf8()) && l.contains(cas.per_que);
+        });
+        EXPECT_EQ(n, 1) << errors.toStdString();
+    }
 }
 
 // With the film's diagnostics asked for (QUIBOLET_FLASH_REGISTRE), the web engine's account of its start is on the

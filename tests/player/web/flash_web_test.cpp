@@ -16,9 +16,11 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -51,6 +53,17 @@ void desar_captura(const QImage& im, const char* nom)
         im.save(QString::fromUtf8(carpeta) + QLatin1Char('/') + QString::fromLatin1(nom));
 }
 
+// Films of one frame over the whole screen, each in its own colour, written into dir under their names.
+void escriure_films(const QTemporaryDir& dir, std::initializer_list<std::pair<const char*, QColor>> films)
+{
+    const QSize mida = QGuiApplication::primaryScreen()->size();
+    for (const auto& [nom, fons] : films) {
+        QFile swf(dir.filePath(QString::fromLatin1(nom)));
+        ASSERT_TRUE(swf.open(QIODevice::WriteOnly));
+        swf.write(prova::swf_fons(mida.width(), mida.height(), fons));
+    }
+}
+
 // Holds the scene renders of the web engine's render widget (the Qt Quick widget inside the view) until let go,
 // as a machine too busy to draw the engine's frames would: meanwhile the widget keeps what it drew last.
 class RenderRetingut : public QObject {
@@ -74,6 +87,44 @@ private:
     bool retingut_ = true;
 };
 
+// Holds a window's paints back until let go, as a busy machine's event loop would: the window's update requests
+// (the widget's own and its native window's), at which it paints and flushes to the X server, are kept from it
+// meanwhile and handed back at the release. Installed after the film player's own watch, it comes first.
+class PinturaRetinguda : public QObject {
+public:
+    explicit PinturaRetinguda(QWidget* finestra) : finestra_(finestra), natiu_(finestra->windowHandle())
+    {
+        finestra->installEventFilter(this);
+        if (natiu_)
+            natiu_->installEventFilter(this);
+    }
+    ~PinturaRetinguda() override { deixar_anar(); }
+    void deixar_anar()
+    {
+        retinguda_ = false;
+        for (QObject* o : {static_cast<QObject*>(finestra_.data()), static_cast<QObject*>(natiu_.data())})
+            if (o && retingudes_.contains(o))
+                QCoreApplication::postEvent(o, new QEvent(QEvent::UpdateRequest));
+        retingudes_.clear();
+    }
+    bool alguna() const { return !retingudes_.isEmpty(); }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (!retinguda_ || e->type() != QEvent::UpdateRequest)
+            return false;
+        retingudes_.insert(o);
+        return true;
+    }
+
+private:
+    QPointer<QWidget> finestra_;
+    QPointer<QWindow> natiu_;
+    QSet<QObject*> retingudes_;
+    bool retinguda_ = true;
+};
+
 // Only on an X display: the test binary run whole on the offscreen platform skips.
 #define NOMES_AMB_X()                                                                                                  \
     if (QGuiApplication::platformName() != QStringLiteral("xcb"))                                                      \
@@ -90,11 +141,7 @@ TEST(FlashWeb, RuffleJugaElFilmAPantallaCompletaIElSegonVaALaMateixaFinestra)
     QTemporaryDir dir;
     const QSize mida = QGuiApplication::primaryScreen()->size();
     const QColor fons(32, 96, 192), fons2(16, 160, 64), fons3(200, 40, 120);
-    for (auto [nom, f] : {std::pair{"u.swf", fons}, std::pair{"dos.swf", fons2}, std::pair{"tres.swf", fons3}}) {
-        QFile swf(dir.filePath(QString::fromLatin1(nom)));
-        ASSERT_TRUE(swf.open(QIODevice::WriteOnly));
-        swf.write(prova::swf_fons(mida.width(), mida.height(), f));
-    }
+    ASSERT_NO_FATAL_FAILURE(escriure_films(dir, {{"u.swf", fons}, {"dos.swf", fons2}, {"tres.swf", fons3}}));
     programes::ProgramesGravats p;
     ReproductorWeb ruffle(carpeta_bin());
     PresentacionsLinux pr(p, "", dir.filePath(QStringLiteral("perfil")), &ruffle);
@@ -197,6 +244,51 @@ TEST(FlashWeb, ElFilmCarregatAbansComencaEnPresentarLoPelPrimerFotograma)
 
     pr.flash_obrir(altre_film.toStdString());
     EXPECT_TRUE(esperar_colors(altre, altre, im, prova::espera_ms(30000)));
+    pr.flash_tancar();
+}
+
+// The cover's hiding does not put the film on the screen: the window paints what it uncovered, and flushes it to the
+// X server, at its next update, which a busy machine's event loop runs late. With the window's updates held after
+// the cover goes, the next film is not yet counted as shown; let go, it is counted once the screen shows it.
+TEST(FlashWeb, ElFilmNoComptaComAVistFinsQueLaFinestraElPinta)
+{
+    NOMES_AMB_RUFFLE();
+    QTemporaryDir dir;
+    const QColor fons(32, 96, 192), fons2(16, 160, 64);
+    ASSERT_NO_FATAL_FAILURE(escriure_films(dir, {{"u.swf", fons}, {"dos.swf", fons2}}));
+    programes::ProgramesGravats p;
+    ReproductorWeb ruffle(carpeta_bin());
+    PresentacionsLinux pr(p, "", dir.filePath(QStringLiteral("perfil")), &ruffle);
+    pr.flash_preparar({});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pr.flash_preparada(); }, prova::espera_ms(60000)));
+    pr.flash_obrir(dir.filePath(QStringLiteral("u.swf")).toStdString());
+    QImage im;
+    ASSERT_TRUE(esperar_colors(fons, fons, im, prova::espera_ms(60000)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pr.flash_mostrat(); }, prova::espera_ms(30000)));
+    Flash* finestra = pr.finestra_flash();
+    ASSERT_TRUE(finestra && finestra->vista());
+    const QWidget* tapa = finestra->vista()->findChild<QWidget*>(QStringLiteral("tapa_flash"));
+    ASSERT_TRUE(tapa);
+
+    auto mig = [&] {
+        im = pantalla();
+        return im.pixelColor(im.width() / 2, im.height() / 2);
+    };
+    {
+        PinturaRetinguda retinguda(finestra);
+        pr.flash_obrir(dir.filePath(QStringLiteral("dos.swf")).toStdString());
+        ASSERT_FALSE(tapa->isHidden());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tapa->isHidden(); }, prova::espera_ms(60000)))
+            << "the second film's cover never went";
+        ASSERT_TRUE(retinguda.alguna()) << "the window asked for no update";
+        const QColor abans = mig();
+        EXPECT_FALSE(pr.flash_mostrat()) << "the film counted as shown before the window painted it: the screen showed "
+                                         << qPrintable(abans.name());
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pr.flash_mostrat(); }, prova::espera_ms(30000)))
+        << "the film was never counted as shown";
+    const QColor vist = mig();
+    EXPECT_TRUE(semblant(vist, fons2)) << "counted as shown with the screen at " << qPrintable(vist.name());
     pr.flash_tancar();
 }
 
