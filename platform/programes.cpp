@@ -38,7 +38,9 @@ bool grup_amb_vius(pid_t grup)
         if (e->d_name[0] < '1' || e->d_name[0] > '9')
             continue;
         char cami[64];
-        std::snprintf(cami, sizeof cami, "/proc/%s/stat", e->d_name);
+        // A name too long for the buffer is no process number.
+        if (std::snprintf(cami, sizeof cami, "/proc/%s/stat", e->d_name) >= static_cast<int>(sizeof cami))
+            continue;
         const int fd = ::open(cami, O_RDONLY | O_CLOEXEC);
         if (fd < 0)
             continue;

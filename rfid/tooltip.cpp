@@ -1,6 +1,7 @@
 #include "rfid/tooltip.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,7 +15,9 @@ namespace {
 QWidget* fer_globus(QWidget* control, const QString& text, const QString& titol)
 {
     // Owned by its control (a window of its own all the same): a control that goes takes its balloon along.
-    auto* g = new QWidget(control, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    // Transparent for input: a click on the balloon is meant for the control it covers.
+    auto* g = new QWidget(control, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                                       Qt::WindowTransparentForInput);
     g->setObjectName(QStringLiteral("globus"));
     g->setAttribute(Qt::WA_ShowWithoutActivating);
     QPalette pal = g->palette();
@@ -50,6 +53,12 @@ QWidget* fer_globus(QWidget* control, const QString& text, const QString& titol)
 }
 
 } // namespace
+
+Tooltip::Tooltip() : vigia_(new QTimer(this))
+{
+    vigia_->setInterval(vigia_ms);
+    connect(vigia_, &QTimer::timeout, this, [this] { vigilar(); });
+}
 
 Tooltip::~Tooltip()
 {
@@ -124,6 +133,27 @@ void Tooltip::mostrar(Punta& p)
     p.globus->raise();
     if (p.temps)
         p.temps->start();
+    if (!vigia_->isActive())
+        vigia_->start();
+}
+
+void Tooltip::vigilar()
+{
+    // The control's Leave does not always come: a pointer that leaves while a popup of the control holds it (a
+    // combo box's list) leaves unseen.
+    const QPoint punter = QCursor::pos();
+    bool algun = false;
+    for (Punta& p : punts_) {
+        if (!p.globus || !p.globus->isVisible())
+            continue;
+        if (p.control && p.control->isVisible() &&
+            QRect(p.control->mapToGlobal(QPoint(0, 0)), p.control->size()).contains(punter))
+            algun = true;
+        else
+            p.globus->hide();
+    }
+    if (!algun)
+        vigia_->stop();
 }
 
 bool Tooltip::eventFilter(QObject* objecte, QEvent* event)

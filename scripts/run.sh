@@ -30,8 +30,10 @@ if [[ "${QT_QPA_PLATFORM:-xcb}" == xcb* ]] && ! pantalla; then
     else
       echo "run.sh: no display (DISPLAY is not set), and the program shows its windows on one."
     fi
-    echo "Start it from a terminal of a desktop session, or try it on a virtual display:"
-    echo "    xvfb-run -a scripts/run.sh    (xvfb-run: Debian's xvfb package, which scripts/install-deps.sh installs)"
+    echo "Start it from a terminal of a desktop session, or try it on a virtual display: xvfb-run comes with the"
+    echo "packages scripts/install-deps.sh installs, so that one first:"
+    echo "    scripts/install-deps.sh"
+    echo "    xvfb-run -a scripts/run.sh"
     echo "Nothing was built."
   } >&2
   exit 1

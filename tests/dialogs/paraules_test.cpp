@@ -67,8 +67,9 @@ TEST_F(Paraules, AnEditedEntrysPositionShowsWhole)
             for (const QWidget* c : encabir::retallats(&d))
                 ADD_FAILURE() << *llengua << ": " << encabir::descripcio(c).toStdString();
             for (const QWidget* c : d.findChildren<QWidget*>()) {
-                if (c->parentWidget() == &d)
+                if (c->parentWidget() == &d) {
                     EXPECT_TRUE(d.rect().contains(c->geometry())) << *llengua << " " << c->objectName().toStdString();
+                }
             }
             // The field as shown (the cursor after the text) and with the cursor on the first letter draw the
             // same pixels only when the text did not scroll.

@@ -87,8 +87,9 @@ TEST_F(MenusProva, TheBarIsAboveTheControlsAndSortirCloses)
     const int alt = w->menus().barra()->height();
     ASSERT_GT(alt, 0);
     for (QObject* o : w->children())
-        if (auto* c = qobject_cast<QWidget*>(o); c && c != w->menus().barra() && !c->isWindow() && !c->isHidden())
+        if (auto* c = qobject_cast<QWidget*>(o); c && c != w->menus().barra() && !c->isWindow() && !c->isHidden()) {
             EXPECT_GE(c->y(), alt) << c->objectName().toStdString();
+        }
     clicar(accio("mn_sortir"), accio("menu1", 6));
     EXPECT_FALSE(w->isVisible());
 }

@@ -423,8 +423,9 @@ TEST(EstimulIReaccio, CadaTipusDEntradaEsPresentaIgual)
         EXPECT_EQ(crides(), c.estimul) << c.entrada << " " << c.temps;
         const QRect imatge_estimul = es.c.Image2->isVisible() ? es.c.Image2->geometry() : QRect();
         EXPECT_EQ(es.c.Label_par->text(), c.entrada == "e.qbl" ? QStringLiteral("e.qbl") : c.text) << c.entrada;
-        if (c.entrada == "a.bmp")
+        if (c.entrada == "a.bmp") {
             EXPECT_EQ(imatge_estimul, QRect(300, 250, 200, 100)); // its own size, centred
+        }
 
         es.e().pantalla().pantalla_prepara();
         es.c.Label_par->clear();

@@ -821,8 +821,9 @@ TEST_F(Proces, SegonaCopiaSobreUnaPartidaMostra31AlDavant)
     for (const bool amb_gestor : {false, true}) {
         SCOPED_TRACE(amb_gestor ? "openbox" : "no window manager");
         QProcess gestor;
-        if (amb_gestor)
+        if (amb_gestor) {
             ASSERT_NO_FATAL_FAILURE(prova::engegar_openbox(gestor, entorn));
+        }
         engegar({QDir(arrel.path()).filePath(QStringLiteral("aqui/ex/demo.qbl"))});
         ASSERT_TRUE(QTest::qWaitFor([&] { return prop(centre(entorn), QColor(250, 200, 40)); }, prova::espera_ms(30000)))
             << "the first item never showed " << q.readAllStandardError().toStdString();

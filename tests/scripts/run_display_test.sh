@@ -44,7 +44,10 @@ for camins in "$ARBRE/eines:$PATH" "$ARBRE/minim"; do
         fail=1
       fi
     else
-      if [ $r -eq 0 ] || [ -e "$ARBRE/fet" ] || ! grep -q "xvfb-run -a scripts/run.sh" "$ARBRE/errors"; then
+      # The virtual display's command after the one that installs it: a fresh machine has no xvfb-run.
+      if [ $r -eq 0 ] || [ -e "$ARBRE/fet" ] ||
+        ! awk '/^ *scripts\/install-deps.sh$/ { d = 1 } /^ *xvfb-run -a scripts\/run.sh$/ { x = d } END { exit !x }' \
+          "$ARBRE/errors"; then
         echo "FAIL ($on): exit $r, ran: $(ran), said:"
         cat "$ARBRE/errors"
         fail=1

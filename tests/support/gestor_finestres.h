@@ -3,6 +3,7 @@
 #include "support/espera_carrega.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -12,6 +13,19 @@
 #include <gtest/gtest.h>
 
 namespace prova {
+
+// What a test of the program's windows under a window manager and a real pointer needs: the X platform (ctest
+// runs such binaries on an Xvfb of their own: tests/support/amb_xvfb.sh), openbox and xdotool. Without the X
+// platform the test is skipped; without the tools it fails. Called through ASSERT_NO_FATAL_FAILURE, and the caller
+// returns when the test IsSkipped().
+inline void exigir_x_amb_eines()
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        GTEST_SKIP() << "needs an X display (ctest runs it on an Xvfb of its own: tests/support/amb_xvfb.sh)";
+    for (const char* eina : {"openbox", "xdotool"})
+        ASSERT_FALSE(QStandardPaths::findExecutable(QString::fromLatin1(eina)).isEmpty())
+            << eina << " is installed by scripts/install-deps.sh";
+}
 
 // openbox started as `gestor` on the display that `entorn` names, returning once it has taken the screen: a window
 // mapped while the manager takes over may be left unmanaged and unseen. openbox runs its start-up command once it

@@ -62,7 +62,8 @@ TEST(Cp1252, FirstCharacterANameCannotKeep)
         EXPECT_EQ(cp1252::primer_no_representable(c.nom), c.primer) << c.nom.toStdString();
         // Exactly the names that de_qstring would change.
         EXPECT_EQ(!c.primer.has_value(), cp1252::a_qstring(cp1252::de_qstring(c.nom)) == c.nom) << c.nom.toStdString();
-        if (c.primer)
+        if (c.primer) {
             EXPECT_EQ(cp1252::nom_caracter(*c.primer), c.dit);
+        }
     }
 }

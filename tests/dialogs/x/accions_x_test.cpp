@@ -213,11 +213,9 @@ class AccionsX : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-            GTEST_SKIP() << "needs an X display (ctest runs it on an Xvfb of its own: tests/support/amb_xvfb.sh)";
-        for (const char* eina : {"openbox", "xdotool"})
-            ASSERT_FALSE(QStandardPaths::findExecutable(QString::fromLatin1(eina)).isEmpty())
-                << eina << " is installed by scripts/install-deps.sh";
+        ASSERT_NO_FATAL_FAILURE(prova::exigir_x_amb_eines());
+        if (IsSkipped())
+            return;
         abans = idioma();
         idioma() = idioma_catala;
         canviat = true;
