@@ -525,10 +525,10 @@ TEST_F(Esdeveniments, TeclesPublicadesDesDeLaCua)
     EXPECT_TRUE(w.respostes().torn().codis_serie.empty());
 }
 
-// Keys come faster than the reactions end: each reaction's dispatch takes the next key inside it. Only a few
-// answers are judged one inside another; the rest are counted, not judged, and the nesting (and the memory and
-// stack it holds) stays bounded however long the pupil goes on.
-TEST_F(Esdeveniments, RespostesNiadesFitades)
+// Keys come faster than the reactions end: those handled while a reaction plays (its own dispatch takes them) answer
+// nothing, neither judged nor counted, and none is judged inside another's reaction. Once the reaction has ended,
+// the next key is judged again.
+TEST_F(Esdeveniments, TeclesDurantLaReaccioNoResponen)
 {
     Form1& w = en_joc(1, 1);
     m.items[1].opcions_teclat[0] = 1;
@@ -539,14 +539,13 @@ TEST_F(Esdeveniments, RespostesNiadesFitades)
         QCoreApplication::postEvent(desti, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a")));
         QCoreApplication::postEvent(desti, new QKeyEvent(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a")));
     }
-    // Every key is counted; each judged one started a reaction inside the one before (all 40 before the bound).
-    EXPECT_TRUE(QTest::qWaitFor([&] { return informe().n_respostes == 40; }, prova::espera_ms(10000)));
-    EXPECT_GE(informe().n_be, 1);
-    EXPECT_LE(informe().n_be, RespostaEnCurs::maxim);
-    // Once the reactions have ended, the next key is judged again.
-    const int be = informe().n_be;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return informe().n_be == 1; }, prova::espera_ms(10000)));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(informe().n_respostes, 1);
+    EXPECT_EQ(informe().n_be, 1);
     tecla(Qt::Key_B);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return informe().n_be == be + 1; }, prova::espera_ms(5000)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return informe().n_be == 2; }, prova::espera_ms(5000)));
+    EXPECT_EQ(informe().n_respostes, 2);
 }
 
 // The pupil answers each stimulus while it is still on the screen for its display time, and the answer's reaction

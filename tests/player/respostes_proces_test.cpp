@@ -1,0 +1,177 @@
+// A second press during a right answer's reaction, as a pupil's double press, a switch's bounce or a tremor gives
+// it: the real program on a real X server, keys and clicks through the X server (xdotool), the screen's centre read
+// from the X server and the report asked for from the menu with the keyboard.
+#include "core/fitxer_qbl.h"
+#include "core/llistes.h"
+#include "core/model.h"
+#include "core/textos/textos.h"
+#include "support/apilament_x.h"
+#include "support/cap_servei.h"
+#include "support/dispositius_exercici_gravats.h"
+#include "support/espera_carrega.h"
+#include "support/finestra_exercici_gravada.h"
+#include "support/pantalla_x.h"
+#include "support/processos.h"
+#include "support/xvfb.h"
+#include "text/cp1252.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QColor vermell(220, 40, 40), blau(40, 40, 220);
+
+class RespostesProces : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* eina : {"Xvfb", "xdotool"})
+            ASSERT_FALSE(QStandardPaths::findExecutable(QString::fromLatin1(eina)).isEmpty())
+                << eina << " is installed by scripts/install-deps.sh";
+        ASSERT_TRUE(arrel.isValid());
+        const QDir d(arrel.path());
+        for (const char* c : {"prog", "aqui", "xdg", "tmp"})
+            ASSERT_TRUE(d.mkpath(QString::fromLatin1(c)));
+        QFile::setPermissions(cami("xdg"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        entorn = QProcessEnvironment::systemEnvironment();
+        entorn.insert(QStringLiteral("QUIBOLET_CARPETA"), cami("prog"));
+        // The report's log box is written down, not shown.
+        entorn.insert(QStringLiteral("QUIBOLET_CAIXES"), cami("caixes.txt"));
+        // No sound server can be reached.
+        entorn.insert(QStringLiteral("XDG_RUNTIME_DIR"), cami("xdg"));
+        entorn.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + cami("cap"));
+        entorn.insert(QStringLiteral("TMPDIR"), cami("tmp"));
+        entorn.insert(QStringLiteral("XDG_CACHE_HOME"), cami("cau"));
+        entorn.remove(QStringLiteral("QUIBOLET_MESURA"));
+        ASSERT_TRUE(x.engegar(entorn));
+        ASSERT_NO_FATAL_FAILURE(exercici());
+    }
+    void TearDown() override { prova::acabar_programa(q, arrel.path()); }
+    QString cami(const char* nom) const { return QDir(arrel.path()).filePath(QString::fromUtf8(nom)); }
+
+    // Two items in their order, a red card and a blue one at the screen's centre: each is answered right by any key
+    // or by a click on zone 1 (left of the card), and the right answer's reaction is a text for two seconds.
+    void exercici()
+    {
+        Model m;
+        nou_exercici(m, prova::cap_finestra(), prova::cap_dispositiu());
+        m.sequencial = "1";
+        m.zones.assign(2, Zona{});
+        m.zones[0].dreta = 1024;
+        m.zones[0].baix = 768;
+        m.zones[1].esquerra = 100;
+        m.zones[1].dalt = 300;
+        m.zones[1].dreta = 400;
+        m.zones[1].baix = 600;
+        m.items.assign(1, ItemExercici{});
+        for (const auto& [nom, color] : {std::pair{"vermell", vermell}, std::pair{"blau", blau}}) {
+            QImage targeta(200, 200, QImage::Format_RGB32);
+            targeta.fill(color);
+            const QString fitxer = cami("aqui/") + QString::fromLatin1(nom) + QStringLiteral(".bmp");
+            ASSERT_TRUE(targeta.save(fitxer));
+            ItemExercici it;
+            it.opcions_teclat[0] = 1;
+            it.opcions_ratoli[3] = 1;
+            it.zones_ratoli = "H01";
+            it.temps_accio = 60;
+            it.temps_be = 2;
+            it.estimuls = "1" + std::string(1, separador_element) + cp1252::de_qstring(fitxer);
+            it.reaccions_be = "1" + std::string(1, separador_element) + "CENTRAT_Be";
+            m.items.push_back(it);
+        }
+        ASSERT_TRUE(desar_qbl(m, prova::cap_finestra(), prova::cap_servei(), cp1252::de_qstring(cami("aqui/r.qbl"))));
+    }
+
+    void xdotool(const QStringList& args) { ASSERT_TRUE(prova::xdotool(entorn, args)); }
+
+    // Esc, then Opcions > Informe > Veure Informe from the keyboard: the report's text as the editor was given it.
+    QString informe(const QString& carpeta)
+    {
+        for (const char* tecla : {"Escape", "alt", "Down", "Down", "Down", "Down", "Down", "Right", "Return"}) {
+            xdotool({QStringLiteral("key"), QString::fromLatin1(tecla)});
+            QTest::qWait(300);
+        }
+        QString text;
+        (void)QTest::qWaitFor(
+            [&] {
+                const QStringList f = QDir(carpeta).entryList(QDir::Files);
+                QFile fitxer(carpeta + QLatin1Char('/') + f.value(0));
+                text = !f.isEmpty() && fitxer.open(QIODevice::ReadOnly) ? QString::fromUtf8(fitxer.readAll())
+                                                                        : QString();
+                return !text.isEmpty();
+            },
+            prova::espera_ms(20000));
+        return text;
+    }
+
+    QTemporaryDir arrel;
+    QProcessEnvironment entorn;
+    XvfbProva x;
+    QProcess q;
+};
+
+// A right answer, then a second press 0.2-0.3 s later while its reaction plays (two presses of a key; a click on
+// the item, then a key): the next item shows and waits for its own answer, and the report holds the one answer.
+TEST_F(RespostesProces, UnaSegonaPremudaDurantLaReaccioNoRespon)
+{
+    const struct {
+        const char* cas;
+        QStringList premudes;
+    } casos[] = {
+        {"two presses of a key",
+         {QStringLiteral("mousemove"), QStringLiteral("512"), QStringLiteral("384"), QStringLiteral("key"),
+          QStringLiteral("space"), QStringLiteral("sleep"), QStringLiteral("0.2"), QStringLiteral("key"),
+          QStringLiteral("space")}},
+        {"a click on the item, then a key",
+         {QStringLiteral("mousemove"), QStringLiteral("250"), QStringLiteral("450"), QStringLiteral("click"),
+          QStringLiteral("1"), QStringLiteral("sleep"), QStringLiteral("0.3"), QStringLiteral("key"),
+          QStringLiteral("space")}},
+    };
+    prova::ApilamentX apilament(x.display());
+    ASSERT_TRUE(apilament.connectat());
+    const auto centre = [&] { return apilament.color(512, 384); };
+    int n = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.cas);
+        const QString carpeta = cami("informe") + QString::number(++n);
+        ASSERT_TRUE(QDir().mkpath(carpeta));
+        entorn.insert(QStringLiteral("QUIBOLET_EDITOR"), QStringLiteral("/bin/cp -t ") + carpeta);
+        ASSERT_TRUE(prova::engegar_programa(q, entorn, {cami("aqui/r.qbl")}, cami("aqui")))
+            << q.errorString().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return prop(centre(), vermell); }, prova::espera_ms(30000)))
+            << "the first item never showed";
+        xdotool(c.premudes);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !prop(centre(), vermell); }, prova::espera_ms(10000)))
+            << "no reaction to the answer";
+        // What shows after the reaction: the next item, waiting; the first again, had the second press answered it.
+        QColor despres;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                despres = centre();
+                return prop(despres, blau) || prop(despres, vermell);
+            },
+            prova::espera_ms(20000)))
+            << "no item after the reaction";
+        EXPECT_TRUE(prop(despres, blau)) << "after the reaction " << despres.name().toStdString();
+        const QString text = informe(carpeta);
+        ASSERT_FALSE(text.isEmpty()) << "no report";
+        qInfo("%s: the report\n%s", c.cas, qUtf8Printable(text));
+        EXPECT_EQ(text.count(QStringLiteral("| BE ")), 1) << text.toStdString();
+        EXPECT_EQ(text.count(QStringLiteral("NOU ESTIMUL")), 2) << text.toStdString();
+        EXPECT_TRUE(text.contains(cp1252::a_qstring(missatge(25)) + QStringLiteral(" =\t 1"))) << text.toStdString();
+        // The second item shown last, and nothing answered on it.
+        EXPECT_GT(text.lastIndexOf(QStringLiteral("NOU ESTIMUL")), text.lastIndexOf(QStringLiteral("| BE ")))
+            << text.toStdString();
+        q.kill();
+        q.waitForFinished(prova::espera_ms(5000));
+    }
+}
+
+} // namespace
