@@ -548,6 +548,37 @@ TEST_F(Esdeveniments, TeclesDurantLaReaccioNoResponen)
     EXPECT_EQ(informe().n_respostes, 2);
 }
 
+// Esc or Shift+Esc handled while a right answer's reaction plays takes effect once the reaction ends, and nothing
+// more of the run follows: Esc stops the run and shows the menus, Shift+Esc ends the program; no next item.
+TEST_F(Esdeveniments, EscDurantLaReaccioFaElSeuEfecteEnAcabar)
+{
+    const struct {
+        const char* cas;
+        Qt::KeyboardModifiers mods;
+        bool menus;
+        std::vector<int> finals;
+    } casos[] = {{"Esc", Qt::NoModifier, true, {}}, {"Shift+Esc", Qt::ShiftModifier, false, {0}}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.cas);
+        Form1& w = en_joc(1, 1);
+        finals.clear();
+        informe() = {};
+        f->estat().informe_detall.clear();
+        m.items[1].opcions_teclat[0] = 1;
+        m.items[1].reaccions_be = cp1252::de_utf8("1»CENTRAT_Molt bé!");
+        m.items[1].estimuls = cp1252::de_utf8("1»CENTRAT_Prem");
+        QWidget* desti = QApplication::focusWidget() ? QApplication::focusWidget() : &w;
+        QCoreApplication::postEvent(desti, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a")));
+        QCoreApplication::postEvent(desti, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, c.mods));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return informe().n_be == 1; }, prova::espera_ms(5000)));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w.menus().menus_visibles(), c.menus);
+        EXPECT_EQ(finals, c.finals);
+        EXPECT_EQ(estimuls(), 0) << f->estat().informe_detall;
+        EXPECT_EQ(informe().n_respostes, 1);
+    }
+}
+
 // The pupil answers each stimulus while it is still on the screen for its display time, and the answer's reaction
 // presents the stimulus again: every display happens, and every answer is judged. Each next stimulus is shown by
 // the display already waiting, not inside the handling of the answer, so the answers do not pile up one inside

@@ -24,6 +24,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 const QColor vermell(220, 40, 40), blau(40, 40, 220);
@@ -57,7 +59,8 @@ protected:
     QString cami(const char* nom) const { return QDir(arrel.path()).filePath(QString::fromUtf8(nom)); }
 
     // Two items in their order, a red card and a blue one at the screen's centre: each is answered right by any key
-    // or by a click on zone 1 (left of the card), and the right answer's reaction is a text for two seconds.
+    // or by a click on zone 1 (left of the card), wrong by a click elsewhere; either answer's reaction is a text for
+    // two seconds.
     void exercici()
     {
         Model m;
@@ -82,6 +85,8 @@ protected:
             it.zones_ratoli = "H01";
             it.temps_accio = 60;
             it.temps_be = 2;
+            it.temps_mal = 2;
+            it.reaccions_mal = "1" + std::string(1, separador_element) + "CENTRAT_Torna-hi";
             it.estimuls = "1" + std::string(1, separador_element) + cp1252::de_qstring(fitxer);
             it.reaccions_be = "1" + std::string(1, separador_element) + "CENTRAT_Be";
             m.items.push_back(it);
@@ -117,22 +122,28 @@ protected:
     QProcess q;
 };
 
-// A right answer, then a second press 0.2-0.3 s later while its reaction plays (two presses of a key; a click on
-// the item, then a key): the next item shows and waits for its own answer, and the report holds the one answer.
+// An answer, then a second press 0.2-0.3 s later while its reaction plays (two presses of a key; a click on the
+// item, then a key; a wrong click, then a key): the item that shows after the reaction, the next one or the same one
+// again, waits for its own answer, and the report holds the one answer.
 TEST_F(RespostesProces, UnaSegonaPremudaDurantLaReaccioNoRespon)
 {
+    const auto premudes = [](const char* x, const char* y, const char* primera, const char* espera) {
+        QStringList r{QStringLiteral("mousemove"), QString::fromLatin1(x), QString::fromLatin1(y)};
+        r << QString::fromLatin1(primera).split(QLatin1Char(' '));
+        r << QStringLiteral("sleep") << QString::fromLatin1(espera) << QStringLiteral("key") << QStringLiteral("space");
+        return r;
+    };
     const struct {
         const char* cas;
         QStringList premudes;
+        QColor despres;
+        int be, mal;
     } casos[] = {
-        {"two presses of a key",
-         {QStringLiteral("mousemove"), QStringLiteral("512"), QStringLiteral("384"), QStringLiteral("key"),
-          QStringLiteral("space"), QStringLiteral("sleep"), QStringLiteral("0.2"), QStringLiteral("key"),
-          QStringLiteral("space")}},
-        {"a click on the item, then a key",
-         {QStringLiteral("mousemove"), QStringLiteral("250"), QStringLiteral("450"), QStringLiteral("click"),
-          QStringLiteral("1"), QStringLiteral("sleep"), QStringLiteral("0.3"), QStringLiteral("key"),
-          QStringLiteral("space")}},
+        {"two presses of a key", premudes("512", "384", "key space", "0.2"), blau, 1, 0},
+        {"a click on the item, then a key", premudes("250", "450", "click 1", "0.3"), blau, 1, 0},
+        // The same item is shown again after a wrong answer's reaction: no wait that handles events comes between,
+        // and the key is handled only once the item is on its way, stamped by the X server before it.
+        {"a wrong click, then a key", premudes("774", "450", "click 1", "0.3"), vermell, 0, 1},
     };
     prova::ApilamentX apilament(x.display());
     ASSERT_TRUE(apilament.connectat());
@@ -150,7 +161,7 @@ TEST_F(RespostesProces, UnaSegonaPremudaDurantLaReaccioNoRespon)
         xdotool(c.premudes);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !prop(centre(), vermell); }, prova::espera_ms(10000)))
             << "no reaction to the answer";
-        // What shows after the reaction: the next item, waiting; the first again, had the second press answered it.
+        // What shows after the reaction; had the second press answered, another item would come in its place.
         QColor despres;
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
@@ -159,18 +170,23 @@ TEST_F(RespostesProces, UnaSegonaPremudaDurantLaReaccioNoRespon)
             },
             prova::espera_ms(20000)))
             << "no item after the reaction";
-        EXPECT_TRUE(prop(despres, blau)) << "after the reaction " << despres.name().toStdString();
+        EXPECT_TRUE(prop(despres, c.despres)) << "after the reaction " << despres.name().toStdString();
         const QString text = informe(carpeta);
-        ASSERT_FALSE(text.isEmpty()) << "no report";
-        qInfo("%s: the report\n%s", c.cas, qUtf8Printable(text));
-        EXPECT_EQ(text.count(QStringLiteral("| BE ")), 1) << text.toStdString();
-        EXPECT_EQ(text.count(QStringLiteral("NOU ESTIMUL")), 2) << text.toStdString();
-        EXPECT_TRUE(text.contains(cp1252::a_qstring(missatge(25)) + QStringLiteral(" =\t 1"))) << text.toStdString();
-        // The second item shown last, and nothing answered on it.
-        EXPECT_GT(text.lastIndexOf(QStringLiteral("NOU ESTIMUL")), text.lastIndexOf(QStringLiteral("| BE ")))
-            << text.toStdString();
         q.kill();
         q.waitForFinished(prova::espera_ms(5000));
+        if (text.isEmpty()) {
+            ADD_FAILURE() << "no report";
+            continue;
+        }
+        qInfo("%s: the report\n%s", c.cas, qUtf8Printable(text));
+        EXPECT_EQ(text.count(QStringLiteral("| BE ")), c.be) << text.toStdString();
+        EXPECT_EQ(text.count(QStringLiteral("| mal ")), c.mal) << text.toStdString();
+        EXPECT_EQ(text.count(QStringLiteral("NOU ESTIMUL")), 1 + c.be) << text.toStdString();
+        EXPECT_TRUE(text.contains(cp1252::a_qstring(missatge(25)) + QStringLiteral(" =\t 1"))) << text.toStdString();
+        // The item shown last, and nothing answered on it.
+        EXPECT_GT(text.lastIndexOf(QStringLiteral("| ESTIMUL ")),
+                  std::max(text.lastIndexOf(QStringLiteral("| BE ")), text.lastIndexOf(QStringLiteral("| mal "))))
+            << text.toStdString();
     }
 }
 
