@@ -1,15 +1,12 @@
-// A second press during a right answer's reaction, as a pupil's double press, a switch's bounce or a tremor gives
-// it: the real program on a real X server, keys and clicks through the X server (xdotool), the screen's centre read
+// A second press during an answer's reaction, as a pupil's double press, a switch's bounce or a tremor gives it:
+// the real program on a real X server, keys and clicks through the X server (xdotool), the screen's centre read
 // from the X server and the report asked for from the menu with the keyboard.
-#include "core/fitxer_qbl.h"
 #include "core/llistes.h"
 #include "core/model.h"
 #include "core/textos/textos.h"
 #include "support/apilament_x.h"
-#include "support/cap_servei.h"
-#include "support/dispositius_exercici_gravats.h"
 #include "support/espera_carrega.h"
-#include "support/finestra_exercici_gravada.h"
+#include "support/exercici_targeta.h"
 #include "support/pantalla_x.h"
 #include "support/processos.h"
 #include "support/xvfb.h"
@@ -58,40 +55,31 @@ protected:
     void TearDown() override { prova::acabar_programa(q, arrel.path()); }
     QString cami(const char* nom) const { return QDir(arrel.path()).filePath(QString::fromUtf8(nom)); }
 
-    // Two items in their order, a red card and a blue one at the screen's centre: each is answered right by any key
-    // or by a click on zone 1 (left of the card), wrong by a click elsewhere; either answer's reaction is a text for
-    // two seconds.
+    // Two items in their order, the red card and a blue one at the screen's centre: each is answered right by any
+    // key or by a click on zone 1 (left of the card), wrong by a click elsewhere; either answer's reaction is a text
+    // for two seconds.
     void exercici()
     {
-        Model m;
-        nou_exercici(m, prova::cap_finestra(), prova::cap_dispositiu());
-        m.sequencial = "1";
-        m.zones.assign(2, Zona{});
-        m.zones[0].dreta = 1024;
-        m.zones[0].baix = 768;
-        m.zones[1].esquerra = 100;
-        m.zones[1].dalt = 300;
-        m.zones[1].dreta = 400;
-        m.zones[1].baix = 600;
-        m.items.assign(1, ItemExercici{});
-        for (const auto& [nom, color] : {std::pair{"vermell", vermell}, std::pair{"blau", blau}}) {
-            QImage targeta(200, 200, QImage::Format_RGB32);
-            targeta.fill(color);
-            const QString fitxer = cami("aqui/") + QString::fromLatin1(nom) + QStringLiteral(".bmp");
-            ASSERT_TRUE(targeta.save(fitxer));
-            ItemExercici it;
-            it.opcions_teclat[0] = 1;
+        QImage targeta(200, 200, QImage::Format_RGB32);
+        targeta.fill(blau);
+        const QString blava = cami("aqui/blau.bmp");
+        ASSERT_TRUE(targeta.save(blava));
+        ASSERT_NO_FATAL_FAILURE(prova::escriure_exercici(cami("aqui/r.qbl"), "CENTRAT_Be", [&](Model& m) {
+            m.sequencial = "1";
+            m.zones.resize(2);
+            m.zones[1].esquerra = 100;
+            m.zones[1].dalt = 300;
+            m.zones[1].dreta = 400;
+            m.zones[1].baix = 600;
+            ItemExercici& it = m.items[1];
             it.opcions_ratoli[3] = 1;
             it.zones_ratoli = "H01";
-            it.temps_accio = 60;
             it.temps_be = 2;
             it.temps_mal = 2;
             it.reaccions_mal = "1" + std::string(1, separador_element) + "CENTRAT_Torna-hi";
-            it.estimuls = "1" + std::string(1, separador_element) + cp1252::de_qstring(fitxer);
-            it.reaccions_be = "1" + std::string(1, separador_element) + "CENTRAT_Be";
             m.items.push_back(it);
-        }
-        ASSERT_TRUE(desar_qbl(m, prova::cap_finestra(), prova::cap_servei(), cp1252::de_qstring(cami("aqui/r.qbl"))));
+            m.items[2].estimuls = "1" + std::string(1, separador_element) + cp1252::de_qstring(blava);
+        }));
     }
 
     void xdotool(const QStringList& args) { ASSERT_TRUE(prova::xdotool(entorn, args)); }
