@@ -260,6 +260,13 @@ bool PantallaEscena::obrir_respostes()
 {
     PortaRespostes& porta = t_.porta;
     if (porta.tancada) {
+        // What the reaction's wait held back (a card's bytes, a recognised sound's message and the keys it posts in
+        // turn) is handled while the answers are still shut: it has no stamp to tell when it came.
+        const uint32_t aturades = t_.aturades;
+        espera::despatxar();
+        espera::despatxar();
+        if (t_.aturades != aturades)
+            return false;
         porta.tancada = false;
         porta.oberta_x = hora_x();
     }

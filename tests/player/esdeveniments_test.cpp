@@ -548,6 +548,25 @@ TEST_F(Esdeveniments, TeclesDurantLaReaccioNoResponen)
     EXPECT_EQ(informe().n_respostes, 2);
 }
 
+// A recognised sound's key that came while a wrong answer's reaction played (queued behind the answer) answers
+// nothing: the same item shown again waits for an answer of its own.
+TEST_F(Esdeveniments, SoReconegutDurantLaReaccioNoRespon)
+{
+    Form1& w = en_joc(1, 1);
+    amb_estimul(1);
+    m.items[1].opcions_teclat[1] = 1; // Enter only
+    m.items[1].reaccions_mal = cp1252::de_utf8("1»CENTRAT_Torna-hi");
+    QWidget* desti = QApplication::focusWidget() ? QApplication::focusWidget() : &w;
+    QCoreApplication::postEvent(desti, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a")));
+    QMetaObject::invokeMethod(&w, [&w] { w.respostes().tecla_reconeguda(13, 0); }, Qt::QueuedConnection);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return informe().n_mal == 1; }, prova::espera_ms(5000)));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(informe().n_be, 0);
+    EXPECT_EQ(informe().n_respostes, 1);
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(informe().n_be, 1);
+}
+
 // Esc or Shift+Esc handled while a right answer's reaction plays takes effect once the reaction ends, and nothing
 // more of the run follows: Esc stops the run and shows the menus, Shift+Esc ends the program; no next item.
 TEST_F(Esdeveniments, EscDurantLaReaccioFaElSeuEfecteEnAcabar)
