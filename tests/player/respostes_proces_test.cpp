@@ -7,6 +7,7 @@
 #include "support/apilament_x.h"
 #include "support/espera_carrega.h"
 #include "support/exercici_targeta.h"
+#include "support/informe_menu.h"
 #include "support/pantalla_x.h"
 #include "support/processos.h"
 #include "support/xvfb.h"
@@ -84,26 +85,6 @@ protected:
 
     void xdotool(const QStringList& args) { ASSERT_TRUE(prova::xdotool(entorn, args)); }
 
-    // Esc, then Opcions > Informe > Veure Informe from the keyboard: the report's text as the editor was given it.
-    QString informe(const QString& carpeta)
-    {
-        for (const char* tecla : {"Escape", "alt", "Down", "Down", "Down", "Down", "Down", "Right", "Return"}) {
-            xdotool({QStringLiteral("key"), QString::fromLatin1(tecla)});
-            QTest::qWait(300);
-        }
-        QString text;
-        (void)QTest::qWaitFor(
-            [&] {
-                const QStringList f = QDir(carpeta).entryList(QDir::Files);
-                QFile fitxer(carpeta + QLatin1Char('/') + f.value(0));
-                text = !f.isEmpty() && fitxer.open(QIODevice::ReadOnly) ? QString::fromUtf8(fitxer.readAll())
-                                                                        : QString();
-                return !text.isEmpty();
-            },
-            prova::espera_ms(20000));
-        return text;
-    }
-
     QTemporaryDir arrel;
     QProcessEnvironment entorn;
     XvfbProva x;
@@ -141,7 +122,7 @@ TEST_F(RespostesProces, UnaSegonaPremudaDurantLaReaccioNoRespon)
         SCOPED_TRACE(c.cas);
         const QString carpeta = cami("informe") + QString::number(++n);
         ASSERT_TRUE(QDir().mkpath(carpeta));
-        entorn.insert(QStringLiteral("QUIBOLET_EDITOR"), QStringLiteral("/bin/cp -t ") + carpeta);
+        entorn.insert(QStringLiteral("QUIBOLET_EDITOR"), prova::editor_que_copia(carpeta));
         ASSERT_TRUE(prova::engegar_programa(q, entorn, {cami("aqui/r.qbl")}, cami("aqui")))
             << q.errorString().toStdString();
         ASSERT_TRUE(QTest::qWaitFor([&] { return prop(centre(), vermell); }, prova::espera_ms(30000)))
@@ -159,7 +140,7 @@ TEST_F(RespostesProces, UnaSegonaPremudaDurantLaReaccioNoRespon)
             prova::espera_ms(20000)))
             << "no item after the reaction";
         EXPECT_TRUE(prop(despres, c.despres)) << "after the reaction " << despres.name().toStdString();
-        const QString text = informe(carpeta);
+        const QString text = prova::informe_des_del_menu(entorn, carpeta);
         q.kill();
         q.waitForFinished(prova::espera_ms(5000));
         if (text.isEmpty()) {
