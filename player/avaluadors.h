@@ -89,7 +89,8 @@ int16_t f_so(NivellsSo& n, int16_t inferior, int16_t superior, int mode);
 // n_respostes + 1; a question still unanswered stops being one.
 void comptar_resposta(ContextAvaluacio& c);
 
-enum class FinalReaccio { continuar, minimitzat };
+// minimitzat: the window was minimised to wait; aturada: an Esc kept while the reaction played stopped the run.
+enum class FinalReaccio { continuar, minimitzat, aturada };
 
 struct ParametresReaccio {
     std::string paraula_actual; // device word with a current item ("Teclat", "ratoli", ...)
@@ -127,7 +128,7 @@ Resposta reaccio_encert(ContextAvaluacio& c, int item, const std::string& paraul
 class ExecutorRespostes {
 public:
     virtual ~ExecutorRespostes() = default;
-    // `minimitzat` means the handler must end now (atrapa_no done).
+    // Anything but `continuar` means the handler must end now (atrapa_no done).
     virtual FinalReaccio executar(const Resposta& r) = 0;
 };
 

@@ -227,6 +227,15 @@ public:
     // The paint a picture placed with `despres` still waits for.
     void repintar_pendent();
 
+    // The answers shut out: a reaction starts.
+    void tancar_respostes();
+    // The answers open again (the next item is about to show, or the answer's handling is over), stamped with the
+    // window system's time; an Esc or Shift+Esc kept meanwhile is carried out now. False when that stopped the run.
+    bool obrir_respostes();
+    // An Esc or Shift+Esc kept while the answers were shut out, carried out now (at a reaction's end, before the
+    // next item is looked for); the answers stay shut. False when it stopped the run.
+    bool fer_tecla_pendent();
+
     double ara() const;
     void esperar_fins(double final);
     void registre(const std::string& text);

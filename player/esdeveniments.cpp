@@ -26,6 +26,26 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// The window system's stamp of an input event; a hand-made event has none.
+std::optional<uint32_t> hora_esdeveniment(const QInputEvent& e)
+{
+    if (e.timestamp() == 0)
+        return std::nullopt;
+    return static_cast<uint32_t>(e.timestamp());
+}
+
+// What a key is to the answers' gate (Shift+Esc with Shift alone, as the key-down handling tells them).
+Arribada arribada_tecla(int tecla, int shift)
+{
+    if (tecla != 27)
+        return Arribada::resposta;
+    return shift == 1 ? Arribada::sortida : Arribada::esc;
+}
+
+} // namespace
+
 int mascara_shift(unsigned modificadors)
 {
     int m = 0;
@@ -80,6 +100,8 @@ void RespostesForm1::nivell_so(int16_t nivell)
 
 void RespostesForm1::tecla_reconeguda(int tecla, int shift)
 {
+    if (!admetre(torn_.porta, arribada_tecla(tecla, shift)))
+        return;
     int t = tecla;
     tecla_avall(t, shift);
 }
@@ -173,7 +195,7 @@ void RespostesForm1::tecla_avall(int& tecla, int shift)
         tecla -= 48;
     const int t = tecla;
     const ParametresReaccio p{"Teclat", "teclat", true, false};
-    if (avaluar_i_reaccionar(c, partida_, p, [&](int i) { return avaluar_teclat(c, i, t); }) == FinalReaccio::minimitzat)
+    if (avaluar_i_reaccionar(c, partida_, p, [&](int i) { return avaluar_teclat(c, i, t); }) != FinalReaccio::continuar)
         return;
     partida_.execucio().atrapa_no();
 }
@@ -226,8 +248,8 @@ void RespostesForm1::ratoli_avall(int boto, int /*shift*/, float x, float y)
         sumar(inf.n_no_respostes, -1);
     }
     const ParametresReaccio p{"ratoli", "ratoli", false, true};
-    if (avaluar_i_reaccionar(c, partida_, p, [&](int i) { return avaluar_ratoli(c, i, boto, x, y); }) ==
-        FinalReaccio::minimitzat)
+    if (avaluar_i_reaccionar(c, partida_, p, [&](int i) { return avaluar_ratoli(c, i, boto, x, y); }) !=
+        FinalReaccio::continuar)
         return;
     partida_.execucio().atrapa_no();
 }
@@ -256,7 +278,7 @@ void RespostesForm1::ratoli_moure(int boto, int /*shift*/, float x, float y)
             r.seguir = true;
             r.sons = std::move(d.sons);
             r.serie_completa = d.serie_completa;
-            if (partida_.executar(r) == FinalReaccio::minimitzat)
+            if (partida_.executar(r) != FinalReaccio::continuar)
                 return;
         } else {
             partida_.executar({.sons = std::move(d.sons)});
@@ -273,7 +295,8 @@ void RespostesForm1::ratoli_moure(int boto, int /*shift*/, float x, float y)
             Resposta r = reaccio_encert(c, i, "ratoli");
             r.sons = std::move(d.sons);
             r.serie_completa = d.serie_completa;
-            partida_.executar(r);
+            if (partida_.executar(r) != FinalReaccio::continuar)
+                return;
             partida_.execucio().atrapa_no();
             break;
         }
@@ -315,6 +338,10 @@ void RespostesForm1::rfid_avaluacio()
 {
     ContextAvaluacio c = context();
     std::string& codi = d_.dispositius().codi_targeta;
+    if (!admetre(torn_.porta, Arribada::resposta)) {
+        codi.clear();
+        return;
+    }
     const std::string targeta = codi;
     partida_.execucio().atrapa_si();
     if (codi_rfid(m_, targeta) == m_.home_accio) {
@@ -334,7 +361,7 @@ void RespostesForm1::rfid_avaluacio()
         return d;
     });
     codi.clear();
-    if (f == FinalReaccio::minimitzat)
+    if (f != FinalReaccio::continuar)
         return;
     partida_.execucio().atrapa_no();
 }
@@ -342,7 +369,9 @@ void RespostesForm1::rfid_avaluacio()
 bool RespostesForm1::tecla_qt(QKeyEvent& e)
 {
     int tecla = teclat::de_qt(e).vk;
-    tecla_avall(tecla, mascara_shift(static_cast<unsigned>(e.modifiers().toInt())));
+    const int shift = mascara_shift(static_cast<unsigned>(e.modifiers().toInt()));
+    if (admetre(torn_.porta, arribada_tecla(tecla, shift), hora_esdeveniment(e)))
+        tecla_avall(tecla, shift);
     return true;
 }
 
@@ -356,7 +385,8 @@ bool RespostesForm1::ratoli_qt(QObject* /*origen*/, QEvent& e)
         for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
             if (me.buttons() & b)
                 botons |= boto_windows(b);
-        ratoli_moure(botons, shift, static_cast<float>(p.x()), static_cast<float>(p.y()));
+        if (admetre(torn_.porta, Arribada::resposta, hora_esdeveniment(me)))
+            ratoli_moure(botons, shift, static_cast<float>(p.x()), static_cast<float>(p.y()));
         return true;
     }
     // A double click is a press and then a double-click event, which the window does not answer: the press
@@ -378,6 +408,8 @@ bool RespostesForm1::ratoli_qt(QObject* /*origen*/, QEvent& e)
     darrera_premuda_ = premuda;
     // A zone's text and the pointer picture pass their clicks on only while the window is in play.
     if (pantalla_.etiqueta_a(p.toPoint()) && menus_o_finestres(1))
+        return true;
+    if (!admetre(torn_.porta, Arribada::resposta, hora_esdeveniment(me)))
         return true;
     ratoli_avall(boto, shift, static_cast<float>(p.x()), static_cast<float>(p.y()));
     return true;

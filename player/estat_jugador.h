@@ -5,6 +5,7 @@
 #include "core/model.h"
 #include "core/serveis.h"
 #include "devices/dispositius.h"
+#include "player/porta_respostes.h"
 
 #include <array>
 #include <cstdint>
@@ -95,6 +96,8 @@ struct EstatTorn : EstatJugador {
     std::string serie_restant;
     std::string salt_pendent;
     AjustosXarxa xarxa;
+    // Whether the pupil's answers are taken now (shut out while a reaction plays).
+    PortaRespostes porta;
 };
 
 // A new exercise in the player: the exercise, the main window's and the devices' part (core's nou_exercici), then

@@ -7,6 +7,8 @@
 #include "core/rellotge.h"
 #include "core/reproduir.h"
 #include "platform/espera.h"
+#include "platform/final.h"
+#include "platform/hora_x.h"
 #include "platform/mci.h"
 #include "platform/punter.h"
 #include "text/cp1252.h"
@@ -17,6 +19,7 @@
 #include <QWidget>
 
 #include <cmath>
+#include <utility>
 
 std::string hora_registre()
 {
@@ -251,6 +254,40 @@ bool reproduir_entrada(PantallaEscena& p, OrdresEscena& o, mci::Mci& mci, const 
 
 double PantallaEscena::ara() const { return Rellotge::actual().segons(); }
 
+void PantallaEscena::tancar_respostes() { t_.porta.tancada = true; }
+
+bool PantallaEscena::obrir_respostes()
+{
+    PortaRespostes& porta = t_.porta;
+    if (porta.tancada) {
+        // What the reaction's wait held back (a card's bytes, a recognised sound's message and the keys it posts in
+        // turn) is handled while the answers are still shut: it has no stamp to tell when it came.
+        const uint32_t aturades = t_.aturades;
+        espera::despatxar();
+        espera::despatxar();
+        if (t_.aturades != aturades)
+            return false;
+        porta.tancada = false;
+        porta.oberta_x = hora_x();
+    }
+    return fer_tecla_pendent();
+}
+
+bool PantallaEscena::fer_tecla_pendent()
+{
+    const Arribada tecla = std::exchange(t_.porta.pendent, Arribada::resposta);
+    if (tecla == Arribada::sortida) {
+        acabar_programa(s_.final, 0);
+        return false;
+    }
+    if (tecla != Arribada::esc)
+        return true;
+    // Through the window's own Esc, as when it is pressed between reactions.
+    const uint32_t aturades = t_.aturades;
+    s_.cicle.tornar_als_menus();
+    return t_.aturades == aturades;
+}
+
 void PantallaEscena::esperar_fins(double final)
 {
     espera::esperar_despatxant_fins([&] { return ara() > final; }, -1);
@@ -288,6 +325,7 @@ void EstimulsEscena::buscar_estimul()
             if (t_.variant_actual >= 0 && t_.variant_actual <= n)
                 presentar_estimul(ex.item_actual, t_.variant_actual);
         }
+        p_.obrir_respostes();
         return;
     }
 
@@ -355,6 +393,8 @@ void EstimulsEscena::buscar_estimul()
     }
     if (ex.item_actual == 0 && t_.variant_actual == 0 && m_.consigna_estimul == 1)
         engegar_consigna();
+    // No item to show: the answers are not kept shut for one.
+    p_.obrir_respostes();
 }
 
 void EstimulsEscena::engegar_consigna()
@@ -416,6 +456,9 @@ void EstimulsEscena::presentar_estimul(int item, int /*variant*/)
     } else {
         pantalla_.mostrar_creu(false);
     }
+    // The item is on its way to the screen: from here on the pupil answers it.
+    if (!p_.obrir_respostes())
+        return;
 
     std::string linia;
     if (n != 0) {

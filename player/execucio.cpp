@@ -286,6 +286,8 @@ void ControlExecucio::descarregar_zona(int i)
 void ControlExecucio::exercici_atura()
 {
     ++e_.aturades;
+    // A stopped run has no reaction to wait for, nor an Esc kept for its end.
+    e_.porta = {};
     // A stimulus kept to be shown belongs to the run that stops.
     escenari_.pantalla().estimuls_pendents.clear();
     auto& con = d_.estat();

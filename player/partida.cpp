@@ -79,7 +79,17 @@ void Partida::serie_completa()
 
 FinalReaccio Partida::executar(const Resposta& r)
 {
+    const FinalReaccio f = reaccionar(r);
+    // Whatever came of it, the answers are not left shut out (a reaction with no item after it).
+    if (!escenari_.pantalla().obrir_respostes())
+        return FinalReaccio::aturada;
+    return f;
+}
+
+FinalReaccio Partida::reaccionar(const Resposta& r)
+{
     ReaccionsEscena& reaccions = escenari_.reaccions();
+    PantallaEscena& pantalla = escenari_.pantalla();
     for (const SoDecidit& so : r.sons) {
         if (so.esperar)
             reaccions.reproduir_i_esperar(so.fitxer);
@@ -101,12 +111,17 @@ FinalReaccio Partida::executar(const Resposta& r)
         if (!r.so.empty())
             ::reproduir_fitxer(mci_, r.so);
         reaccions.engegar_reaccio_mal(r.item);
+        // An Esc pressed during the reaction stops the run before anything more is shown.
+        if (!pantalla.fer_tecla_pendent())
+            return FinalReaccio::aturada;
         escenari_.estimuls().presentar_estimul(torn_.execucio.item_actual, torn_.variant_actual);
         break;
     case Reaccio::encert:
         if (!r.so.empty())
             ::reproduir_fitxer(mci_, r.so);
         reaccions.engegar_reforc(r.item);
+        if (!pantalla.fer_tecla_pendent())
+            return FinalReaccio::aturada;
         if (r.seguir)
             return seguir_encert();
         break;

@@ -89,6 +89,8 @@ private:
     void copiar_xarxa();
     // A completed sequence: Label_par back to automatic size and hidden, the winner picture hidden.
     void serie_completa();
+    // executar's steps, the answers left open after them.
+    FinalReaccio reaccionar(const Resposta& r);
     // After a right answer to the current item: the waiting mode minimises the window (atrapa_no done),
     // otherwise the next stimulus is looked for.
     FinalReaccio seguir_encert();

@@ -71,6 +71,7 @@ ReaccionsEscena::ReaccionsEscena(PantallaEscena& p, OrdresEscena& o, EstimulsEsc
 
 void ReaccionsEscena::engegar_reforc(int item)
 {
+    p_.tancar_respostes();
     p_.registre("| BE ");
     const bool servidor = t_.xarxa.servidor_xarxa != 0;
     if (!t_.xarxa.nom_xarxa.empty() && !servidor)
@@ -103,6 +104,7 @@ void ReaccionsEscena::engegar_reforc(int item)
 
 void ReaccionsEscena::engegar_reaccio_mal(int item)
 {
+    p_.tancar_respostes();
     p_.registre("| mal ");
     int16_t n = 0;
     const bool valid = item >= 0 && item <= m_.n_items();

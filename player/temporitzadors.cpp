@@ -130,6 +130,9 @@ bool Temporitzadors::despatxar(const ParametresReaccio& p, bool netejar, bool co
                                const std::function<std::string()>& codi_home,
                                const std::function<Decisio(int)>& avaluar)
 {
+    // Read while a reaction plays (its waits that handle events): no answer.
+    if (!admetre(t_.porta, Arribada::resposta))
+        return false;
     focus_.atrapa_si();
     if (comptar_abans_home)
         comptar_resposta(ctx_);
@@ -148,7 +151,7 @@ bool Temporitzadors::despatxar(const ParametresReaccio& p, bool netejar, bool co
             encert_actual = d.veredicte == Veredicte::encert;
         return d;
     });
-    if (final == FinalReaccio::minimitzat)
+    if (final != FinalReaccio::continuar)
         return true;
     focus_.atrapa_no();
     return actual != 0 && encert_actual;
@@ -181,15 +184,19 @@ void Temporitzadors::T_so_Timer()
         return;
     if (nivells_.nivell_so_actual == 0 || ocupada())
         return;
+    if (!admetre(t_.porta, Arribada::resposta))
+        return;
     const int actual = t_.execucio.item_actual;
     if (actual != 0) {
         Decisio d = avaluar_micro(ctx_, actual);
         if (d.veredicte == Veredicte::indecis)
             return;
         r_.T_so.stop();
+        const uint32_t aturades = t_.aturades;
         despatxar({"micro", "micro"}, true, false, {}, [&d](int) { return d; });
-        // On again on every path, the minimised window's too.
-        encendre(r_.T_so);
+        // On again on every path, the minimised window's too; not on a run an Esc kept meanwhile stopped.
+        if (t_.aturades == aturades)
+            encendre(r_.T_so);
         return;
     }
 
@@ -217,7 +224,8 @@ void Temporitzadors::T_so_Timer()
         }
         r.sons = std::move(d.sons);
         r.serie_completa = d.serie_completa;
-        respostes_.executar(r);
+        if (respostes_.executar(r) == FinalReaccio::aturada)
+            return;
         break;
     }
     if (!despatxat)

@@ -525,10 +525,10 @@ TEST_F(Esdeveniments, TeclesPublicadesDesDeLaCua)
     EXPECT_TRUE(w.respostes().torn().codis_serie.empty());
 }
 
-// Keys come faster than the reactions end: each reaction's dispatch takes the next key inside it. Only a few
-// answers are judged one inside another; the rest are counted, not judged, and the nesting (and the memory and
-// stack it holds) stays bounded however long the pupil goes on.
-TEST_F(Esdeveniments, RespostesNiadesFitades)
+// Keys come faster than the reactions end: those handled while a reaction plays (its own dispatch takes them) answer
+// nothing, neither judged nor counted, and none is judged inside another's reaction. Once the reaction has ended,
+// the next key is judged again.
+TEST_F(Esdeveniments, TeclesDurantLaReaccioNoResponen)
 {
     Form1& w = en_joc(1, 1);
     m.items[1].opcions_teclat[0] = 1;
@@ -539,14 +539,63 @@ TEST_F(Esdeveniments, RespostesNiadesFitades)
         QCoreApplication::postEvent(desti, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a")));
         QCoreApplication::postEvent(desti, new QKeyEvent(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a")));
     }
-    // Every key is counted; each judged one started a reaction inside the one before (all 40 before the bound).
-    EXPECT_TRUE(QTest::qWaitFor([&] { return informe().n_respostes == 40; }, prova::espera_ms(10000)));
-    EXPECT_GE(informe().n_be, 1);
-    EXPECT_LE(informe().n_be, RespostaEnCurs::maxim);
-    // Once the reactions have ended, the next key is judged again.
-    const int be = informe().n_be;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return informe().n_be == 1; }, prova::espera_ms(10000)));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(informe().n_respostes, 1);
+    EXPECT_EQ(informe().n_be, 1);
     tecla(Qt::Key_B);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return informe().n_be == be + 1; }, prova::espera_ms(5000)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return informe().n_be == 2; }, prova::espera_ms(5000)));
+    EXPECT_EQ(informe().n_respostes, 2);
+}
+
+// A recognised sound's key that came while a wrong answer's reaction played (queued behind the answer) answers
+// nothing: the same item shown again waits for an answer of its own.
+TEST_F(Esdeveniments, SoReconegutDurantLaReaccioNoRespon)
+{
+    Form1& w = en_joc(1, 1);
+    amb_estimul(1);
+    m.items[1].opcions_teclat[1] = 1; // Enter only
+    m.items[1].reaccions_mal = cp1252::de_utf8("1»CENTRAT_Torna-hi");
+    QWidget* desti = QApplication::focusWidget() ? QApplication::focusWidget() : &w;
+    QCoreApplication::postEvent(desti, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a")));
+    QMetaObject::invokeMethod(&w, [&w] { w.respostes().tecla_reconeguda(13, 0); }, Qt::QueuedConnection);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return informe().n_mal == 1; }, prova::espera_ms(5000)));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(informe().n_be, 0);
+    EXPECT_EQ(informe().n_respostes, 1);
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(informe().n_be, 1);
+}
+
+// Esc or Shift+Esc handled while a right answer's reaction plays takes effect once the reaction ends, and nothing
+// more of the run follows: Esc stops the run and shows the menus, Shift+Esc ends the program; no next item.
+TEST_F(Esdeveniments, EscDurantLaReaccioFaElSeuEfecteEnAcabar)
+{
+    const struct {
+        const char* cas;
+        Qt::KeyboardModifiers mods;
+        bool menus;
+        std::vector<int> finals;
+    } casos[] = {{"Esc", Qt::NoModifier, true, {}}, {"Shift+Esc", Qt::ShiftModifier, false, {0}}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.cas);
+        Form1& w = en_joc(1, 1);
+        finals.clear();
+        informe() = {};
+        f->estat().informe_detall.clear();
+        m.items[1].opcions_teclat[0] = 1;
+        m.items[1].reaccions_be = cp1252::de_utf8("1»CENTRAT_Molt bé!");
+        m.items[1].estimuls = cp1252::de_utf8("1»CENTRAT_Prem");
+        QWidget* desti = QApplication::focusWidget() ? QApplication::focusWidget() : &w;
+        QCoreApplication::postEvent(desti, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a")));
+        QCoreApplication::postEvent(desti, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, c.mods));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return informe().n_be == 1; }, prova::espera_ms(5000)));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w.menus().menus_visibles(), c.menus);
+        EXPECT_EQ(finals, c.finals);
+        EXPECT_EQ(estimuls(), 0) << f->estat().informe_detall;
+        EXPECT_EQ(informe().n_respostes, 1);
+    }
 }
 
 // The pupil answers each stimulus while it is still on the screen for its display time, and the answer's reaction

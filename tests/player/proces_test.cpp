@@ -14,6 +14,7 @@
 #include "support/exercici_targeta.h"
 #include "support/finestra_exercici_gravada.h"
 #include "support/gestor_finestres.h"
+#include "support/informe_menu.h"
 #include "support/pantalla_x.h"
 #include "support/processos.h"
 #include "support/xvfb.h"
@@ -499,7 +500,7 @@ TEST_F(Proces, DobleClicUnaRespostaAlInforme)
         it.reaccions_mal = "1" + std::string(1, separador_element) + "CENTRAT_Torna-hi";
     }));
     ASSERT_TRUE(QDir().mkpath(cami(QStringLiteral("informe"))));
-    entorn.insert(QStringLiteral("QUIBOLET_EDITOR"), QStringLiteral("/bin/cp -t ") + cami(QStringLiteral("informe")));
+    entorn.insert(QStringLiteral("QUIBOLET_EDITOR"), prova::editor_que_copia(cami(QStringLiteral("informe"))));
     ASSERT_NO_FATAL_FAILURE(servidor_x());
     engegar({cami(QStringLiteral("aqui/z.qbl"))});
     ASSERT_TRUE(QTest::qWaitFor([&] { return prop(centre(entorn), QColor(220, 40, 40)); }, prova::espera_ms(30000)))
@@ -532,20 +533,8 @@ TEST_F(Proces, DobleClicUnaRespostaAlInforme)
         ASSERT_TRUE(QTest::qWaitFor([&] { return prop(pixel_centre(), vermell); }, prova::espera_ms(10000)))
             << "the card did not come back after the clicks at " << c.x.toStdString();
     }
-    // Esc, then Opcions > Informe > Veure Infome from the keyboard.
-    for (const char* tecla : {"Escape", "alt", "Down", "Down", "Down", "Down", "Down", "Right", "Return"}) {
-        xdotool({QStringLiteral("key"), QString::fromLatin1(tecla)});
-        QTest::qWait(300);
-    }
-    QString informe;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            const QStringList f = QDir(cami(QStringLiteral("informe"))).entryList(QDir::Files);
-            informe = f.isEmpty() ? QString() : llegir(cami(QStringLiteral("informe/")) + f.first());
-            return !informe.isEmpty();
-        },
-        prova::espera_ms(20000)))
-        << "no report";
+    const QString informe = prova::informe_des_del_menu(entorn, cami(QStringLiteral("informe")));
+    ASSERT_FALSE(informe.isEmpty()) << "no report";
     EXPECT_EQ(informe.count(QStringLiteral("| BE ")), 1) << informe.toStdString();
     EXPECT_EQ(informe.count(QStringLiteral("| mal ")), 3) << informe.toStdString();
     EXPECT_TRUE(informe.contains(cp1252::a_qstring(missatge(25)) + QStringLiteral(" =\t 4"))) << informe.toStdString();

@@ -12,6 +12,7 @@
 #include "support/exercici_dos_estimuls.h"
 #include "support/finestra_exercici_gravada.h"
 #include "support/gestor_finestres.h"
+#include "support/informe_menu.h"
 #include "support/pantalla_x.h"
 #include "support/processos.h"
 #include "support/xvfb.h"
@@ -218,6 +219,37 @@ protected:
             it.temps_accio = resposta;
         }
         return e;
+    }
+
+    // The film a colour is (0 to 2), or -1.
+    int quin(const QColor& c) const
+    {
+        for (size_t i = 0; i < films.size(); ++i)
+            if (prop(c, films[i]))
+                return static_cast<int>(i);
+        return -1;
+    }
+    // The first colour seen at pixel() that `fi` takes, or the last one seen.
+    template <typename Fi>
+    QColor fins(Fi fi)
+    {
+        QColor c;
+        (void)QTest::qWaitFor(
+            [&] {
+                c = pixel();
+                return q.state() != QProcess::Running || fi(c);
+            },
+            prova::espera_ms(60000));
+        return c;
+    }
+    // A picture of one colour in the exercise's folder, as a reaction list of one line.
+    std::string imatge_reaccio(const QString& nom, const QColor& color)
+    {
+        const QDir d(arrel.path());
+        QImage i(400, 300, QImage::Format_RGB32);
+        i.fill(color);
+        EXPECT_TRUE(i.save(d.filePath(nom)));
+        return "1\xBB" + d.filePath(nom).toStdString();
     }
 
     const QColor film{32, 96, 192}, film2{200, 40, 120}, film3{40, 160, 160}, verd{40, 200, 60};
@@ -504,42 +536,17 @@ TEST_P(FlashProces, CadaClicICadaTeclaDavantDelsFilmsEsJutgen)
         entorn.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
     const QColor groc{230, 210, 40}, vermell{210, 40, 40};
     {
-        const QDir d(arrel.path());
-        auto imatge = [&](const QString& nom, const QColor& color) {
-            QImage i(400, 300, QImage::Format_RGB32);
-            i.fill(color);
-            EXPECT_TRUE(i.save(d.filePath(nom)));
-            return "1\xBB" + d.filePath(nom).toStdString();
-        };
         Model e = tres_films(4, 8);
         for (size_t i = 0; i < films.size(); ++i) {
             ItemExercici& it = e.items[i + 1];
             it.opcions_teclat[0] = 1; // any key; a click is wrong
-            it.reaccions_be = imatge(QStringLiteral("ex/groc.jpg"), groc);
+            it.reaccions_be = imatge_reaccio(QStringLiteral("ex/groc.jpg"), groc);
             it.temps_be = 2;
-            it.reaccions_mal = imatge(QStringLiteral("ex/vermell.jpg"), vermell);
+            it.reaccions_mal = imatge_reaccio(QStringLiteral("ex/vermell.jpg"), vermell);
             it.temps_mal = 1;
         }
         desar_exercici(e, QStringLiteral("ex/tres.qbl"));
     }
-    // The film a colour is (0 to 2), or -1.
-    auto quin = [&](const QColor& c) {
-        for (size_t i = 0; i < films.size(); ++i)
-            if (prop(c, films[i]))
-                return static_cast<int>(i);
-        return -1;
-    };
-    // The first colour seen that `fi` takes, or the last one seen.
-    auto fins = [&](auto fi) {
-        QColor c;
-        (void)QTest::qWaitFor(
-            [&] {
-                c = pixel();
-                return q.state() != QProcess::Running || fi(c);
-            },
-            prova::espera_ms(60000));
-        return c;
-    };
     auto xdotool = [&](const QStringList& args) { return prova::xdotool(entorn, args); };
     const int rondes = 5;
     ASSERT_NO_FATAL_FAILURE(engegar_gestor());
@@ -578,6 +585,48 @@ TEST_P(FlashProces, CadaClicICadaTeclaDavantDelsFilmsEsJutgen)
     EXPECT_EQ(tecles_jutjades, tecles) << "keys judged of those given";
     std::cout << "clicks " << clics_jutjats << "/" << clics << " judged, keys " << tecles_jutjades << "/" << tecles
               << " judged\n";
+}
+
+// A click on the film is right, and a key 0.3 s later comes while its reaction (a yellow picture for 2 s) plays, with
+// a window manager (openbox) and without one: the next item's film shows and waits for its own answer, and the
+// report holds the one answer.
+TEST_P(FlashProces, UnaTeclaMentreReaccionaAUnClicAlFilmNoRespon)
+{
+    if (!QFile::exists(QStringLiteral(QUIBOLET_BIN_DIR "/ruffle/ruffle.js")))
+        GTEST_SKIP() << "Ruffle is not next to the program (scripts/install-deps.sh installs it)";
+    if (geteuid() == 0)
+        entorn.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+    const QColor groc{230, 210, 40};
+    Model e = tres_films(4, 60);
+    for (size_t i = 0; i < films.size(); ++i) {
+        ItemExercici& it = e.items[i + 1];
+        it.opcions_teclat[0] = 1;
+        it.opcions_ratoli[1] = 1; // any left click
+        it.reaccions_be = imatge_reaccio(QStringLiteral("ex/groc.jpg"), groc);
+        it.temps_be = 2;
+    }
+    desar_exercici(e, QStringLiteral("ex/tres.qbl"));
+    const QString carpeta = QDir(arrel.path()).filePath(QStringLiteral("informe"));
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    entorn.insert(QStringLiteral("QUIBOLET_EDITOR"), prova::editor_que_copia(carpeta));
+    ASSERT_NO_FATAL_FAILURE(engegar_gestor());
+    ASSERT_NO_FATAL_FAILURE(engegar(false));
+    ASSERT_EQ(quin(fins([&](const QColor& c) { return quin(c) >= 0; })), 0)
+        << "the first film never showed " << q.readAllStandardError().toStdString();
+    ASSERT_TRUE(prova::xdotool(entorn, {QStringLiteral("mousemove"), QStringLiteral("512"), QStringLiteral("384"),
+                                        QStringLiteral("click"), QStringLiteral("1"), QStringLiteral("sleep"),
+                                        QStringLiteral("0.3"), QStringLiteral("key"), QStringLiteral("space")}));
+    EXPECT_TRUE(prop(fins([&](const QColor& c) { return prop(c, groc); }), groc)) << "no reaction to the click";
+    // The film after the reaction; had the key answered it, the third would come in its place.
+    const int seguent = quin(fins([&](const QColor& c) { return quin(c) >= 0; }));
+    EXPECT_EQ(seguent, 1) << "after the reaction";
+    const QString text = prova::informe_des_del_menu(entorn, carpeta);
+    ASSERT_FALSE(text.isEmpty()) << "no report";
+    std::cout << "the report\n" << text.toStdString() << "\n";
+    EXPECT_EQ(text.count(QStringLiteral("| BE ")), 1) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("NOU ESTIMUL")), 2) << text.toStdString();
+    EXPECT_GT(text.lastIndexOf(QStringLiteral("| ESTIMUL ")), text.lastIndexOf(QStringLiteral("| BE ")))
+        << text.toStdString();
 }
 
 // A run of films, one after another with nobody answering, with a window manager (openbox) and without one: each
