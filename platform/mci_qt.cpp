@@ -5,6 +5,7 @@
 #include "platform/mci.h"
 
 #include "platform/durada_media.h"
+#include "platform/espera.h"
 #include "platform/so_directe.h"
 #include "text/cp1252.h"
 
@@ -26,6 +27,7 @@
 
 #include <fluidsynth.h>
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -38,6 +40,9 @@ namespace mci {
 namespace {
 
 using cp1252::minuscules;
+
+// The longest the program's start waits for the sound output's first stream.
+constexpr int espera_maxima_sortida_ms = 2000;
 
 // The property of a video's player that tells its first frame since the last play reached the surface.
 constexpr const char* propietat_mostrat = "quibolet_mostrat";
@@ -223,9 +228,17 @@ public:
             qputenv("QT_MEDIA_BACKEND", "ffmpeg");
         // The sound server is reached now, while nothing waits for it: its first connection, on a busy machine,
         // would otherwise delay the first sound a pupil's answer plays. So is the output's first stream, slow to
-        // start too: one is opened and closed on the audio thread, with nothing written to it (no sound).
-        if (!QMediaDevices::audioOutputs().isEmpty())
-            al_fil([] { (void)so_directe::SoDirecte::sortida_disponible(); });
+        // start too: one is opened and closed on the audio thread, with nothing written to it (no sound), and the
+        // program goes on once it has, so that the first item of a run started with the program finds the output
+        // ready. Bounded: a server that does not answer holds the start no longer than that.
+        if (!QMediaDevices::audioOutputs().isEmpty()) {
+            auto llesta = std::make_shared<std::atomic<bool>>(false);
+            al_fil([llesta] {
+                (void)so_directe::SoDirecte::sortida_disponible();
+                *llesta = true;
+            });
+            espera::esperar_sense_despatxar_fins([&] { return llesta->load(); }, espera_maxima_sortida_ms);
+        }
     }
     ~MciQt() override
     {

@@ -200,6 +200,38 @@ TEST_F(SoProces, ASoundsFirstPlayIsAsPromptAsTheNext)
     }
 }
 
+// The program started on an exercise file starts its run at once. A pupil who answers item 1 soon after it shows
+// hears the reaction's sound as promptly as any later answer's, and whole within its reaction's time: the sound
+// output was ready before the item showed. Each time a program started anew.
+TEST_F(SoProces, TheFirstSoundOfARunStartedOnAFileIsPromptAndWhole)
+{
+    const QString fitxer = cami(QStringLiteral("ex/primer.qbl"));
+    constexpr float temps_be = 1;
+    constexpr double durada_s = 0.4;
+    ASSERT_NO_FATAL_FAILURE(exercici(fitxer, temps_be));
+    ASSERT_TRUE(to(cami(QStringLiteral("ex/be.wav")), durada_s, 22050, 660));
+
+    std::vector<Sentit> sentits;
+    for (int inici = 0; inici < 3; ++inici) {
+        ASSERT_TRUE(prova::engegar_programa(q, entorn, {fitxer}));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return prop(pixel_pantalla(entorn, 512, 384), vermell); },
+                                    prova::espera_ms(30000)))
+            << "item 1 never showed";
+        QTest::qWait(600); // the pupil's quick answer
+        sentits.push_back(escoltar_la_reaccio(temps_be));
+        prova::acabar_programa(q, arrel.path());
+    }
+
+    for (std::size_t i = 0; i < sentits.size(); ++i) {
+        const Sentit& s = sentits[i];
+        std::printf("start %zu: heard %.3f s after the key, for %.3f s\n", i + 1, s.inici_s, s.durada_s);
+        SCOPED_TRACE("start " + std::to_string(i + 1));
+        ASSERT_GE(s.inici_s, 0) << "not heard";
+        EXPECT_LT(s.inici_s, prova::espera_ms(100) / 1000.0) << "heard " << s.inici_s << " s after the key";
+        EXPECT_GT(s.durada_s, durada_s - 0.03) << "cut short: heard for " << s.durada_s << " s";
+    }
+}
+
 // An item's good reaction is its sound chosen whole ("Tot el so"), saved next to the exercise as be.wav:T---: a
 // 0.40 s sound, shorter than its reaction's time. In each of ten runs it is the run's first sound, and it is
 // heard whole. In every other run the program is held still from the moment its sound is first heard until its
