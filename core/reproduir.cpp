@@ -13,6 +13,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -69,13 +70,14 @@ int16_t reproduir_fitxer(mci::Mci& mci, std::string_view entrada)
         opcio = vb::mid(entrada, dos_punts + 1);
     }
     int espera_s = 0;
+    // The whole sound ("T---") is waited for its exact length, and on to its end where the layer hears it later.
+    std::optional<float> sencer_s;
     if (!opcio.empty() && opcio[0] == 'T') {
         if (opcio.substr(0, 4) == "T---") {
             fitxer = vb::left(entrada, static_cast<int64_t>(entrada.size()) - 5);
-            const auto d = durada_so(mci, fitxer);
-            if (!d)
+            sencer_s = durada_so(mci, fitxer);
+            if (!sencer_s)
                 return 0; // unmeasurable: nothing is paused, closed or played
-            espera_s = vb::cint_sat(*d);
         } else {
             const std::string x = opcio.substr(1);
             if (!es_hex(x))
@@ -102,7 +104,19 @@ int16_t reproduir_fitxer(mci::Mci& mci, std::string_view entrada)
     if (!acaba_en_avi(nom)) {
         // 5. Sound: plays in the background; a timed part waits with events served, then closes.
         mci.enviar("play " + nom);
-        if (espera_s != 0) {
+        if (sencer_s) {
+            const double inici = Rellotge::actual().segons();
+            espera::esperar_despatxant_fins(
+                [&] {
+                    if (Rellotge::actual().segons() < inici + *sencer_s)
+                        return false;
+                    std::string mode;
+                    return mci.enviar("status " + nom + " mode", &mode) != mci::correcte || mode != "playing";
+                },
+                -1);
+            mci.enviar("close " + nom);
+            tancat = true;
+        } else if (espera_s != 0) {
             const double inici = inici_en_segons();
             espera::esperar_despatxant_fins([&] { return Rellotge::actual().segons() > inici + espera_s; }, -1);
             mci.enviar("close " + nom);

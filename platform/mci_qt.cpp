@@ -5,6 +5,7 @@
 #include "platform/mci.h"
 
 #include "platform/durada_media.h"
+#include "platform/espera.h"
 #include "platform/so_directe.h"
 #include "text/cp1252.h"
 
@@ -26,6 +27,7 @@
 
 #include <fluidsynth.h>
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -38,6 +40,9 @@ namespace mci {
 namespace {
 
 using cp1252::minuscules;
+
+// The longest the program's start waits for the sound output's first stream.
+constexpr int espera_maxima_sortida_ms = 2000;
 
 // The property of a video's player that tells its first frame since the last play reached the surface.
 constexpr const char* propietat_mostrat = "quibolet_mostrat";
@@ -205,6 +210,9 @@ struct Dispositiu {
     int id = 0;
     bool sonant = false;
     bool preparat = false; // the audio thread holds a player for it
+    // Set while the audio thread's output has not yet played the whole sound it was given at the last play; never
+    // set where the output cannot tell (the sound goes by our bookkeeping then).
+    so_directe::SoDirecte::PerSentir per_sentir;
     QElapsedTimer des_de;
     std::unique_ptr<Midi> midi;
     QPointer<QMediaPlayer> video;
@@ -220,9 +228,17 @@ public:
             qputenv("QT_MEDIA_BACKEND", "ffmpeg");
         // The sound server is reached now, while nothing waits for it: its first connection, on a busy machine,
         // would otherwise delay the first sound a pupil's answer plays. So is the output's first stream, slow to
-        // start too: one is opened and closed on the audio thread, with nothing written to it (no sound).
-        if (!QMediaDevices::audioOutputs().isEmpty())
-            al_fil([] { (void)so_directe::SoDirecte::sortida_disponible(); });
+        // start too: one is opened and closed on the audio thread, with nothing written to it (no sound), and the
+        // program goes on once it has, so that the first item of a run started with the program finds the output
+        // ready. Bounded: a server that does not answer holds the start no longer than that.
+        if (!QMediaDevices::audioOutputs().isEmpty()) {
+            auto llesta = std::make_shared<std::atomic<bool>>(false);
+            al_fil([llesta] {
+                (void)so_directe::SoDirecte::sortida_disponible();
+                *llesta = true;
+            });
+            espera::esperar_sense_despatxar_fins([&] { return llesta->load(); }, espera_maxima_sortida_ms);
+        }
     }
     ~MciQt() override
     {
@@ -409,6 +425,7 @@ private:
 
     void reproduir_so(Dispositiu& d)
     {
+        d.per_sentir.reset();
         // Without an output the sound is told once and plays silently: our bookkeeping still runs its length, so
         // a timed wait is waited; no player is made, since Qt's render thread fails on an output that is not there.
         if (QMediaDevices::audioOutputs().isEmpty()) {
@@ -418,8 +435,20 @@ private:
         const int id = d.id;
         const QString cami = d.cami;
         d.preparat = true;
+        // Counted as still to be heard from now: the audio thread may start it a while later.
+        auto per_sentir = std::make_shared<std::atomic<bool>>(true);
+        d.per_sentir = per_sentir;
         auto r = reproductors_;
-        al_fil([r, id, cami] {
+        al_fil([r, id, cami, per_sentir] {
+            // Any way but a sound straight from its file goes by our bookkeeping.
+            struct Sentit {
+                so_directe::SoDirecte::PerSentir p;
+                ~Sentit()
+                {
+                    if (p)
+                        *p = false;
+                }
+            } sentit{per_sentir};
             if (auto it = r->per_id.find(id); it != r->per_id.end()) {
                 if (!so_directe::SoDirecte::sortida_disponible()) {
                     avisar_una_vegada("sound", QStringLiteral("the sound output takes no stream"));
@@ -435,7 +464,8 @@ private:
             r->treure_directe(id);
             r->directes[id] = nullptr;
             so_directe::SoDirecte::Refus refus = so_directe::SoDirecte::Refus::fitxer;
-            if (auto so = so_directe::SoDirecte::engegar(cami, &refus)) {
+            if (auto so = so_directe::SoDirecte::engegar(cami, &refus, per_sentir)) {
+                sentit.p.reset(); // the sound tells it now
                 if (auto it = r->directes.find(id); it != r->directes.end())
                     it->second = std::move(so);
                 return;
@@ -496,6 +526,17 @@ private:
             d.sonant = false;
     }
 
+    // Playing for as long as our bookkeeping runs its length, and a sound the output plays for as long as it is
+    // still to be heard there: started late or played slowly by a busy machine, but never longer than the output
+    // holds ahead.
+    static bool sentint(Dispositiu& d)
+    {
+        if (d.sonant)
+            return true;
+        return d.per_sentir && *d.per_sentir && d.durada_ms &&
+               d.des_de.elapsed() < *d.durada_ms + so_directe::SoDirecte::marge_ms;
+    }
+
     void alliberar(Dispositiu& d)
     {
         if (d.preparat && fil_) {
@@ -549,6 +590,11 @@ private:
                                d->video->property(propietat_mostrat).toBool();
             if (resposta)
                 *resposta = llest ? "true" : "false";
+            return correcte;
+        }
+        if (que == "mode") {
+            if (resposta)
+                *resposta = sentint(*d) ? "playing" : "stopped";
             return correcte;
         }
         int64_t valor = 0;

@@ -15,8 +15,7 @@
 namespace so_directe {
 
 namespace {
-// What the output is asked to hold ahead of what sounds (the server may give less).
-constexpr qint64 marge_us = 2'000'000;
+constexpr qint64 marge_us = SoDirecte::marge_ms * 1000;
 } // namespace
 
 // The file's samples as 16-bit frames, decoded as they are read, then a stretch of silence; the output pulls them.
@@ -37,6 +36,8 @@ public:
         return r;
     }
     ~FontSndfile() override { sf_close(fitxer_); }
+
+    qint64 durada_us() const { return info_.frames * 1'000'000 / info_.samplerate; }
 
     QAudioFormat format() const
     {
@@ -88,7 +89,7 @@ private:
     bool acabat_ = false;
 };
 
-std::unique_ptr<SoDirecte> SoDirecte::engegar(const QString& cami, Refus* refus)
+std::unique_ptr<SoDirecte> SoDirecte::engegar(const QString& cami, Refus* refus, PerSentir per_sentir)
 {
     const auto refusat = [refus](Refus r) {
         if (refus)
@@ -115,8 +116,26 @@ std::unique_ptr<SoDirecte> SoDirecte::engegar(const QString& cami, Refus* refus)
     // pushed out and played. The output reads nothing before this thread next handles its events.
     const qsizetype te = s->sortida_->bufferSize();
     font->afegir_silenci(te > 0 ? te : demanat);
+    s->durada_us_ = font->durada_us();
     s->font_ = std::move(font);
+    if (per_sentir) {
+        // What the output has played is known on this thread only: looked at here, told through the flag.
+        s->per_sentir_ = std::move(per_sentir);
+        *s->per_sentir_ = true;
+        s->mirada_.setInterval(5);
+        QObject::connect(&s->mirada_, &QTimer::timeout, [p = s.get()] { p->mirar_si_sentit(); });
+        s->mirada_.start();
+    }
     return s;
+}
+
+void SoDirecte::mirar_si_sentit()
+{
+    // The output's count of what it has played, less what the server says it still holds.
+    if (sortida_->state() == QAudio::StoppedState || sortida_->processedUSecs() >= durada_us_) {
+        mirada_.stop();
+        *per_sentir_ = false;
+    }
 }
 
 bool SoDirecte::sortida_disponible()
@@ -133,6 +152,9 @@ bool SoDirecte::sortida_disponible()
 
 SoDirecte::~SoDirecte()
 {
+    mirada_.stop();
+    if (per_sentir_)
+        *per_sentir_ = false;
     if (sortida_)
         sortida_->stop();
     sortida_.reset(); // no more reads of the file after this

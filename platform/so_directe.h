@@ -12,7 +12,9 @@
 // it is heard, and plays whole even while its thread, on a busy machine, handles nothing; a longer one needs its
 // thread at least once per output's worth.
 #include <QString>
+#include <QTimer>
 
+#include <atomic>
 #include <memory>
 
 class QAudioSink;
@@ -29,8 +31,14 @@ public:
                 // play it another way
         sortida // the output takes no stream (no sound server, or it went away): nothing else will play it either
     };
-    // Starts the file from its beginning on the default output; nullptr, with the reason in refus, when it can't.
-    static std::unique_ptr<SoDirecte> engegar(const QString& cami, Refus* refus = nullptr);
+    // Whether the file's own samples are still to be heard, for other threads to read: true from the start until
+    // the output has played them all (not the silence after them), or until the sound stops.
+    using PerSentir = std::shared_ptr<std::atomic<bool>>;
+    // What the output is asked to hold ahead of what sounds (the server may give less).
+    static constexpr qint64 marge_ms = 2000;
+    // Starts the file from its beginning on the default output; nullptr, with the reason in refus, when it can't
+    // (per_sentir is then left as it was).
+    static std::unique_ptr<SoDirecte> engegar(const QString& cami, Refus* refus = nullptr, PerSentir per_sentir = {});
     // Whether the default output takes a stream now. A media player must not be started on an output that takes
     // none: its render thread writes to the stream it never got, and the program ends.
     static bool sortida_disponible();
@@ -38,8 +46,13 @@ public:
 
 private:
     SoDirecte() = default;
+    void mirar_si_sentit();
+
     std::unique_ptr<FontSndfile> font_;
     std::unique_ptr<QAudioSink> sortida_;
+    qint64 durada_us_ = 0;
+    PerSentir per_sentir_;
+    QTimer mirada_;
 };
 
 } // namespace so_directe

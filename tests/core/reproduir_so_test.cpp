@@ -78,13 +78,13 @@ TEST_F(ReproduirSoReal, AnUnreadableSoundSpoilsOnlyItsOwnEntry)
         EXPECT_NEAR(durada_so(*capa, bo).value_or(0), 1.8, 0.01);
         EXPECT_EQ(durada_llista(*capa, bo + ":T---"), std::optional<int16_t>(2));
 
-        // The whole sound, 1.8 s, waits 2 whole seconds from a start rounded to the second: on the program's
-        // clock, which moves a hundredth of a second at each reading from a whole second.
+        // The whole sound, 1.8 s, waits its length: on the program's clock, which moves a hundredth of a second
+        // at each reading.
         const qsizetype des_de = ara();
         {
             RellotgeLecturesInstallat r;
             reproduir_fitxer(*capa, bo + ":T---");
-            EXPECT_GE(r.ara - 1000, 2) << "the timed entry returned at once";
+            EXPECT_GE(r.ara - 1000, 1.8) << "the timed entry returned at once";
         }
         if (escoltant()) {
             EXPECT_GT(pic_des_de(des_de), 20) << "the timed entry played nothing";

@@ -114,6 +114,33 @@ TEST_F(Reproduir, OptionsDecideTheWait)
     EXPECT_EQ(gravador.media_obert(), "");
 }
 
+// The whole sound waits its own length, not that length in whole seconds (0.4 s rounds to none, 2.6 s to three),
+// and on while the layer still plays it (a sound heard later than it was asked for); then it is closed.
+TEST_F(Reproduir, AWholeSoundWaitsItsExactLengthAndOnToItsEnd)
+{
+    struct Cas { int64_t ms; int sonant_encara; };
+    for (const Cas& c : {Cas{400, 0}, Cas{1400, 0}, Cas{2600, 0}, Cas{400, 3}}) {
+        SCOPED_TRACE(std::to_string(c.ms) + " ms, " + std::to_string(c.sonant_encara) + " looks still playing");
+        const std::string a = fitxer("a.wav", c.ms);
+        const std::string ta = mci::nom_curt(a);
+        log.clear();
+        gravador.sonant_encara = c.sonant_encara;
+        const double inici = Rellotge::actual().segons();
+        reproduir_fitxer(gravador, a + ":T---");
+        const double esperat = Rellotge::actual().segons() - inici;
+        EXPECT_GE(esperat, static_cast<double>(c.ms) / 1000.0);
+        if (c.sonant_encara == 0) {
+            EXPECT_LE(esperat, static_cast<double>(c.ms) / 1000.0 + prova::espera_ms(500) / 1000.0);
+        }
+        const auto tocat = std::find(log.begin(), log.end(), "play " + ta);
+        const auto tancat = std::find(tocat, log.end(), "close " + ta);
+        ASSERT_NE(tancat, log.end());
+        EXPECT_EQ(std::count(tocat, tancat, "status " + ta + " mode"), c.sonant_encara + 1);
+        EXPECT_EQ(gravador.sonant_encara, 0);
+        EXPECT_EQ(gravador.media_obert(), "");
+    }
+}
+
 TEST_F(Reproduir, EmptyEntryClosesAndWholeSoundIsMeasured)
 {
     QDir().mkpath(dir.path() + QStringLiteral("/x y"));
@@ -125,7 +152,8 @@ TEST_F(Reproduir, EmptyEntryClosesAndWholeSoundIsMeasured)
     EXPECT_EQ(log[2], "Status SoundFile length");
     EXPECT_EQ(log[3], "Close SoundFile");
     EXPECT_EQ(log[6], "play " + tb);
-    EXPECT_EQ(log[7], "close " + tb);
+    EXPECT_EQ(log[7], "status " + tb + " mode");
+    EXPECT_EQ(log[8], "close " + tb);
     log.clear();
     // Unmeasurable: the measure is closed all the same; nothing is paused, closed or played.
     gravador.media_obert() = "abc";

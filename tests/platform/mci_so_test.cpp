@@ -7,12 +7,15 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include "support/altaveu.h"
 #include "support/espera_carrega.h"
 #include <QTemporaryDir>
 #include <QCoreApplication>
 #include <QProcess>
 #include <gtest/gtest.h>
+
+#include <signal.h>
 
 using namespace medis_prova;
 
@@ -201,4 +204,47 @@ TEST_F(SoReal, ASoundOnceHeardPlaysWholeWhileItsThreadIsKeptBusy)
         EXPECT_LT(des_del_primer, segons + 0.05) << "broken: heard over " << des_del_primer << " s";
         EXPECT_GE(sonant, segons - 0.03) << "sounding for only " << sonant << " s";
     }
+}
+
+// A sound server slow to take the program's first stream (held still for a second while the layer is made, as a
+// busy machine holds it) delays the layer's making, which comes before any window, and not the first sound: a
+// sound played as soon as the layer is there starts as promptly as any later one, and is heard whole.
+TEST_F(SoReal, AServerSlowToTakeTheFirstStreamDelaysTheStartNotTheFirstSound)
+{
+    const QString cami = f("primer.wav");
+    ASSERT_TRUE(to(cami, 0.4, 22050, 660));
+    const std::string tok = mci::nom_curt(cp1252::de_qstring(cami));
+    QFile fitxer_pid(qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/pulse/pid"));
+    ASSERT_TRUE(fitxer_pid.open(QIODevice::ReadOnly)) << "the rig's server names itself there";
+    const auto servidor = static_cast<pid_t>(fitxer_pid.readAll().trimmed().toInt());
+    ASSERT_GT(servidor, 0);
+
+    // The server let go by a process of its own, which outlives this one should it end meanwhile.
+    QProcess deixar;
+    deixar.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("sleep 1; kill -CONT %1").arg(servidor)});
+    ASSERT_TRUE(deixar.waitForStarted(prova::espera_ms(5000)));
+    QElapsedTimer feta;
+    feta.start();
+    ASSERT_EQ(::kill(servidor, SIGSTOP), 0);
+    std::unique_ptr<mci::Mci> nova = mci::mci_programa();
+    const qint64 feta_ms = feta.elapsed();
+    // Played at once, whether the server is still held or not.
+    const qsizetype des_de = mic.mostra_ara();
+    const int tocat = nova->enviar("play " + tok);
+    ASSERT_TRUE(deixar.waitForFinished(prova::espera_ms(10000)));
+    ASSERT_EQ(tocat, 0);
+    prova::Sonor s;
+    (void)espera::esperar_despatxant_fins(
+        [&] {
+            const QByteArray d = mic.llegir();
+            s = prova::sonor(d, des_de);
+            return s.primer >= 0 && d.size() - s.darrer > Microfon::mostres_per_s / 2;
+        },
+        prova::espera_ms(5000));
+    ASSERT_GE(s.primer, 0) << "never heard";
+    const double inici_s = static_cast<double>(s.primer - des_de) / Microfon::mostres_per_s;
+    const double durada_s = static_cast<double>(s.darrer - s.primer) / Microfon::mostres_per_s;
+    EXPECT_LT(inici_s, prova::espera_ms(100) / 1000.0)
+        << "heard " << inici_s << " s after its play; the layer was made in " << feta_ms << " ms";
+    EXPECT_GT(durada_s, 0.4 - 0.03) << "cut short: heard for " << durada_s << " s";
 }

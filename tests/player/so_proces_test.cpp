@@ -23,8 +23,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include <signal.h>
 
@@ -33,7 +35,7 @@ using namespace medis_prova;
 namespace {
 
 constexpr double mostres_per_s = 11025;
-const QColor vermell(220, 40, 40), verd(40, 200, 90);
+const QColor vermell(220, 40, 40), verd(40, 200, 90), blau(40, 60, 220);
 
 class SoProces : public ::testing::Test {
 protected:
@@ -115,9 +117,14 @@ protected:
     // silent for half a second after sounding (or the time ran out).
     Sentit respondre(double temps_be)
     {
-        Sentit s;
         EXPECT_TRUE(QTest::qWaitFor([&] { return al_centre(vermell); }, prova::espera_ms(30000)))
             << "the stimulus never showed";
+        return escoltar_la_reaccio(temps_be);
+    }
+    // The key pressed now, and what the microphone heard of the reaction's sound after it.
+    Sentit escoltar_la_reaccio(double temps_be)
+    {
+        Sentit s;
         // Where the microphone is at the key, not where the test has read it to.
         const qsizetype des_de = mic.mostra_ara();
         tecla("space");
@@ -193,8 +200,40 @@ TEST_F(SoProces, ASoundsFirstPlayIsAsPromptAsTheNext)
     }
 }
 
+// The program started on an exercise file starts its run at once. A pupil who answers item 1 soon after it shows
+// hears the reaction's sound as promptly as any later answer's, and whole within its reaction's time: the sound
+// output was ready before the item showed. Each time a program started anew.
+TEST_F(SoProces, TheFirstSoundOfARunStartedOnAFileIsPromptAndWhole)
+{
+    const QString fitxer = cami(QStringLiteral("ex/primer.qbl"));
+    constexpr float temps_be = 1;
+    constexpr double durada_s = 0.4;
+    ASSERT_NO_FATAL_FAILURE(exercici(fitxer, temps_be));
+    ASSERT_TRUE(to(cami(QStringLiteral("ex/be.wav")), durada_s, 22050, 660));
+
+    std::vector<Sentit> sentits;
+    for (int inici = 0; inici < 3; ++inici) {
+        ASSERT_TRUE(prova::engegar_programa(q, entorn, {fitxer}));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return prop(pixel_pantalla(entorn, 512, 384), vermell); },
+                                    prova::espera_ms(30000)))
+            << "item 1 never showed";
+        QTest::qWait(600); // the pupil's quick answer
+        sentits.push_back(escoltar_la_reaccio(temps_be));
+        prova::acabar_programa(q, arrel.path());
+    }
+
+    for (std::size_t i = 0; i < sentits.size(); ++i) {
+        const Sentit& s = sentits[i];
+        std::printf("start %zu: heard %.3f s after the key, for %.3f s\n", i + 1, s.inici_s, s.durada_s);
+        SCOPED_TRACE("start " + std::to_string(i + 1));
+        ASSERT_GE(s.inici_s, 0) << "not heard";
+        EXPECT_LT(s.inici_s, prova::espera_ms(100) / 1000.0) << "heard " << s.inici_s << " s after the key";
+        EXPECT_GT(s.durada_s, durada_s - 0.03) << "cut short: heard for " << s.durada_s << " s";
+    }
+}
+
 // An item's good reaction is its sound chosen whole ("Tot el so"), saved next to the exercise as be.wav:T---: a
-// 0.40 s sound, whose own length rounds to no wait at all. In each of ten runs it is the run's first sound, and it is
+// 0.40 s sound, shorter than its reaction's time. In each of ten runs it is the run's first sound, and it is
 // heard whole. In every other run the program is held still from the moment its sound is first heard until its
 // reaction's time is over (a machine too busy to schedule it: the reaction closes the sound as soon as it goes on),
 // and the pupil still hears the sound whole and unbroken.
@@ -260,5 +299,107 @@ TEST_F(SoProces, AWholeSoundReactionIsHeardWholeInEveryRun)
         EXPECT_GT(e.des_del_primer, durada_s - 0.03) << "cut short: heard for " << e.des_del_primer << " s";
         EXPECT_LT(e.des_del_primer, durada_s + 0.05) << "broken: heard over " << e.des_del_primer << " s";
         EXPECT_GE(e.sonant, durada_s - 0.03) << "sounding for only " << e.sonant << " s";
+    }
+}
+
+// A whole sound ("Tot el so", be.wav:T---) as item 1's good reaction, with no reaction time of its own, then item
+// 2's stimulus: a quieter sound of its own as it shows. The whole sound is heard whole, whatever its length rounds
+// to in whole seconds (0.40 s rounds to none, 1.4 s to one), and item 2 follows its end at once: its sound comes
+// within a tenth of a second of the reaction's last sample. Each length answered in a few cycles of
+// the run (items in turn, item 2 answered in its own time).
+TEST_F(SoProces, AWholeSoundIsWaitedToItsEndAndTheNextItemFollowsIt)
+{
+    constexpr double durada_seguent_s = 0.3;
+    // The reaction at full scale, the next item's sound at a fifth: told apart by loudness alone.
+    constexpr int fort = 50;
+    const QString seguent = cami(QStringLiteral("ex/seguent.wav"));
+    ASSERT_TRUE(executar(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("22050"),
+                                                 QStringLiteral("-c"), QStringLiteral("1"), seguent,
+                                                 QStringLiteral("synth"), QString::number(durada_seguent_s),
+                                                 QStringLiteral("sine"), QStringLiteral("330"), QStringLiteral("vol"),
+                                                 QStringLiteral("0.2")}));
+    QImage blava(200, 200, QImage::Format_RGB32);
+    blava.fill(blau);
+    ASSERT_TRUE(blava.save(cami(QStringLiteral("ex/seguent.bmp"))));
+    const auto es_fort = [](char c) { return std::abs(static_cast<unsigned char>(c) - 128) > fort; };
+
+    struct Cicle {
+        double durada_s = 0;
+        double sentit_s = -1; // the reaction's first to last loud sample
+        double seguent_s = -9; // from that last loud sample to the next item's sound
+    };
+    std::vector<Cicle> cicles;
+    for (const double durada_s : {0.4, 1.4}) {
+        SCOPED_TRACE(std::to_string(durada_s) + " s");
+        const QString fitxer = cami(QStringLiteral("ex/tot_%1.qbl").arg(durada_s));
+        ASSERT_TRUE(to(cami(QStringLiteral("ex/be.wav")), durada_s, 22050, 660));
+        ASSERT_NO_FATAL_FAILURE(prova::escriure_exercici(fitxer, "be.wav:T---", [&](Model& m) {
+            m.sequencial = "1";
+            m.items[1].temps_accio = 60;
+            m.items[1].temps_be = 0;
+            m.items.push_back(m.items[1]);
+            const std::string sep(1, separador_element);
+            m.items[2].estimuls = "1" + sep + cp1252::de_qstring(cami(QStringLiteral("ex/seguent.bmp"))) + sep +
+                                  cp1252::de_qstring(seguent);
+            m.items[2].reaccions_be.clear();
+        }));
+        ASSERT_TRUE(prova::engegar_programa(q, entorn, {fitxer}));
+        for (int cicle = 0; cicle < 3; ++cicle) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return prop(pixel_pantalla(entorn, 512, 384), vermell); },
+                                        prova::espera_ms(30000)))
+                << "item 1 never showed";
+            const qsizetype des_de = mic.mostra_ara();
+            tecla("space");
+            // Both sounds heard, and then half a second of silence.
+            QByteArray d;
+            prova::Sonor so;
+            (void)QTest::qWaitFor(
+                [&] {
+                    d = mic.llegir();
+                    so = prova::sonor(d, des_de);
+                    return so.primer >= 0 && d.size() - so.darrer > mostres_per_s / 2 &&
+                           std::any_of(d.begin() + so.primer, d.begin() + so.darrer, es_fort) &&
+                           !es_fort(d[so.darrer]);
+                },
+                prova::espera_ms(static_cast<int>((durada_s + durada_seguent_s) * 1000) + 5000));
+            Cicle c;
+            c.durada_s = durada_s;
+            qsizetype primer_fort = -1, darrer_fort = -1;
+            for (qsizetype i = des_de; i < d.size(); ++i)
+                if (es_fort(d[i])) {
+                    primer_fort = primer_fort < 0 ? i : primer_fort;
+                    darrer_fort = i;
+                }
+            if (primer_fort >= 0) {
+                c.sentit_s = static_cast<double>(darrer_fort - primer_fort) / mostres_per_s;
+                // Past the loud sound's last half wave.
+                const prova::Sonor despres = prova::sonor(d, darrer_fort + mostres_per_s / 500);
+                if (despres.primer >= 0)
+                    c.seguent_s = static_cast<double>(despres.primer - darrer_fort) / mostres_per_s;
+            }
+            cicles.push_back(c);
+            // Item 2 answered once it shows, after its sound: item 1 comes back.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return prop(pixel_pantalla(entorn, 512, 384), blau); },
+                                        prova::espera_ms(10000)))
+                << "item 2 never showed";
+            tecla("space");
+        }
+        ASSERT_EQ(q.state(), QProcess::Running);
+        prova::acabar_programa(q, arrel.path());
+    }
+
+    for (std::size_t i = 0; i < cicles.size(); ++i) {
+        const Cicle& c = cicles[i];
+        std::printf("%.1f-s whole sound, cycle %zu: heard %.3f s, the next item's sound %.3f s after its end\n",
+                    c.durada_s, i % 3 + 1, c.sentit_s, c.seguent_s);
+        SCOPED_TRACE(std::to_string(c.durada_s) + " s, cycle " + std::to_string(i % 3 + 1));
+        if (c.sentit_s < 0) {
+            ADD_FAILURE() << "the whole sound was not heard";
+            continue;
+        }
+        EXPECT_GT(c.sentit_s, c.durada_s - 0.03) << "cut short: heard for " << c.sentit_s << " s";
+        EXPECT_GE(c.seguent_s, 0) << "the next item's sound never came";
+        EXPECT_LT(c.seguent_s, prova::espera_ms(100) / 1000.0)
+            << "the next item came " << c.seguent_s << " s after the sound's end";
     }
 }

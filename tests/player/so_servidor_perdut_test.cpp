@@ -246,9 +246,9 @@ TEST_F(SoSenseServidor, UnaReaccioQueEsperaElSoDuraElQueElSo)
     ASSERT_TRUE(QTest::qWaitFor([&] { return q.state() != QProcess::Running || reaccio_acabada(); },
                                 prova::espera_ms(30000)))
         << "the reaction never ended";
-    // Seen from before the key that starts it, so however late the machine lets the test look: at least the 8 s
-    // less the start rounded to the second; without the sound's wait the reaction would end in its 2 s.
-    EXPECT_GE(t.elapsed(), 5000) << "the reaction did not wait for its sound";
+    // Seen from before the key that starts it, so however late the machine lets the test look: at least the
+    // sound's 8 s; without the sound's wait the reaction would end in its 2 s.
+    EXPECT_GE(t.elapsed(), 8000) << "the reaction did not wait for its sound";
     ASSERT_EQ(q.state(), QProcess::Running) << "exit " << q.exitCode() << " " << errors().toStdString();
     // The second item's reaction plays the sound again, still without a word more about the output.
     ASSERT_NO_FATAL_FAILURE(respondre());

@@ -1,8 +1,10 @@
 #pragma once
 // A multimedia layer for tests: it records every command, answers "status <x> length" from a table of lengths
-// (by token or alias target) and "status <x> ready" from a flag, so a test checks the exact sequence the program sends.
+// (by token or alias target), "status <x> ready" from a flag and "status <x> mode" from a count, so a test checks
+// the exact sequence the program sends.
 #include "platform/mci.h"
 
+#include <algorithm>
 #include <cctype>
 #include <functional>
 #include <map>
@@ -37,6 +39,12 @@ public:
                 *resposta = video_mostrat ? "true" : "false";
             return correcte;
         }
+        if (o.verb == "status" && o.resta.size() == 1 && minuscules(o.resta[0]) == "mode") {
+            if (resposta)
+                *resposta = sonant_encara > 0 ? "playing" : "stopped";
+            sonant_encara = std::max(0, sonant_encara - 1);
+            return correcte;
+        }
         if (o.verb == "status" && o.resta.size() == 1 && minuscules(o.resta[0]) == "length") {
             auto a = alies_.find(minuscules(o.dispositiu));
             const std::string token = a != alies_.end() ? a->second : o.dispositiu;
@@ -55,6 +63,9 @@ public:
     std::map<std::string, int64_t> durades_ms;
     // What "status <x> ready" answers: whether the video's first frame shows.
     bool video_mostrat = true;
+    // How many "status <x> mode" questions still answer "playing" (a layer that hears its sound later than the
+    // length says); then "stopped".
+    int sonant_encara = 0;
     // Called after each command is recorded (tests look at the program's state at that moment).
     std::function<void(const std::string&)> en_ordre;
 
