@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <map>
 #include <set>
 #include <unistd.h>
 
@@ -703,10 +704,13 @@ std::optional<FinestresPrograma> finestres_programa(int64_t grup)
     for (const FinestraArbre& f : finestres)
         pids.push_back(xcb_get_property(c, 0, f.id, pid, XCB_ATOM_CARDINAL, 0, 1));
     std::set<uint32_t> clients;
+    std::map<uint32_t, int64_t> processos; // each client's process, by the client's bits
     for (size_t i = 0; i < finestres.size(); ++i) {
         const std::vector<uint32_t> v = valors(c, pids[i]);
-        if (!v.empty() && v[0] > 0 && ::getpgid(static_cast<pid_t>(v[0])) == grup)
+        if (!v.empty() && v[0] > 0 && ::getpgid(static_cast<pid_t>(v[0])) == grup) {
             clients.insert(finestres[i].id & client);
+            processos[finestres[i].id & client] = v[0];
+        }
     }
 
     FinestresPrograma r;
@@ -748,6 +752,8 @@ std::optional<FinestresPrograma> finestres_programa(int64_t grup)
         std::free(g);
     }
     r.al_davant = r.presentacio && al_davant(c, r.presentacio, clients, client);
+    if (r.presentacio)
+        r.proces_presentacio = processos[r.presentacio & client];
     r.finestra_al_davant = r.finestra && al_davant(c, r.finestra, clients, client);
     const std::optional<xcb_window_t> focus = focus_x();
     r.teclat = r.presentacio && focus == std::optional<xcb_window_t>(r.presentacio);

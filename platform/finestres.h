@@ -35,6 +35,8 @@ struct FinestresPrograma {
     // it, which is what the pupil sees; a mapped window may be covered.
     uint32_t presentacio = 0;
     bool al_davant = false;
+    // The process that made that window (0: none).
+    int64_t proces_presentacio = 0;
     // The first of them shown as a window of its own (a top-level window, framed by a window manager or not; no menu
     // or tooltip), 0: none; and whether it is in front, as for the presentation.
     uint32_t finestra = 0;
