@@ -40,12 +40,13 @@ bool sense_perfils_dit = false;
 constexpr int espera_finestres_fora_ms = 2000;
 // How often a show that is not in front yet is activated again.
 constexpr int interval_cedir_ms = 250;
-// The keyboard's hand-offs to a show's window not drawn yet. Its program is seen waiting for events: for a moment
-// before the keyboard comes back (it has handled the leave), and for longer before the next hand-off (it has
-// handled the return and did not start the show; a show that starts keeps it busy until it draws). Where that
+// The keyboard's hand-offs to a show's window not drawn yet. After each move its program is seen waiting for events
+// (it has handled the move: it waits only once it has handled what came in) at a few looks: a moment after the
+// leave the keyboard comes back, and a while after the return, the show not drawn, it leaves again. Where that
 // cannot be seen, times stand for it: the main window holds the keyboard twice as long at each next hand-off, and
 // the drawing is waited for a few seconds after each.
-constexpr int pausa_quieta_ms = 150;
+constexpr int vistes_quieta = 2;
+constexpr int pausa_quieta_ms = 100;
 constexpr int espera_quieta_ms = 500;
 constexpr int pausa_traspas_ms = 250;
 constexpr int espera_dibuix_ms = 3000;
@@ -64,16 +65,14 @@ DecisioMostra pas_mostra(EstatMostra e, const VistaMostra& v)
         e.cedida_ms = e.pas_ms = v.ara_ms;
         return {PasMostra::cedir, e};
     }
-    if (!v.quieta.value_or(true))
-        e.quieta_ms = -1;
-    else if (e.quieta_ms < 0)
-        e.quieta_ms = v.ara_ms;
+    if (v.quieta.value_or(false))
+        ++e.quieta;
     const bool sabuda = v.quieta.has_value();
-    const int64_t quieta = e.quieta_ms < 0 ? -1 : v.ara_ms - (sabuda ? e.quieta_ms : e.pas_ms);
+    const int64_t des_del_pas = v.ara_ms - e.pas_ms;
     auto moure = [&](PasMostra pas, bool fora) {
         e.teclat_fora = fora;
         e.pas_ms = v.ara_ms;
-        e.quieta_ms = -1;
+        e.quieta = 0;
         return DecisioMostra{pas, e};
     };
     if (e.teclat_fora) {
@@ -81,8 +80,9 @@ DecisioMostra pas_mostra(EstatMostra e, const VistaMostra& v)
         // same, after which the drawing is waited for.
         if (v.teclat)
             return moure(PasMostra::esperar, false);
-        const int64_t pausa = sabuda ? pausa_quieta_ms : int64_t{pausa_traspas_ms} << std::min(e.traspassos - 1, 3);
-        if (v.dibuixada || quieta >= pausa)
+        const bool llegida = sabuda ? e.quieta >= vistes_quieta && des_del_pas >= pausa_quieta_ms
+                                    : des_del_pas >= int64_t{pausa_traspas_ms} << std::min(e.traspassos - 1, 3);
+        if (v.dibuixada || llegida)
             return moure(PasMostra::teclat_dins, false);
         return {PasMostra::esperar, e};
     }
@@ -95,7 +95,7 @@ DecisioMostra pas_mostra(EstatMostra e, const VistaMostra& v)
     }
     if (v.dibuixada || (!v.dibuix_conegut && e.traspassos > 0))
         return {PasMostra::mostrada, e};
-    if (quieta < (sabuda ? espera_quieta_ms : espera_dibuix_ms))
+    if (sabuda ? e.quieta < vistes_quieta || des_del_pas < espera_quieta_ms : des_del_pas < espera_dibuix_ms)
         return {PasMostra::esperar, e};
     // Nobody gave it the keyboard: it is given it. Else it leaves, to come back.
     if (!v.teclat)

@@ -91,7 +91,7 @@ struct EstatMostra {
     uint32_t finestra = 0;    // the show's window found last; 0: none yet
     int64_t cedida_ms = 0;    // when it was last given the front
     int64_t pas_ms = 0;       // when the keyboard last moved (or the window was found)
-    int64_t quieta_ms = -1;   // since when its program has been seen waiting for events after that; -1: not since
+    int quieta = 0;           // the looks since that saw its program waiting for events
     bool teclat_fora = false; // the keyboard is on the main window, to be handed back
     int traspassos = 0;       // the hand-offs made
 };
