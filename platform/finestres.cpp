@@ -543,9 +543,20 @@ void RegistreFinestres::passar_teclat(uint32_t finestra)
 {
     xcb_connection_t* c = connexio_x();
     QWidget* w = principal_.data();
-    const xcb_window_t desti = finestra != 0 ? finestra : (w && w->isVisible() ? finestra_x(w) : XCB_NONE);
-    if (!c || desti == XCB_NONE)
+    if (!c || (finestra == 0 && !(w && w->isVisible())))
         return;
+    if (finestra == 0 && tenidor_teclat_ == 0) {
+        // A window of the main window's own that a window manager never stacks (nobody sees it): given the
+        // keyboard, the main window is not activated, and a window manager that stacks a full-screen window in
+        // front only while it has the keyboard does not put the main window over it.
+        tenidor_teclat_ = xcb_generate_id(c);
+        const xcb_screen_t* s = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+        const uint32_t valors[] = {1};
+        xcb_create_window(c, 0, tenidor_teclat_, s->root, -10, -10, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                          XCB_COPY_FROM_PARENT, XCB_CW_OVERRIDE_REDIRECT, valors);
+        xcb_map_window(c, tenidor_teclat_);
+    }
+    const xcb_window_t desti = finestra != 0 ? finestra : tenidor_teclat_;
     xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, desti, XCB_CURRENT_TIME);
     xcb_flush(c);
 }
