@@ -85,7 +85,7 @@ private:
 
 // What the watch of a show's window knows between looks. The show's program (LibreOffice) starts the show only when
 // its window gets the keyboard after the show is set up, and reads a leave and a return that reach it together as
-// no change: the keyboard is handed from the window to the main window and back, each move once the program has
+// no change: the keyboard is handed from the window to the main window's side and back, each move once the program has
 // handled the one before (it waits for events again), until the window is seen drawn.
 struct EstatMostra {
     uint32_t finestra = 0;    // the show's window found last; 0: none yet
