@@ -10,7 +10,8 @@ DibuixFinestra::DibuixFinestra(uint32_t finestra)
     if (finestra == 0)
         return;
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    const xcb_query_extension_reply_t* e = xcb_connection_has_error(c) ? nullptr : xcb_get_extension_data(c, &xcb_damage_id);
+    const xcb_query_extension_reply_t* e =
+        xcb_connection_has_error(c) ? nullptr : xcb_get_extension_data(c, &xcb_damage_id);
     if (!e || !e->present) {
         xcb_disconnect(c);
         return;
