@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <map>
 #include <set>
 #include <unistd.h>
 
@@ -542,9 +543,20 @@ void RegistreFinestres::passar_teclat(uint32_t finestra)
 {
     xcb_connection_t* c = connexio_x();
     QWidget* w = principal_.data();
-    const xcb_window_t desti = finestra != 0 ? finestra : (w && w->isVisible() ? finestra_x(w) : XCB_NONE);
-    if (!c || desti == XCB_NONE)
+    if (!c || (finestra == 0 && !(w && w->isVisible())))
         return;
+    if (finestra == 0 && tenidor_teclat_ == 0) {
+        // A window of the main window's own that a window manager never stacks (nobody sees it): given the
+        // keyboard, the main window is not activated, and a window manager that stacks a full-screen window in
+        // front only while it has the keyboard does not put the main window over it.
+        tenidor_teclat_ = xcb_generate_id(c);
+        const xcb_screen_t* s = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+        const uint32_t valors[] = {1};
+        xcb_create_window(c, 0, tenidor_teclat_, s->root, -10, -10, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                          XCB_COPY_FROM_PARENT, XCB_CW_OVERRIDE_REDIRECT, valors);
+        xcb_map_window(c, tenidor_teclat_);
+    }
+    const xcb_window_t desti = finestra != 0 ? finestra : tenidor_teclat_;
     xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, desti, XCB_CURRENT_TIME);
     xcb_flush(c);
 }
@@ -703,10 +715,13 @@ std::optional<FinestresPrograma> finestres_programa(int64_t grup)
     for (const FinestraArbre& f : finestres)
         pids.push_back(xcb_get_property(c, 0, f.id, pid, XCB_ATOM_CARDINAL, 0, 1));
     std::set<uint32_t> clients;
+    std::map<uint32_t, int64_t> processos; // each client's process, by the client's bits
     for (size_t i = 0; i < finestres.size(); ++i) {
         const std::vector<uint32_t> v = valors(c, pids[i]);
-        if (!v.empty() && v[0] > 0 && ::getpgid(static_cast<pid_t>(v[0])) == grup)
+        if (!v.empty() && v[0] > 0 && ::getpgid(static_cast<pid_t>(v[0])) == grup) {
             clients.insert(finestres[i].id & client);
+            processos[finestres[i].id & client] = v[0];
+        }
     }
 
     FinestresPrograma r;
@@ -748,6 +763,8 @@ std::optional<FinestresPrograma> finestres_programa(int64_t grup)
         std::free(g);
     }
     r.al_davant = r.presentacio && al_davant(c, r.presentacio, clients, client);
+    if (r.presentacio)
+        r.proces_presentacio = processos[r.presentacio & client];
     r.finestra_al_davant = r.finestra && al_davant(c, r.finestra, clients, client);
     const std::optional<xcb_window_t> focus = focus_x();
     r.teclat = r.presentacio && focus == std::optional<xcb_window_t>(r.presentacio);

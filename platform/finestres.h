@@ -35,6 +35,8 @@ struct FinestresPrograma {
     // it, which is what the pupil sees; a mapped window may be covered.
     uint32_t presentacio = 0;
     bool al_davant = false;
+    // The process that made that window (0: none).
+    int64_t proces_presentacio = 0;
     // The first of them shown as a window of its own (a top-level window, framed by a window manager or not; no menu
     // or tooltip), 0: none; and whether it is in front, as for the presentation.
     uint32_t finestra = 0;
@@ -110,8 +112,9 @@ public:
     // The main window takes its layer and its place in front back from an outside window it gave way to, and the
     // keyboard, while that window stays: for a run that starts. Nothing when it gives way to none.
     void reprendre_davant();
-    // The keyboard goes now, with the server's time, to an outside program's window, or with 0 to the main window
-    // (while it gives way: nothing is raised, and the other window stays in front).
+    // The keyboard goes now, with the server's time, to an outside program's window, or with 0 to the main window's
+    // side (while it gives way: to an unseen window of its own, which nothing stacks, so that the other window
+    // stays in front; the keys typed meanwhile are lost).
     void passar_teclat(uint32_t finestra);
 
 protected:
@@ -130,6 +133,7 @@ private:
     QObject* reenviador_ = nullptr;
     bool teclat_retingut_ = false;
     bool cedida_ = false; // the main window gives way to an outside window
+    uint32_t tenidor_teclat_ = 0; // the window that holds the keyboard for the main window while it gives way
     uint32_t cessions_ = 0; // give-ways begun
     int vigilancies_ = 0; // focus checks left
     int vigilancies_retingut_ = 0; // of them, with the keys held

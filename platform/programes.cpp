@@ -351,4 +351,37 @@ bool es_programa_windows(const QString& cami)
     return !nadiu;
 }
 
+std::optional<bool> esperant_esdeveniments(int64_t pid)
+{
+    if (pid <= 0)
+        return std::nullopt;
+    // "running" while it runs (or is about to), else the number of the call it is blocked in.
+    char cami[64];
+    std::snprintf(cami, sizeof cami, "/proc/%lld/syscall", static_cast<long long>(pid));
+    const int fd = ::open(cami, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    char text[64];
+    const ssize_t n = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    if (n <= 0)
+        return std::nullopt;
+    text[n] = '\0';
+    long crida = -1;
+    if (std::sscanf(text, "%ld", &crida) != 1)
+        return false;
+    static const long esperes[] = {
+#ifdef SYS_select
+        SYS_select,
+#endif
+#ifdef SYS_poll
+        SYS_poll,
+#endif
+#ifdef SYS_epoll_wait
+        SYS_epoll_wait,
+#endif
+        SYS_pselect6, SYS_ppoll, SYS_epoll_pwait};
+    return std::find(std::begin(esperes), std::end(esperes), crida) != std::end(esperes);
+}
+
 } // namespace programes

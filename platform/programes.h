@@ -48,4 +48,9 @@ bool es_programa_windows(const QString& cami);
 // A file that runs itself (execute bit set): started directly, not handed to the opener.
 bool es_executable(const QString& cami);
 
+// Whether the process's main thread is waiting for events now (blocked in select or poll, as an event loop
+// waits once it has handled what came in), as the system tells it; nullopt when the system does not let this
+// program look (another user's process, a system that hides it) or the process is gone.
+std::optional<bool> esperant_esdeveniments(int64_t pid);
+
 } // namespace programes

@@ -20,6 +20,8 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
 // Said once per run of the program: the same film or show failing again adds nothing.
@@ -38,15 +40,69 @@ bool sense_perfils_dit = false;
 constexpr int espera_finestres_fora_ms = 2000;
 // How often a show that is not in front yet is activated again.
 constexpr int interval_cedir_ms = 250;
-// The keyboard's hand-offs to a show's window not drawn yet: how long the main window first holds the keyboard
-// (twice as long at each next hand-off), how long the drawing is waited for after each (a show that has started
-// takes seconds to draw its first slide on a busy machine, and a hand-off meanwhile pauses it), and how many are
-// made.
+// The keyboard's hand-offs to a show's window not drawn yet. After each move its program is seen waiting for events
+// (it has handled the move: it waits only once it has handled what came in) at a few looks: a moment after the
+// leave the keyboard comes back, and a while after the return, the show not drawn, it leaves again. Where that
+// cannot be seen, times stand for it: the main window holds the keyboard twice as long at each next hand-off, and
+// the drawing is waited for a few seconds after each.
+constexpr int vistes_quieta = 2;
+constexpr int pausa_quieta_ms = 100;
+constexpr int espera_quieta_ms = 500;
 constexpr int pausa_traspas_ms = 250;
 constexpr int espera_dibuix_ms = 3000;
-constexpr int traspassos_maxims = 3;
 
 } // namespace
+
+DecisioMostra pas_mostra(EstatMostra e, const VistaMostra& v)
+{
+    if (v.finestra == 0)
+        return {PasMostra::esperar, e};
+    if (v.finestra != e.finestra) {
+        // Activated and raised once found, in front already or not: a window manager may stack a window that maps
+        // without being activated below the run's.
+        e = {};
+        e.finestra = v.finestra;
+        e.cedida_ms = e.pas_ms = v.ara_ms;
+        return {PasMostra::cedir, e};
+    }
+    if (v.quieta.value_or(false))
+        ++e.quieta;
+    const bool sabuda = v.quieta.has_value();
+    const int64_t des_del_pas = v.ara_ms - e.pas_ms;
+    auto moure = [&](PasMostra pas, bool fora) {
+        e.teclat_fora = fora;
+        e.pas_ms = v.ara_ms;
+        e.quieta = 0;
+        return DecisioMostra{pas, e};
+    };
+    if (e.teclat_fora) {
+        // Given back by another (the window manager, or the show's own program) before its time: a return all the
+        // same, after which the drawing is waited for.
+        if (v.teclat)
+            return moure(PasMostra::esperar, false);
+        const bool llegida = sabuda ? e.quieta >= vistes_quieta && des_del_pas >= pausa_quieta_ms
+                                    : des_del_pas >= int64_t{pausa_traspas_ms} << std::min(e.traspassos - 1, 3);
+        if (v.dibuixada || llegida)
+            return moure(PasMostra::teclat_dins, false);
+        return {PasMostra::esperar, e};
+    }
+    // Kept in front: now and then activated again while it is not (that also gives it the keyboard back).
+    if (!v.al_davant) {
+        if (v.ara_ms - e.cedida_ms < interval_cedir_ms)
+            return {PasMostra::esperar, e};
+        e.cedida_ms = v.ara_ms;
+        return moure(PasMostra::cedir, false);
+    }
+    if (v.dibuixada || (!v.dibuix_conegut && e.traspassos > 0))
+        return {PasMostra::mostrada, e};
+    if (sabuda ? e.quieta < vistes_quieta || des_del_pas < espera_quieta_ms : des_del_pas < espera_dibuix_ms)
+        return {PasMostra::esperar, e};
+    // Nobody gave it the keyboard: it is given it. Else it leaves, to come back.
+    if (!v.teclat)
+        return moure(PasMostra::teclat_dins, false);
+    ++e.traspassos;
+    return moure(PasMostra::teclat_fora, true);
+}
 
 Flash::Flash(ReproductorFlash* reproductor) : reproductor_(reproductor)
 {
@@ -176,6 +232,7 @@ PresentacionsLinux::PresentacionsLinux(programes::Programes& programes, std::str
     : programes_(programes), fitxer_ajustos_(std::move(fitxer_ajustos)), perfils_(std::move(perfils)),
       perfils_provisionals_(perfils_provisionals), reproductor_(reproductor)
 {
+    rellotge_.start();
     // The program's end does not unwind: the shows are closed (and provisional profiles removed) as it ends.
     pas_final_ = afegir_pas_final([this] { acabar(); });
 }
@@ -254,67 +311,39 @@ bool PresentacionsLinux::pps_mostrada()
     const std::optional<FinestresPrograma> f = finestres_programa(programes_.grup(h));
     if (!f)
         return true;
-    if (!f->pantalla_completa)
+    VistaMostra v;
+    v.ara_ms = rellotge_.elapsed();
+    if (f->pantalla_completa) {
+        v.finestra = f->presentacio;
+        v.al_davant = f->al_davant;
+        v.teclat = f->teclat;
+        if (v.finestra == mostra_.finestra && dibuix_) {
+            v.dibuixada = dibuix_->dibuixada();
+            v.dibuix_conegut = dibuix_->disponible();
+        }
+        v.quieta = programes::esperant_esdeveniments(f->proces_presentacio);
+    }
+    const DecisioMostra d = pas_mostra(mostra_, v);
+    if (d.estat.finestra != mostra_.finestra)
+        // Watched from now: the show draws nothing before the keyboard's first hand-off.
+        dibuix_ = std::make_unique<DibuixFinestra>(d.estat.finestra);
+    mostra_ = d.estat;
+    RegistreFinestres& registre = RegistreFinestres::actual();
+    switch (d.pas) {
+    case PasMostra::esperar:
         return false;
-    // Shown is not seen: a window manager may still stack a show that maps without being activated below the run's
-    // window. The show's window is activated and raised once found, in front already or not, and again now and
-    // then until it is in front; its time counts from then, once it is drawn.
-    if (f->presentacio != cedida_ || (!f->al_davant && cedida_fa_.hasExpired(interval_cedir_ms))) {
-        if (f->presentacio != cedida_) {
-            dibuix_ = std::make_unique<DibuixFinestra>(f->presentacio);
-            trobada_fa_.start();
-            traspas_fa_.invalidate();
-            amb_teclat_.invalidate();
-            traspassos_ = 0;
-            teclat_fora_ = false;
-        }
-        RegistreFinestres::actual().cedir_davant(f->presentacio);
-        cedida_ = f->presentacio;
-        cedida_fa_.start();
-    }
-    return f->al_davant && dibuixada(*f);
-}
-
-bool PresentacionsLinux::dibuixada(const FinestresPrograma& f)
-{
-    // LibreOffice's X11 backend gives the show's window the keyboard itself as it maps it, before the show is set
-    // up, and the show starts (draws at all) only when its window gets the keyboard after that, which nobody else
-    // gives it then. So the keyboard leaves it for the main window (nothing moves on the screen) and comes back, a
-    // moment apart (LibreOffice reads a leave and a return together as no change), once LibreOffice has given it
-    // the keyboard and kept it a moment (a hand-off before that is undone by its own). Where the drawing cannot be
-    // watched, one hand-off is made; else they are made until the window is drawn, a few at most (a window drawn
-    // before it was found shows no drawing after).
-    const bool vista = dibuix_->dibuixada();
-    if (!f.teclat)
-        amb_teclat_.invalidate();
-    else if (!amb_teclat_.isValid())
-        amb_teclat_.start();
-    if (teclat_fora_) {
-        if (!vista && f.teclat) {
-            // Given back to it by another before the pause was over: the next hand-off once it has settled.
-            teclat_fora_ = false;
-            traspas_fa_.invalidate();
-            return false;
-        }
-        if (!vista && !traspas_fa_.hasExpired(pausa_traspas_ms << (traspassos_ - 1)))
-            return false;
-        RegistreFinestres::actual().passar_teclat(f.presentacio);
-        teclat_fora_ = false;
-        traspas_fa_.start();
-        return vista || !dibuix_->disponible();
-    }
-    if (vista || traspassos_ >= traspassos_maxims)
+    case PasMostra::cedir:
+        registre.cedir_davant(mostra_.finestra);
+        return false;
+    case PasMostra::teclat_fora:
+        registre.passar_teclat(0);
+        return false;
+    case PasMostra::teclat_dins:
+        registre.passar_teclat(mostra_.finestra);
+        return false;
+    case PasMostra::mostrada:
         return true;
-    // After a hand-off, the drawing is waited for; before the first, LibreOffice's own giving the window the keyboard
-    // and a moment after (for a while at most: the hand-off gives it the keyboard anyway).
-    if (traspas_fa_.isValid() ? !traspas_fa_.hasExpired(espera_dibuix_ms)
-                              : !(amb_teclat_.isValid() && amb_teclat_.hasExpired(pausa_traspas_ms)) &&
-                                    !trobada_fa_.hasExpired(espera_dibuix_ms))
-        return false;
-    RegistreFinestres::actual().passar_teclat(0);
-    teclat_fora_ = true;
-    ++traspassos_;
-    traspas_fa_.start();
+    }
     return false;
 }
 
@@ -324,9 +353,8 @@ void PresentacionsLinux::pps_atura()
     aplicacio_pps_.clear();
     // The next show's window is given way to anew, though the X server may give it the id this one's had (a
     // program started again makes the same windows in the same order, and the server reuses a gone client's ids).
-    cedida_ = 0;
+    mostra_ = {};
     dibuix_.reset();
-    teclat_fora_ = false;
     // The shows' windows, looked up while their processes still run, to see them leave the screen.
     std::vector<uint32_t> finestres;
     for (const programes::Handle h : shows)

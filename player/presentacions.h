@@ -25,6 +25,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,46 @@ private:
     QString avanc_; // the film loaded ahead and not presented since
 };
 
+// What the watch of a show's window knows between looks. The show's program (LibreOffice) starts the show only when
+// its window gets the keyboard after the show is set up, and reads a leave and a return that reach it together as
+// no change: the keyboard is handed from the window to the main window's side and back, each move once the program has
+// handled the one before (it waits for events again), until the window is seen drawn.
+struct EstatMostra {
+    uint32_t finestra = 0;    // the show's window found last; 0: none yet
+    int64_t cedida_ms = 0;    // when it was last given the front
+    int64_t pas_ms = 0;       // when the keyboard last moved (or the window was found)
+    int quieta = 0;           // the looks since that saw its program waiting for events
+    bool teclat_fora = false; // the keyboard is on the main window, to be handed back
+    int traspassos = 0;       // the hand-offs made
+};
+
+// What one look sees.
+struct VistaMostra {
+    int64_t ara_ms = 0;
+    uint32_t finestra = 0;        // the show's window over the whole screen; 0: none yet
+    bool al_davant = false;       // in front of the run's window
+    bool teclat = false;          // with the keyboard
+    bool dibuixada = false;       // drawn since it was found
+    bool dibuix_conegut = true;   // whether its drawing can be told at all
+    std::optional<bool> quieta;   // its program waits for events; nullopt: that cannot be told here
+};
+
+enum class PasMostra {
+    esperar,     // look again
+    cedir,       // the window activated and raised over the run's
+    teclat_fora, // the keyboard from the window to the main window
+    teclat_dins, // the keyboard to the window
+    mostrada,    // the show is seen: its time counts from now
+};
+
+struct DecisioMostra {
+    PasMostra pas;
+    EstatMostra estat;
+};
+
+// The step after a look at the show's window.
+DecisioMostra pas_mostra(EstatMostra estat, const VistaMostra& vista);
+
 // The launcher named by the setting: a name is looked for on PATH, a path is taken as it is when it can run.
 // Empty when it cannot be found.
 QString programa_presentacions(const std::string& ajust);
@@ -108,7 +149,7 @@ public:
     void pps_atura() override;
     // The show's window is seen once one of its LibreOffice's windows covers the screen as a presentation, is in
     // front of the run's window, which gives way to it from the show's start until the show is closed, and has been
-    // drawn since it was found (or that cannot be told here, or the keyboard was handed to it a few times in vain).
+    // drawn since it was found (or, where that cannot be told, once the keyboard was handed to it).
     bool pps_mostrada() override;
     void flash_obrir(const std::string& entrada) override;
     void flash_tancar() override;
@@ -129,7 +170,6 @@ public:
 
 private:
     void preparar_perfil(const QString& perfil, const QString& programa);
-    bool dibuixada(const FinestresPrograma& f);
     void acabar();
     Flash* finestra();
 
@@ -141,12 +181,7 @@ private:
     std::vector<programes::Handle> aplicacio_pps_;
     QPointer<Flash> flash_;
     int pas_final_ = 0;
-    uint32_t cedida_ = 0; // the show's window the run's window last gave way to, and when
-    QElapsedTimer cedida_fa_;
-    std::unique_ptr<DibuixFinestra> dibuix_; // that window's drawing, watched since it was found
-    QElapsedTimer trobada_fa_;
-    QElapsedTimer amb_teclat_;  // since when it has the keyboard (invalid: it has not)
-    int traspassos_ = 0;        // the times the keyboard was handed from it to the main window since
-    bool teclat_fora_ = false;  // the keyboard is on the main window now
-    QElapsedTimer traspas_fa_;  // since the last hand-off's step (invalid: none to wait after)
+    EstatMostra mostra_;
+    std::unique_ptr<DibuixFinestra> dibuix_; // the show's window's drawing, watched since it was found
+    QElapsedTimer rellotge_;
 };

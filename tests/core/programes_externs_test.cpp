@@ -15,7 +15,9 @@
 
 #include <atomic>
 #include <cstdio>
+#include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <optional>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -229,3 +231,37 @@ TEST_F(Programes, TheOpenersOutputStaysOffTheErrorOutputAndAFailureIsOneLine)
     for (const auto& [v, valor] : abans)
         valor ? qputenv(v, *valor) : qunsetenv(v);
 }
+
+namespace {
+
+// A process that waits for events, as an event loop does, is told from one busy with what came: a child blocked
+// in poll on a pipe, then, once something came, in a sleep that stands for its handling; and none once it is gone.
+TEST(EsperantEsdeveniments, UnProcesQueEsperaEsDistingeixDUnDeQueTreballa)
+{
+    int tub[2];
+    ASSERT_EQ(::pipe(tub), 0);
+    const pid_t fill = ::fork();
+    ASSERT_GE(fill, 0);
+    if (fill == 0) {
+        pollfd fd{tub[0], POLLIN, 0};
+        ::poll(&fd, 1, 20000);
+        ::usleep(20000 * 1000);
+        ::_exit(0);
+    }
+    ::close(tub[0]);
+    const int limit = prova::espera_ms(5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return programes::esperant_esdeveniments(fill) == std::optional<bool>(true); },
+                                limit))
+        << "the child waiting in poll is not seen waiting";
+    ASSERT_EQ(::write(tub[1], "x", 1), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return programes::esperant_esdeveniments(fill) == std::optional<bool>(false); },
+                                limit))
+        << "the child busy after its event is seen waiting";
+    ::close(tub[1]);
+    ::kill(fill, SIGKILL);
+    ::waitpid(fill, nullptr, 0);
+    EXPECT_EQ(programes::esperant_esdeveniments(fill), std::nullopt);
+    EXPECT_EQ(programes::esperant_esdeveniments(0), std::nullopt);
+}
+
+} // namespace
