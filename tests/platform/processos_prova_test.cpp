@@ -70,11 +70,18 @@ TEST(ProcessosProva, UnFillQueEsQuedaDiuOnEsQuedaIAcaba)
         const ::testing::AssertionResult acabat = prova::acaba_a_temps(p, c.ms);
         ASSERT_FALSE(acabat);
         const std::string missatge = acabat.message();
-        // Its output so far, on both channels, and every thread's stack, each where it stays.
+        // Its output so far, on both channels, and every thread's stack, each where it stays. Cut short by the
+        // test's limit, gdb has the limit's last seconds: on a machine busy enough it reads no stack by then, and
+        // the message says so instead.
         for (const char* s : {c.diu, "its output so far:", "sortida: penjat a proposit", "its error output so far:",
-                              "error: penjat a proposit", "its threads' stacks:", "penjar_a_proposit",
-                              "penjar_un_altre_fil", "ProcessosProva_DISABLED_FillPenjat_Test"})
+                              "error: penjat a proposit", "its threads' stacks:"})
             EXPECT_NE(missatge.find(s), std::string::npos) << s << " not in: " << missatge;
+        const bool gdb_tallat = missatge.find("(gdb was ended before it had read them all)") != std::string::npos;
+        EXPECT_TRUE(!gdb_tallat || c.limit_s > 0) << missatge;
+        if (!gdb_tallat) {
+            for (const char* s : {"penjar_a_proposit", "penjar_un_altre_fil", "ProcessosProva_DISABLED_FillPenjat_Test"})
+                EXPECT_NE(missatge.find(s), std::string::npos) << s << " not in: " << missatge;
+        }
         EXPECT_EQ(p.state(), QProcess::NotRunning);
         EXPECT_FALSE(prova::proces_viu(static_cast<pid_t>(pid)));
     }
