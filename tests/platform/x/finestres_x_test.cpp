@@ -15,8 +15,10 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -172,31 +174,83 @@ TEST(FinestresX, ElDibuixDUnAltreProgramaEsVeuDesDeQueEsVigila)
     EXPECT_FALSE(DibuixFinestra(0).disponible());
 }
 
+// A process started in a process group of its own, as the program starts an outside program, with a second
+// process in that group; both are ended with the group.
+class GrupPropi {
+public:
+    GrupPropi()
+    {
+        int tub[2];
+        if (::pipe(tub) != 0)
+            return;
+        primer_ = ::fork();
+        if (primer_ == 0) {
+            ::setpgid(0, 0);
+            const pid_t segon = ::fork();
+            if (segon == 0)
+                for (;;)
+                    ::pause();
+            (void)!::write(tub[1], &segon, sizeof segon);
+            for (;;)
+                ::pause();
+        }
+        if (primer_ > 0) {
+            ::setpgid(primer_, primer_);
+            if (::read(tub[0], &segon_, sizeof segon_) != sizeof segon_)
+                segon_ = 0;
+        }
+        ::close(tub[0]);
+        ::close(tub[1]);
+    }
+    ~GrupPropi()
+    {
+        if (primer_ <= 0)
+            return;
+        ::kill(-primer_, SIGKILL);
+        ::waitpid(primer_, nullptr, 0);
+    }
+    GrupPropi(const GrupPropi&) = delete;
+    GrupPropi& operator=(const GrupPropi&) = delete;
+
+    bool engegat() const { return primer_ > 0 && segon_ > 0; }
+    // The group's number, which is its first process's.
+    pid_t primer() const { return primer_; }
+    pid_t segon() const { return segon_; }
+
+private:
+    pid_t primer_ = -1;
+    pid_t segon_ = 0;
+};
+
 // The windows another program shows are known by the program they name, from the watch's start on, and one
-// that has gone again still counts; a menu's does not, nor one shown before the watch.
+// that has gone again still counts; a menu's does not, nor one shown before the watch. The groups are of
+// processes this test starts: its own group may be one it shares with anything (in a container, with the
+// first process, or one whose number it cannot see).
 TEST(FinestresX, LesFinestresMostradesEsCompten)
 {
     if (QGuiApplication::platformName() != QStringLiteral("xcb"))
         GTEST_SKIP() << "needs an X display (ctest runs it on an Xvfb of its own: tests/support/amb_xvfb.sh)";
+    GrupPropi grup, altre_grup;
+    ASSERT_TRUE(grup.engegat() && altre_grup.engegat());
     AltreClient altre;
     ASSERT_TRUE(altre.connectat());
-    const auto nostre = static_cast<uint32_t>(::getpid());
-    const xcb_window_t abans = altre.mostrar(nostre);
+    const auto u = [](pid_t pid) { return static_cast<uint32_t>(pid); };
+    const xcb_window_t abans = altre.mostrar(u(grup.primer()));
     altre.sincronitzar();
     FinestresMostrades mostrades;
     ASSERT_TRUE(mostrades.disponible());
-    altre.mostrar(nostre, true);
-    // The first process's group is the process's own number.
-    const xcb_window_t altra = altre.mostrar(1);
-    const xcb_window_t propia = altre.mostrar(nostre);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return mostrades.del_grup(::getpgrp()) != 0; }, prova::espera_ms(5000)))
+    altre.mostrar(u(grup.primer()), true);
+    const xcb_window_t altra = altre.mostrar(u(altre_grup.primer()));
+    // Named by the group's second process, not by its first.
+    const xcb_window_t propia = altre.mostrar(u(grup.segon()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mostrades.del_grup(grup.primer()) != 0; }, prova::espera_ms(5000)))
         << "the window shown was not told";
-    EXPECT_EQ(mostrades.del_grup(::getpgrp()), propia) << "the window before the watch, or the menu's, counted";
-    EXPECT_EQ(mostrades.del_grup(1), altra);
+    EXPECT_EQ(mostrades.del_grup(grup.primer()), propia) << "the window before the watch, or the menu's, counted";
+    EXPECT_EQ(mostrades.del_grup(altre_grup.primer()), altra);
     altre.destruir(propia);
-    EXPECT_EQ(mostrades.del_grup(::getpgrp()), propia) << "a window gone no longer counts";
+    EXPECT_EQ(mostrades.del_grup(grup.primer()), propia) << "a window gone no longer counts";
     altre.destruir(abans);
-    EXPECT_EQ(FinestresMostrades().del_grup(::getpgrp()), 0u);
+    EXPECT_EQ(FinestresMostrades().del_grup(grup.primer()), 0u);
 }
 
 } // namespace
