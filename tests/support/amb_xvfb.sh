@@ -7,11 +7,34 @@ fitxer=$(mktemp)
 # -noreset: the server would reset when its last client leaves, dropping one still connecting.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fitxer" 2>/dev/null &
 servidor=$!
-trap 'kill "$servidor" 2>/dev/null; wait "$servidor" 2>/dev/null; rm -f "$fitxer"' EXIT
+# Tenths of a second to wait: `s` seconds on an idle machine, stretched by the load per core as the tests' own
+# waits are.
+voltes() {
+  awk -v s="$1" -v n="$(nproc)" '{f = $1 / n; printf "%d", 10 * s * (f < 1 ? 1 : f > 10 ? 10 : f)}' /proc/loadavg \
+    2>/dev/null || echo $((10 * $1))
+}
+# The server's end. It looks for a SIGTERM just before it sleeps: one that comes between the look and the sleep is
+# seen only when something wakes it, its screen saver's timer minutes later, and whatever waits for this script
+# (CTest) waits as long. So it is told again each second while it stays, and ended by force after a while.
+acabar() {
+  local i n
+  n=$(voltes 10)
+  kill "$servidor" 2>/dev/null
+  for ((i = 1; i <= n; i++)); do
+    sleep 0.1
+    kill -0 "$servidor" 2>/dev/null || break
+    ((i % 10)) || kill "$servidor" 2>/dev/null
+  done
+  if kill -0 "$servidor" 2>/dev/null; then
+    echo "amb_xvfb.sh: Xvfb did not end on SIGTERM, and was killed" >&2
+    kill -KILL "$servidor" 2>/dev/null
+  fi
+  wait "$servidor" 2>/dev/null
+  rm -f "$fitxer"
+}
+trap acabar EXIT
 # The display number comes once the server takes connections (slow on a busy machine); nothing, if it ended.
-# A minute on an idle machine, stretched by the load per core as the tests' own waits are.
-voltes=$(awk -v n="$(nproc)" '{f = $1 / n; printf "%d", 600 * (f < 1 ? 1 : f > 10 ? 10 : f)}' /proc/loadavg 2>/dev/null)
-for _ in $(seq "${voltes:-600}"); do
+for _ in $(seq "$(voltes 60)"); do
   [ -s "$fitxer" ] && break
   kill -0 "$servidor" 2>/dev/null || break
   sleep 0.1
