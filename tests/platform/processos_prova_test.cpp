@@ -87,11 +87,36 @@ TEST(ProcessosProva, UnFillQueEsQuedaDiuOnEsQuedaIAcaba)
     }
 }
 
+// A child that ends in time is left as it ended, whether the wait finds it running or its end was already seen (by a
+// wait of its own, or by the event loop); one that could not start is said so.
 TEST(ProcessosProva, UnFillQueAcabaATempsNoEsToca)
 {
-    QProcess p;
-    p.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("echo fet; exit 3")});
-    EXPECT_TRUE(prova::acaba_a_temps(p, prova::espera_ms(30000)));
-    EXPECT_EQ(p.exitCode(), 3);
-    EXPECT_EQ(p.readAllStandardOutput(), QByteArray("fet\n"));
+    const struct {
+        const char* cas;
+        const char* programa;
+        bool acabat_abans;
+        bool comenca;
+    } casos[] = {
+        {"running", "sh", false, true},
+        {"its end already seen", "sh", true, true},
+        {"no such program", "/nonexistent/quibolet-cap-programa", false, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.cas);
+        QProcess p;
+        p.start(QString::fromLatin1(c.programa), {QStringLiteral("-c"), QStringLiteral("echo fet; exit 3")});
+        if (c.acabat_abans) {
+            ASSERT_TRUE(p.waitForFinished(prova::espera_ms(30000)));
+        }
+        const ::testing::AssertionResult acabat = prova::acaba_a_temps(p, prova::espera_ms(30000));
+        if (!c.comenca) {
+            ASSERT_FALSE(acabat);
+            EXPECT_NE(std::string(acabat.message()).find("the child did not run"), std::string::npos)
+                << acabat.message();
+            continue;
+        }
+        EXPECT_TRUE(acabat);
+        EXPECT_EQ(p.exitCode(), 3);
+        EXPECT_EQ(p.readAllStandardOutput(), QByteArray("fet\n"));
+    }
 }
