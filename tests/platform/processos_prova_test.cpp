@@ -50,6 +50,19 @@ TEST(ProcessosProva, UnFillQueEsQuedaDiuOnEsQuedaIAcaba)
         const char* diu;
     };
     const int queden_35_s = static_cast<int>(prova::edat_del_proces_s()) + 35;
+    // The limit CTest gave this process comes back after the cases: the tests run after them in the same process
+    // (the whole binary at once) wait within it, not within the cases' few seconds.
+    struct LimitDesat {
+        const bool hi_era = qEnvironmentVariableIsSet("QUIBOLET_LIMIT_PROVA_S");
+        const QByteArray valor = qgetenv("QUIBOLET_LIMIT_PROVA_S");
+        ~LimitDesat()
+        {
+            if (hi_era)
+                qputenv("QUIBOLET_LIMIT_PROVA_S", valor);
+            else
+                qunsetenv("QUIBOLET_LIMIT_PROVA_S");
+        }
+    } limit_desat;
     for (const Cas& c : {Cas{0, 100, "was still running after 100 ms, and was ended"},
                          Cas{queden_35_s, 3600000, " ms (cut short by the test's own limit), and was ended"}}) {
         SCOPED_TRACE(c.diu);
