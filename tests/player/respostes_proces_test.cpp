@@ -159,4 +159,56 @@ TEST_F(RespostesProces, UnaSegonaPremudaDurantLaReaccioNoRespon)
     }
 }
 
+// Esc or Shift+Esc pressed 0.3 s after a right answer, while its reaction plays: once the reaction ends, Esc stops
+// the run (the menus come back) and Shift+Esc ends the program, and the next item does not show first.
+TEST_F(RespostesProces, EscDurantLaReaccioFaElSeuEfecteEnAcabar)
+{
+    const struct {
+        const char* cas;
+        const char* tecla;
+        bool acaba;
+    } casos[] = {{"Esc", "Escape", false}, {"Shift+Esc", "shift+Escape", true}};
+    prova::ApilamentX apilament(x.display());
+    ASSERT_TRUE(apilament.connectat());
+    const auto centre = [&] { return apilament.color(512, 384); };
+    // The main window is named after its exercise while its menus show.
+    const auto menus = [&] {
+        const QStringList v = apilament.visibles();
+        return std::any_of(v.begin(), v.end(),
+                           [](const QString& n) { return n.startsWith(QStringLiteral("QUIBOLET - ")); });
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.cas);
+        const QString carpeta = cami("informe_") + QString::fromLatin1(c.tecla);
+        ASSERT_TRUE(QDir().mkpath(carpeta));
+        entorn.insert(QStringLiteral("QUIBOLET_EDITOR"), prova::editor_que_copia(carpeta));
+        ASSERT_TRUE(prova::engegar_programa(q, entorn, {cami("aqui/r.qbl")}, cami("aqui")))
+            << q.errorString().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return prop(centre(), vermell); }, prova::espera_ms(30000)))
+            << "the first item never showed";
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("512"), QStringLiteral("384"), QStringLiteral("key"),
+                 QStringLiteral("space"), QStringLiteral("sleep"), QStringLiteral("0.3"), QStringLiteral("key"),
+                 QString::fromLatin1(c.tecla)});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !prop(centre(), vermell); }, prova::espera_ms(10000)))
+            << "no reaction to the answer";
+        bool seguent = false;
+        const bool fet = QTest::qWaitFor(
+            [&] {
+                seguent = seguent || prop(centre(), blau);
+                return c.acaba ? q.state() == QProcess::NotRunning : menus();
+            },
+            prova::espera_ms(20000));
+        EXPECT_TRUE(fet) << c.cas << " during the reaction was lost";
+        EXPECT_FALSE(seguent) << "the next item showed";
+        if (c.acaba || !fet)
+            continue;
+        // Stopped after the one answer: the report holds it, and the first item's start alone.
+        const QString text = prova::informe_des_del_menu(entorn, carpeta);
+        q.kill();
+        q.waitForFinished(prova::espera_ms(5000));
+        EXPECT_EQ(text.count(QStringLiteral("| BE ")), 1) << text.toStdString();
+        EXPECT_EQ(text.count(QStringLiteral("NOU ESTIMUL")), 1) << text.toStdString();
+    }
+}
+
 } // namespace
