@@ -5,6 +5,8 @@
 // (what it reads first). It is slow, as LibreOffice on a busy machine: each time something comes it is busy a
 // while before it reads what came, and a leave and a return read together are no change to it.
 //   mostra_lenta [arguments...] <file>
+#include "support/atom_x.h"
+
 #include <xcb/xcb.h>
 
 #include <poll.h>
@@ -12,21 +14,12 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <string>
 
 namespace {
 
 constexpr useconds_t lentitud_us = 1500 * 1000;
-
-xcb_atom_t atom(xcb_connection_t* c, const char* nom)
-{
-    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(nom), nom), nullptr);
-    const xcb_atom_t a = r ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-    std::free(r);
-    return a;
-}
 
 } // namespace
 
@@ -51,7 +44,7 @@ int main(int argc, char** argv)
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, s->root_visual,
                       XCB_CW_BACK_PIXMAP | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, valors);
     const uint32_t pid = static_cast<uint32_t>(::getpid());
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, atom(c, "_NET_WM_PID"), XCB_ATOM_CARDINAL, 32, 1, &pid);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, prova::atom_x(c, "_NET_WM_PID"), XCB_ATOM_CARDINAL, 32, 1, &pid);
     const std::string nom = "Presenting: " + fitxer.substr(fitxer.find_last_of('/') + 1);
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
                         static_cast<uint32_t>(nom.size()), nom.data());
