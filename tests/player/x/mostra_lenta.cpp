@@ -25,18 +25,24 @@ constexpr useconds_t lentitud_us = 1500 * 1000;
 
 int main(int argc, char** argv)
 {
-    if (argc < 2)
+    if (argc < 2) {
+        std::fprintf(stderr, "mostra_lenta: no show's file (mostra_lenta [arguments...] <file>)\n");
         return 2;
+    }
     const std::string fitxer = argv[argc - 1];
     std::string color;
     std::ifstream(fitxer) >> color;
-    if (color.size() != 7 || color[0] != '#')
+    if (color.size() != 7 || color[0] != '#') {
+        std::fprintf(stderr, "mostra_lenta: %s holds no colour #rrggbb\n", fitxer.c_str());
         return 2;
+    }
     const uint32_t pixel = static_cast<uint32_t>(std::strtoul(color.c_str() + 1, nullptr, 16));
 
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(c))
+    if (xcb_connection_has_error(c)) {
+        std::fprintf(stderr, "mostra_lenta: no X display\n");
         return 1;
+    }
     const xcb_screen_t* s = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     const xcb_window_t w = xcb_generate_id(c);
     const uint32_t valors[] = {XCB_BACK_PIXMAP_NONE, 1, XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_FOCUS_CHANGE};
