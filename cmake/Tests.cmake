@@ -103,3 +103,16 @@ function(quibolet_test_x target limit)
                  ENVIRONMENT_MODIFICATION QUIBOLET_LIMIT_PROVA_S=set:${limit})
   endif()
 endfunction()
+
+# quibolet_binari_x(<name> <limit> SOURCES ... [LIBS ...]): a test binary of its own whose tests run inside a
+# QApplication on an X display of their own (quibolet_test_x), built as the other test binaries are.
+function(quibolet_binari_x name limit)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/entorn.cpp)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} quibolet_test_main Qt6::Widgets Qt6::Test GTest::gtest)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_definitions(${name} PRIVATE QUIBOLET_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
+                                             QUIBOLET_SRC_DIR="${PROJECT_SOURCE_DIR}")
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  quibolet_test_x(${name} ${limit})
+endfunction()

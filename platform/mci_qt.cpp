@@ -210,8 +210,9 @@ struct Dispositiu {
     int id = 0;
     bool sonant = false;
     bool preparat = false; // the audio thread holds a player for it
-    // Set while the audio thread's output has not yet played the whole sound it was given at the last play; never
-    // set where the output cannot tell (the sound goes by our bookkeeping then).
+    // Set from the last play until the audio thread's output has played the whole sound it was given, or the audio
+    // thread has found that the sound plays another way, where the output cannot tell (it goes by our bookkeeping
+    // then).
     so_directe::SoDirecte::PerSentir per_sentir;
     QElapsedTimer des_de;
     std::unique_ptr<Midi> midi;

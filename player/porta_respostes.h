@@ -27,8 +27,8 @@ struct PortaRespostes {
 // as it works: a stamp taken while nothing happened after a press may equal the press's own.
 inline bool no_posterior_x(uint32_t a, uint32_t b) { return static_cast<int32_t>(a - b) <= 0; }
 
-// hora_x: the window system's stamp of the input (nullopt when it has none).
-Tracte tractar_arribada(const PortaRespostes& p, Arribada a, std::optional<uint32_t> hora_x);
+// segell_x: the window system's stamp of the input (nullopt when it has none).
+Tracte tractar_arribada(const PortaRespostes& p, Arribada a, std::optional<uint32_t> segell_x);
 
 // Sorts what came, keeping an Esc or Shift+Esc for the opening; true when it is to be handled now.
-bool admetre(PortaRespostes& p, Arribada a, std::optional<uint32_t> hora_x = std::nullopt);
+bool admetre(PortaRespostes& p, Arribada a, std::optional<uint32_t> segell_x = std::nullopt);

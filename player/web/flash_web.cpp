@@ -25,6 +25,8 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include <optional>
+
 #define FLASH_EXPORTA extern "C" __attribute__((visibility("default")))
 
 namespace {
@@ -35,12 +37,21 @@ QString literal_js(const QString& text)
     return QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
 }
 
+// The number of the film a message of the page's ("<davant><number>") is about; none for another message.
+std::optional<int> film_del_missatge(const QString& missatge, QStringView davant)
+{
+    if (!missatge.startsWith(davant))
+        return std::nullopt;
+    return QStringView(missatge).mid(davant.size()).toInt();
+}
+
 // The page: black, one player over the whole view, no overlays (the film starts at once, sound too), and fetch()
 // of file URLs answered by file reads. quibolet_preparar plays a blank film of one black frame (25 bytes) twice,
 // so that Ruffle's code is fetched and compiled, and its player made once more over the compiled code, before
-// the first real film (whose load then takes less time); the page tells that, and each film's first
-// frame, on its console. Where the page has no WebGL, Ruffle draws on its canvas from the start. The run's first
-// film can be loaded ahead into a second, hidden player: its presentation then only uncovers it and plays it.
+// the first real film (whose load then takes less time); the page tells that, each film's first frame, and a film
+// that cannot play, on its console. Where the page has no WebGL, Ruffle draws on its canvas from the start. The
+// run's first film can be loaded ahead into a second, hidden player: its presentation then only uncovers it and
+// plays it.
 QString pagina(const QUrl& carpeta)
 {
     return QStringLiteral(R"(<!doctype html>
@@ -224,9 +235,10 @@ function quibolet_aturar(url, n) {
 }
 // Loads the film at url into the hidden player, paused before its first frame (autoplay off: its timeline, and
 // so its sounds, start at play()); a film loaded ahead before and not presented is replaced. The promise ends
-// when the film's data is in, or was given up on (the film then loads as any other).
+// when the film's data is in, or Ruffle cannot play it (it is told failed when presented), or the film was given
+// up on (it then loads as any other).
 function quibolet_precarregar(url) {
-  const a = {url: url, player: null, llesta: false};
+  const a = {url: url, player: null, llesta: false, fallada: false};
   window.quibolet_avanc = a;
   a.promesa = window.quibolet_cua_avanc = Promise.all([window.quibolet_cua, window.quibolet_cua_avanc]).then(function () {
     if (window.quibolet_avanc !== a)
@@ -418,13 +430,13 @@ private:
                     vista_->estat = 1;
                 return;
             }
-            if (missatge.startsWith(QStringLiteral("quibolet:fotograma "))) {
-                if (missatge.mid(19).toInt() == vista_->film && !vista_->pendent.isEmpty())
+            if (const std::optional<int> n = film_del_missatge(missatge, u"quibolet:fotograma ")) {
+                if (*n == vista_->film && !vista_->pendent.isEmpty())
                     vista_->destapar();
                 return;
             }
-            if (missatge.startsWith(QStringLiteral("quibolet:fallat "))) {
-                if (missatge.mid(16).toInt() == vista_->film && !vista_->pendent.isEmpty())
+            if (const std::optional<int> n = film_del_missatge(missatge, u"quibolet:fallat ")) {
+                if (*n == vista_->film && !vista_->pendent.isEmpty())
                     vista_->no_es_pot_reproduir();
                 return;
             }

@@ -50,6 +50,19 @@ TEST(ProcessosProva, UnFillQueEsQuedaDiuOnEsQuedaIAcaba)
         const char* diu;
     };
     const int queden_35_s = static_cast<int>(prova::edat_del_proces_s()) + 35;
+    // The limit CTest gave this process comes back after the cases: the tests run after them in the same process
+    // (the whole binary at once) wait within it, not within the cases' few seconds.
+    struct LimitDesat {
+        const bool hi_era = qEnvironmentVariableIsSet("QUIBOLET_LIMIT_PROVA_S");
+        const QByteArray valor = qgetenv("QUIBOLET_LIMIT_PROVA_S");
+        ~LimitDesat()
+        {
+            if (hi_era)
+                qputenv("QUIBOLET_LIMIT_PROVA_S", valor);
+            else
+                qunsetenv("QUIBOLET_LIMIT_PROVA_S");
+        }
+    } limit_desat;
     for (const Cas& c : {Cas{0, 100, "was still running after 100 ms, and was ended"},
                          Cas{queden_35_s, 3600000, " ms (cut short by the test's own limit), and was ended"}}) {
         SCOPED_TRACE(c.diu);
@@ -87,11 +100,36 @@ TEST(ProcessosProva, UnFillQueEsQuedaDiuOnEsQuedaIAcaba)
     }
 }
 
+// A child that ends in time is left as it ended, whether the wait finds it running or its end was already seen (by a
+// wait of its own, or by the event loop); one that could not start is said so.
 TEST(ProcessosProva, UnFillQueAcabaATempsNoEsToca)
 {
-    QProcess p;
-    p.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("echo fet; exit 3")});
-    EXPECT_TRUE(prova::acaba_a_temps(p, prova::espera_ms(30000)));
-    EXPECT_EQ(p.exitCode(), 3);
-    EXPECT_EQ(p.readAllStandardOutput(), QByteArray("fet\n"));
+    const struct {
+        const char* cas;
+        const char* programa;
+        bool acabat_abans;
+        bool comenca;
+    } casos[] = {
+        {"running", "sh", false, true},
+        {"its end already seen", "sh", true, true},
+        {"no such program", "/nonexistent/quibolet-cap-programa", false, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.cas);
+        QProcess p;
+        p.start(QString::fromLatin1(c.programa), {QStringLiteral("-c"), QStringLiteral("echo fet; exit 3")});
+        if (c.acabat_abans) {
+            ASSERT_TRUE(p.waitForFinished(prova::espera_ms(30000)));
+        }
+        const ::testing::AssertionResult acabat = prova::acaba_a_temps(p, prova::espera_ms(30000));
+        if (!c.comenca) {
+            ASSERT_FALSE(acabat);
+            EXPECT_NE(std::string(acabat.message()).find("the child did not run"), std::string::npos)
+                << acabat.message();
+            continue;
+        }
+        EXPECT_TRUE(acabat);
+        EXPECT_EQ(p.exitCode(), 3);
+        EXPECT_EQ(p.readAllStandardOutput(), QByteArray("fet\n"));
+    }
 }

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -51,6 +52,8 @@ protected:
         entorn.insert(QStringLiteral("XDG_CACHE_HOME"), cami("cau"));
         entorn.remove(QStringLiteral("QUIBOLET_MESURA"));
         ASSERT_TRUE(x.engegar(entorn));
+        apilament.emplace(x.display());
+        ASSERT_TRUE(apilament->connectat());
         ASSERT_NO_FATAL_FAILURE(exercici());
     }
     void TearDown() override { prova::acabar_programa(q, arrel.path()); }
@@ -84,10 +87,27 @@ protected:
     }
 
     void xdotool(const QStringList& args) { ASSERT_TRUE(prova::xdotool(entorn, args)); }
+    QColor centre() { return apilament->color(512, 384); }
+
+    // The program started on the exercise, with the report's copies going into `carpeta`; once its first item shows,
+    // `premudes` through the X server, and the answer's reaction.
+    void respondre(const QString& carpeta, const QStringList& premudes)
+    {
+        ASSERT_TRUE(QDir().mkpath(carpeta));
+        entorn.insert(QStringLiteral("QUIBOLET_EDITOR"), prova::editor_que_copia(carpeta));
+        ASSERT_TRUE(prova::engegar_programa(q, entorn, {cami("aqui/r.qbl")}, cami("aqui")))
+            << q.errorString().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return prop(centre(), vermell); }, prova::espera_ms(30000)))
+            << "the first item never showed";
+        xdotool(premudes);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !prop(centre(), vermell); }, prova::espera_ms(10000)))
+            << "no reaction to the answer";
+    }
 
     QTemporaryDir arrel;
     QProcessEnvironment entorn;
     XvfbProva x;
+    std::optional<prova::ApilamentX> apilament;
     QProcess q;
 };
 
@@ -114,22 +134,11 @@ TEST_F(RespostesProces, UnaSegonaPremudaDurantLaReaccioNoRespon)
         // and the key is handled only once the item is on its way, stamped by the X server before it.
         {"a wrong click, then a key", premudes("774", "450", "click 1", "0.3"), vermell, 0, 1},
     };
-    prova::ApilamentX apilament(x.display());
-    ASSERT_TRUE(apilament.connectat());
-    const auto centre = [&] { return apilament.color(512, 384); };
     int n = 0;
     for (const auto& c : casos) {
         SCOPED_TRACE(c.cas);
         const QString carpeta = cami("informe") + QString::number(++n);
-        ASSERT_TRUE(QDir().mkpath(carpeta));
-        entorn.insert(QStringLiteral("QUIBOLET_EDITOR"), prova::editor_que_copia(carpeta));
-        ASSERT_TRUE(prova::engegar_programa(q, entorn, {cami("aqui/r.qbl")}, cami("aqui")))
-            << q.errorString().toStdString();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return prop(centre(), vermell); }, prova::espera_ms(30000)))
-            << "the first item never showed";
-        xdotool(c.premudes);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !prop(centre(), vermell); }, prova::espera_ms(10000)))
-            << "no reaction to the answer";
+        ASSERT_NO_FATAL_FAILURE(respondre(carpeta, c.premudes));
         // What shows after the reaction; had the second press answered, another item would come in its place.
         QColor despres;
         ASSERT_TRUE(QTest::qWaitFor(
@@ -156,6 +165,49 @@ TEST_F(RespostesProces, UnaSegonaPremudaDurantLaReaccioNoRespon)
         EXPECT_GT(text.lastIndexOf(QStringLiteral("| ESTIMUL ")),
                   std::max(text.lastIndexOf(QStringLiteral("| BE ")), text.lastIndexOf(QStringLiteral("| mal "))))
             << text.toStdString();
+    }
+}
+
+// Esc or Shift+Esc pressed 0.3 s after a right answer, while its reaction plays: once the reaction ends, Esc stops
+// the run (the menus come back) and Shift+Esc ends the program, and the next item does not show first.
+TEST_F(RespostesProces, EscDurantLaReaccioFaElSeuEfecteEnAcabar)
+{
+    const struct {
+        const char* cas;
+        const char* tecla;
+        bool acaba;
+    } casos[] = {{"Esc", "Escape", false}, {"Shift+Esc", "shift+Escape", true}};
+    // The main window is named after its exercise while its menus show.
+    const auto menus = [&] {
+        const QStringList v = apilament->visibles();
+        return std::any_of(v.begin(), v.end(),
+                           [](const QString& n) { return n.startsWith(QStringLiteral("QUIBOLET - ")); });
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.cas);
+        const QString carpeta = cami("informe_") + QString::fromLatin1(c.tecla);
+        ASSERT_NO_FATAL_FAILURE(respondre(carpeta, {QStringLiteral("mousemove"), QStringLiteral("512"),
+                                                    QStringLiteral("384"), QStringLiteral("key"),
+                                                    QStringLiteral("space"), QStringLiteral("sleep"),
+                                                    QStringLiteral("0.3"), QStringLiteral("key"),
+                                                    QString::fromLatin1(c.tecla)}));
+        bool seguent = false;
+        const bool fet = QTest::qWaitFor(
+            [&] {
+                seguent = seguent || prop(centre(), blau);
+                return c.acaba ? q.state() == QProcess::NotRunning : menus();
+            },
+            prova::espera_ms(20000));
+        EXPECT_TRUE(fet) << c.cas << " during the reaction was lost";
+        EXPECT_FALSE(seguent) << "the next item showed";
+        if (c.acaba || !fet)
+            continue;
+        // Stopped after the one answer: the report holds it, and the first item's start alone.
+        const QString text = prova::informe_des_del_menu(entorn, carpeta);
+        q.kill();
+        q.waitForFinished(prova::espera_ms(5000));
+        EXPECT_EQ(text.count(QStringLiteral("| BE ")), 1) << text.toStdString();
+        EXPECT_EQ(text.count(QStringLiteral("NOU ESTIMUL")), 1) << text.toStdString();
     }
 }
 

@@ -47,11 +47,15 @@ bool esperar(F fet, std::chrono::milliseconds temps = std::chrono::minutes(1))
 
 int main(int argc, char** argv)
 {
-    if (argc != 3)
+    if (argc != 3) {
+        std::fprintf(stderr, "visor_breu: visor_breu <file written once it has done its part> <report>\n");
         return 2;
+    }
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(c))
+    if (xcb_connection_has_error(c)) {
+        std::fprintf(stderr, "visor_breu: no X display\n");
         return 2;
+    }
     const pid_t programa = ::getppid();
     const xcb_screen_t* s = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     const std::string informe = argv[2];

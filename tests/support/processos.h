@@ -146,6 +146,9 @@ inline ::testing::AssertionResult acaba_a_temps(QProcess& p, int ms)
     const qint64 demanat = ms < 0 ? INT_MAX : ms;
     const int espera =
         static_cast<int>(fins_al_limit < 0 ? demanat : std::clamp<qint64>(fins_al_limit - kPerDir_ms, 0, demanat));
+    // QProcess's wait says false for a child whose end was already seen (by a wait of its own, or the event loop).
+    if (p.state() == QProcess::NotRunning && p.error() != QProcess::FailedToStart)
+        return ::testing::AssertionSuccess();
     if (p.waitForFinished(espera))
         return ::testing::AssertionSuccess();
     if (p.state() == QProcess::NotRunning)

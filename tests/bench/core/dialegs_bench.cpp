@@ -1,4 +1,5 @@
-// Line breaking of a long zone text and of a very long one (1 K to 128 K characters), and filling the chooser's file list for a large folder.
+// Line breaking of a long zone text and of a very long one (1 K to 128 K characters), and filling the chooser's
+// file list for a large folder.
 #include "dialogs/rec_graf.h"
 #include "dialogs/text_zona.h"
 #include "platform/mci.h"

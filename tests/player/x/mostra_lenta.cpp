@@ -5,6 +5,8 @@
 // (what it reads first). It is slow, as LibreOffice on a busy machine: each time something comes it is busy a
 // while before it reads what came, and a leave and a return read together are no change to it.
 //   mostra_lenta [arguments...] <file>
+#include "support/atom_x.h"
+
 #include <xcb/xcb.h>
 
 #include <poll.h>
@@ -12,7 +14,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -20,30 +21,28 @@ namespace {
 
 constexpr useconds_t lentitud_us = 1500 * 1000;
 
-xcb_atom_t atom(xcb_connection_t* c, const char* nom)
-{
-    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(nom), nom), nullptr);
-    const xcb_atom_t a = r ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-    std::free(r);
-    return a;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 2)
+    if (argc < 2) {
+        std::fprintf(stderr, "mostra_lenta: no show's file (mostra_lenta [arguments...] <file>)\n");
         return 2;
+    }
     const std::string fitxer = argv[argc - 1];
     std::string color;
     std::ifstream(fitxer) >> color;
-    if (color.size() != 7 || color[0] != '#')
+    if (color.size() != 7 || color[0] != '#') {
+        std::fprintf(stderr, "mostra_lenta: %s holds no colour #rrggbb\n", fitxer.c_str());
         return 2;
+    }
     const uint32_t pixel = static_cast<uint32_t>(std::strtoul(color.c_str() + 1, nullptr, 16));
 
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(c))
+    if (xcb_connection_has_error(c)) {
+        std::fprintf(stderr, "mostra_lenta: no X display\n");
         return 1;
+    }
     const xcb_screen_t* s = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     const xcb_window_t w = xcb_generate_id(c);
     const uint32_t valors[] = {XCB_BACK_PIXMAP_NONE, 1, XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_FOCUS_CHANGE};
@@ -51,7 +50,7 @@ int main(int argc, char** argv)
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, s->root_visual,
                       XCB_CW_BACK_PIXMAP | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, valors);
     const uint32_t pid = static_cast<uint32_t>(::getpid());
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, atom(c, "_NET_WM_PID"), XCB_ATOM_CARDINAL, 32, 1, &pid);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, prova::atom_x(c, "_NET_WM_PID"), XCB_ATOM_CARDINAL, 32, 1, &pid);
     const std::string nom = "Presenting: " + fitxer.substr(fitxer.find_last_of('/') + 1);
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
                         static_cast<uint32_t>(nom.size()), nom.data());

@@ -8,42 +8,19 @@
 #include "player/escenari.h"
 #include "player/presentacions.h"
 #include "support/activacio_comptada.h"
+#include "support/apilament_x.h"
 #include "support/espera_carrega.h"
 #include "text/cp1252.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
-#include <xcb/xcb.h>
-
-#include <cstdlib>
-#include <memory>
 
 namespace {
-
-// The colour at the screen's centre, as the X server shows it (0xrrggbb).
-uint32_t color_centre()
-{
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    uint32_t color = 0xffffffff;
-    if (!xcb_connection_has_error(c)) {
-        const xcb_screen_t* s = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-        xcb_get_image_reply_t* r = xcb_get_image_reply(
-            c,
-            xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, s->root, static_cast<int16_t>(s->width_in_pixels / 2),
-                          static_cast<int16_t>(s->height_in_pixels / 2), 1, 1, ~0u),
-            nullptr);
-        if (r && xcb_get_image_data_length(r) >= 3) {
-            const uint8_t* d = xcb_get_image_data(r);
-            color = d[0] | d[1] << 8 | d[2] << 16;
-        }
-        std::free(r);
-    }
-    xcb_disconnect(c);
-    return color;
-}
 
 TEST(MostraLenta, LaDiapositivaEsAPantallaQuanLaMostraEsDonaPerVista)
 {
@@ -66,13 +43,17 @@ TEST(MostraLenta, LaDiapositivaEsAPantallaQuanLaMostraEsDonaPerVista)
 
     const auto sistema = programes::programes_sistema();
     PresentacionsLinux presentacions(*sistema, ajustos, dir.filePath(QStringLiteral("perfils")), nullptr);
+    // What the X server shows at the screen's centre.
+    prova::ApilamentX pantalla(qEnvironmentVariable("DISPLAY"));
+    const QPoint centre = QGuiApplication::primaryScreen()->geometry().center();
     QElapsedTimer rellotge;
     rellotge.start();
     const bool vista = obrir_presentacio(presentacions, cp1252::de_qstring(mostra.fileName()));
-    const uint32_t color = color_centre();
-    qInfo("the show taken as seen after %.2f s, the screen's centre #%06x", rellotge.elapsed() / 1000.0, color);
+    const QString color = pantalla.color(centre.x(), centre.y()).name();
+    qInfo("the show taken as seen after %.2f s, the screen's centre %s", rellotge.elapsed() / 1000.0,
+          qUtf8Printable(color));
     EXPECT_TRUE(vista) << "the show was never taken as seen";
-    EXPECT_EQ(color, 0xff8000u) << "the show was taken as seen with its slide not on the screen";
+    EXPECT_EQ(color, QStringLiteral("#ff8000")) << "the show was taken as seen with its slide not on the screen";
     presentacions.pps_atura();
 }
 
