@@ -25,6 +25,7 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include <map>
 #include <optional>
 
 #define FLASH_EXPORTA extern "C" __attribute__((visibility("default")))
@@ -43,6 +44,15 @@ std::optional<int> film_del_missatge(const QString& missatge, QStringView davant
     if (!missatge.startsWith(davant))
         return std::nullopt;
     return QStringView(missatge).mid(davant.size()).toInt();
+}
+
+// Why a film's file cannot play, for its line on the error output.
+const char* per_que_no_es_pot_reproduir(const QString& cami)
+{
+    QFile fitxer(cami);
+    return !fitxer.exists()                      ? "no such file"
+           : !fitxer.open(QIODevice::ReadOnly) ? "the file cannot be read"
+                                               : "not a Flash film that Ruffle can play";
 }
 
 // The page: black, one player over the whole view, no overlays (the film starts at once, sound too), and fetch()
@@ -322,6 +332,9 @@ public:
         tapa->raise();
     }
     bool fallat = false; // the film asked for last cannot play: it stays covered
+    // The films asked for whose first frame or failure the page has not told yet, by number. On a busy machine
+    // Ruffle can take longer to turn a film down than the film's time lasts: it is named all the same.
+    std::map<int, QString> sense_resposta;
     // Told once, with the film's file and why.
     void no_es_pot_reproduir()
     {
@@ -330,12 +343,18 @@ public:
         fallat = true;
         tapar();
         const QString cami = QUrl(pendent).toLocalFile();
-        QFile fitxer(cami);
-        const char* per_que = !fitxer.exists()                      ? "no such file"
-                              : !fitxer.open(QIODevice::ReadOnly) ? "the file cannot be read"
-                                                                  : "not a Flash film that Ruffle can play";
         qWarning("Flash: the film %s cannot play (%s); its window stays black for its time", qUtf8Printable(cami),
-                 per_que);
+                 per_que_no_es_pot_reproduir(cami));
+    }
+    // The page told film `n`, asked for before the last one, cannot play: its time is over, it is named only.
+    void no_es_va_poder_reproduir(int n)
+    {
+        const auto it = sense_resposta.find(n);
+        if (it == sense_resposta.end())
+            return;
+        const QString cami = QUrl(it->second).toLocalFile();
+        qWarning("Flash: the film %s cannot play (%s); Ruffle told it after the film's time", qUtf8Printable(cami),
+                 per_que_no_es_pot_reproduir(cami));
     }
     // The page has drawn the film's first frame; the window shows it once the engine's render widget has drawn
     // twice more (the first of its frames after a hidden spell can still be the old one). However long those take:
@@ -433,11 +452,15 @@ private:
             if (const std::optional<int> n = film_del_missatge(missatge, u"quibolet:fotograma ")) {
                 if (*n == vista_->film && !vista_->pendent.isEmpty())
                     vista_->destapar();
+                vista_->sense_resposta.erase(*n);
                 return;
             }
             if (const std::optional<int> n = film_del_missatge(missatge, u"quibolet:fallat ")) {
                 if (*n == vista_->film && !vista_->pendent.isEmpty())
                     vista_->no_es_pot_reproduir();
+                else
+                    vista_->no_es_va_poder_reproduir(*n);
+                vista_->sense_resposta.erase(*n);
                 return;
             }
             // Ruffle's player left by a new film's load still gets a call of its own, which its code throws at
@@ -592,6 +615,7 @@ int demanar(void* vista, const char* url, bool endavant)
     if (!endavant) {
         ++v->film;
         v->fallat = false;
+        v->sense_resposta[v->film] = film;
         v->tapar();
     }
     if (v->carregada)

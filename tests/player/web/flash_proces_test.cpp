@@ -744,13 +744,24 @@ TEST_F(FlashProces, UnFilmQueNoEsPotReproduirEsNegreDuranteElSeuTemps)
     for (const Tram& t : negres)
         EXPECT_GE(t.fins_a - t.des_de, durada - 0.1) << "a broken film's black ended before its time: black" << trams;
     std::cout << "black" << trams << ", the film that plays at " << ara() << " s\n";
+    const auto linies_flash = [&] {
+        QList<QByteArray> l;
+        for (const QByteArray& linia : errors.split('\n'))
+            if (linia.startsWith("Flash:"))
+                l << linia;
+        return l;
+    };
+    // On a busy machine Ruffle may turn a film down after the film's time: it is named once it has.
+    (void)QTest::qWaitFor(
+        [&] {
+            errors += q.readAllStandardError();
+            return linies_flash().size() >= 3;
+        },
+        prova::espera_ms(30000));
     q.kill();
     q.waitForFinished(prova::espera_ms(5000));
     errors += q.readAllStandardError();
-    QList<QByteArray> linies;
-    for (const QByteArray& l : errors.split('\n'))
-        if (l.startsWith("Flash:"))
-            linies << l;
+    const QList<QByteArray> linies = linies_flash();
     EXPECT_EQ(linies.size(), 3) << errors.toStdString();
     struct Cas {
         QString film;
