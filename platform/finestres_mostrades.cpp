@@ -1,5 +1,7 @@
 #include "platform/finestres_mostrades.h"
 
+#include "platform/servidor_x.h"
+
 #include <QSocketNotifier>
 
 #include <xcb/xcb.h>
@@ -8,7 +10,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 
 FinestresMostrades::FinestresMostrades()
 {
@@ -18,11 +19,7 @@ FinestresMostrades::FinestresMostrades()
         return;
     }
     arrel_ = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    constexpr const char* nom = "_NET_WM_PID";
-    xcb_intern_atom_reply_t* a =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(nom)), nom), nullptr);
-    atom_pid_ = a ? a->atom : 0;
-    std::free(a);
+    atom_pid_ = servidor_x::atom_x(c, "_NET_WM_PID");
     // Every window made at the top (a program's own, before a window manager frames it, and the frames) is told,
     // and, without a window manager, its map too. Many clients may watch the root so.
     const uint32_t mascara = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;

@@ -219,7 +219,8 @@ TEST_F(SoReal, AServerSlowToTakeTheFirstStreamDelaysTheStartNotTheFirstSound)
     const auto servidor = static_cast<pid_t>(fitxer_pid.readAll().trimmed().toInt());
     ASSERT_GT(servidor, 0);
 
-    // The server let go by a process of its own, which outlives this one should it end meanwhile.
+    // The server let go a second later (the hold's length, not a wait for anything) by a process of its own, which
+    // outlives this one should it end meanwhile.
     QProcess deixar;
     deixar.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("sleep 1; kill -CONT %1").arg(servidor)});
     ASSERT_TRUE(deixar.waitForStarted(prova::espera_ms(5000)));

@@ -5,6 +5,7 @@
 #include "support/apilament_x.h"
 #include "support/espera_carrega.h"
 #include "support/gestor_finestres.h"
+#include "support/informe_menu.h"
 #include "support/pantalla_x.h"
 #include "support/processos.h"
 #include "support/xvfb.h"
@@ -22,7 +23,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <initializer_list>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -166,18 +166,6 @@ protected:
         return !a.davant(512, 384).startsWith(QStringLiteral("Visor ")) && (prop(c, sol) || prop(c, casa));
     }
 
-    // The run stopped (Esc), and a menu's item chosen from the keyboard.
-    void aturar_i_triar(std::initializer_list<const char*> tecles)
-    {
-        tecla("Escape");
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !finestres(QStringLiteral("^QUIBOLET - ")).isEmpty(); },
-                                    prova::espera_ms(20000)))
-            << "the run did not stop";
-        for (const char* k : tecles) {
-            tecla(k);
-            QTest::qWait(300);
-        }
-    }
     // The run stopped, and Opcions > Informe > Veure Informe from the keyboard, then D'acord on the log's box: the
     // viewer's window, once shown.
     QByteArray veure_informe()
@@ -190,7 +178,7 @@ protected:
     // The run stopped, and Opcions > Informe > Veure Informe from the keyboard, then D'acord on the log's box.
     void obrir_informe()
     {
-        aturar_i_triar({"alt", "Down", "Down", "Down", "Down", "Down", "Right", "Return"});
+        EXPECT_TRUE(prova::triar_veure_informe(entorn));
         const QString pid = QString::number(q.processId());
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
@@ -344,7 +332,8 @@ TEST_F(InformeProces, LAjudaSObreAlDavantIElProgramaReprenLesTecles)
     ASSERT_NO_FATAL_FAILURE(engegar(apilament));
 
     // Ajuda > Ajuda, the last menu's first item.
-    aturar_i_triar({"alt", "Left", "Down", "Return"});
+    ASSERT_TRUE(prova::aturar_partida(entorn)) << "the run did not stop";
+    ASSERT_TRUE(prova::triar_del_menu(entorn, {{"alt Left Down", 1}, {"Return", 0}}));
     const QByteArray visor = esperar_finestra(QStringLiteral("^Visor quibolet"));
     ASSERT_FALSE(visor.isEmpty()) << "the help page never showed";
     const QPoint c = geometria(visor).center();

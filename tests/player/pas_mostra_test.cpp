@@ -3,9 +3,12 @@
 // show is seen, its time counting from then.
 #include "player/presentacions.h"
 
+#include "support/taula_passos.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -153,17 +156,9 @@ TEST(PasMostra, CadaVistaElSeuPas)
              e.quieta = 1;
          })},
     };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.cas);
-        const DecisioMostra d = pas_mostra(c.estat, c.vista);
-        EXPECT_EQ(d.pas, c.pas);
-        EXPECT_EQ(d.estat.finestra, c.despres.finestra);
-        EXPECT_EQ(d.estat.cedida_ms, c.despres.cedida_ms);
-        EXPECT_EQ(d.estat.pas_ms, c.despres.pas_ms);
-        EXPECT_EQ(d.estat.quieta, c.despres.quieta);
-        EXPECT_EQ(d.estat.teclat_fora, c.despres.teclat_fora);
-        EXPECT_EQ(d.estat.traspassos, c.despres.traspassos);
-    }
+    prova::comprovar_passos(casos, pas_mostra, [](const EstatMostra& e) {
+        return std::make_tuple(e.finestra, e.cedida_ms, e.pas_ms, e.quieta, e.teclat_fora, e.traspassos);
+    });
 }
 
 } // namespace

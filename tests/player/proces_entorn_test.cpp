@@ -7,6 +7,7 @@
 #include "support/dispositius_exercici_gravats.h"
 #include "support/espera_carrega.h"
 #include "support/finestra_exercici_gravada.h"
+#include "support/informe_menu.h"
 #include "support/pantalla_x.h"
 #include "support/port_lliure.h"
 #include "support/processos.h"
@@ -218,9 +219,7 @@ TEST_F(ProcesEntorn, UnaTeclaJustDespresDelDialegDObrirTeResposta)
     ASSERT_TRUE(QTest::qWaitFor([&] { return barra_de_menus(); }, prova::espera_ms(15000))) << "the run did not end";
     // Opcions > Fitxers > Obrir from the keyboard.
     const QString dialeg = QStringLiteral("Fitxers Planificaci");
-    xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("200"), QStringLiteral("alt"),
-             QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Right"), QStringLiteral("Down"),
-             QStringLiteral("Return")});
+    ASSERT_TRUE(prova::triar_del_menu(entorn, {{"alt Down", 1}, {"Down Right", 2}, {"Down Return", 0}}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return finestra_visible(dialeg); }, prova::espera_ms(15000)))
         << "no file dialog";
     // A teacher types once the dialog has the keyboard; before that, the keys go to the window behind.

@@ -273,7 +273,7 @@ TEST_F(SoProces, AWholeSoundReactionIsHeardWholeInEveryRun)
             [&] { return (so = prova::sonor(mic.llegir(), des_de)).primer >= 0; }, prova::espera_ms(10000));
         if (sentit && e.aturat) {
             ASSERT_EQ(::kill(static_cast<pid_t>(q.processId()), SIGSTOP), 0);
-            QTest::qWait(static_cast<int>(temps_be * 1000) + 500);
+            QTest::qWait(static_cast<int>(temps_be * 1000) + 500); // the hold's length: past the reaction's time
             ASSERT_EQ(::kill(static_cast<pid_t>(q.processId()), SIGCONT), 0);
         }
         if (sentit) {

@@ -2,7 +2,11 @@
 // when it takes its place back, and when it leaves things as they are.
 #include "player/visor_extern.h"
 
+#include "support/taula_passos.h"
+
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 namespace {
 
@@ -58,13 +62,8 @@ TEST(PasVisor, CadaVistaElSeuPas)
         {"the opener ended well, a window may still come", cap, acabat(false, false), PasVisor::esperar, cap},
         {"the opener handed the file elsewhere", cap, acabat(false, true), PasVisor::deixar, cap},
     };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.cas);
-        const DecisioVisor d = pas_visor(c.estat, c.vista);
-        EXPECT_EQ(d.pas, c.pas);
-        EXPECT_EQ(d.estat.finestra, c.despres.finestra);
-        EXPECT_EQ(d.estat.vista_al_davant, c.despres.vista_al_davant);
-    }
+    prova::comprovar_passos(casos, pas_visor,
+                            [](const EstatVisor& e) { return std::make_tuple(e.finestra, e.vista_al_davant); });
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // What the pupil sees on a test's X display, read from the X server's stacking order: the top-level windows
 // (children of the root, bottom to top) and, inside a window manager's frame, the program's window with its name.
+#include <QByteArray>
 #include <QColor>
 #include <QString>
 #include <QStringList>
@@ -39,6 +40,33 @@ public:
             if (const QString n = nom(f.id, 3); !n.isEmpty())
                 r << n;
         return r;
+    }
+
+    // How many menus a program shows (a menu bar's drop-down, its submenus, a popup menu; a tooltip would count
+    // too): its windows (by their class, `classe`) shown over the others without a window manager. Their type says
+    // nothing: a menu's window made again with the window it belongs to is typed as a normal one. Qt has made a menu
+    // the one its keys go to before it asks for its window to be shown.
+    int menus(const QByteArray& classe)
+    {
+        if (!connectat())
+            return 0;
+        int n = 0;
+        for (const Finestra& f : pila()) {
+            xcb_get_window_attributes_reply_t* a =
+                xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, f.id), nullptr);
+            const bool damunt = a && a->override_redirect;
+            std::free(a);
+            if (!damunt)
+                continue;
+            xcb_get_property_reply_t* p = xcb_get_property_reply(
+                c_, xcb_get_property(c_, 0, f.id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 64), nullptr);
+            const QByteArray valor = p ? QByteArray(static_cast<const char*>(xcb_get_property_value(p)),
+                                                    xcb_get_property_value_length(p))
+                                       : QByteArray();
+            std::free(p);
+            n += valor.split('\0').contains(classe) ? 1 : 0;
+        }
+        return n;
     }
 
     // The colour the screen shows at (x, y), read from the root window in one request: quick enough to be looked

@@ -9,7 +9,7 @@
 #include "dialogs/editor_zones.h"
 #include "platform/caixes.h"
 #include "platform/punter.h"
-#include "support/atom_x.h"
+#include "platform/servidor_x.h"
 #include "support/caixes_enregistrades.h"
 #include "support/cap_servei.h"
 #include "support/dispositius_fals.h"
@@ -170,20 +170,12 @@ bool clicar(QPoint p)
 // A 32-bit list property of the window, empty when it has none.
 std::vector<uint32_t> propietat(const QWidget& w, const char* nom)
 {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* c = servidor_x::connexio_x();
     if (!c)
         return {};
     const auto id = static_cast<xcb_window_t>(w.winId());
-    xcb_get_property_reply_t* p = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, id, prova::atom_x(c, nom), XCB_GET_PROPERTY_TYPE_ANY, 0, 64), nullptr);
-    std::vector<uint32_t> v;
-    if (p && p->format == 32) {
-        const auto* d = static_cast<const uint32_t*>(xcb_get_property_value(p));
-        v.assign(d, d + xcb_get_property_value_length(p) / 4);
-    }
-    std::free(p);
-    return v;
+    return servidor_x::valors(
+        c, xcb_get_property(c, 0, id, servidor_x::atom_x(c, nom), XCB_GET_PROPERTY_TYPE_ANY, 0, 64));
 }
 
 // Counts the close requests the window manager sends the widget, before the widget sees them.
