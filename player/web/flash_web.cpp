@@ -25,7 +25,6 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
-#include <map>
 #include <optional>
 
 #define FLASH_EXPORTA extern "C" __attribute__((visibility("default")))
@@ -332,9 +331,8 @@ public:
         tapa->raise();
     }
     bool fallat = false; // the film asked for last cannot play: it stays covered
-    // The films asked for whose first frame or failure the page has not told yet, by number. On a busy machine
-    // Ruffle can take longer to turn a film down than the film's time lasts: it is named all the same.
-    std::map<int, QString> sense_resposta;
+    // The page has told the film asked for last drawn, or turned down.
+    bool dit = true;
     // Told once, with the film's file and why.
     void no_es_pot_reproduir()
     {
@@ -346,15 +344,15 @@ public:
         qWarning("Flash: the film %s cannot play (%s); its window stays black for its time", qUtf8Printable(cami),
                  per_que_no_es_pot_reproduir(cami));
     }
-    // The page told film `n`, asked for before the last one, cannot play: its time is over, it is named only.
-    void no_es_va_poder_reproduir(int n)
+    // The film asked for last is left for another, or for none. On a busy machine Ruffle may not have decided on it
+    // by the end of its time (its window stayed black): it is named all the same, as one that cannot play is.
+    void deixar_film()
     {
-        const auto it = sense_resposta.find(n);
-        if (it == sense_resposta.end())
-            return;
-        const QString cami = QUrl(it->second).toLocalFile();
-        qWarning("Flash: the film %s cannot play (%s); Ruffle told it after the film's time", qUtf8Printable(cami),
-                 per_que_no_es_pot_reproduir(cami));
+        if (!dit && !pendent.isEmpty())
+            qWarning("Flash: the film %s did not show in its time (Ruffle had neither drawn it nor turned it down "
+                     "yet); its window stayed black",
+                     qUtf8Printable(QUrl(pendent).toLocalFile()));
+        dit = true;
     }
     // The page has drawn the film's first frame; the window shows it once the engine's render widget has drawn
     // twice more (the first of its frames after a hidden spell can still be the old one). However long those take:
@@ -450,17 +448,17 @@ private:
                 return;
             }
             if (const std::optional<int> n = film_del_missatge(missatge, u"quibolet:fotograma ")) {
-                if (*n == vista_->film && !vista_->pendent.isEmpty())
+                if (*n == vista_->film && !vista_->pendent.isEmpty()) {
+                    vista_->dit = true;
                     vista_->destapar();
-                vista_->sense_resposta.erase(*n);
+                }
                 return;
             }
             if (const std::optional<int> n = film_del_missatge(missatge, u"quibolet:fallat ")) {
-                if (*n == vista_->film && !vista_->pendent.isEmpty())
+                if (*n == vista_->film && !vista_->pendent.isEmpty()) {
+                    vista_->dit = true;
                     vista_->no_es_pot_reproduir();
-                else
-                    vista_->no_es_va_poder_reproduir(*n);
-                vista_->sense_resposta.erase(*n);
+                }
                 return;
             }
             // Ruffle's player left by a new film's load still gets a call of its own, which its code throws at
@@ -608,6 +606,8 @@ int demanar(void* vista, const char* url, bool endavant)
     VistaFlash* v = vista_de(vista);
     if (v->estat == -1)
         return -1;
+    if (!endavant)
+        v->deixar_film();
     QString& film = endavant ? v->avanc : v->pendent;
     film = QString::fromUtf8(url);
     if (endavant)
@@ -615,7 +615,7 @@ int demanar(void* vista, const char* url, bool endavant)
     if (!endavant) {
         ++v->film;
         v->fallat = false;
-        v->sense_resposta[v->film] = film;
+        v->dit = false;
         v->tapar();
     }
     if (v->carregada)
@@ -660,6 +660,7 @@ FLASH_EXPORTA void quibolet_flash_aturar(void* vista)
         if (!vista)
             return;
         VistaFlash* v = vista_de(vista);
+        v->deixar_film();
         v->pendent.clear();
         ++v->film;
         v->fallat = false;

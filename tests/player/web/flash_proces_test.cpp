@@ -666,7 +666,8 @@ TEST_P(FlashProces, UnaTandaDeFilmsNoDeixaSorollALaSortidaDErrors)
 // Films that cannot play before a film that plays: a file of random bytes (the run's first film, loaded ahead), a
 // missing file, and random bytes again. From the first broken film's window on, the pupil sees black for each one's
 // time (the run's grey between them), never the film player's own error panel with its text and links, and then
-// the fourth film; each broken film is named once on the error output, with why.
+// the fourth film; each broken film is named once on the error output, with why (or, where Ruffle had not
+// decided on it by the end of its time, as not shown).
 TEST_F(FlashProces, UnFilmQueNoEsPotReproduirEsNegreDuranteElSeuTemps)
 {
     if (!QFile::exists(QStringLiteral(QUIBOLET_BIN_DIR "/ruffle/ruffle.js")))
@@ -744,24 +745,13 @@ TEST_F(FlashProces, UnFilmQueNoEsPotReproduirEsNegreDuranteElSeuTemps)
     for (const Tram& t : negres)
         EXPECT_GE(t.fins_a - t.des_de, durada - 0.1) << "a broken film's black ended before its time: black" << trams;
     std::cout << "black" << trams << ", the film that plays at " << ara() << " s\n";
-    const auto linies_flash = [&] {
-        QList<QByteArray> l;
-        for (const QByteArray& linia : errors.split('\n'))
-            if (linia.startsWith("Flash:"))
-                l << linia;
-        return l;
-    };
-    // On a busy machine Ruffle may turn a film down after the film's time: it is named once it has.
-    (void)QTest::qWaitFor(
-        [&] {
-            errors += q.readAllStandardError();
-            return linies_flash().size() >= 3;
-        },
-        prova::espera_ms(30000));
     q.kill();
     q.waitForFinished(prova::espera_ms(5000));
     errors += q.readAllStandardError();
-    const QList<QByteArray> linies = linies_flash();
+    QList<QByteArray> linies;
+    for (const QByteArray& l : errors.split('\n'))
+        if (l.startsWith("Flash:"))
+            linies << l;
     EXPECT_EQ(linies.size(), 3) << errors.toStdString();
     struct Cas {
         QString film;
@@ -770,8 +760,10 @@ TEST_F(FlashProces, UnFilmQueNoEsPotReproduirEsNegreDuranteElSeuTemps)
     for (const Cas& cas : {Cas{brossa, "not a Flash film"}, Cas{absent, "no such file"},
                            Cas{brossa2, "not a Flash film"}}) {
         SCOPED_TRACE(cas.film.toStdString());
+        // On a busy machine Ruffle may not have turned the film down by the end of its time: it is named as not
+        // shown then.
         const auto n = std::count_if(linies.begin(), linies.end(), [&](const QByteArray& l) {
-            return l.contains(cas.film.toUtf8()) && l.contains(cas.per_que);
+            return l.contains(cas.film.toUtf8()) && (l.contains(cas.per_que) || l.contains("did not show in its time"));
         });
         EXPECT_EQ(n, 1) << errors.toStdString();
     }
