@@ -1,7 +1,7 @@
 #pragma once
 // The real program's menus worked from the keyboard, and the report of a run as the teacher asks for it so: Esc,
-// then Opcions > Informe > Veure Informe. The program was started with its boxes written down (QUIBOLET_CAIXES: the log's box takes no
-// answer) and with an editor that copies the report into a folder (editor_que_copia).
+// then Opcions > Informe > Veure Informe. The program was started with its boxes written down (QUIBOLET_CAIXES:
+// the log's box takes no answer) and with an editor that copies the report into a folder (editor_que_copia).
 #include "support/apilament_x.h"
 #include "support/espera_carrega.h"
 #include "support/xvfb.h"
