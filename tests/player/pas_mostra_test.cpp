@@ -8,7 +8,20 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <tuple>
+
+void PrintTo(PasMostra p, std::ostream* os)
+{
+    switch (p) {
+    case PasMostra::esperar: *os << "esperar"; return;
+    case PasMostra::cedir: *os << "cedir"; return;
+    case PasMostra::teclat_fora: *os << "teclat_fora"; return;
+    case PasMostra::teclat_dins: *os << "teclat_dins"; return;
+    case PasMostra::mostrada: *os << "mostrada"; return;
+    }
+    *os << "PasMostra(" << static_cast<int>(p) << ")";
+}
 
 namespace {
 

@@ -6,6 +6,27 @@
 
 #include <cstdint>
 #include <optional>
+#include <ostream>
+
+void PrintTo(Arribada a, std::ostream* os)
+{
+    switch (a) {
+    case Arribada::resposta: *os << "resposta"; return;
+    case Arribada::esc: *os << "esc"; return;
+    case Arribada::sortida: *os << "sortida"; return;
+    }
+    *os << "Arribada(" << static_cast<int>(a) << ")";
+}
+
+void PrintTo(Tracte t, std::ostream* os)
+{
+    switch (t) {
+    case Tracte::ara: *os << "ara"; return;
+    case Tracte::descartada: *os << "descartada"; return;
+    case Tracte::en_obrir: *os << "en_obrir"; return;
+    }
+    *os << "Tracte(" << static_cast<int>(t) << ")";
+}
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "support/informe_menu.h"
 #include "support/pantalla_x.h"
 #include "support/processos.h"
+#include "support/tecla_retinguda.h"
 #include "support/xvfb.h"
 #include "text/cp1252.h"
 
@@ -89,9 +90,8 @@ protected:
     void xdotool(const QStringList& args) { ASSERT_TRUE(prova::xdotool(entorn, args)); }
     QColor centre() { return apilament->color(512, 384); }
 
-    // The program started on the exercise, with the report's copies going into `carpeta`; once its first item shows,
-    // `premudes` through the X server, and the answer's reaction.
-    void respondre(const QString& carpeta, const QStringList& premudes)
+    // The program started on the exercise, with the report's copies going into `carpeta`, until its first item shows.
+    void engegar(const QString& carpeta)
     {
         ASSERT_TRUE(QDir().mkpath(carpeta));
         entorn.insert(QStringLiteral("QUIBOLET_EDITOR"), prova::editor_que_copia(carpeta));
@@ -99,9 +99,47 @@ protected:
             << q.errorString().toStdString();
         ASSERT_TRUE(QTest::qWaitFor([&] { return prop(centre(), vermell); }, prova::espera_ms(30000)))
             << "the first item never showed";
-        xdotool(premudes);
+    }
+    void esperar_reaccio()
+    {
         ASSERT_TRUE(QTest::qWaitFor([&] { return !prop(centre(), vermell); }, prova::espera_ms(10000)))
             << "no reaction to the answer";
+    }
+    // The program started, `premudes` through the X server once its first item shows, and the answer's reaction.
+    void respondre(const QString& carpeta, const QStringList& premudes)
+    {
+        ASSERT_NO_FATAL_FAILURE(engegar(carpeta));
+        xdotool(premudes);
+        ASSERT_NO_FATAL_FAILURE(esperar_reaccio());
+    }
+    // What shows after the reaction, the next item or the same one again; invalid when none came.
+    QColor seguent()
+    {
+        QColor c;
+        const bool vist = QTest::qWaitFor(
+            [&] {
+                c = centre();
+                return prop(c, blau) || prop(c, vermell);
+            },
+            prova::espera_ms(20000));
+        return vist ? c : QColor();
+    }
+    // The run stopped, its report asked for and the program ended: `be` answers right and `mal` wrong, each item's
+    // start, and nothing answered on the item shown last.
+    void comprovar_informe(const char* cas, const QString& carpeta, int be, int mal)
+    {
+        const QString text = prova::informe_des_del_menu(entorn, carpeta);
+        q.kill();
+        q.waitForFinished(prova::espera_ms(5000));
+        ASSERT_FALSE(text.isEmpty()) << "no report";
+        qInfo("%s: the report\n%s", cas, qUtf8Printable(text));
+        EXPECT_EQ(text.count(QStringLiteral("| BE ")), be) << text.toStdString();
+        EXPECT_EQ(text.count(QStringLiteral("| mal ")), mal) << text.toStdString();
+        EXPECT_EQ(text.count(QStringLiteral("NOU ESTIMUL")), 1 + be) << text.toStdString();
+        EXPECT_TRUE(text.contains(cp1252::a_qstring(missatge(25)) + QStringLiteral(" =\t 1"))) << text.toStdString();
+        EXPECT_GT(text.lastIndexOf(QStringLiteral("| ESTIMUL ")),
+                  std::max(text.lastIndexOf(QStringLiteral("| BE ")), text.lastIndexOf(QStringLiteral("| mal "))))
+            << text.toStdString();
     }
 
     QTemporaryDir arrel;
@@ -130,8 +168,8 @@ TEST_F(RespostesProces, UnaSegonaPremudaDurantLaReaccioNoRespon)
     } casos[] = {
         {"two presses of a key", premudes("512", "384", "key space", "0.2"), blau, 1, 0},
         {"a click on the item, then a key", premudes("250", "450", "click 1", "0.3"), blau, 1, 0},
-        // The same item is shown again after a wrong answer's reaction: no wait that handles events comes between,
-        // and the key is handled only once the item is on its way, stamped by the X server before it.
+        // The same item is shown again after a wrong answer's reaction; the key the reaction's wait held back is
+        // handled while the answers are still shut.
         {"a wrong click, then a key", premudes("774", "450", "click 1", "0.3"), vermell, 0, 1},
     };
     int n = 0;
@@ -139,33 +177,38 @@ TEST_F(RespostesProces, UnaSegonaPremudaDurantLaReaccioNoRespon)
         SCOPED_TRACE(c.cas);
         const QString carpeta = cami("informe") + QString::number(++n);
         ASSERT_NO_FATAL_FAILURE(respondre(carpeta, c.premudes));
-        // What shows after the reaction; had the second press answered, another item would come in its place.
-        QColor despres;
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                despres = centre();
-                return prop(despres, blau) || prop(despres, vermell);
-            },
-            prova::espera_ms(20000)))
-            << "no item after the reaction";
+        // Had the second press answered, another item would come in place of this one.
+        const QColor despres = seguent();
+        ASSERT_TRUE(despres.isValid()) << "no item after the reaction";
         EXPECT_TRUE(prop(despres, c.despres)) << "after the reaction " << despres.name().toStdString();
-        const QString text = prova::informe_des_del_menu(entorn, carpeta);
-        q.kill();
-        q.waitForFinished(prova::espera_ms(5000));
-        if (text.isEmpty()) {
-            ADD_FAILURE() << "no report";
-            continue;
-        }
-        qInfo("%s: the report\n%s", c.cas, qUtf8Printable(text));
-        EXPECT_EQ(text.count(QStringLiteral("| BE ")), c.be) << text.toStdString();
-        EXPECT_EQ(text.count(QStringLiteral("| mal ")), c.mal) << text.toStdString();
-        EXPECT_EQ(text.count(QStringLiteral("NOU ESTIMUL")), 1 + c.be) << text.toStdString();
-        EXPECT_TRUE(text.contains(cp1252::a_qstring(missatge(25)) + QStringLiteral(" =\t 1"))) << text.toStdString();
-        // The item shown last, and nothing answered on it.
-        EXPECT_GT(text.lastIndexOf(QStringLiteral("| ESTIMUL ")),
-                  std::max(text.lastIndexOf(QStringLiteral("| BE ")), text.lastIndexOf(QStringLiteral("| mal "))))
-            << text.toStdString();
+        EXPECT_NO_FATAL_FAILURE(comprovar_informe(c.cas, carpeta, c.be, c.mal));
     }
+}
+
+// A second press of the key stamped by the X server during the answer's reaction, and handed to the program only
+// once the next item shows, as a busy machine can deliver it: the item waits for its own answer.
+TEST_F(RespostesProces, UnaPremudaLliuradaEnObrirNoRespon)
+{
+    const QString carpeta = cami("informe");
+    ASSERT_NO_FATAL_FAILURE(engegar(carpeta));
+    {
+        prova::TeclaRetinguda espai(x.display(), 0x20);
+        ASSERT_TRUE(espai.retinguda());
+        // Both presses are on the server, each stamped, once xdotool has had the answer to its question after them:
+        // the second was stamped before the first reached the program, so before the answers could open again.
+        xdotool({QStringLiteral("key"), QStringLiteral("space"), QStringLiteral("space"),
+                 QStringLiteral("getmouselocation")});
+        ASSERT_TRUE(espai.premuda(10000)) << "the answer did not reach the X server";
+        espai.deixar_passar();
+        ASSERT_TRUE(espai.premuda(10000)) << "the second press did not reach the X server";
+        ASSERT_NO_FATAL_FAILURE(esperar_reaccio());
+        // The next item shows once the answers are open again.
+        const QColor despres = seguent();
+        ASSERT_TRUE(prop(despres, blau)) << "after the reaction " << despres.name().toStdString();
+        espai.deixar_passar();
+    }
+    // The report is asked for with keys sent after the second press: the program has handled it by then.
+    EXPECT_NO_FATAL_FAILURE(comprovar_informe("a press stamped before the item showed", carpeta, 1, 0));
 }
 
 // Esc or Shift+Esc pressed 0.3 s after a right answer, while its reaction plays: once the reaction ends, Esc stops
