@@ -6,7 +6,19 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <tuple>
+
+void PrintTo(PasVisor p, std::ostream* os)
+{
+    switch (p) {
+    case PasVisor::esperar: *os << "esperar"; return;
+    case PasVisor::cedir: *os << "cedir"; return;
+    case PasVisor::tornar: *os << "tornar"; return;
+    case PasVisor::deixar: *os << "deixar"; return;
+    }
+    *os << "PasVisor(" << static_cast<int>(p) << ")";
+}
 
 namespace {
 
