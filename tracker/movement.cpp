@@ -29,17 +29,21 @@ int WebcamTracker::CalculateMovement()
     cv::threshold(difference, difference, moveThreshold, 255, cv::THRESH_BINARY);
 
     motionContours.clear();
-    motionHierarchy.clear();
-    cv::findContours(difference, motionContours, motionHierarchy, cv::RETR_CCOMP, cv::CHAIN_APPROX_SIMPLE);
+    cv::findContours(difference, motionContours, cv::RETR_LIST, cv::CHAIN_APPROX_SIMPLE);
 
     motionMask.setTo(0);
     // Outer boundaries only: thick outlines of the changed regions, not their holes. They are gathered and drawn in
     // one call, as a call for one contour of a list walks the whole list: a busy frame's thousands of patches
     // took minutes drawn one by one.
+    // The two-level search would name the outer boundaries, but it finds each hole's parent by walking every earlier
+    // boundary that shares the hole's 7-bit mark: a noisy frame's hundred thousand holes took seconds. The plain list
+    // traces the same boundaries, each outer one turning one way and each hole's the other: a hole encloses a pixel,
+    // so its signed area is positive, where an outer boundary's is negative, or zero for a patch without area (a
+    // dot, a line).
     outerContours.clear();
-    for (std::size_t i = 0; i < motionContours.size(); ++i) {
-        if (motionHierarchy[i][3] < 0)
-            outerContours.push_back(std::move(motionContours[i]));
+    for (std::vector<cv::Point>& contour : motionContours) {
+        if (cv::contourArea(contour, true) <= 0)
+            outerContours.push_back(std::move(contour));
     }
     cv::drawContours(motionMask, outerContours, -1, cv::Scalar(255), 8, cv::LINE_8);
     // This frame's grey picture is the next step's previous one: no frame is converted twice.

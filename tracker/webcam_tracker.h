@@ -111,7 +111,6 @@ private:
     cv::Mat motionMask, grayCurrent, grayPrevious, difference, motionColor;
     int nonZeroCount = 0;
     std::vector<std::vector<cv::Point>> motionContours, outerContours;
-    std::vector<cv::Vec4i> motionHierarchy;
     int moveThreshold = 100;
 
     // Image headers handed out by GetPicture, one per picture kind and slot; ConvertBGRToRGB takes only these.

@@ -167,10 +167,13 @@ cv::Mat outlinesDrawnOneByOne(const cv::Mat& before, const cv::Mat& after, int t
     return mask;
 }
 
-// Frames of changed patches: rings whose holes hold islands, patches cut by the frame's edges, a speckled frame
-// of 20,000 patches, as a busy camera gives, random noise.
-cv::Mat changedFrame(const std::string& kind, int width, int height)
+// Frames of changed patches: rings whose holes hold islands, rings nested in each other's holes, patches cut by the
+// frame's edges, lines a pixel wide (outlines without area), a speckled frame of 20,000 patches, as a busy camera
+// gives, and random noise over `density` percent of the pixels: sparse noise is many small patches, dense noise one
+// region with a hole at nearly every unchanged pixel, as a camera in a dim room gives.
+cv::Mat changedFrame(const std::string& kind, cv::Size size, int density = 0, int seed = 0)
 {
+    const int width = size.width, height = size.height;
     cv::Mat frame = greyFrame(width, height, 0);
     const cv::Scalar white(255, 255, 255);
     if (kind == "rings") {
@@ -181,21 +184,42 @@ cv::Mat changedFrame(const std::string& kind, int width, int height)
             cv::circle(frame, cv::Point(ring.x + 45, ring.y + 60), 15 + 2 * i, white, cv::FILLED);
             cv::circle(frame, cv::Point(ring.x + 45, ring.y + 60), 5 + i, cv::Scalar::all(0), cv::FILLED);
         }
+    } else if (kind == "nested") {
+        for (int radius = 2; radius < 200; radius += 5)
+            cv::circle(frame, cv::Point(200, 240), radius, white, 1 + radius % 3, cv::LINE_8);
+        for (int inset = 0; inset < 100; inset += 3)
+            cv::rectangle(frame, cv::Rect(420 + inset, 40 + inset, 200 - 2 * inset, 400 - 2 * inset), white, 1);
     } else if (kind == "edges") {
         for (const cv::Rect& r : {cv::Rect(0, 0, 30, 30), cv::Rect(width - 17, 5, 17, 60),
                                   cv::Rect(200, height - 3, 90, 3), cv::Rect(0, 100, width, 2),
                                   cv::Rect(300, 0, 1, height)})
             cv::rectangle(frame, r, white, cv::FILLED);
+    } else if (kind == "lines") {
+        // A line of each direction and of several lengths in each cell of a grid.
+        const cv::Point steps[] = {{1, 0}, {0, 1}, {1, 1}, {-1, 1}};
+        for (int i = 0; i < 40; ++i) {
+            const cv::Point step = steps[i % 4];
+            const cv::Point from(62 * (i % 10) + 6 + (step.x < 0 ? 50 : 0), 20 + 62 * (i / 10));
+            cv::line(frame, from, from + (1 + 7 * (i % 7)) * step, white, 1, i % 8 < 4 ? cv::LINE_8 : cv::LINE_4);
+        }
+        cv::line(frame, cv::Point(0, 0), cv::Point(width - 1, 0), white);
+        cv::line(frame, cv::Point(width - 1, 300), cv::Point(width - 1, height - 1), white);
+        cv::line(frame, cv::Point(100, 350), cv::Point(200, 350), white);  // a cross and a T
+        cv::line(frame, cv::Point(150, 300), cv::Point(150, 400), white);
+        cv::line(frame, cv::Point(250, 300), cv::Point(250, 400), white);
+        cv::line(frame, cv::Point(250, 300), cv::Point(300, 300), white);
+        for (int x = 320; x < 400; x += 4)
+            frame.at<cv::Vec3b>(420, x) = cv::Vec3b(255, 255, 255);
     } else if (kind == "specks") {
         int placed = 0;
         for (int y = 1; y < height && placed < 20000; y += 3)
             for (int x = 1; x < width && placed < 20000; x += 3, ++placed)
                 frame.at<cv::Vec3b>(y, x) = cv::Vec3b(255, 255, 255);
     } else if (kind == "noise") {
-        cv::RNG random(5);
+        cv::RNG random(static_cast<uint64_t>(seed));
         cv::Mat chance(height, width, CV_8UC1);
         random.fill(chance, cv::RNG::UNIFORM, 0, 100);
-        frame.setTo(white, chance < 30);
+        frame.setTo(white, chance < density);
     }
     return frame;
 }
@@ -204,17 +228,26 @@ TEST_F(MovementTest, TheMaskIsTheOutlinesOfTheOuterContoursEachDrawnAlone)
 {
     struct Case {
         const char* kind;
+        cv::Size size;
+        int density;
+        int seed;
         std::size_t minOuter;  // at least this many patches
         bool withHoles;
     };
-    const Case cases[] = {{"rings", 12, true}, {"edges", 4, false}, {"specks", 20000, false},
-                          {"noise", 1000, true}, {"none", 0, false}};
+    const cv::Size small(640, 480), large(1280, 960);
+    const Case cases[] = {{"rings", small, 0, 0, 12, true},       {"nested", small, 0, 0, 60, true},
+                          {"edges", small, 0, 0, 4, false},       {"lines", small, 0, 0, 45, false},
+                          {"specks", small, 0, 0, 20000, false},  {"noise", small, 30, 5, 1000, true},
+                          {"noise", small, 5, 9, 10000, true},    {"noise", small, 70, 3, 10, true},
+                          {"noise", large, 30, 7, 50000, true},   {"noise", large, 90, 2, 1, true},
+                          {"none", small, 0, 0, 0, false}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.kind);
-        const cv::Mat before = greyFrame(640, 480, 0);
-        const cv::Mat after = changedFrame(c.kind, 640, 480);
-        useCamera({before, after}, c.kind);
-        const TrackerHandle h = stepThrough(2, c.kind, 100);
+        const std::string name = std::string(c.kind) + std::to_string(c.size.width) + "_" + std::to_string(c.density);
+        SCOPED_TRACE(name);
+        const cv::Mat before = greyFrame(c.size.width, c.size.height, 0);
+        const cv::Mat after = changedFrame(c.kind, c.size, c.density, c.seed);
+        useCamera({before, after}, name);
+        const TrackerHandle h = stepThrough(2, name, 100);
 
         std::size_t outer = 0, holes = 0;
         const cv::Mat expected = outlinesDrawnOneByOne(before, after, 100, outer, holes);
@@ -225,8 +258,8 @@ TEST_F(MovementTest, TheMaskIsTheOutlinesOfTheOuterContoursEachDrawnAlone)
         cv::extractChannel(picture(h, 2), motion, 0);
         EXPECT_TRUE(sameImage(motion, expected))
             << cv::countNonZero(motion != expected) << " pixels differ of " << cv::countNonZero(expected) << " set";
-        const int whole = cv::countNonZero(expected);
-        EXPECT_EQ(ZEBGetPixelsNoZero(h, 0, 0, 640, 480), whole);
+        // The counts cover a 640 × 480 corner of a larger picture.
+        EXPECT_EQ(ZEBGetPixelsNoZero(h, 0, 0, 640, 480), cv::countNonZero(expected(cv::Rect(0, 0, 640, 480))));
         for (int zone = 0; zone < 16; ++zone) {
             const cv::Rect r((zone % 4) * 160, (zone / 4) * 120, 160, 120);
             EXPECT_EQ(ZEBGetPixelsNoZero(h, r.x, r.y, r.width, r.height), cv::countNonZero(expected(r))) << zone;

@@ -1,4 +1,5 @@
-// Per-frame costs of the tracker on 640 × 480 frames, on one core. Run with
+// Per-frame costs of the tracker on 640 × 480 frames, and of the movement step on noise up to 1280 × 960, on one
+// core. Run with
 // --benchmark_repetitions=5 --benchmark_report_aggregates_only=true for medians.
 #include <unistd.h>
 
@@ -76,7 +77,7 @@ std::string g_clean, g_noisy;
 
 class Camera {
 public:
-    explicit Camera(const std::string& video)
+    explicit Camera(const std::string& video, cv::Size size = {640, 480}) : size(size)
     {
         ::setenv("ZEB_CAMERA", video.c_str(), 1);
         handle = ZEBCreate();
@@ -86,11 +87,12 @@ public:
     // The next frame, starting the video over at its end.
     void next()
     {
-        if (ZEBCaptureFrame(handle, 640, 480) == 1)
+        if (ZEBCaptureFrame(handle, size.width, size.height) == 1)
             return;
         ZEBInitializeWebcam(handle, 0, 0, 0);
-        ZEBCaptureFrame(handle, 640, 480);
+        ZEBCaptureFrame(handle, size.width, size.height);
     }
+    cv::Size size;
     TrackerHandle handle = 0;
 };
 
@@ -208,6 +210,135 @@ void contourCounts(benchmark::internal::Benchmark* b)
 }
 BENCHMARK(BM_MovementWithContours)->Apply(contourCounts);
 BENCHMARK(BM_MovementPerContourReference)->Apply(contourCounts);
+
+// Noise as a camera in a dim room gives: each pixel changed with a chance of `density` percent. At 30% the changed
+// pixels make tens of thousands of small patches; at 70% they join into one region with a hole at nearly every
+// unchanged pixel: 39,000 holes at 640 × 480, 157,000 at 1280 × 960.
+cv::Mat noiseMask(cv::Size size, int density)
+{
+    cv::RNG random(13);
+    cv::Mat chance(size, CV_8UC1);
+    random.fill(chance, cv::RNG::UNIFORM, 0, 100);
+    return chance < density;
+}
+
+// A camera of two frames, none changed and noise: every step after the first sees the noise change.
+std::string noiseCamera(cv::Size size, int density)
+{
+    const std::filesystem::path folder =
+        g_folder / ("noise" + std::to_string(size.width) + "_" + std::to_string(density));
+    std::filesystem::create_directories(folder);
+    cv::Mat noise;
+    cv::cvtColor(noiseMask(size, density), noise, cv::COLOR_GRAY2BGR);
+    cv::imwrite((folder / "frame000.png").string(), cv::Mat(size, CV_8UC3, cv::Scalar::all(0)));
+    cv::imwrite((folder / "frame001.png").string(), noise);
+    return (folder / "frame%03d.png").string();
+}
+
+cv::Size noiseSize(const benchmark::State& state)
+{
+    const int width = static_cast<int>(state.range(0));
+    return {width, width * 3 / 4};
+}
+
+// The time per pixel stays level where a step grows linearly with the picture.
+void perPixel(benchmark::State& state, cv::Size size)
+{
+    state.counters["time_per_pixel"] = benchmark::Counter(
+        size.area(), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.SetComplexityN(size.area());
+}
+
+// The movement step through the exports on a noise frame.
+void BM_MovementOnNoise(benchmark::State& state, int density)
+{
+    const cv::Size size = noiseSize(state);
+    Camera camera(noiseCamera(size, density), size);
+    timeMovementSteps(state, camera, false);
+    perPixel(state, size);
+}
+
+// The plain steps on the same changed pixels: the boundary search alone in each mode.
+void BM_NoiseContoursFound(benchmark::State& state, int density, int mode)
+{
+    const cv::Size size = noiseSize(state);
+    const cv::Mat changed = noiseMask(size, density);
+    std::vector<std::vector<cv::Point>> contours;
+    std::vector<cv::Vec4i> hierarchy;
+    for (auto _ : state)
+        cv::findContours(changed, contours, hierarchy, mode, cv::CHAIN_APPROX_SIMPLE);
+    state.counters["contours"] = static_cast<double>(contours.size());
+    perPixel(state, size);
+}
+
+// The outer boundaries of the changed patches as the movement step finds them.
+std::vector<std::vector<cv::Point>> outerContours(const cv::Mat& changed)
+{
+    std::vector<std::vector<cv::Point>> contours, outer;
+    cv::findContours(changed, contours, cv::RETR_LIST, cv::CHAIN_APPROX_SIMPLE);
+    for (std::vector<cv::Point>& contour : contours) {
+        if (cv::contourArea(contour, true) <= 0)
+            outer.push_back(std::move(contour));
+    }
+    return outer;
+}
+
+void BM_NoiseOuterContoursSelected(benchmark::State& state, int density)
+{
+    const cv::Size size = noiseSize(state);
+    const cv::Mat changed = noiseMask(size, density);
+    std::size_t outer = 0;
+    for (auto _ : state)
+        outer = outerContours(changed).size();
+    state.counters["outer_contours"] = static_cast<double>(outer);
+    perPixel(state, size);
+}
+
+// Their thick outlines drawn into the mask, in one call.
+void drawOutlines(benchmark::State& state, const cv::Mat& changed)
+{
+    const std::vector<std::vector<cv::Point>> outer = outerContours(changed);
+    cv::Mat mask(changed.size(), CV_8UC1);
+    for (auto _ : state) {
+        mask.setTo(0);
+        cv::drawContours(mask, outer, -1, cv::Scalar(255), 8, cv::LINE_8);
+    }
+    state.counters["outer_contours"] = static_cast<double>(outer.size());
+    perPixel(state, changed.size());
+}
+
+void BM_NoiseOutlinesDrawn(benchmark::State& state, int density)
+{
+    drawOutlines(state, noiseMask(noiseSize(state), density));
+}
+
+// The most outlines a frame of 1280 × 960 makes: 153,600 single changed pixels, two columns and four rows apart.
+void BM_SpecksOutlinesDrawn(benchmark::State& state)
+{
+    cv::Mat changed(960, 1280, CV_8UC1, cv::Scalar(0));
+    for (int y = 0; y < changed.rows; y += 4)
+        for (int x = 0; x < changed.cols; x += 2)
+            changed.at<uchar>(y, x) = 255;
+    drawOutlines(state, changed);
+}
+BENCHMARK(BM_SpecksOutlinesDrawn)->Unit(benchmark::kMillisecond);
+
+void noiseSizes(benchmark::internal::Benchmark* b)
+{
+    b->ArgName("width")->Arg(640)->Arg(960)->Arg(1280)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+}
+BENCHMARK_CAPTURE(BM_MovementOnNoise, density30, 30)->Apply(noiseSizes);
+BENCHMARK_CAPTURE(BM_MovementOnNoise, density70, 70)->Apply(noiseSizes);
+BENCHMARK_CAPTURE(BM_NoiseContoursFound, density30_ccomp, 30, cv::RETR_CCOMP)->Apply(noiseSizes);
+BENCHMARK_CAPTURE(BM_NoiseContoursFound, density70_ccomp, 70, cv::RETR_CCOMP)->Apply(noiseSizes);
+BENCHMARK_CAPTURE(BM_NoiseContoursFound, density30_list, 30, cv::RETR_LIST)->Apply(noiseSizes);
+BENCHMARK_CAPTURE(BM_NoiseContoursFound, density70_list, 70, cv::RETR_LIST)->Apply(noiseSizes);
+BENCHMARK_CAPTURE(BM_NoiseContoursFound, density30_external, 30, cv::RETR_EXTERNAL)->Apply(noiseSizes);
+BENCHMARK_CAPTURE(BM_NoiseContoursFound, density70_external, 70, cv::RETR_EXTERNAL)->Apply(noiseSizes);
+BENCHMARK_CAPTURE(BM_NoiseOuterContoursSelected, density30, 30)->Apply(noiseSizes);
+BENCHMARK_CAPTURE(BM_NoiseOuterContoursSelected, density70, 70)->Apply(noiseSizes);
+BENCHMARK_CAPTURE(BM_NoiseOutlinesDrawn, density30, 30)->Apply(noiseSizes);
+BENCHMARK_CAPTURE(BM_NoiseOutlinesDrawn, density70, 70)->Apply(noiseSizes);
 
 void BM_ColourTracking(benchmark::State& state)
 {
