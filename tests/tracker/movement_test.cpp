@@ -6,7 +6,9 @@
 #include <QCoreApplication>
 #include <QProcess>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 namespace zeb_test {
 namespace {
@@ -296,6 +298,51 @@ TEST_F(MovementTest, AStepOnAFrameOfManyPatchesEndsPromptly)
     EXPECT_NE(sortida.find("[  PASSED  ] 1 test"), std::string::npos) << sortida;
     // Every pixel of the frame lies within an outline.
     EXPECT_NE(sortida.find("motion " + std::to_string(1280 * 960 * 3)), std::string::npos) << sortida;
+}
+
+// The processor time of one movement step of this thread, in ms: what the step itself costs, whatever else the
+// machine runs beside it.
+double stepProcessorMs(TrackerHandle h)
+{
+    timespec before{}, after{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &before);
+    EXPECT_EQ(ZEBCalculateMovement(h), 0);
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &after);
+    return static_cast<double>(after.tv_sec - before.tv_sec) * 1e3
+           + static_cast<double>(after.tv_nsec - before.tv_nsec) / 1e6;
+}
+
+// A camera in a dim room sends frames of noise: a step costs in proportion to the frame's pixels, so that a large
+// frame's step is as short as a small one's times the pixels. The boundary search that found each hole's parent
+// among the earlier boundaries took the 16 times larger frame's noise 250 times as long, seconds a step. Compared
+// as a ratio of the steps' own processor time, the quickest of several each: a busy machine slows both alike.
+TEST_F(MovementTest, ANoisyFramesStepGrowsWithItsPixelsOnly)
+{
+    double least[2] = {};
+    const cv::Size sizes[2] = {{320, 240}, {1280, 960}};
+    for (int i = 0; i < 2; ++i) {
+        const cv::Size size = sizes[i];
+        const std::string name = "dim" + std::to_string(size.width);
+        const cv::Mat dark = greyFrame(size.width, size.height, 0);
+        const cv::Mat noise = changedFrame("noise", size, 70, 11);
+        // Every step but the first compares noise with darkness: the whole frame's noise changed each time.
+        useCamera({dark, noise, dark, noise, dark, noise, dark, noise}, name);
+        const TrackerHandle h = ZEBCreate();
+        ASSERT_EQ(ZEBInitializeWebcam(h, 0, 0, 0), 0);
+        ASSERT_EQ(ZEBSetMoveThreshold(h, 100), 0);
+        ASSERT_EQ(ZEBCaptureFrame(h, 0, 0), 1);
+        ASSERT_EQ(ZEBCalculateMovement(h), 0);
+        least[i] = 1e9;
+        for (int step = 0; step < 7; ++step) {
+            ASSERT_EQ(ZEBCaptureFrame(h, 0, 0), 1);
+            least[i] = std::min(least[i], stepProcessorMs(h));
+        }
+        EXPECT_GT(ZEBGetPixelsNoZero(h, 0, 0, 320, 240), 0);
+        ZEBDestroy(h);
+    }
+    ASSERT_GT(least[0], 0.0);
+    // Linear: 16 times the pixels, 16 to 25 times the time here; the parent search gave 250 times and more.
+    EXPECT_LT(least[1] / least[0], 80.0) << least[0] << " ms for 320 x 240, " << least[1] << " ms for 1280 x 960";
 }
 
 TEST_F(MovementTest, ResetMakesTheMovementImagesAnewAtTheNewSize)
