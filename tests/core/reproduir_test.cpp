@@ -53,9 +53,9 @@ protected:
                 return t;
         return -1;
     }
-    // The clock moves a sixteenth of a second at each reading (a step a double holds exactly): a wait's length is
+    // The clock moves an eighth of a second at each reading (a step a double holds exactly): a wait's length is
     // the program's own count of readings, whatever the machine's load.
-    static constexpr double pas = 1.0 / 16;
+    static constexpr double pas = 1.0 / 8;
     RellotgeLecturesInstallat rellotge{pas};
     QTemporaryDir dir;
     mci::MciGravador gravador;
