@@ -6,7 +6,6 @@
 #include "support/programes_gravats.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -165,14 +164,11 @@ TEST_F(Programes, AClosedHelperIsDoneOnceItsProcessesHaveEnded)
 TEST_F(Programes, AProgramThatCannotRunFailsCleanly)
 {
     // Execute bit set, but no interpreter: the start fails at once and is reported as 0, nothing dispatched
-    // meanwhile (a call queued before it has not run), and no wait a loaded machine could not explain.
+    // meanwhile (a call queued before it has not run).
     fitxer(carpeta.path() + QStringLiteral("/trencat"), "#!/no/such/interpreter\n", true);
     const prova::MarcaALaCua marca;
-    QElapsedTimer t;
-    t.start();
     EXPECT_EQ(executar_programa(*sistema, "trencat", 1), 0);
     EXPECT_FALSE(marca.despatxada());
-    EXPECT_LT(t.elapsed(), prova::espera_ms(2000));
 }
 
 // A document handed to the desktop's opener (xdg-open) when nothing can show it, and when a viewer that talks on

@@ -10,7 +10,6 @@
 #include "text/cp1252.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
@@ -26,15 +25,14 @@ class Reproduir : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Rellotge::instal_lar(std::make_unique<RellotgeProva>(1000, 20));
-        gravador.en_ordre = [this](const std::string& o) { log.push_back(o); };
+        // Each command with the clock's next reading at that moment: the program's waits are told as values.
+        gravador.en_ordre = [this](const std::string& o) {
+            log.push_back(o);
+            moments.emplace_back(o, rellotge.ara);
+        };
         entorn.log = &log;
         gravador.posar_entorn(&entorn);
         idioma() = idioma_catala;
-    }
-    void TearDown() override
-    {
-        Rellotge::instal_lar(nullptr);
     }
     std::string fitxer(const char* nom, int64_t ms = 1000)
     {
@@ -47,33 +45,41 @@ protected:
         gravador.durades_ms[mci::nom_curt(cami)] = ms;
         return cami;
     }
-
+    // The clock's next reading when the command was first sent since the list was emptied; -1 if it was not.
+    double moment(const std::string& ordre) const
+    {
+        for (const auto& [o, t] : moments)
+            if (o == ordre)
+                return t;
+        return -1;
+    }
+    // The clock moves an eighth of a second at each reading (a step a double holds exactly): a wait's length is
+    // the program's own count of readings, whatever the machine's load.
+    static constexpr double pas = 1.0 / 8;
+    RellotgeLecturesInstallat rellotge{pas};
     QTemporaryDir dir;
     mci::MciGravador gravador;
     EntornGravat entorn;
     std::vector<std::string> log;
+    std::vector<std::pair<std::string, double>> moments;
 };
 
 } // namespace
 
+// A timed part waits its whole seconds on the clock's whole seconds (":T1E", thirty tenths, is three: within half a
+// second of three from the play), serving events meanwhile; then it is closed.
 TEST_F(Reproduir, TimedPartPausesTheEngineWaitsServingEventsAndCloses)
 {
     const std::string a = fitxer("a.wav"), abans = fitxer("abans.wav");
     const std::string ta = mci::nom_curt(a), tabans = mci::nom_curt(abans);
     gravador.media_obert() = tabans;
-    int tics = 0;
-    QTimer t;
-    QObject::connect(&t, &QTimer::timeout, [&] { ++tics; log.push_back("tic"); });
-    t.start(100);
-    const double inici = Rellotge::actual().segons();
+    // Due before the call: only a wait that serves events runs it.
+    QTimer::singleShot(0, [&] { log.push_back("tic"); });
     reproduir_fitxer(gravador, a + ":T1E");
-    t.stop();
-    const double esperat = Rellotge::actual().segons() - inici;
+    const double esperat = moment("close " + ta) - moment("play " + ta);
     EXPECT_GE(esperat, 2.5);
-    // Not much longer than the part, however busy the machine lets the wait's end be seen.
-    EXPECT_LE(esperat, 2.5 + prova::espera_ms(1100) / 1000.0);
-    // The wait served events while the part played: the timer ran between its start and its close.
-    EXPECT_GE(tics, 1);
+    EXPECT_LE(esperat, 3.5 + 2 * pas);
+    // The wait served events while the part played: the call ran between its start and its close.
     const auto tocat = std::find(log.begin(), log.end(), "play " + ta);
     const auto tancat = std::find(tocat, log.end(), "close " + ta);
     EXPECT_NE(std::find(tocat, tancat, "tic"), tancat);
@@ -90,19 +96,26 @@ TEST_F(Reproduir, OptionsDecideTheWait)
     const std::string ta = mci::nom_curt(a);
     entorn.reconeixement = 0;
     entorn.nivell = 0;
-    // Each wait at least its part, and not much longer however busy the machine lets its end be seen.
-    struct Cas { std::string opcio; double minim; int marge_ms; bool obert; };
-    for (const Cas& c : {Cas{":T4", 0, 500, true}, Cas{":T5", 0.5, 1100, false}, Cas{":P050", 0, 500, true},
-                         Cas{"", 0, 500, true}}) {
+    // A wait of whole seconds (":T5", five tenths, is one), told from the play to the close; none at all (":T4" rounds
+    // to none) handles no events and leaves the medium open.
+    struct Cas { std::string opcio; std::optional<int> segons; };
+    for (const Cas& c : {Cas{":T4", std::nullopt}, Cas{":T5", 1}, Cas{":P050", std::nullopt}, Cas{"", std::nullopt}}) {
+        SCOPED_TRACE(c.opcio);
         log.clear();
+        moments.clear();
         gravador.media_obert().clear();
-        const double inici = Rellotge::actual().segons();
+        const prova::MarcaALaCua marca;
         reproduir_fitxer(gravador, a + c.opcio);
-        const double esperat = Rellotge::actual().segons() - inici;
-        EXPECT_GE(esperat, c.minim) << c.opcio;
-        EXPECT_LE(esperat, c.minim + prova::espera_ms(c.marge_ms) / 1000.0) << c.opcio;
-        EXPECT_EQ(gravador.media_obert(), c.obert ? ta : "") << c.opcio;
-        EXPECT_EQ(log.front(), "play " + ta) << c.opcio;
+        EXPECT_EQ(log.front(), "play " + ta);
+        EXPECT_EQ(marca.despatxada(), c.segons.has_value());
+        EXPECT_EQ(gravador.media_obert(), c.segons ? "" : ta);
+        if (c.segons) {
+            const double esperat = moment("close " + ta) - moment("play " + ta);
+            EXPECT_GE(esperat, *c.segons - 0.5);
+            EXPECT_LE(esperat, *c.segons + 0.5 + 2 * pas);
+        } else {
+            EXPECT_EQ(moment("close " + ta), -1);
+        }
     }
     // An option that is no hexadecimal number stops the call before anything happens.
     log.clear();
@@ -114,8 +127,10 @@ TEST_F(Reproduir, OptionsDecideTheWait)
     EXPECT_EQ(gravador.media_obert(), "");
 }
 
-// The whole sound waits its own length, not that length in whole seconds (0.4 s rounds to none, 2.6 s to three),
-// and on while the layer still plays it (a sound heard later than it was asked for); then it is closed.
+// The whole sound waits its own length, not that length in whole seconds (0.4 s rounds to none, 2.6 s to three):
+// the layer is first asked whether it still plays at the first reading of the clock past the length; then on
+// while it says so (a sound heard later than it was asked for), and the sound is closed at the look that finds it
+// stopped.
 TEST_F(Reproduir, AWholeSoundWaitsItsExactLengthAndOnToItsEnd)
 {
     struct Cas { int64_t ms; int sonant_encara; };
@@ -124,14 +139,20 @@ TEST_F(Reproduir, AWholeSoundWaitsItsExactLengthAndOnToItsEnd)
         const std::string a = fitxer("a.wav", c.ms);
         const std::string ta = mci::nom_curt(a);
         log.clear();
+        moments.clear();
         gravador.sonant_encara = c.sonant_encara;
-        const double inici = Rellotge::actual().segons();
         reproduir_fitxer(gravador, a + ":T---");
-        const double esperat = Rellotge::actual().segons() - inici;
-        EXPECT_GE(esperat, static_cast<double>(c.ms) / 1000.0);
-        if (c.sonant_encara == 0) {
-            EXPECT_LE(esperat, static_cast<double>(c.ms) / 1000.0 + prova::espera_ms(500) / 1000.0);
-        }
+        std::vector<double> mirades;
+        for (const auto& [o, t] : moments)
+            if (o == "status " + ta + " mode")
+                mirades.push_back(t);
+        ASSERT_EQ(mirades.size(), static_cast<size_t>(c.sonant_encara + 1)) << "looks at whether it still plays";
+        // The clock's last reading before the first look, from the play: the length, to a step.
+        const double llargada = static_cast<double>(c.ms) / 1000;
+        const double esperat = mirades.front() - pas - moment("play " + ta);
+        EXPECT_GE(esperat, llargada - pas);
+        EXPECT_LE(esperat, llargada + pas);
+        EXPECT_EQ(moment("close " + ta), mirades.back()) << "closed later than the look that found it stopped";
         const auto tocat = std::find(log.begin(), log.end(), "play " + ta);
         const auto tancat = std::find(tocat, log.end(), "close " + ta);
         ASSERT_NE(tancat, log.end());

@@ -84,14 +84,18 @@ TEST_F(SoReal, PositionRunsWhilePlayingAndCloseStopsTheSound)
     ASSERT_TRUE(to(f("llarg.wav"), 3.0));
     const std::string tok = mci::nom_curt(cp1252::de_qstring(f("llarg.wav")));
     mci::Mci& m = *capa;
+    // The position counts from the play with the time: never ahead of the time since just before it, however long
+    // a busy machine takes between the looks.
+    QElapsedTimer des_d_abans;
+    des_d_abans.start();
     ASSERT_EQ(m.enviar("play " + tok), 0);
     std::string p;
     EXPECT_EQ(m.enviar("Status " + tok + " position", &p), 0);
-    EXPECT_LT(std::stoi(p), prova::espera_ms(100));
+    EXPECT_LE(std::stoi(p), des_d_abans.elapsed());
     espera::esperar_despatxant(500);
     EXPECT_EQ(m.enviar("status " + tok + " position", &p), 0);
     EXPECT_GE(std::stoi(p), 400);
-    EXPECT_LE(std::stoi(p), 500 + prova::espera_ms(100));
+    EXPECT_LE(std::stoi(p), des_d_abans.elapsed());
     // Sound goes on while the window thread sleeps without handling anything.
     const qsizetype antes = mic.llegir().size();
     espera::esperar_sense_despatxar(600);

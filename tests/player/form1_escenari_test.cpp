@@ -1,6 +1,7 @@
 // The stage on the real main window: runs of exercises written by the exercise writer, with pictures drawn in
 // the test and sounds made by sox, on the fixed offscreen screen. The clock runs with real time from a set
-// start; the random source is scripted; the multimedia commands are recorded.
+// start, or, where a wait's length is checked, moves at each reading; the random source is scripted; the
+// multimedia commands are recorded.
 #include "player/form1_prova.h"
 
 #include "core/ajustos.h"
@@ -93,7 +94,6 @@ protected:
         it.opcions_teclat[0] = 1;
         return it;
     }
-    double ara_s() const { return Rellotge::actual().segons(); }
     QLabel* Image2() { return f->controls().Image2; }
     QLabel* Label_par() { return f->controls().Label_par; }
 
@@ -368,17 +368,19 @@ TEST_F(EscenariForm1Prova, ReaccioBeAmbLimitTornaATemps)
     obrir(exercici("r.qbl", {it}));
     f->execucio().engegar_exercici();
 
+    // The program's clock moves a hundredth of a second at each reading: the limit is told in its own count.
+    Rellotge::instal_lar(std::make_unique<RellotgeLectures>(rellotge_propi, 0.01));
     int tics = 0;
     QTimer tic;
     QObject::connect(&tic, &QTimer::timeout, [&] { ++tics; });
     tic.start(100);
-    const double inici = ara_s();
+    const double inici = rellotge_propi;
     f->escenari().reaccions().engegar_reforc(1);
-    const double durada = ara_s() - inici;
+    const double durada = rellotge_propi - inici;
     tic.stop();
 
     EXPECT_GE(durada, 1.5);
-    EXPECT_LT(durada, 1.5 + prova::espera_ms(400) / 1000.0);
+    EXPECT_LT(durada, 1.5 + 0.1);
     EXPECT_LE(tics, 2); // the remainder of the limit handles no events
     EXPECT_FALSE(Image2()->isVisible());
     EXPECT_FALSE(Label_par()->isVisible());
@@ -434,14 +436,16 @@ TEST_F(EscenariForm1Prova, EntradaExerciciPrenElTorn)
     const std::string b = exercici("b.qbl", {item("1" + sep() + "CENTRAT_Segon", 0, 5), item("1" + sep() + "CENTRAT_x", 0, 5)});
     ItemExercici it = item("1" + sep() + "CENTRAT_Primer", 0, 5);
     it.reaccions_mal = "1" + sep() + b + sep() + "no.bmp";
-    it.temps_mal = 30; // past the bound below, however busy the machine
+    it.temps_mal = 30;
     obrir(exercici("a.qbl", {it}));
     f->execucio().engegar_exercici();
     EXPECT_EQ(Label_par()->text(), QStringLiteral("Primer"));
 
-    const double inici = ara_s();
+    // The program's clock moves a tenth of a second at each reading: the limit would be passed within 300 readings.
+    Rellotge::instal_lar(std::make_unique<RellotgeLectures>(rellotge_propi, 0.1));
+    const double inici = rellotge_propi;
     f->partida().escenari().reaccions().engegar_reaccio_mal(1);
-    EXPECT_LT(ara_s() - inici, prova::espera_ms(2000) / 1000.0); // the limit is not waited
+    EXPECT_LT(rellotge_propi - inici, 30) << "the limit was waited";
     EXPECT_NE(m.fitxer_actual.find("b.qbl"), std::string::npos);
     EXPECT_EQ(m.n_items(), 2);
     EXPECT_EQ(estat_execucio().item_actual, 1);

@@ -16,8 +16,11 @@ voltes() {
 # The server's end. It looks for a SIGTERM just before it sleeps: one that comes between the look and the sleep is
 # seen only when something wakes it, its screen saver's timer minutes later, and whatever waits for this script
 # (CTest) waits as long. So it is told again each second while it stays, and ended by force after a while.
+# A server ended by a signal it cannot handle leaves its socket behind (with -displayfd it takes no lock file),
+# which anything looking for a free display by the socket then skips for good: removed once the server is gone and
+# nobody listens on it. A server that ended by itself removed its own, and the display may be another's already.
 acabar() {
-  local i n
+  local i n estat socol
   n=$(voltes 10)
   kill "$servidor" 2>/dev/null
   for ((i = 1; i <= n; i++)); do
@@ -30,6 +33,13 @@ acabar() {
     kill -KILL "$servidor" 2>/dev/null
   fi
   wait "$servidor" 2>/dev/null
+  estat=$?
+  n=$(tr -dc 0-9 <"$fitxer" 2>/dev/null)
+  socol=/tmp/.X11-unix/X$n
+  if ((estat > 128)) && [ -n "$n" ] && [ -S "$socol" ] && [ -r /proc/net/unix ] &&
+    ! awk -v s="$socol" '$NF == s { trobat = 1 } END { exit !trobat }' /proc/net/unix; then
+    rm -f "$socol"
+  fi
   rm -f "$fitxer"
 }
 trap acabar EXIT

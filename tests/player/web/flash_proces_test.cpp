@@ -67,16 +67,8 @@ protected:
                     d.mkpath(QStringLiteral("xdg")));
         QFile::setPermissions(d.filePath(QStringLiteral("xdg")),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        x.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                         QStringLiteral("0"), QStringLiteral("1024x768x24"),
-                                         QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                                         // No reset when the last client leaves, which drops a client connecting.
-                                         QStringLiteral("-noreset")});
-        ASSERT_TRUE(x.waitForStarted(prova::espera_ms(10000)));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return x.canReadLine(); }, prova::espera_ms(20000)));
         entorn = QProcessEnvironment::systemEnvironment();
-        entorn.insert(QStringLiteral("DISPLAY"), QStringLiteral(":") + QString::fromLatin1(x.readLine().trimmed()));
-        entorn.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        ASSERT_TRUE(x.engegar(entorn)) << "Xvfb did not start";
         entorn.insert(QStringLiteral("QUIBOLET_CARPETA"), d.filePath(QStringLiteral("prog")));
         entorn.insert(QStringLiteral("QUIBOLET_CAIXES"), d.filePath(QStringLiteral("caixes.txt")));
         entorn.insert(QStringLiteral("XDG_RUNTIME_DIR"), d.filePath(QStringLiteral("xdg")));
@@ -116,12 +108,13 @@ protected:
     }
     void TearDown() override
     {
-        for (QProcess* p : {&q, &gestor, &x}) {
+        for (QProcess* p : {&q, &gestor}) {
             if (p->state() != QProcess::NotRunning) {
                 p->kill();
                 p->waitForFinished(prova::espera_ms(5000));
             }
         }
+        x.acabar();
     }
     // A TEST_P's case: with a window manager, started on the test's display (as `gestor`) before the program.
     bool amb_gestor() const { return GetParam(); }
@@ -257,7 +250,8 @@ protected:
     QTemporaryDir arrel;
     QString exercici;
     QProcessEnvironment entorn;
-    QProcess q, gestor, x;
+    XvfbProva x;
+    QProcess q, gestor;
     std::unique_ptr<prova::ApilamentX> pantalla_x;
 };
 

@@ -9,8 +9,8 @@
 #include "support/xvfb.h"
 
 #include <QAbstractItemView>
-#include <QElapsedTimer>
 #include <QProcessEnvironment>
+#include <QTimer>
 
 namespace {
 
@@ -82,8 +82,6 @@ TEST_F(GlobusLectorX, TriantDecrementIMarxantElGlobusSAmagaIElClicArribaALaCaixa
         QAbstractItemView* llista = f.selIncDec->view();
         ASSERT_TRUE(QTest::qWaitFor([&] { return llista->isVisible() && globus->isVisible(); },
                                     prova::espera_ms(5000)));
-        QElapsedTimer mostrat;
-        mostrat.start();
         const QRect lloc = globus->geometry();
         const QRect sota = lloc.intersected(al_global(f.txtIncrValue));
         ASSERT_FALSE(sota.isEmpty()) << "the balloon no longer covers the Value box: the case is not the teacher's";
@@ -92,12 +90,15 @@ TEST_F(GlobusLectorX, TriantDecrementIMarxantElGlobusSAmagaIElClicArribaALaCaixa
         ASSERT_TRUE(QTest::qWaitFor([&] { return f.selIncDec->currentIndex() == 1 && !llista->isVisible(); },
                                     prova::espera_ms(5000)));
 
-        // Off the window: the balloon goes, well before its 30 s.
+        // Off the window: the balloon goes, not at the end of its 30 s, which are stopped here so that only the
+        // pointer's leaving can hide it, however long a busy machine takes to get there.
+        for (QTimer* t : globus->findChildren<QTimer*>())
+            if (t->interval() == Tooltip::ocultar_ms)
+                t->stop();
         const QRect marc = f.frameGeometry();
         ASSERT_TRUE(xdotool(moure(QPoint(marc.right() + 20, marc.bottom() / 2))));
         EXPECT_TRUE(QTest::qWaitFor([&] { return !globus->isVisible(); }, prova::espera_ms(5000)))
             << "the balloon stays over the Value box";
-        EXPECT_LT(mostrat.elapsed(), Tooltip::ocultar_ms);
 
         // Where it stood: the click selects the Value box, and the teacher's value replaces the default.
         ASSERT_TRUE(xdotool(moure(sota.center()) + clic() +
