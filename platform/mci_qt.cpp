@@ -6,6 +6,7 @@
 
 #include "platform/durada_media.h"
 #include "platform/espera.h"
+#include "platform/servidor_so.h"
 #include "platform/so_directe.h"
 #include "text/cp1252.h"
 
@@ -27,6 +28,7 @@
 
 #include <fluidsynth.h>
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <mutex>
@@ -231,14 +233,22 @@ public:
         // would otherwise delay the first sound a pupil's answer plays. So is the output's first stream, slow to
         // start too: one is opened and closed on the audio thread, with nothing written to it (no sound), and the
         // program goes on once it has, so that the first item of a run started with the program finds the output
-        // ready. Bounded: a server that does not answer holds the start no longer than that.
+        // ready. Bounded, the two together: a server that does not answer in that time is hidden from the whole
+        // process before any library reaches it (each would wait 30 s for it), and the program runs without sound.
+        QElapsedTimer des_de;
+        des_de.start();
+        if (servidor_so::preguntar(espera_maxima_sortida_ms) == servidor_so::Resposta::no_respon) {
+            servidor_so::amagar();
+            avisar_una_vegada("sound", QStringLiteral("the sound server does not answer"));
+        }
         if (!QMediaDevices::audioOutputs().isEmpty()) {
             auto llesta = std::make_shared<std::atomic<bool>>(false);
             al_fil([llesta] {
                 (void)so_directe::SoDirecte::sortida_disponible();
                 *llesta = true;
             });
-            espera::esperar_sense_despatxar_fins([&] { return llesta->load(); }, espera_maxima_sortida_ms);
+            const int resta_ms = std::max(0, espera_maxima_sortida_ms - static_cast<int>(des_de.elapsed()));
+            espera::esperar_sense_despatxar_fins([&] { return llesta->load(); }, resta_ms);
         }
     }
     ~MciQt() override

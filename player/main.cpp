@@ -99,7 +99,8 @@ int main(int argc, char** argv)
     const std::unique_ptr<programes::Programes> programes = programes::programes_sistema();
     // The mouse pointer: its show/hide counter and shape are the program's, one for every window.
     Punter punter;
-    // Every sound, MIDI file and video of the program plays through this one multimedia layer.
+    // Every sound, MIDI file and video of the program plays through this one multimedia layer. Made before anything
+    // else reaches the sound server: a server that does not answer is hidden from the whole process there.
     const std::unique_ptr<mci::Mci> mci = mci::mci_programa();
     // The devices that are here; the others answer "nothing connected".
     ServeisDispositius dispositius;

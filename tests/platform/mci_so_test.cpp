@@ -211,7 +211,7 @@ TEST_F(SoReal, ASoundOnceHeardPlaysWholeWhileItsThreadIsKeptBusy)
 }
 
 // A sound server slow to take the program's first stream (held still for a second while the layer is made, as a
-// busy machine holds it) delays the layer's making, which comes before any window, and not the first sound: a
+// busy machine holds it, within the 2 s the start gives the server) delays the layer's making, which comes before any window, and not the first sound: a
 // sound played as soon as the layer is there starts as promptly as any later one, and is heard whole.
 TEST_F(SoReal, AServerSlowToTakeTheFirstStreamDelaysTheStartNotTheFirstSound)
 {
@@ -252,4 +252,46 @@ TEST_F(SoReal, AServerSlowToTakeTheFirstStreamDelaysTheStartNotTheFirstSound)
     EXPECT_LT(inici_s, prova::espera_ms(100) / 1000.0)
         << "heard " << inici_s << " s after its play; the layer was made in " << feta_ms << " ms";
     EXPECT_GT(durada_s, 0.4 - 0.03) << "cut short: heard for " << durada_s << " s";
+}
+
+// The layer opens the output's first stream, and closes it, before it is there: the server sees a playback stream
+// made while the layer is made, so that a pupil's first answer finds the output ready. (A first stream takes
+// a few tenths of a second on a busy machine. The first sound itself tells that apart from a later one only on a
+// quiet machine, and a server held still while the layer is made no longer tells it: the start's bounded question
+// to the server pays for the hold before the output is reached.)
+TEST_F(SoReal, TheLayerOpensTheOutputsFirstStreamBeforeItIsThere)
+{
+    ASSERT_TRUE(to(f("marca.wav"), 0.05));
+    // What changes at the server, a line each, in the order it happened there.
+    QProcess canvis;
+    canvis.start(QStringLiteral("pactl"), {QStringLiteral("subscribe")});
+    ASSERT_TRUE(canvis.waitForStarted(prova::espera_ms(5000)));
+    QByteArray vist;
+    auto llegit = [&] {
+        canvis.waitForReadyRead(0);
+        vist += canvis.readAllStandardOutput();
+        return vist;
+    };
+    // A sample the test keeps at the server marks points in that order. Uploaded until the server tells it (the
+    // subscription may not be on for the first): what comes after is told too.
+    const QString marca = QStringLiteral("quibolet-marca-%1").arg(QCoreApplication::applicationPid());
+    ASSERT_TRUE(espera::esperar_despatxant_fins(
+        [&] {
+            if (llegit().contains("on sample-cache"))
+                return true;
+            (void)executar(QStringLiteral("pactl"), {QStringLiteral("upload-sample"), f("marca.wav"), marca});
+            return false;
+        },
+        prova::espera_ms(10000)))
+        << "the server told no change";
+    const qsizetype abans = llegit().size();
+    std::unique_ptr<mci::Mci> nova = mci::mci_programa();
+    ASSERT_TRUE(executar(QStringLiteral("pactl"), {QStringLiteral("remove-sample"), marca}));
+    ASSERT_TRUE(espera::esperar_despatxant_fins([&] { return llegit().contains("'remove' on sample-cache"); },
+                                                prova::espera_ms(10000)));
+    canvis.kill();
+    canvis.waitForFinished(prova::espera_ms(5000));
+    const QByteArray mentre = vist.mid(abans, vist.indexOf("'remove' on sample-cache", abans) - abans);
+    EXPECT_GE(mentre.count("'new' on sink-input"), 1) << "no stream while the layer was made:\n"
+                                                       << mentre.toStdString();
 }

@@ -200,9 +200,13 @@ TEST_F(SoProces, ASoundsFirstPlayIsAsPromptAsTheNext)
     }
 }
 
-// The program started on an exercise file starts its run at once. A pupil who answers item 1 soon after it shows
-// hears the reaction's sound as promptly as any later answer's, and whole within its reaction's time: the sound
-// output was ready before the item showed. Each time a program started anew.
+// The program started on an exercise file starts its run at once. A pupil who answers item 1 as soon as it shows
+// hears the reaction's sound promptly, and whole within its reaction's time. Each time a program started anew.
+// It tells a first sound that is lost, cut short, or later than a tenth of a second stretched by the load. It does
+// not tell a sound output left to be made ready at the first answer: on a quiet machine that costs the first sound
+// next to nothing (0.08-0.09 s from the key either way), and on one loaded four times over 0.2-0.35 s, within the
+// bound stretched to 0.4 s.
+// SoReal.TheLayerOpensTheOutputsFirstStreamBeforeItIsThere tells that at any load.
 TEST_F(SoProces, TheFirstSoundOfARunStartedOnAFileIsPromptAndWhole)
 {
     const QString fitxer = cami(QStringLiteral("ex/primer.qbl"));
@@ -217,7 +221,6 @@ TEST_F(SoProces, TheFirstSoundOfARunStartedOnAFileIsPromptAndWhole)
         ASSERT_TRUE(QTest::qWaitFor([&] { return prop(pixel_pantalla(entorn, 512, 384), vermell); },
                                     prova::espera_ms(30000)))
             << "item 1 never showed";
-        QTest::qWait(600); // the pupil's quick answer
         sentits.push_back(escoltar_la_reaccio(temps_be));
         prova::acabar_programa(q, arrel.path());
     }

@@ -1,6 +1,7 @@
 // The program on a real X server of the test's own, its sound on a PulseAudio server of the test's own that the
-// test ends while a reaction's sound plays, or with no sound server at all: the run goes on, the sounds play
-// silently and a reaction that waits for its sound's end still waits that long; no hang, no crash.
+// test ends while a reaction's sound plays or holds still from the start, or with no sound server at all: the run
+// goes on, the sounds play silently and a reaction that waits for its sound's end still waits that long; no hang,
+// no crash.
 #include "core/fitxer_qbl.h"
 #include "core/llistes.h"
 #include "core/model.h"
@@ -25,6 +26,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <memory>
 #include <optional>
@@ -103,6 +105,12 @@ protected:
         return p.readAllStandardOutput();
     }
 
+    // The streams playing on the test's sound server, one a line.
+    std::optional<QByteArray> corrents()
+    {
+        return pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs")});
+    }
+
     // Two items in turn, each answered by any key: a red stimulus, and a good reaction of `segons_reaccio` that
     // shows a green picture and starts a sound far longer than that (or, with the sound's option, waits for that
     // sound's end).
@@ -164,6 +172,16 @@ protected:
             << "the reaction never showed";
         ASSERT_EQ(q.state(), QProcess::Running) << "exit " << q.exitCode() << " " << errors().toStdString();
     }
+    // Shift+Esc ends the program, its sound layer with it, in its time.
+    void acabar()
+    {
+        QProcess t;
+        t.setProcessEnvironment(entorn);
+        t.start(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("shift+Escape")});
+        ASSERT_TRUE(t.waitForFinished(prova::espera_ms(10000)));
+        ASSERT_TRUE(prova::acaba_a_temps(q, prova::espera_ms(30000))) << "the program did not end";
+        EXPECT_EQ(q.exitStatus(), QProcess::NormalExit) << errors().toStdString();
+    }
     QByteArray errors()
     {
         errors_ += q.readAllStandardError();
@@ -200,15 +218,15 @@ TEST_F(SoServidorPerdut, ElProgramaSegueixSiElServidorDeSoSAcabaMentreSona)
     ASSERT_NO_FATAL_FAILURE(respondre());
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            const auto corrents = pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs")});
-            return corrents && !corrents->trimmed().isEmpty();
+            const auto c = corrents();
+            return c && !c->trimmed().isEmpty();
         },
         prova::espera_ms(10000)))
         << "the reaction's sound never reached the server";
     // The program held while the server ends: its stream is still open then, however late the test got here.
     ASSERT_EQ(::kill(static_cast<pid_t>(q.processId()), SIGSTOP), 0);
-    const auto corrents = pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs")});
-    const bool sonava = corrents && !corrents->trimmed().isEmpty();
+    const auto sonant = corrents();
+    const bool sonava = sonant && !sonant->trimmed().isEmpty();
     so.kill();
     const bool so_acabat = so.waitForFinished(prova::espera_ms(10000));
     ASSERT_EQ(::kill(static_cast<pid_t>(q.processId()), SIGCONT), 0);
@@ -222,15 +240,54 @@ TEST_F(SoServidorPerdut, ElProgramaSegueixSiElServidorDeSoSAcabaMentreSona)
         QTest::qWaitFor([&] { return q.state() != QProcess::Running || reaccio_acabada(); }, prova::espera_ms(30000));
     ASSERT_EQ(q.state(), QProcess::Running) << "exit " << q.exitCode() << " " << errors().toStdString();
     EXPECT_TRUE(fi) << "the reaction never ended";
-    // Shift+Esc ends the program, its sound layer with it, without waiting on the lost server.
-    QProcess t;
-    t.setProcessEnvironment(entorn);
-    t.start(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("shift+Escape")});
-    ASSERT_TRUE(t.waitForFinished(prova::espera_ms(10000)));
-    ASSERT_TRUE(prova::acaba_a_temps(q, prova::espera_ms(30000))) << "the program did not end";
-    EXPECT_EQ(q.exitStatus(), QProcess::NormalExit) << errors().toStdString();
+    // Its end does not wait on the lost server.
+    ASSERT_NO_FATAL_FAILURE(acabar());
     // What is ours to tell about the lost output, at most once.
     EXPECT_LE(errors().count("multimedia: sound"), 1) << errors().toStdString();
+}
+
+// A sound server that takes the connection but never answers (held still: hung, or on a machine too busy to run
+// it): the program's window comes once the start has given the server its 2 s, not after the 30 s libpulse waits
+// on its own, and the server is told once as not answering. The run goes on without sound once the server answers
+// again: nothing of the program reaches it then either.
+TEST_F(SoServidorPerdut, UnServidorDeSoQueNoRespondNoDeteLInici)
+{
+    const QString fitxer = exercici();
+    const auto servidor = static_cast<pid_t>(so.processId());
+    ASSERT_GT(servidor, 0);
+    // Let go by the test once it has looked; should the test end before, by a process of its own a minute later.
+    QProcess deixar;
+    deixar.start(QStringLiteral("sh"),
+                 {QStringLiteral("-c"), QStringLiteral("sleep 60; kill -CONT %1").arg(servidor)});
+    ASSERT_TRUE(deixar.waitForStarted(prova::espera_ms(5000)));
+    ASSERT_EQ(::kill(servidor, SIGSTOP), 0);
+    q.setProcessEnvironment(entorn);
+    q.start(programa(), {fitxer});
+    // Stretched with the load as every wait here, but kept below libpulse's 30 s: a start that waited for the
+    // server would show nothing before then.
+    const bool mostrat =
+        q.waitForStarted(prova::espera_ms(10000)) &&
+        QTest::qWaitFor([&] { return q.state() != QProcess::Running || al_centre(vermell); },
+                        std::min(prova::espera_ms(5000), 20000));
+    ASSERT_EQ(::kill(servidor, SIGCONT), 0);
+    deixar.kill();
+    deixar.waitForFinished(prova::espera_ms(5000));
+    ASSERT_EQ(q.state(), QProcess::Running) << "exit " << q.exitCode() << " " << errors().toStdString();
+    ASSERT_TRUE(mostrat) << "the window waited for the sound server held still";
+    const QByteArray avis("multimedia: sound: the sound server does not answer");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return errors().contains(avis); }, prova::espera_ms(5000)))
+        << errors().toStdString();
+
+    ASSERT_NO_FATAL_FAILURE(respondre());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return q.state() != QProcess::Running || reaccio_acabada(); },
+                                prova::espera_ms(30000)))
+        << "the reaction never ended";
+    ASSERT_EQ(q.state(), QProcess::Running) << "exit " << q.exitCode() << " " << errors().toStdString();
+    const auto sonant = corrents();
+    ASSERT_TRUE(sonant) << "the server did not answer once let go";
+    EXPECT_TRUE(sonant->trimmed().isEmpty()) << "the reaction's sound reached the server: " << sonant->toStdString();
+    ASSERT_NO_FATAL_FAILURE(acabar());
+    EXPECT_EQ(errors().count("multimedia: sound"), 1) << errors().toStdString();
 }
 
 // No sound server at all: a reaction that waits for its whole sound (":T---", 8 s) keeps its picture on the screen
