@@ -1,6 +1,7 @@
 #include "platform/programes.h"
 
 #include "platform/espera.h"
+#include "platform/servidor_so.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -305,10 +306,15 @@ private:
             posix_spawn_file_actions_adddup2(&accions, sortida, STDOUT_FILENO);
             posix_spawn_file_actions_adddup2(&accions, sortida, STDERR_FILENO);
         }
+        std::vector<std::string> entorn = servidor_so::entorn_programes();
+        std::vector<char*> envp;
+        for (std::string& e : entorn)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
         pid_t pid = 0;
         // glibc reports a failed exec as the result, so the start is known to have worked when this returns 0.
-        const int r = buscar_al_path ? posix_spawnp(&pid, argv[0], &accions, &atributs, argv.data(), environ)
-                                     : posix_spawn(&pid, argv[0], &accions, &atributs, argv.data(), environ);
+        const int r = buscar_al_path ? posix_spawnp(&pid, argv[0], &accions, &atributs, argv.data(), envp.data())
+                                     : posix_spawn(&pid, argv[0], &accions, &atributs, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&accions);
         posix_spawnattr_destroy(&atributs);
         if (r != 0)

@@ -6,8 +6,22 @@
 #include <pulse/mainloop.h>
 
 #include <chrono>
+#include <cstring>
+#include <optional>
+#include <unistd.h>
 
 namespace servidor_so {
+
+namespace {
+constexpr const char* variable = "PULSE_SERVER";
+
+// Set once the server is hidden: the variable as it was before (empty optional: it was not set).
+std::optional<std::optional<QByteArray>>& abans_damagar()
+{
+    static std::optional<std::optional<QByteArray>> a;
+    return a;
+}
+} // namespace
 
 Resposta preguntar(int ms)
 {
@@ -48,9 +62,25 @@ Resposta preguntar(int ms)
 
 void amagar()
 {
+    if (!abans_damagar())
+        abans_damagar() = qEnvironmentVariableIsSet(variable) ? std::optional<QByteArray>(qgetenv(variable))
+                                                              : std::nullopt;
     // A path no server can ever listen at (nothing lives under /dev/null): a connection fails at once, and a server
     // named outright is never started in its place.
-    qputenv("PULSE_SERVER", QByteArrayLiteral("unix:/dev/null/quibolet-sense-servidor"));
+    qputenv(variable, QByteArrayLiteral("unix:/dev/null/quibolet-sense-servidor"));
+}
+
+std::vector<std::string> entorn_programes()
+{
+    const std::string prefix = std::string(variable) + '=';
+    std::vector<std::string> entorn;
+    for (char** e = environ; *e; ++e) {
+        if (!abans_damagar() || std::strncmp(*e, prefix.c_str(), prefix.size()) != 0)
+            entorn.emplace_back(*e);
+    }
+    if (abans_damagar() && *abans_damagar())
+        entorn.push_back(prefix + (*abans_damagar())->toStdString());
+    return entorn;
 }
 
 } // namespace servidor_so
