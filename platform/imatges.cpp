@@ -13,8 +13,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <climits>
 #include <cstdlib>
 #include <list>
+#include <unordered_map>
 #include <utility>
 
 namespace imatges {
@@ -277,6 +279,158 @@ QByteArray escriure_wmf(int ample, int alt, uint32_t color_fons, const QVector<P
     paraula(sortida, 0);
     sortida += registres;
     return sortida;
+}
+
+namespace {
+
+// GIF's LZW codes, packed from the low bit up, in blocks of up to 255 bytes.
+class CodisGif {
+public:
+    explicit CodisGif(QByteArray& sortida) : sortida_(sortida) {}
+    void escriure(uint32_t codi, int bits)
+    {
+        acumulat_ |= codi << n_bits_;
+        n_bits_ += bits;
+        while (n_bits_ >= 8) {
+            byte(static_cast<char>(acumulat_ & 0xFF));
+            acumulat_ >>= 8;
+            n_bits_ -= 8;
+        }
+    }
+    void acabar()
+    {
+        if (n_bits_ > 0)
+            byte(static_cast<char>(acumulat_ & 0xFF));
+        acumulat_ = 0;
+        n_bits_ = 0;
+        if (!bloc_.isEmpty())
+            buidar();
+        sortida_.append('\0');
+    }
+
+private:
+    void byte(char b)
+    {
+        bloc_.append(b);
+        if (bloc_.size() == 255)
+            buidar();
+    }
+    void buidar()
+    {
+        sortida_.append(static_cast<char>(bloc_.size()));
+        sortida_ += bloc_;
+        bloc_.clear();
+    }
+    QByteArray& sortida_;
+    QByteArray bloc_;
+    uint32_t acumulat_ = 0;
+    int n_bits_ = 0;
+};
+
+} // namespace
+
+QByteArray escriure_gif(const QImage& imatge)
+{
+    if (imatge.isNull() || imatge.width() > 0xFFFF || imatge.height() > 0xFFFF)
+        return {};
+    const QImage im = imatge.convertToFormat(QImage::Format_ARGB32);
+    // Index 0 is the transparent one; the colours follow in the order they are met.
+    constexpr int transparent = 0;
+    std::vector<QRgb> paleta{0};
+    std::unordered_map<QRgb, uint8_t> index_de;
+    auto index = [&](QRgb p) -> uint8_t {
+        if (qAlpha(p) < 128)
+            return transparent;
+        const QRgb color = p | 0xFF000000u;
+        if (const auto it = index_de.find(color); it != index_de.end())
+            return it->second;
+        uint8_t i = 0;
+        if (paleta.size() < 256) {
+            i = static_cast<uint8_t>(paleta.size());
+            paleta.push_back(color);
+        } else {
+            int millor = INT_MAX;
+            for (size_t k = 1; k < paleta.size(); ++k) {
+                const int dr = qRed(paleta[k]) - qRed(color), dg = qGreen(paleta[k]) - qGreen(color),
+                          db = qBlue(paleta[k]) - qBlue(color);
+                if (const int d = dr * dr + dg * dg + db * db; d < millor) {
+                    millor = d;
+                    i = static_cast<uint8_t>(k);
+                }
+            }
+        }
+        index_de.emplace(color, i);
+        return i;
+    };
+    std::vector<uint8_t> pixels;
+    pixels.reserve(static_cast<size_t>(im.width()) * static_cast<size_t>(im.height()));
+    for (int y = 0; y < im.height(); ++y) {
+        const auto* fila = reinterpret_cast<const QRgb*>(im.constScanLine(y));
+        for (int x = 0; x < im.width(); ++x)
+            pixels.push_back(index(fila[x]));
+    }
+
+    QByteArray gif("GIF89a");
+    auto paraula = [&](int v) {
+        gif.append(static_cast<char>(v & 0xFF));
+        gif.append(static_cast<char>((v >> 8) & 0xFF));
+    };
+    // The screen, with a global table of 256 colours.
+    paraula(im.width());
+    paraula(im.height());
+    gif.append(static_cast<char>(0xF7));
+    gif.append('\0');
+    gif.append('\0');
+    for (size_t k = 0; k < 256; ++k) {
+        const QRgb c = k < paleta.size() ? paleta[k] : 0;
+        gif.append(static_cast<char>(qRed(c)));
+        gif.append(static_cast<char>(qGreen(c)));
+        gif.append(static_cast<char>(qBlue(c)));
+    }
+    // The graphic control: a transparent index, no delay.
+    gif.append(QByteArray("\x21\xF9\x04\x01\x00\x00", 6));
+    gif.append(static_cast<char>(transparent));
+    gif.append('\0');
+    // The one image, over the whole screen, no local table, not interlaced.
+    gif.append('\x2C');
+    paraula(0);
+    paraula(0);
+    paraula(im.width());
+    paraula(im.height());
+    gif.append('\0');
+
+    // LZW over 8-bit indexes: a code's width grows once the last code given needs it; a full table starts over.
+    constexpr uint32_t codi_buidar = 256, codi_final = 257, codi_maxim = 4095;
+    gif.append('\x08');
+    CodisGif codis(gif);
+    std::unordered_map<uint32_t, uint32_t> taula; // (prefix code << 8 | index) -> code
+    int bits = 9;
+    uint32_t ultim = codi_final;
+    codis.escriure(codi_buidar, bits);
+    uint32_t actual = pixels.front();
+    for (size_t k = 1; k < pixels.size(); ++k) {
+        const uint32_t clau = actual << 8 | pixels[k];
+        if (const auto it = taula.find(clau); it != taula.end()) {
+            actual = it->second;
+            continue;
+        }
+        codis.escriure(actual, bits);
+        taula.emplace(clau, ++ultim);
+        if (ultim >= (1u << bits))
+            ++bits;
+        if (ultim == codi_maxim) {
+            codis.escriure(codi_buidar, bits);
+            taula.clear();
+            bits = 9;
+            ultim = codi_final;
+        }
+        actual = pixels[k];
+    }
+    codis.escriure(actual, bits);
+    codis.escriure(codi_final, bits);
+    codis.acabar();
+    gif.append('\x3B');
+    return gif;
 }
 
 } // namespace imatges

@@ -38,4 +38,9 @@ struct Poligon {
 };
 QByteArray escriure_wmf(int ample, int alt, uint32_t color_fons, const QVector<Poligon>& poligons);
 
+// A GIF of one frame, the picture types' one with transparency (Qt reads GIF but writes none): a pixel more
+// than half transparent is transparent, the others opaque in their own colour; past 255 colours, a colour takes
+// the nearest one already in the palette. Empty for a null picture or one over GIF's 65535 pixels a side.
+QByteArray escriure_gif(const QImage& imatge);
+
 } // namespace imatges

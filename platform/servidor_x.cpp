@@ -19,6 +19,14 @@ xcb_connection_t* connexio_x()
     return x11 ? x11->connection() : nullptr;
 }
 
+bool pantalla_respon()
+{
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    const bool respon = xcb_connection_has_error(c) == 0;
+    xcb_disconnect(c);
+    return respon;
+}
+
 xcb_atom_t atom_x(xcb_connection_t* c, const char* nom)
 {
     xcb_intern_atom_reply_t* r =

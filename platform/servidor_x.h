@@ -15,6 +15,8 @@ namespace servidor_x {
 
 // The connection Qt draws the program's windows on; nullptr when the program does not run on an X server.
 xcb_connection_t* connexio_x();
+// Whether the X server that DISPLAY names takes a connection, as Qt's will be made (false without DISPLAY).
+bool pantalla_respon();
 // XCB_ATOM_NONE when the server does not answer.
 xcb_atom_t atom_x(xcb_connection_t* c, const char* nom);
 // The first 32-bit values of a window's property; empty when it has none or the window is gone.

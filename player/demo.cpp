@@ -4,8 +4,11 @@
 #include "core/llistes.h"
 #include "core/model.h"
 #include "devices/serveis_dispositius.h"
+#include "platform/desament.h"
+#include "platform/imatges.h"
 #include "text/cp1252.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -17,6 +20,16 @@ namespace {
 
 constexpr int amplada_disseny = 1024;
 constexpr int alcada_disseny = 768;
+
+// A picture saved as its name's type says: GIF by our own writer, which Qt lacks.
+bool desar(const QString& fitxer, const QImage& imatge)
+{
+    if (fitxer.endsWith(QStringLiteral(".gif")))
+        return desament::desar_atomic(fitxer, imatges::escriure_gif(imatge));
+    QByteArray dades;
+    QBuffer memoria(&dades);
+    return memoria.open(QIODevice::WriteOnly) && imatge.save(&memoria, "BMP") && desament::desar_atomic(fitxer, dades);
+}
 
 bool dibuixar_fons(const QString& fitxer)
 {
@@ -36,10 +49,12 @@ bool dibuixar_fons(const QString& fitxer)
         for (int k = 0; k < 3; ++k)
             p.drawEllipse(QPoint(x + k * 45, 120 + (k % 2) * 15), 50, 35);
     p.end();
-    return imatge.save(fitxer, "PNG");
+    return desar(fitxer, imatge);
 }
 
-// Pictures of list entries are BMP, GIF, JPG or WMF files; they go on a white card, since BMP has no transparency.
+// The demo's pictures are of the types the program's picture chooser lists (BMP, GIF, JPG, WMF), so that a
+// teacher finds them there. A list entry's picture goes on a white card (BMP); a zone's is drawn over the
+// background, which shows around it through a GIF's transparency.
 bool dibuixar_figura(const QString& fitxer, const QColor& color, bool rodona)
 {
     const bool targeta = fitxer.endsWith(QStringLiteral(".bmp"));
@@ -54,7 +69,7 @@ bool dibuixar_figura(const QString& fitxer, const QColor& color, bool rodona)
     else
         p.drawRoundedRect(QRect(16, 16, 224, 224), 30, 30);
     p.end();
-    return imatge.save(fitxer);
+    return desar(fitxer, imatge);
 }
 
 // A short sound: a tone from sox, or else a spoken word from espeak-ng; nothing when neither is installed.
@@ -105,12 +120,12 @@ std::string escriure_demo(const std::string& carpeta_cp)
     if (!QDir().mkpath(carpeta))
         return "Cannot make the folder " + carpeta_cp;
     const QDir dir(carpeta);
-    if (!dibuixar_fons(dir.filePath(QStringLiteral("fons.png"))) ||
+    if (!dibuixar_fons(dir.filePath(QStringLiteral("fons.bmp"))) ||
         !dibuixar_figura(dir.filePath(QStringLiteral("sol.bmp")), QColor(250, 200, 40), true) ||
         !dibuixar_figura(dir.filePath(QStringLiteral("casa.bmp")), QColor(220, 80, 70), false) ||
         !dibuixar_figura(dir.filePath(QStringLiteral("be.bmp")), QColor(120, 200, 90), true) ||
-        !dibuixar_figura(dir.filePath(QStringLiteral("sol.png")), QColor(250, 200, 40), true) ||
-        !dibuixar_figura(dir.filePath(QStringLiteral("casa.png")), QColor(220, 80, 70), false))
+        !dibuixar_figura(dir.filePath(QStringLiteral("sol.gif")), QColor(250, 200, 40), true) ||
+        !dibuixar_figura(dir.filePath(QStringLiteral("casa.gif")), QColor(220, 80, 70), false))
         return "Cannot write the demo pictures in " + carpeta_cp;
     const bool so = fer_so(dir.filePath(QStringLiteral("be.wav")));
 
@@ -129,15 +144,15 @@ std::string escriure_demo(const std::string& carpeta_cp)
     m.zones[1].dalt = 400;
     m.zones[1].dreta = 400;
     m.zones[1].baix = 650;
-    m.zones[1].imatge = base + "sol.png";
+    m.zones[1].imatge = base + "sol.gif";
     m.zones[1].text = "_Sol";
     m.zones[2].esquerra = 624;
     m.zones[2].dalt = 400;
     m.zones[2].dreta = 874;
     m.zones[2].baix = 650;
-    m.zones[2].imatge = base + "casa.png";
+    m.zones[2].imatge = base + "casa.gif";
     m.zones[2].text = "_Casa";
-    m.fitxer_fons = base + "fons.png";
+    m.fitxer_fons = base + "fons.bmp";
     m.ajust_fons = 1;
     m.color_fons = 0;
 

@@ -1,5 +1,5 @@
 // Quibolet: the program. The main window is its only entry point; with --demo <folder> it writes the demo
-// exercise into that folder and ends.
+// exercise into that folder and ends, and with --help it says how it is started.
 #include "core/ajustos.h"
 #include "core/model.h"
 #include "core/textos/avisos.h"
@@ -21,6 +21,7 @@
 #include "platform/programes.h"
 #include "platform/punter.h"
 #include "platform/registre.h"
+#include "platform/servidor_x.h"
 #include "player/demo.h"
 #include "player/form1.h"
 #include "player/perfils_presentacions.h"
@@ -62,10 +63,54 @@ double temps_processador_ms()
     return (r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1000.0 + (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1000.0;
 }
 
+void ajuda(std::FILE* sortida)
+{
+    std::fputs("Usage: quibolet [EXERCISE.qbl]   starts the program: that exercise's run at once, or else the start"
+               " window\n"
+               "       quibolet --demo FOLDER    writes the demo exercise (FOLDER/demo.qbl and its media) and ends\n"
+               "       quibolet --help           prints this and ends\n"
+               "The whole command line after the program's name is one exercise path, spaces included. The"
+               " program's\nwindows need an X display.\n",
+               sortida);
+}
+
+// Why the program cannot show its windows, or "" when it can: Qt would only abort. The platform is X11 unless
+// another is chosen by hand (QT_QPA_PLATFORM=offscreen, vnc, ..., or Qt's own -platform argument).
+std::string sense_pantalla(int argc, char** argv)
+{
+    const QByteArray plataforma = qgetenv("QT_QPA_PLATFORM");
+    if (!plataforma.isEmpty() && !plataforma.startsWith("xcb"))
+        return {};
+    for (int i = 1; i < argc; ++i)
+        if (std::string_view(argv[i]) == "-platform")
+            return {};
+    if (servidor_x::pantalla_respon())
+        return {};
+    std::string motiu;
+    if (const QByteArray pantalla = qgetenv("DISPLAY"); !pantalla.isEmpty())
+        motiu = "the display " + pantalla.toStdString() + " does not answer, and the program shows its windows on one.";
+    else if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        motiu = "no X display (DISPLAY is not set): the program shows its windows on X11, under Wayland on XWayland.";
+    else
+        motiu = "no display (DISPLAY is not set), and the program shows its windows on one.";
+    return "quibolet: " + motiu +
+           "\nStart it from a terminal of a desktop session, or try it on a virtual display (xvfb-run, in the"
+           " package xvfb):\n    xvfb-run -a " +
+           argv[0] + "\n";
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+        ajuda(stdout);
+        return 0;
+    }
+    if (argc >= 2 && std::string_view(argv[1]) == "--demo" && argc != 3) {
+        ajuda(stderr);
+        return 2;
+    }
     if (argc == 3 && std::string_view(argv[1]) == "--demo") {
         // No window is needed to write the demo.
         QCoreApplication app(argc, argv);
@@ -75,6 +120,10 @@ int main(int argc, char** argv)
             return 1;
         }
         return 0;
+    }
+    if (const std::string motiu = sense_pantalla(argc, argv); !motiu.empty()) {
+        std::fputs(motiu.c_str(), stderr);
+        return 1;
     }
     // The program places the pointer and keeps its window on top: X11 allows both where Wayland is offered too.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))

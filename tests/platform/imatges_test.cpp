@@ -47,6 +47,67 @@ TEST(Imatge, FormatsDeQtIFitxersDolents)
     EXPECT_TRUE(imatges::carregar(cp1252::de_qstring(dir.filePath(QStringLiteral("cap.gif")))).isNull());
 }
 
+// GIFs of our writer, read back by the program's loader: pixel for pixel the picture given, transparency
+// included, whatever the code widths its compression reaches and after its table is full and starts over (a
+// picture of noise); past 255 colours, a colour comes back as the nearest one met before it.
+TEST(Imatge, GifPropiEsLlegeixComEsVaEscriure)
+{
+    QTemporaryDir dir;
+    QImage figura(40, 30, QImage::Format_ARGB32);
+    figura.fill(Qt::transparent);
+    for (int y = 5; y < 25; ++y)
+        for (int x = 5; x < 35; ++x)
+            figura.setPixel(x, y, x < 8 || y < 8 ? 0xFF000000u : y < 15 ? 0xFFFAC828u : 0x40FF0000u);
+    QImage soroll(300, 200, QImage::Format_RGB32);
+    uint32_t llavor = 12345; // a fixed sequence
+    for (int y = 0; y < soroll.height(); ++y)
+        for (int x = 0; x < soroll.width(); ++x) {
+            llavor = llavor * 1103515245u + 12345u;
+            soroll.setPixel(x, y, qRgb(static_cast<int>(llavor >> 24) % 255, 0, 7));
+        }
+    // 255 greys, then white, then a grey off by one in blue: 257 colours.
+    QImage grisos(257, 2, QImage::Format_RGB32), grisos_llegits = grisos;
+    for (int x = 0; x < 257; ++x) {
+        const QRgb c = x < 255 ? qRgb(x, x, x) : x == 255 ? qRgb(255, 255, 255) : qRgb(100, 100, 101);
+        grisos.setPixel(x, 0, c);
+        grisos.setPixel(x, 1, qRgb(3, 3, 3));
+        grisos_llegits.setPixel(x, 0, x < 255 ? c : x == 255 ? qRgb(254, 254, 254) : qRgb(100, 100, 100));
+        grisos_llegits.setPixel(x, 1, qRgb(3, 3, 3));
+    }
+    QImage figura_llegida = figura;
+    for (int y = 0; y < figura.height(); ++y)
+        for (int x = 0; x < figura.width(); ++x)
+            if (qAlpha(figura.pixel(x, y)) < 128)
+                figura_llegida.setPixel(x, y, 0);
+    const struct {
+        const char* nom;
+        QImage imatge, llegida;
+    } casos[] = {
+        {"figura", figura, figura_llegida},
+        {"soroll", soroll, soroll},
+        {"grisos", grisos, grisos_llegits},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nom);
+        const QByteArray gif = imatges::escriure_gif(c.imatge);
+        ASSERT_FALSE(gif.isEmpty());
+        const QString cami = dir.filePath(QString::fromLatin1(c.nom) + QStringLiteral(".gif"));
+        QFile f(cami);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(gif) == gif.size());
+        f.close();
+        const QImage llegida = imatges::carregar(cp1252::de_qstring(cami));
+        ASSERT_EQ(llegida.size(), c.imatge.size());
+        int diferents = 0;
+        for (int y = 0; y < llegida.height(); ++y)
+            for (int x = 0; x < llegida.width(); ++x)
+                if (llegida.pixel(x, y) != c.llegida.pixel(x, y) && ++diferents <= 3)
+                    ADD_FAILURE() << x << "," << y << ": " << std::hex << llegida.pixel(x, y) << " for "
+                                  << c.llegida.pixel(x, y);
+        EXPECT_EQ(diferents, 0);
+    }
+    EXPECT_TRUE(imatges::escriure_gif(QImage()).isEmpty());
+}
+
 // Files that declare a size beyond the largest picture drawn are refused before anything is decoded or rendered:
 // a metafile of 16,000 x 16,000 pixels and a PNG header of 20,000 x 20,000. A picture within the limit still draws.
 TEST(Imatge, MidaDeclaradaMassaGranEsRefusa)

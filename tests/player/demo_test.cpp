@@ -1,13 +1,24 @@
 // The demo the program writes for itself, as a teacher meets it: opened in the planning window, left unchanged
-// and saved, it is the same file, its items keeping the times it gives them.
+// and saved, it is the same file, its items keeping the times it gives them; its media are found in the
+// program's file chooser under their own types.
 #include "player/form1_prova.h"
 
 #include "core/fitxer_qbl.h"
+#include "core/llistes.h"
+#include "core/textos/textos.h"
+#include "dialogs/rec_graf.h"
+#include "dialogs/triar_fitxer.h"
 #include "editor/planificar.h"
+#include "platform/imatges.h"
 #include "player/demo.h"
 #include "support/dialegs_guionats.h"
 #include "support/modal.h"
 
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -46,6 +57,68 @@ TEST_F(Form1Prova, LaDemoObertaAlPlanificadorIDesadaEsElMateixFitxer)
     dialegs->respostes_fitxer = {qbl};
     w.menus().accio("mn_disc", 2)->trigger();
     EXPECT_EQ(llegir(qbl), abans);
+}
+
+// Each medium the demo names, opened in the file chooser the teacher changes it with (a zone's picture and the
+// background in the picture chooser, a list entry's in the entry chooser): the chooser lists it under its own
+// type, not only under "Tots els fitxers" (whose choice becomes a text the pupil reads), and previews a picture.
+// A zone's picture is transparent around its figure, so that the background shows there.
+TEST_F(Form1Prova, LaDemoEsTrobaAlTriadorDeFitxers)
+{
+    ASSERT_EQ(escriure_demo(cp1252::de_qstring(cami("demo"))), "");
+    Form1& w = jugador();
+    auto dialegs = std::make_shared<DialegsGuionats>();
+    w.serveis().dialegs = dialegs;
+    dialegs->respostes_fitxer = {cami("demo/demo.qbl")};
+    w.menus().accio("mn_disc", 1)->trigger();
+    ASSERT_EQ(m.n_items(), 2);
+
+    struct Medi {
+        std::string fitxer;
+        int triador; // the chooser's caption
+    };
+    std::vector<Medi> medis{{m.fitxer_fons, 34}};
+    for (int z = 1; z <= 2; ++z) {
+        const std::string& imatge = m.zones[static_cast<size_t>(z)].imatge;
+        medis.push_back({imatge, 34});
+        const QImage i = imatges::carregar(imatge);
+        ASSERT_FALSE(i.isNull()) << imatge;
+        EXPECT_EQ(qAlpha(i.pixel(0, 0)), 0) << imatge;
+        EXPECT_EQ(qAlpha(i.pixel(i.width() / 2, i.height() / 2)), 255) << imatge;
+    }
+    const std::string separador(1, separador_element);
+    for (int it = 1; it <= 2; ++it) {
+        const ItemExercici& item = m.items[static_cast<size_t>(it)];
+        for (const std::string& llista : {item.estimuls, item.reaccions_be}) {
+            std::vector<std::string> linies;
+            separar_llista(llista, linies);
+            for (size_t k = 1; k < linies.size(); ++k)
+                for (int e = 1; e <= comptar_elements(linies[k], separador); ++e)
+                    // Orders ("CAPÇALERA_...") name no file.
+                    if (const std::string f = part_fitxer(element_llista(linies[k], e, separador), 0);
+                        QFileInfo(cp1252::a_qstring(f)).isFile())
+                        medis.push_back({f, 1});
+        }
+    }
+    ASSERT_GE(medis.size(), 7u);
+    for (const Medi& medi : medis) {
+        SCOPED_TRACE(medi.fitxer);
+        const QString nom = QFileInfo(cp1252::a_qstring(medi.fitxer)).fileName();
+        const bool imatge = !nom.endsWith(QStringLiteral(".wav"));
+        QString tipus, triat;
+        bool previsualitzat = false;
+        const QPointer<QTimer> vigilant = en_modal<RecGraf>([&](RecGraf* f) {
+            tipus = f->Tipus_fitxer->currentText();
+            triat = f->seleccio_file1();
+            previsualitzat = !f->Image1->pixmap().isNull();
+            f->Command1[1]->click();
+        });
+        triar_fitxer(m, w.serveis(), gravador_mci, medi.fitxer, nullptr, missatge(medi.triador));
+        acabar_modal(vigilant);
+        EXPECT_EQ(tipus.toStdString(), cp1252::a_qstring(missatge(imatge ? 39 : 40)).toStdString());
+        EXPECT_EQ(triat.toStdString(), nom.toStdString());
+        EXPECT_EQ(previsualitzat, imatge);
+    }
 }
 
 } // namespace

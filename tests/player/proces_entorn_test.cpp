@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QNetworkDatagram>
 #include <QProcess>
 #include <QStandardPaths>
@@ -168,6 +169,61 @@ protected:
     QProcess q;
     XvfbProva x;
 };
+
+// The program started from a terminal without a display, as on a console or a plain SSH session: --help prints
+// the command line it takes and ends well, opening no window; started to show its windows, it says that it needs
+// a display (the reason as the display variables give it) and ends with an error, with no box and no abort.
+TEST_F(ProcesEntorn, SenseDisplayLAjudaILAvis)
+{
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        entorn.remove(QString::fromLatin1(variable));
+    const auto executar = [&](const QStringList& args, QByteArray& sortida, QByteArray& errors) {
+        q.setProcessChannelMode(QProcess::SeparateChannels);
+        engegar(args);
+        EXPECT_TRUE(prova::acaba_a_temps(q, prova::espera_ms(30000)));
+        sortida = q.readAllStandardOutput();
+        errors = q.readAllStandardError();
+    };
+    QByteArray sortida, errors;
+    {
+        SCOPED_TRACE("--help");
+        executar({QStringLiteral("--help")}, sortida, errors);
+        EXPECT_EQ(q.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(q.exitCode(), 0) << errors.toStdString();
+        EXPECT_TRUE(sortida.startsWith("Usage: quibolet [EXERCISE.qbl]")) << sortida.toStdString();
+        EXPECT_TRUE(sortida.contains("quibolet --demo FOLDER")) << sortida.toStdString();
+        EXPECT_EQ(errors.toStdString(), "");
+    }
+    // A display number nobody serves.
+    int numero = 64999;
+    while (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(numero)))
+        --numero;
+    const struct {
+        bool display, wayland;
+        const char* motiu;
+    } casos[] = {
+        {false, false, "quibolet: no display (DISPLAY is not set)"},
+        {false, true, "quibolet: no X display (DISPLAY is not set)"},
+        {true, false, "quibolet: the display :"},
+    };
+    const QString ex = exercici(QStringLiteral("un.qbl"), {vermell});
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.motiu);
+        entorn.remove(QStringLiteral("DISPLAY"));
+        entorn.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        if (c.display)
+            entorn.insert(QStringLiteral("DISPLAY"), QStringLiteral(":%1").arg(numero));
+        if (c.wayland)
+            entorn.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-0"));
+        executar({ex}, sortida, errors);
+        EXPECT_EQ(q.exitStatus(), QProcess::NormalExit) << errors.toStdString();
+        EXPECT_EQ(q.exitCode(), 1) << errors.toStdString();
+        EXPECT_TRUE(errors.startsWith(c.motiu)) << errors.toStdString();
+        EXPECT_EQ(c.display, errors.contains(" does not answer")) << errors.toStdString();
+        EXPECT_TRUE(errors.contains("xvfb-run -a ")) << errors.toStdString();
+        EXPECT_EQ(llegir(caixes), QString());
+    }
+}
 
 // The lock that keeps a second copy out is there while the program runs and gone after every normal end: Shift+Esc
 // in a run, the session's end (a signal), and the end a benchmark asks for.
