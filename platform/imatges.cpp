@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <gif_lib.h>
 #include <libwmf/api.h>
 #include <libwmf/gd.h>
 
@@ -283,49 +284,12 @@ QByteArray escriure_wmf(int ample, int alt, uint32_t color_fons, const QVector<P
 
 namespace {
 
-// GIF's LZW codes, packed from the low bit up, in blocks of up to 255 bytes.
-class CodisGif {
-public:
-    explicit CodisGif(QByteArray& sortida) : sortida_(sortida) {}
-    void escriure(uint32_t codi, int bits)
-    {
-        acumulat_ |= codi << n_bits_;
-        n_bits_ += bits;
-        while (n_bits_ >= 8) {
-            byte(static_cast<char>(acumulat_ & 0xFF));
-            acumulat_ >>= 8;
-            n_bits_ -= 8;
-        }
-    }
-    void acabar()
-    {
-        if (n_bits_ > 0)
-            byte(static_cast<char>(acumulat_ & 0xFF));
-        acumulat_ = 0;
-        n_bits_ = 0;
-        if (!bloc_.isEmpty())
-            buidar();
-        sortida_.append('\0');
-    }
-
-private:
-    void byte(char b)
-    {
-        bloc_.append(b);
-        if (bloc_.size() == 255)
-            buidar();
-    }
-    void buidar()
-    {
-        sortida_.append(static_cast<char>(bloc_.size()));
-        sortida_ += bloc_;
-        bloc_.clear();
-    }
-    QByteArray& sortida_;
-    QByteArray bloc_;
-    uint32_t acumulat_ = 0;
-    int n_bits_ = 0;
-};
+// giflib's writer hands its bytes here, into the QByteArray it was opened on.
+int afegir_gif(GifFileType* g, const GifByteType* dades, int n)
+{
+    static_cast<QByteArray*>(g->UserData)->append(reinterpret_cast<const char*>(dades), n);
+    return n;
+}
 
 } // namespace
 
@@ -370,67 +334,34 @@ QByteArray escriure_gif(const QImage& imatge)
             pixels.push_back(index(fila[x]));
     }
 
-    QByteArray gif("GIF89a");
-    auto paraula = [&](int v) {
-        gif.append(static_cast<char>(v & 0xFF));
-        gif.append(static_cast<char>((v >> 8) & 0xFF));
-    };
-    // The screen, with a global table of 256 colours.
-    paraula(im.width());
-    paraula(im.height());
-    gif.append(static_cast<char>(0xF7));
-    gif.append('\0');
-    gif.append('\0');
+    // One frame over the whole screen, with a global table of 256 colours and a transparent index.
+    ColorMapObject* mapa = GifMakeMapObject(256, nullptr);
+    if (!mapa)
+        return {};
     for (size_t k = 0; k < 256; ++k) {
         const QRgb c = k < paleta.size() ? paleta[k] : 0;
-        gif.append(static_cast<char>(qRed(c)));
-        gif.append(static_cast<char>(qGreen(c)));
-        gif.append(static_cast<char>(qBlue(c)));
+        mapa->Colors[k] = GifColorType{static_cast<GifByteType>(qRed(c)), static_cast<GifByteType>(qGreen(c)),
+                                       static_cast<GifByteType>(qBlue(c))};
     }
-    // The graphic control: a transparent index, no delay.
-    gif.append(QByteArray("\x21\xF9\x04\x01\x00\x00", 6));
-    gif.append(static_cast<char>(transparent));
-    gif.append('\0');
-    // The one image, over the whole screen, no local table, not interlaced.
-    gif.append('\x2C');
-    paraula(0);
-    paraula(0);
-    paraula(im.width());
-    paraula(im.height());
-    gif.append('\0');
-
-    // LZW over 8-bit indexes: a code's width grows once the last code given needs it; a full table starts over.
-    constexpr uint32_t codi_buidar = 256, codi_final = 257, codi_maxim = 4095;
-    gif.append('\x08');
-    CodisGif codis(gif);
-    std::unordered_map<uint32_t, uint32_t> taula; // (prefix code << 8 | index) -> code
-    int bits = 9;
-    uint32_t ultim = codi_final;
-    codis.escriure(codi_buidar, bits);
-    uint32_t actual = pixels.front();
-    for (size_t k = 1; k < pixels.size(); ++k) {
-        const uint32_t clau = actual << 8 | pixels[k];
-        if (const auto it = taula.find(clau); it != taula.end()) {
-            actual = it->second;
-            continue;
-        }
-        codis.escriure(actual, bits);
-        taula.emplace(clau, ++ultim);
-        if (ultim >= (1u << bits))
-            ++bits;
-        if (ultim == codi_maxim) {
-            codis.escriure(codi_buidar, bits);
-            taula.clear();
-            bits = 9;
-            ultim = codi_final;
-        }
-        actual = pixels[k];
+    QByteArray gif;
+    int error = 0;
+    GifFileType* g = EGifOpen(&gif, afegir_gif, &error);
+    bool be = g != nullptr;
+    if (be) {
+        EGifSetGifVersion(g, true);
+        GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, 0, transparent};
+        GifByteType extensio[4];
+        EGifGCBToExtension(&control, extensio);
+        be = EGifPutScreenDesc(g, im.width(), im.height(), 8, 0, mapa) == GIF_OK &&
+             EGifPutExtension(g, GRAPHICS_EXT_FUNC_CODE, sizeof extensio, extensio) == GIF_OK &&
+             EGifPutImageDesc(g, 0, 0, im.width(), im.height(), false, nullptr) == GIF_OK;
+        for (int y = 0; be && y < im.height(); ++y)
+            be = EGifPutLine(g, pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(im.width()),
+                             im.width()) == GIF_OK;
+        be = EGifCloseFile(g, &error) == GIF_OK && be; // frees g whatever happened
     }
-    codis.escriure(actual, bits);
-    codis.escriure(codi_final, bits);
-    codis.acabar();
-    gif.append('\x3B');
-    return gif;
+    GifFreeMapObject(mapa);
+    return be ? gif : QByteArray();
 }
 
 } // namespace imatges

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 PACKAGES=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   qt6-base-dev qt6-multimedia-dev qt6-serialport-dev libqt6opengl6-dev qt6-qpa-plugins libxcb1-dev libxcb-damage0-dev
-  libopencv-dev libsdl2-dev libsndfile1-dev libfluidsynth-dev libpulse-dev timgm6mb-soundfont libwmf-dev libexpat1-dev qt6-translations-l10n
+  libopencv-dev libsdl2-dev libsndfile1-dev libfluidsynth-dev libpulse-dev timgm6mb-soundfont libwmf-dev libgif-dev libexpat1-dev qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
   pulseaudio pulseaudio-utils espeak-ng sox libsox-fmt-all ffmpeg xvfb xauth xdotool openbox imagemagick xdg-utils fonts-liberation
   gdb
