@@ -706,7 +706,7 @@ TEST_F(Proces, DuesMostresSeguidesCadaUnaLaSevaIElSeuTempsDesDeLaFinestra)
         EXPECT_FALSE(finestres_juntes) << "both shows were on the screen at once";
         QStringList titols;
         for (const QString& t : amb_titol)
-            titols << QLatin1Char('"') + t + QLatin1Char('"');
+            titols << (t.isEmpty() ? QStringLiteral("one not named yet") : QLatin1Char('"') + t + QLatin1Char('"'));
         EXPECT_TRUE(amb_titol.empty()) << "windows framed with their title in front of the pupil: "
                                        << titols.join(QStringLiteral(", ")).toStdString();
         for (const QString& n : noms) {
