@@ -468,7 +468,7 @@ bool RegistreFinestres::eventFilter(QObject* objecte, QEvent* event)
     return QObject::eventFilter(objecte, event);
 }
 
-std::optional<FinestresPrograma> finestres_programa(int64_t grup)
+std::optional<FinestresPrograma> finestres_programa(int64_t grup, const std::set<uint32_t>& posades)
 {
     xcb_connection_t* c = connexio_x();
     if (!c || grup <= 0)
@@ -518,7 +518,8 @@ std::optional<FinestresPrograma> finestres_programa(int64_t grup)
         const std::vector<uint32_t> e = valors(c, estats[i]);
         const bool visible = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
         const bool tota = g && g->width >= propies[i].amplada_pantalla && g->height >= propies[i].alcada_pantalla;
-        const bool a_sobre = (a && a->override_redirect) || std::find(e.begin(), e.end(), completa) != e.end();
+        const bool a_sobre = (a && a->override_redirect) ||
+                             (std::find(e.begin(), e.end(), completa) != e.end() && !posades.count(propies[i].id));
         if (visible && tota && a_sobre && !r.pantalla_completa) {
             r.pantalla_completa = true;
             r.presentacio = propies[i].id;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <vector>
 
 class QWidget;
@@ -29,7 +30,7 @@ struct FinestresPrograma {
     // Every window of the program's clients, shown or not.
     std::vector<uint32_t> totes;
     // One of them is shown over the whole screen as a presentation is: kept above everything by the program itself
-    // (no window manager) or put in the full-screen state.
+    // (no window manager) or put in the full-screen state at its program's own request.
     bool pantalla_completa = false;
     // That window (0: none), and whether it is in front: no window of another program (the run's) is stacked over
     // it, which is what the pupil sees; a mapped window may be covered.
@@ -46,8 +47,9 @@ struct FinestresPrograma {
     // That window has the keyboard.
     bool teclat = false;
 };
-// nullopt when there is no X display to look at (another platform, or no program group).
-std::optional<FinestresPrograma> finestres_programa(int64_t grup);
+// nullopt when there is no X display to look at (another platform, or no program group). Of the windows
+// `posades`, put over the whole screen by another (this program) than their own program, none is its presentation.
+std::optional<FinestresPrograma> finestres_programa(int64_t grup, const std::set<uint32_t>& posades = {});
 // True while one of the windows is still on the screen (mapped and viewable); false for windows that are gone,
 // and without an X display.
 bool alguna_visible(const std::vector<uint32_t>& finestres);

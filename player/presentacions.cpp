@@ -6,6 +6,7 @@
 #include "platform/espera.h"
 #include "platform/final.h"
 #include "platform/finestres.h"
+#include "platform/finestres_sense_marc.h"
 #include "platform/ini.h"
 #include "text/cp1252.h"
 
@@ -288,12 +289,18 @@ void PresentacionsLinux::pps_executa(const std::string& entrada)
     // The profile is free again: LibreOffice would hand the show to a copy still running on it.
     const QString perfil = perfil_seguent();
     preparar_perfil(perfil, programa);
+    // Under a window manager LibreOffice maps its document's window, framed and titled in English, seconds before
+    // the show's: each window of the show is put over the whole screen without a frame as it maps. Watched from
+    // before the start, so that no window is made unseen.
+    if (!sense_marc_)
+        sense_marc_ = std::make_unique<FinestresSenseMarc>();
     const programes::Handle h = programes_.iniciar_programa(programa, arguments_presentacio(perfil, fitxer));
     if (!h) {
         qWarning("slide show: %s could not be started; the show is skipped", qUtf8Printable(programa));
         return;
     }
     aplicacio_pps_.push_back(h);
+    sense_marc_->vigilar(programes_.grup(h));
     // LibreOffice draws its show's window once, as it appears, and not again what was covered then: the run's
     // window gives way before it appears (it stops being raised over the window that has the keyboard, and
     // under a window manager leaves the layer kept on top), so that the show's window maps in front.
@@ -308,7 +315,9 @@ bool PresentacionsLinux::pps_mostrada()
     // A show that ended (LibreOffice could not open the file, or gave up) will never show.
     if (!programes_.viu(h))
         return true;
-    const std::optional<FinestresPrograma> f = finestres_programa(programes_.grup(h));
+    // The document's window put over the whole screen here is not the show's.
+    const std::optional<FinestresPrograma> f =
+        finestres_programa(programes_.grup(h), sense_marc_ ? sense_marc_->posades() : std::set<uint32_t>());
     if (!f)
         return true;
     VistaMostra v;
@@ -355,6 +364,8 @@ void PresentacionsLinux::pps_atura()
     // program started again makes the same windows in the same order, and the server reuses a gone client's ids).
     mostra_ = {};
     dibuix_.reset();
+    if (sense_marc_)
+        sense_marc_->vigilar(0);
     // The shows' windows, looked up while their processes still run, to see them leave the screen.
     std::vector<uint32_t> finestres;
     for (const programes::Handle h : shows)

@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+class FinestresSenseMarc;
 class QLabel;
 struct FinestresPrograma;
 
@@ -183,5 +184,7 @@ private:
     int pas_final_ = 0;
     EstatMostra mostra_;
     std::unique_ptr<DibuixFinestra> dibuix_; // the show's window's drawing, watched since it was found
+    // The show's windows over the whole screen without a frame as they map (made before the first show starts).
+    std::unique_ptr<FinestresSenseMarc> sense_marc_;
     QElapsedTimer rellotge_;
 };

@@ -35,6 +35,7 @@
 #include <csignal>
 #include <functional>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -595,7 +596,9 @@ TEST_F(Proces, UnSenyalAcabaLaMostraAmbElPrograma)
 // show's window left undrawn shows what lay under it: LibreOffice's grey, or the run's background). Once item 2's show
 // is over the pupil's next key is answered, with nobody focusing the window by hand; a SIGTERM during a later show ends
 // that show too. LibreOffice started again makes the same windows in the same order, and on an idle machine the X
-// server often gives item 2's show the window id item 1's had: it is given way to all the same.
+// server often gives item 2's show the window id item 1's had: it is given way to all the same. Under openbox no
+// window is seen framed with a title bar meanwhile: LibreOffice maps its document's window, titled in English,
+// seconds before its show's.
 TEST_F(Proces, DuesMostresSeguidesCadaUnaLaSevaIElSeuTempsDesDeLaFinestra)
 {
     ASSERT_NO_FATAL_FAILURE(mostres_reals());
@@ -648,6 +651,8 @@ TEST_F(Proces, DuesMostresSeguidesCadaUnaLaSevaIElSeuTempsDesDeLaFinestra)
         const std::map<QString, QColor> diapositiva = {{noms[0], taronja}, {noms[1], lila}};
         std::map<QString, Vista> vistes;
         bool finestres_juntes = false, processos_junts = false;
+        // The windows seen framed with a title bar, whose words the pupil would read.
+        std::set<QString> amb_titol;
         prova::ApilamentX apilament(x.display());
         ASSERT_TRUE(apilament.connectat());
         QElapsedTimer rellotge;
@@ -667,6 +672,8 @@ TEST_F(Proces, DuesMostresSeguidesCadaUnaLaSevaIElSeuTempsDesDeLaFinestra)
             const QString davant = apilament.davant(512, 384);
             const QColor color = apilament.color(512, 384);
             const QStringList mostrades = apilament.visibles().filter(QRegularExpression(QStringLiteral("^Presenting: ")));
+            for (const QString& t : apilament.amb_titol())
+                amb_titol.insert(t);
             const qint64 b = rellotge.elapsed();
             for (const QString& n : noms) {
                 Vista& v = vistes[n];
@@ -697,6 +704,11 @@ TEST_F(Proces, DuesMostresSeguidesCadaUnaLaSevaIElSeuTempsDesDeLaFinestra)
         ASSERT_TRUE(QTest::qWaitFor(mirar, prova::espera_ms(180000))) << "item 2's show never ended";
         EXPECT_FALSE(processos_junts) << "the reaction's show was still running when item 2's started";
         EXPECT_FALSE(finestres_juntes) << "both shows were on the screen at once";
+        QStringList titols;
+        for (const QString& t : amb_titol)
+            titols << (t.isEmpty() ? QStringLiteral("one not named yet") : QLatin1Char('"') + t + QLatin1Char('"'));
+        EXPECT_TRUE(amb_titol.empty()) << "windows framed with their title in front of the pupil: "
+                                       << titols.join(QStringLiteral(", ")).toStdString();
         for (const QString& n : noms) {
             SCOPED_TRACE(n.toStdString());
             const Vista& v = vistes[n];

@@ -1,6 +1,8 @@
 #pragma once
 // What the pupil sees on a test's X display, read from the X server's stacking order: the top-level windows
 // (children of the root, bottom to top) and, inside a window manager's frame, the program's window with its name.
+#include "support/atom_x.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QString>
@@ -39,6 +41,33 @@ public:
         for (const Finestra& f : pila())
             if (const QString n = nom(f.id, 3); !n.isEmpty())
                 r << n;
+        return r;
+    }
+
+    // The names of the shown windows that a window manager frames with a title bar (the top of the frame it tells
+    // on the window it holds, _NET_FRAME_EXTENTS), topmost first.
+    QStringList amb_titol()
+    {
+        QStringList r;
+        const xcb_atom_t vores = atom_x(c_, "_NET_FRAME_EXTENTS");
+        for (const Finestra& f : pila()) {
+            xcb_query_tree_reply_t* t = xcb_query_tree_reply(c_, xcb_query_tree(c_, f.id), nullptr);
+            if (!t)
+                continue;
+            const xcb_window_t* fills = xcb_query_tree_children(t);
+            for (int i = xcb_query_tree_children_length(t) - 1; i >= 0; --i) {
+                xcb_get_property_reply_t* p = xcb_get_property_reply(
+                    c_, xcb_get_property(c_, 0, fills[i], vores, XCB_ATOM_CARDINAL, 0, 4), nullptr);
+                const bool te_vores = p && p->format == 32 && xcb_get_property_value_length(p) >= 16;
+                const bool titol = te_vores && static_cast<const uint32_t*>(xcb_get_property_value(p))[2] > 0;
+                std::free(p);
+                if (titol)
+                    r << nom(fills[i], 3);
+                if (te_vores)
+                    break;
+            }
+            std::free(t);
+        }
         return r;
     }
 

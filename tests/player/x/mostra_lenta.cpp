@@ -1,9 +1,10 @@
 // A slide show for the tests, started as LibreOffice is (the show's file, which holds a colour "#rrggbb", last on
 // its command line), that starts the way LibreOffice's does: one window over the whole screen, above the others
-// (as LibreOffice's show is without a window manager), named "Presenting: " and the file's name, that takes the
-// keyboard itself as it maps and draws its colour only once the window gets the keyboard after the show is set up
-// (what it reads first). It is slow, as LibreOffice on a busy machine: each time something comes it is busy a
-// while before it reads what came, and a leave and a return read together are no change to it.
+// without a window manager, in the full-screen state under one (as LibreOffice's show is), named "Presenting: " and
+// the file's name, that takes the keyboard itself as it maps and draws its colour only once the window gets the
+// keyboard after the show is set up (what it reads first). It is slow, as LibreOffice on a busy machine: each time
+// something comes it is busy a while before it reads what came, and a leave and a return read together are no
+// change to it.
 //   mostra_lenta [arguments...] <file>
 #include "support/atom_x.h"
 
@@ -44,21 +45,47 @@ int main(int argc, char** argv)
         return 1;
     }
     const xcb_screen_t* s = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    // A window manager names its check window on the root.
+    xcb_get_property_reply_t* gestor = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, s->root, prova::atom_x(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1),
+        nullptr);
+    const bool amb_gestor = gestor && xcb_get_property_value_length(gestor) > 0;
+    std::free(gestor);
     const xcb_window_t w = xcb_generate_id(c);
-    const uint32_t valors[] = {XCB_BACK_PIXMAP_NONE, 1, XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_FOCUS_CHANGE};
+    const uint32_t valors[] = {XCB_BACK_PIXMAP_NONE, amb_gestor ? 0u : 1u,
+                               XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_FOCUS_CHANGE};
     xcb_create_window(c, XCB_COPY_FROM_PARENT, w, s->root, 0, 0, s->width_in_pixels, s->height_in_pixels, 0,
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, s->root_visual,
                       XCB_CW_BACK_PIXMAP | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, valors);
     const uint32_t pid = static_cast<uint32_t>(::getpid());
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, prova::atom_x(c, "_NET_WM_PID"), XCB_ATOM_CARDINAL, 32, 1, &pid);
+    if (amb_gestor) {
+        const xcb_atom_t completa = prova::atom_x(c, "_NET_WM_STATE_FULLSCREEN");
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, prova::atom_x(c, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 1,
+                            &completa);
+    }
     const std::string nom = "Presenting: " + fitxer.substr(fitxer.find_last_of('/') + 1);
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
                         static_cast<uint32_t>(nom.size()), nom.data());
     const xcb_gcontext_t gc = xcb_generate_id(c);
     xcb_create_gc(c, gc, w, XCB_GC_FOREGROUND, &pixel);
     xcb_map_window(c, w);
-    xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, w, XCB_CURRENT_TIME);
     xcb_flush(c);
+    // The keyboard goes only to a window on the screen, which a window manager shows in its own time.
+    for (;;) {
+        xcb_get_window_attributes_reply_t* a =
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr);
+        const bool visible = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+        std::free(a);
+        if (visible)
+            break;
+        if (xcb_connection_has_error(c))
+            return 0;
+        ::usleep(10 * 1000);
+    }
+    xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, w, XCB_CURRENT_TIME);
+    // Had once the server answers: the set-up below reads that the window got it.
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 
     bool preparada = false, amb_teclat = false, presentant = false;
     pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
