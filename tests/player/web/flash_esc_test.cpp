@@ -175,11 +175,14 @@ TEST_P(FlashEsc, DespresDEscNoEsVeuCapFilmDeLaPartidaAturada)
     struct Cas {
         const char* nom;
         bool primer_film; // else while the second film loads
-        const char* tecla;
+        bool sortir;      // Shift+Esc, else Esc
+        // How long the screen is looked at once the page is let go, on an idle machine: the film player's start
+        // (some 2 s) or a film's load (some 0.5 s), and the film's first frame, with room to spare.
+        int mirada_ms;
     };
-    for (const Cas& c : {Cas{"Esc during the first film's wait", true, "Escape"},
-                         Cas{"Esc while a later film loads", false, "Escape"},
-                         Cas{"Shift+Esc while a later film loads", false, "shift+Escape"}}) {
+    for (const Cas& c : {Cas{"Esc during the first film's wait", true, false, 8000},
+                         Cas{"Esc while a later film loads", false, false, 4000},
+                         Cas{"Shift+Esc while a later film loads", false, true, 0}}) {
         SCOPED_TRACE(c.nom);
         ASSERT_TRUE(prova::engegar_programa(q, entorn, {exercici})) << q.errorString().toStdString();
         if (c.primer_film) {
@@ -199,8 +202,8 @@ TEST_P(FlashEsc, DespresDEscNoEsVeuCapFilmDeLaPartidaAturada)
                 prova::espera_ms(30000));
             ASSERT_TRUE(prop(negre, Qt::black)) << "the second film's window never came: " << qPrintable(negre.name());
         }
-        ASSERT_TRUE(tecla(QString::fromLatin1(c.tecla)));
-        if (QString::fromLatin1(c.tecla).startsWith(QStringLiteral("shift"))) {
+        ASSERT_TRUE(tecla(c.sortir ? QStringLiteral("shift+Escape") : QStringLiteral("Escape")));
+        if (c.sortir) {
             // Until the program has ended, its screen shows no film.
             const QColor vist = fins([&](const QColor& v) { return film_vist(v) >= 0; }, prova::espera_ms(15000));
             EXPECT_EQ(q.state(), QProcess::NotRunning) << "Shift+Esc did not end the program";
@@ -217,7 +220,7 @@ TEST_P(FlashEsc, DespresDEscNoEsVeuCapFilmDeLaPartidaAturada)
         deixar_anar();
         QElapsedTimer rellotge;
         rellotge.start();
-        const QColor vist = fins([&](const QColor& v) { return film_vist(v) >= 0; }, prova::espera_ms(8000));
+        const QColor vist = fins([&](const QColor& v) { return film_vist(v) >= 0; }, prova::espera_ms(c.mirada_ms));
         EXPECT_LT(film_vist(vist), 0) << "the stopped run's film " << film_vist(vist) << " showed over the menus "
                                       << rellotge.elapsed() << " ms after the page was let go " << errors();
         ASSERT_EQ(q.state(), QProcess::Running) << errors();
