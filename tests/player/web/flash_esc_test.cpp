@@ -68,23 +68,14 @@ protected:
         if (!QFile::exists(QStringLiteral(QUIBOLET_BIN_DIR "/ruffle/ruffle.js")))
             GTEST_SKIP() << "Ruffle is not next to the program (scripts/install-deps.sh installs it)";
         ASSERT_TRUE(arrel.isValid());
-        const QDir d(arrel.path());
-        ASSERT_TRUE(d.mkpath(QStringLiteral("prog")) && d.mkpath(QStringLiteral("ex")) &&
-                    d.mkpath(QStringLiteral("xdg")));
-        QFile::setPermissions(d.filePath(QStringLiteral("xdg")),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        entorn = QProcessEnvironment::systemEnvironment();
+        ASSERT_TRUE(prova::preparar_carpetes_programa(arrel.path(), entorn));
         ASSERT_TRUE(x.engegar(entorn)) << "Xvfb did not start";
-        entorn.insert(QStringLiteral("QUIBOLET_CARPETA"), d.filePath(QStringLiteral("prog")));
-        entorn.insert(QStringLiteral("QUIBOLET_CAIXES"), d.filePath(QStringLiteral("caixes.txt")));
-        entorn.insert(QStringLiteral("XDG_RUNTIME_DIR"), d.filePath(QStringLiteral("xdg")));
-        entorn.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + d.filePath(QStringLiteral("cap")));
-        entorn.remove(QStringLiteral("QUIBOLET_MESURA"));
         entorn.remove(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"));
         if (geteuid() == 0)
             entorn.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
         // Two items in order, each a film of its own colour for 2 s; the second item comes 3 s after the first
         // film showed.
+        const QDir d(arrel.path());
         std::array<std::string, 2> noms;
         for (size_t i = 0; i < films.size(); ++i) {
             const QString nom = d.filePath(QStringLiteral("ex/f%1.swf").arg(i));
@@ -133,26 +124,13 @@ protected:
     }
 
     // The film (0 or 1) whose colour the screen shows, or -1.
-    int film_vist(const QColor& c) const
-    {
-        for (size_t i = 0; i < films.size(); ++i)
-            if (prop(c, films[i]))
-                return static_cast<int>(i);
-        return -1;
-    }
-    // Looks at the screen until `fi` takes what it shows (the colour at a third of the screen, off the pointer,
-    // and the names of the windows shown), the program ends, or `ms` pass; the last colour seen.
+    int film_vist(const QColor& c) const { return quin_color(c, films); }
+    // Looks at the screen (at a third of it, off the pointer) until `fi` takes its colour, the program ends, or
+    // `ms` pass; the last colour seen.
     template <typename Fi>
     QColor fins(Fi fi, int ms)
     {
-        QColor c;
-        (void)QTest::qWaitFor(
-            [&] {
-                c = pantalla->color(341, 256);
-                return q.state() != QProcess::Running || fi(c);
-            },
-            ms);
-        return c;
+        return mirar_fins([&] { return pantalla->color(341, 256); }, q, fi, ms);
     }
     bool tecla(const QString& nom) { return prova::xdotool(entorn, {QStringLiteral("key"), nom}); }
     std::string errors() { return q.readAllStandardError().toStdString(); }
