@@ -67,8 +67,9 @@ inline constexpr int espera_maxima_film_ms = 10000;
 
 // A film shown as the pupil sees it: the Flash window comes up once the film's player can show the film (the
 // player made, with the film loaded ahead, when nothing was prepared), and this returns once the film's first
-// frame shows. Both waits keep dispatching, each up to espera_maxima_film_ms. True when the film shows.
-bool obrir_film(Presentacions& p, const std::string& entrada);
+// frame shows. Both waits keep dispatching, each up to espera_maxima_film_ms, and end when the run stops
+// (`aturades`, the run's count of stops, moves on): a stopped run's film is not brought up. True when the film shows.
+bool obrir_film(Presentacions& p, const std::string& entrada, const uint32_t& aturades);
 
 // How long a slide show's presentation waits for its window: LibreOffice's first start on a new profile takes
 // seconds, and many more on a busy machine. Past it the show's time counts all the same (a show that never comes
@@ -290,7 +291,8 @@ private:
 
 // Plays one entry of a stimulus or reaction line as `manera` says (both lines play their entries here). marca: the
 // start a held entry's time counts from, taken again when the entry says so; limit: that time in seconds (0:
-// none). True when an exercise entry handed the turn to another exercise: the line ends there, untouched.
+// none). True when the line ends there, untouched: an exercise entry handed the turn to another exercise, or the
+// run stopped while the entry's film was on its way or on the screen (the film is taken down).
 // mci: the multimedia layer a video's first frame is asked of.
 bool reproduir_entrada(PantallaEscena& p, OrdresEscena& o, mci::Mci& mci, const std::string& entrada,
                        const ManeraEntrada& manera, double& marca, float limit);

@@ -89,13 +89,18 @@ std::string treure_entrada(std::string& resta, bool* queda)
     return entrada;
 }
 
-bool obrir_film(Presentacions& p, const std::string& entrada)
+bool obrir_film(Presentacions& p, const std::string& entrada, const uint32_t& aturades)
 {
+    const uint32_t abans = aturades;
+    auto aturada = [&] { return aturades != abans; };
     if (!p.flash_llesta())
         p.flash_preparar(entrada);
-    espera::esperar_despatxant_fins([&] { return p.flash_llesta(); }, espera_maxima_film_ms);
+    espera::esperar_despatxant_fins([&] { return p.flash_llesta() || aturada(); }, espera_maxima_film_ms);
+    if (aturada())
+        return false;
     p.flash_obrir(entrada);
-    return espera::esperar_despatxant_fins([&] { return p.flash_mostrat(); }, espera_maxima_film_ms);
+    return espera::esperar_despatxant_fins([&] { return p.flash_mostrat() || aturada(); }, espera_maxima_film_ms) &&
+           !aturada();
 }
 
 bool obrir_presentacio(Presentacions& p, const std::string& entrada)
@@ -178,10 +183,24 @@ bool reproduir_entrada(PantallaEscena& p, OrdresEscena& o, mci::Mci& mci, const 
     RolsEscenari& s = p.s_;
     EstatTorn& t = p.t_;
     int64_t finestra = 0;
+    // A film's waits end when the run stops meanwhile (Esc): the stopped run's film is taken down, or never comes
+    // up, and the line ends there.
+    const uint32_t aturades = t.aturades;
+    auto film_aturat = [&] { return manera.tipus == TipusEntrada::flash && t.aturades != aturades; };
+    auto treure_film = [&] {
+        if (Presentacions* pr = s.presentacions)
+            pr->flash_tancar();
+        p.film_estimul = false;
+    };
     switch (manera.tipus) {
     case TipusEntrada::flash:
         if (Presentacions* pr = s.presentacions) {
-            comptar_des_que_es_veu(p, t, manera, 2 * espera_maxima_film_ms, [&] { obrir_film(*pr, entrada); });
+            comptar_des_que_es_veu(p, t, manera, 2 * espera_maxima_film_ms,
+                                   [&] { obrir_film(*pr, entrada, t.aturades); });
+            if (film_aturat()) {
+                treure_film();
+                return true;
+            }
             p.film_estimul = manera.estimul;
         }
         break;
@@ -233,7 +252,12 @@ bool reproduir_entrada(PantallaEscena& p, OrdresEscena& o, mci::Mci& mci, const 
     // A stimulus's display ends early when another stimulus waits to take its place: what it holds is ended,
     // and the screen is the next stimulus's.
     auto substituit = [&] { return manera.estimul && !p.estimuls_pendents.empty(); };
-    espera::esperar_despatxant_fins([&] { return temps_passat(p.ara(), marca, limit) || substituit(); }, -1);
+    espera::esperar_despatxant_fins(
+        [&] { return temps_passat(p.ara(), marca, limit) || substituit() || film_aturat(); }, -1);
+    if (film_aturat()) {
+        treure_film();
+        return true;
+    }
     if (manera.creu_en_acabar && !substituit())
         p.pantalla_.mostrar_creu(true);
     if (!manera.tanca)
@@ -242,10 +266,8 @@ bool reproduir_entrada(PantallaEscena& p, OrdresEscena& o, mci::Mci& mci, const 
         if (finestra != 0)
             s.programes.tancar_finestra(finestra);
     } else if (Presentacions* pr = s.presentacions) {
-        if (manera.tipus == TipusEntrada::flash) {
-            pr->flash_tancar();
-            p.film_estimul = false;
-        }
+        if (manera.tipus == TipusEntrada::flash)
+            treure_film();
         else
             pr->pps_atura();
     }
@@ -506,7 +528,8 @@ void EstimulsEscena::mostrar_estimul(const std::string& linia, double durada)
         const std::string entrada = treure_entrada(resta, &queda);
         t0 = std::nearbyint(p_.ara());
         const ManeraEntrada manera = manera_entrada(entrada, false, resta);
-        reproduir_entrada(p_, o_, mci_, entrada, manera, t0, static_cast<float>(durada));
+        if (reproduir_entrada(p_, o_, mci_, entrada, manera, t0, static_cast<float>(durada)))
+            return;
         // An order that uses up the line ends the passes.
         if (manera.tipus == TipusEntrada::ordre && !queda)
             break;

@@ -229,6 +229,12 @@ function quibolet_carregar(url, n) {
     p.quibolet_n = n;
     const resultat = quibolet_resultat(p);
     return p.load({url: url}).then(function () {
+      // A stop (or another film) that came while Ruffle made the film's player paused none: Ruffle started the
+      // film (autoplay) after it, sound and all. It is paused now.
+      if (window.quibolet_film !== n) {
+        p.pause();
+        return;
+      }
       resultat.then(function (be) {
         if (be)
           quibolet_mostrat(n, 2);

@@ -267,6 +267,35 @@ TEST(PresentarEstimul, ElFilmEsPresentaQuanEsPotVeureIElTempsCompteDesDeLlavors)
     EXPECT_FLOAT_EQ(es.t.temps_estimul[1], 1);
 }
 
+// The run stops (Esc) while the item's film waits for its player, while it waits for its first frame, and while it
+// is on the screen: the film never comes up, or is taken down at once, and the stimulus's end (the cross) is not
+// drawn over what the stop shows.
+TEST(PresentarEstimul, UnaAturadaDurantElFilmAcabaLEstimul)
+{
+    struct Cas {
+        const char* nom;
+        bool llesta, mostrat;
+        std::vector<std::string> crides;
+    };
+    for (const Cas& c : {Cas{"waiting for the player", false, false, {"flash_preparar f.swf", "flash_tancar"}},
+                         Cas{"waiting for the first frame", true, false, {"flash f.swf", "flash_tancar"}},
+                         Cas{"on the screen", true, true, {"flash f.swf", "flash_tancar"}}}) {
+        SCOPED_TRACE(c.nom);
+        Escena es;
+        es.m.items.assign(2, ItemExercici{});
+        es.m.items[1].estimuls = llista("1»f.swf");
+        es.m.items[1].durada_estimul = 3;
+        PresentacionsGravadores& g = *es.gravades;
+        g.llesta = c.llesta;
+        g.mostrat = c.mostrat;
+        // What the run's stop changes for the stimulus's waits.
+        QTimer::singleShot(50, [&] { ++es.t.aturades; });
+        es.e().estimuls().presentar_estimul(1, 0);
+        EXPECT_EQ(g.crides, c.crides);
+        EXPECT_FALSE(es.c.Image1->isVisible());
+    }
+}
+
 // Item 1 presented with `estimul` alone (answer time 1 s, display time 2 s), which the pupil sees only once
 // `mostrat` is set, `retard_ms` in on the program's clock (which moves a hundredth of a second at each reading
 // besides): the item's answer time cannot run out before, and the answer and display times count from then.

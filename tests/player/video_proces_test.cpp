@@ -2,6 +2,7 @@
 // fills the screen from its first frame, and the item's answer time counts from that frame on the screen.
 #include "support/exercici_dos_estimuls.h"
 #include "support/espera_carrega.h"
+#include "support/processos.h"
 #include "support/xvfb.h"
 
 #include <QCoreApplication>
@@ -60,9 +61,8 @@ TEST(VideoProces, ElPrimerVideoEsVeuIElTempsDeRespostaCompteDesQueEsVeu)
     QTemporaryDir arrel;
     ASSERT_TRUE(arrel.isValid());
     const QDir d(arrel.path());
-    ASSERT_TRUE(d.mkpath(QStringLiteral("prog")) && d.mkpath(QStringLiteral("ex")) && d.mkpath(QStringLiteral("xdg")));
-    QFile::setPermissions(d.filePath(QStringLiteral("xdg")),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QProcessEnvironment entorn;
+    ASSERT_TRUE(prova::preparar_carpetes_programa(arrel.path(), entorn));
 
     const QColor primer{220, 30, 30}, segon{30, 40, 220};
     const double resposta = 4;
@@ -75,14 +75,8 @@ TEST(VideoProces, ElPrimerVideoEsVeuIElTempsDeRespostaCompteDesQueEsVeu)
     }
     ASSERT_TRUE(prova::escriure_dos_estimuls(exercici.toStdString(), noms, 20, static_cast<float>(resposta), 1024, 768));
 
-    QProcessEnvironment entorn = QProcessEnvironment::systemEnvironment();
     entorn.insert(QStringLiteral("DISPLAY"), x.display());
     entorn.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    entorn.insert(QStringLiteral("QUIBOLET_CARPETA"), d.filePath(QStringLiteral("prog")));
-    entorn.insert(QStringLiteral("QUIBOLET_CAIXES"), d.filePath(QStringLiteral("caixes.txt")));
-    entorn.insert(QStringLiteral("XDG_RUNTIME_DIR"), d.filePath(QStringLiteral("xdg")));
-    entorn.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + d.filePath(QStringLiteral("cap")));
-    entorn.remove(QStringLiteral("QUIBOLET_MESURA"));
     QString bin = qEnvironmentVariable("QUIBOLET_BIN");
     if (bin.isEmpty())
         bin = QStringLiteral(QUIBOLET_BIN_DIR);

@@ -1,5 +1,6 @@
 #pragma once
-// The X screen of a test's own display as it is now, and the loose colour match its pixels are judged by.
+// The X screen of a test's own display as it is now, the loose colour match its pixels are judged by, and a look at
+// it until it shows what a test waits for.
 #include "support/espera_carrega.h"
 
 #include <QColor>
@@ -7,6 +8,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
+#include <QTest>
 
 #include <cstdlib>
 
@@ -41,4 +43,32 @@ inline bool prop(const QColor& a, const QColor& b)
 {
     return a.isValid() && std::abs(a.red() - b.red()) < 24 && std::abs(a.green() - b.green()) < 24 &&
            std::abs(a.blue() - b.blue()) < 24;
+}
+
+// Which of `colors` the colour c is (prop), the first one; -1 for none.
+template <typename Colors>
+int quin_color(const QColor& c, const Colors& colors)
+{
+    int i = 0;
+    for (const QColor& color : colors) {
+        if (prop(c, color))
+            return i;
+        ++i;
+    }
+    return -1;
+}
+
+// Looks at the screen through `mirar` (the colour of the pixel looked at, now) until `fi` takes the colour, the
+// program `programa` is no longer running, or `ms` pass; the last colour seen.
+template <typename Mirar, typename Fi>
+QColor mirar_fins(Mirar mirar, const QProcess& programa, Fi fi, int ms)
+{
+    QColor c;
+    (void)QTest::qWaitFor(
+        [&] {
+            c = mirar();
+            return programa.state() != QProcess::Running || fi(c);
+        },
+        ms);
+    return c;
 }

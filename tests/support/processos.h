@@ -183,6 +183,26 @@ inline QString programa()
     return bin + QStringLiteral("/quibolet");
 }
 
+// A run of the program inside a test's folder `arrel`: its program folder `prog`, a folder `ex` for the exercises,
+// and a runtime folder `xdg` (its owner's alone) where no sound server answers. `entorn` is made the environment
+// of such a run: the machine's own, with those folders, and every box written down to `caixes.txt`. False when a
+// folder could not be made.
+inline bool preparar_carpetes_programa(const QString& arrel, QProcessEnvironment& entorn)
+{
+    const QDir d(arrel);
+    if (!d.mkpath(QStringLiteral("prog")) || !d.mkpath(QStringLiteral("ex")) || !d.mkpath(QStringLiteral("xdg")))
+        return false;
+    QFile::setPermissions(d.filePath(QStringLiteral("xdg")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    entorn = QProcessEnvironment::systemEnvironment();
+    entorn.insert(QStringLiteral("QUIBOLET_CARPETA"), d.filePath(QStringLiteral("prog")));
+    entorn.insert(QStringLiteral("QUIBOLET_CAIXES"), d.filePath(QStringLiteral("caixes.txt")));
+    entorn.insert(QStringLiteral("XDG_RUNTIME_DIR"), d.filePath(QStringLiteral("xdg")));
+    entorn.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + d.filePath(QStringLiteral("cap")));
+    entorn.remove(QStringLiteral("QUIBOLET_MESURA"));
+    return true;
+}
+
 // The program started as a user starts it, from the folder `carpeta` (the test's own when empty); false, the
 // reason in q.errorString(), when it did not start.
 inline bool engegar_programa(QProcess& q, const QProcessEnvironment& entorn, const QStringList& args,

@@ -215,25 +215,12 @@ protected:
     }
 
     // The film a colour is (0 to 2), or -1.
-    int quin(const QColor& c) const
-    {
-        for (size_t i = 0; i < films.size(); ++i)
-            if (prop(c, films[i]))
-                return static_cast<int>(i);
-        return -1;
-    }
+    int quin(const QColor& c) const { return quin_color(c, films); }
     // The first colour seen at pixel() that `fi` takes, or the last one seen.
     template <typename Fi>
     QColor fins(Fi fi)
     {
-        QColor c;
-        (void)QTest::qWaitFor(
-            [&] {
-                c = pixel();
-                return q.state() != QProcess::Running || fi(c);
-            },
-            prova::espera_ms(60000));
-        return c;
+        return mirar_fins([&] { return pixel(); }, q, fi, prova::espera_ms(60000));
     }
     // A picture of one colour in the exercise's folder, as a reaction list of one line.
     std::string imatge_reaccio(const QString& nom, const QColor& color)

@@ -1,0 +1,216 @@
+// Esc and Shift+Esc while a film of the run is on its way, in the real program on an X server of the test's own,
+// with a window manager (openbox) and without one. The film player's page is held still (its renderer process
+// stopped) while the key comes, as on a machine too busy to get the film ready, and let go once the key was
+// handled: nothing of the stopped run's films reaches the screen afterwards, and the run started again plays its
+// film. Shift+Esc ends the program without the film showing.
+#include "support/apilament_x.h"
+#include "support/espera_carrega.h"
+#include "support/exercici_dos_estimuls.h"
+#include "support/gestor_finestres.h"
+#include "support/pantalla_x.h"
+#include "support/processos.h"
+#include "support/xvfb.h"
+#include "web/swf_prova.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <csignal>
+#include <memory>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// The parent of a process, from its stat (the 2nd field after the name's ')'); 0 when it is gone.
+pid_t pare(pid_t pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray estat = f.readAll();
+    return static_cast<pid_t>(estat.mid(estat.lastIndexOf(')') + 2).split(' ').value(1).toInt());
+}
+
+// The web engine's page processes that the program `programa` started: the processes its engine's zygote forked,
+// which keep the zygote's command line.
+std::vector<pid_t> renderitzadors(pid_t programa)
+{
+    const std::vector<pid_t> zigots = prova::processos_amb(QStringLiteral("--type=zygote"));
+    std::vector<pid_t> r;
+    for (const pid_t pid : zigots) {
+        if (std::find(zigots.begin(), zigots.end(), pare(pid)) == zigots.end())
+            continue;
+        for (pid_t p = pare(pid); p > 1; p = pare(p))
+            if (p == programa) {
+                r.push_back(pid);
+                break;
+            }
+    }
+    return r;
+}
+
+class FlashEsc : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override
+    {
+        for (const char* eina : {"xdotool", "openbox"})
+            ASSERT_FALSE(QStandardPaths::findExecutable(QString::fromLatin1(eina)).isEmpty())
+                << eina << " is installed by scripts/install-deps.sh";
+        if (!QFile::exists(QStringLiteral(QUIBOLET_BIN_DIR "/ruffle/ruffle.js")))
+            GTEST_SKIP() << "Ruffle is not next to the program (scripts/install-deps.sh installs it)";
+        ASSERT_TRUE(arrel.isValid());
+        ASSERT_TRUE(prova::preparar_carpetes_programa(arrel.path(), entorn));
+        ASSERT_TRUE(x.engegar(entorn)) << "Xvfb did not start";
+        entorn.remove(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"));
+        if (geteuid() == 0)
+            entorn.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+        // Two items in order, each a film of its own colour for 2 s; the second item comes 3 s after the first
+        // film showed.
+        const QDir d(arrel.path());
+        std::array<std::string, 2> noms;
+        for (size_t i = 0; i < films.size(); ++i) {
+            const QString nom = d.filePath(QStringLiteral("ex/f%1.swf").arg(i));
+            QFile swf(nom);
+            ASSERT_TRUE(swf.open(QIODevice::WriteOnly));
+            swf.write(prova::swf_fons(1024, 768, films[i]));
+            noms[i] = nom.toStdString();
+        }
+        exercici = d.filePath(QStringLiteral("ex/films.qbl"));
+        ASSERT_TRUE(prova::escriure_dos_estimuls(exercici.toStdString(), noms, 2, 3, 1024, 768));
+        if (GetParam()) {
+            ASSERT_NO_FATAL_FAILURE(prova::engegar_openbox(gestor, entorn));
+        }
+        pantalla = std::make_unique<prova::ApilamentX>(x.display());
+    }
+    void TearDown() override
+    {
+        acabar();
+        if (gestor.state() != QProcess::NotRunning) {
+            gestor.kill();
+            gestor.waitForFinished(prova::espera_ms(5000));
+        }
+    }
+
+    // The page let go, and the program ended.
+    void acabar()
+    {
+        deixar_anar();
+        prova::acabar_programa(q, arrel.path());
+    }
+    // The film player's page held still: its renderer stopped.
+    void retenir()
+    {
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !(retinguts = renderitzadors(static_cast<pid_t>(q.processId()))).empty(); },
+            prova::espera_ms(30000)))
+            << "the film player's page never started";
+        for (const pid_t pid : retinguts)
+            ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    }
+    void deixar_anar()
+    {
+        for (const pid_t pid : retinguts)
+            ::kill(pid, SIGCONT);
+        retinguts.clear();
+    }
+
+    // The film (0 or 1) whose colour the screen shows, or -1.
+    int film_vist(const QColor& c) const { return quin_color(c, films); }
+    // Looks at the screen (at a third of it, off the pointer) until `fi` takes its colour, the program ends, or
+    // `ms` pass; the last colour seen.
+    template <typename Fi>
+    QColor fins(Fi fi, int ms)
+    {
+        return mirar_fins([&] { return pantalla->color(341, 256); }, q, fi, ms);
+    }
+    bool tecla(const QString& nom) { return prova::xdotool(entorn, {QStringLiteral("key"), nom}); }
+    std::string errors() { return q.readAllStandardError().toStdString(); }
+
+    const QColor gris{0xC0, 0xC0, 0xC0};
+    const std::array<QColor, 2> films{QColor(32, 96, 192), QColor(200, 40, 120)};
+    QTemporaryDir arrel;
+    QProcessEnvironment entorn;
+    XvfbProva x;
+    QProcess gestor, q;
+    std::unique_ptr<prova::ApilamentX> pantalla;
+    QString exercici;
+    std::vector<pid_t> retinguts;
+};
+
+// The program started on the exercise, whose run starts at once: Esc as soon as the run's grey shows, while the
+// first film waits for its player; Esc, and Shift+Esc, while the second item's film loads in its (black) window.
+TEST_P(FlashEsc, DespresDEscNoEsVeuCapFilmDeLaPartidaAturada)
+{
+    struct Cas {
+        const char* nom;
+        bool primer_film; // else while the second film loads
+        bool sortir;      // Shift+Esc, else Esc
+        // How long the screen is looked at once the page is let go, on an idle machine: the film player's start
+        // (some 2 s) or a film's load (some 0.5 s), and the film's first frame, with room to spare.
+        int mirada_ms;
+    };
+    for (const Cas& c : {Cas{"Esc during the first film's wait", true, false, 8000},
+                         Cas{"Esc while a later film loads", false, false, 4000},
+                         Cas{"Shift+Esc while a later film loads", false, true, 0}}) {
+        SCOPED_TRACE(c.nom);
+        ASSERT_TRUE(prova::engegar_programa(q, entorn, {exercici})) << q.errorString().toStdString();
+        if (c.primer_film) {
+            ASSERT_NO_FATAL_FAILURE(retenir());
+            const QColor vist = fins([&](const QColor& v) { return prop(v, gris) || film_vist(v) >= 0; },
+                                     prova::espera_ms(30000));
+            ASSERT_TRUE(prop(vist, gris)) << "the run never showed: " << qPrintable(vist.name()) << " " << errors();
+        } else {
+            ASSERT_EQ(film_vist(fins([&](const QColor& v) { return film_vist(v) >= 0; }, prova::espera_ms(60000))), 0)
+                << "the first film never showed " << errors();
+            ASSERT_NO_FATAL_FAILURE(retenir());
+            // The first film leaves for the run's grey, then the second one's window comes, black.
+            ASSERT_TRUE(prop(fins([&](const QColor& v) { return prop(v, gris); }, prova::espera_ms(30000)), gris))
+                << errors();
+            const QColor negre = fins(
+                [&](const QColor& v) { return prop(v, Qt::black) && pantalla->visibles().contains(QStringLiteral("Flash")); },
+                prova::espera_ms(30000));
+            ASSERT_TRUE(prop(negre, Qt::black)) << "the second film's window never came: " << qPrintable(negre.name());
+        }
+        ASSERT_TRUE(tecla(c.sortir ? QStringLiteral("shift+Escape") : QStringLiteral("Escape")));
+        if (c.sortir) {
+            // Until the program has ended, its screen shows no film.
+            const QColor vist = fins([&](const QColor& v) { return film_vist(v) >= 0; }, prova::espera_ms(15000));
+            EXPECT_EQ(q.state(), QProcess::NotRunning) << "Shift+Esc did not end the program";
+            EXPECT_LT(film_vist(vist), 0) << "a film showed before the end";
+            acabar();
+            continue;
+        }
+        // Esc handled: the window, back to its menus, no longer covers the screen (nor does the film's window).
+        ASSERT_TRUE(QTest::qWaitFor([&] { return pantalla->davant(10, 10).isEmpty(); }, prova::espera_ms(30000)))
+            << "Esc was never handled: " << qPrintable(pantalla->davant(10, 10));
+        ASSERT_EQ(q.state(), QProcess::Running) << errors();
+        // The page let go gets ready for films, and has what it was asked for the stopped run: the screen shows
+        // none of it for as long as the film player would take to start and the film to play.
+        deixar_anar();
+        QElapsedTimer rellotge;
+        rellotge.start();
+        const QColor vist = fins([&](const QColor& v) { return film_vist(v) >= 0; }, prova::espera_ms(c.mirada_ms));
+        EXPECT_LT(film_vist(vist), 0) << "the stopped run's film " << film_vist(vist) << " showed over the menus "
+                                      << rellotge.elapsed() << " ms after the page was let go " << errors();
+        ASSERT_EQ(q.state(), QProcess::Running) << errors();
+        // The run started again plays its first film.
+        ASSERT_TRUE(tecla(QStringLiteral("F5")));
+        EXPECT_EQ(film_vist(fins([&](const QColor& v) { return film_vist(v) >= 0; }, prova::espera_ms(60000))), 0)
+            << "the run started again showed no film " << errors();
+        acabar();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Gestor, FlashEsc, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "openbox" : "sense_gestor"; });
+
+} // namespace
