@@ -5,6 +5,8 @@
 # A real-sound test that passes at its second try has passed. No line after the counts looks like a count line
 # or CTest's own closing line.
 set -u
+# The stand-in project's runs take the sanitizer pass whatever the caller's own run was told.
+unset QUIBOLET_SKIP_SANITIZE
 ARREL=$(cd "$(dirname "$0")/../.." && pwd)
 ARBRE=$(mktemp -d /tmp/quibolet-test-verdict-XXXXXX)
 trap 'rm -rf "$ARBRE"' EXIT
