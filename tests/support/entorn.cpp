@@ -1,7 +1,8 @@
 // The environment every test starts with, set before main runs: the offscreen platform, the FFmpeg media
 // back-end, and where the deliverables and the sources lie. A value already set by the caller wins.
 // Each test process also gets a settings folder of its own: Qt's dialogs keep their history in a shared settings
-// file, and parallel tests would otherwise read each other's last folder and lock each other out.
+// file, and parallel tests would otherwise read each other's last folder and lock each other out. It goes with
+// the process: a machine that runs the tests every day would gather thousands.
 // Every test also gets the process back as it found it: the current folder and the environment variables a
 // test or its fixture changed are restored when it ends, so that a test binary run whole behaves as its tests
 // run one by one.
@@ -9,8 +10,10 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 #include <unistd.h>
 
 extern char** environ;
@@ -53,6 +56,19 @@ class Restaurador : public ::testing::EmptyTestEventListener {
     std::string carpeta_;
 };
 
+class CarpetaDelProces : public ::testing::Environment {
+public:
+    explicit CarpetaDelProces(std::string carpeta) : carpeta_(std::move(carpeta)) {}
+    void TearDown() override
+    {
+        std::error_code e;
+        std::filesystem::remove_all(carpeta_, e);
+    }
+
+private:
+    std::string carpeta_;
+};
+
 struct Entorn {
     Entorn()
     {
@@ -61,8 +77,11 @@ struct Entorn {
         setenv("QUIBOLET_BIN", QUIBOLET_BIN_DIR, 0);
         setenv("QUIBOLET_SRC", QUIBOLET_SRC_DIR, 0);
         std::string plantilla = "/tmp/quibolet-config-XXXXXX";
-        if (mkdtemp(plantilla.data()))
+        if (mkdtemp(plantilla.data())) {
             setenv("XDG_CONFIG_HOME", plantilla.c_str(), 1);
+            // Removed once every test has run: the test binaries end without the static teardown.
+            ::testing::AddGlobalTestEnvironment(new CarpetaDelProces(plantilla));
+        }
         ::testing::UnitTest::GetInstance()->listeners().Append(new Restaurador);
     }
 } entorn;
