@@ -2,15 +2,20 @@
 // back-end, and where the deliverables and the sources lie. A value already set by the caller wins.
 // Each test process also gets a settings folder of its own: Qt's dialogs keep their history in a shared settings
 // file, and parallel tests would otherwise read each other's last folder and lock each other out. It goes with
-// the process: a machine that runs the tests every day would gather thousands.
+// the process: a machine that runs the tests every day would gather thousands. A process that only lists its
+// tests (CTest's discovery, at each build) runs none and gets none. A test's own child process gets its folder
+// inside its parent's, which takes it along: such a child may end in the middle of a test, as its test asks.
 // Every test also gets the process back as it found it: the current folder and the environment variables a
 // test or its fixture changed are restored when it ends, so that a test binary run whole behaves as its tests
 // run one by one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <utility>
@@ -69,6 +74,20 @@ private:
     std::string carpeta_;
 };
 
+bool nomes_llista()
+{
+    std::ifstream f("/proc/self/cmdline", std::ios::binary);
+    const std::string linia{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+    for (std::size_t i = 0; i < linia.size();) {
+        const std::size_t fi = std::min(linia.find('\0', i), linia.size());
+        const std::string arg = linia.substr(i, fi - i);
+        if (arg == "--gtest_list_tests" || arg.rfind("--gtest_list_tests=", 0) == 0)
+            return true;
+        i = fi + 1;
+    }
+    return false;
+}
+
 struct Entorn {
     Entorn()
     {
@@ -76,9 +95,13 @@ struct Entorn {
         setenv("QT_MEDIA_BACKEND", "ffmpeg", 0);
         setenv("QUIBOLET_BIN", QUIBOLET_BIN_DIR, 0);
         setenv("QUIBOLET_SRC", QUIBOLET_SRC_DIR, 0);
-        std::string plantilla = "/tmp/quibolet-config-XXXXXX";
-        if (mkdtemp(plantilla.data())) {
+        const char* pare = std::getenv("QUIBOLET_CONFIG_PROVA");
+        std::error_code e;
+        const std::string lloc = pare && std::filesystem::is_directory(pare, e) ? pare : "/tmp";
+        std::string plantilla = lloc + "/quibolet-config-XXXXXX";
+        if (!nomes_llista() && mkdtemp(plantilla.data())) {
             setenv("XDG_CONFIG_HOME", plantilla.c_str(), 1);
+            setenv("QUIBOLET_CONFIG_PROVA", plantilla.c_str(), 1);
             // Removed once every test has run: the test binaries end without the static teardown.
             ::testing::AddGlobalTestEnvironment(new CarpetaDelProces(plantilla));
         }
