@@ -163,7 +163,7 @@ TEST_F(Form1Prova, VeureInformeDUnTorn)
     idioma() = idioma_catala;
     const QString rebut = cami("rebut.txt");
     const QString editor = cami("editor.sh");
-    escriure(editor, QByteArray("#!/bin/sh\nstat -c %a \"$1\" > \"") + cami("permisos").toUtf8() + "\"\ncp \"$1\" \"" +
+    escriure(editor, QByteArray("#!/bin/sh\nstat -c %a \"$1\" > \"") + cami("permisos").toUtf8() + "\"\nmv \"$1\" \"" +
                          rebut.toUtf8() + "\"\n");
     QFile::setPermissions(editor, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("QUIBOLET_EDITOR", editor.toUtf8());
@@ -223,7 +223,7 @@ TEST_F(Form1Prova, VeureInformeAmbUnEditorPelNom)
     idioma() = idioma_catala;
     QDir().mkpath(cami("bin"));
     const QString editor = cami("bin/editor-quibolet-prova");
-    escriure(editor, QByteArray("#!/bin/sh\nprintf '%s' \"$1\" > \"") + cami("opcio").toUtf8() + "\"\ncp \"$2\" \"" +
+    escriure(editor, QByteArray("#!/bin/sh\nprintf '%s' \"$1\" > \"") + cami("opcio").toUtf8() + "\"\nmv \"$2\" \"" +
                          cami("rebut.txt").toUtf8() + "\"\n");
     ASSERT_TRUE(QFile::setPermissions(editor, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
     const QByteArray path = qgetenv("PATH");

@@ -501,7 +501,7 @@ TEST_F(Proces, DobleClicUnaRespostaAlInforme)
         it.reaccions_mal = "1" + std::string(1, separador_element) + "CENTRAT_Torna-hi";
     }));
     ASSERT_TRUE(QDir().mkpath(cami(QStringLiteral("informe"))));
-    entorn.insert(QStringLiteral("QUIBOLET_EDITOR"), prova::editor_que_copia(cami(QStringLiteral("informe"))));
+    entorn.insert(QStringLiteral("QUIBOLET_EDITOR"), prova::editor_que_s_endu(cami(QStringLiteral("informe"))));
     ASSERT_NO_FATAL_FAILURE(servidor_x());
     engegar({cami(QStringLiteral("aqui/z.qbl"))});
     ASSERT_TRUE(QTest::qWaitFor([&] { return prop(centre(entorn), QColor(220, 40, 40)); }, prova::espera_ms(30000)))

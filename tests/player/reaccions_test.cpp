@@ -178,6 +178,8 @@ TEST(Ordres, TancarEnUnSubproces)
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QUIBOLET_PROVA_TANCAR"), tmp);
+    // The child ends the process in the middle of its test: what its fixture made goes with this test's folder.
+    env.insert(QStringLiteral("TMPDIR"), dir.path());
     p.setProcessEnvironment(env);
     p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=Ordres.TancarEnUnSubproces")});
     ASSERT_TRUE(prova::acaba_a_temps(p, prova::espera_ms(30000)));

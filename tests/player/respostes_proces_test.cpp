@@ -94,7 +94,7 @@ protected:
     void engegar(const QString& carpeta)
     {
         ASSERT_TRUE(QDir().mkpath(carpeta));
-        entorn.insert(QStringLiteral("QUIBOLET_EDITOR"), prova::editor_que_copia(carpeta));
+        entorn.insert(QStringLiteral("QUIBOLET_EDITOR"), prova::editor_que_s_endu(carpeta));
         ASSERT_TRUE(prova::engegar_programa(q, entorn, {cami("aqui/r.qbl")}, cami("aqui")))
             << q.errorString().toStdString();
         ASSERT_TRUE(QTest::qWaitFor([&] { return prop(centre(), vermell); }, prova::espera_ms(30000)))

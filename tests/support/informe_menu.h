@@ -1,7 +1,7 @@
 #pragma once
 // The real program's menus worked from the keyboard, and the report of a run as the teacher asks for it so: Esc,
 // then Opcions > Informe > Veure Informe. The program was started with its boxes written down (QUIBOLET_CAIXES:
-// the log's box takes no answer) and with an editor that copies the report into a folder (editor_que_copia).
+// the log's box takes no answer) and with an editor that takes the report into a folder (editor_que_s_endu).
 #include "support/apilament_x.h"
 #include "support/espera_carrega.h"
 #include "support/xvfb.h"
@@ -18,8 +18,9 @@
 
 namespace prova {
 
-// QUIBOLET_EDITOR's command that copies the report file into `carpeta`.
-inline QString editor_que_copia(const QString& carpeta) { return QStringLiteral("/bin/cp -t ") + carpeta; }
+// QUIBOLET_EDITOR's command that takes the report file into `carpeta`: the program leaves it to its editor, and
+// the test's folder takes it along.
+inline QString editor_que_s_endu(const QString& carpeta) { return QStringLiteral("/bin/mv -t ") + carpeta; }
 
 // Keys that work a menu, each group sent at once once the one before had its effect: `menus` is how many menus it
 // leaves shown (the bar's drop-down opened, a submenu opened, 0 once an item is chosen). A key that only moves

@@ -589,7 +589,7 @@ TEST_P(FlashProces, UnaTeclaMentreReaccionaAUnClicAlFilmNoRespon)
     desar_exercici(e, QStringLiteral("ex/tres.qbl"));
     const QString carpeta = QDir(arrel.path()).filePath(QStringLiteral("informe"));
     ASSERT_TRUE(QDir().mkpath(carpeta));
-    entorn.insert(QStringLiteral("QUIBOLET_EDITOR"), prova::editor_que_copia(carpeta));
+    entorn.insert(QStringLiteral("QUIBOLET_EDITOR"), prova::editor_que_s_endu(carpeta));
     ASSERT_NO_FATAL_FAILURE(engegar_gestor());
     ASSERT_NO_FATAL_FAILURE(engegar(false));
     ASSERT_EQ(quin(fins([&](const QColor& c) { return quin(c) >= 0; })), 0)
