@@ -10,7 +10,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -50,6 +57,32 @@ TEST(EntornProva, DISABLED_EngegaUnFillQueAcabaAMitjaProva)
     ASSERT_TRUE(prova::acaba_a_temps(p, prova::espera_ms(20000)));
     const QString carpeta = carpeta_dita(QString::fromLocal8Bit(p.readAll()), QString());
     std::printf("fill carpeta %s\n", carpeta.toLocal8Bit().constData());
+}
+
+// A socket file named as LibreOffice names its pipe; `escolta` keeps it bound and listened to until the process
+// ends, else it is left without a process, as an ended LibreOffice leaves its own.
+std::string canonada_office(const char* nom, bool escolta)
+{
+    const std::string cami = "/tmp/OSL_PIPE_" + std::to_string(getuid()) + "_SingleOfficeIPC_quibolet-prova-" +
+                             std::to_string(getpid()) + "-" + nom;
+    ::unlink(cami.c_str());
+    const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un adr{};
+    adr.sun_family = AF_UNIX;
+    std::strncpy(adr.sun_path, cami.c_str(), sizeof adr.sun_path - 1);
+    EXPECT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&adr), sizeof adr), 0) << cami;
+    if (escolta)
+        EXPECT_EQ(::listen(s, 1), 0);
+    else
+        ::close(s);
+    return cami;
+}
+
+// Run in a process of its own: leaves one pipe without a process and one still listened to as it ends.
+TEST(EntornProva, DISABLED_FaCanonadesOffice)
+{
+    std::printf("deixada %s\n", canonada_office("deixada", false).c_str());
+    std::printf("viva %s\n", canonada_office("viva", true).c_str());
 }
 
 TEST(EntornProva, LaCarpetaDeConfiguracioDUnProcesNoQuedaEnAcabar)
@@ -106,6 +139,38 @@ TEST(EntornProva, NiUnaLlistaNiUnFillQueAcabaAMitjaProvaDeixenCarpeta)
     EXPECT_FALSE(QDir(del_fill).exists())
         << del_fill.toStdString() << " of a child that ended in the middle of its test is left";
     EXPECT_EQ(deixades(), "");
+}
+
+// LibreOffice's pipe stays in /tmp however LibreOffice is ended, and each test's profile names another: a test
+// process takes along those made while it ran that nothing listens on, and no other.
+TEST(EntornProva, LesCanonadesDeLibreOfficeSenseProcesNoQuedenEnAcabar)
+{
+    // Left before the process ran: not its own.
+    const std::string anterior = canonada_office("anterior", false);
+    const timespec fa_una_hora[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, anterior.c_str(), fa_una_hora, 0), 0);
+
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--gtest_filter=EntornProva.DISABLED_FaCanonadesOffice"),
+             QStringLiteral("--gtest_also_run_disabled_tests")});
+    ASSERT_TRUE(prova::acaba_a_temps(p, prova::espera_ms(20000)));
+    const QString sortida = QString::fromLocal8Bit(p.readAll());
+    ASSERT_EQ(p.exitCode(), 0) << sortida.toStdString();
+    const auto dita = [&](const QString& marca) {
+        const qsizetype i = sortida.indexOf(marca + QLatin1Char(' '));
+        return i < 0 ? std::string() : sortida.mid(i + marca.size() + 1).section(u'\n', 0, 0).trimmed().toStdString();
+    };
+    const std::string deixada = dita(QStringLiteral("deixada"));
+    const std::string viva = dita(QStringLiteral("viva"));
+    ASSERT_FALSE(deixada.empty() || viva.empty()) << sortida.toStdString();
+    struct stat st {};
+    EXPECT_NE(::lstat(deixada.c_str(), &st), 0) << deixada << ", left without a process, is left";
+    EXPECT_EQ(::lstat(viva.c_str(), &st), 0) << viva << " was removed while it was listened to";
+    EXPECT_EQ(::lstat(anterior.c_str(), &st), 0) << anterior << ", older than the process, was removed";
+    for (const std::string& c : {deixada, viva, anterior})
+        ::unlink(c.c_str());
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 // the process: a machine that runs the tests every day would gather thousands. A process that only lists its
 // tests (CTest's discovery, at each build) runs none and gets none. A test's own child process gets its folder
 // inside its parent's, which takes it along: such a child may end in the middle of a test, as its test asks.
+// LibreOffice leaves its pipe in /tmp however it is ended, named after its profile, and each test's profile is
+// another: the pipes made while a test process ran that nothing listens on any more go with it too.
 // Every test also gets the process back as it found it: the current folder and the environment variables a
 // test or its fixture changed are restored when it ends, so that a test binary run whole behaves as its tests
 // run one by one.
@@ -13,12 +15,16 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <string>
+#include <set>
 #include <utility>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 extern char** environ;
@@ -61,17 +67,59 @@ class Restaurador : public ::testing::EmptyTestEventListener {
     std::string carpeta_;
 };
 
+// The paths of the Unix sockets some process of this network namespace has bound: a socket file none names is
+// left from a process gone.
+std::set<std::string> socols_vius()
+{
+    std::set<std::string> r;
+    std::ifstream net("/proc/net/unix");
+    std::string linia;
+    while (std::getline(net, linia)) {
+        const std::size_t espai = linia.rfind(' ');
+        if (espai != std::string::npos && linia.compare(espai + 1, 1, "/") == 0)
+            r.insert(linia.substr(espai + 1));
+    }
+    return r;
+}
+
+bool mateix_espai_de_xarxa_que_el_sistema()
+{
+    std::error_code e1, e2;
+    const auto meu = std::filesystem::read_symlink("/proc/self/ns/net", e1);
+    const auto sistema = std::filesystem::read_symlink("/proc/1/ns/net", e2);
+    return e1 || e2 || meu == sistema;
+}
+
+void treure_canonades_office(std::time_t des_de)
+{
+    // Sockets bound in another network namespace are not listed in this one's.
+    if (!mateix_espai_de_xarxa_que_el_sistema())
+        return;
+    const std::set<std::string> vius = socols_vius();
+    const std::string inici = "OSL_PIPE_" + std::to_string(getuid()) + "_";
+    std::error_code e;
+    for (const auto& entrada : std::filesystem::directory_iterator("/tmp", e)) {
+        const std::string cami = entrada.path().string();
+        struct stat st {};
+        if (entrada.path().filename().string().rfind(inici, 0) == 0 && ::lstat(cami.c_str(), &st) == 0 &&
+            S_ISSOCK(st.st_mode) && st.st_uid == getuid() && st.st_mtime >= des_de && !vius.count(cami))
+            ::unlink(cami.c_str());
+    }
+}
+
 class CarpetaDelProces : public ::testing::Environment {
 public:
-    explicit CarpetaDelProces(std::string carpeta) : carpeta_(std::move(carpeta)) {}
+    explicit CarpetaDelProces(std::string carpeta) : carpeta_(std::move(carpeta)), inici_(std::time(nullptr)) {}
     void TearDown() override
     {
         std::error_code e;
         std::filesystem::remove_all(carpeta_, e);
+        treure_canonades_office(inici_);
     }
 
 private:
     std::string carpeta_;
+    std::time_t inici_;
 };
 
 bool nomes_llista()
