@@ -62,8 +62,10 @@ public:
 };
 
 // How long a film's presentation waits for its player, and then for the film's first frame: past either wait
-// the film goes on as it is (a player that never gets ready leaves the window black) and so does the run.
-inline constexpr int espera_maxima_film_ms = 10000;
+// the film goes on as it is (a player that never gets ready leaves the window black) and so does the run. The web
+// engine's start takes a second or two, but more than 20 on a busy machine; a film that cannot play is told at
+// once, and where films cannot play at all the window is black at once.
+inline constexpr int espera_maxima_film_ms = 30000;
 
 // A film shown as the pupil sees it: the Flash window comes up once the film's player can show the film (the
 // player made, with the film loaded ahead, when nothing was prepared), and this returns once the film's first

@@ -213,4 +213,48 @@ TEST_P(FlashEsc, DespresDEscNoEsVeuCapFilmDeLaPartidaAturada)
 INSTANTIATE_TEST_SUITE_P(Gestor, FlashEsc, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "openbox" : "sense_gestor"; });
 
+class FilmLent : public FlashEsc {};
+
+// The run's first film slower to reach the screen than a busy machine's web engine has taken (its page held still
+// for 25 s, longer than both of the film's waits together once were): the run waits for it, the pupil sees the
+// film, and the item's answer time (3 s) counts from the film on the screen, so the second item's film comes no
+// sooner than that after.
+TEST_P(FilmLent, UnFilmQueTardaEsVeuIElTempsCompteDesQueEsVeu)
+{
+    ASSERT_TRUE(prova::engegar_programa(q, entorn, {exercici})) << q.errorString().toStdString();
+    ASSERT_NO_FATAL_FAILURE(retenir());
+    // Nothing of the film while its page is held; the run's grey.
+    QColor vist = fins([&](const QColor& v) { return film_vist(v) >= 0; }, 25000);
+    ASSERT_LT(film_vist(vist), 0) << "a film showed while its page was held still";
+    EXPECT_TRUE(prop(vist, gris)) << "the run never showed: " << qPrintable(vist.name()) << " " << errors();
+    deixar_anar();
+    // Each look takes a while (longer on a busy machine): a film first seen in a look showed after the start of the
+    // look before, which did not see it.
+    QElapsedTimer rellotge;
+    rellotge.start();
+    double primer_abans = -1, segon_vist = -1, inici_mirada_anterior = 0;
+    const int limit_ms = prova::espera_ms(120000);
+    while (segon_vist < 0 && q.state() == QProcess::Running && rellotge.elapsed() < limit_ms) {
+        const double inici_mirada = static_cast<double>(rellotge.elapsed()) / 1000;
+        vist = pantalla->color(341, 256);
+        const int film = film_vist(vist);
+        if (film == 0 && primer_abans < 0)
+            primer_abans = inici_mirada_anterior;
+        if (film == 1)
+            segon_vist = static_cast<double>(rellotge.elapsed()) / 1000;
+        if (vist.isValid())
+            inici_mirada_anterior = inici_mirada;
+        QCoreApplication::processEvents();
+    }
+    ASSERT_GE(segon_vist, 0) << "the second film never showed; last " << qPrintable(vist.name()) << " " << errors();
+    ASSERT_GE(primer_abans, 0) << "the first film was never seen: the run gave it up " << errors();
+    // A fifth of a second for the way from the film's first frame to the X screen.
+    EXPECT_GE(segon_vist - primer_abans, 3 - 0.2)
+        << "the answer time did not count from the film on the screen: first film not yet seen at " << primer_abans
+        << " s after the page was let go, the second at " << segon_vist << " s " << errors();
+}
+
+INSTANTIATE_TEST_SUITE_P(SenseGestor, FilmLent, ::testing::Values(false),
+                         [](const ::testing::TestParamInfo<bool>&) { return "sense_gestor"; });
+
 } // namespace
