@@ -30,10 +30,29 @@ TEST(EntornProva, DISABLED_DiuLaSevaCarpeta)
     std::printf("carpeta %s\n", carpeta.toLocal8Bit().constData());
 }
 
-QString carpeta_dita(const QString& sortida, const QString& marca)
+// This binary run in a process of its own, with `args` (a disabled test's name: that test alone), in `entorn`;
+// what it printed, once it has ended.
+QString corre(const QStringList& args, const QProcessEnvironment& entorn = QProcessEnvironment::systemEnvironment())
 {
-    const qsizetype i = sortida.indexOf(marca + QStringLiteral("carpeta /"));
-    return i < 0 ? QString() : sortida.mid(i + marca.size() + 8).section(QLatin1Char('\n'), 0, 0).trimmed();
+    QProcess p;
+    p.setProcessEnvironment(entorn);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    QStringList tot = args;
+    if (tot.size() == 1 && !tot.first().startsWith(QLatin1Char('-')))
+        tot = {QStringLiteral("--gtest_filter=EntornProva.") + args.first(),
+               QStringLiteral("--gtest_also_run_disabled_tests")};
+    p.start(QCoreApplication::applicationFilePath(), tot);
+    EXPECT_TRUE(prova::acaba_a_temps(p, prova::espera_ms(40000)));
+    const QString sortida = QString::fromLocal8Bit(p.readAll());
+    EXPECT_EQ(p.exitCode(), 0) << sortida.toStdString();
+    return sortida;
+}
+
+// The rest of the line a process printed after `marca` and a blank; empty if it printed none.
+QString dit(const QString& sortida, const QString& marca)
+{
+    const qsizetype i = sortida.indexOf(marca + QLatin1Char(' '));
+    return i < 0 ? QString() : sortida.mid(i + marca.size() + 1).section(QLatin1Char('\n'), 0, 0).trimmed();
 }
 
 // Run in a process of its own: ends in the middle of its test, without the teardown, as a child a test starts
@@ -49,14 +68,8 @@ TEST(EntornProva, DISABLED_AcabaAMitjaProva)
 // what the child said.
 TEST(EntornProva, DISABLED_EngegaUnFillQueAcabaAMitjaProva)
 {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QCoreApplication::applicationFilePath(),
-            {QStringLiteral("--gtest_filter=EntornProva.DISABLED_AcabaAMitjaProva"),
-             QStringLiteral("--gtest_also_run_disabled_tests")});
-    ASSERT_TRUE(prova::acaba_a_temps(p, prova::espera_ms(20000)));
-    const QString carpeta = carpeta_dita(QString::fromLocal8Bit(p.readAll()), QString());
-    std::printf("fill carpeta %s\n", carpeta.toLocal8Bit().constData());
+    const QString carpeta = dit(corre({QStringLiteral("DISABLED_AcabaAMitjaProva")}), QStringLiteral("carpeta"));
+    std::printf("fill %s\n", carpeta.toLocal8Bit().constData());
 }
 
 // A socket file named as LibreOffice names its pipe; `escolta` keeps it bound and listened to until the process
@@ -87,17 +100,9 @@ TEST(EntornProva, DISABLED_FaCanonadesOffice)
 
 TEST(EntornProva, LaCarpetaDeConfiguracioDUnProcesNoQuedaEnAcabar)
 {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QCoreApplication::applicationFilePath(),
-            {QStringLiteral("--gtest_filter=EntornProva.DISABLED_DiuLaSevaCarpeta"),
-             QStringLiteral("--gtest_also_run_disabled_tests")});
-    ASSERT_TRUE(prova::acaba_a_temps(p, prova::espera_ms(20000)));
-    const QString sortida = QString::fromLocal8Bit(p.readAll());
-    ASSERT_EQ(p.exitCode(), 0) << sortida.toStdString();
-    const qsizetype i = sortida.indexOf(QStringLiteral("carpeta /tmp/quibolet-config-"));
-    ASSERT_GE(i, 0) << sortida.toStdString();
-    const QString carpeta = sortida.mid(i + 8).section(QLatin1Char('\n'), 0, 0).trimmed();
+    const QString sortida = corre({QStringLiteral("DISABLED_DiuLaSevaCarpeta")});
+    const QString carpeta = dit(sortida, QStringLiteral("carpeta"));
+    ASSERT_TRUE(carpeta.startsWith(QStringLiteral("/tmp/quibolet-config-"))) << sortida.toStdString();
     EXPECT_FALSE(QDir(carpeta).exists()) << carpeta.toStdString() << " is left";
     // This process's own is another.
     EXPECT_NE(carpeta, qEnvironmentVariable("XDG_CONFIG_HOME"));
@@ -112,29 +117,17 @@ TEST(EntornProva, NiUnaLlistaNiUnFillQueAcabaAMitjaProvaDeixenCarpeta)
     ASSERT_TRUE(lloc.isValid());
     QProcessEnvironment entorn = QProcessEnvironment::systemEnvironment();
     entorn.insert(QStringLiteral("QUIBOLET_CONFIG_PROVA"), lloc.path());
-    const auto corre = [&](const QStringList& args) {
-        QProcess p;
-        p.setProcessEnvironment(entorn);
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(QCoreApplication::applicationFilePath(), args);
-        EXPECT_TRUE(prova::acaba_a_temps(p, prova::espera_ms(40000)));
-        const QString sortida = QString::fromLocal8Bit(p.readAll());
-        EXPECT_EQ(p.exitCode(), 0) << sortida.toStdString();
-        return sortida;
-    };
     const auto deixades = [&] {
         const QDir d(lloc.path());
         return d.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).join(u' ').toStdString();
     };
 
-    const QString llista = corre({QStringLiteral("--gtest_list_tests")});
+    const QString llista = corre({QStringLiteral("--gtest_list_tests")}, entorn);
     EXPECT_TRUE(llista.contains(QStringLiteral("EntornProva."))) << llista.toStdString();
     EXPECT_EQ(deixades(), "") << "a process that lists its tests left its folder";
 
-    const QString sortida =
-        corre({QStringLiteral("--gtest_filter=EntornProva.DISABLED_EngegaUnFillQueAcabaAMitjaProva"),
-               QStringLiteral("--gtest_also_run_disabled_tests")});
-    const QString del_fill = carpeta_dita(sortida, QStringLiteral("fill "));
+    const QString sortida = corre({QStringLiteral("DISABLED_EngegaUnFillQueAcabaAMitjaProva")}, entorn);
+    const QString del_fill = dit(sortida, QStringLiteral("fill"));
     ASSERT_FALSE(del_fill.isEmpty()) << sortida.toStdString();
     EXPECT_FALSE(QDir(del_fill).exists())
         << del_fill.toStdString() << " of a child that ended in the middle of its test is left";
@@ -150,20 +143,9 @@ TEST(EntornProva, LesCanonadesDeLibreOfficeSenseProcesNoQuedenEnAcabar)
     const timespec fa_una_hora[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, anterior.c_str(), fa_una_hora, 0), 0);
 
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QCoreApplication::applicationFilePath(),
-            {QStringLiteral("--gtest_filter=EntornProva.DISABLED_FaCanonadesOffice"),
-             QStringLiteral("--gtest_also_run_disabled_tests")});
-    ASSERT_TRUE(prova::acaba_a_temps(p, prova::espera_ms(20000)));
-    const QString sortida = QString::fromLocal8Bit(p.readAll());
-    ASSERT_EQ(p.exitCode(), 0) << sortida.toStdString();
-    const auto dita = [&](const QString& marca) {
-        const qsizetype i = sortida.indexOf(marca + QLatin1Char(' '));
-        return i < 0 ? std::string() : sortida.mid(i + marca.size() + 1).section(u'\n', 0, 0).trimmed().toStdString();
-    };
-    const std::string deixada = dita(QStringLiteral("deixada"));
-    const std::string viva = dita(QStringLiteral("viva"));
+    const QString sortida = corre({QStringLiteral("DISABLED_FaCanonadesOffice")});
+    const std::string deixada = dit(sortida, QStringLiteral("deixada")).toStdString();
+    const std::string viva = dit(sortida, QStringLiteral("viva")).toStdString();
     ASSERT_FALSE(deixada.empty() || viva.empty()) << sortida.toStdString();
     struct stat st {};
     EXPECT_NE(::lstat(deixada.c_str(), &st), 0) << deixada << ", left without a process, is left";
