@@ -1,7 +1,7 @@
 #pragma once
 // An exercise file for runs in the real program: two items in order, each showing one file (a film or a video)
 // for `durada` seconds on the exercise's grey; the first item's answer time is `resposta` seconds, the second's a
-// minute; any key is right and plays the item's stimulus again.
+// minute; any key is right (with `qualsevol_tecla`, else Enter alone) and plays the item's stimulus again.
 #include "core/fitxer_qbl.h"
 #include "core/model.h"
 #include "support/cap_servei.h"
@@ -15,7 +15,7 @@ namespace prova {
 
 // True when the file was written.
 inline bool escriure_dos_estimuls(const std::string& exercici, const std::array<std::string, 2>& fitxers,
-                                  float durada, float resposta, int w, int h)
+                                  float durada, float resposta, int w, int h, bool qualsevol_tecla = true)
 {
     Model e;
     nou_exercici(e, cap_finestra(), cap_dispositiu());
@@ -27,7 +27,7 @@ inline bool escriure_dos_estimuls(const std::string& exercici, const std::array<
         it.estimuls = "1" + sep + fitxers[i - 1];
         it.durada_estimul = durada;
         it.temps_accio = i == 1 ? resposta : 60;
-        it.opcions_teclat[0] = 1;
+        it.opcions_teclat[qualsevol_tecla ? 0 : 1] = 1;
         it.reaccions_be = it.estimuls;
     }
     e.color_fons = 0xC0C0C0; // grey: neither the film's black window nor any stimulus

@@ -74,7 +74,8 @@ protected:
         if (geteuid() == 0)
             entorn.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
         // Two items in order, each a film of its own colour for 2 s; the second item comes 3 s after the first
-        // film showed.
+        // film showed. Enter alone answers: Shift's own key-down, the first half of Shift+Esc, would answer an item
+        // that takes any key, and its reaction (the film again, whose page is held) would keep the Esc for its end.
         const QDir d(arrel.path());
         std::array<std::string, 2> noms;
         for (size_t i = 0; i < films.size(); ++i) {
@@ -85,7 +86,7 @@ protected:
             noms[i] = nom.toStdString();
         }
         exercici = d.filePath(QStringLiteral("ex/films.qbl"));
-        ASSERT_TRUE(prova::escriure_dos_estimuls(exercici.toStdString(), noms, 2, 3, 1024, 768));
+        ASSERT_TRUE(prova::escriure_dos_estimuls(exercici.toStdString(), noms, 2, 3, 1024, 768, false));
         if (GetParam()) {
             ASSERT_NO_FATAL_FAILURE(prova::engegar_openbox(gestor, entorn));
         }
@@ -178,13 +179,16 @@ TEST_P(FlashEsc, DespresDEscNoEsVeuCapFilmDeLaPartidaAturada)
             const QColor negre = fins(
                 [&](const QColor& v) { return prop(v, Qt::black) && pantalla->visibles().contains(QStringLiteral("Flash")); },
                 prova::espera_ms(30000));
-            ASSERT_TRUE(prop(negre, Qt::black)) << "the second film's window never came: " << qPrintable(negre.name());
+            ASSERT_TRUE(prop(negre, Qt::black)) << "the second film's window never came: " << qPrintable(negre.name())
+                                                << "; shown, topmost first: "
+                                                << qPrintable(pantalla->visibles().join(QStringLiteral(", "))) << " "
+                                                << errors();
         }
         ASSERT_TRUE(tecla(c.sortir ? QStringLiteral("shift+Escape") : QStringLiteral("Escape")));
         if (c.sortir) {
             // Until the program has ended, its screen shows no film.
             const QColor vist = fins([&](const QColor& v) { return film_vist(v) >= 0; }, prova::espera_ms(15000));
-            EXPECT_EQ(q.state(), QProcess::NotRunning) << "Shift+Esc did not end the program";
+            EXPECT_EQ(q.state(), QProcess::NotRunning) << "Shift+Esc did not end the program " << errors();
             EXPECT_LT(film_vist(vist), 0) << "a film showed before the end";
             acabar();
             continue;
