@@ -31,6 +31,13 @@ std::string carpeta_de(const std::string& cami)
     return cp1252::de_qstring(c);
 }
 
+// The same folder, whichever links either path goes through.
+bool mateixa_carpeta(const std::string& a, const std::string& b)
+{
+    const QString ca = QFileInfo(camins::resoldre(a)).canonicalFilePath();
+    return a == b || (!ca.isEmpty() && ca == QFileInfo(camins::resoldre(b)).canonicalFilePath());
+}
+
 std::string darrer_component(std::string carpeta)
 {
     while (!carpeta.empty() && carpeta.back() == '/')
@@ -290,6 +297,19 @@ bool desar_qbl(Model& m, FinestraExercici& finestra, const Serveis& serveis, con
     // from there. The undo copy lives in the program folder but stands for the exercise in its own folder.
     const std::string carpeta = carpeta_de(cami);
     Escriptura w(desfer ? carpeta_treball() : carpeta);
+    // Entries with options are kept as they were read, relative to the folder they came from, which is the current
+    // one: saved into another folder they get that folder, in the model as in the file, so that they name the same
+    // files from there and at every later save.
+    if (!desfer && !mateixa_carpeta(carpeta, carpeta_treball())) {
+        const std::string origen = carpeta_treball();
+        for (ItemExercici& it : m.items)
+            for (std::string* llista : {&it.estimuls, &it.reaccions_be, &it.reaccions_mal})
+                *llista = completar_camins_amb_opcions(*llista, origen);
+        // The instruction is kept without its list's count.
+        if (!m.consigna.empty())
+            m.consigna = completar_camins_amb_opcions("1" + std::string(1, separador_element) + m.consigna, origen)
+                             .substr(2);
+    }
 
     w.text(marca + "8.2", "");
     w.enter(m.n_items());

@@ -1,6 +1,7 @@
 #include "core/llistes.h"
 
 #include "core/textos/textos.h"
+#include "platform/camins.h"
 #include "text/cp1252.h"
 #include "text/vbtext.h"
 
@@ -346,6 +347,48 @@ std::string completar_camins(std::string_view text)
             s = completar_ordre_imatge(s, zfons, carpeta);
             resultat += s;
         }
+    }
+    return resultat;
+}
+
+std::string completar_camins_amb_opcions(std::string_view text, std::string_view carpeta)
+{
+    if (carpeta.empty() || text.find(':') == std::string_view::npos)
+        return std::string(text);
+    const ContextCamins c;
+    const std::string prefix = carpeta_amb_barra(std::string(carpeta));
+    std::string resultat;
+    resultat.reserve(text.size() + 2 * prefix.size());
+    size_t pos = 0;
+    if (const auto recompte = text.find(separador_element); recompte != std::string_view::npos) {
+        resultat.append(text.substr(0, recompte + 1));
+        pos = recompte + 1;
+    }
+    while (pos < text.size()) {
+        size_t fi = text.find_first_of(std::string_view("\xBB|"), pos);
+        if (fi == std::string_view::npos)
+            fi = text.size();
+        const std::string_view entrada = text.substr(pos, fi - pos);
+        // The file part as the player takes it: up to the option colon, trimmed.
+        const std::string fitxer = part_fitxer(entrada, 0);
+        const auto barra = fitxer.find_last_of("/\\");
+        const bool te_extensio = fitxer.find('.', barra == std::string::npos ? 0 : barra + 1) != std::string::npos;
+        bool completar = te_extensio && fitxer != vb::trim(entrada) && !camins::es_absolut(fitxer) &&
+                         entrada.find(separador_serie) == std::string_view::npos;
+        for (const auto& paraula : c.paraules)
+            completar = completar && (paraula.empty() || entrada.find(paraula) == std::string_view::npos);
+        if (completar) {
+            // After the blanks the name starts with, which the player trims.
+            const size_t inici = entrada.find_first_not_of(' ');
+            resultat.append(entrada.substr(0, inici));
+            resultat += prefix;
+            resultat.append(entrada.substr(inici));
+        } else {
+            resultat.append(entrada);
+        }
+        if (fi < text.size())
+            resultat += text[fi];
+        pos = fi + 1;
     }
     return resultat;
 }

@@ -313,6 +313,36 @@ TEST(Llistes, CaminsRelatiusAUnaCarpetaDonada)
     EXPECT_EQ(camins_relatius(llista), llista);
 }
 
+// The entries with options, which loading leaves relative, get the folder they were read from; nothing else does.
+TEST_F(LlistesCarpeta, CompletarCaminsAmbOpcions)
+{
+    const std::string d = "/d/ex";
+    const std::string c = d + "/";
+    const struct {
+        std::string text, resultat;
+    } casos[] = {
+        {"1" + E + "be.bmp:P030" + E + "CAPÇALERA_Molt bé!"_cp + E + c + "be.wav",
+         "1" + E + c + "be.bmp:P030" + E + "CAPÇALERA_Molt bé!"_cp + E + c + "be.wav"},
+        {"2" + E + "a.wav:T2|  sub/b.gif:P010" + E, "2" + E + c + "a.wav:T2|  " + c + "sub/b.gif:P010" + E},
+        {"1" + E + "a.bmp:", "1" + E + c + "a.bmp:"},
+        {"a.bmp:P030", c + "a.bmp:P030"}, // a single name
+        // Absolute in any form, orders, plain words, series separators and names without options: as they are.
+        {"1" + E + "/abs/a.bmp:P030" + E + "C:\\x\\a.bmp:P030" + E + "\\x\\a.bmp:P030",
+         "1" + E + "/abs/a.bmp:P030" + E + "C:\\x\\a.bmp:P030" + E + "\\x\\a.bmp:P030"},
+        {"1" + E + "ZFONS_z.bmp:002" + E + "GFONS_f.bmp:P1" + E + "CENTRAT_a.bmp:P1",
+         "1" + E + "ZFONS_z.bmp:002" + E + "GFONS_f.bmp:P1" + E + "CENTRAT_a.bmp:P1"},
+        {"1" + E + "Hola: amic" + E + S + E + "a.bmp" + E + "x.y/a:P1",
+         "1" + E + "Hola: amic" + E + S + E + "a.bmp" + E + "x.y/a:P1"},
+    };
+    for (const auto& k : casos) {
+        EXPECT_EQ(completar_camins_amb_opcions(k.text, d), k.resultat) << k.text;
+        EXPECT_EQ(completar_camins_amb_opcions(k.text, c), k.resultat) << k.text;
+        // Written back into the folder they came from, the bytes are those read.
+        EXPECT_EQ(camins_relatius(k.resultat, d), camins_relatius(k.text, d)) << k.text;
+    }
+    EXPECT_EQ(completar_camins_amb_opcions("1" + E + "a.bmp:P030", ""), "1" + E + "a.bmp:P030");
+}
+
 TEST_F(LlistesCarpeta, CompletarAndRelatiusRoundTrip)
 {
     for (std::string text : {"3" + E + "a.bmp" + E + "CENTRAT_Hola|GFONS_f.jpg" + E + "b.wav:T---|" + S,

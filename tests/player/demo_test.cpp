@@ -9,8 +9,10 @@
 #include "dialogs/rec_graf.h"
 #include "dialogs/triar_fitxer.h"
 #include "editor/planificar.h"
+#include "platform/camins.h"
 #include "platform/imatges.h"
 #include "player/demo.h"
+#include "player/escenari.h"
 #include "support/dialegs_guionats.h"
 #include "support/modal.h"
 
@@ -57,6 +59,67 @@ TEST_F(Form1Prova, LaDemoObertaAlPlanificadorIDesadaEsElMateixFitxer)
     dialegs->respostes_fitxer = {qbl};
     w.menus().accio("mn_disc", 2)->trigger();
     EXPECT_EQ(llegir(qbl), abans);
+}
+
+// Every file the exercise names, as the run finds it: each list entry that is a medium (a sized picture too),
+// the background and the zones' pictures, made absolute against the current folder.
+std::vector<std::string> fitxers_anomenats(const Model& m)
+{
+    std::vector<std::string> fitxers;
+    const auto afegir = [&](const std::string& entrada) {
+        fitxers.push_back(cp1252::de_qstring(QFileInfo(camins::resoldre(part_fitxer(entrada, 0))).absoluteFilePath()));
+    };
+    const std::string separador(1, separador_element);
+    for (int it = 1; it <= m.n_items(); ++it) {
+        const ItemExercici& item = m.items[static_cast<size_t>(it)];
+        for (const std::string& llista : {item.estimuls, item.reaccions_be, item.reaccions_mal}) {
+            std::vector<std::string> linies;
+            separar_llista(llista, linies);
+            for (size_t k = 1; k < linies.size(); ++k)
+                for (int e = 1; e <= comptar_elements(linies[k], separador); ++e)
+                    if (const std::string entrada = element_llista(linies[k], e, separador);
+                        tipus_entrada(entrada, true) != TipusEntrada::ordre)
+                        afegir(entrada);
+        }
+    }
+    afegir(m.fitxer_fons);
+    for (int z = 1; z <= m.n_zones(); ++z)
+        afegir(m.zones[static_cast<size_t>(z)].imatge);
+    return fitxers;
+}
+
+// Saved by the teacher into another folder (Opcions › Fitxers › Desar) and opened from there, the demo names the
+// same files: the sized pictures ("be.bmp:P030") as much as the rest. Saved there again, it stays the same file.
+TEST_F(Form1Prova, LaDemoDesadaAUnaAltraCarpetaAnomenaElsMateixosFitxers)
+{
+    ASSERT_EQ(escriure_demo(cp1252::de_qstring(cami("demo"))), "");
+    ASSERT_TRUE(QDir(carpeta.path()).mkdir(QStringLiteral("altra")));
+    const QString nou = cami("altra/nou.qbl");
+    Form1& w = jugador();
+    auto dialegs = std::make_shared<DialegsGuionats>();
+    w.serveis().dialegs = dialegs;
+    dialegs->respostes_fitxer = {cami("demo/demo.qbl")};
+    w.menus().accio("mn_disc", 1)->trigger();
+    ASSERT_EQ(m.n_items(), 2);
+    const std::vector<std::string> abans = fitxers_anomenats(m);
+    ASSERT_GE(abans.size(), 7u);
+    for (const std::string& f : abans)
+        ASSERT_TRUE(QFileInfo(cp1252::a_qstring(f)).isFile()) << f;
+
+    dialegs->respostes_fitxer = {nou};
+    w.menus().accio("mn_disc", 2)->trigger();
+    const QByteArray desat = llegir(nou);
+    ASSERT_FALSE(desat.isEmpty());
+    // The same exercise saved once more where it now is (the menu makes that folder the current one first).
+    dialegs->respostes_fitxer = {nou};
+    w.menus().accio("mn_disc", 2)->trigger();
+    EXPECT_EQ(llegir(nou), desat);
+    EXPECT_TRUE(caixes.mostrades.empty()) << (caixes.mostrades.empty() ? "" : caixes.mostrades[0].text);
+
+    dialegs->respostes_fitxer = {nou};
+    w.menus().accio("mn_disc", 1)->trigger();
+    ASSERT_EQ(m.fitxer_actual, cp1252::de_qstring(nou));
+    EXPECT_EQ(fitxers_anomenats(m), abans);
 }
 
 // Each medium the demo names, opened in the file chooser the teacher changes it with (a zone's picture and the
