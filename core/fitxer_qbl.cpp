@@ -155,6 +155,7 @@ void llegir_8x(Model& m, DispositiusExercici& dispositius, const Serveis& servei
 
     llegir_valor(f, m.color_fons);
     llegir_valor(f, m.lletra_exercici.nom);
+    retallar_nom_lletra(m.lletra_exercici);
     llegir_valor(f, m.lletra_exercici.mida);
     llegir_valor(f, m.lletra_exercici.negreta);
     llegir_valor(f, m.lletra_exercici.cursiva);

@@ -14,6 +14,12 @@ Model::Model()
     items[1].temps_mal = 1;
 }
 
+void retallar_nom_lletra(TipusLletra& lletra)
+{
+    if (lletra.nom.size() > mida_maxima_nom_lletra)
+        lletra.nom.resize(mida_maxima_nom_lletra);
+}
+
 void nou_exercici(Model& m, FinestraExercici& finestra, DispositiusExercici& dispositius)
 {
     m.items.assign(2, ItemExercici{});

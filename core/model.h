@@ -6,6 +6,7 @@
 // The state of its neighbours is theirs: the run's, the editor's, the devices' and the menus' own objects hold it,
 // and the services (Serveis, core/serveis.h) are handed to the functions and windows that use them.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -60,6 +61,11 @@ struct TipusLletra {
 
     bool operator==(const TipusLletra&) const = default;
 };
+
+// A face name holds at most 31 characters where exercise files come from. A longer one read from a file is cut to
+// that: the font system's fallback search takes ever longer with the name's length.
+inline constexpr std::size_t mida_maxima_nom_lletra = 31;
+void retallar_nom_lletra(TipusLletra& lletra);
 
 struct Model {
     Model();

@@ -172,6 +172,7 @@ void llegir_general(Model& m, DispositiusExercici& d, LectorValors& f, Versio v)
 {
     llegir(f, m.color_fons);
     llegir(f, m.lletra_exercici.nom);
+    retallar_nom_lletra(m.lletra_exercici);
     llegir(f, m.lletra_exercici.mida);
     llegir(f, m.lletra_exercici.negreta);
     llegir(f, m.lletra_exercici.cursiva);

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include <sys/stat.h>
@@ -527,6 +528,30 @@ TEST(FitxerQbl, SavingKeepsAPathThatHoldsTheFolderInside)
     ASSERT_TRUE(llegir_qbl(*m, e.finestra, e.dispositius, e.serveis, ex + "/c.qbl"));
     EXPECT_EQ(m->fitxer_fons, dins);
     EXPECT_EQ(m->items[1].estimuls, e.m->items[1].estimuls);
+}
+
+// A face name holds at most 31 characters where these files come from: a longer one is cut to that as it is read
+// (the font system's search for a million-byte name held the run's first stimulus for minutes), and what follows
+// it reads as before.
+TEST(FitxerQbl, AFontNameLongerThanAFaceNameIsCut)
+{
+    Entorn e;
+    nou_exercici(*e.m, e.finestra, e.dispositius);
+    e.m->lletra_exercici = {std::string(1000000, '\xBB'), 18, 255, -1, 0};
+    e.m->modus_finestra = 1;
+    const std::string cami = e.exercicis + "/lletra.qbl";
+    ASSERT_TRUE(desar_qbl(*e.m, e.finestra, e.serveis, cami));
+    for (const std::string& nom : {std::string(1000000, '\xBB'), std::string(32, 'a'), std::string(31, 'b'),
+                                   std::string("Arial")}) {
+        SCOPED_TRACE(nom.size());
+        e.m->lletra_exercici.nom = nom;
+        ASSERT_TRUE(desar_qbl(*e.m, e.finestra, e.serveis, cami));
+        auto m = model_nou(e);
+        ASSERT_TRUE(llegir_qbl(*m, e.finestra, e.dispositius, e.serveis, cami));
+        ASSERT_EQ(m->lletra_exercici.nom.size(), std::min<std::size_t>(nom.size(), 31));
+        EXPECT_EQ(m->lletra_exercici, (TipusLletra{nom.substr(0, 31), 18, 255, -1, 0}));
+        EXPECT_EQ(m->modus_finestra, 1);
+    }
 }
 
 TEST(FitxerQbl, FailedSaveLeavesTheOldFileWhole)

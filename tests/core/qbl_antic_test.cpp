@@ -144,6 +144,22 @@ TEST(QblAntic, Version3ConvertsTheWordList)
     EXPECT_EQ(m.reservat_enter, 8);
 }
 
+// A face name longer than the 31 characters these files hold is cut to them; what follows reads as before.
+TEST(QblAntic, AFontNameLongerThanAFaceNameIsCut)
+{
+    Entorn e;
+    std::string nom;
+    for (int i = 0; i < 1000000; ++i)
+        nom += "»";
+    auto c = carregar(e, "\"QUIBOLET3\"\n1\n0,0,0,1,0,0,0,0,0,0,0, 0,0,0, 1, \"\", \"\", \"\", \"\", 2, 3, \"\"\n255, \"" +
+                             nom + "\", 20, -1, 0, 1, \"hola\", \"sons.pat\", 7, 8\n");
+    ASSERT_EQ(c.m->lletra_exercici.nom.size(), 31u);
+    EXPECT_EQ(c.m->lletra_exercici.nom, std::string(31, '\xBB'));
+    EXPECT_EQ(c.m->lletra_exercici.mida, 20);
+    EXPECT_EQ(c.m->modus_finestra, 1);
+    EXPECT_EQ(c.m->reservat_enter, 8);
+}
+
 TEST(QblAntic, Version4FamilyWordListsJoystickAndInstruction)
 {
     Entorn e;
