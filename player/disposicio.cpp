@@ -25,6 +25,14 @@ int32_t arrodonir(double v)
 
 } // namespace
 
+int32_t coordenada_px(double v)
+{
+    if (!std::isfinite(v))
+        return 0;
+    constexpr double limit = limit_coordenada_px;
+    return static_cast<int32_t>(std::nearbyint(std::clamp(v, -limit, limit)));
+}
+
 bool zona_definida(const Rect32& z)
 {
     return static_cast<int64_t>(z.esquerra) + z.dalt + z.dreta + z.baix != 0;
@@ -74,11 +82,11 @@ DisposicioPantalla disposar_pantalla(const std::vector<Rect32>& zones, bool hi_h
         const double sx = d.sx, sy = d.sy;
         const double origen_x = ajust_fons == 1 ? fons.x : 0;
         const double origen_y = ajust_fons == 1 ? fons.y : 0;
-        const int32_t esquerra = arrodonir(origen_x + sx * z.esquerra);
-        const int32_t dalt = arrodonir(origen_y + sy * z.dalt);
+        const int32_t esquerra = coordenada_px(origen_x + sx * z.esquerra);
+        const int32_t dalt = coordenada_px(origen_y + sy * z.dalt);
         // A zone drawn backwards has no area on the screen.
-        const int32_t amplada = std::max(0, arrodonir(sx * (static_cast<double>(z.dreta) - z.esquerra)));
-        const int32_t alcada = std::max(0, arrodonir(sy * (static_cast<double>(z.baix) - z.dalt)));
+        const int32_t amplada = std::max(0, coordenada_px(sx * (static_cast<double>(z.dreta) - z.esquerra)));
+        const int32_t alcada = std::max(0, coordenada_px(sy * (static_cast<double>(z.baix) - z.dalt)));
         const Lloc l{esquerra + 1, dalt + 1, amplada, alcada};
         d.llocs_zona[i] = l;
         d.zones_pantalla[i] = {l.x, l.y, l.x + l.amplada, l.y + l.alcada};

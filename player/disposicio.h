@@ -18,6 +18,12 @@ struct Lloc {
     bool operator==(const Lloc&) const = default;
 };
 
+// Zone coordinates on the screen are kept within ±limit_coordenada_px: far beyond any screen, and small enough
+// that a coordinate plus a size never overflows 32 bits, whatever zone a file gives.
+inline constexpr int32_t limit_coordenada_px = 1 << 28;
+// v rounded to the nearest pixel (halves to even) within ±limit_coordenada_px; 0 for a value that is no number.
+int32_t coordenada_px(double v);
+
 struct DisposicioPantalla {
     // The background picture's new place; nullopt leaves the control where it was.
     std::optional<Lloc> fons;

@@ -88,8 +88,10 @@ Lloc rectangle_zona(const Rect32& z, int dw, int dh, int ajust_fons, const Lloc&
         sx = static_cast<double>(w) / dw;
         sy = static_cast<double>(h) / dh;
     }
-    return {arrodonir(sx * z.esquerra + x0), arrodonir(sy * z.dalt + y0), arrodonir(sx * (z.dreta - z.esquerra)),
-            arrodonir(sy * (z.baix - z.dalt))};
+    // In double: a file's zone may span the whole 32-bit range.
+    return {coordenada_px(sx * z.esquerra + x0), coordenada_px(sy * z.dalt + y0),
+            coordenada_px(sx * (static_cast<double>(z.dreta) - z.esquerra)),
+            coordenada_px(sy * (static_cast<double>(z.baix) - z.dalt))};
 }
 
 Lloc encaix_zona(int w, int h, int a, const Lloc& z)
@@ -99,12 +101,12 @@ Lloc encaix_zona(int w, int h, int a, const Lloc& z)
         if (w <= 0 || h <= 0 || z.amplada <= 0 || z.alcada <= 0)
             return r;
         if (static_cast<double>(h) / z.alcada > static_cast<double>(w) / z.amplada)
-            r.amplada = arrodonir(w * (static_cast<double>(z.alcada) / h));
+            r.amplada = coordenada_px(w * (static_cast<double>(z.alcada) / h));
         else
-            r.alcada = arrodonir(h * (static_cast<double>(z.amplada) / w));
+            r.alcada = coordenada_px(h * (static_cast<double>(z.amplada) / w));
     } else if (a != 100) {
-        r.amplada = std::max(0, arrodonir(z.amplada * a / 100.0));
-        r.alcada = std::max(0, arrodonir(z.alcada * a / 100.0));
+        r.amplada = std::max(0, coordenada_px(static_cast<double>(z.amplada) * a / 100.0));
+        r.alcada = std::max(0, coordenada_px(static_cast<double>(z.alcada) * a / 100.0));
     }
     return r;
 }

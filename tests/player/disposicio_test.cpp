@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 void PrintTo(const Rect32& r, std::ostream* os)
 {
     *os << "(" << r.esquerra << ", " << r.dalt << ", " << r.dreta << ", " << r.baix << ")";
@@ -58,6 +60,14 @@ const CasDisposicio casos[] = {
     // A smaller screen than the design one; halves round to even (37.5 → 38, 12.5 → 12).
     {"pantalla_petita", {0, 0, 1024, 768}, {75, 25, 125, 75}, true, 0, 512, 384, Lloc{0, 0, 512, 384},
      {39, 13, 64, 38}, {0, 0, 512, 384}},
+    // A file's zone may hold any 32-bit number: a zone drawn backwards past the lowest one has no width, and one at
+    // the highest stays far off the screen, a pixel further, without overflowing.
+    {"dreta_minima", {0, 0, 1024, 768}, {150, 400, std::numeric_limits<int32_t>::min(), 650}, true, 1, 1024, 768,
+     Lloc{0, 0, 1024, 768}, {151, 401, 151, 651}, {0, 0, 1024, 768}},
+    {"a_l_extrem", {0, 0, 1024, 768}, {std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max(),
+     std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max()}, true, 0, 1024, 768,
+     Lloc{0, 0, 1024, 768}, {limit_coordenada_px + 1, limit_coordenada_px + 1, limit_coordenada_px + 1,
+     limit_coordenada_px + 1}, {0, 0, 1024, 768}},
 };
 
 void PrintTo(const CasDisposicio& c, std::ostream* os) { *os << c.nom; }

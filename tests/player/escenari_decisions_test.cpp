@@ -10,7 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using prova::llista;
+
+// Places in failure messages: x, y, width × height.
+void PrintTo(const Lloc& l, std::ostream* os) { *os << "(" << l.x << ", " << l.y << ", " << l.amplada << "x" << l.alcada << ")"; }
 
 namespace {
 
@@ -60,6 +65,30 @@ TEST(ColocacioImatge, FonsIZones)
     EXPECT_EQ(encaix_zona(100, 200, 1, zona), (Lloc{10, 20, 50, 100}));
     EXPECT_EQ(encaix_zona(200, 100, 100, zona), (Lloc{10, 20, 100, 100}));
     EXPECT_EQ(encaix_zona(200, 100, 50, zona), (Lloc{10, 20, 50, 50}));
+}
+
+// A file's zone may hold any 32-bit number: its rectangle is worked out without overflow, within the coordinates
+// the screen can take (a zone drawn backwards keeps its negative size, which shows nothing).
+TEST(ColocacioImatge, ZonesAmbValorsExtrems)
+{
+    constexpr int32_t minim = std::numeric_limits<int32_t>::min(), maxim = std::numeric_limits<int32_t>::max();
+    constexpr int32_t l = limit_coordenada_px;
+    const Lloc pantalla{0, 0, 1024, 768};
+    struct Cas {
+        Rect32 zona;
+        int ajust;
+        Lloc esperat;
+    } casos[] = {
+        {{150, 400, minim, 650}, 1, {150, 400, -l, 250}},
+        {{150, 400, minim, 650}, 0, {150, 400, -l, 250}},
+        {{minim, minim, maxim, maxim}, 0, {-l, -l, l, l}},
+        {{maxim, maxim, minim, minim}, 1, {l, l, -l, -l}},
+    };
+    for (const Cas& c : casos)
+        EXPECT_EQ(rectangle_zona(c.zona, 1024, 768, c.ajust, pantalla, 1024, 768), c.esperat)
+            << c.zona.esquerra << " " << c.zona.dreta;
+    EXPECT_EQ(encaix_zona(200, 100, 999, {0, 0, l, l}), (Lloc{0, 0, l, l}));
+    EXPECT_EQ(encaix_zona(200, 100, 50, {0, 0, l, l}), (Lloc{0, 0, l / 2, l / 2}));
 }
 
 TEST(ColocacioImatge, CaixaICobertaDeSerie)

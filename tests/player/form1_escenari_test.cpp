@@ -36,6 +36,7 @@
 #include <cmath>
 #include <cstdio>
 #include <deque>
+#include <limits>
 
 namespace {
 
@@ -426,6 +427,33 @@ TEST_F(EscenariForm1Prova, DemoMostraElTextDeLaReaccio)
     EXPECT_TRUE(dibuix_visible);
     EXPECT_FALSE(lletres.intersects(dibuix)) << "text at " << lletres.y() << "+" << lletres.height() << ", picture at "
                                              << dibuix.y() << "+" << dibuix.height();
+}
+
+// The demo's file with what a damaged one may hold: a face name of a million bytes and a zone whose right edge is
+// the lowest 32-bit number. The first item comes up: its words in the face name cut to what these files hold, the
+// zone drawn backwards with no area for its picture, the other zone's picture where the intact demo puts it.
+TEST_F(EscenariForm1Prova, DemoAmbValorsExtremsPresentaElPrimerItem)
+{
+    ASSERT_EQ(escriure_demo(fitxer("demo")), "");
+    obrir(fitxer("demo/demo.qbl"));
+    f->execucio().engegar_exercici();
+    const CapaImatgesZona* imatges = f->controls().imatges_zona;
+    const QRect casa = imatges->imatge(2).lloc;
+    ASSERT_TRUE(imatges->imatge(2).visible);
+    ASSERT_FALSE(casa.isEmpty());
+    f->execucio().exercici_atura();
+
+    m.lletra_exercici.nom = std::string(1000000, '\xBB');
+    m.zones[1].dreta = std::numeric_limits<int32_t>::min();
+    ASSERT_TRUE(desar_qbl(m, *f, f->serveis(), fitxer("demo/extrem.qbl")));
+    obrir(fitxer("demo/extrem.qbl"));
+    ASSERT_EQ(m.zones[1].dreta, std::numeric_limits<int32_t>::min());
+    f->execucio().engegar_exercici();
+    EXPECT_EQ(estat_execucio().item_actual, 1);
+    EXPECT_EQ(Label_par()->font().family(), QString(31, QChar(0xBB)));
+    EXPECT_TRUE(imatges->imatge(1).lloc.isEmpty()) << imatges->imatge(1).lloc.width();
+    EXPECT_EQ(imatges->imatge(2).lloc, casa);
+    EXPECT_TRUE(imatges->imatge(2).visible);
 }
 
 // An exercise entry of a reaction takes over the run: the chained exercise starts at its first item and the
