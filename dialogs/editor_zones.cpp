@@ -11,6 +11,7 @@
 #include "platform/desament.h"
 #include "platform/imatges.h"
 #include "platform/mesura_pantalla.h"
+#include "platform/servidor_x.h"
 #include "text/cp1252.h"
 #include "text/vbtext.h"
 
@@ -121,9 +122,15 @@ void EditorZones::CREAR_ZONES_Click()
     coberta_.setMinimumSize(0, 0);
     coberta_.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     coberta_.setWindowState(coberta_.windowState() | Qt::WindowMaximized);
-    if (!coberta_.isVisible())
+    if (!coberta_.isVisible()) {
         if (const QScreen* s = coberta_.screen())
             coberta_.resize(s->availableGeometry().size());
+    } else if (servidor_x::sense_gestor()) {
+        // Without a window manager nobody maximises the window: give it the screen's area ourselves. A window
+        // manager's is left to it: openbox, told that geometry, put the title bar off the screen.
+        if (const QScreen* s = coberta_.screen())
+            coberta_.setGeometry(s->availableGeometry());
+    }
     barra_->show();
     mn_opcions_->menuAction()->setVisible(true);
     // Step 2: the frame's controls go.

@@ -112,6 +112,24 @@ bool focus_nostre()
     });
 }
 
+bool sense_gestor()
+{
+    xcb_connection_t* c = connexio_x();
+    if (!c)
+        return false;
+    // A window manager names its check window on the root, and the window names itself; a manager that has gone
+    // may leave the root's word behind.
+    const xcb_window_t arrel = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const xcb_atom_t comprovacio = atom_x(c, "_NET_SUPPORTING_WM_CHECK");
+    const std::vector<uint32_t> de_arrel =
+        valors(c, xcb_get_property(c, 0, arrel, comprovacio, XCB_ATOM_WINDOW, 0, 1));
+    if (de_arrel.empty())
+        return true;
+    const std::vector<uint32_t> seva =
+        valors(c, xcb_get_property(c, 0, de_arrel[0], comprovacio, XCB_ATOM_WINDOW, 0, 1));
+    return seva.empty() || seva[0] != de_arrel[0];
+}
+
 void demanar_al_gestor(xcb_connection_t* c, xcb_window_t w, const char* tipus, const std::array<uint32_t, 5>& dades)
 {
     xcb_client_message_event_t e{};

@@ -42,6 +42,10 @@ bool focus_nostre();
 // it goes away and nobody asks for it.
 bool focus_enlloc();
 
+// True when the program's windows are on an X server that no window manager looks after: nobody then maximises
+// them. False off X, where the platform does.
+bool sense_gestor();
+
 // A request to the window manager about window w: a client message to the root window.
 void demanar_al_gestor(xcb_connection_t* c, xcb_window_t w, const char* tipus, const std::array<uint32_t, 5>& dades);
 // The main window's layer under a window manager: kept on top (a run's, when a_sobre), or kept below every other

@@ -1,7 +1,8 @@
 // The action dialog on a real X server, without a window manager and with one (openbox): each page opened from a
 // kind chooser near the screen's bottom-right corner shows whole, at every place the X server gives it on its way
 // too, and a real click at the centre of "Acceptar" lands on it; the zone editor entered from a page leaves the
-// page's edits and its place as they were, whether Esc or the window manager's close (Alt+F4) reaches it.
+// page's edits and its place as they were, whether Esc or the window manager's close (Alt+F4) reaches it, and
+// covers the screen's usable area, unsqueezed, with a window manager or without one.
 #include "core/model.h"
 #include "core/textos/textos.h"
 #include "dialogs/accions.h"
@@ -17,9 +18,12 @@
 #include "support/finestra_exercici_gravada.h"
 #include "support/gestor_finestres.h"
 #include "support/mci_gravador.h"
+#include "support/pantalla_x.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -418,4 +422,100 @@ TEST_F(AccionsX, AltF4AlEditorDeZonesNoTancaElDialeg)
     EXPECT_EQ(resultat, QDialog::Accepted);
     EXPECT_EQ(item.opcions_ratoli[2], 1);
     delete w.data();
+}
+
+namespace {
+
+// How many pixels from `des_de` in the direction `pas` the first black pixel of `imatge` lies (a zone's box line);
+// -1 when there is none.
+int fins_al_negre(const QImage& imatge, QPoint des_de, QPoint pas)
+{
+    for (QPoint p = des_de; imatge.rect().contains(p); p += pas)
+        if (prop(imatge.pixelColor(p), Qt::black))
+            return (p - des_de).manhattanLength();
+    return -1;
+}
+
+} // namespace
+
+// "Crea Zones" entered from the shown mouse page takes the screen's usable area, with a window manager and
+// without one (nobody maximises the window then), so that the design screen is not squeezed into the page's size;
+// "Sortir" puts the page back where it was, at its size.
+TEST_F(AccionsX, CreaZonesOcupaLAreaDeLaPantallaISortirTornaOnEra)
+{
+    // The design screen, and a square zone of 400 of its pixels.
+    m.zones.assign(1, Zona{});
+    m.zones[0].dreta = 1024;
+    m.zones[0].baix = 768;
+    Zona quadrat;
+    quadrat.esquerra = 100;
+    quadrat.dalt = 100;
+    quadrat.dreta = 500;
+    quadrat.baix = 500;
+    m.zones.push_back(quadrat);
+    const int costat = quadrat.dreta - quadrat.esquerra;
+
+    for (const bool amb_gestor : {false, true}) {
+        SCOPED_TRACE(amb_gestor ? "openbox" : "no window manager");
+        if (amb_gestor) {
+            prova::engegar_openbox(gestor, QProcessEnvironment::systemEnvironment());
+            if (HasFatalFailure())
+                return;
+        }
+        ItemExercici item;
+        UsSonsItem us;
+        QPointer<ACCIONS> w =
+            new ACCIONS(m, item, us, principal, d, prova::cap_servei(), caixes, punter, gravador_mci);
+        w->mostrar_tipus(5, QString(), nullptr);
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.data(), prova::espera_ms(10000)));
+        if (amb_gestor) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return marc_al_servidor(*w) != al_servidor(*w); },
+                                        prova::espera_ms(10000)))
+                << "openbox never framed the window";
+        }
+        // The mouse page, away from the screen's corner.
+        w->Canc(3)->click();
+        ASSERT_TRUE(al_seu_lloc(*w)) << text(al_servidor(*w)) << " " << text(w->geometry());
+        const QRect area = w->screen()->availableGeometry();
+        w->move(area.center() - QPoint(w->width() / 2, w->height() / 2));
+        ASSERT_TRUE(al_seu_lloc(*w)) << text(al_servidor(*w)) << " " << text(w->geometry());
+        const QRect pagina = w->geometry();
+
+        w->pagina_zones(0).CREAR_ZONES()->click();
+        EditorZones* editor = w->editor_zones();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return marc_al_servidor(*w) == area && al_servidor(*w) == w->geometry(); },
+            prova::espera_ms(10000)))
+            << "the zone editor's window " << text(marc_al_servidor(*w)) << " does not cover the usable area "
+            << text(area);
+
+        // The square zone as the screen shows it: one design pixel to a pixel across, and nearly as tall (the
+        // menu bar, and a title bar, take a little of the height).
+        QLabel* zona = editor->I_zona(1);
+        ASSERT_NE(zona, nullptr);
+        const QPoint quart = zona->mapToGlobal(QPoint(zona->width() / 4, zona->height() / 4));
+        int ample = -1, alt = -1;
+        (void)QTest::qWaitFor(
+            [&] {
+                const QImage vista = pantalla(QProcessEnvironment::systemEnvironment());
+                const int e = fins_al_negre(vista, quart, {-1, 0}), dr = fins_al_negre(vista, quart, {1, 0});
+                const int a = fins_al_negre(vista, quart, {0, -1}), b = fins_al_negre(vista, quart, {0, 1});
+                ample = e < 0 || dr < 0 ? -1 : e + dr + 1;
+                alt = a < 0 || b < 0 ? -1 : a + b + 1;
+                return std::abs(ample - costat) <= 1;
+            },
+            prova::espera_ms(10000));
+        EXPECT_NEAR(ample, costat, 1) << "a zone " << costat << " design pixels wide shows " << ample << " wide";
+        EXPECT_NEAR(alt, costat, costat / 10) << "a zone " << costat << " design pixels tall shows " << alt
+                                              << " tall";
+
+        editor->mn_zona(5)->trigger();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return editor->estat_zones == 0 && w->geometry() == pagina && al_servidor(*w) == pagina; },
+            prova::espera_ms(10000)))
+            << "after Sortir the page is at " << text(al_servidor(*w)) << ", not where it was, " << text(pagina);
+        delete w.data();
+    }
 }
