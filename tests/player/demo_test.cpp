@@ -61,6 +61,22 @@ TEST_F(Form1Prova, LaDemoObertaAlPlanificadorIDesadaEsElMateixFitxer)
     EXPECT_EQ(llegir(qbl), abans);
 }
 
+// The demo the program writes, opened through the file menu (Opcions › Fitxers › Obrir) with scripted dialogs.
+class DemoProva : public Form1Prova {
+protected:
+    void obrir_demo()
+    {
+        ASSERT_EQ(escriure_demo(cp1252::de_qstring(cami("demo"))), "");
+        Form1& w = jugador();
+        dialegs = std::make_shared<DialegsGuionats>();
+        w.serveis().dialegs = dialegs;
+        dialegs->respostes_fitxer = {cami("demo/demo.qbl")};
+        w.menus().accio("mn_disc", 1)->trigger();
+        ASSERT_EQ(m.n_items(), 2);
+    }
+    std::shared_ptr<DialegsGuionats> dialegs;
+};
+
 // Every file the exercise names, as the run finds it: each list entry that is a medium (a sized picture too),
 // the background and the zones' pictures, made absolute against the current folder.
 std::vector<std::string> fitxers_anomenats(const Model& m)
@@ -90,17 +106,12 @@ std::vector<std::string> fitxers_anomenats(const Model& m)
 
 // Saved by the teacher into another folder (Opcions › Fitxers › Desar) and opened from there, the demo names the
 // same files: the sized pictures ("be.bmp:P030") as much as the rest. Saved there again, it stays the same file.
-TEST_F(Form1Prova, LaDemoDesadaAUnaAltraCarpetaAnomenaElsMateixosFitxers)
+TEST_F(DemoProva, LaDemoDesadaAUnaAltraCarpetaAnomenaElsMateixosFitxers)
 {
-    ASSERT_EQ(escriure_demo(cp1252::de_qstring(cami("demo"))), "");
+    ASSERT_NO_FATAL_FAILURE(obrir_demo());
+    Form1& w = *f;
     ASSERT_TRUE(QDir(carpeta.path()).mkdir(QStringLiteral("altra")));
     const QString nou = cami("altra/nou.qbl");
-    Form1& w = jugador();
-    auto dialegs = std::make_shared<DialegsGuionats>();
-    w.serveis().dialegs = dialegs;
-    dialegs->respostes_fitxer = {cami("demo/demo.qbl")};
-    w.menus().accio("mn_disc", 1)->trigger();
-    ASSERT_EQ(m.n_items(), 2);
     const std::vector<std::string> abans = fitxers_anomenats(m);
     ASSERT_GE(abans.size(), 7u);
     for (const std::string& f : abans)
@@ -126,15 +137,10 @@ TEST_F(Form1Prova, LaDemoDesadaAUnaAltraCarpetaAnomenaElsMateixosFitxers)
 // background in the picture chooser, a list entry's in the entry chooser): the chooser lists it under its own
 // type, not only under "Tots els fitxers" (whose choice becomes a text the pupil reads), and previews a picture.
 // A zone's picture is transparent around its figure, so that the background shows there.
-TEST_F(Form1Prova, LaDemoEsTrobaAlTriadorDeFitxers)
+TEST_F(DemoProva, LaDemoEsTrobaAlTriadorDeFitxers)
 {
-    ASSERT_EQ(escriure_demo(cp1252::de_qstring(cami("demo"))), "");
-    Form1& w = jugador();
-    auto dialegs = std::make_shared<DialegsGuionats>();
-    w.serveis().dialegs = dialegs;
-    dialegs->respostes_fitxer = {cami("demo/demo.qbl")};
-    w.menus().accio("mn_disc", 1)->trigger();
-    ASSERT_EQ(m.n_items(), 2);
+    ASSERT_NO_FATAL_FAILURE(obrir_demo());
+    Form1& w = *f;
 
     struct Medi {
         std::string fitxer;
