@@ -21,7 +21,7 @@ std::optional<int32_t> executar_programa(programes::Programes& p, std::string_vi
     if (programes::es_programa_windows(cami))
         return 0;
     const QString absolut = fi.absoluteFilePath();
-    return programes::es_executable(absolut) ? p.iniciar_programa(absolut, {}) : p.obrir_document(absolut);
+    return programes::es_executable(absolut) ? p.iniciar_programa(absolut, {}, {}) : p.obrir_document(absolut);
 }
 
 void tancar_finestra(programes::Programes& p, int32_t finestra)

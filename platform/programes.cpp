@@ -16,6 +16,8 @@
 #include <fcntl.h>
 #include <map>
 #include <spawn.h>
+#include <string>
+#include <string_view>
 #include <sys/mman.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -109,16 +111,16 @@ public:
         for (auto& [h, o] : obertures_)
             ::close(o.sortida);
     }
-    Handle iniciar_programa(const QString& programa, const QStringList& arguments) override
+    Handle iniciar_programa(const QString& programa, const QStringList& arguments, const QStringList& entorn) override
     {
-        return engegar(programa, arguments, false);
+        return engegar(programa, arguments, entorn, false);
     }
     // The opener's own output (xdg-open names every program it tries in vain) stays out of the program's error
     // output: when the opener fails, one line there names the document, the opener and what it said last.
     Handle obrir_document(const QString& document) override
     {
         const int sortida = sortida_obridor();
-        const Handle h = engegar(QString::fromLatin1(obridor), {document}, true, sortida);
+        const Handle h = engegar(QString::fromLatin1(obridor), {document}, {}, true, sortida);
         if (h == 0) {
             qWarning("%s could not start to open %s", obridor, qUtf8Printable(document));
             if (sortida >= 0)
@@ -273,8 +275,10 @@ private:
         grups_[h] = pid;
     }
 
-    // sortida: a file the process's standard output and error go to; -1 for the program's own.
-    Handle engegar(const QString& programa, const QStringList& arguments, bool buscar_al_path, int sortida = -1)
+    // propi: "NAME=value" entries over those of entorn_programes; sortida: a file the process's standard output and
+    // error go to; -1 for the program's own.
+    Handle engegar(const QString& programa, const QStringList& arguments, const QStringList& propi,
+                   bool buscar_al_path, int sortida = -1)
     {
         std::vector<QByteArray> bytes;
         bytes.push_back(QFile::encodeName(programa));
@@ -307,6 +311,16 @@ private:
             posix_spawn_file_actions_adddup2(&accions, sortida, STDERR_FILENO);
         }
         std::vector<std::string> entorn = servidor_so::entorn_programes();
+        for (const QString& e : propi) {
+            const std::string variable = QFile::encodeName(e).toStdString();
+            const std::size_t igual = variable.find('=');
+            if (igual == 0 || igual == std::string::npos)
+                continue;
+            // In place of the program's own: of two of one name, which one a program reads is its own choice.
+            const std::string_view nom(variable.data(), igual + 1);
+            std::erase_if(entorn, [&](const std::string& v) { return v.starts_with(nom); });
+            entorn.push_back(variable);
+        }
         std::vector<char*> envp;
         for (std::string& e : entorn)
             envp.push_back(e.data());

@@ -22,7 +22,9 @@ class Programes : public QObject {
     Q_OBJECT
 public:
     ~Programes() override = default;
-    virtual Handle iniciar_programa(const QString& programa, const QStringList& arguments) = 0;
+    // entorn: "NAME=value" entries for this program alone, over the environment programs get (the program's own).
+    virtual Handle iniciar_programa(const QString& programa, const QStringList& arguments,
+                                    const QStringList& entorn) = 0;
     virtual Handle obrir_document(const QString& document) = 0;
     virtual bool viu(Handle h) = 0;
     // How the process ended (its exit status; a signal counts as a failure), once it has ended; nullopt while it

@@ -89,8 +89,9 @@ InformeObert obrir_informe_editor(programes::Programes& programes, const std::st
     if (!ordre.isEmpty() && !ordre.first().contains(QLatin1Char('/')))
         if (const QString trobat = QStandardPaths::findExecutable(ordre.first()); !trobat.isEmpty())
             ordre.first() = trobat;
-    const programes::Handle h = !ordre.isEmpty() ? programes.iniciar_programa(ordre.first(), ordre.mid(1) << cami)
-                                                 : programes.obrir_document(cami);
+    const programes::Handle h = !ordre.isEmpty()
+                                    ? programes.iniciar_programa(ordre.first(), ordre.mid(1) << cami, {})
+                                    : programes.obrir_document(cami);
     return {cami, h};
 }
 

@@ -52,6 +52,10 @@ constexpr int espera_quieta_ms = 500;
 constexpr int pausa_traspas_ms = 250;
 constexpr int espera_dibuix_ms = 3000;
 
+// The temporary folder of a show's LibreOffice (its TMPDIR), beside the show's profile. LibreOffice removes the
+// folder it makes there only when it quits by itself, and a show is always ended by a signal.
+QString carpeta_temporal(const QString& perfil) { return perfil + QStringLiteral(".tmp"); }
+
 } // namespace
 
 DecisioMostra pas_mostra(EstatMostra e, const VistaMostra& v)
@@ -252,10 +256,12 @@ void PresentacionsLinux::acabar()
         QDir(perfils_).removeRecursively();
 }
 
-QString PresentacionsLinux::perfil_seguent() const
+QString PresentacionsLinux::perfil_mostra(std::size_t n) const
 {
-    return perfils_ + QLatin1Char('/') + QString::number(aplicacio_pps_.size());
+    return perfils_ + QLatin1Char('/') + QString::number(n);
 }
+
+QString PresentacionsLinux::perfil_seguent() const { return perfil_mostra(aplicacio_pps_.size()); }
 
 void PresentacionsLinux::preparar_perfil(const QString& perfil, const QString& programa)
 {
@@ -289,14 +295,20 @@ void PresentacionsLinux::pps_executa(const std::string& entrada)
     // The profile is free again: LibreOffice would hand the show to a copy still running on it.
     const QString perfil = perfil_seguent();
     preparar_perfil(perfil, programa);
+    // Made afresh: one left by a run that was killed goes first.
+    const QString temporal = carpeta_temporal(perfil);
+    QDir(temporal).removeRecursively();
+    QDir().mkpath(temporal);
     // Under a window manager LibreOffice maps its document's window, framed and titled in English, seconds before
     // the show's: each window of the show is put over the whole screen without a frame as it maps. Watched from
     // before the start, so that no window is made unseen.
     if (!sense_marc_)
         sense_marc_ = std::make_unique<FinestresSenseMarc>();
-    const programes::Handle h = programes_.iniciar_programa(programa, arguments_presentacio(perfil, fitxer));
+    const programes::Handle h = programes_.iniciar_programa(programa, arguments_presentacio(perfil, fitxer),
+                                                            {QStringLiteral("TMPDIR=") + temporal});
     if (!h) {
         qWarning("slide show: %s could not be started; the show is skipped", qUtf8Printable(programa));
+        QDir(temporal).removeRecursively();
         return;
     }
     aplicacio_pps_.push_back(h);
@@ -378,6 +390,9 @@ void PresentacionsLinux::pps_atura()
         RegistreFinestres::actual().retenir_teclat();
     for (const programes::Handle h : shows)
         programes_.tancar(h);
+    // Their processes are gone now (or were already: a LibreOffice killed by another leaves its folder too).
+    for (std::size_t i = 0; i < shows.size(); ++i)
+        QDir(carpeta_temporal(perfil_mostra(i))).removeRecursively();
     // The X server takes an ended program's windows away once it sees its connection close: what comes next
     // (another show, the next stimulus) is not shown under a show still on the screen. Without dispatching, as
     // the close itself: this also runs as the program ends.

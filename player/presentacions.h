@@ -6,7 +6,8 @@
 // presents nothing, so no copy the user runs ever takes a show. One show runs at a time: a new show first closes
 // the one still running, and its windows leave the screen before the new one starts. The profiles are kept for
 // the next run (only a new profile pays LibreOffice's first start), unless the folder is a provisional one of this
-// run. pps_atura (and the program's end, by any way) closes the show and gives the keyboard back to the main
+// run. Each show's LibreOffice gets a temporary folder beside its profile, removed when the show is closed.
+// pps_atura (and the program's end, by any way) closes the show and gives the keyboard back to the main
 // window, as the closing show's window does not. A Flash film plays in the
 // window `Flash`: a frameless black window over the whole screen, on top, counted as one of our loaded windows
 // while it is loaded. Its label `peli` (never seen) holds the film's path; setting it puts the film's view over
@@ -170,6 +171,8 @@ public:
     QString perfil_seguent() const;
 
 private:
+    // The profile folder of the n-th show running at once.
+    QString perfil_mostra(std::size_t n) const;
     void preparar_perfil(const QString& perfil, const QString& programa);
     void acabar();
     Flash* finestra();

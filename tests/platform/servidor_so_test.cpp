@@ -30,7 +30,8 @@ TEST(ServidorSo, DISABLED_ProgramaIniciatAmbElServidorAmagat)
     const programes::Handle h = sistema->iniciar_programa(
         QStringLiteral("/bin/sh"),
         {QStringLiteral("-c"), QStringLiteral("printf '%s:%s' \"${PULSE_SERVER+set}\" \"$PULSE_SERVER\" > \"$1\""),
-         QStringLiteral("sh"), fitxer});
+         QStringLiteral("sh"), fitxer},
+        {});
     ASSERT_NE(h, 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return sistema->codi_final(h).has_value(); }, prova::espera_ms(10000)));
     EXPECT_EQ(sistema->codi_final(h), 0);

@@ -3,10 +3,12 @@
 // itself, headless, on a profile of their own. LibreOffice's conversion takes long, and longer on a busy machine
 // (where it has failed), so each set of shows is made once for the build, kept in the build's tests folder, and
 // copied from there; when it cannot be made, the tests that need it say that it is their fixture that failed.
+// A note of the TMPDIR of LibreOffice's processes tells what they left of their temporary folders.
 #include <QColor>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -18,7 +20,10 @@
 
 #include "support/espera_carrega.h"
 
+#include <map>
 #include <vector>
+
+#include <sys/types.h>
 
 namespace prova {
 
@@ -133,5 +138,47 @@ inline QString fer_presentacions(const QString& soffice, const QString& carpeta,
     }
     return {};
 }
+
+// LibreOffice makes its temporary folder (lu*.tmp) in its TMPDIR and removes it only when it quits by itself. The
+// TMPDIR of each of LibreOffice's processes a test looks at is noted while they run, to find what they left.
+class TemporalsLibreOffice {
+public:
+    // Each process not noted yet whose environment can be read now.
+    void notar(const std::vector<pid_t>& pids)
+    {
+        for (const pid_t pid : pids) {
+            QFile f(QStringLiteral("/proc/%1/environ").arg(pid));
+            // A process gone since it was listed reads empty, and so does one that is just starting.
+            const QByteArray entorn = !tmpdir_.count(pid) && f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+            if (entorn.isEmpty())
+                continue;
+            QString& tmpdir = tmpdir_[pid]; // empty: none (the system's /tmp)
+            for (const QByteArray& e : entorn.split('\0'))
+                if (e.startsWith("TMPDIR="))
+                    tmpdir = QFile::decodeName(e.mid(7));
+        }
+    }
+    // What they left, once they have ended, where `carpeta` is the test's own folder: the processes whose TMPDIR was
+    // not in it, and every lu*.tmp folder in it. Empty when nothing (and some process was noted).
+    QString deixat(const QString& carpeta) const
+    {
+        if (tmpdir_.empty())
+            return QStringLiteral("no LibreOffice process was noted");
+        QStringList r;
+        for (const auto& [pid, tmpdir] : tmpdir_)
+            if (!tmpdir.startsWith(carpeta + QLatin1Char('/')))
+                r << QStringLiteral("LibreOffice's process %1 had TMPDIR %2")
+                         .arg(pid)
+                         .arg(tmpdir.isEmpty() ? QStringLiteral("unset") : tmpdir);
+        QDirIterator it(carpeta, {QStringLiteral("lu*.tmp")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            r << QStringLiteral("left ") + it.next();
+        return r.join(QStringLiteral("; "));
+    }
+
+private:
+    std::map<pid_t, QString> tmpdir_;
+};
 
 } // namespace prova

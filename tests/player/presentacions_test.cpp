@@ -130,6 +130,8 @@ TEST_F(Presentacions, LaMostraSEngegaUnCopAmbElCamiAbsolutIElPerfilPropi)
                                QStringLiteral("--nologo"), QStringLiteral("--show"),
                                cami(QString::fromLatin1(c.fitxer))}));
         EXPECT_TRUE(p.crides[0].arguments.last().startsWith(QLatin1Char('/')));
+        EXPECT_EQ(p.crides[0].entorn.join(QLatin1Char(' ')).toStdString(),
+                  (QStringLiteral("TMPDIR=") + perfil() + QStringLiteral(".tmp")).toStdString());
         EXPECT_EQ(pr->aplicacio_pps(), std::vector<programes::Handle>{1});
     }
 }
@@ -352,6 +354,48 @@ TEST_F(Presentacions, UnGuioAlPathFaDeLibreOfficeIAturaAcabaElGrup)
                                 prova::espera_ms(60000)));
     EXPECT_FALSE(QFile::exists(sol)) << "the child was left to end by itself";
     EXPECT_TRUE(pr->aplicacio_pps().empty());
+}
+
+// LibreOffice removes its temporary folder only when it quits by itself, and a show is ended by a signal: each show's
+// LibreOffice has a folder of the program's own beside its profile as its TMPDIR, made afresh (one left by a run that
+// was killed goes first) and removed when the show is closed, also when its LibreOffice was killed before. The
+// launcher plays LibreOffice: it makes its folder there, then runs on or is killed.
+TEST_F(Presentacions, CadaMostraTeLaSevaCarpetaTemporalIAturaLaTreu)
+{
+    const QString registre = cami(QStringLiteral("tmpdir.txt"));
+    const QString temporal = perfil() + QStringLiteral(".tmp");
+    fitxer(cami(QStringLiteral("a.pps")));
+    struct Cas {
+        const char* nom;
+        const char* despres; // what the launcher does once its folder is made
+        bool mor;
+    };
+    for (const Cas& c : {Cas{"running when closed", "exec sleep 30", false},
+                         Cas{"killed before the close", "kill -KILL $$", true}}) {
+        SCOPED_TRACE(c.nom);
+        QFile::remove(registre);
+        fitxer(temporal + QStringLiteral("/lu1vell.tmp/f")); // left by a run that was killed
+        fitxer(bin() + QStringLiteral("/soffice"),
+               QStringLiteral("#!/bin/sh\n[ -n \"$TMPDIR\" ] && mkdir \"$TMPDIR/lu$$.tmp\" &&\n"
+                              ": > \"$TMPDIR/lu$$.tmp/f\"\nprintf '%s' \"$TMPDIR\" > '%1.tmp'\nmv '%1.tmp' '%1'\n%2\n")
+                   .arg(registre, QLatin1String(c.despres))
+                   .toUtf8(),
+               true);
+        const auto sistema = programes::programes_sistema();
+        auto pr = presentacions(*sistema);
+        pr->pps_executa("a.pps");
+        ASSERT_EQ(pr->aplicacio_pps().size(), 1u);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(registre); }, prova::espera_ms(10000)));
+        EXPECT_EQ(llegir_text(registre).toStdString(), temporal.toStdString());
+        EXPECT_FALSE(QFileInfo::exists(temporal + QStringLiteral("/lu1vell.tmp")))
+            << "the folder left by a run that was killed is still there";
+        const programes::Handle h = pr->aplicacio_pps().front();
+        if (c.mor) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !sistema->viu(h); }, prova::espera_ms(10000)));
+        }
+        pr->pps_atura();
+        EXPECT_FALSE(QFileInfo::exists(temporal)) << "the show's temporary folder is left";
+    }
 }
 
 // A launcher that is there but cannot run (its interpreter is missing): the show is skipped, the item goes on at

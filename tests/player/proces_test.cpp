@@ -106,11 +106,15 @@ protected:
                     .trimmed()
                     .isEmpty();
     }
-    // The program's shows still running: their command lines name a profile under the test's folder.
+    // The program's shows still running: their command lines name a profile under the test's folder. Their
+    // temporary folders are noted.
     std::vector<pid_t> mostres_vives()
     {
-        return prova::processos_amb(QStringLiteral("UserInstallation=file://") + arrel.path());
+        std::vector<pid_t> r = prova::processos_amb(QStringLiteral("UserInstallation=file://") + arrel.path());
+        temporals.notar(r);
+        return r;
     }
+    prova::TemporalsLibreOffice temporals;
     // The first show's profile, kept in the user's cache for the next run; nothing in the temporary folder.
     bool perfil_conservat()
     {
@@ -595,10 +599,10 @@ TEST_F(Proces, UnSenyalAcabaLaMostraAmbElPrograma)
 // takes seconds, and more on a busy machine): the screen's centre shows the slide's own colour, orange then purple (a
 // show's window left undrawn shows what lay under it: LibreOffice's grey, or the run's background). Once item 2's show
 // is over the pupil's next key is answered, with nobody focusing the window by hand; a SIGTERM during a later show ends
-// that show too. LibreOffice started again makes the same windows in the same order, and on an idle machine the X
-// server often gives item 2's show the window id item 1's had: it is given way to all the same. Under openbox no
-// window is seen framed with a title bar meanwhile: LibreOffice maps its document's window, titled in English,
-// seconds before its show's.
+// that show too, and nothing is left of the shows' temporary folders. LibreOffice started again makes the same
+// windows in the same order, and on an idle machine the X server often gives item 2's show the window id item 1's
+// had: it is given way to all the same. Under openbox no window is seen framed with a title bar meanwhile:
+// LibreOffice maps its document's window, titled in English, seconds before its show's.
 TEST_F(Proces, DuesMostresSeguidesCadaUnaLaSevaIElSeuTempsDesDeLaFinestra)
 {
     ASSERT_NO_FATAL_FAILURE(mostres_reals());
@@ -668,6 +672,7 @@ TEST_F(Proces, DuesMostresSeguidesCadaUnaLaSevaIElSeuTempsDesDeLaFinestra)
             std::map<QString, bool> vius;
             for (const QString& n : noms)
                 vius[n] = processos.at(n).algun_viu();
+            mostres_vives();
             // Seen: in front at the screen's middle, over the run's window (a show under it is mapped all the same).
             const QString davant = apilament.davant(512, 384);
             const QColor color = apilament.color(512, 384);
@@ -757,6 +762,10 @@ TEST_F(Proces, DuesMostresSeguidesCadaUnaLaSevaIElSeuTempsDesDeLaFinestra)
         EXPECT_EQ(q.exitCode(), 128 + SIGTERM);
         EXPECT_TRUE(QTest::qWaitFor([&] { return mostres_vives().empty(); }, prova::espera_ms(5000)));
         EXPECT_TRUE(perfil_conservat());
+        // Nothing left of the shows' temporary folders however each ended: the program's TMPDIR is in the test's
+        // folder, and so was every show's LibreOffice's.
+        const QString deixat = temporals.deixat(arrel.path());
+        EXPECT_TRUE(deixat.isEmpty()) << deixat.toStdString();
         if (amb_gestor) {
             gestor.kill();
             gestor.waitForFinished(prova::espera_ms(5000));
