@@ -21,7 +21,8 @@
 namespace prova {
 
 // The exercise `fitxer`, its card estimul.bmp (220, 40, 40) beside it: any key is right, and the good reaction is
-// the line given, for eight seconds. `ajustar` changes it before it is written.
+// the line given, for eight seconds. `ajustar` changes it before it is written. A relative name in the lines is
+// one of the exercise's folder.
 inline void escriure_exercici(const QString& fitxer, const std::string& reaccio_be,
                               const std::function<void(Model&)>& ajustar = {})
 {
@@ -44,7 +45,13 @@ inline void escriure_exercici(const QString& fitxer, const std::string& reaccio_
     it.reaccions_be = "1" + std::string(1, separador_element) + reaccio_be;
     if (ajustar)
         ajustar(m);
-    ASSERT_TRUE(desar_qbl(m, cap_finestra(), cap_servei(), cp1252::de_qstring(fitxer)));
+    // Saved as the program saves, with the exercise's folder the current one: a relative name ("be.wav:T---")
+    // names a file there.
+    const QString antiga = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QFileInfo(fitxer).absolutePath()));
+    const bool desat = desar_qbl(m, cap_finestra(), cap_servei(), cp1252::de_qstring(fitxer));
+    QDir::setCurrent(antiga);
+    ASSERT_TRUE(desat);
 }
 
 } // namespace prova
