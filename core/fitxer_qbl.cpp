@@ -301,8 +301,8 @@ bool desar_qbl(Model& m, FinestraExercici& finestra, const Serveis& serveis, con
     // Entries with options are kept as they were read, relative to the folder they came from, which is the current
     // one: saved into another folder they get that folder, in the model as in the file, so that they name the same
     // files from there and at every later save.
-    if (!desfer && !mateixa_carpeta(carpeta, carpeta_treball())) {
-        const std::string origen = carpeta_treball();
+    if (const std::string origen = carpeta_treball(); !desfer && !mateixa_carpeta(carpeta, origen)) {
+        const CaminsFixats paraules; // the order keywords fetched once for every list
         for (ItemExercici& it : m.items)
             for (std::string* llista : {&it.estimuls, &it.reaccions_be, &it.reaccions_mal})
                 *llista = completar_camins_amb_opcions(*llista, origen);

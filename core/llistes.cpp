@@ -6,6 +6,7 @@
 #include "text/vbtext.h"
 
 #include <QDir>
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -288,6 +289,20 @@ const ContextCamins*& context_fixat()
     return c;
 }
 
+// The context a CaminsFixats alive holds, else one fetched now into `propi`.
+const ContextCamins& context_camins(std::optional<ContextCamins>& propi)
+{
+    return context_fixat() ? *context_fixat() : propi.emplace();
+}
+
+// True when the text holds an order keyword (inside a name too): the text is no file reference to complete.
+bool te_paraula_ordre(std::string_view text, const ContextCamins& c)
+{
+    return std::any_of(c.paraules.begin(), c.paraules.end(), [&](const std::string& paraula) {
+        return !paraula.empty() && text.find(paraula) != std::string_view::npos;
+    });
+}
+
 } // namespace
 
 CaminsFixats::CaminsFixats() : anterior_(context_fixat())
@@ -306,9 +321,8 @@ std::string completar_camins(std::string_view text)
     if (text.find_first_not_of(' ') == std::string_view::npos)
         return {};
     std::optional<ContextCamins> propi;
-    const ContextCamins& c = context_fixat() ? *context_fixat() : propi.emplace();
+    const ContextCamins& c = context_camins(propi);
     const std::string& carpeta = c.carpeta;
-    const std::vector<std::string>& paraules = c.paraules;
     const std::string& gfons = c.gfons;
     const std::string& zfons = c.zfons;
 
@@ -330,10 +344,8 @@ std::string completar_camins(std::string_view text)
         const std::string_view entrada = resta.substr(0, fi == std::string_view::npos ? resta.size() : fi);
         resta.remove_prefix(mida);
 
-        bool igual = segment.find(':') != std::string_view::npos ||
-                     segment.find(separador_serie) != std::string_view::npos;
-        for (const auto& paraula : paraules)
-            igual = igual || conte(segment, paraula);
+        const bool igual = segment.find(':') != std::string_view::npos ||
+                           segment.find(separador_serie) != std::string_view::npos || te_paraula_ordre(segment, c);
         // The segment goes straight into the result; only one that names a picture order is made again.
         const std::size_t inici = resultat.size();
         if (!igual && !entrada.empty() && !absolut(entrada))
@@ -355,7 +367,8 @@ std::string completar_camins_amb_opcions(std::string_view text, std::string_view
 {
     if (carpeta.empty() || text.find(':') == std::string_view::npos)
         return std::string(text);
-    const ContextCamins c;
+    std::optional<ContextCamins> propi;
+    const ContextCamins& c = context_camins(propi);
     const std::string prefix = carpeta_amb_barra(std::string(carpeta));
     std::string resultat;
     resultat.reserve(text.size() + 2 * prefix.size());
@@ -373,11 +386,8 @@ std::string completar_camins_amb_opcions(std::string_view text, std::string_view
         const std::string fitxer = part_fitxer(entrada, 0);
         const auto barra = fitxer.find_last_of("/\\");
         const bool te_extensio = fitxer.find('.', barra == std::string::npos ? 0 : barra + 1) != std::string::npos;
-        bool completar = te_extensio && fitxer != vb::trim(entrada) && !camins::es_absolut(fitxer) &&
-                         entrada.find(separador_serie) == std::string_view::npos;
-        for (const auto& paraula : c.paraules)
-            completar = completar && (paraula.empty() || entrada.find(paraula) == std::string_view::npos);
-        if (completar) {
+        if (te_extensio && fitxer != vb::trim(entrada) && !camins::es_absolut(fitxer) &&
+            entrada.find(separador_serie) == std::string_view::npos && !te_paraula_ordre(entrada, c)) {
             // After the blanks the name starts with, which the player trims.
             const size_t inici = entrada.find_first_not_of(' ');
             resultat.append(entrada.substr(0, inici));

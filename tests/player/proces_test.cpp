@@ -672,7 +672,7 @@ TEST_F(Proces, DuesMostresSeguidesCadaUnaLaSevaIElSeuTempsDesDeLaFinestra)
             std::map<QString, bool> vius;
             for (const QString& n : noms)
                 vius[n] = processos.at(n).algun_viu();
-            mostres_vives();
+            mostres_vives(); // notes the running shows' temporary folders
             // Seen: in front at the screen's middle, over the run's window (a show under it is mapped all the same).
             const QString davant = apilament.davant(512, 384);
             const QColor color = apilament.color(512, 384);

@@ -239,9 +239,7 @@ TEST_F(AccionsX, CadaPaginaObertaPropDeLaCantonadaEsVeuSencera)
     for (const bool amb_gestor : {false, true}) {
         SCOPED_TRACE(amb_gestor ? "openbox" : "no window manager");
         if (amb_gestor) {
-            prova::engegar_openbox(gestor, QProcessEnvironment::systemEnvironment());
-            if (HasFatalFailure())
-                return;
+            ASSERT_NO_FATAL_FAILURE(prova::engegar_openbox(gestor, QProcessEnvironment::systemEnvironment()));
         }
         // The kind buttons: keyboard, mouse, joystick, sound, webcam, scan, cards.
         for (int tipus = 2; tipus <= 8; ++tipus) {
@@ -300,9 +298,7 @@ TEST_F(AccionsX, CadaPaginaObertaPropDeLaCantonadaEsVeuSencera)
 
 TEST_F(AccionsX, EscAlEditorDeZonesNoTancaElDialegISortirElTornaOnEra)
 {
-    prova::engegar_openbox(gestor, QProcessEnvironment::systemEnvironment());
-    if (HasFatalFailure())
-        return;
+    ASSERT_NO_FATAL_FAILURE(prova::engegar_openbox(gestor, QProcessEnvironment::systemEnvironment()));
 
     ItemExercici item;
     UsSonsItem us;
@@ -373,9 +369,7 @@ TEST_F(AccionsX, EscAlEditorDeZonesNoTancaElDialegISortirElTornaOnEra)
 // editor's, as Esc is, and the page keeps its edits; the dialog's frame offers no close of its own.
 TEST_F(AccionsX, AltF4AlEditorDeZonesNoTancaElDialeg)
 {
-    prova::engegar_openbox(gestor, QProcessEnvironment::systemEnvironment());
-    if (HasFatalFailure())
-        return;
+    ASSERT_NO_FATAL_FAILURE(prova::engegar_openbox(gestor, QProcessEnvironment::systemEnvironment()));
 
     ItemExercici item;
     UsSonsItem us;
@@ -458,9 +452,7 @@ TEST_F(AccionsX, CreaZonesOcupaLAreaDeLaPantallaISortirTornaOnEra)
     for (const bool amb_gestor : {false, true}) {
         SCOPED_TRACE(amb_gestor ? "openbox" : "no window manager");
         if (amb_gestor) {
-            prova::engegar_openbox(gestor, QProcessEnvironment::systemEnvironment());
-            if (HasFatalFailure())
-                return;
+            ASSERT_NO_FATAL_FAILURE(prova::engegar_openbox(gestor, QProcessEnvironment::systemEnvironment()));
         }
         ItemExercici item;
         UsSonsItem us;
