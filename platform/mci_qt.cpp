@@ -1,9 +1,10 @@
 // The real multimedia layer: sampled sound on an audio thread of its own, so that sound goes on while the program
-// waits without handling events (decoded by libsndfile straight into an audio output, or through Qt Multimedia's
-// FFmpeg back-end for a file libsndfile does not read); MIDI through FluidSynth; videos in a widget on the window
-// thread. Lengths and positions are answered at once from our own bookkeeping.
+// waits without handling events (decoded by libsndfile straight into a stream of our own at the sound server, or
+// through Qt Multimedia's FFmpeg back-end for a file libsndfile does not read); MIDI through FluidSynth; videos in a
+// widget on the window thread. Lengths and positions are answered at once from our own bookkeeping.
 #include "platform/mci.h"
 
+#include "platform/drenatges_pulse.h"
 #include "platform/durada_media.h"
 #include "platform/espera.h"
 #include "platform/servidor_so.h"
@@ -237,6 +238,10 @@ public:
         // process before any library reaches it (each would wait 30 s for it), and the program runs without sound.
         QElapsedTimer des_de;
         des_de.start();
+        // The media players' outputs are safe from the server's late answers only where the program holds them
+        // back.
+        if (!drenatges_pulse::installat())
+            avisar_una_vegada("sound", QStringLiteral("the program does not hold back the server's late drain answers"));
         if (servidor_so::preguntar(espera_maxima_sortida_ms) == servidor_so::Resposta::no_respon) {
             servidor_so::amagar();
             avisar_una_vegada("sound", QStringLiteral("the sound server does not answer"));

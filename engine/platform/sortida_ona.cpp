@@ -1,50 +1,56 @@
 #include "engine/platform/sortida_ona.h"
 
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSink>
-#include <QBuffer>
-#include <QEventLoop>
-#include <QMediaDevices>
-#include <QThread>
-#include <QTimer>
+#include "engine/platform/espera_motor.h"
+#include "platform/flux_so.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace sorvin {
 
+namespace {
+
+// The samples the caller holds, served as the stream asks for them.
+class FontMemoria : public flux_so::Font {
+public:
+    FontMemoria(const uint8_t* mostres, size_t n) : mostres_(mostres), n_(n) {}
+    std::size_t llegir(void* dades, std::size_t maxim) override
+    {
+        const std::size_t k = std::min(maxim, n_ - fet_);
+        std::memcpy(dades, mostres_ + fet_, k);
+        fet_ += k;
+        return k;
+    }
+
+private:
+    const uint8_t* mostres_;
+    size_t n_;
+    size_t fet_ = 0;
+};
+
+// What the stream holds ahead of what sounds, as the program's own sounds: a server starts a stream that asks for
+// less ahead late.
+constexpr int64_t marge_us = 2'000'000;
+
+} // namespace
+
 bool reproduir_sincron(const uint8_t* mostres, size_t n)
 {
-    const QAudioDevice dispositiu = QMediaDevices::defaultAudioOutput();
-    QAudioFormat format;
-    format.setSampleRate(11025);
-    format.setChannelCount(1);
-    format.setSampleFormat(QAudioFormat::UInt8);
-    if (dispositiu.isNull() || !dispositiu.isFormatSupported(format))
+    const int64_t durada_us = static_cast<int64_t>(n) * 1'000'000 / 11025;
+    flux_so::Flux::Refus refus = flux_so::Flux::Refus::sortida;
+    // The samples stay the caller's until the stream has ended, below.
+    std::unique_ptr<flux_so::Flux> flux = flux_so::Flux::engegar(
+        {11025, 1, flux_so::Mostra::u8}, std::make_unique<FontMemoria>(mostres, n), marge_us, &refus);
+    if (!flux)
         return false;
-    const QByteArray dades(reinterpret_cast<const char*>(mostres), qsizetype(n));
-    bool ok = false;
-    QThread* fil = QThread::create([&] {
-        QBuffer font;
-        font.setData(dades);
-        font.open(QIODevice::ReadOnly);
-        QAudioSink sink(dispositiu, format);
-        QEventLoop bucle;
-        QObject::connect(&sink, &QAudioSink::stateChanged, &bucle, [&](QAudio::State s) {
-            if (s == QAudio::IdleState || s == QAudio::StoppedState)
-                bucle.quit();
-        });
-        // A limit well past the sound's length, so a stuck device can never hang the caller.
-        QTimer::singleShot(int(n * 1000 / 11025) + 3000, &bucle, &QEventLoop::quit);
-        sink.start(&font);
-        if (sink.error() != QAudio::NoError)
-            return;
-        bucle.exec();
-        ok = sink.error() == QAudio::NoError || sink.error() == QAudio::UnderrunError;
-        sink.stop();
-    });
-    fil->start();
-    fil->wait();
-    delete fil;
-    return ok;
+    // Until all of it has sounded; a limit well past the sound's length, so a stuck server can never hang the caller.
+    const int limit_ms = static_cast<int>(durada_us / 1000) + 3000;
+    for (int esperat_ms = 0; esperat_ms < limit_ms; esperat_ms += 5) {
+        if (flux->acabat() || flux->sonat_us() >= durada_us)
+            return true;
+        esperar_sense_despatxar(5);
+    }
+    return true;
 }
 
 } // namespace sorvin

@@ -126,7 +126,7 @@ TEST(Wave, PlaybackIsHeardAndLeavesNoTemporaryFile)
     QProcess parec;
     parec.start(QStringLiteral("parec"), {QStringLiteral("--raw"), QStringLiteral("--format=u8"),
                                           QStringLiteral("--rate=11025"), QStringLiteral("--channels=1"),
-                                          QStringLiteral("--device=micro"), rec});
+                                          QStringLiteral("--device=micro"), QStringLiteral("--latency-msec=10"), rec});
     parec.waitForStarted(prova::espera_ms(30000));
     // A capture stream on a server that has just started may take a while to deliver: play only once it does.
     (void)QTest::qWaitFor([&] { return QFileInfo(rec).size() > 2000; }, prova::espera_ms(8000));
