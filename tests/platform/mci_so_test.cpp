@@ -10,6 +10,7 @@
 #include <QFile>
 #include "support/altaveu.h"
 #include "support/espera_carrega.h"
+#include "support/estres_so.h"
 #include <QTemporaryDir>
 #include <QCoreApplication>
 #include <QProcess>
@@ -294,4 +295,30 @@ TEST_F(SoReal, TheLayerOpensTheOutputsFirstStreamBeforeItIsThere)
     const QByteArray mentre = vist.mid(abans, vist.indexOf("'remove' on sample-cache", abans) - abans);
     EXPECT_GE(mentre.count("'new' on sink-input"), 1) << "no stream while the layer was made:\n"
                                                        << mentre.toStdString();
+}
+
+// Sounds started and ended at every moment of their lives (before their end, at it, and anywhere up to well past the
+// silence after it, where their stream runs dry), several at once, while the server now and then holds still and
+// then answers in a burst: an answer of the server for a sound already ended would be taken on the server's thread by
+// an object already gone, and end the program. The layer plays and ends them all, and leaves no stream behind.
+TEST_F(SoReal, SoundsEndedAtEveryMomentWhileTheServerStallsLeaveNothingBehind)
+{
+    prova::EstresSo::Opcions o;
+    o.veus = 24;
+    o.aturar_servidor = true;
+    prova::EstresSo estres(*capa, o);
+    ASSERT_EQ(estres.preparar(dir.path()), QString());
+    QElapsedTimer rellotge;
+    rellotge.start();
+    // The stress's own length: how long it goes on is what it is asked to do, not a wait for anything.
+    while (rellotge.elapsed() < 20000) {
+        estres.pas(rellotge.elapsed());
+        espera::esperar_despatxant(5);
+    }
+    estres.acabar();
+    EXPECT_GT(estres.engegats(), 100);
+    EXPECT_EQ(estres.engegats(), estres.tancats());
+    EXPECT_TRUE(estres.errors().empty()) << estres.errors().front();
+    EXPECT_TRUE(espera::esperar_despatxant_fins([] { return fluxos_propis() == 0; }, prova::espera_ms(5000)))
+        << fluxos_propis() << " streams left behind";
 }
