@@ -340,7 +340,7 @@ void CapaImatgesZona::posar_imatge(int n, const QImage& imatge)
         return;
     clau = imatge.isNull() ? 0 : imatge.cacheKey();
     z.imatge = imatge.isNull() ? QPixmap() : QPixmap::fromImage(imatge);
-    estirades_[static_cast<size_t>(n)] = QPixmap();
+    estirades_[static_cast<size_t>(n)].buidar();
     if (al_descobert(n, z.visible))
         canviat(z.lloc);
 }
@@ -366,7 +366,7 @@ void CapaImatgesZona::buidar(int n)
     if (al_descobert(n, z.visible) && !z.imatge.isNull())
         canviat(z.lloc);
     imatges_[static_cast<size_t>(n)].imatge = QPixmap();
-    estirades_[static_cast<size_t>(n)] = QPixmap();
+    estirades_[static_cast<size_t>(n)].buidar();
     claus_[static_cast<size_t>(n)] = 0;
 }
 
@@ -383,18 +383,7 @@ void CapaImatgesZona::paintEvent(QPaintEvent* e)
     QPainter p(this);
     const qreal dpr = devicePixelRatioF();
     per_zona(imatges_, e->rect(), [&](size_t i, const ImatgeZona& z) {
-        if (z.imatge.isNull())
-            return;
-        // As a label stretching its picture: scaled smoothly to its rectangle once, and kept while both stay.
-        const QSize mida = z.lloc.size() * dpr;
-        if (mida.isEmpty())
-            return;
-        QPixmap& estirada = estirades_[i];
-        if (estirada.isNull() || estirada.size() != mida) {
-            estirada = QPixmap::fromImage(
-                z.imatge.toImage().scaled(mida, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-            estirada.setDevicePixelRatio(dpr);
-        }
-        p.drawPixmap(z.lloc.topLeft(), estirada);
+        // As a label stretching its picture over its rectangle, made as far as the layer shows it.
+        estirades_[i].pintar(p, z.imatge, z.lloc, rect(), dpr);
     });
 }

@@ -5,6 +5,8 @@
 // as values and paints, in zone order (a later zone over an earlier one), the ones the repainted area meets.
 // What the screen shows is what the zone labels showed: a text label sized to its text, filled with its
 // background, in its font and colour; a picture label stretching its picture over its rectangle.
+#include "player/imatge_estirada.h"
+
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -159,5 +161,5 @@ private:
     // The picture each zone was given, so that giving it the same one again changes nothing.
     std::vector<qint64> claus_{0};
     // Each picture stretched to its rectangle, made at its first paint.
-    mutable std::vector<QPixmap> estirades_{1};
+    std::vector<ImatgeEstirada> estirades_{1};
 };

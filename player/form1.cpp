@@ -1,5 +1,6 @@
 #include "player/form1.h"
 #include "player/capa_zones.h"
+#include "player/imatge_estirada.h"
 
 #include "core/ajustos.h"
 #include "core/fitxer_qbl.h"
@@ -134,8 +135,9 @@ void Form1::crear_controls()
     llenc->installEventFilter(this);
     c_.llenc = llenc;
 
-    auto etiqueta = [&](const char* nom, bool clics) {
-        auto* l = new QLabel(llenc);
+    auto etiqueta = [&](const char* nom, bool clics, QLabel* l = nullptr) {
+        if (!l)
+            l = new QLabel(llenc);
         l->setObjectName(QString::fromLatin1(nom));
         if (!clics)
             l->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -157,7 +159,9 @@ void Form1::crear_controls()
         c_.Image1->setPixmap(creu);
         c_.Image1->resize(32, 32);
     }
-    c_.Image2 = etiqueta("Image2", false);
+    // The stimulus picture, stretched only as far as the canvas shows it: a size option may make it many screens
+    // wide.
+    c_.Image2 = etiqueta("Image2", false, new EtiquetaImatge(llenc));
     c_.Label_par = etiqueta("Label_par", true);
     {
         QFont f(QStringLiteral("Arial"), 24);

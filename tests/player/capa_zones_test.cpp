@@ -2,7 +2,7 @@
 // (offscreen), grabbed, against the same zones drawn the plain way, by a label per zone text and per zone picture
 // placed and styled by the same steps; at the run's start, painted again, and after the screen is prepared again
 // with and without a change. Pixel for pixel, for texts at every place, wrapped, overlapping, in the exercise's
-// font and in the default one, and for pictures fitted, stretched, reduced and over texts.
+// font and in the default one, and for pictures fitted, stretched, reduced, over texts and partly off the screen.
 #include "player/form1_prova.h"
 
 #include "core/llistes.h"
@@ -184,7 +184,9 @@ INSTANTIATE_TEST_SUITE_P(
              {{240, 20, 200, 100}, "Estirada", QColor(Qt::blue), ":P100"},
              {{460, 20, 200, 200}, "Reduida", QColor(Qt::magenta), ":P050", QSize(60, 90)},
              {{100, 60, 200, 120}, "PEU_Damunt", QColor(Qt::cyan), "", QSize(30, 30)},
-             {{20, 300, 5, 3}, "Petita", QColor(Qt::yellow)}}}),
+             {{20, 300, 5, 3}, "Petita", QColor(Qt::yellow)},
+             // Stretched over a rectangle partly off the screen, made whole as the label does.
+             {{-60, 420, 260, 150}, "Vora", QColor(Qt::darkGreen), "", QSize(50, 30)}}}),
     [](const ::testing::TestParamInfo<Cas>& i) {
         std::string n = i.param.nom;
         for (char& ch : n)

@@ -5,6 +5,7 @@
 // - A run's films from their presentation to their first frame on the screen (an X display: run under xvfb-run),
 //   the program driven from its Open menu and F5: the first film against the later ones, with the film player
 //   made ready at the exercise's load against at F5 alone.
+#include "bench/support/entorn_mesura.h"
 #include "core/fitxer_qbl.h"
 #include "core/model.h"
 #include "platform/final.h"
@@ -69,7 +70,7 @@ void BM_ArrencadaAmbISenseModul(benchmark::State& state)
     }
     QProcess::execute(programa, {QStringLiteral("--demo"), carpeta.filePath(QStringLiteral("demo"))});
     const QString demo = carpeta.filePath(QStringLiteral("demo/demo.qbl"));
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = prova::entorn_mesura(carpeta.path());
     XvfbProva x;
     if (state.range(0) == 1) {
         if (!x.engegar()) {
@@ -78,12 +79,7 @@ void BM_ArrencadaAmbISenseModul(benchmark::State& state)
         }
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("DISPLAY"), x.display());
-    } else {
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     }
-    env.insert(QStringLiteral("QUIBOLET_CARPETA"), carpeta.path());
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), carpeta.path());
-    env.insert(QStringLiteral("QUIBOLET_MESURA"), QStringLiteral("1"));
     double estimul_ms = 0, memoria_kb = 0;
     for (auto _ : state) {
         QProcess p;

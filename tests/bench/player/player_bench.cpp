@@ -1,4 +1,5 @@
 // The program's start on the demo exercise (a real process, offscreen) and the run start with many zones.
+#include "bench/support/entorn_mesura.h"
 #include "core/fitxer_qbl.h"
 #include "core/model.h"
 #include "dialogs/text_zona.h"
@@ -69,11 +70,7 @@ void BM_ArrencadaDemo(benchmark::State& state)
     QTemporaryDir carpeta;
     QProcess::execute(programa(), {QStringLiteral("--demo"), carpeta.filePath(QStringLiteral("demo"))});
     const QString demo = carpeta.filePath(QStringLiteral("demo/demo.qbl"));
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("QUIBOLET_CARPETA"), carpeta.path());
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), carpeta.path());
-    env.insert(QStringLiteral("QUIBOLET_MESURA"), QStringLiteral("1"));
+    const QProcessEnvironment env = prova::entorn_mesura(carpeta.path());
     double finestra_ms = 0, estimul_ms = 0, memoria_kb = 0;
     for (auto _ : state) {
         QProcess p;
@@ -191,12 +188,7 @@ void BM_ZonesEnUnProces(benchmark::State& state)
         state.SkipWithError("the exercise could not be written");
         return;
     }
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("QUIBOLET_CARPETA"), carpeta.path());
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), carpeta.path());
-    env.insert(QStringLiteral("QUIBOLET_MESURA"), QStringLiteral("1"));
-    env.insert(QStringLiteral("QUIBOLET_MESURA_SEGONS"), QStringLiteral("20"));
+    const QProcessEnvironment env = prova::entorn_mesura(carpeta.path(), 20);
     double estimul_ms = 0, inactiu_ms = 0, darrers_ms = 0, memoria_kb = 0;
     for (auto _ : state) {
         QProcess p;
