@@ -8,6 +8,7 @@
 #include "platform/finestres.h"
 #include "platform/finestres_sense_marc.h"
 #include "platform/ini.h"
+#include "player/perfils_presentacions.h"
 #include "text/cp1252.h"
 
 #include <QCloseEvent>
@@ -19,7 +20,6 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStandardPaths>
-#include <QUrl>
 
 #include <algorithm>
 
@@ -185,8 +185,8 @@ QString programa_presentacions(const std::string& ajust)
 
 QStringList arguments_presentacio(const QString& perfil, const QString& fitxer)
 {
-    return {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(perfil).toString(QUrl::FullyEncoded),
-            QStringLiteral("--norestore"), QStringLiteral("--nologo"), QStringLiteral("--show"), fitxer};
+    return {argument_perfil(perfil), QStringLiteral("--norestore"), QStringLiteral("--nologo"),
+            QStringLiteral("--show"), fitxer};
 }
 
 QString cami_absolut(const std::string& entrada)

@@ -20,6 +20,8 @@
 
 #include "support/espera_carrega.h"
 
+#include <gtest/gtest.h>
+
 #include <map>
 #include <vector>
 
@@ -137,6 +139,24 @@ inline QString fer_presentacions(const QString& soffice, const QString& carpeta,
             return QStringLiteral("cannot copy %1 to %2").arg(QDir(fetes).filePath(nom), desti);
     }
     return {};
+}
+
+// The colours of the two shows made by mostres_dues_i_tres.
+inline const QColor taronja{0xff, 0x80, 0x00}, lila{0x80, 0x00, 0xff};
+
+// The shows dues.pps (one orange slide) and tres.pps (one purple slide) in `carpeta`, made by the real LibreOffice.
+// The test is skipped without it, and in the sanitizer build (LibreOffice's cold starts are too slow next to its
+// tests): call it through ASSERT_NO_FATAL_FAILURE, then look at IsSkipped().
+inline void mostres_dues_i_tres(const QString& carpeta)
+{
+    const QString soffice = soffice_sistema();
+    if (soffice.isEmpty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "LibreOffice's cold starts are too slow next to the sanitizer build's tests";
+#endif
+    const QString fixture = fer_presentacions(soffice, carpeta, {{QStringLiteral("dues"), taronja}, {QStringLiteral("tres"), lila}});
+    ASSERT_TRUE(fixture.isEmpty()) << "fixture: the slide shows could not be made: " << fixture.toStdString();
 }
 
 // LibreOffice makes its temporary folder (lu*.tmp) in its TMPDIR and removes it only when it quits by itself. The

@@ -152,19 +152,9 @@ protected:
 
     // The shows dues.pps (one orange slide) and tres.pps (one purple slide) beside the demo, made by the real
     // LibreOffice; skipped without it.
-    void mostres_reals()
-    {
-        const QString soffice = prova::soffice_sistema();
-        if (soffice.isEmpty())
-            GTEST_SKIP() << "LibreOffice is not installed";
-#ifdef __SANITIZE_ADDRESS__
-        GTEST_SKIP() << "LibreOffice's cold starts are too slow next to the sanitizer build's tests";
-#endif
-        const std::vector<prova::Mostra> mostres = {{QStringLiteral("dues"), taronja}, {QStringLiteral("tres"), lila}};
-        const QString fixture = prova::fer_presentacions(soffice, cami(QStringLiteral("aqui/ex/")), mostres);
-        ASSERT_TRUE(fixture.isEmpty()) << "fixture: the slide shows could not be made: " << fixture.toStdString();
-    }
-    static inline const QColor taronja{0xff, 0x80, 0x00}, lila{0x80, 0x00, 0xff};
+    void mostres_reals() { prova::mostres_dues_i_tres(cami(QStringLiteral("aqui/ex/"))); }
+    static inline const QColor& taronja = prova::taronja;
+    static inline const QColor& lila = prova::lila;
 
     // A real X server of 1024 x 768 for the program.
     void servidor_x()
