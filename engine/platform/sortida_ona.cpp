@@ -28,8 +28,8 @@ private:
     size_t fet_ = 0;
 };
 
-// What the stream holds ahead of what sounds, as the program's own sounds: a server starts a stream that asks for
-// less ahead late.
+// What the stream holds ahead of what sounds: the program's own sounds', with which they start promptly and are heard
+// whole.
 constexpr int64_t marge_us = 2'000'000;
 
 } // namespace
@@ -37,10 +37,9 @@ constexpr int64_t marge_us = 2'000'000;
 bool reproduir_sincron(const uint8_t* mostres, size_t n)
 {
     const int64_t durada_us = static_cast<int64_t>(n) * 1'000'000 / 11025;
-    flux_so::Flux::Refus refus = flux_so::Flux::Refus::sortida;
     // The samples stay the caller's until the stream has ended, below.
-    std::unique_ptr<flux_so::Flux> flux = flux_so::Flux::engegar(
-        {11025, 1, flux_so::Mostra::u8}, std::make_unique<FontMemoria>(mostres, n), marge_us, &refus);
+    const std::unique_ptr<flux_so::Flux> flux =
+        flux_so::Flux::engegar({11025, 1, flux_so::Mostra::u8}, std::make_unique<FontMemoria>(mostres, n), marge_us);
     if (!flux)
         return false;
     // Until all of it has sounded; a limit well past the sound's length, so a stuck server can never hang the caller.

@@ -1,6 +1,6 @@
 #pragma once
-// Synchronous playback of 8-bit unsigned mono samples at 11025 Hz: the sound plays on a worker thread (the audio
-// sink needs an event loop of its own) while the calling thread waits without dispatching anything.
+// Synchronous playback of 8-bit unsigned mono samples at 11025 Hz: the sound server's thread plays them from the
+// caller's buffer while the calling thread waits, without dispatching anything, until they have sounded.
 #include <cstddef>
 #include <cstdint>
 

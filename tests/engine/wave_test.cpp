@@ -145,6 +145,23 @@ TEST(Wave, PlaybackIsHeardAndLeavesNoTemporaryFile)
         return p;
     };
     (void)QTest::qWaitFor([&] { return pic() >= 60; }, prova::espera_ms(5000));
+    // The whole word: the call returns once all of it has sounded, and its stream ended then drops none of it.
+    // Hundredths of a second heard, once the recording has gone on past the word's end.
+    auto sentit = [&] {
+        QFile f(rec);
+        int centesimes = 0;
+        const QByteArray d = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        for (qsizetype i = 0; i + 110 <= d.size(); i += 110) {
+            int p = 0;
+            for (qsizetype j = i; j < i + 110; ++j)
+                p = std::max(p, std::abs(int(uint8_t(d[j])) - 128));
+            centesimes += p >= 60;
+        }
+        return centesimes;
+    };
+    const qint64 mida = QFileInfo(rec).size();
+    (void)QTest::qWaitFor([&] { return QFileInfo(rec).size() > mida + 11025; }, prova::espera_ms(5000));
+    EXPECT_GE(sentit(), 47) << "of the word's 50 hundredths of a second";
     parec.terminate();
     parec.waitForFinished(prova::espera_ms(3000));
     EXPECT_EQ(QDir::current().entryList({QStringLiteral("temp*.wav")}), abans);
