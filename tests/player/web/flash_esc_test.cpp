@@ -32,34 +32,6 @@
 
 namespace {
 
-// The parent of a process, from its stat (the 2nd field after the name's ')'); 0 when it is gone.
-pid_t pare(pid_t pid)
-{
-    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray estat = f.readAll();
-    return static_cast<pid_t>(estat.mid(estat.lastIndexOf(')') + 2).split(' ').value(1).toInt());
-}
-
-// The web engine's page processes that the program `programa` started: the processes its engine's zygote forked,
-// which keep the zygote's command line.
-std::vector<pid_t> renderitzadors(pid_t programa)
-{
-    const std::vector<pid_t> zigots = prova::processos_amb(QStringLiteral("--type=zygote"));
-    std::vector<pid_t> r;
-    for (const pid_t pid : zigots) {
-        if (std::find(zigots.begin(), zigots.end(), pare(pid)) == zigots.end())
-            continue;
-        for (pid_t p = pare(pid); p > 1; p = pare(p))
-            if (p == programa) {
-                r.push_back(pid);
-                break;
-            }
-    }
-    return r;
-}
-
 class FlashEsc : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override
@@ -112,7 +84,7 @@ protected:
     void retenir()
     {
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return !(retinguts = renderitzadors(static_cast<pid_t>(q.processId()))).empty(); },
+            [&] { return !(retinguts = prova::processos_web(static_cast<pid_t>(q.processId()), false)).empty(); },
             prova::espera_ms(30000)))
             << "the film player's page never started";
         for (const pid_t pid : retinguts)
