@@ -50,6 +50,9 @@ public:
     virtual bool pps_mostrada() = 0;
     // Loads the Flash window with the film and shows it maximised in front; tancar unloads it.
     virtual void flash_obrir(const std::string& entrada) = 0;
+    // Shows the Flash window in front as flash_obrir does, black, for a film given up on because its player did not
+    // get ready in time: the film is not loaded, and one line on the error output names it and why.
+    virtual void flash_obrir_negra(const std::string& entrada) = 0;
     virtual void flash_tancar() = 0;
     // Makes the Flash window's player ready ahead of the first film, off the pupil's path (the run's start), with
     // that film (an entry as flash_obrir takes it) loaded ahead.
@@ -61,16 +64,19 @@ public:
     virtual bool flash_mostrat() = 0;
 };
 
-// How long a film's presentation waits for its player, and then for the film's first frame: past either wait
-// the film goes on as it is (a player that never gets ready leaves the window black) and so does the run. The web
-// engine's start takes a second or two, but more than 20 on a busy machine; a film that cannot play is told at
-// once, and where films cannot play at all the window is black at once.
+// How long a film's presentation waits for its player, and then for the film's first frame: a film whose player is
+// not ready by then is given up (its window black for its time, with no wait for a first frame), and past the
+// second wait the film goes on as it is; so does the run. The web engine's start takes a second or two, but more
+// than 20 on a busy machine; a film that cannot play is told at once, and where films cannot play at all the
+// window is black at once.
 inline constexpr int espera_maxima_film_ms = 30000;
 
 // A film shown as the pupil sees it: the Flash window comes up once the film's player can show the film (the
 // player made, with the film loaded ahead, when nothing was prepared), and this returns once the film's first
-// frame shows. Both waits keep dispatching, each up to espera_maxima_film_ms, and end when the run stops
-// (`aturades`, the run's count of stops, moves on): a stopped run's film is not brought up. True when the film shows.
+// frame shows; a film whose player is not ready within espera_maxima_film_ms comes up black at once
+// (flash_obrir_negra). Both waits keep dispatching, each up to espera_maxima_film_ms on the program's clock, and
+// end when the run stops (`aturades`, the run's count of stops, moves on): a stopped run's film is not brought up.
+// True when the film shows.
 bool obrir_film(Presentacions& p, const std::string& entrada, const uint32_t& aturades);
 
 // How long a slide show's presentation waits for its window: LibreOffice's first start on a new profile takes

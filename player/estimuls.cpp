@@ -89,18 +89,38 @@ std::string treure_entrada(std::string& resta, bool* queda)
     return entrada;
 }
 
+namespace {
+
+// Waits, dispatching, until `fet` holds or the film's wait is over on the program's clock; true when `fet` held.
+template <typename Fet>
+bool esperar_film(Fet fet)
+{
+    const double final = Rellotge::actual().segons() + espera_maxima_film_ms / 1000.0;
+    bool complert = false;
+    espera::esperar_despatxant_fins([&] { return (complert = fet()) || Rellotge::actual().segons() > final; }, -1);
+    return complert;
+}
+
+} // namespace
+
 bool obrir_film(Presentacions& p, const std::string& entrada, const uint32_t& aturades)
 {
     const uint32_t abans = aturades;
     auto aturada = [&] { return aturades != abans; };
     if (!p.flash_llesta())
         p.flash_preparar(entrada);
-    espera::esperar_despatxant_fins([&] { return p.flash_llesta() || aturada(); }, espera_maxima_film_ms);
+    const bool llesta = esperar_film([&] { return p.flash_llesta() || aturada(); });
     if (aturada())
         return false;
+    if (!llesta) {
+        // Given up at once: loaded into a player that is not ready, the film would keep its window black through
+        // the first frame's wait as well, before its own time. (A program that is ending waited for nothing.)
+        if (!espera::aplicacio_acabant())
+            p.flash_obrir_negra(entrada);
+        return false;
+    }
     p.flash_obrir(entrada);
-    return espera::esperar_despatxant_fins([&] { return p.flash_mostrat() || aturada(); }, espera_maxima_film_ms) &&
-           !aturada();
+    return esperar_film([&] { return p.flash_mostrat() || aturada(); }) && !aturada();
 }
 
 bool obrir_presentacio(Presentacions& p, const std::string& entrada)

@@ -153,6 +153,7 @@ void Flash::preparar(const QString& primer_film)
 void Flash::posar_peli(const QString& cami)
 {
     peli_->setText(cami);
+    negra_ = false;
     preparar();
     avanc_.clear();
     if (!vista_)
@@ -160,6 +161,14 @@ void Flash::posar_peli(const QString& cami)
     const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
     vista_->setGeometry(QRect(QPoint(0, 0), s ? s->size() : size()));
     reproductor_->carregar(vista_, cami);
+}
+
+void Flash::deixar_negra()
+{
+    negra_ = true;
+    // A film still in the window (a reaction's, left loaded) stops, under the view's cover.
+    if (vista_)
+        reproductor_->aturar(vista_);
 }
 
 void Flash::closeEvent(QCloseEvent* e)
@@ -426,6 +435,21 @@ void PresentacionsLinux::flash_obrir(const std::string& entrada)
     finestra();
     RegistreFinestres::actual().registrar(flash_);
     flash_->posar_peli(cami_absolut(entrada));
+    mostrar_flash();
+}
+
+void PresentacionsLinux::flash_obrir_negra(const std::string& entrada)
+{
+    qWarning("Flash: the film %s cannot play (its player never got ready in %d s); its window stays black for its time",
+             qUtf8Printable(cami_absolut(entrada)), espera_maxima_film_ms / 1000);
+    finestra();
+    RegistreFinestres::actual().registrar(flash_);
+    flash_->deixar_negra();
+    mostrar_flash();
+}
+
+void PresentacionsLinux::mostrar_flash()
+{
     if (const QScreen* s = flash_->screen() ? flash_->screen() : QGuiApplication::primaryScreen())
         flash_->setGeometry(s->geometry());
     // Full screen without showFullScreen(), which also asks for the keyboard that this window never takes.

@@ -69,9 +69,12 @@ public:
     // black at once). False before the view was first tried.
     bool llesta() const { return vista_provada_ && (!vista_ || reproductor_->preparada(vista_)); }
     // True once the film given last shows its first frame, or never will (black).
-    bool mostrant() const { return !vista_ || reproductor_->mostrant(vista_); }
+    bool mostrant() const { return negra_ || !vista_ || reproductor_->mostrant(vista_); }
     // The change of peli's caption: the view made if it was not, the film loaded.
     void posar_peli(const QString& cami);
+    // The window black for a film given up on: its view keeps what it holds, covered (the film before was stopped
+    // as its window closed), and the film is not loaded.
+    void deixar_negra();
 
 protected:
     // The unload: the film stops and the window hides; it is kept, view and all, for the next film.
@@ -82,7 +85,8 @@ private:
     QLabel* peli_;
     QWidget* vista_ = nullptr;
     bool vista_provada_ = false;
-    QString avanc_; // the film loaded ahead and not presented since
+    bool negra_ = false; // the window is black for a film given up on
+    QString avanc_;      // the film loaded ahead and not presented since
 };
 
 // What the watch of a show's window knows between looks. The show's program (LibreOffice) starts the show only when
@@ -154,6 +158,7 @@ public:
     // drawn since it was found (or, where that cannot be told, once the keyboard was handed to it).
     bool pps_mostrada() override;
     void flash_obrir(const std::string& entrada) override;
+    void flash_obrir_negra(const std::string& entrada) override;
     void flash_tancar() override;
     // The Flash window and its view made now, hidden, with the first film loaded ahead, so that it shows at once.
     void flash_preparar(const std::string& primer_film) override;
@@ -176,6 +181,8 @@ private:
     void preparar_perfil(const QString& perfil, const QString& programa);
     void acabar();
     Flash* finestra();
+    // The loaded Flash window shown full screen in front.
+    void mostrar_flash();
 
     programes::Programes& programes_;
     std::string fitxer_ajustos_;

@@ -163,14 +163,36 @@ window.quibolet_cua_avanc = Promise.resolve();
 // The film loaded ahead and not yet presented: {url, player, llesta (its data is in), fallada (Ruffle cannot play
 // it), promesa}.
 window.quibolet_avanc = null;
-// After `quadres` animation frames the film's first frame has been drawn.
-function quibolet_mostrat(n, quadres) {
+// The film's first frame, shown in this page frame, has been drawn at the next.
+function quibolet_mostrat(n) {
   window.quibolet_estat = "carregada";
+  requestAnimationFrame(function () { console.info("quibolet:fotograma " + n); });
+}
+// Starts the film in player p, hidden and paused before its first frame, from that frame two page frames later,
+// once the page shows: Ruffle's own tick in between, whichever order its frame callback and this one take, counts
+// the time since its last tick (spent hidden) as paused time, which would otherwise run the film's timeline ahead
+// by as much. Ruffle runs the first frame at its first tick a frame's time (at the film's rate) after play(); until
+// then it draws a stage without the film's background, white. The player stays hidden till the page frame after
+// that tick, so that every page frame before the film's is black, and the film is told drawn a frame later.
+function quibolet_engegar(p, n) {
   requestAnimationFrame(function () {
-    if (quadres > 1)
-      quibolet_mostrat(n, quadres - 1);
-    else
-      console.info("quibolet:fotograma " + n);
+    requestAnimationFrame(function (inici) {
+      if (window.quibolet_film !== n)
+        return;
+      p.play();
+      const periode = 1000 / ((p.metadata && p.metadata.frameRate) || 24);
+      const mostrar = function (passat) {
+        requestAnimationFrame(function (ara) {
+          if (!passat) {
+            mostrar(ara - inici >= periode);
+            return;
+          }
+          p.classList.remove("amagat");
+          quibolet_mostrat(n);
+        });
+      };
+      mostrar(false);
+    });
   });
 }
 function quibolet_carregar(url, n) {
@@ -189,55 +211,26 @@ function quibolet_carregar(url, n) {
       return;
     }
     if (a && a.llesta) {
-      // The film loaded ahead starts from its first frame two page frames later, once the page shows: Ruffle's
-      // own tick in between, whichever order its frame callback and this one take, counts the time since its
-      // last tick (spent hidden) as paused time, which would otherwise run the film's timeline ahead by as much.
-      // Ruffle runs the first frame at its first tick a frame's time (at the film's rate) after play(); until
-      // then it draws a stage without the film's background, white. Its player stays hidden till the page
-      // frame after that tick, so that every page frame before the film's is black.
       const abans = quibolet_player();
       abans.pause();
       abans.classList.add("amagat");
       window.quibolet_reserva = abans;
       window.quibolet_peli = a.player;
       a.player.quibolet_n = n;
-      requestAnimationFrame(function () {
-        requestAnimationFrame(function (inici) {
-          if (window.quibolet_film !== n) {
-            a.player.classList.remove("amagat");
-            return;
-          }
-          a.player.play();
-          const periode = 1000 / ((a.player.metadata && a.player.metadata.frameRate) || 24);
-          const mostrar = function (passat) {
-            requestAnimationFrame(function (ara) {
-              if (!passat) {
-                mostrar(ara - inici >= periode);
-                return;
-              }
-              a.player.classList.remove("amagat");
-              quibolet_mostrat(n, 1);
-            });
-          };
-          mostrar(false);
-        });
-      });
+      quibolet_engegar(a.player, n);
       return;
     }
-    // The film's first frame comes once its data is in; the queue goes on once the load has begun.
+    // Any other film comes in as one loaded ahead does, hidden and paused before its first frame (autoplay off:
+    // a stop, or another film, that comes meanwhile leaves it unplayed), and starts as such a film once its data
+    // is in. The queue goes on once the load has begun.
     const p = quibolet_player();
     p.quibolet_n = n;
+    p.classList.add("amagat");
     const resultat = quibolet_resultat(p);
-    return p.load({url: url}).then(function () {
-      // A stop (or another film) that came while Ruffle made the film's player paused none: Ruffle started the
-      // film (autoplay) after it, sound and all. It is paused now.
-      if (window.quibolet_film !== n) {
-        p.pause();
-        return;
-      }
+    return p.load({url: url, autoplay: "off"}).then(function () {
       resultat.then(function (be) {
-        if (be)
-          quibolet_mostrat(n, 2);
+        if (be && window.quibolet_film === n)
+          quibolet_engegar(p, n);
       });
     }, function () { quibolet_gastar(p); });
   }).catch(function (e) { window.quibolet_estat = "error: " + e; });

@@ -78,7 +78,7 @@ struct Escena : MediaEscena,
                                                   RolsEscenari{*this, *this, *this, *this, *this, *this, *this,
                                                                final_escena ? *final_escena : final_gravat,
                                                                t_estimular,
-                                                               gravades.get()},
+                                                               presentacions ? presentacions : gravades.get()},
                                                   *punter, gravador_mci, menu);
         return *escenari;
     }
@@ -173,6 +173,8 @@ struct Escena : MediaEscena,
     std::unique_ptr<Escenari> escenari;
     AtzarGuionat* guio = nullptr;
     std::unique_ptr<PresentacionsGravadores> gravades = std::make_unique<PresentacionsGravadores>();
+    // The slide shows and films the stage is made with: the record above unless a test sets others before e().
+    Presentacions* presentacions = nullptr;
     std::vector<std::string> crides;
     std::vector<std::string> enviats;
     int64_t programa_resultat = 0;

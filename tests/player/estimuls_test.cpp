@@ -6,6 +6,7 @@
 #include "core/textos/textos.h"
 #include "platform/mci.h"
 #include "support/mci_gravador.h"
+#include "support/presentacions_anotades.h"
 #include "support/presentacions_gravadores.h"
 
 #include <QTimer>
@@ -294,6 +295,27 @@ TEST(PresentarEstimul, UnaAturadaDurantElFilmAcabaLEstimul)
         EXPECT_EQ(g.crides, c.crides);
         EXPECT_FALSE(es.c.Image1->isVisible());
     }
+}
+
+// A film whose player never gets ready: its presentation waits for the player once (30 s on the program's clock),
+// then gives the film up: its window comes up black for the film's own time (4 s), with no wait for a first frame,
+// and the item's answer time counts from then.
+TEST(PresentarEstimul, UnFilmSenseReproductorLlestEsDonaPerPerdutUnCop)
+{
+    // A quarter of a second at each reading of the clock.
+    RellotgeLecturesInstallat r(0.25);
+    Escena es;
+    es.m.items.assign(2, ItemExercici{});
+    es.m.items[1].estimuls = llista("1»f.swf");
+    es.m.items[1].durada_estimul = 4;
+    es.gravades->llesta = false;
+    es.gravades->mostrat = false;
+    PresentacionsAnotades anotades(*es.gravades, r.ara);
+    es.presentacions = &anotades;
+    es.e().estimuls().presentar_estimul(1, 0);
+    const std::vector<PresentacionsAnotades::Crida>& c = anotades.crides;
+    ASSERT_TRUE(film_donat_per_perdut(c, "f.swf", 4));
+    EXPECT_NEAR(es.t.temps_estimul[2], c[1].ara, 0.5);
 }
 
 // Item 1 presented with `estimul` alone (answer time 1 s, display time 2 s), which the pupil sees only once

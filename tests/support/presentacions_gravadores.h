@@ -15,6 +15,7 @@ public:
         crides.push_back("flash " + e);
         obert_sense_estar_llesta = obert_sense_estar_llesta || !llesta;
     }
+    void flash_obrir_negra(const std::string& e) override { crides.push_back("flash_negra " + e); }
     void flash_tancar() override { crides.push_back("flash_tancar"); }
     void flash_preparar(const std::string& f) override { crides.push_back("flash_preparar " + f); }
     bool flash_llesta() override { return llesta; }

@@ -48,6 +48,35 @@ inline std::vector<pid_t> processos_amb(const QString& text)
     return r;
 }
 
+// The parent of a process, from its stat (the 2nd field after the name's ')'); 0 when it is gone.
+inline pid_t pare(pid_t pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray estat = f.readAll();
+    return static_cast<pid_t>(estat.mid(estat.lastIndexOf(')') + 2).split(' ').value(1).toInt());
+}
+
+// The web engine's processes that the program `programa` (a process id; this test process's own too) started: the
+// page processes its engine's zygote forked, which keep the zygote's command line, and with `zigots` the zygote
+// itself, which forks every page process to come.
+inline std::vector<pid_t> processos_web(pid_t programa, bool zigots)
+{
+    const std::vector<pid_t> tots = processos_amb(QStringLiteral("--type=zygote"));
+    std::vector<pid_t> r;
+    for (const pid_t pid : tots) {
+        if (!zigots && std::find(tots.begin(), tots.end(), pare(pid)) == tots.end())
+            continue;
+        for (pid_t p = pare(pid); p > 1; p = pare(p))
+            if (p == programa) {
+                r.push_back(pid);
+                break;
+            }
+    }
+    return r;
+}
+
 // The processes that have named a text on their command line, followed by their ids from when they are first seen:
 // a command line reads empty for a moment while its process starts another program in its place (as a launcher
 // script hands over to the program), and a process looked for by its command line alone would seem gone then.

@@ -149,6 +149,12 @@ public:
         presentant_ = false;
         p_.flash_obrir(e);
     }
+    void flash_obrir_negra(const std::string& e) override
+    {
+        marcar();
+        presentant_ = false;
+        p_.flash_obrir_negra(e);
+    }
     void flash_tancar() override { p_.flash_tancar(); }
     void flash_preparar(const std::string& f) override { p_.flash_preparar(f); }
     bool flash_llesta() override

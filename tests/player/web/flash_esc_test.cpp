@@ -2,7 +2,8 @@
 // with a window manager (openbox) and without one. The film player's page is held still (its renderer process
 // stopped) while the key comes, as on a machine too busy to get the film ready, and let go once the key was
 // handled: nothing of the stopped run's films reaches the screen afterwards, and the run started again plays its
-// film. Shift+Esc ends the program without the film showing.
+// film. Shift+Esc ends the program without the film showing. A run's first film held back longer than a busy
+// machine's web engine has taken is waited for; and at a change of film the screen never shows white.
 #include "support/apilament_x.h"
 #include "support/espera_carrega.h"
 #include "support/exercici_dos_estimuls.h"
@@ -24,39 +25,12 @@
 #include <algorithm>
 #include <array>
 #include <csignal>
+#include <iostream>
 #include <memory>
 #include <unistd.h>
 #include <vector>
 
 namespace {
-
-// The parent of a process, from its stat (the 2nd field after the name's ')'); 0 when it is gone.
-pid_t pare(pid_t pid)
-{
-    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray estat = f.readAll();
-    return static_cast<pid_t>(estat.mid(estat.lastIndexOf(')') + 2).split(' ').value(1).toInt());
-}
-
-// The web engine's page processes that the program `programa` started: the processes its engine's zygote forked,
-// which keep the zygote's command line.
-std::vector<pid_t> renderitzadors(pid_t programa)
-{
-    const std::vector<pid_t> zigots = prova::processos_amb(QStringLiteral("--type=zygote"));
-    std::vector<pid_t> r;
-    for (const pid_t pid : zigots) {
-        if (std::find(zigots.begin(), zigots.end(), pare(pid)) == zigots.end())
-            continue;
-        for (pid_t p = pare(pid); p > 1; p = pare(p))
-            if (p == programa) {
-                r.push_back(pid);
-                break;
-            }
-    }
-    return r;
-}
 
 class FlashEsc : public ::testing::TestWithParam<bool> {
 protected:
@@ -77,7 +51,6 @@ protected:
         // film showed. Enter alone answers: Shift's own key-down, the first half of Shift+Esc, would answer an item
         // that takes any key, and its reaction (the film again, whose page is held) would keep the Esc for its end.
         const QDir d(arrel.path());
-        std::array<std::string, 2> noms;
         for (size_t i = 0; i < films.size(); ++i) {
             const QString nom = d.filePath(QStringLiteral("ex/f%1.swf").arg(i));
             QFile swf(nom);
@@ -111,7 +84,7 @@ protected:
     void retenir()
     {
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return !(retinguts = renderitzadors(static_cast<pid_t>(q.processId()))).empty(); },
+            [&] { return !(retinguts = prova::processos_web(static_cast<pid_t>(q.processId()), false)).empty(); },
             prova::espera_ms(30000)))
             << "the film player's page never started";
         for (const pid_t pid : retinguts)
@@ -144,6 +117,7 @@ protected:
     QProcess gestor, q;
     std::unique_ptr<prova::ApilamentX> pantalla;
     QString exercici;
+    std::array<std::string, 2> noms; // the films' files
     std::vector<pid_t> retinguts;
 };
 
@@ -259,6 +233,72 @@ TEST_P(FilmLent, UnFilmQueTardaEsVeuIElTempsCompteDesQueEsVeu)
 }
 
 INSTANTIATE_TEST_SUITE_P(SenseGestor, FilmLent, ::testing::Values(false),
+                         [](const ::testing::TestParamInfo<bool>&) { return "sense_gestor"; });
+
+class CanviDeFilm : public FlashEsc {};
+
+// Films one after another, half a second each: over 40 changes of film (the run's first film, which the film
+// player loads ahead, aside), the screen shows the run's grey and then the film window's black before each film's
+// first frame, nothing else. A white spell of up to 70 ms before a film came at a fifth to a third of the changes
+// here, when the page told a film drawn before its player's first tick had drawn it.
+TEST_P(CanviDeFilm, AbansDelPrimerFotogramaNoEsVeuBlanc)
+{
+    // The two films in order on the run's grey, half a second each with as long to answer: the next one comes as
+    // the one before ends, round and round.
+    Model e = prova::estimuls_en_ordre({noms.begin(), noms.end()}, 0.5F, 0.5F);
+    e.color_fons = 0xC0C0C0;
+    e.zones[0].dreta = 1024;
+    e.zones[0].baix = 768;
+    exercici = QDir(arrel.path()).filePath(QStringLiteral("ex/canvis.qbl"));
+    ASSERT_TRUE(desar_qbl(e, prova::cap_finestra(), prova::cap_servei(), exercici.toStdString()));
+    ASSERT_TRUE(prova::engegar_programa(q, entorn, {exercici})) << q.errorString().toStdString();
+    int film = film_vist(fins([&](const QColor& c) { return film_vist(c) >= 0; }, prova::espera_ms(60000)));
+    ASSERT_GE(film, 0) << "the first film never showed " << errors();
+    // Each spell of another colour: what it was, how long it lasted, when it began (from the first film), and the
+    // films before and after it.
+    const int canvis = 40;
+    int vistos = 0;
+    QStringList altres;
+    QElapsedTimer rellotge;
+    rellotge.start();
+    qint64 altre_des_de = -1;
+    QColor altre;
+    const int limit_ms = prova::espera_ms(canvis * 5000);
+    while (vistos < canvis && q.state() == QProcess::Running && rellotge.elapsed() < limit_ms) {
+        const QColor c = pantalla->color(341, 256);
+        const qint64 ara = rellotge.elapsed();
+        QCoreApplication::processEvents();
+        if (!c.isValid())
+            continue;
+        const int f = film_vist(c);
+        const bool esperat = f >= 0 || prop(c, gris) || prop(c, Qt::black);
+        if (!esperat && altre_des_de < 0) {
+            altre_des_de = ara;
+            altre = c;
+        }
+        if (esperat && altre_des_de >= 0) {
+            altres << QStringLiteral("%1 %2 ms at %3 ms, after film %4, before %5")
+                          .arg(prop(altre, Qt::white) ? QStringLiteral("white") : altre.name())
+                          .arg(ara - altre_des_de)
+                          .arg(altre_des_de)
+                          .arg(film)
+                          .arg(f);
+            altre_des_de = -1;
+        }
+        if (f >= 0 && f != film) {
+            film = f;
+            ++vistos;
+        }
+    }
+    if (altre_des_de >= 0)
+        altres << QStringLiteral("%1 from %2 ms on, after film %3").arg(altre.name()).arg(altre_des_de).arg(film);
+    ASSERT_EQ(vistos, canvis) << "the films stopped changing; last film " << film << " " << errors();
+    EXPECT_TRUE(altres.isEmpty()) << altres.size() << " of " << canvis << " changes of film showed another colour: "
+                                  << qPrintable(altres.join(QStringLiteral("; ")));
+    std::cout << canvis << " changes of film in " << rellotge.elapsed() << " ms\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(SenseGestor, CanviDeFilm, ::testing::Values(false),
                          [](const ::testing::TestParamInfo<bool>&) { return "sense_gestor"; });
 
 } // namespace

@@ -197,21 +197,15 @@ protected:
     Model tres_films(float durada, float resposta)
     {
         const QDir d(arrel.path());
-        Model e;
-        nou_exercici(e, prova::cap_finestra(), prova::cap_dispositiu());
-        e.sequencial = "1";
-        e.items.resize(films.size() + 1);
+        std::vector<std::string> noms;
         for (size_t i = 0; i < films.size(); ++i) {
             const QString nom = d.filePath(QStringLiteral("ex/f%1.swf").arg(i));
             QFile swf(nom);
             EXPECT_TRUE(swf.open(QIODevice::WriteOnly));
             swf.write(prova::swf_fons(1024, 768, films[i]));
-            ItemExercici& it = e.items[i + 1];
-            it.estimuls = "1\xBB" + nom.toStdString();
-            it.durada_estimul = durada;
-            it.temps_accio = resposta;
+            noms.push_back(nom.toStdString());
         }
-        return e;
+        return prova::estimuls_en_ordre(noms, durada, resposta);
     }
 
     // The film a colour is (0 to 2), or -1.

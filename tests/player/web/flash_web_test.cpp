@@ -5,9 +5,12 @@
 // ahead waits on its first frame until it is presented, and the films after it play as any other; without Ruffle
 // the window is black.
 #include "platform/finestres.h"
+#include "player/escenari_prova.h"
 #include "player/presentacions.h"
 #include "player/reproductor_web.h"
 #include "support/espera_carrega.h"
+#include "support/presentacions_anotades.h"
+#include "support/processos.h"
 #include "support/programes_gravats.h"
 #include "web/swf_prova.h"
 
@@ -23,6 +26,8 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <set>
 #include <unistd.h>
 
 namespace {
@@ -290,6 +295,103 @@ TEST(FlashWeb, ElFilmNoComptaComAVistFinsQueLaFinestraElPinta)
     const QColor vist = mig();
     EXPECT_TRUE(semblant(vist, fons2)) << "counted as shown with the screen at " << qPrintable(vist.name());
     pr.flash_tancar();
+}
+
+// The web engine's processes of this test process held stopped, as on a machine too busy to run them, from when
+// they are there until the end of the scope: its zygote, so that no page process can start meanwhile, and the page
+// processes it has forked.
+class MotorRetingut {
+public:
+    ~MotorRetingut()
+    {
+        for (const pid_t pid : retinguts_)
+            ::kill(pid, SIGCONT);
+    }
+    // False when none came within the wait.
+    bool retenir()
+    {
+        std::vector<pid_t> nous;
+        const bool hi_son = QTest::qWaitFor(
+            [&] { return !(nous = prova::processos_web(::getpid(), true)).empty(); }, prova::espera_ms(30000));
+        // A page process the zygote forked just before its stop is held too.
+        while (!nous.empty()) {
+            for (const pid_t pid : nous)
+                if (retinguts_.insert(pid).second)
+                    ::kill(pid, SIGSTOP);
+            nous = prova::processos_web(::getpid(), true);
+            std::erase_if(nous, [&](pid_t pid) { return retinguts_.count(pid) > 0; });
+        }
+        return hi_son;
+    }
+
+private:
+    std::set<pid_t> retinguts_;
+};
+
+// The Flash window's look as a film's time ends: shown, and the screen's middle.
+class PresentacionsMirades : public PresentacionsAnotades {
+public:
+    PresentacionsMirades(PresentacionsLinux& p, const double& ara) : PresentacionsAnotades(p, ara), p_(p) {}
+    void flash_tancar() override
+    {
+        finestra_visible = p_.finestra_flash() && p_.finestra_flash()->isVisible();
+        const QImage im = pantalla();
+        mig = im.isNull() ? QColor() : im.pixelColor(im.width() / 2, im.height() / 2);
+        PresentacionsAnotades::flash_tancar();
+    }
+    bool finestra_visible = false;
+    QColor mig;
+
+private:
+    PresentacionsLinux& p_;
+};
+
+std::vector<QString> avisos_flash;
+void recollir_avis(QtMsgType, const QMessageLogContext&, const QString& m)
+{
+    if (m.startsWith(QStringLiteral("Flash:")))
+        avisos_flash.push_back(m);
+}
+
+// A film whose player never gets ready (the web engine's processes held from the player's start): the item's
+// presentation waits for the player once (30 s on the program's clock, which moves a quarter of a second at each
+// reading), then gives the film up: its window black in front for the film's own time (4 s), with no wait for a
+// first frame, and one line on the error output names the film and that its player never got ready.
+TEST(FlashWeb, UnFilmSenseReproductorLlestEsDonaPerPerdutUnCop)
+{
+    NOMES_AMB_RUFFLE();
+    QTemporaryDir dir;
+    ASSERT_NO_FATAL_FAILURE(escriure_films(dir, {{"u.swf", QColor(32, 96, 192)}}));
+    const std::string film = dir.filePath(QStringLiteral("u.swf")).toStdString();
+    programes::ProgramesGravats p;
+    ReproductorWeb ruffle(carpeta_bin());
+    PresentacionsLinux pr(p, "", dir.filePath(QStringLiteral("perfil")), &ruffle);
+    MotorRetingut motor;
+    pr.flash_preparar(film);
+    ASSERT_TRUE(motor.retenir()) << "the web engine's processes never started";
+    ASSERT_FALSE(pr.flash_llesta()) << "the film player got ready before it was held";
+
+    RellotgeLecturesInstallat r(0.25);
+    prova::Escena es;
+    es.m.items.assign(2, ItemExercici{});
+    es.m.items[1].estimuls = "1\xBB" + film;
+    es.m.items[1].durada_estimul = 4;
+    PresentacionsMirades mirades(pr, r.ara);
+    es.presentacions = &mirades;
+    avisos_flash.clear();
+    const QtMessageHandler anterior = qInstallMessageHandler(recollir_avis);
+    es.e().estimuls().presentar_estimul(1, 0);
+    qInstallMessageHandler(anterior);
+
+    EXPECT_TRUE(film_donat_per_perdut(mirades.crides, film, 4));
+    EXPECT_TRUE(mirades.finestra_visible) << "the film's window was not up for its time";
+    EXPECT_TRUE(semblant(mirades.mig, Qt::black)) << "the film's window showed " << qPrintable(mirades.mig.name());
+    std::string avisos;
+    for (const QString& a : avisos_flash)
+        avisos += a.toStdString() + "\n";
+    ASSERT_EQ(avisos_flash.size(), 1u) << avisos;
+    EXPECT_TRUE(avisos_flash[0].contains(QString::fromStdString(film))) << avisos;
+    EXPECT_TRUE(avisos_flash[0].contains(QStringLiteral("its player never got ready"))) << avisos;
 }
 
 TEST(FlashWeb, SenseRuffleLaFinestraEsNegra)
