@@ -31,8 +31,8 @@ segons() {
 # True while the process `pid` runs with `text` on its command line: one that has ended (a zombie's is empty) and
 # another process given its number since do not.
 viu() {
-  local linia
-  linia=$(tr '\0' ' ' 2>/dev/null <"/proc/$1/cmdline") && [[ $linia == *"$2"* ]]
+  local args=()
+  mapfile -d '' -t args 2>/dev/null <"/proc/$1/cmdline" && [[ "${args[*]}" == *"$2"* ]]
 }
 # Waits up to `s` seconds for the process `pid` (with `text`) to end; false if it still runs.
 acaba_en() {
@@ -66,9 +66,10 @@ sessio() {
   }
   trap acabar_sessio EXIT
   trap 'exit 143' TERM
-  # What the session did, step by step, to go back over one that ended strangely.
+  # What the session did, step by step and when, to go back over one that ended strangely.
   exec {traca}>"$dir/traca.txt"
   BASH_XTRACEFD=$traca
+  PS4='+ $EPOCHREALTIME '
   set -x
   unset QUIBOLET_MESURA QUIBOLET_MESURA_SEGONS QUIBOLET_CAIXES
   export QT_QPA_PLATFORM=xcb QUIBOLET_CARPETA=$dir/prog TMPDIR=$dir/tmp
@@ -119,48 +120,53 @@ sessio() {
     sleep 0.5
   done
 
-  # The input, drawn from the seed beforehand: one step a line, its pause first.
-  awk -v llavor="$llavor" -v n=$((durada * 10 + 10)) 'BEGIN {
+  # The input, drawn from the seed beforehand: one step a line, the ms from the first step when it is due, points
+  # in the window's pixels. Steps are sent when due: the time a step takes to send comes out of the pause before the
+  # next, not on top of it.
+  awk -v llavor="$llavor" -v durada_ms=$((durada * 1000)) -v w="$amplada" -v h="$alcada" 'BEGIN {
     srand(llavor)
     split("a b c d e f g h i j k l m n o p q r s t u v w x y z 0 1 2 3 4 5 6 7 8 9 space Return Left Right Up Down", tecles)
-    for (i = 0; i < n; i++) {
-      pausa = 0.1 + 0.8 * rand()
+    for (t = 0; t < durada_ms; t += int(100 + 800 * rand())) {
       r = rand()
       if (r < 0.5)
-        printf "%.2f key %s\n", pausa, tecles[1 + int(rand() * 42)]
+        printf "%d key %s\n", t, tecles[1 + int(rand() * 42)]
       else
-        printf "%.2f %s %.4f %.4f\n", pausa, r < 0.8 ? "click" : "dblclick", rand(), rand()
+        printf "%d %s %d %d\n", t, r < 0.8 ? "click" : "dblclick", int(rand() * w), int(rand() * h)
     }
   }' >"$dir/pla.txt"
 
+  local entrades=0
   if [ -n "$finestra" ]; then
-    local inici=$EPOCHREALTIME pausa accio a b ara x y
-    while read -r pausa accio a b; do
-      sleep "$pausa"
-      ara=$EPOCHREALTIME
+    local inici_us quan_ms accio a b falta_us espera
+    inici_us=${EPOCHREALTIME//[!0-9]/}
+    while read -r quan_ms accio a b; do
+      falta_us=$((inici_us + quan_ms * 1000 - ${EPOCHREALTIME//[!0-9]/}))
+      if ((falta_us > 0)); then
+        printf -v espera '%d.%06d' $((falta_us / 1000000)) $((falta_us % 1000000))
+        sleep "$espera"
+      fi
       if ! viu "$programa" "$dir"; then
-        mort_als=$(awk -v a="$ara" -v b="$inici" 'BEGIN { printf "%.1f", a - b }')
+        printf -v mort_als '%.1f' "$(((${EPOCHREALTIME//[!0-9]/} - inici_us) / 1000))e-3"
         break
       fi
-      awk -v a="$ara" -v b="$inici" -v d="$durada" 'BEGIN { exit !(a - b >= d) }' && break
       case $accio in
         key) timeout 20 xdotool key "$a" ;;
-        click | dblclick)
-          x=$(awk -v f="$a" -v w="$amplada" 'BEGIN { printf "%d", f * w }')
-          y=$(awk -v f="$b" -v h="$alcada" 'BEGIN { printf "%d", f * h }')
-          if [ "$accio" = click ]; then
-            timeout 20 xdotool mousemove --window "$finestra" "$x" "$y" click 1
-          else
-            timeout 20 xdotool mousemove --window "$finestra" "$x" "$y" click --repeat 2 --delay 80 1
-          fi
-          ;;
+        click) timeout 20 xdotool mousemove --window "$finestra" "$a" "$b" click 1 ;;
+        dblclick) timeout 20 xdotool mousemove --window "$finestra" "$a" "$b" click --repeat 2 --delay 80 1 ;;
       esac >>"$dir/xdotool.txt" 2>&1
+      entrades=$((entrades + 1))
     done <"$dir/pla.txt"
+    # The last step's pause runs out too.
+    falta_us=$((inici_us + durada * 1000000 - ${EPOCHREALTIME//[!0-9]/}))
+    if [ -z "$mort_als" ] && ((falta_us > 0)); then
+      printf -v espera '%d.%06d' $((falta_us / 1000000)) $((falta_us % 1000000))
+      sleep "$espera"
+    fi
   fi
 
   # Still running? Then Shift+Esc in its window ends it at once (a reaction to the Shift first plays to its end);
   # told again while a box of the pupil's making takes the keys, then SIGTERM, then SIGKILL.
-  local enviat="" des_de=$EPOCHREALTIME nota="Shift+Esc did not end it"
+  local enviat="" des_de=${EPOCHREALTIME//[!0-9]/} nota="Shift+Esc did not end it"
   if viu "$programa" "$dir"; then
     if [ -z "$finestra" ]; then
       nota="no window within $espera_finestra s"
@@ -171,8 +177,8 @@ sessio() {
         acaba_en "$programa" "$dir" "$(segons 10)" && break
       done
       viu "$programa" "$dir" ||
-        final_per="after Shift+Esc ($((i > 3 ? 3 : i)) sent, $(awk -v a="$EPOCHREALTIME" -v b="$des_de" \
-          'BEGIN { printf "%.1f", a - b }') s)"
+        printf -v final_per 'after Shift+Esc (%d sent, %.1f s)' $((i > 3 ? 3 : i)) \
+          "$(((${EPOCHREALTIME//[!0-9]/} - des_de) / 1000))e-3"
     fi
     if [ -z "$final_per" ]; then
       kill -TERM "$programa" 2>/dev/null
@@ -213,13 +219,13 @@ sessio() {
   local senyal=""
   ((estat > 128)) && senyal=$(kill -l "$estat")
   if [ -n "$senyal" ] && [[ " $enviat " != *" $senyal "* ]]; then
-    veredicte senyal "ended by SIG$senyal $final_per$piles"
+    veredicte senyal "ended by SIG$senyal $final_per; $entrades inputs$piles"
   elif [ -n "$senyal" ]; then
-    veredicte altre "ended by SIG$senyal $final_per$piles"
+    veredicte altre "ended by SIG$senyal $final_per; $entrades inputs$piles"
   elif [[ $final_per == "after Shift+Esc"* ]]; then
-    veredicte net "exit $estat $final_per$piles"
+    veredicte net "exit $estat $final_per; $entrades inputs$piles"
   else
-    veredicte altre "exit $estat $final_per$piles"
+    veredicte altre "exit $estat $final_per; $entrades inputs$piles"
   fi
 }
 
