@@ -6,6 +6,7 @@
 #include "core/llistes.h"
 #include "core/model.h"
 #include "core/qbl_antic.h"
+#include "core/referencies.h"
 #include "core/serveis.h"
 #include "core/textos/textos.h"
 #include "platform/camins.h"
@@ -291,26 +292,19 @@ public:
 
 } // namespace
 
-bool desar_qbl(Model& m, FinestraExercici& finestra, const Serveis& serveis, const std::string& cami)
+bool desar_qbl(Model& m, FinestraExercici& finestra, const Serveis& serveis, const std::string& cami,
+               const std::string& origen)
 {
     const bool desfer = cami == copia_desfer();
     // References are kept relative to the folder the file goes to, so that they resolve when it is opened
     // from there. The undo copy lives in the program folder but stands for the exercise in its own folder.
     const std::string carpeta = carpeta_de(cami);
-    Escriptura w(desfer ? carpeta_treball() : carpeta);
-    // Entries with options are kept as they were read, relative to the folder they came from, which is the current
-    // one: saved into another folder they get that folder, in the model as in the file, so that they name the same
-    // files from there and at every later save.
-    if (const std::string origen = carpeta_treball(); !desfer && !mateixa_carpeta(carpeta, origen)) {
-        const CaminsFixats paraules; // the order keywords fetched once for every list
-        for (ItemExercici& it : m.items)
-            for (std::string* llista : {&it.estimuls, &it.reaccions_be, &it.reaccions_mal})
-                *llista = completar_camins_amb_opcions(*llista, origen);
-        // The instruction is kept without its list's count.
-        if (!m.consigna.empty())
-            m.consigna = completar_camins_amb_opcions("1" + std::string(1, separador_element) + m.consigna, origen)
-                             .substr(2);
-    }
+    Escriptura w(desfer ? origen : carpeta);
+    // Entries with options are kept as they were read, relative to the folder they came from: saved into another
+    // folder they get that folder, in the model as in the file, so that they name the same files from there and
+    // at every later save.
+    if (!desfer && !origen.empty() && !mateixa_carpeta(carpeta, origen))
+        completar_referencies(m, origen);
 
     w.text(marca + "8.2", "");
     w.enter(m.n_items());

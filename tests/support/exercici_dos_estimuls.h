@@ -3,6 +3,7 @@
 // for `durada` seconds on the exercise's grey; the first item's answer time is `resposta` seconds, the second's a
 // minute; any key is right (with `qualsevol_tecla`, else Enter alone) and plays the item's stimulus again.
 #include "core/fitxer_qbl.h"
+#include "core/llistes.h"
 #include "core/model.h"
 #include "support/cap_servei.h"
 #include "support/dispositius_exercici_gravats.h"
@@ -33,7 +34,7 @@ inline bool escriure_dos_estimuls(const std::string& exercici, const std::array<
     e.color_fons = 0xC0C0C0; // grey: neither the film's black window nor any stimulus
     e.zones[0].dreta = w;
     e.zones[0].baix = h;
-    return desar_qbl(e, cap_finestra(), cap_servei(), exercici);
+    return desar_qbl(e, cap_finestra(), cap_servei(), exercici, carpeta_treball());
 }
 
 } // namespace prova

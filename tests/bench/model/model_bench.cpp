@@ -44,7 +44,7 @@ void BM_desar_qbl(benchmark::State& st)
     Banc b;
     const std::string cami = b.carpeta + "/gran.qbl";
     for (auto _ : st)
-        benchmark::DoNotOptimize(desar_qbl(b.m, b.finestra, prova::cap_servei(), cami));
+        benchmark::DoNotOptimize(desar_qbl(b.m, b.finestra, prova::cap_servei(), cami, carpeta_treball()));
     st.counters["bytes"] = static_cast<double>(QFileInfo(cp1252::a_qstring(cami)).size());
 }
 BENCHMARK(BM_desar_qbl)->Unit(benchmark::kMillisecond);
@@ -53,7 +53,7 @@ void BM_desar_copia_desfer(benchmark::State& st)
 {
     Banc b;
     for (auto _ : st)
-        benchmark::DoNotOptimize(desar_qbl(b.m, b.finestra, prova::cap_servei(), copia_desfer()));
+        benchmark::DoNotOptimize(desar_qbl(b.m, b.finestra, prova::cap_servei(), copia_desfer(), carpeta_treball()));
 }
 BENCHMARK(BM_desar_copia_desfer)->Unit(benchmark::kMillisecond);
 
@@ -61,7 +61,7 @@ void BM_llegir_qbl(benchmark::State& st)
 {
     Banc b;
     const std::string cami = b.carpeta + "/gran.qbl";
-    desar_qbl(b.m, b.finestra, prova::cap_servei(), cami);
+    desar_qbl(b.m, b.finestra, prova::cap_servei(), cami, carpeta_treball());
     for (auto _ : st) {
         Model m;
         nou_exercici(m, prova::cap_finestra(), prova::cap_dispositiu());
@@ -120,7 +120,7 @@ void BM_llegir_qbl_relacio(benchmark::State& st)
 {
     Banc b;
     const std::string cami = b.carpeta + "/gran.qbl";
-    desar_qbl(b.m, b.finestra, prova::cap_servei(), cami);
+    desar_qbl(b.m, b.finestra, prova::cap_servei(), cami, carpeta_treball());
     std::vector<int64_t> pla, carrega;
     std::string bytes;
     std::vector<std::string_view> camps;
