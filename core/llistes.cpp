@@ -6,6 +6,7 @@
 #include "text/vbtext.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -386,8 +387,11 @@ std::string completar_camins_amb_opcions(std::string_view text, std::string_view
         const std::string fitxer = part_fitxer(entrada, 0);
         const auto barra = fitxer.find_last_of("/\\");
         const bool te_extensio = fitxer.find('.', barra == std::string::npos ? 0 : barra + 1) != std::string::npos;
+        // A text the pupil reads may hold a dot before a colon ("Molt bé. Ara: el sol"): only a file that is
+        // there is one, found as a name written on Windows is found when it is opened.
         if (te_extensio && fitxer != vb::trim(entrada) && !camins::es_absolut(fitxer) &&
-            entrada.find(separador_serie) == std::string_view::npos && !te_paraula_ordre(entrada, c)) {
+            entrada.find(separador_serie) == std::string_view::npos && !te_paraula_ordre(entrada, c) &&
+            QFileInfo(camins::resoldre(prefix + fitxer)).isFile()) {
             // After the blanks the name starts with, which the player trims.
             const size_t inici = entrada.find_first_not_of(' ');
             resultat.append(entrada.substr(0, inici));

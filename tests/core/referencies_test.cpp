@@ -123,4 +123,19 @@ TEST_F(Referencies, DesatAUnaAltraCarpetaCadaNomAmbOpcionsNomenaElMateixFitxer)
     EXPECT_EQ(diferencies(original, bytes), Linies{});
 }
 
+// A text the pupil reads is no file, whatever dots and colons it holds, and neither is a name that the
+// exercise's folder does not hold: saved into another folder, both stay as they were written.
+TEST_F(Referencies, UnTextNoEsUnFitxer)
+{
+    ASSERT_NO_FATAL_FAILURE(fitxer("be.bmp"));
+    const std::string text = "Molt bé. Ara: el sol"_cp;
+    e.m->items[1].reaccions_be = "3" + E + text + "|be.bmp:P030|falta.bmp:P030";
+    ASSERT_NO_FATAL_FAILURE(desar(*e.m, a + "/ex.qbl", a));
+    auto obert = obrir(a + "/ex.qbl");
+    ASSERT_NO_FATAL_FAILURE(desar(*obert, b + "/copia.qbl", carpeta_treball()));
+    EXPECT_NE(llegir_fitxer(b + "/copia.qbl").find("\"3" + E + text + "|" + a + "/be.bmp:P030|falta.bmp:P030\""),
+              std::string::npos);
+    EXPECT_EQ(obrir(b + "/copia.qbl")->items[1].reaccions_be, "3" + E + text + "|" + a + "/be.bmp:P030|falta.bmp:P030");
+}
+
 } // namespace
