@@ -32,11 +32,17 @@ std::string carpeta_de(const std::string& cami)
     return cp1252::de_qstring(c);
 }
 
+// The folder's path without links, "." or ".."; as given when it is not there.
+std::string carpeta_canonica(const std::string& carpeta)
+{
+    const QString c = carpeta.empty() ? QString() : QFileInfo(camins::resoldre(carpeta)).canonicalFilePath();
+    return c.isEmpty() ? carpeta : cp1252::de_qstring(c);
+}
+
 // The same folder, whichever links either path goes through.
 bool mateixa_carpeta(const std::string& a, const std::string& b)
 {
-    const QString ca = QFileInfo(camins::resoldre(a)).canonicalFilePath();
-    return a == b || (!ca.isEmpty() && ca == QFileInfo(camins::resoldre(b)).canonicalFilePath());
+    return a == b || carpeta_canonica(a) == carpeta_canonica(b);
 }
 
 std::string darrer_component(std::string carpeta)
@@ -67,7 +73,7 @@ std::string llista_absoluta(const std::string& t) { return completar_camins(trad
 
 class Escriptura {
 public:
-    explicit Escriptura(std::string base) : base_(std::move(base)) {}
+    explicit Escriptura(std::string base) : base_(std::move(base)), canonica_(carpeta_canonica(base_)) {}
 
     void text(std::string t, const std::string& camp) { posar(std::move(t), camp, false); }
     void referencia(const std::string& t, const std::string& camp) { posar(relatiu(t), camp, true); }
@@ -79,8 +85,14 @@ public:
     const std::string& dades() const { return w_.dades(); }
     const std::string& camp_erroni() const { return camp_erroni_; }
 
-    // Takes "<folder>/" off the file references, by the rule camins_relatius has against the current folder.
-    std::string relatiu(const std::string& t) const { return camins_relatius(t, base_); }
+    // Takes "<folder>/" off the file references, by the rule camins_relatius has against the current folder. The
+    // folder's real path goes first: a load through a link names its files by the real path, the current folder's,
+    // and a file saved through the link must be the one saved through the real path.
+    std::string relatiu(const std::string& t) const
+    {
+        const std::string r = camins_relatius(t, canonica_);
+        return canonica_ == base_ ? r : camins_relatius(r, base_);
+    }
 
 private:
     void posar(std::string t, const std::string& camp, bool es_referencia)
@@ -97,7 +109,7 @@ private:
         w_.text(t);
     }
 
-    std::string base_;
+    std::string base_, canonica_;
     EscriptorValors w_;
     std::string camp_erroni_;
 };

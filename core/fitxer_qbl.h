@@ -13,7 +13,8 @@ struct Serveis;
 // when the exercise or its card file was not written; a failed exercise write leaves the old file whole and
 // the current-file state as it was. `origen` is the folder the model's relative names are names of (the one a
 // load made current); saved into another folder, they are completed with it first (completar_referencies).
-// References are stored relative to the folder of the file being written (the undo copy: relative to `origen`).
+// References are stored relative to the folder of the file being written (the undo copy: relative to `origen`),
+// whether either path goes through a link or not.
 bool desar_qbl(Model& m, FinestraExercici& finestra, const Serveis& serveis, const std::string& cami,
                const std::string& origen);
 

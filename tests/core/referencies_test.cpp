@@ -1,5 +1,6 @@
 // The model's file references through real saves and loads: an exercise written into its folder, opened from
-// there (its folder the current one, as the file menu makes it), and saved into another folder.
+// there (its folder the current one, as the file menu makes it), and saved into another folder or through a link
+// to its own.
 #include "core/fitxer_qbl.h"
 #include "core/referencies.h"
 #include "platform/camins.h"
@@ -136,6 +137,42 @@ TEST_F(Referencies, UnTextNoEsUnFitxer)
     EXPECT_NE(llegir_fitxer(b + "/copia.qbl").find("\"3" + E + text + "|" + a + "/be.bmp:P030|falta.bmp:P030\""),
               std::string::npos);
     EXPECT_EQ(obrir(b + "/copia.qbl")->items[1].reaccions_be, "3" + E + text + "|" + a + "/be.bmp:P030|falta.bmp:P030");
+}
+
+// An exercise opened through a link to its folder names its files by the folder's real path (the current folder's):
+// saved through the link, into the same folder, it is the file saved through the real path, byte for byte, whichever
+// form of the folder the save is told the names come from.
+TEST_F(Referencies, UnDesatPerUnEnllacEsElDesatPelCamiReal)
+{
+    const std::string enllac = prova::bytes(QDir::cleanPath(cp1252::a_qstring(a + "/../enllac")));
+    ASSERT_TRUE(QFile::link(cp1252::a_qstring(a), cp1252::a_qstring(enllac)));
+    for (const char* nom : {"fons.bmp", "sol.gif", "sol.bmp", "be.wav"})
+        ASSERT_NO_FATAL_FAILURE(fitxer(nom));
+    Model& m = *e.m;
+    const std::string c = a + "/";
+    m.fitxer_fons = c + "fons.bmp";
+    m.zones.push_back(Zona{10, 10, 200, 200, c + "sol.gif", "_Sol", c + "be.wav"});
+    m.items[1].estimuls = "1" + E + c + "sol.bmp" + E + "sol.bmp:P025" + E + "GFONS_" + c + "fons.bmp";
+    m.items[1].reaccions_be = "1" + E + c + "be.wav";
+    m.consigna = c + "be.wav";
+    m.n_targetes = 1;
+    m.targetes_rfid = "#AB12=1#";
+    m.targetes_modificades = -1;
+    ASSERT_NO_FATAL_FAILURE(desar(m, a + "/ex.qbl", a));
+    const std::string bytes = llegir_fitxer(a + "/ex.qbl");
+    ASSERT_EQ(bytes.find(a), std::string::npos);
+
+    auto per_real = obrir(a + "/ex.qbl");
+    ASSERT_NO_FATAL_FAILURE(desar(*per_real, a + "/real.qbl", carpeta_treball()));
+    EXPECT_EQ(diferencies(a + "/real.qbl", bytes), Linies{});
+    for (const bool origen_real : {true, false}) {
+        SCOPED_TRACE(origen_real ? "names from the real path" : "names from the link");
+        auto obert = obrir(enllac + "/ex.qbl");
+        ASSERT_EQ(obert->fitxer_fons, c + "fons.bmp");
+        const std::string origen = origen_real ? carpeta_treball() : enllac;
+        ASSERT_NO_FATAL_FAILURE(desar(*obert, enllac + "/copia.qbl", origen));
+        EXPECT_EQ(diferencies(enllac + "/copia.qbl", bytes), Linies{});
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The demo the program writes for itself, as a teacher meets it: opened in the planning window, left unchanged
-// and saved, it is the same file, its items keeping the times it gives them; saved into another folder, it names
-// the same files; its media are found in the program's file chooser under their own types.
+// and saved, it is the same file, its items keeping the times it gives them; saved into another folder, or through
+// a link to its own, it names the same files; its media are found in the program's file chooser under their own
+// types.
 #include "player/form1_prova.h"
 
 #include "core/fitxer_qbl.h"
@@ -189,6 +190,27 @@ TEST_F(DemoProva, LaDemoAmbOpcionsDesadaAUnaAltraCarpetaEsVeuAmbElFonsIElSol)
     const QColor vist_sol = color_vist(w, *c.imatges_zona, sol.lloc.center());
     EXPECT_TRUE(semblant(vist_sol, QColor(250, 200, 40))) << vist_sol.name().toStdString();
     w.execucio().exercici_atura();
+}
+
+// The demo opened through a link to its folder and saved there under another name is the file a save through the
+// folder's real path writes, which is the demo itself: its pictures and sounds named from its folder.
+TEST_F(DemoProva, LaDemoObertaPerUnEnllacIDesadaEsElFitxerDelCamiReal)
+{
+    ASSERT_NO_FATAL_FAILURE(obrir_demo());
+    Form1& w = *f;
+    const QByteArray demo = llegir(cami("demo/demo.qbl"));
+    dialegs->respostes_fitxer = {cami("demo/real.qbl")};
+    w.menus().accio("mn_disc", 2)->trigger();
+    EXPECT_EQ(linies_diferents(llegir(cami("demo/real.qbl")), demo), std::vector<std::string>{});
+
+    ASSERT_TRUE(QFile::link(cami("demo"), cami("enllac")));
+    dialegs->respostes_fitxer = {cami("enllac/demo.qbl")};
+    w.menus().accio("mn_disc", 1)->trigger();
+    ASSERT_EQ(m.fitxer_actual, cp1252::de_qstring(cami("enllac/demo.qbl")));
+    dialegs->respostes_fitxer = {cami("enllac/copia.qbl")};
+    w.menus().accio("mn_disc", 2)->trigger();
+    EXPECT_EQ(linies_diferents(llegir(cami("enllac/copia.qbl")), demo), std::vector<std::string>{});
+    EXPECT_TRUE(caixes.mostrades.empty()) << (caixes.mostrades.empty() ? "" : caixes.mostrades[0].text);
 }
 
 // Each medium the demo names, opened in the file chooser the teacher changes it with (a zone's picture and the
