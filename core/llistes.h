@@ -82,8 +82,9 @@ std::string completar_camins_amb_opcions(std::string_view text, std::string_view
 
 // While one lives, completar_camins takes the current folder and the order keywords from what it fetched when it
 // was made, instead of fetching both for every name: an exercise load completes hundreds of names against one
-// folder and one language; completar_camins_amb_opcions takes the keywords from it too. Made after the folder is
-// made current, and only where neither changes while it lives.
+// folder and one language; completar_camins_amb_opcions takes the keywords from it too, and keeps what it found of
+// each file it looked for. Made after the folder is made current, and only where neither changes, nor the files
+// looked for, while it lives.
 struct ContextCamins;
 class CaminsFixats {
 public:

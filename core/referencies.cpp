@@ -31,7 +31,7 @@ std::vector<ReferenciaFitxer> referencies_fitxers(Model& m)
 
 void completar_referencies(Model& m, const std::string& origen)
 {
-    const CaminsFixats paraules; // the order keywords fetched once for every text
+    const CaminsFixats context; // the order keywords fetched, and each file looked for, once for every text
     const std::string recompte = "1" + std::string(1, separador_element);
     for (const ReferenciaFitxer& ref : referencies_fitxers(m)) {
         std::string& text = *ref.text;
