@@ -6,6 +6,7 @@
 #include "core/llistes.h"
 #include "core/model.h"
 #include "core/qbl_antic.h"
+#include "core/referencies.h"
 #include "core/serveis.h"
 #include "core/textos/textos.h"
 #include "platform/camins.h"
@@ -31,11 +32,17 @@ std::string carpeta_de(const std::string& cami)
     return cp1252::de_qstring(c);
 }
 
+// The folder's path without links, "." or ".."; as given when it is not there.
+std::string carpeta_canonica(const std::string& carpeta)
+{
+    const QString c = carpeta.empty() ? QString() : QFileInfo(camins::resoldre(carpeta)).canonicalFilePath();
+    return c.isEmpty() ? carpeta : cp1252::de_qstring(c);
+}
+
 // The same folder, whichever links either path goes through.
 bool mateixa_carpeta(const std::string& a, const std::string& b)
 {
-    const QString ca = QFileInfo(camins::resoldre(a)).canonicalFilePath();
-    return a == b || (!ca.isEmpty() && ca == QFileInfo(camins::resoldre(b)).canonicalFilePath());
+    return a == b || carpeta_canonica(a) == carpeta_canonica(b);
 }
 
 std::string darrer_component(std::string carpeta)
@@ -66,7 +73,7 @@ std::string llista_absoluta(const std::string& t) { return completar_camins(trad
 
 class Escriptura {
 public:
-    explicit Escriptura(std::string base) : base_(std::move(base)) {}
+    explicit Escriptura(std::string base) : base_(std::move(base)), canonica_(carpeta_canonica(base_)) {}
 
     void text(std::string t, const std::string& camp) { posar(std::move(t), camp, false); }
     void referencia(const std::string& t, const std::string& camp) { posar(relatiu(t), camp, true); }
@@ -78,8 +85,14 @@ public:
     const std::string& dades() const { return w_.dades(); }
     const std::string& camp_erroni() const { return camp_erroni_; }
 
-    // Takes "<folder>/" off the file references, by the rule camins_relatius has against the current folder.
-    std::string relatiu(const std::string& t) const { return camins_relatius(t, base_); }
+    // Takes "<folder>/" off the file references, by the rule camins_relatius has against the current folder. The
+    // folder's real path goes first: a load through a link names its files by the real path, the current folder's,
+    // and a file saved through the link must be the one saved through the real path.
+    std::string relatiu(const std::string& t) const
+    {
+        const std::string r = camins_relatius(t, canonica_);
+        return canonica_ == base_ ? r : camins_relatius(r, base_);
+    }
 
 private:
     void posar(std::string t, const std::string& camp, bool es_referencia)
@@ -96,7 +109,7 @@ private:
         w_.text(t);
     }
 
-    std::string base_;
+    std::string base_, canonica_;
     EscriptorValors w_;
     std::string camp_erroni_;
 };
@@ -291,26 +304,19 @@ public:
 
 } // namespace
 
-bool desar_qbl(Model& m, FinestraExercici& finestra, const Serveis& serveis, const std::string& cami)
+bool desar_qbl(Model& m, FinestraExercici& finestra, const Serveis& serveis, const std::string& cami,
+               const std::string& origen)
 {
     const bool desfer = cami == copia_desfer();
     // References are kept relative to the folder the file goes to, so that they resolve when it is opened
     // from there. The undo copy lives in the program folder but stands for the exercise in its own folder.
     const std::string carpeta = carpeta_de(cami);
-    Escriptura w(desfer ? carpeta_treball() : carpeta);
-    // Entries with options are kept as they were read, relative to the folder they came from, which is the current
-    // one: saved into another folder they get that folder, in the model as in the file, so that they name the same
-    // files from there and at every later save.
-    if (const std::string origen = carpeta_treball(); !desfer && !mateixa_carpeta(carpeta, origen)) {
-        const CaminsFixats paraules; // the order keywords fetched once for every list
-        for (ItemExercici& it : m.items)
-            for (std::string* llista : {&it.estimuls, &it.reaccions_be, &it.reaccions_mal})
-                *llista = completar_camins_amb_opcions(*llista, origen);
-        // The instruction is kept without its list's count.
-        if (!m.consigna.empty())
-            m.consigna = completar_camins_amb_opcions("1" + std::string(1, separador_element) + m.consigna, origen)
-                             .substr(2);
-    }
+    Escriptura w(desfer ? origen : carpeta);
+    // Entries with options are kept as they were read, relative to the folder they came from: saved into another
+    // folder they get that folder, in the model as in the file, so that they name the same files from there and
+    // at every later save.
+    if (!desfer && !origen.empty() && !mateixa_carpeta(carpeta, origen))
+        completar_referencies(m, origen);
 
     w.text(marca + "8.2", "");
     w.enter(m.n_items());

@@ -11,9 +11,12 @@ struct Serveis;
 
 // Writes the model as version 8.2 (and its card file when needed), atomically. False, with a message shown,
 // when the exercise or its card file was not written; a failed exercise write leaves the old file whole and
-// the current-file state as it was. References are stored relative to the folder of the file being written
-// (the undo copy: relative to the current folder).
-bool desar_qbl(Model& m, FinestraExercici& finestra, const Serveis& serveis, const std::string& cami);
+// the current-file state as it was. `origen` is the folder the model's relative names are names of (the one a
+// load made current); saved into another folder, they are completed with it first (completar_referencies).
+// References are stored relative to the folder of the file being written (the undo copy: relative to `origen`),
+// whether either path goes through a link or not.
+bool desar_qbl(Model& m, FinestraExercici& finestra, const Serveis& serveis, const std::string& cami,
+               const std::string& origen);
 
 // The reader of versions 1 to 7.2, continuing after the header.
 class LectorQblAntic {

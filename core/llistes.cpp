@@ -6,9 +6,11 @@
 #include "text/vbtext.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <unordered_map>
 
 namespace {
 
@@ -272,6 +274,9 @@ struct ContextCamins {
     std::string carpeta;
     std::vector<std::string> paraules;
     std::string gfons, zfons;
+    // Whether each name asked about is a file: a save into another folder asks of every entry with options, the
+    // same ones again from item to item, and a name that is not there as written costs a listing of its folder.
+    mutable std::unordered_map<std::string, bool> fitxers;
 
     ContextCamins() : carpeta(carpeta_amb_barra(carpeta_treball())), gfons(paraula_ordre(64)), zfons(paraula_ordre(76))
     {
@@ -293,6 +298,16 @@ const ContextCamins*& context_fixat()
 const ContextCamins& context_camins(std::optional<ContextCamins>& propi)
 {
     return context_fixat() ? *context_fixat() : propi.emplace();
+}
+
+// True when `cami` names a file, found as a name from Windows is when it is opened (in any letter case, "\\" for
+// "/").
+bool es_fitxer(const std::string& cami, const ContextCamins& c)
+{
+    const auto [lloc, nou] = c.fitxers.try_emplace(cami, false);
+    if (nou)
+        lloc->second = QFileInfo(camins::resoldre(cami)).isFile();
+    return lloc->second;
 }
 
 // True when the text holds an order keyword (inside a name too): the text is no file reference to complete.
@@ -386,8 +401,11 @@ std::string completar_camins_amb_opcions(std::string_view text, std::string_view
         const std::string fitxer = part_fitxer(entrada, 0);
         const auto barra = fitxer.find_last_of("/\\");
         const bool te_extensio = fitxer.find('.', barra == std::string::npos ? 0 : barra + 1) != std::string::npos;
+        // A text the pupil reads may hold a dot before a colon ("Molt bé. Ara: el sol"): only a file that is
+        // there is one.
         if (te_extensio && fitxer != vb::trim(entrada) && !camins::es_absolut(fitxer) &&
-            entrada.find(separador_serie) == std::string_view::npos && !te_paraula_ordre(entrada, c)) {
+            entrada.find(separador_serie) == std::string_view::npos && !te_paraula_ordre(entrada, c) &&
+            es_fitxer(prefix + fitxer, c)) {
             // After the blanks the name starts with, which the player trims.
             const size_t inici = entrada.find_first_not_of(' ');
             resultat.append(entrada.substr(0, inici));

@@ -74,15 +74,17 @@ std::string completar_camins(std::string_view text);
 
 // Puts "<carpeta>/" in front of the file names of the entries with options ("be.bmp:P030", "a.wav:T2"), which
 // completar_camins leaves as they are: a relative one names a file of the folder it was read from, and must keep
-// naming it from any other. Only entries whose file name has an extension are file references; orders, series
-// separators, entries without options and absolute names ("/...", "\...", a drive form) are left as they are, and
-// so is everything when `carpeta` is empty.
+// naming it from any other. Only an entry whose file part has an extension and names a file that `carpeta` holds
+// (found without regard to case, "\" taken for "/") is a file reference; texts ("Molt bé. Ara: el sol"), orders,
+// series separators, entries without options and absolute names ("/...", "\...", a drive form) are left as they
+// are, and so is everything when `carpeta` is empty.
 std::string completar_camins_amb_opcions(std::string_view text, std::string_view carpeta);
 
 // While one lives, completar_camins takes the current folder and the order keywords from what it fetched when it
 // was made, instead of fetching both for every name: an exercise load completes hundreds of names against one
-// folder and one language; completar_camins_amb_opcions takes the keywords from it too. Made after the folder is
-// made current, and only where neither changes while it lives.
+// folder and one language; completar_camins_amb_opcions takes the keywords from it too, and keeps what it found of
+// each file it looked for. Made after the folder is made current, and only where neither changes, nor the files
+// looked for, while it lives.
 struct ContextCamins;
 class CaminsFixats {
 public:

@@ -34,7 +34,8 @@ MagatzemItems::MagatzemItems(Model& m, FinestraExercici& finestra, DispositiusEx
 {
 }
 
-void MagatzemItems::desar_desfer() { desar_qbl(m_, finestra_, serveis_, copia_desfer()); }
+// The undo copy stands for the exercise in the current folder, which a load of it completes names against.
+void MagatzemItems::desar_desfer() { desar_qbl(m_, finestra_, serveis_, copia_desfer(), carpeta_treball()); }
 
 void MagatzemItems::desfer() { llegir_qbl(m_, finestra_, d_, serveis_, copia_desfer()); }
 

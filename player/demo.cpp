@@ -184,7 +184,7 @@ std::string escriure_demo(const std::string& carpeta_cp)
         it.reaccions_be = llista({be});
         it.reaccions_mal = llista({"CENTRAT_Torna-hi"});
     }
-    if (!desar_qbl(m, cap_finestra, cap_servei, base + "demo.qbl"))
+    if (!desar_qbl(m, cap_finestra, cap_servei, base + "demo.qbl", cp1252::de_qstring(dir.absolutePath())))
         return "Cannot write " + base + "demo.qbl";
     return {};
 }

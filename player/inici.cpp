@@ -335,7 +335,7 @@ void inici::Command1_Click(int index)
             return;
         QDir::setCurrent(camins::resoldre(carpeta));
         nou_exercici(m_, finestra_, d_, e_.execucio);
-        desar_qbl(m_, finestra_, serveis_, cami);
+        desar_qbl(m_, finestra_, serveis_, cami, carpeta);
         m_.modificat = 0;
         descarregar();
         if (!m_.fitxer_actual.empty())

@@ -168,8 +168,9 @@ void AccionsMenus::mn_DISC_Click(int index)
             return;
         if (cami.size() < 4 || cami.substr(cami.size() - 4) != ".qbl")
             cami += ".qbl";
-        // A failed save has shown its message; the changes stay marked as unsaved.
-        if (desar_qbl(m_, finestra_exercici_, serveis_, cami))
+        // The exercise's relative names are names of the current folder, its own folder made current above. A
+        // failed save has shown its message; the changes stay marked as unsaved.
+        if (desar_qbl(m_, finestra_exercici_, serveis_, cami, carpeta_treball()))
             m_.modificat = 0;
         break;
     }

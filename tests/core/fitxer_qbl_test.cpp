@@ -117,7 +117,7 @@ TEST(FitxerQbl, NewExerciseSavesTheFormatsExactBytes)
     Entorn e;
     nou_exercici(*e.m, e.finestra, e.dispositius);
     const std::string cami = e.exercicis + "/nou.qbl";
-    ASSERT_TRUE(desar_qbl(*e.m, e.finestra, e.serveis, cami));
+    ASSERT_TRUE(desar_qbl(*e.m, e.finestra, e.serveis, cami, e.exercicis));
     // Written out from the format's table: header, count, one item of 67 values, the general data, zone 0.
     std::vector<std::string> esperat = {"\"QUIBOLET8.2\"", "1"};
     for (int k = 0; k < 53; ++k)
@@ -150,7 +150,7 @@ TEST_P(RoundTrip, RichExerciseReadsBackFieldForField)
     // Saved from another folder: references are stored relative to the file's own folder all the same.
     QDir::setCurrent(cp1252::a_qstring(e.programa));
     const std::string cami = e.exercicis + "/ric.qbl";
-    ASSERT_TRUE(desar_qbl(*e.m, e.finestra, e.serveis, cami))
+    ASSERT_TRUE(desar_qbl(*e.m, e.finestra, e.serveis, cami, e.exercicis))
         << (e.caixes->textos().empty() ? "" : e.caixes->textos()[0]);
     ASSERT_TRUE(e.caixes->textos().empty());
 
@@ -247,7 +247,7 @@ TEST(FitxerQbl, AByteOrderMarkIsToldAndLeavesTheNewExercise)
     {
         auto escrit = model_nou(e);
         prova::omplir_ric(*escrit, e.exercicis, 4, 3);
-        ASSERT_TRUE(desar_qbl(*escrit, e.finestra, e.serveis, cami));
+        ASSERT_TRUE(desar_qbl(*escrit, e.finestra, e.serveis, cami, e.exercicis));
     }
     const std::string dades = "\xEF\xBB\xBF" + llegir_fitxer(cami);
     escriure_fitxer(cami, dades);
@@ -291,7 +291,7 @@ TEST(FitxerQbl, QuotedPathServerBroadcastAndHomeFallback)
     Entorn e;
     nou_exercici(*e.m, e.finestra, e.dispositius);
     const std::string cami = e.exercicis + "/ex.qbl";
-    ASSERT_TRUE(desar_qbl(*e.m, e.finestra, e.serveis, cami));
+    ASSERT_TRUE(desar_qbl(*e.m, e.finestra, e.serveis, cami, e.exercicis));
     // The project's own settings file gives the home values; the program's is the last resort.
     ASSERT_TRUE(ini::escriure(e.exercicis + "/_projecte.ini", "inici", "home_accio", "T41"));
     ASSERT_TRUE(ini::escriure(e.exercicis + "/_projecte.ini", "inici", "home_fitxer", "casa.qbl"));
@@ -326,7 +326,7 @@ TEST(FitxerQbl, StoredValuesTheLoaderAdjusts)
     e.m->home_accio = "T41";     // home values are written empty
     e.m->home_fitxer = e.exercicis + "/casa.qbl";
     const std::string cami = e.exercicis + "/ex.qbl";
-    ASSERT_TRUE(desar_qbl(*e.m, e.finestra, e.serveis, cami));
+    ASSERT_TRUE(desar_qbl(*e.m, e.finestra, e.serveis, cami, e.exercicis));
     auto m = model_nou(e);
     ASSERT_TRUE(llegir_qbl(*m, e.finestra, e.dispositius, e.serveis, cami));
     EXPECT_EQ(m->temps_consigna, 4);
@@ -347,7 +347,7 @@ TEST(FitxerQbl, PatternSetOpensThroughTheDevices)
     nou_exercici(*e.m, e.finestra, e.dispositius);
     e.m->fitxer_patrons = e.exercicis + "/sons.pat";
     e.m->llista_sons = "1,2,";
-    ASSERT_TRUE(desar_qbl(*e.m, e.finestra, e.serveis, e.exercicis + "/ex.qbl"));
+    ASSERT_TRUE(desar_qbl(*e.m, e.finestra, e.serveis, e.exercicis + "/ex.qbl", e.exercicis));
     auto m = model_nou(e);
     // The recogniser names the pattern set's sounds in the model as it opens it: the load keeps them.
     struct PosaSons : prova::DispositiusExerciciGravats {
@@ -377,7 +377,7 @@ TEST(FitxerQbl, UndoCopyKeepsTheExerciseFolderAndItsCards)
     e.m->modificat = -1;
     const std::string abans_titols = e.finestra.titols.empty() ? "" : e.finestra.titols.back();
 
-    ASSERT_TRUE(desar_qbl(*e.m, e.finestra, e.serveis, copia_desfer()));
+    ASSERT_TRUE(desar_qbl(*e.m, e.finestra, e.serveis, copia_desfer(), e.exercicis));
     EXPECT_EQ(e.m->fitxer_actual, e.exercicis + "/ex.qbl");
     EXPECT_EQ(e.m->targetes_modificades, -1);                     // rfi.tmp is no card file of the exercise
     EXPECT_FALSE(QFileInfo::exists(cp1252::a_qstring(e.exercicis + "/targetes.rfi")));
@@ -404,7 +404,7 @@ TEST(FitxerQbl, FirstSaveWithCardsNamesTheCardFileAfterThePath)
     e.m->n_targetes = 1;
     e.m->targetes_rfid = "#AB12=1#";
     e.m->targetes_modificades = -1;
-    ASSERT_TRUE(desar_qbl(*e.m, e.finestra, e.serveis, e.exercicis + "/primer.qbl"));
+    ASSERT_TRUE(desar_qbl(*e.m, e.finestra, e.serveis, e.exercicis + "/primer.qbl", e.exercicis));
     EXPECT_EQ(e.m->fitxer_targetes, e.exercicis + "/primer.rfi");
     EXPECT_EQ(llegir_fitxer(e.exercicis + "/primer.rfi"), "\"QUIBOLET_RFID8.2\"\r\n1\r\n\"AB12=1\"\r\n");
     EXPECT_EQ(linies(llegir_fitxer(e.exercicis + "/primer.qbl")).back(), "\"primer.rfi\"");
@@ -421,14 +421,14 @@ TEST(FitxerQbl, CardFileNamedByAnExerciseMustBeACardFile)
     e.m->targetes_rfid = "#AB12=1#";
     e.m->fitxer_targetes = victima;
     // Unchanged cards: nothing to write.
-    ASSERT_TRUE(desar_qbl(*e.m, e.finestra, e.serveis, e.exercicis + "/rebut.qbl"));
+    ASSERT_TRUE(desar_qbl(*e.m, e.finestra, e.serveis, e.exercicis + "/rebut.qbl", e.exercicis));
     auto m = model_nou(e);
     llegir_qbl(*m, e.finestra, e.dispositius, e.serveis, e.exercicis + "/rebut.qbl");
     m->targetes_rfid = "#AB12=1#";
     m->n_targetes = 1;
     m->targetes_modificades = -1;
     e.caixes->mostrades.clear();
-    EXPECT_FALSE(desar_qbl(*m, e.finestra, e.serveis, e.exercicis + "/rebut.qbl"));
+    EXPECT_FALSE(desar_qbl(*m, e.finestra, e.serveis, e.exercicis + "/rebut.qbl", e.exercicis));
     EXPECT_EQ(llegir_fitxer(victima), "no em toquis");
     ASSERT_EQ(e.caixes->textos().size(), 1u);
     EXPECT_NE(e.caixes->textos()[0].find(victima), std::string::npos);
@@ -437,7 +437,7 @@ TEST(FitxerQbl, CardFileNamedByAnExerciseMustBeACardFile)
     EXPECT_EQ(linies(llegir_fitxer(e.exercicis + "/rebut.qbl")).back(), "\"important.txt\"");
     // Any letter case of the extension is a card file.
     m->fitxer_targetes = e.exercicis + "/Cartes.RFI";
-    EXPECT_TRUE(desar_qbl(*m, e.finestra, e.serveis, e.exercicis + "/rebut.qbl"));
+    EXPECT_TRUE(desar_qbl(*m, e.finestra, e.serveis, e.exercicis + "/rebut.qbl", e.exercicis));
     EXPECT_NE(llegir_fitxer(e.exercicis + "/Cartes.RFI"), "<absent>");
 }
 
@@ -449,7 +449,7 @@ TEST(FitxerQbl, TextsTheFormatCannotCarry)
     e.m->fitxer_fons = e.exercicis + "/#fons.bmp";
     e.m->zones.push_back(Zona{1, 2, 3, 4, e.exercicis + "/#1.bmp", "_#no", ""});
     const std::string cami = e.exercicis + "/ex.qbl";
-    ASSERT_TRUE(desar_qbl(*e.m, e.finestra, e.serveis, cami));
+    ASSERT_TRUE(desar_qbl(*e.m, e.finestra, e.serveis, cami, e.exercicis));
     const std::string dades = llegir_fitxer(cami);
     EXPECT_NE(dades.find("\"diu \x94hola\x94\""), std::string::npos);
     EXPECT_NE(dades.find("\"./#fons.bmp\""), std::string::npos);
@@ -480,7 +480,7 @@ TEST(FitxerQbl, TextsTheFormatCannotCarry)
         c.posar(*x);
         e.caixes->mostrades.clear();
         e.finestra.titols.clear();
-        EXPECT_FALSE(desar_qbl(*x, e.finestra, e.serveis, cami)) << c.camp;
+        EXPECT_FALSE(desar_qbl(*x, e.finestra, e.serveis, cami, e.exercicis)) << c.camp;
         EXPECT_EQ(llegir_fitxer(cami), abans);
         ASSERT_EQ(e.caixes->textos().size(), 1u);
         EXPECT_NE(e.caixes->textos()[0].find(c.camp), std::string::npos) << e.caixes->textos()[0];
@@ -498,7 +498,7 @@ TEST(FitxerQbl, SavingIntoAnotherFolderKeepsReferencesValid)
     e.m->so_fons = e.exercicis + "/musica.mid";    // outside it: stays absolute
     e.m->items[1].estimuls = "1\xBB" + sub + "/a.bmp\xBB" + e.exercicis + "/b.bmp";
     // Still in the exercise's folder (as after a load) when "save as" goes elsewhere.
-    ASSERT_TRUE(desar_qbl(*e.m, e.finestra, e.serveis, sub + "/copia.qbl"));
+    ASSERT_TRUE(desar_qbl(*e.m, e.finestra, e.serveis, sub + "/copia.qbl", e.exercicis));
     EXPECT_EQ(e.m->carpeta_actual, sub + "/");
     const std::string dades = llegir_fitxer(sub + "/copia.qbl");
     EXPECT_NE(dades.find("\"fons.bmp\""), std::string::npos);
@@ -521,7 +521,7 @@ TEST(FitxerQbl, SavingKeepsAPathThatHoldsTheFolderInside)
     const std::string dins = e.exercicis + "/usb" + ex + "/a.bmp";
     e.m->fitxer_fons = dins;
     e.m->items[1].estimuls = "2\xBB" + dins + "|" + ex + "/b.bmp";
-    ASSERT_TRUE(desar_qbl(*e.m, e.finestra, e.serveis, ex + "/c.qbl"));
+    ASSERT_TRUE(desar_qbl(*e.m, e.finestra, e.serveis, ex + "/c.qbl", e.exercicis));
     const std::string dades = llegir_fitxer(ex + "/c.qbl");
     EXPECT_NE(dades.find("\"" + dins + "\""), std::string::npos);
     auto m = model_nou(e);
@@ -540,12 +540,12 @@ TEST(FitxerQbl, AFontNameLongerThanAFaceNameIsCut)
     e.m->lletra_exercici = {std::string(1000000, '\xBB'), 18, 255, -1, 0};
     e.m->modus_finestra = 1;
     const std::string cami = e.exercicis + "/lletra.qbl";
-    ASSERT_TRUE(desar_qbl(*e.m, e.finestra, e.serveis, cami));
+    ASSERT_TRUE(desar_qbl(*e.m, e.finestra, e.serveis, cami, e.exercicis));
     for (const std::string& nom : {std::string(1000000, '\xBB'), std::string(32, 'a'), std::string(31, 'b'),
                                    std::string("Arial")}) {
         SCOPED_TRACE(nom.size());
         e.m->lletra_exercici.nom = nom;
-        ASSERT_TRUE(desar_qbl(*e.m, e.finestra, e.serveis, cami));
+        ASSERT_TRUE(desar_qbl(*e.m, e.finestra, e.serveis, cami, e.exercicis));
         auto m = model_nou(e);
         ASSERT_TRUE(llegir_qbl(*m, e.finestra, e.dispositius, e.serveis, cami));
         ASSERT_EQ(m->lletra_exercici.nom.size(), std::min<std::size_t>(nom.size(), 31));
@@ -559,19 +559,19 @@ TEST(FitxerQbl, FailedSaveLeavesTheOldFileWhole)
     Entorn e;
     nou_exercici(*e.m, e.finestra, e.dispositius);
     const std::string cami = e.exercicis + "/ex.qbl";
-    ASSERT_TRUE(desar_qbl(*e.m, e.finestra, e.serveis, cami));
+    ASSERT_TRUE(desar_qbl(*e.m, e.finestra, e.serveis, cami, e.exercicis));
     const std::string abans = llegir_fitxer(cami);
     e.m->fitxer_actual = "anterior.qbl";
     prova::omplir_ric(*e.m, e.exercicis);
     // The exercise is smaller than Qt's write buffer, where a short write would only show at the final flush.
-    const bool ok = amb_disc_ple([&] { return desar_qbl(*e.m, e.finestra, e.serveis, cami); });
+    const bool ok = amb_disc_ple([&] { return desar_qbl(*e.m, e.finestra, e.serveis, cami, e.exercicis); });
     EXPECT_FALSE(ok);
     EXPECT_EQ(llegir_fitxer(cami), abans);
     ASSERT_EQ(e.caixes->textos().size(), 1u);
     EXPECT_NE(e.caixes->textos()[0].find(cami), std::string::npos);
     EXPECT_EQ(e.m->fitxer_actual, "anterior.qbl");
     // A folder that does not exist fails the same way.
-    EXPECT_FALSE(desar_qbl(*e.m, e.finestra, e.serveis, e.exercicis + "/no/hi/es.qbl"));
+    EXPECT_FALSE(desar_qbl(*e.m, e.finestra, e.serveis, e.exercicis + "/no/hi/es.qbl", e.exercicis));
 }
 
 TEST(FitxerQbl, SaveThroughALinkWritesTheLinkedFileAndRefusesADevice)
@@ -582,7 +582,7 @@ TEST(FitxerQbl, SaveThroughALinkWritesTheLinkedFileAndRefusesADevice)
     const std::string real = e.exercicis + "/real.qbl";
     const std::string enllac = e.exercicis + "/enllac.qbl";
     ASSERT_TRUE(QFile::link(QStringLiteral("real.qbl"), cp1252::a_qstring(enllac)));
-    ASSERT_TRUE(desar_qbl(*e.m, e.finestra, e.serveis, enllac));
+    ASSERT_TRUE(desar_qbl(*e.m, e.finestra, e.serveis, enllac, e.exercicis));
     EXPECT_TRUE(QFileInfo(cp1252::a_qstring(enllac)).isSymLink());
     const std::string desat = llegir_fitxer(real);
     EXPECT_NE(desat, "<absent>");
@@ -593,7 +593,7 @@ TEST(FitxerQbl, SaveThroughALinkWritesTheLinkedFileAndRefusesADevice)
     const std::string canonada = e.exercicis + "/canonada.qbl";
     ASSERT_EQ(mkfifo(canonada.c_str(), 0600), 0);
     e.caixes->mostrades.clear();
-    EXPECT_FALSE(desar_qbl(*e.m, e.finestra, e.serveis, canonada));
+    EXPECT_FALSE(desar_qbl(*e.m, e.finestra, e.serveis, canonada, e.exercicis));
     ASSERT_EQ(e.caixes->textos().size(), 1u);
     EXPECT_EQ(e.caixes->textos()[0], avis_no_desat(canonada));
     EXPECT_FALSE(QFileInfo(cp1252::a_qstring(canonada)).isFile());
@@ -621,7 +621,7 @@ TEST(FitxerQbl, TruncatedFilesGiveZeroAndEmptyForWhatIsMissing)
     nou_exercici(*e.m, e.finestra, e.dispositius);
     prova::omplir_ric(*e.m, e.exercicis);
     const std::string cami = e.exercicis + "/ric.qbl";
-    ASSERT_TRUE(desar_qbl(*e.m, e.finestra, e.serveis, cami));
+    ASSERT_TRUE(desar_qbl(*e.m, e.finestra, e.serveis, cami, e.exercicis));
     const std::string dades = llegir_fitxer(cami);
     for (std::size_t tall = 0; tall < dades.size(); tall += 37) {
         escriure_fitxer(e.exercicis + "/tallat.qbl", dades.substr(0, tall));

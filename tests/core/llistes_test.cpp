@@ -4,6 +4,7 @@
 #include "text/cp1252.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -313,11 +314,19 @@ TEST(Llistes, CaminsRelatiusAUnaCarpetaDonada)
     EXPECT_EQ(camins_relatius(llista), llista);
 }
 
-// The entries with options, which loading leaves relative, get the folder they were read from; nothing else does.
+// The entries with options, which loading leaves relative, get the folder they were read from when it holds their
+// file (found as a name from Windows is: in any letter case, with "\\"); nothing else does, not a text the pupil
+// reads with a dot before a colon, nor a file only the current folder holds.
 TEST_F(LlistesCarpeta, CompletarCaminsAmbOpcions)
 {
-    const std::string d = "/d/ex";
+    const std::string d = ex_ + "/origen";
     const std::string c = d + "/";
+    ASSERT_TRUE(QDir(dir_.path()).mkpath(QStringLiteral("origen/sub")));
+    ASSERT_TRUE(QDir(dir_.path()).mkpath(QStringLiteral("origen/carpeta.bmp")));
+    for (const char* nom : {"origen/be.bmp", "origen/a.wav", "origen/a.bmp", "origen/sub/b.gif", "nomes_aqui.bmp"}) {
+        QFile f(QDir(dir_.path()).filePath(QString::fromLatin1(nom)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << nom;
+    }
     const struct {
         std::string text, resultat;
     } casos[] = {
@@ -326,6 +335,7 @@ TEST_F(LlistesCarpeta, CompletarCaminsAmbOpcions)
         {"2" + E + "a.wav:T2|  sub/b.gif:P010" + E, "2" + E + c + "a.wav:T2|  " + c + "sub/b.gif:P010" + E},
         {"1" + E + "a.bmp:", "1" + E + c + "a.bmp:"},
         {"a.bmp:P030", c + "a.bmp:P030"}, // a single name
+        {"1" + E + "BE.BMP:P030" + E + "SUB\\B.GIF:P010", "1" + E + c + "BE.BMP:P030" + E + c + "SUB\\B.GIF:P010"},
         // Absolute in any form, orders, plain words, series separators and names without options: as they are.
         {"1" + E + "/abs/a.bmp:P030" + E + "C:\\x\\a.bmp:P030" + E + "\\x\\a.bmp:P030",
          "1" + E + "/abs/a.bmp:P030" + E + "C:\\x\\a.bmp:P030" + E + "\\x\\a.bmp:P030"},
@@ -333,6 +343,10 @@ TEST_F(LlistesCarpeta, CompletarCaminsAmbOpcions)
          "1" + E + "ZFONS_z.bmp:002" + E + "GFONS_f.bmp:P1" + E + "CENTRAT_a.bmp:P1"},
         {"1" + E + "Hola: amic" + E + S + E + "a.bmp" + E + "x.y/a:P1",
          "1" + E + "Hola: amic" + E + S + E + "a.bmp" + E + "x.y/a:P1"},
+        // Texts, and names of no file there.
+        {"1" + E + "Molt bé. Ara: el sol"_cp, "1" + E + "Molt bé. Ara: el sol"_cp},
+        {"1" + E + "falta.bmp:P030" + E + "nomes_aqui.bmp:P030" + E + "carpeta.bmp:P1",
+         "1" + E + "falta.bmp:P030" + E + "nomes_aqui.bmp:P030" + E + "carpeta.bmp:P1"},
     };
     for (const auto& k : casos) {
         EXPECT_EQ(completar_camins_amb_opcions(k.text, d), k.resultat) << k.text;

@@ -1,6 +1,7 @@
 // The general menu: page building and every edit on a real menu exercise and a real settings file.
 #include "core/ajustos.h"
 #include "core/fitxer_qbl.h"
+#include "core/llistes.h"
 #include "core/menu_general.h"
 #include "core/textos/textos.h"
 #include "platform/imatges.h"
@@ -36,7 +37,8 @@ protected:
             menu.zones[static_cast<size_t>(i)] = Zona{i * 10, 0, i * 10 + 9, 9, "", "", ""};
             menu.items[static_cast<size_t>(i)].reaccions_be = "";
         }
-        ASSERT_TRUE(desar_qbl(menu, prova::cap_finestra(), prova::cap_servei(), carpeta_ + "/qbl.menu"));
+        ASSERT_TRUE(desar_qbl(menu, prova::cap_finestra(), prova::cap_servei(), carpeta_ + "/qbl.menu",
+                              carpeta_treball()));
     }
     void TearDown() override
     {

@@ -458,11 +458,11 @@ TEST(QblAntic, AnOldFileSavedAsCurrentReadsBackTheSame)
             SCOPED_TRACE(std::string(capcalera) + " " + seq);
             auto l = carregar(e, "\"" + std::string(capcalera) + "\"\n" + vb::replace(cos, "SEQ", seq));
             const std::string a = e.exercicis + "/a.qbl", b = e.exercicis + "/b.qbl";
-            ASSERT_TRUE(desar_qbl(*l.m, e.finestra, e.serveis, a));
+            ASSERT_TRUE(desar_qbl(*l.m, e.finestra, e.serveis, a, carpeta_treball()));
             auto m2 = std::make_unique<Model>();
             nou_exercici(*m2, e.finestra, e.dispositius);
             ASSERT_TRUE(llegir_qbl(*m2, e.finestra, e.dispositius, e.serveis, a));
-            ASSERT_TRUE(desar_qbl(*m2, e.finestra, e.serveis, b));
+            ASSERT_TRUE(desar_qbl(*m2, e.finestra, e.serveis, b, carpeta_treball()));
             EXPECT_EQ(llegir_fitxer(a), llegir_fitxer(b));
         }
 }

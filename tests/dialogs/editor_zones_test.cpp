@@ -3,6 +3,7 @@
 // whole screen, subdivide, picture, text through the zone-text dialog, leave), the dialog's choosers rebuilt on
 // leaving, the "crear_zones" mode through the window opener, and an exercise saved and read back with its zones.
 #include "core/fitxer_qbl.h"
+#include "core/llistes.h"
 #include "core/model.h"
 #include "core/textos/textos.h"
 #include "dialogs/accions.h"
@@ -736,7 +737,7 @@ TEST_F(EditorZonesProva, TheSavedExerciseReadsBackWithTheZones)
     const std::vector<Rect> dibuixades = rects(m);
     ASSERT_EQ(dibuixades.size(), 3u);
     const std::string cami = b(carpeta_.filePath(QStringLiteral("zones.qbl")));
-    ASSERT_TRUE(desar_qbl(m, prova::cap_finestra(), prova::cap_servei(), cami));
+    ASSERT_TRUE(desar_qbl(m, prova::cap_finestra(), prova::cap_servei(), cami, carpeta_treball()));
     Model llegit;
     ASSERT_TRUE(llegir_qbl(llegit, prova::cap_finestra(), prova::cap_dispositiu(), prova::cap_servei(), cami));
     EXPECT_EQ(rects(llegit), dibuixades);

@@ -1,6 +1,7 @@
 // The planning window's time boxes and bars as the teacher meets them: a box typed into and left, a bar moved with
 // the mouse; what the boxes and bars then show, and what the saved exercise holds.
 #include "core/fitxer_qbl.h"
+#include "core/llistes.h"
 #include "editor/caixes_temps.h"
 #include "support/cap_servei.h"
 #include "support/dispositius_exercici_gravats.h"
@@ -42,7 +43,7 @@ protected:
     Model desat()
     {
         const std::string cami = carpeta.filePath(QStringLiteral("temps.qbl")).toStdString();
-        EXPECT_TRUE(desar_qbl(m, principal, serveis, cami));
+        EXPECT_TRUE(desar_qbl(m, principal, serveis, cami, carpeta_treball()));
         Model llegit;
         nou_exercici(llegit, prova::cap_finestra(), prova::cap_dispositiu());
         EXPECT_TRUE(llegir_qbl(llegit, prova::cap_finestra(), prova::cap_dispositiu(), prova::cap_servei(), cami));

@@ -4,6 +4,7 @@
 #include "core/codis.h"
 #include "devices/serveis_dispositius.h"
 #include "core/fitxer_qbl.h"
+#include "core/llistes.h"
 #include "core/model.h"
 #include "core/reproduir.h"
 #include "core/textos/avisos.h"
@@ -139,7 +140,7 @@ protected:
     // The exercise saved and read back into a new model.
     std::unique_ptr<Model> recarregat()
     {
-        EXPECT_TRUE(desar_qbl(m, prova::cap_finestra(), serveis, f("prova.qbl")));
+        EXPECT_TRUE(desar_qbl(m, prova::cap_finestra(), serveis, f("prova.qbl"), carpeta_treball()));
         auto r = std::make_unique<Model>();
         nou_exercici(*r, prova::cap_finestra(), prova::cap_dispositiu());
         EXPECT_TRUE(
@@ -177,7 +178,7 @@ TEST_F(ItemsPlanificar, OpensOnTheLastItemOfARealFile)
 {
     items({"a", "b", "c"});
     m.items[3].llista_codis = "H1E";
-    ASSERT_TRUE(desar_qbl(m, prova::cap_finestra(), serveis, f("prova.qbl")));
+    ASSERT_TRUE(desar_qbl(m, prova::cap_finestra(), serveis, f("prova.qbl"), carpeta_treball()));
     nou_exercici(m, prova::cap_finestra(), dispositius);
     ASSERT_TRUE(llegir_qbl(m, prova::cap_finestra(), dispositius, serveis, f("prova.qbl")));
     obrir();
@@ -516,7 +517,7 @@ TEST_F(ItemsPlanificar, UndoBringsBackTheCopyWithItsMediaInTheExerciseFolder)
     QFile so(QString::fromStdString(f("be.wav")));
     ASSERT_TRUE(so.open(QIODevice::WriteOnly));
     so.close();
-    ASSERT_TRUE(desar_qbl(m, prova::cap_finestra(), serveis, f("prova.qbl")));
+    ASSERT_TRUE(desar_qbl(m, prova::cap_finestra(), serveis, f("prova.qbl"), carpeta_treball()));
     nou_exercici(m, prova::cap_finestra(), dispositius);
     ASSERT_TRUE(llegir_qbl(m, prova::cap_finestra(), dispositius, serveis, f("prova.qbl")));
     m.modificar_tots_temps = 0;
@@ -783,7 +784,7 @@ TEST_F(ItemsPlanificar, CancelOnApplyToAllClearsTheBoxAndTheChoice)
         EXPECT_FALSE(w->tots(c.llista)->isChecked()) << c.missatge;
         EXPECT_EQ(m.*c.modificar, 0) << c.missatge;
         w.reset();
-        ASSERT_TRUE(desar_qbl(m, prova::cap_finestra(), serveis, f("prova.qbl")));
+        ASSERT_TRUE(desar_qbl(m, prova::cap_finestra(), serveis, f("prova.qbl"), carpeta_treball()));
         nou_exercici(m, prova::cap_finestra(), dispositius);
         ASSERT_TRUE(llegir_qbl(m, prova::cap_finestra(), dispositius, serveis, f("prova.qbl")));
         m.modificar_tots_temps = 0;

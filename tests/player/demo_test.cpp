@@ -1,6 +1,7 @@
 // The demo the program writes for itself, as a teacher meets it: opened in the planning window, left unchanged
-// and saved, it is the same file, its items keeping the times it gives them; its media are found in the
-// program's file chooser under their own types.
+// and saved, it is the same file, its items keeping the times it gives them; saved into another folder, or through
+// a link to its own, it names the same files; its media are found in the program's file chooser under their own
+// types.
 #include "player/form1_prova.h"
 
 #include "core/fitxer_qbl.h"
@@ -11,6 +12,8 @@
 #include "editor/planificar.h"
 #include "platform/camins.h"
 #include "platform/imatges.h"
+#include "player/capa_zones.h"
+#include "player/controls_form1.h"
 #include "player/demo.h"
 #include "player/escenari.h"
 #include "support/dialegs_guionats.h"
@@ -23,6 +26,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -131,6 +136,81 @@ TEST_F(DemoProva, LaDemoDesadaAUnaAltraCarpetaAnomenaElsMateixosFitxers)
     w.menus().accio("mn_disc", 1)->trigger();
     ASSERT_EQ(m.fitxer_actual, cp1252::de_qstring(nou));
     EXPECT_EQ(fitxers_anomenats(m), abans);
+}
+
+// The colour the pupil sees at a point of a widget of the window: the window's own pixels, grabbed whole.
+QColor color_vist(QWidget& finestra, const QWidget& on, const QPoint& punt)
+{
+    return finestra.grab().toImage().pixelColor(on.mapTo(&finestra, punt));
+}
+
+// Within a few steps of each other in every channel (a picture scaled to its place blends neighbouring pixels).
+bool semblant(const QColor& a, const QColor& b)
+{
+    return std::abs(a.red() - b.red()) <= 16 && std::abs(a.green() - b.green()) <= 16 &&
+           std::abs(a.blue() - b.blue()) <= 16;
+}
+
+// The demo with its background and zone 1's picture as the picture chooser writes them with "Pantalla Sencera" and
+// "Percentatge" (fons.bmp:P100, sol.gif:P030), saved, then saved by the teacher into another folder (Opcions ›
+// Fitxers › Desar) and opened from there: its run shows the background, and the sun in its zone.
+TEST_F(DemoProva, LaDemoAmbOpcionsDesadaAUnaAltraCarpetaEsVeuAmbElFonsIElSol)
+{
+    ASSERT_NO_FATAL_FAILURE(obrir_demo());
+    Form1& w = *f;
+    m.fitxer_fons = "fons.bmp:P100";
+    m.zones[1].imatge = "sol.gif:P030";
+    for (int menu : {2, 1}) { // saved into its own file, opened again
+        dialegs->respostes_fitxer = {cami("demo/demo.qbl")};
+        w.menus().accio("mn_disc", menu)->trigger();
+    }
+    ASSERT_EQ(m.fitxer_fons, "fons.bmp:P100");
+    ASSERT_EQ(m.zones[1].imatge, "sol.gif:P030");
+    ASSERT_TRUE(QDir(carpeta.path()).mkdir(QStringLiteral("altra")));
+    for (int menu : {2, 1}) {
+        dialegs->respostes_fitxer = {cami("altra/nou.qbl")};
+        w.menus().accio("mn_disc", menu)->trigger();
+    }
+    ASSERT_EQ(m.fitxer_actual, cp1252::de_qstring(cami("altra/nou.qbl")));
+    EXPECT_TRUE(caixes.mostrades.empty()) << (caixes.mostrades.empty() ? "" : caixes.mostrades[0].text);
+
+    rellotge_en_marxa(); // the run's waits end as time passes
+    w.execucio().engegar_exercici();
+    const ControlsForm1& c = w.controls();
+    // The background on the grass between the zones, below the stimulus: the demo's own picture there.
+    ASSERT_TRUE(c.ImaTge_fons->isVisible());
+    const QImage fons(cami("demo/fons.bmp"));
+    const QRect g = c.ImaTge_fons->rect();
+    const QPoint herba(g.width() * 512 / fons.width(), g.height() * 600 / fons.height());
+    const QColor vist_fons = color_vist(w, *c.ImaTge_fons, herba);
+    EXPECT_TRUE(semblant(vist_fons, fons.pixelColor(512, 600))) << vist_fons.name().toStdString();
+    // The sun in the middle of its zone.
+    const ImatgeZona& sol = c.imatges_zona->imatge(1);
+    ASSERT_TRUE(sol.visible);
+    const QColor vist_sol = color_vist(w, *c.imatges_zona, sol.lloc.center());
+    EXPECT_TRUE(semblant(vist_sol, QColor(250, 200, 40))) << vist_sol.name().toStdString();
+    w.execucio().exercici_atura();
+}
+
+// The demo opened through a link to its folder and saved there under another name is the file a save through the
+// folder's real path writes, which is the demo itself: its pictures and sounds named from its folder.
+TEST_F(DemoProva, LaDemoObertaPerUnEnllacIDesadaEsElFitxerDelCamiReal)
+{
+    ASSERT_NO_FATAL_FAILURE(obrir_demo());
+    Form1& w = *f;
+    const QByteArray demo = llegir(cami("demo/demo.qbl"));
+    dialegs->respostes_fitxer = {cami("demo/real.qbl")};
+    w.menus().accio("mn_disc", 2)->trigger();
+    EXPECT_EQ(linies_diferents(llegir(cami("demo/real.qbl")), demo), std::vector<std::string>{});
+
+    ASSERT_TRUE(QFile::link(cami("demo"), cami("enllac")));
+    dialegs->respostes_fitxer = {cami("enllac/demo.qbl")};
+    w.menus().accio("mn_disc", 1)->trigger();
+    ASSERT_EQ(m.fitxer_actual, cp1252::de_qstring(cami("enllac/demo.qbl")));
+    dialegs->respostes_fitxer = {cami("enllac/copia.qbl")};
+    w.menus().accio("mn_disc", 2)->trigger();
+    EXPECT_EQ(linies_diferents(llegir(cami("enllac/copia.qbl")), demo), std::vector<std::string>{});
+    EXPECT_TRUE(caixes.mostrades.empty()) << (caixes.mostrades.empty() ? "" : caixes.mostrades[0].text);
 }
 
 // Each medium the demo names, opened in the file chooser the teacher changes it with (a zone's picture and the

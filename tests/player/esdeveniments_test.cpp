@@ -5,6 +5,7 @@
 #include "core/ajustos.h"
 #include "core/codis.h"
 #include "core/fitxer_qbl.h"
+#include "core/llistes.h"
 #include "core/menu_general.h"
 #include "core/textos/textos.h"
 #include "platform/camins.h"
@@ -115,7 +116,7 @@ protected:
     // start reads it and presents item 1. The run's clock moves on.
     void engegar_des_del_fitxer(Model& e, const std::string& qbl)
     {
-        ASSERT_TRUE(desar_qbl(e, prova::cap_finestra(), prova::cap_servei(), qbl));
+        ASSERT_TRUE(desar_qbl(e, prova::cap_finestra(), prova::cap_servei(), qbl, carpeta_treball()));
         rellotge = std::make_unique<QTimer>();
         QObject::connect(rellotge.get(), &QTimer::timeout, [this] { ara += 0.01; });
         rellotge->start(2);

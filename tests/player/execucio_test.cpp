@@ -3,6 +3,7 @@
 
 #include "core/ajustos.h"
 #include "core/fitxer_qbl.h"
+#include "core/llistes.h"
 #include "core/reproduir.h"
 #include "core/textos/textos.h"
 #include "editor/magatzem_items.h"
@@ -483,7 +484,7 @@ TEST_F(Engegada, LaCapturaDelNivellEsDeLaPartida)
     dispositius.dispositius().versio_motor_sons = 89;
     const std::string abans = cami("abans.qbl").toStdString();
     const std::string despres = cami("despres.qbl").toStdString();
-    ASSERT_TRUE(desar_qbl(m, prova::cap_finestra(), prova::cap_servei(), abans));
+    ASSERT_TRUE(desar_qbl(m, prova::cap_finestra(), prova::cap_servei(), abans, carpeta_treball()));
     nou_exercici(m, prova::cap_finestra(), dispositius);
     ASSERT_TRUE(llegir_qbl(m, prova::cap_finestra(), dispositius, prova::cap_servei(), abans));
     ASSERT_EQ(m.estat_nivell_so, -1);
@@ -494,7 +495,7 @@ TEST_F(Engegada, LaCapturaDelNivellEsDeLaPartida)
     f->execucio().exercici_atura();
     EXPECT_EQ(estat_execucio().captura_nivell_so, -1);
     EXPECT_EQ(m.estat_nivell_so, -1); // what the action dialog's sound page reads
-    ASSERT_TRUE(desar_qbl(m, prova::cap_finestra(), prova::cap_servei(), despres));
+    ASSERT_TRUE(desar_qbl(m, prova::cap_finestra(), prova::cap_servei(), despres, carpeta_treball()));
     EXPECT_EQ(llegir(cami("despres.qbl")), llegir(cami("abans.qbl")));
 
     f->execucio().engegar_exercici();

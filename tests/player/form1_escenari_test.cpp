@@ -6,6 +6,7 @@
 
 #include "core/ajustos.h"
 #include "core/fitxer_qbl.h"
+#include "core/llistes.h"
 #include "core/model.h"
 #include "core/rellotge.h"
 #include "core/reproduir.h"
@@ -82,7 +83,7 @@ protected:
         e.zones.push_back(prova::zona_rect(100, 100, 300, 200));
         e.zones[1].text = "CENTRAT_Zona u";
         const std::string c = fitxer(nom);
-        EXPECT_TRUE(desar_qbl(e, prova::cap_finestra(), prova::cap_servei(), c));
+        EXPECT_TRUE(desar_qbl(e, prova::cap_finestra(), prova::cap_servei(), c, carpeta_treball()));
         return c;
     }
     void obrir(const std::string& c) { ASSERT_TRUE(llegir_qbl(m, *f, dispositius, f->serveis(), c)); }
@@ -445,7 +446,7 @@ TEST_F(EscenariForm1Prova, DemoAmbValorsExtremsPresentaElPrimerItem)
 
     m.lletra_exercici.nom = std::string(1000000, '\xBB');
     m.zones[1].dreta = std::numeric_limits<int32_t>::min();
-    ASSERT_TRUE(desar_qbl(m, *f, f->serveis(), fitxer("demo/extrem.qbl")));
+    ASSERT_TRUE(desar_qbl(m, *f, f->serveis(), fitxer("demo/extrem.qbl"), carpeta_treball()));
     obrir(fitxer("demo/extrem.qbl"));
     ASSERT_EQ(m.zones[1].dreta, std::numeric_limits<int32_t>::min());
     f->execucio().engegar_exercici();

@@ -1,6 +1,7 @@
 #include "player/form1_prova.h"
 
 #include "core/fitxer_qbl.h"
+#include "core/llistes.h"
 #include "core/menu_general.h"
 #include "core/model.h"
 #include "core/rellotge.h"
@@ -178,7 +179,8 @@ TEST_F(Form1Prova, LiniaOrdresEngegaUnSolCop)
         nou_exercici(ex, prova::cap_finestra(), prova::cap_dispositiu());
         ex.temps_total = 30;
         amb_estimul(ex, 1);
-        ASSERT_TRUE(desar_qbl(ex, prova::cap_finestra(), prova::cap_servei(), cami("a.qbl").toStdString()));
+        ASSERT_TRUE(desar_qbl(ex, prova::cap_finestra(), prova::cap_servei(), cami("a.qbl").toStdString(),
+                              carpeta_treball()));
     }
     ASSERT_TRUE(finestra().carregar("\\a.qbl"));
     rellotge_en_marxa();
@@ -212,7 +214,8 @@ TEST_F(Form1Prova, LaPrimeraEngegadaNoEsRepeteixDinsDeSiMateixa)
         nou_exercici(ex, prova::cap_finestra(), prova::cap_dispositiu());
         ex.items[1].estimuls = "1\xBB" + so_estimul;
         ex.items[1].durada_estimul = 0;
-        ASSERT_TRUE(desar_qbl(ex, prova::cap_finestra(), prova::cap_servei(), cami("res.qbl").toStdString()));
+        ASSERT_TRUE(desar_qbl(ex, prova::cap_finestra(), prova::cap_servei(), cami("res.qbl").toStdString(),
+                              carpeta_treball()));
     }
     ASSERT_TRUE(finestra().carregar("\\res.qbl"));
     rellotge_en_marxa();

@@ -2,6 +2,7 @@
 #include "player/form1_prova.h"
 
 #include "core/fitxer_qbl.h"
+#include "core/llistes.h"
 #include "core/textos/textos.h"
 #include "player/informe.h"
 #include "support/cap_servei.h"
@@ -170,7 +171,8 @@ TEST_F(Form1Prova, VeureInformeDUnTorn)
     {
         Model ex;
         nou_exercici(ex, prova::cap_finestra(), prova::cap_dispositiu());
-        ASSERT_TRUE(desar_qbl(ex, prova::cap_finestra(), prova::cap_servei(), cp1252::de_qstring(cami("prova.qbl"))));
+        ASSERT_TRUE(desar_qbl(ex, prova::cap_finestra(), prova::cap_servei(), cp1252::de_qstring(cami("prova.qbl")),
+                              carpeta_treball()));
     }
     Form1& w = jugador();
     ASSERT_TRUE(llegir_qbl(m, prova::cap_finestra(), prova::cap_dispositiu(), w.serveis(),

@@ -3,6 +3,7 @@
 #include "player/form1_prova.h"
 
 #include "core/fitxer_qbl.h"
+#include "core/llistes.h"
 #include "core/menu_general.h"
 #include "core/textos/textos.h"
 #include "dialogs/rec_graf.h"
@@ -87,7 +88,7 @@ protected:
         Model ex;
         nou_exercici(ex, prova::cap_finestra(), prova::cap_dispositiu());
         ex.items.resize(static_cast<size_t>(items) + 1);
-        ASSERT_TRUE(desar_qbl(ex, prova::cap_finestra(), prova::cap_servei(), fitxer(nom)));
+        ASSERT_TRUE(desar_qbl(ex, prova::cap_finestra(), prova::cap_servei(), fitxer(nom), carpeta_treball()));
     }
     // A home folder of the test's own (its desktop and applications folders), and a.qbl saved and opened.
     QString casa_i_exercici()
@@ -230,7 +231,7 @@ TEST_F(MenusProva, RecuperarLaCopiaDeSeguretat)
         Model copia;
         nou_exercici(copia, prova::cap_finestra(), prova::cap_dispositiu());
         copia.items.resize(6);
-        ASSERT_TRUE(desar_qbl(copia, prova::cap_finestra(), prova::cap_servei(), copia_desfer()));
+        ASSERT_TRUE(desar_qbl(copia, prova::cap_finestra(), prova::cap_servei(), copia_desfer(), carpeta_treball()));
     }
     caixes.respostes = {Caixes::Resposta::cancel, Caixes::Resposta::ok};
     accio("mn_disc", 3)->trigger();

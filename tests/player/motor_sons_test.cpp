@@ -5,6 +5,7 @@
 #include "player/zones_prova.h"
 
 #include "core/fitxer_qbl.h"
+#include "core/llistes.h"
 #include "core/model.h"
 #include "core/textos/textos.h"
 #include "devices/motor_sons_biblioteca.h"
@@ -123,7 +124,7 @@ protected:
         e.sequencial = "1";
         e.zones[0] = prova::zona_rect(0, 0, 1024, 768);
         const std::string c = cami("e.qbl").toStdString();
-        ASSERT_TRUE(desar_qbl(e, prova::cap_finestra(), prova::cap_servei(), c));
+        ASSERT_TRUE(desar_qbl(e, prova::cap_finestra(), prova::cap_servei(), c, carpeta_treball()));
         ASSERT_TRUE(llegir_qbl(m, *f, dispositius, f->serveis(), c));
     }
     // u8 samples played on the rig's loudspeaker.
@@ -320,7 +321,7 @@ protected:
         if (veu)
             e.fitxer_patrons = cami("sons.pat").toStdString();
         const std::string c = cami(veu ? "veu.qbl" : "nivell.qbl").toStdString();
-        EXPECT_TRUE(desar_qbl(e, prova::cap_finestra(), prova::cap_servei(), c));
+        EXPECT_TRUE(desar_qbl(e, prova::cap_finestra(), prova::cap_servei(), c, carpeta_treball()));
         return c;
     }
 };

@@ -5,6 +5,7 @@
 #include "player/form1_prova.h"
 
 #include "core/fitxer_qbl.h"
+#include "core/llistes.h"
 #include "core/model.h"
 #include "core/reproduir.h"
 #include "core/textos/textos.h"
@@ -130,7 +131,7 @@ TEST_F(PlanificarEscenari, AnExerciseBuiltInTheEditorIsSavedReadBackAndRun)
     const std::string qbl = fitxer("nou.qbl");
     nou_exercici(m, *f, dispositius);
     m.modificar_tots_temps = 0;
-    ASSERT_TRUE(desar_qbl(m, *f, f->serveis(), qbl));
+    ASSERT_TRUE(desar_qbl(m, *f, f->serveis(), qbl, carpeta_treball()));
     ASSERT_EQ(m.fitxer_actual, qbl);
 
     bool editat = false;
@@ -167,7 +168,7 @@ TEST_F(PlanificarEscenari, AnExerciseBuiltInTheEditorIsSavedReadBackAndRun)
     const QPoint centre = imatge1->mapToGlobal(imatge1->rect().center());
     EXPECT_NE(std::find(gravador->llocs.begin(), gravador->llocs.end(), centre), gravador->llocs.end());
 
-    ASSERT_TRUE(desar_qbl(m, *f, f->serveis(), qbl));
+    ASSERT_TRUE(desar_qbl(m, *f, f->serveis(), qbl, carpeta_treball()));
     nou_exercici(m, *f, dispositius);
     ASSERT_TRUE(llegir_qbl(m, *f, dispositius, f->serveis(), qbl));
     ASSERT_EQ(m.n_items(), 2);
@@ -242,7 +243,7 @@ TEST_F(PlanificarEscenari, UnaZonaDibuixadaDesDeLaPaginaDelRatoliCobreixLaFranja
     m.items[1].opcions_teclat[0] = 1;
     m.items[1].reaccions_be = "1" + S + fitxer("b.bmp");
     m.modificar_tots_temps = 0;
-    ASSERT_TRUE(desar_qbl(m, *f, f->serveis(), fitxer("franja.qbl")));
+    ASSERT_TRUE(desar_qbl(m, *f, f->serveis(), fitxer("franja.qbl"), carpeta_treball()));
 
     QRect a_l_editor; // the band where the editor shows it
     en_modal<planificar>(
@@ -308,7 +309,7 @@ TEST_F(Form1Prova, LesLiniesBeDeLEditorComptenALActivacio)
     QDir::setCurrent(carpeta.path());
     m.items[1].opcions_teclat[0] = 1;
     m.items[1].reaccions_be = "1\xBB" + cp1252::de_qstring(cami("b.bmp"));
-    ASSERT_TRUE(desar_qbl(m, *f, f->serveis(), cami("e.qbl").toStdString()));
+    ASSERT_TRUE(desar_qbl(m, *f, f->serveis(), cami("e.qbl").toStdString(), carpeta_treball()));
 
     bool obert = false;
     en_modal<planificar>([&](planificar* e) {
@@ -376,7 +377,8 @@ TEST_F(Form1Prova, UnCanviAlPanellGeneralEsPreguntaEnSortir)
         ex.items[1].opcions_teclat[0] = 1;
         ex.items[1].reaccions_be = "1\xBB" "a.bmp";
         ex.sequencial = "0"; // random item order: the box is ticked
-        ASSERT_TRUE(desar_qbl(ex, prova::cap_finestra(), prova::cap_servei(), cp1252::de_qstring(qbl)));
+        ASSERT_TRUE(desar_qbl(ex, prova::cap_finestra(), prova::cap_servei(), cp1252::de_qstring(qbl),
+                              carpeta_treball()));
     }
     dialegs->respostes_fitxer = {qbl};
     w.menus().accio("mn_disc", 1)->trigger();
@@ -435,7 +437,7 @@ QString exercici_ratoli(const QString& qbl)
     ex.items[2].zones_ratoli = "H01";
     ex.items[2].opcions_ratoli[0] = 1;
     ex.items[2].reaccions_be = "1\xBB" "b.bmp";
-    EXPECT_TRUE(desar_qbl(ex, prova::cap_finestra(), prova::cap_servei(), cp1252::de_qstring(qbl)));
+    EXPECT_TRUE(desar_qbl(ex, prova::cap_finestra(), prova::cap_servei(), cp1252::de_qstring(qbl), carpeta_treball()));
     return qbl;
 }
 

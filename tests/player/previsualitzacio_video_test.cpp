@@ -4,6 +4,7 @@
 #include "player/form1_prova.h"
 
 #include "core/fitxer_qbl.h"
+#include "core/llistes.h"
 #include "core/model.h"
 #include "editor/planificar.h"
 #include "player/controls_form1.h"
@@ -22,7 +23,7 @@ TEST_F(Form1Prova, UnVideoPrevisualitzatALEditorNoEsQuedaALaPantalla)
     Form1& w = jugador();
     QDir::setCurrent(carpeta.path());
     nou_exercici(m, w, dispositius);
-    ASSERT_TRUE(desar_qbl(m, w, w.serveis(), cami("e.qbl").toStdString()));
+    ASSERT_TRUE(desar_qbl(m, w, w.serveis(), cami("e.qbl").toStdString(), carpeta_treball()));
     {
         // A file that is there: the recorder plays nothing.
         QFile f(cami("v.avi"));

@@ -149,7 +149,8 @@ protected:
         if (ajustar)
             ajustar(m);
         const QString fitxer = cami(QStringLiteral("ex/") + nom);
-        EXPECT_TRUE(desar_qbl(m, prova::cap_finestra(), prova::cap_servei(), cp1252::de_qstring(fitxer)));
+        EXPECT_TRUE(desar_qbl(m, prova::cap_finestra(), prova::cap_servei(), cp1252::de_qstring(fitxer),
+                              carpeta_treball()));
         return fitxer;
     }
     void ajustos_xarxa(const QString& linies)

@@ -138,7 +138,8 @@ protected:
             m.items.push_back(it);
         }
         const QString fitxer = cami(QStringLiteral("aqui/ex/mostres.qbl"));
-        EXPECT_TRUE(desar_qbl(m, prova::cap_finestra(), prova::cap_servei(), cp1252::de_qstring(fitxer)));
+        EXPECT_TRUE(desar_qbl(m, prova::cap_finestra(), prova::cap_servei(), cp1252::de_qstring(fitxer),
+                              carpeta_treball()));
         return fitxer;
     }
     // A list of one line, its entries joined by 187.
@@ -333,7 +334,8 @@ TEST_F(Proces, TantesZonesComElFitxerAdmet)
     e.zones[n - 1] = {20, 20, 300, 120, "", "CENTRAT_Penultima", ""};
     e.zones[n] = {704, 20, 1004, 120, "", "Darrera", ""};
     const QString fitxer = d.filePath(QStringLiteral("zones.qbl"));
-    ASSERT_TRUE(desar_qbl(e, prova::cap_finestra(), prova::cap_servei(), cp1252::de_qstring(fitxer)));
+    ASSERT_TRUE(desar_qbl(e, prova::cap_finestra(), prova::cap_servei(), cp1252::de_qstring(fitxer),
+                          carpeta_treball()));
     engegar({fitxer});
 
     QImage vista;
@@ -375,7 +377,7 @@ TEST_F(Proces, WebcamSenseCameraAvisaUnCopISegueix)
     ASSERT_TRUE(llegir_qbl(m, prova::cap_finestra(), prova::cap_dispositiu(), prova::cap_servei(), demo));
     ASSERT_GE(m.n_items(), 2);
     m.items[static_cast<size_t>(m.n_items())].opcions_webcam[1] = 1;
-    ASSERT_TRUE(desar_qbl(m, prova::cap_finestra(), prova::cap_servei(), demo));
+    ASSERT_TRUE(desar_qbl(m, prova::cap_finestra(), prova::cap_servei(), demo, carpeta_treball()));
 
     ASSERT_NO_FATAL_FAILURE(demo_fins_al_segon_item());
     const QString esperat = QStringLiteral("0|") + cp1252::a_qstring(missatges_catala(72)) + QLatin1Char('\n');

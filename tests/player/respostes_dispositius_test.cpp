@@ -4,6 +4,7 @@
 
 #include "core/ajustos.h"
 #include "core/fitxer_qbl.h"
+#include "core/llistes.h"
 #include "core/reproduir.h"
 #include "devices/lector_rfid.h"
 #include "devices/trames_rfid.h"
@@ -251,7 +252,7 @@ TEST_F(LectorSerie, LaTargetaQueEncadenaEsGasta)
     casa.zones[0].dreta = 1024;
     casa.zones[0].baix = 768;
     const std::string cami_casa = cami("casa.qbl").toStdString();
-    ASSERT_TRUE(desar_qbl(casa, prova::cap_finestra(), prova::cap_servei(), cami_casa));
+    ASSERT_TRUE(desar_qbl(casa, prova::cap_finestra(), prova::cap_servei(), cami_casa, carpeta_treball()));
 
     en_joc(1);
     const std::string uid("\x04\xC1\x5E\x22", 4);

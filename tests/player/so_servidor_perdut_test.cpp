@@ -141,7 +141,8 @@ protected:
             m.items.push_back(it);
         }
         const QString fitxer = cami(QStringLiteral("ex/dos.qbl"));
-        EXPECT_TRUE(desar_qbl(m, prova::cap_finestra(), prova::cap_servei(), cp1252::de_qstring(fitxer)));
+        EXPECT_TRUE(desar_qbl(m, prova::cap_finestra(), prova::cap_servei(), cp1252::de_qstring(fitxer),
+                              carpeta_treball()));
         return fitxer;
     }
     // The screen's centre, read in one request to the X server (quick on a busy machine too); invalid when it

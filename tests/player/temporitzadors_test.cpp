@@ -4,6 +4,7 @@
 
 #include "core/ajustos.h"
 #include "core/fitxer_qbl.h"
+#include "core/llistes.h"
 #include "core/menu_general.h"
 #include "core/model.h"
 #include "core/rellotge.h"
@@ -79,7 +80,7 @@ protected:
         nou_exercici(e, prova::cap_finestra(), prova::cap_dispositiu());
         e.items.resize(static_cast<size_t>(n) + 1);
         const std::string c = cami(nom);
-        EXPECT_TRUE(desar_qbl(e, prova::cap_finestra(), prova::cap_servei(), c));
+        EXPECT_TRUE(desar_qbl(e, prova::cap_finestra(), prova::cap_servei(), c, carpeta_treball()));
         return c;
     }
     ItemExercici& item(int i)
@@ -629,7 +630,7 @@ TEST_F(Form1Prova, ElLimitDeLaFinestraEncadena)
     nou_exercici(fitxer, prova::cap_finestra(), prova::cap_dispositiu());
     fitxer.items.resize(4);
     const std::string seguent = cami("seguent.qbl").toStdString();
-    ASSERT_TRUE(desar_qbl(fitxer, prova::cap_finestra(), prova::cap_servei(), seguent));
+    ASSERT_TRUE(desar_qbl(fitxer, prova::cap_finestra(), prova::cap_servei(), seguent, carpeta_treball()));
     w.execucio().engegar_exercici();
     const int engegades = w.execucio().engegades();
     m.exercici_seguent = seguent;

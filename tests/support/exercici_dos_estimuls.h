@@ -1,6 +1,7 @@
 #pragma once
 // Exercises of films or videos for runs in the real program.
 #include "core/fitxer_qbl.h"
+#include "core/llistes.h"
 #include "core/model.h"
 #include "support/cap_servei.h"
 #include "support/dispositius_exercici_gravats.h"
@@ -34,7 +35,7 @@ inline bool escriure_dos_estimuls(const std::string& exercici, const std::array<
     e.color_fons = 0xC0C0C0; // grey: neither the film's black window nor any stimulus
     e.zones[0].dreta = w;
     e.zones[0].baix = h;
-    return desar_qbl(e, cap_finestra(), cap_servei(), exercici);
+    return desar_qbl(e, cap_finestra(), cap_servei(), exercici, carpeta_treball());
 }
 
 // Items in order, round and round, each showing one of the files (films or videos) for `durada` seconds with

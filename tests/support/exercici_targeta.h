@@ -45,13 +45,9 @@ inline void escriure_exercici(const QString& fitxer, const std::string& reaccio_
     it.reaccions_be = "1" + std::string(1, separador_element) + reaccio_be;
     if (ajustar)
         ajustar(m);
-    // Saved as the program saves, with the exercise's folder the current one: a relative name ("be.wav:T---")
-    // names a file there.
-    const QString antiga = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(QFileInfo(fitxer).absolutePath()));
-    const bool desat = desar_qbl(m, cap_finestra(), cap_servei(), cp1252::de_qstring(fitxer));
-    QDir::setCurrent(antiga);
-    ASSERT_TRUE(desat);
+    // A relative name ("be.wav:T---") names a file of the exercise's folder.
+    ASSERT_TRUE(desar_qbl(m, cap_finestra(), cap_servei(), cp1252::de_qstring(fitxer),
+                          cp1252::de_qstring(QFileInfo(fitxer).absolutePath())));
 }
 
 } // namespace prova

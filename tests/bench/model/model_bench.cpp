@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -44,7 +45,7 @@ void BM_desar_qbl(benchmark::State& st)
     Banc b;
     const std::string cami = b.carpeta + "/gran.qbl";
     for (auto _ : st)
-        benchmark::DoNotOptimize(desar_qbl(b.m, b.finestra, prova::cap_servei(), cami));
+        benchmark::DoNotOptimize(desar_qbl(b.m, b.finestra, prova::cap_servei(), cami, carpeta_treball()));
     st.counters["bytes"] = static_cast<double>(QFileInfo(cp1252::a_qstring(cami)).size());
 }
 BENCHMARK(BM_desar_qbl)->Unit(benchmark::kMillisecond);
@@ -53,15 +54,45 @@ void BM_desar_copia_desfer(benchmark::State& st)
 {
     Banc b;
     for (auto _ : st)
-        benchmark::DoNotOptimize(desar_qbl(b.m, b.finestra, prova::cap_servei(), copia_desfer()));
+        benchmark::DoNotOptimize(desar_qbl(b.m, b.finestra, prova::cap_servei(), copia_desfer(), carpeta_treball()));
 }
 BENCHMARK(BM_desar_copia_desfer)->Unit(benchmark::kMillisecond);
+
+// Save As into another folder, which looks for the file of every entry with options in the exercise's folder (500
+// other files there): argument 1 when those files are there, 0 when none is (texts with a dot before a colon).
+void BM_desar_a_una_altra_carpeta(benchmark::State& st)
+{
+    Banc b;
+    QDir carpeta(b.arrel.path());
+    carpeta.mkpath(QStringLiteral("sub"));
+    carpeta.mkpath(QStringLiteral("altra"));
+    QStringList fitxers;
+    for (int k = 0; k < 500; ++k)
+        fitxers << QStringLiteral("x%1.bmp").arg(k);
+    if (st.range(0) != 0)
+        fitxers << QStringLiteral("a.bmp") << QStringLiteral("sub/b.wav") << QStringLiteral("fons.jpg");
+    for (const QString& nom : fitxers) {
+        QFile f(carpeta.filePath(nom));
+        if (!f.open(QIODevice::WriteOnly)) {
+            st.SkipWithError("cannot write the exercise's files");
+            return;
+        }
+    }
+    const std::string cami = b.carpeta + "/altra/gran.qbl";
+    for (auto _ : st) {
+        st.PauseTiming();
+        Model m = b.m; // each save completes the names of its own copy
+        st.ResumeTiming();
+        benchmark::DoNotOptimize(desar_qbl(m, b.finestra, prova::cap_servei(), cami, b.carpeta));
+    }
+}
+BENCHMARK(BM_desar_a_una_altra_carpeta)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_llegir_qbl(benchmark::State& st)
 {
     Banc b;
     const std::string cami = b.carpeta + "/gran.qbl";
-    desar_qbl(b.m, b.finestra, prova::cap_servei(), cami);
+    desar_qbl(b.m, b.finestra, prova::cap_servei(), cami, carpeta_treball());
     for (auto _ : st) {
         Model m;
         nou_exercici(m, prova::cap_finestra(), prova::cap_dispositiu());
@@ -120,7 +151,7 @@ void BM_llegir_qbl_relacio(benchmark::State& st)
 {
     Banc b;
     const std::string cami = b.carpeta + "/gran.qbl";
-    desar_qbl(b.m, b.finestra, prova::cap_servei(), cami);
+    desar_qbl(b.m, b.finestra, prova::cap_servei(), cami, carpeta_treball());
     std::vector<int64_t> pla, carrega;
     std::string bytes;
     std::vector<std::string_view> camps;

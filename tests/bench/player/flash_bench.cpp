@@ -7,6 +7,7 @@
 //   made ready at the exercise's load against at F5 alone.
 #include "bench/support/entorn_mesura.h"
 #include "core/fitxer_qbl.h"
+#include "core/llistes.h"
 #include "core/model.h"
 #include "platform/final.h"
 #include "platform/mci.h"
@@ -201,7 +202,7 @@ std::string exercici_tres_films(const QTemporaryDir& dir, const QSize& mida, con
     e.zones[0].dreta = mida.width();
     e.zones[0].baix = mida.height();
     const std::string fitxer = dir.filePath(QStringLiteral("films.qbl")).toStdString();
-    return desar_qbl(e, prova::cap_finestra(), prova::cap_servei(), fitxer) ? fitxer : std::string();
+    return desar_qbl(e, prova::cap_finestra(), prova::cap_servei(), fitxer, carpeta_treball()) ? fitxer : std::string();
 }
 
 void BM_PrimerFilmDeLaPartida(benchmark::State& state)

@@ -1,6 +1,7 @@
 // The program's start on the demo exercise (a real process, offscreen) and the run start with many zones.
 #include "bench/support/entorn_mesura.h"
 #include "core/fitxer_qbl.h"
+#include "core/llistes.h"
 #include "core/model.h"
 #include "dialogs/text_zona.h"
 #include "player/capa_zones.h"
@@ -150,7 +151,7 @@ std::string exercici_amb_zones(const QTemporaryDir& carpeta, int zones, float te
             z.imatge = imatge_zona;
     }
     const std::string fitxer = carpeta.filePath(QStringLiteral("zones.qbl")).toStdString();
-    return desar_qbl(e, prova::cap_finestra(), prova::cap_servei(), fitxer) ? fitxer : std::string();
+    return desar_qbl(e, prova::cap_finestra(), prova::cap_servei(), fitxer, carpeta_treball()) ? fitxer : std::string();
 }
 
 // The main window in a program folder of its own, devices through the fakes, on an exercise of exercici_amb_zones
@@ -574,7 +575,7 @@ void BM_MemoriaEnUnaLlargaSessio(benchmark::State& state)
         }
         for (int i = 1; i <= d.n_items(); ++i)
             d.items[static_cast<size_t>(i)].temps_be = 0.2f;
-        if (!desar_qbl(d, prova::cap_finestra(), prova::cap_servei(), demo + "/demo.qbl")) {
+        if (!desar_qbl(d, prova::cap_finestra(), prova::cap_servei(), demo + "/demo.qbl", carpeta_treball())) {
             state.SkipWithError("the demo could not be written");
             return;
         }

@@ -3,6 +3,7 @@
 // saved file reads back value for value).
 #include "core/fitxer_qbl.h"
 #include "core/fitxer_rfid.h"
+#include "core/llistes.h"
 #include "core/model.h"
 #include "support/caixes_enregistrades.h"
 #include "support/dispositius_exercici_gravats.h"
@@ -105,13 +106,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dades, size_t n)
         return 0;
     m->targetes_modificades = 0; // the card file is not part of this check
     const std::string a = e.carpeta + "/a.qbl", b = e.carpeta + "/b.qbl";
-    if (!desar_qbl(*m, finestra(), serveis(), a))
+    if (!desar_qbl(*m, finestra(), serveis(), a, carpeta_treball()))
         return 0;
     auto m2 = model_nou();
     if (!llegir_qbl(*m2, finestra(), prova::cap_dispositiu(), serveis(), a))
         std::abort();
     m2->targetes_modificades = 0;
-    if (!desar_qbl(*m2, finestra(), serveis(), b))
+    if (!desar_qbl(*m2, finestra(), serveis(), b, carpeta_treball()))
         std::abort();
     if (llegir(a) != llegir(b)) {
         std::fprintf(stderr, "saved twice, different bytes\n");

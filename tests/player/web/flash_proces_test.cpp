@@ -3,6 +3,7 @@
 // film player module missing, the Flash window is black for the film's time, the reason is told once, and the
 // run goes on to the pupil's answer.
 #include "core/fitxer_qbl.h"
+#include "core/llistes.h"
 #include "core/model.h"
 #include "player/reproductor_web.h"
 #include "support/apilament_x.h"
@@ -104,7 +105,8 @@ protected:
         e.zones[0].dreta = 1024;
         e.zones[0].baix = 768;
         exercici = d.filePath(QStringLiteral("ex/film.qbl"));
-        EXPECT_TRUE(desar_qbl(e, prova::cap_finestra(), prova::cap_servei(), exercici.toStdString()));
+        EXPECT_TRUE(desar_qbl(e, prova::cap_finestra(), prova::cap_servei(), exercici.toStdString(),
+                              carpeta_treball()));
     }
     void TearDown() override
     {
@@ -189,7 +191,8 @@ protected:
         e.zones[0].dreta = 1024;
         e.zones[0].baix = 768;
         exercici = QDir(arrel.path()).filePath(nom);
-        EXPECT_TRUE(desar_qbl(e, prova::cap_finestra(), prova::cap_servei(), exercici.toStdString()));
+        EXPECT_TRUE(desar_qbl(e, prova::cap_finestra(), prova::cap_servei(), exercici.toStdString(),
+                              carpeta_treball()));
     }
 
     // An exercise of the three films in order, each a film of its own colour over the whole screen for `durada`
