@@ -77,7 +77,7 @@ std::string exercici(const QTemporaryDir& carpeta, const Cas& c)
         z.imatge = cp1252::de_qstring(imatge);
     }
     const std::string fitxer = carpeta.filePath(QStringLiteral("gran.qbl")).toStdString();
-    return desar_qbl(e, prova::cap_finestra(), prova::cap_servei(), fitxer) ? fitxer : std::string();
+    return desar_qbl(e, prova::cap_finestra(), prova::cap_servei(), fitxer, carpeta_treball()) ? fitxer : std::string();
 }
 
 // The program on each case until 2 s after its first stimulus was asked for (its screen painted by then): the

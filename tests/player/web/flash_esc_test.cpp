@@ -4,6 +4,7 @@
 // handled: nothing of the stopped run's films reaches the screen afterwards, and the run started again plays its
 // film. Shift+Esc ends the program without the film showing. A run's first film held back longer than a busy
 // machine's web engine has taken is waited for; and at a change of film the screen never shows white.
+#include "core/llistes.h"
 #include "support/apilament_x.h"
 #include "support/espera_carrega.h"
 #include "support/exercici_dos_estimuls.h"
@@ -250,7 +251,7 @@ TEST_P(CanviDeFilm, AbansDelPrimerFotogramaNoEsVeuBlanc)
     e.zones[0].dreta = 1024;
     e.zones[0].baix = 768;
     exercici = QDir(arrel.path()).filePath(QStringLiteral("ex/canvis.qbl"));
-    ASSERT_TRUE(desar_qbl(e, prova::cap_finestra(), prova::cap_servei(), exercici.toStdString()));
+    ASSERT_TRUE(desar_qbl(e, prova::cap_finestra(), prova::cap_servei(), exercici.toStdString(), carpeta_treball()));
     ASSERT_TRUE(prova::engegar_programa(q, entorn, {exercici})) << q.errorString().toStdString();
     int film = film_vist(fins([&](const QColor& c) { return film_vist(c) >= 0; }, prova::espera_ms(60000)));
     ASSERT_GE(film, 0) << "the first film never showed " << errors();
