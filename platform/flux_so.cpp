@@ -141,8 +141,9 @@ std::unique_ptr<Flux> Flux::engegar(const Format& format, std::unique_ptr<Font> 
             *refus = r;
         return nullptr;
     };
-    const pa_sample_spec spec = especificacio(format);
-    if (!font || format.canals < 1 || format.canals > static_cast<int>(PA_CHANNELS_MAX) || !pa_sample_spec_valid(&spec))
+    const pa_sample_spec format_pa = especificacio(format);
+    if (!font || format.canals < 1 || format.canals > static_cast<int>(PA_CHANNELS_MAX) ||
+        !pa_sample_spec_valid(&format_pa))
         return refusat(Refus::format);
     Connexio* c = Connexio::una();
     if (!c || !c->preparar(espera_connexio_ms))
@@ -160,7 +161,8 @@ std::unique_ptr<Flux> Flux::engegar(const Format& format, std::unique_ptr<Font> 
     pa_stream_set_underflow_callback(f->flux_, &Flux::buidat, f.get());
     pa_buffer_attr demanat;
     demanat.maxlength = static_cast<uint32_t>(-1);
-    demanat.tlength = static_cast<uint32_t>(pa_usec_to_bytes(static_cast<pa_usec_t>(std::max<int64_t>(0, marge_us)), &spec));
+    demanat.tlength =
+        static_cast<uint32_t>(pa_usec_to_bytes(static_cast<pa_usec_t>(std::max<int64_t>(0, marge_us)), &format_pa));
     demanat.prebuf = static_cast<uint32_t>(-1);
     demanat.minreq = static_cast<uint32_t>(-1);
     demanat.fragsize = static_cast<uint32_t>(-1);

@@ -67,14 +67,14 @@ public:
             const QString aac = carpeta + QStringLiteral("/so.m4a"), avi = carpeta + QStringLiteral("/film.avi");
             const QStringList comu{QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"),
                                    QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i")};
-            if (QProcess::execute(QStringLiteral("ffmpeg"), comu + QStringList{QStringLiteral("sine=f=500:d=0.6"), aac}) !=
-                    0 ||
-                QProcess::execute(QStringLiteral("ffmpeg"),
-                                  comu + QStringList{QStringLiteral("testsrc=size=160x120:rate=15:d=0.8"),
-                                                     QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                                                     QStringLiteral("sine=f=300:d=0.8"), QStringLiteral("-c:v"),
-                                                     QStringLiteral("mjpeg"), QStringLiteral("-c:a"),
-                                                     QStringLiteral("pcm_s16le"), avi}) != 0)
+            const QString ffmpeg = QStringLiteral("ffmpeg");
+            if (QProcess::execute(ffmpeg, comu + QStringList{QStringLiteral("sine=f=500:d=0.6"), aac}) != 0 ||
+                QProcess::execute(ffmpeg, comu + QStringList{QStringLiteral("testsrc=size=160x120:rate=15:d=0.8"),
+                                                             QStringLiteral("-f"), QStringLiteral("lavfi"),
+                                                             QStringLiteral("-i"), QStringLiteral("sine=f=300:d=0.8"),
+                                                             QStringLiteral("-c:v"), QStringLiteral("mjpeg"),
+                                                             QStringLiteral("-c:a"), QStringLiteral("pcm_s16le"),
+                                                             avi}) != 0)
                 return QStringLiteral("ffmpeg could not write the media files");
             fitxers_.push_back({mci::nom_curt(cp1252::de_qstring(aac)), 600, false});
             if (!o_.pare_video.empty())
