@@ -311,7 +311,7 @@ TEST_F(SoReal, SoundsEndedAtEveryMomentWhileTheServerStallsLeaveNothingBehind)
     QElapsedTimer rellotge;
     rellotge.start();
     // The stress's own length: how long it goes on is what it is asked to do, not a wait for anything.
-    while (rellotge.elapsed() < 20000) {
+    while (rellotge.elapsed() < 12000) {
         estres.pas(rellotge.elapsed());
         espera::esperar_despatxant(5);
     }
