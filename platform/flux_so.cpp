@@ -33,6 +33,23 @@ private:
     pa_threaded_mainloop* b_;
 };
 
+// Reads `estat` under the lock every 2 ms until `fet` holds for what it read or the time `fi` has come; the last
+// state read.
+template <typename Estat, typename Fet>
+auto esperar_estat(pa_threaded_mainloop* bucle, Estat estat, Fet fet, rellotge::time_point fi)
+{
+    for (;;) {
+        decltype(estat()) e;
+        {
+            Bloqueig b(bucle);
+            e = estat();
+        }
+        if (fet(e) || rellotge::now() >= fi)
+            return e;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
 // The process's one connection to the server, on a thread of libpulse's. Made at the first use and never ended:
 // streams may be ended from any thread up to the process's very end. A connection the server dropped is made anew
 // at the next use.
@@ -65,18 +82,10 @@ public:
                 connectar();
         }
         const rellotge::time_point fi = rellotge::now() + std::chrono::milliseconds(std::max(0, ms));
-        for (;;) {
-            pa_context_state_t e;
-            {
-                Bloqueig b(bucle_);
-                e = context_ ? pa_context_get_state(context_) : PA_CONTEXT_FAILED;
-            }
-            if (e == PA_CONTEXT_READY)
-                return true;
-            if (!PA_CONTEXT_IS_GOOD(e) || rellotge::now() >= fi)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+        const pa_context_state_t e = esperar_estat(
+            bucle_, [this] { return context_ ? pa_context_get_state(context_) : PA_CONTEXT_FAILED; },
+            [](pa_context_state_t e) { return e == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(e); }, fi);
+        return e == PA_CONTEXT_READY;
     }
 
     // Under the lock: the ready connection, or nullptr.
@@ -277,18 +286,9 @@ bool sortida_disponible(int ms)
             return false;
         }
     }
-    pa_stream_state_t e = PA_STREAM_CREATING;
-    for (;;) {
-        {
-            Bloqueig b(c->bucle());
-            e = pa_stream_get_state(s);
-        }
-        if (e != PA_STREAM_CREATING && e != PA_STREAM_UNCONNECTED)
-            break;
-        if (rellotge::now() >= fi)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    const pa_stream_state_t e = esperar_estat(
+        c->bucle(), [s] { return pa_stream_get_state(s); },
+        [](pa_stream_state_t e) { return e != PA_STREAM_CREATING && e != PA_STREAM_UNCONNECTED; }, fi);
     Bloqueig b(c->bucle());
     if (PA_STREAM_IS_GOOD(pa_stream_get_state(s)))
         pa_stream_disconnect(s);
