@@ -144,7 +144,7 @@ TEST_F(ImatgesGransProces, PrimerItemAmbLaPartQueEsVeuIMemoriaFitada)
             prova::espera_ms(30000));
         maxima_kb = std::max(maxima_kb, prova::memoria_maxima_kb(pid));
         const bool viu = q.state() == QProcess::Running;
-        prova::acabar_programa(q, arrel.path());
+        prova::acabar_programa(q, arrel.path(), *apilament);
         EXPECT_TRUE(viu) << "the program ended: exit code " << q.exitCode();
         qInfo("%s: the program's peak memory %lld kB", c.cas, maxima_kb);
         EXPECT_LT(maxima_kb, kLimitMemoria_kb) << "the program's peak memory, in kB";

@@ -2,11 +2,13 @@
 // What the pupil sees on a test's X display, read from the X server's stacking order: the top-level windows
 // (children of the root, bottom to top) and, inside a window manager's frame, the program's window with its name.
 #include "support/atom_x.h"
+#include "support/processos.h"
 
 #include <QByteArray>
 #include <QColor>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 
 #include <xcb/xcb.h>
 
@@ -69,6 +71,39 @@ public:
             std::free(t);
         }
         return r;
+    }
+
+    // True while the X server still holds a window of the process `pid` (its _NET_WM_PID), at the top level or
+    // in a window manager's frame. A program that has ended keeps its windows, and its last picture on the screen,
+    // until the server has seen its connection close.
+    bool te_finestres(qint64 pid)
+    {
+        if (!connectat())
+            return false;
+        const xcb_atom_t a_pid = atom_x(c_, "_NET_WM_PID");
+        const auto seva = [&](xcb_window_t w) {
+            xcb_get_property_reply_t* p =
+                xcb_get_property_reply(c_, xcb_get_property(c_, 0, w, a_pid, XCB_ATOM_CARDINAL, 0, 1), nullptr);
+            const bool r = p && p->format == 32 && xcb_get_property_value_length(p) >= 4 &&
+                           *static_cast<const uint32_t*>(xcb_get_property_value(p)) == static_cast<uint32_t>(pid);
+            std::free(p);
+            return r;
+        };
+        const xcb_window_t arrel = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+        xcb_query_tree_reply_t* t = xcb_query_tree_reply(c_, xcb_query_tree(c_, arrel), nullptr);
+        if (!t)
+            return false;
+        bool te = false;
+        const xcb_window_t* fills = xcb_query_tree_children(t);
+        for (int i = 0; i < xcb_query_tree_children_length(t) && !te; ++i) {
+            te = seva(fills[i]);
+            xcb_query_tree_reply_t* m = xcb_query_tree_reply(c_, xcb_query_tree(c_, fills[i]), nullptr);
+            for (int j = 0; m && j < xcb_query_tree_children_length(m) && !te; ++j)
+                te = seva(xcb_query_tree_children(m)[j]);
+            std::free(m);
+        }
+        std::free(t);
+        return te;
     }
 
     // How many menus a program shows (a menu bar's drop-down, its submenus, a popup menu; a tooltip would count
@@ -176,5 +211,16 @@ private:
 
     xcb_connection_t* c_;
 };
+
+// Ends the program `q` as acabar_programa does, and waits until the X server has taken its windows away: the next
+// program's first look at the screen would otherwise take the ended one's last picture for its own.
+inline void acabar_programa(QProcess& q, const QString& carpeta, ApilamentX& pantalla)
+{
+    const qint64 pid = q.processId();
+    acabar_programa(q, carpeta);
+    if (pid > 0)
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !pantalla.te_finestres(pid); }, espera_ms(10000)))
+            << "the ended program's windows stayed on the screen";
+}
 
 } // namespace prova

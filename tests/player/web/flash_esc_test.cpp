@@ -75,11 +75,14 @@ protected:
         }
     }
 
-    // The page let go, and the program ended.
+    // The page let go, and the program ended with its windows gone from the screen (the next case looks at it).
     void acabar()
     {
         deixar_anar();
-        prova::acabar_programa(q, arrel.path());
+        if (pantalla)
+            prova::acabar_programa(q, arrel.path(), *pantalla);
+        else
+            prova::acabar_programa(q, arrel.path());
     }
     // The film player's page held still: its renderer stopped.
     void retenir()
