@@ -6,9 +6,9 @@
 
 struct Model;
 
-// How a reference's text holds its file names: a list (count, 187, lines), one line of a list without its count
-// (the instruction), or a single name.
-enum class FormaReferencia { llista, linia, nom };
+// How a reference's text holds its file names: a list (count, 187, lines) or a single name, which are completed as
+// they are, or one line of a list without its count (the instruction).
+enum class FormaReferencia { llista_o_nom, linia };
 
 struct ReferenciaFitxer {
     std::string* text;

@@ -72,8 +72,8 @@ public:
 
     pa_threaded_mainloop* bucle() const { return bucle_; }
 
-    // The connection, ready within `ms` (0: only if it is ready now); nullptr otherwise. Called with the lock
-    // free; returns with it free.
+    // Whether the connection is ready within `ms` (0: only if it is ready now), made anew first when it is not
+    // good. Called with the lock free; returns with it free.
     bool preparar(int ms)
     {
         {

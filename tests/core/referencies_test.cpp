@@ -2,7 +2,7 @@
 // there (its folder the current one, as the file menu makes it), and saved into another folder or through a link
 // to its own.
 #include "core/fitxer_qbl.h"
-#include "core/referencies.h"
+#include "core/llistes.h"
 #include "platform/camins.h"
 
 #include "core/exercici_prova.h"
@@ -71,33 +71,36 @@ TEST_F(Referencies, DesatAUnaAltraCarpetaCadaNomAmbOpcionsNomenaElMateixFitxer)
     Model& m = *e.m;
     m.zones.push_back(Zona{10, 10, 200, 200, "", "_Sol", ""});
     struct Camp {
-        std::string* text;
-        std::string valor; // as the model holds it after a load: each name with options relative
-        std::string complet; // saved into the other folder and opened from there
+        std::string& (*de)(Model&); // the field, in any model
+        std::string valor;          // as the model holds it after a load: each name with options relative
+        std::string complet;        // saved into the other folder and opened from there
     };
     const std::string c = a + "/";
     const std::vector<Camp> camps = {
-        {&m.items[1].estimuls, "1" + E + "sol.bmp:P025" + E + "CAPÇALERA_On és el sol?"_cp,
+        {[](Model& x) -> std::string& { return x.items[1].estimuls; },
+         "1" + E + "sol.bmp:P025" + E + "CAPÇALERA_On és el sol?"_cp,
          "1" + E + c + "sol.bmp:P025" + E + "CAPÇALERA_On és el sol?"_cp},
-        {&m.items[1].reaccions_be, "2" + E + "be.bmp:P030|sub/be.wav:T2", "2" + E + c + "be.bmp:P030|" + c + "sub/be.wav:T2"},
-        {&m.items[1].reaccions_mal, "1" + E + "mal.wav:T1", "1" + E + c + "mal.wav:T1"},
-        {&m.consigna, "consigna.wav:T1", c + "consigna.wav:T1"},
-        {&m.fitxer_fons, "fons.bmp:P100", c + "fons.bmp:P100"},
-        {&m.so_fons, "musica.wav:T---", c + "musica.wav:T---"},
-        {&m.zones[1].imatge, "sol.gif:P030", c + "sol.gif:P030"},
-        {&m.zones[1].so, "zona.wav:T1", c + "zona.wav:T1"},
-        {&m.so_be, "propi_be.wav:T1", c + "propi_be.wav:T1"},
-        {&m.so_mal, "propi_mal.wav:T1", c + "propi_mal.wav:T1"},
-        {&m.exercici_seguent, "seguent.qbl:1", c + "seguent.qbl:1"},
-        {&m.fitxer_patrons, "sons.pat:1", c + "sons.pat:1"},
+        {[](Model& x) -> std::string& { return x.items[1].reaccions_be; }, "2" + E + "be.bmp:P030|sub/be.wav:T2",
+         "2" + E + c + "be.bmp:P030|" + c + "sub/be.wav:T2"},
+        {[](Model& x) -> std::string& { return x.items[1].reaccions_mal; }, "1" + E + "mal.wav:T1",
+         "1" + E + c + "mal.wav:T1"},
+        {[](Model& x) -> std::string& { return x.consigna; }, "consigna.wav:T1", c + "consigna.wav:T1"},
+        {[](Model& x) -> std::string& { return x.fitxer_fons; }, "fons.bmp:P100", c + "fons.bmp:P100"},
+        {[](Model& x) -> std::string& { return x.so_fons; }, "musica.wav:T---", c + "musica.wav:T---"},
+        {[](Model& x) -> std::string& { return x.zones[1].imatge; }, "sol.gif:P030", c + "sol.gif:P030"},
+        {[](Model& x) -> std::string& { return x.zones[1].so; }, "zona.wav:T1", c + "zona.wav:T1"},
+        {[](Model& x) -> std::string& { return x.so_be; }, "propi_be.wav:T1", c + "propi_be.wav:T1"},
+        {[](Model& x) -> std::string& { return x.so_mal; }, "propi_mal.wav:T1", c + "propi_mal.wav:T1"},
+        {[](Model& x) -> std::string& { return x.exercici_seguent; }, "seguent.qbl:1", c + "seguent.qbl:1"},
+        {[](Model& x) -> std::string& { return x.fitxer_patrons; }, "sons.pat:1", c + "sons.pat:1"},
     };
     for (const Camp& camp : camps) {
-        *camp.text = camp.valor;
+        camp.de(m) = camp.valor;
         for (std::size_t p = camp.valor.find(':'); p != std::string::npos; p = camp.valor.find(':', p + 1)) {
             // Each file named: from its entry's start to its colon.
             const std::size_t inici = camp.valor.find_last_of(E + "|", p);
-            ASSERT_NO_FATAL_FAILURE(fitxer(camp.valor.substr(inici == std::string::npos ? 0 : inici + 1,
-                                                             p - (inici == std::string::npos ? 0 : inici + 1))));
+            const std::size_t de = inici == std::string::npos ? 0 : inici + 1;
+            ASSERT_NO_FATAL_FAILURE(fitxer(camp.valor.substr(de, p - de)));
         }
     }
     const std::string original = a + "/ex.qbl";
@@ -109,13 +112,8 @@ TEST_F(Referencies, DesatAUnaAltraCarpetaCadaNomAmbOpcionsNomenaElMateixFitxer)
     auto copia = obrir(b + "/copia.qbl");
     ASSERT_EQ(carpeta_treball(), b);
     Model& mc = *copia;
-    const std::vector<const std::string*> llegits = {
-        &mc.items[1].estimuls, &mc.items[1].reaccions_be, &mc.items[1].reaccions_mal, &mc.consigna, &mc.fitxer_fons,
-        &mc.so_fons, &mc.zones[1].imatge, &mc.zones[1].so, &mc.so_be, &mc.so_mal, &mc.exercici_seguent,
-        &mc.fitxer_patrons};
-    ASSERT_EQ(llegits.size(), camps.size());
-    for (std::size_t k = 0; k < camps.size(); ++k)
-        EXPECT_EQ(*llegits[k], camps[k].complet) << camps[k].valor;
+    for (const Camp& camp : camps)
+        EXPECT_EQ(camp.de(mc), camp.complet) << camp.valor;
     EXPECT_TRUE(QFileInfo(camins::resoldre(part_fitxer(mc.fitxer_fons, 0))).isFile()) << mc.fitxer_fons;
 
     // Back into the exercise's own folder, opened from there: the same bytes as ever.

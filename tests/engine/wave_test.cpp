@@ -2,6 +2,8 @@
 #include "paraules_prova.h"
 #include "support/altaveu.h"
 #include "support/espera_carrega.h"
+#include "support/fitxers_prova.h"
+#include "platform/medis_prova.h"
 
 #include "engine/wave.h"
 
@@ -136,29 +138,11 @@ TEST(Wave, PlaybackIsHeardAndLeavesNoTemporaryFile)
     m->ReproduirParaula(1);
     EXPECT_GE(t.elapsed(), 300); // returns only after the word has played
     // The capture reaches its file a little after the sound: wait until the word is in it.
-    auto pic = [&] {
-        QFile f(rec);
-        int p = 0;
-        if (f.open(QIODevice::ReadOnly))
-            for (char c : f.readAll())
-                p = std::max(p, std::abs(int(uint8_t(c)) - 128));
-        return p;
-    };
+    auto pic = [&] { return medis_prova::Microfon::pic(llegir(rec)); };
     (void)QTest::qWaitFor([&] { return pic() >= 60; }, prova::espera_ms(5000));
     // The whole word: the call returns once all of it has sounded, and its stream ended then drops none of it.
     // Hundredths of a second heard, once the recording has gone on past the word's end.
-    auto sentit = [&] {
-        QFile f(rec);
-        int centesimes = 0;
-        const QByteArray d = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-        for (qsizetype i = 0; i + 110 <= d.size(); i += 110) {
-            int p = 0;
-            for (qsizetype j = i; j < i + 110; ++j)
-                p = std::max(p, std::abs(int(uint8_t(d[j])) - 128));
-            centesimes += p >= 60;
-        }
-        return centesimes;
-    };
+    auto sentit = [&] { return medis_prova::Microfon::centesimes(llegir(rec), 0, 60); };
     const qint64 mida = QFileInfo(rec).size();
     (void)QTest::qWaitFor([&] { return QFileInfo(rec).size() > mida + 11025; }, prova::espera_ms(5000));
     EXPECT_GE(sentit(), 47) << "of the word's 50 hundredths of a second";

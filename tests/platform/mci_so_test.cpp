@@ -46,11 +46,7 @@ protected:
         espera::esperar_despatxant(static_cast<int>(segons * 1000) + prova::espera_ms(600));
         capa->enviar("Status " + token + " position", posicio_final);
         const QByteArray d = mic.llegir();
-        int blocs = 0;
-        for (qsizetype i = inici; i + 110 <= d.size(); i += 110)
-            if (Microfon::pic(d, i, i + 110) > 6)
-                ++blocs;
-        return blocs * 0.01 / segons;
+        return Microfon::centesimes(d, inici, 7) * 0.01 / segons;
     }
 
     prova::TornAltaveu torn;

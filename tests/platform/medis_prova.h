@@ -23,11 +23,11 @@ inline bool executar(const QString& programa, const QStringList& args)
     return p.waitForFinished(prova::espera_ms(30000)) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
-// sox -n -r <rate> -c 1 <file> synth <s> sine <hz>
-inline bool to(const QString& fitxer, double segons, int rate = 22050, int hz = 440)
+// sox -n -r <rate> -c <canals> <file> synth <s> sine <hz>
+inline bool to(const QString& fitxer, double segons, int rate = 22050, int hz = 440, int canals = 1)
 {
     return executar(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), QString::number(rate),
-                                            QStringLiteral("-c"), QStringLiteral("1"), fitxer,
+                                            QStringLiteral("-c"), QString::number(canals), fitxer,
                                             QStringLiteral("synth"), QString::number(segons),
                                             QStringLiteral("sine"), QString::number(hz)});
 }
@@ -131,6 +131,14 @@ public:
         for (qsizetype i = des_de; i < fins; ++i)
             m = std::max(m, std::abs(static_cast<unsigned char>(d[i]) - 128));
         return m;
+    }
+    // Hundredths of a second (110 samples) from `des_de` on whose peak reaches `llindar`.
+    static int centesimes(const QByteArray& d, qsizetype des_de, int llindar)
+    {
+        int n = 0;
+        for (qsizetype i = des_de; i + 110 <= d.size(); i += 110)
+            n += pic(d, i, i + 110) >= llindar;
+        return n;
     }
     ~Microfon()
     {

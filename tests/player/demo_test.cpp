@@ -18,6 +18,7 @@
 #include "player/escenari.h"
 #include "support/dialegs_guionats.h"
 #include "support/modal.h"
+#include "support/pantalla_x.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -26,8 +27,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
-
-#include <cstdlib>
 
 namespace {
 
@@ -144,13 +143,6 @@ QColor color_vist(QWidget& finestra, const QWidget& on, const QPoint& punt)
     return finestra.grab().toImage().pixelColor(on.mapTo(&finestra, punt));
 }
 
-// Within a few steps of each other in every channel (a picture scaled to its place blends neighbouring pixels).
-bool semblant(const QColor& a, const QColor& b)
-{
-    return std::abs(a.red() - b.red()) <= 16 && std::abs(a.green() - b.green()) <= 16 &&
-           std::abs(a.blue() - b.blue()) <= 16;
-}
-
 // The demo with its background and zone 1's picture as the picture chooser writes them with "Pantalla Sencera" and
 // "Percentatge" (fons.bmp:P100, sol.gif:P030), saved, then saved by the teacher into another folder (Opcions ›
 // Fitxers › Desar) and opened from there: its run shows the background, and the sun in its zone.
@@ -183,12 +175,12 @@ TEST_F(DemoProva, LaDemoAmbOpcionsDesadaAUnaAltraCarpetaEsVeuAmbElFonsIElSol)
     const QRect g = c.ImaTge_fons->rect();
     const QPoint herba(g.width() * 512 / fons.width(), g.height() * 600 / fons.height());
     const QColor vist_fons = color_vist(w, *c.ImaTge_fons, herba);
-    EXPECT_TRUE(semblant(vist_fons, fons.pixelColor(512, 600))) << vist_fons.name().toStdString();
+    EXPECT_TRUE(prop(vist_fons, fons.pixelColor(512, 600), 17)) << vist_fons.name().toStdString();
     // The sun in the middle of its zone.
     const ImatgeZona& sol = c.imatges_zona->imatge(1);
     ASSERT_TRUE(sol.visible);
     const QColor vist_sol = color_vist(w, *c.imatges_zona, sol.lloc.center());
-    EXPECT_TRUE(semblant(vist_sol, QColor(250, 200, 40))) << vist_sol.name().toStdString();
+    EXPECT_TRUE(prop(vist_sol, QColor(250, 200, 40), 17)) << vist_sol.name().toStdString();
     w.execucio().exercici_atura();
 }
 

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <limits>
 
 void PrintTo(const TrosEstirat& t, std::ostream* os)
 {

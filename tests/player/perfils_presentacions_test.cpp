@@ -9,10 +9,8 @@
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QUrl>
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <sys/ptrace.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -146,14 +144,14 @@ TEST_F(MostresDeixades, UnaQueNoEsPotAcabarDeixaElJocAlSeguent)
 
     avisos.clear();
     const QtMessageHandler anterior = qInstallMessageHandler(recollir_avis);
-    auto perfils = std::make_unique<PerfilsPresentacions>(carpeta());
+    const PerfilsPresentacions perfils(carpeta());
     qInstallMessageHandler(anterior);
     const bool aguantat = prova::proces_viu(retingut);
     ::ptrace(PTRACE_CONT, retingut, nullptr, nullptr);
     ::waitpid(retingut, &estat, 0);
     if (!aguantat)
         GTEST_SKIP() << "this system ends a process held at its exit: nothing here stands for one that cannot be ended";
-    EXPECT_EQ(perfils->cami().toStdString(), (carpeta() + QStringLiteral("/1")).toStdString());
+    EXPECT_EQ(perfils.cami().toStdString(), (carpeta() + QStringLiteral("/1")).toStdString());
     ASSERT_FALSE(avisos.empty());
     EXPECT_TRUE(avisos.back().contains(QStringLiteral("could not be ended")) &&
                 avisos.back().contains(QString::number(retingut)))

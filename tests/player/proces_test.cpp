@@ -39,7 +39,9 @@
 
 namespace {
 
+using prova::lila;
 using prova::programa;
+using prova::taronja;
 
 QString llegir(const QString& fitxer)
 {
@@ -154,8 +156,6 @@ protected:
     // The shows dues.pps (one orange slide) and tres.pps (one purple slide) beside the demo, made by the real
     // LibreOffice; skipped without it.
     void mostres_reals() { prova::mostres_dues_i_tres(cami(QStringLiteral("aqui/ex/"))); }
-    static inline const QColor& taronja = prova::taronja;
-    static inline const QColor& lila = prova::lila;
 
     // A real X server of 1024 x 768 for the program.
     void servidor_x()

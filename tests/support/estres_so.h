@@ -8,10 +8,10 @@
 // machine holds it, so that its answers come late, in bursts.
 #include "platform/espera.h"
 #include "platform/mci.h"
+#include "platform/medis_prova.h"
 #include "text/cp1252.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 
@@ -56,10 +56,7 @@ public:
             for (const Cas& c : {Cas{"curt.wav", 0.05, 1, 22050}, Cas{"be.wav", 0.4, 1, 22050},
                                  Cas{"mig.wav", 1.0, 2, 44100}, Cas{"onze.wav", 0.3, 1, 11025}}) {
                 const QString cami = carpeta + QLatin1Char('/') + QLatin1String(c.nom);
-                if (QProcess::execute(QStringLiteral("sox"),
-                                      {QStringLiteral("-n"), QStringLiteral("-r"), QString::number(c.freq),
-                                       QStringLiteral("-c"), QString::number(c.canals), cami, QStringLiteral("synth"),
-                                       QString::number(c.s), QStringLiteral("sine"), QStringLiteral("440")}) != 0)
+                if (!medis_prova::to(cami, c.s, c.freq, 440, c.canals))
                     return QStringLiteral("sox could not write ") + cami;
                 fitxers_.push_back({mci::nom_curt(cp1252::de_qstring(cami)), static_cast<int>(c.s * 1000), false});
             }
@@ -68,13 +65,13 @@ public:
             const QStringList comu{QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"),
                                    QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i")};
             const QString ffmpeg = QStringLiteral("ffmpeg");
-            if (QProcess::execute(ffmpeg, comu + QStringList{QStringLiteral("sine=f=500:d=0.6"), aac}) != 0 ||
-                QProcess::execute(ffmpeg, comu + QStringList{QStringLiteral("testsrc=size=160x120:rate=15:d=0.8"),
-                                                             QStringLiteral("-f"), QStringLiteral("lavfi"),
-                                                             QStringLiteral("-i"), QStringLiteral("sine=f=300:d=0.8"),
-                                                             QStringLiteral("-c:v"), QStringLiteral("mjpeg"),
-                                                             QStringLiteral("-c:a"), QStringLiteral("pcm_s16le"),
-                                                             avi}) != 0)
+            if (!medis_prova::executar(ffmpeg, comu + QStringList{QStringLiteral("sine=f=500:d=0.6"), aac}) ||
+                !medis_prova::executar(ffmpeg,
+                                       comu + QStringList{QStringLiteral("testsrc=size=160x120:rate=15:d=0.8"),
+                                                          QStringLiteral("-f"), QStringLiteral("lavfi"),
+                                                          QStringLiteral("-i"), QStringLiteral("sine=f=300:d=0.8"),
+                                                          QStringLiteral("-c:v"), QStringLiteral("mjpeg"),
+                                                          QStringLiteral("-c:a"), QStringLiteral("pcm_s16le"), avi}))
                 return QStringLiteral("ffmpeg could not write the media files");
             fitxers_.push_back({mci::nom_curt(cp1252::de_qstring(aac)), 600, false});
             if (!o_.pare_video.empty())

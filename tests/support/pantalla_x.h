@@ -38,11 +38,11 @@ inline QColor pixel_pantalla(const QProcessEnvironment& entorn, int x, int y)
     return i.isNull() ? QColor() : i.pixelColor(0, 0);
 }
 
-// A valid colour within 24 of b on every channel (scaled and compressed pictures are not exact).
-inline bool prop(const QColor& a, const QColor& b)
+// A valid colour less than `tol` from b on every channel (scaled and compressed pictures are not exact).
+inline bool prop(const QColor& a, const QColor& b, int tol = 24)
 {
-    return a.isValid() && std::abs(a.red() - b.red()) < 24 && std::abs(a.green() - b.green()) < 24 &&
-           std::abs(a.blue() - b.blue()) < 24;
+    return a.isValid() && std::abs(a.red() - b.red()) < tol && std::abs(a.green() - b.green()) < tol &&
+           std::abs(a.blue() - b.blue()) < tol;
 }
 
 // Which of `colors` the colour c is (prop), the first one; -1 for none.

@@ -23,14 +23,24 @@
 
 namespace prova {
 
+// The fields of a process's stat after its name's ')', its state first; `qui` is a process id or "self". Empty when
+// the process is gone.
+inline QList<QByteArray> camps_estat(const QString& qui)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(qui));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray estat = f.readAll();
+    const qsizetype tanca = estat.lastIndexOf(')');
+    return tanca < 0 ? QList<QByteArray>() : estat.mid(tanca + 2).split(' ');
+}
+
 inline bool proces_viu(pid_t pid)
 {
     if (::kill(pid, 0) != 0)
         return false;
-    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
-    const QString estat = f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    const int tanca = estat.lastIndexOf(QLatin1Char(')'));
-    return tanca < 0 || estat.mid(tanca + 2, 1) != QStringLiteral("Z");
+    const QList<QByteArray> camps = camps_estat(QString::number(pid));
+    return camps.isEmpty() || camps[0] != "Z";
 }
 
 inline std::vector<pid_t> processos_amb(const QString& text)
@@ -48,15 +58,8 @@ inline std::vector<pid_t> processos_amb(const QString& text)
     return r;
 }
 
-// The parent of a process, from its stat (the 2nd field after the name's ')'); 0 when it is gone.
-inline pid_t pare(pid_t pid)
-{
-    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray estat = f.readAll();
-    return static_cast<pid_t>(estat.mid(estat.lastIndexOf(')') + 2).split(' ').value(1).toInt());
-}
+// The parent of a process (the 2nd field after the name's ')'); 0 when it is gone.
+inline pid_t pare(pid_t pid) { return static_cast<pid_t>(camps_estat(QString::number(pid)).value(1).toInt()); }
 
 // The web engine's processes that the program `programa` (a process id; this test process's own too) started: the
 // page processes its engine's zygote forked, which keep the zygote's command line, and with `zigots` the zygote
@@ -66,9 +69,10 @@ inline std::vector<pid_t> processos_web(pid_t programa, bool zigots)
     const std::vector<pid_t> tots = processos_amb(QStringLiteral("--type=zygote"));
     std::vector<pid_t> r;
     for (const pid_t pid : tots) {
-        if (!zigots && std::find(tots.begin(), tots.end(), pare(pid)) == tots.end())
+        const pid_t de = pare(pid);
+        if (!zigots && std::find(tots.begin(), tots.end(), de) == tots.end())
             continue;
-        for (pid_t p = pare(pid); p > 1; p = pare(p))
+        for (pid_t p = de; p > 1; p = pare(p))
             if (p == programa) {
                 r.push_back(pid);
                 break;
@@ -122,12 +126,10 @@ inline std::vector<pid_t> fills_zombis()
 // 20th after the name's ')'), against the time since boot.
 inline double edat_del_proces_s()
 {
-    QFile stat(QStringLiteral("/proc/self/stat"));
+    const QList<QByteArray> camps = camps_estat(QStringLiteral("self"));
     QFile uptime(QStringLiteral("/proc/uptime"));
-    if (!stat.open(QIODevice::ReadOnly) || !uptime.open(QIODevice::ReadOnly))
+    if (camps.isEmpty() || !uptime.open(QIODevice::ReadOnly))
         return 0;
-    const QByteArray estat = stat.readAll();
-    const QList<QByteArray> camps = estat.mid(estat.lastIndexOf(')') + 2).split(' ');
     const double inici_s = camps.value(19).toDouble() / static_cast<double>(::sysconf(_SC_CLK_TCK));
     return uptime.readAll().split(' ').value(0).toDouble() - inici_s;
 }

@@ -28,6 +28,15 @@ segons() {
   awk -v s="$1" -v n="$(nproc)" '{f = $1 / n; printf "%d", s * (f < 1 ? 1 : f > 10 ? 10 : f)}' /proc/loadavg \
     2>/dev/null || echo "$1"
 }
+# Sleeps until the moment `us` (microseconds since the epoch); returns at once when it has passed.
+dormir_fins_us() {
+  local falta_us=$(($1 - ${EPOCHREALTIME//[!0-9]/}))
+  if ((falta_us > 0)); then
+    sleep "$(printf '%d.%06d' $((falta_us / 1000000)) $((falta_us % 1000000)))"
+  fi
+}
+# Seconds since the moment `us`, to a tenth.
+segons_des_de() { printf '%.1f' "$(((${EPOCHREALTIME//[!0-9]/} - $1) / 1000))e-3"; }
 # True while the process `pid` runs with `text` on its command line: one that has ended (a zombie's is empty) and
 # another process given its number since do not.
 viu() {
@@ -137,16 +146,12 @@ sessio() {
 
   local entrades=0
   if [ -n "$finestra" ]; then
-    local inici_us quan_ms accio a b falta_us espera
+    local inici_us quan_ms accio a b
     inici_us=${EPOCHREALTIME//[!0-9]/}
     while read -r quan_ms accio a b; do
-      falta_us=$((inici_us + quan_ms * 1000 - ${EPOCHREALTIME//[!0-9]/}))
-      if ((falta_us > 0)); then
-        printf -v espera '%d.%06d' $((falta_us / 1000000)) $((falta_us % 1000000))
-        sleep "$espera"
-      fi
+      dormir_fins_us $((inici_us + quan_ms * 1000))
       if ! viu "$programa" "$dir"; then
-        printf -v mort_als '%.1f' "$(((${EPOCHREALTIME//[!0-9]/} - inici_us) / 1000))e-3"
+        mort_als=$(segons_des_de "$inici_us")
         break
       fi
       case $accio in
@@ -157,11 +162,7 @@ sessio() {
       entrades=$((entrades + 1))
     done <"$dir/pla.txt"
     # The last step's pause runs out too.
-    falta_us=$((inici_us + durada * 1000000 - ${EPOCHREALTIME//[!0-9]/}))
-    if [ -z "$mort_als" ] && ((falta_us > 0)); then
-      printf -v espera '%d.%06d' $((falta_us / 1000000)) $((falta_us % 1000000))
-      sleep "$espera"
-    fi
+    [ -n "$mort_als" ] || dormir_fins_us $((inici_us + durada * 1000000))
   fi
 
   # Still running? Then Shift+Esc in its window ends it at once (a reaction to the Shift first plays to its end);
@@ -177,8 +178,7 @@ sessio() {
         acaba_en "$programa" "$dir" "$(segons 10)" && break
       done
       viu "$programa" "$dir" ||
-        printf -v final_per 'after Shift+Esc (%d sent, %.1f s)' $((i > 3 ? 3 : i)) \
-          "$(((${EPOCHREALTIME//[!0-9]/} - des_de) / 1000))e-3"
+        final_per="after Shift+Esc ($((i > 3 ? 3 : i)) sent, $(segons_des_de "$des_de") s)"
     fi
     if [ -z "$final_per" ]; then
       kill -TERM "$programa" 2>/dev/null
